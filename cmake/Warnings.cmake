@@ -1,0 +1,25 @@
+# Warnings, floating-point determinism and sanitizers shared by every target.
+add_library(client_options INTERFACE)
+target_compile_options(client_options INTERFACE
+  -Wall -Wextra -Wpedantic
+  # Combat rules depend on exact 32-bit float results: no fused multiply-add, never fast-math.
+  -ffp-contract=off -fno-fast-math
+)
+if(CLIENT_WERROR)
+  target_compile_options(client_options INTERFACE -Werror)
+endif()
+if(CLIENT_SANITIZE)
+  string(REPLACE ";" "," sanitizers "${CLIENT_SANITIZE}")
+  target_compile_options(client_options INTERFACE -fsanitize=${sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(client_options INTERFACE -fsanitize=${sanitizers})
+endif()
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+function(client_target_options target)
+  target_link_libraries(${target} PRIVATE client_options)
+endfunction()

@@ -1,0 +1,12 @@
+// Forward declarations of the base module.
+#pragma once
+
+namespace engine {
+class Object;
+template <class T> class Ref;
+enum class LogType;
+struct Vector2;
+struct Vector3;
+struct Color;
+struct Rect;
+} // namespace engine

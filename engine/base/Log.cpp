@@ -1,0 +1,162 @@
+// Log sink and hooks. Hooks run on the main thread only, so they need no lock of their own beyond the list's.
+#include "engine/base/Log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <typeinfo>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+struct HandlerEntry {
+    int id;
+    Log::Handler handler;
+};
+
+struct LogState {
+    std::mutex mutex;
+    std::vector<HandlerEntry> handlers;
+    int nextId = 1;
+    std::thread::id mainThread{};
+    bool mainThreadSet = false;
+    int consoleMinimum = 3; // severity rank of LogType::Log
+    bool consoleEnabled = true;
+    int dispatchDepth = 0;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+// Severity rank: lower is more severe.
+int Rank(LogType type) {
+    switch (type) {
+    case LogType::Exception: return 0;
+    case LogType::Error: return 0;
+    case LogType::Assert: return 0;
+    case LogType::Warning: return 2;
+    case LogType::Log: return 3;
+    }
+    return 3;
+}
+
+const char* Tag(LogType type) {
+    switch (type) {
+    case LogType::Exception: return "X";
+    case LogType::Error: return "E";
+    case LogType::Assert: return "A";
+    case LogType::Warning: return "W";
+    case LogType::Log: return "I";
+    }
+    return "?";
+}
+
+std::string Where(const std::source_location& where) {
+    std::string file = where.file_name();
+    auto slash = file.find_last_of('/');
+    if (slash != std::string::npos) file = file.substr(slash + 1);
+    return std::string(where.function_name()) + " (at " + file + ":" + std::to_string(where.line()) + ")";
+}
+
+} // namespace
+
+namespace Log {
+
+void SetMainThread() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.mainThread = std::this_thread::get_id();
+    s.mainThreadSet = true;
+}
+
+bool IsMainThread() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (!s.mainThreadSet) {
+        s.mainThread = std::this_thread::get_id();
+        s.mainThreadSet = true;
+    }
+    return s.mainThread == std::this_thread::get_id();
+}
+
+void SetConsoleLevel(LogType minimum) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.consoleMinimum = Rank(minimum);
+}
+
+void SetConsoleEnabled(bool enabled) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.consoleEnabled = enabled;
+}
+
+void Write(LogType type, std::string_view message, std::string_view stackTrace) {
+    auto& s = State();
+    bool main = IsMainThread();
+    std::vector<HandlerEntry> handlers;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.consoleEnabled && Rank(type) <= s.consoleMinimum) {
+            std::fprintf(stderr, "[%s] %.*s\n", Tag(type), static_cast<int>(message.size()), message.data());
+        }
+        // A hook that logs must not re-enter the hooks (it would recurse without end).
+        if (!main || s.dispatchDepth > 0) return;
+        handlers = s.handlers;
+        ++s.dispatchDepth;
+    }
+    for (auto& entry : handlers) {
+        try {
+            entry.handler(message, stackTrace, type);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "[X] log hook threw: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "[X] log hook threw\n");
+        }
+    }
+    std::lock_guard lock(s.mutex);
+    --s.dispatchDepth;
+}
+
+void Info(std::string_view message, std::source_location where) { Write(LogType::Log, message, Where(where)); }
+void Warning(std::string_view message, std::source_location where) { Write(LogType::Warning, message, Where(where)); }
+void Error(std::string_view message, std::source_location where) { Write(LogType::Error, message, Where(where)); }
+
+void Exception(const std::exception& error, std::string_view context) {
+    std::string trace = std::string(typeid(error).name()) + " at " + std::string(context);
+    Write(LogType::Exception, error.what(), trace);
+}
+
+void Exception(std::string_view what, std::string_view context) {
+    Write(LogType::Exception, what, std::string("exception at ") + std::string(context));
+}
+
+int AddHandler(Handler handler) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    int id = s.nextId++;
+    s.handlers.push_back({id, std::move(handler)});
+    return id;
+}
+
+void RemoveHandler(int id) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.handlers, [id](const HandlerEntry& e) { return e.id == id; });
+}
+
+} // namespace Log
+
+void AssertFailed(const char* expression, std::string_view message, std::source_location where) {
+    std::string text = std::string("assertion failed: ") + expression + ": " + std::string(message);
+    Log::Write(LogType::Assert, text, Where(where));
+    std::abort();
+}
+
+} // namespace engine

@@ -1,0 +1,35 @@
+// Renderer: draws the loaded scenes once per frame. Headless draws nothing; SDL2 draws to a window or a PNG.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class SceneRuntime;
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    /// Draws every loaded scene as it stands after the frame's updates.
+    virtual void Render(SceneRuntime& scenes) = 0;
+    /// Width and height of the drawing surface in pixels.
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+};
+
+/// Draws nothing; counts frames. The default in tests.
+class HeadlessRenderer final : public Renderer {
+public:
+    HeadlessRenderer(int width = 1080, int height = 1920) : width_(width), height_(height) {}
+    void Render(SceneRuntime&) override { ++frames_; }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    int64_t Frames() const { return frames_; }
+
+private:
+    int width_;
+    int height_;
+    int64_t frames_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,13 @@
+// Forward declarations of the routine module.
+#pragma once
+
+namespace engine {
+class Routine;
+class RoutineHandle;
+class RoutineScheduler;
+struct NextFrame;
+class WaitSeconds;
+class WaitRealSeconds;
+struct WaitEndOfFrame;
+struct WaitFixedStep;
+} // namespace engine

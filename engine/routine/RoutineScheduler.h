@@ -1,0 +1,77 @@
+// RoutineScheduler: runs started routines and resumes each when its wait is over, phase by phase.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class Component;
+
+/// Owned by the Application. A routine runs at once to its first wait when started.
+class RoutineScheduler {
+public:
+    RoutineScheduler();
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    static RoutineScheduler& Current();
+
+    /// Starts `routine` owned by `owner` (nullptr: owned by nobody); stopped with its owner.
+    RoutineHandle Start(const Component* owner, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopAll(const Component* owner);
+    bool IsRunning(RoutineHandle handle) const;
+    size_t RunningCount() const;
+    size_t RunningCount(const Component* owner) const;
+
+    /// Where time comes from: scaled seconds, real seconds, frame number.
+    void SetClocks(std::function<double()> scaled, std::function<double()> real, std::function<int64_t()> frame);
+
+    // Phases, called by the Application.
+    void ResumeFixedStep();
+    void ResumeFrame();
+    void ResumeEndOfFrame();
+    void Shutdown();
+
+    // Used by the awaiters of Routine.h.
+    enum class Kind { Running, NextFrame, Seconds, RealSeconds, EndOfFrame, FixedStep, Until, Routine, Async };
+    struct Park {
+        Kind kind = Kind::NextFrame;
+        double seconds = 0;
+        std::function<bool()> condition;
+        bool wantTrue = true;
+        uint64_t waitFor = 0;
+        std::shared_ptr<AsyncOperation> op;
+    };
+    void ParkCurrent(std::coroutine_handle<> leaf, Park park);
+
+private:
+    struct Entry;
+    void Resume(Entry& e);
+    void Finish(Entry& e);
+    bool Eligible(Entry& e, uint64_t phaseSeq);
+    void Compact();
+    template <class Pred> void RunPhase(Pred&& eligible);
+
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::unordered_map<uint64_t, Entry*> byId_;
+    uint64_t nextId_ = 1;
+    uint64_t seq_ = 0;
+    std::function<double()> scaled_;
+    std::function<double()> real_;
+    std::function<int64_t()> frame_;
+    Entry* current_ = nullptr;
+    RoutineScheduler* previous_ = nullptr;
+    bool dirty_ = false;
+};
+
+} // namespace engine

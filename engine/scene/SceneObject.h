@@ -1,0 +1,164 @@
+// SceneObject: a node of the scene tree that owns its children and components.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+/// A node of a scene: owns its children and its components; its Transform is always present.
+/// Create with SceneObject::Create; remove with Destroy (end of frame) or DestroyImmediate.
+class SceneObject final : public Object {
+public:
+    /// A new active object: a root of the active scene, or the last child of `parent`.
+    static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
+    ~SceneObject() override;
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    /// Runs OnEnable/OnDisable on every component of the subtree whose activity changes.
+    void SetActive(bool active);
+
+    SceneObject* Parent() const { return parent_; }
+    /// Moves this object under `parent` (nullptr: a root of its scene), as the last child.
+    void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    size_t ChildCount() const { return children_.size(); }
+    SceneObject* Child(size_t index) const { return children_[index].get(); }
+    std::span<const std::unique_ptr<SceneObject>> Children() const { return children_; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    /// The descendant at a '/'-separated path of names, or nullptr.
+    SceneObject* Find(std::string_view path) const;
+    SceneObject* Root();
+    Scene* GetScene() const { return scene_; }
+
+    Transform& GetTransform() const { return *transform_; }
+
+    /// Adds a component; its OnCreate (and OnEnable) run inside this call when the object is active.
+    /// A Transform-derived type replaces the object's transform.
+    template <class T, class... Args> T* AddComponent(Args&&... args);
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    size_t ComponentCount() const { return components_.size(); }
+    Component* ComponentAt(size_t i) const { return components_[i].get(); }
+
+    /// Hidden objects are left out of the scene tree shown to people; they work as any other.
+    bool HiddenInTree() const { return hidden_; }
+    void SetHiddenInTree(bool hidden) { hidden_ = hidden; }
+    bool DestroyQueued() const { return destroyQueued_; }
+
+private:
+    friend class Scene;
+    friend class SceneRuntime;
+    friend class Component;
+    friend void DontDestroyOnLoad(SceneObject* object);
+    explicit SceneObject(std::string name);
+    Component* Attach(std::unique_ptr<Component> component, bool isTransform);
+    void RefreshActivity(bool parentActive);
+    void FinishCreation(Component& c);
+    void SetSceneRecursive(Scene* scene);
+    std::unique_ptr<SceneObject> Detach();
+
+    SceneObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform* transform_ = nullptr;
+    std::unique_ptr<Transform> ownedTransform_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool hidden_ = false;
+    bool destroyQueued_ = false;
+};
+
+/// Destroys an object (its subtree) or a component at the end of the current frame.
+void Destroy(SceneObject* object);
+void Destroy(Component* component);
+/// Destroys at once. Never call on an object whose hook is running.
+void DestroyImmediate(SceneObject* object);
+/// Keeps a root object (the root of `object`) across scene loads.
+void DontDestroyOnLoad(SceneObject* object);
+
+template <class T, class... Args>
+T* SceneObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    Attach(std::move(component), std::is_base_of_v<Transform, T>);
+    return raw;
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    if (auto* t = dynamic_cast<T*>(transform_)) return t;
+    for (auto& c : components_) {
+        if (c->destroyQueued_) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+    std::vector<T*> out;
+    if (auto* t = dynamic_cast<T*>(transform_)) out.push_back(t);
+    for (auto& c : components_) {
+        if (c->destroyQueued_) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* own = GetComponent<T>()) return own;
+    for (auto& child : children_) {
+        if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_) return out;
+    auto own = GetComponents<T>();
+    out.insert(out.end(), own.begin(), own.end());
+    for (auto& child : children_) {
+        auto sub = child->GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), sub.begin(), sub.end());
+    }
+    return out;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (T* found = o->GetComponent<T>()) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+} // namespace engine

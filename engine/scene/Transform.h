@@ -1,0 +1,39 @@
+// Transform: position, rotation and scale of a scene object relative to its parent.
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// Every SceneObject has exactly one; rotation is about z (a 2D engine), Euler angles are kept for callers.
+class Transform : public Component {
+public:
+    Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; OnTransformChanged(); }
+    Vector3 LocalEulerAngles() const { return localEuler_; }
+    void SetLocalEulerAngles(Vector3 e) { localEuler_ = e; OnTransformChanged(); }
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; OnTransformChanged(); }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 world);
+    Vector3 LossyScale() const;
+    /// Local point of this transform to world space.
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+    Transform* Parent() const;
+
+protected:
+    bool WantsFrameCalls() const override { return false; }
+    /// Layout-aware transforms (rect transforms) hear of changes here.
+    virtual void OnTransformChanged() {}
+
+private:
+    Vector3 localPosition_{};
+    Vector3 localEuler_{};
+    Vector3 localScale_{1, 1, 1};
+};
+
+} // namespace engine
