@@ -1,4 +1,5 @@
 // Replays every seed file of a folder through a fuzz entry point, so seeds run as ordinary tests.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

@@ -57,7 +57,7 @@ const char* Tag(LogType type) {
     return "?";
 }
 
-std::string Where(const std::source_location& where) {
+std::string Where(const SourceLocation& where) {
     std::string file = where.file_name();
     auto slash = file.find_last_of('/');
     if (slash != std::string::npos) file = file.substr(slash + 1);
@@ -124,9 +124,9 @@ void Write(LogType type, std::string_view message, std::string_view stackTrace) 
     --s.dispatchDepth;
 }
 
-void Info(std::string_view message, std::source_location where) { Write(LogType::Log, message, Where(where)); }
-void Warning(std::string_view message, std::source_location where) { Write(LogType::Warning, message, Where(where)); }
-void Error(std::string_view message, std::source_location where) { Write(LogType::Error, message, Where(where)); }
+void Info(std::string_view message, SourceLocation where) { Write(LogType::Log, message, Where(where)); }
+void Warning(std::string_view message, SourceLocation where) { Write(LogType::Warning, message, Where(where)); }
+void Error(std::string_view message, SourceLocation where) { Write(LogType::Error, message, Where(where)); }
 
 void Exception(const std::exception& error, std::string_view context) {
     std::string trace = std::string(typeid(error).name()) + " at " + std::string(context);
@@ -153,7 +153,7 @@ void RemoveHandler(int id) {
 
 } // namespace Log
 
-void AssertFailed(const char* expression, std::string_view message, std::source_location where) {
+void AssertFailed(const char* expression, std::string_view message, SourceLocation where) {
     std::string text = std::string("assertion failed: ") + expression + ": " + std::string(message);
     Log::Write(LogType::Assert, text, Where(where));
     std::abort();

@@ -9,6 +9,30 @@
 
 namespace engine {
 
+#if defined(__cpp_lib_source_location)
+using SourceLocation = std::source_location;
+#else
+/// Where a log call was written; clang without the library's source_location uses the builtins directly.
+struct SourceLocation {
+    static constexpr SourceLocation current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE(),
+                                            const char* function = __builtin_FUNCTION()) {
+        SourceLocation where;
+        where.file_ = file;
+        where.line_ = line;
+        where.function_ = function;
+        return where;
+    }
+    constexpr const char* file_name() const { return file_; }
+    constexpr unsigned line() const { return line_; }
+    constexpr const char* function_name() const { return function_; }
+
+private:
+    const char* file_ = "";
+    unsigned line_ = 0;
+    const char* function_ = "";
+};
+#endif
+
 enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
 
 namespace Log {
@@ -16,9 +40,9 @@ namespace Log {
 /// A hook receives each main-thread message: text, where it came from (the "stack trace"), and its type.
 using Handler = std::function<void(std::string_view condition, std::string_view stackTrace, LogType type)>;
 
-void Info(std::string_view message, std::source_location where = std::source_location::current());
-void Warning(std::string_view message, std::source_location where = std::source_location::current());
-void Error(std::string_view message, std::source_location where = std::source_location::current());
+void Info(std::string_view message, SourceLocation where = SourceLocation::current());
+void Warning(std::string_view message, SourceLocation where = SourceLocation::current());
+void Error(std::string_view message, SourceLocation where = SourceLocation::current());
 /// An exception caught at a callback boundary; `context` names the boundary (e.g. "OnUpdate of Player").
 void Exception(const std::exception& error, std::string_view context);
 void Exception(std::string_view what, std::string_view context);
@@ -40,11 +64,11 @@ void SetConsoleEnabled(bool enabled);
 } // namespace Log
 
 /// Our own invariants only; never for outside input.
-[[noreturn]] void AssertFailed(const char* expression, std::string_view message, std::source_location where);
+[[noreturn]] void AssertFailed(const char* expression, std::string_view message, SourceLocation where);
 
 } // namespace engine
 
 #define ENGINE_ASSERT(cond, msg)                                                        \
     do {                                                                                \
-        if (!(cond)) ::engine::AssertFailed(#cond, (msg), std::source_location::current()); \
+        if (!(cond)) ::engine::AssertFailed(#cond, (msg), ::engine::SourceLocation::current()); \
     } while (0)

@@ -1,0 +1,16 @@
+// Forward declarations of the files module.
+#pragma once
+
+namespace engine {
+struct FileError;
+template <class T> class FileResult;
+struct ZipLimits;
+struct ZipEntry;
+class ZipEntryStream;
+class ZipReader;
+enum class WorkbookFormat;
+struct WorkbookLimits;
+struct WorkbookSheet;
+struct Workbook;
+class XmlWriter;
+} // namespace engine
