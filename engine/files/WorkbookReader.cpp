@@ -326,9 +326,9 @@ public:
                                      workbookPart.substr(FolderOf(workbookPart).size()) + ".rels";
         std::unordered_map<std::string, Relationship> rels;
         if (FindPart(relsPart) != nullptr) {
-            auto read = ReadRelationships(relsPart, FolderOf(workbookPart));
-            if (!read) return FileError{read.Error()};
-            rels = std::move(read.Value());
+            auto relsRead = ReadRelationships(relsPart, FolderOf(workbookPart));
+            if (!relsRead) return FileError{relsRead.Error()};
+            rels.swap(relsRead.Value());
         }
         for (const auto& [id, rel] : rels) {
             if (EndsWith(rel.type, "/sharedStrings")) {

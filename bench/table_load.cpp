@@ -1,0 +1,70 @@
+// Loading the whole sample table set through the registry vs a bare pugixml parse of the same files; prints the ratio.
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/resources/AssetBundleManager.h"
+#include "core/resources/ResourceManager.h"
+#include "data/tables/TableManager.h"
+#include "engine/assets/BuiltInResources.h"
+#include "engine/base/Log.h"
+#include "engine/testing/TestDriver.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+template <class F>
+double BestSeconds(int runs, F&& f) {
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        f();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path content = argc > 1 ? argv[1] : std::string(CLIENT_SOURCE_DIR) + "/content";
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    engine::Log::SetConsoleLevel(engine::LogType::Warning);
+    engine::testing::TestDriver driver;
+    AssetBundleManager::SetUseBundles(false);
+    ResourceManager::SetBuiltInRoot(content);
+
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(content / "tables"))
+        if (e.path().extension() == ".xml") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+
+    size_t nodes = 0;
+    // The peer: read each file and parse it into a DOM, touching every cell's text once.
+    const double bare = BestSeconds(runs, [&] {
+        nodes = 0;
+        for (const auto& f : files) {
+            std::string bytes;
+            engine::ReadWholeFile(f, bytes);
+            pugi::xml_document doc;
+            doc.load_buffer(bytes.data(), bytes.size());
+            for (pugi::xml_node row : doc.document_element().children())
+                for (pugi::xml_node cell : row.children()) nodes += cell.child_value()[0] != 0;
+        }
+    });
+    TableManager& tables = TableManager::Instance();
+    const double registry = BestSeconds(runs, [&] { tables.Initialize(); });
+
+    size_t rows = 0;
+#define COUNT_ROWS(Cls, Name, Prop, Const) rows += tables.Prop()->Infos.size();
+    TABLE_MANAGER_TABLES(COUNT_ROWS)
+#undef COUNT_ROWS
+    std::printf("table_load: %zu files, %zu rows, %zu non-empty cells, best of %d runs\n", files.size(), rows, nodes, runs);
+    std::printf("table_load: registry Initialize %.2f ms | bare pugixml parse %.2f ms | ratio %.2fx (target <= 2x)\n",
+                registry * 1e3, bare * 1e3, registry / bare);
+    return 0;
+}

@@ -1,0 +1,144 @@
+// Asset loading: bundle lookups by kind and name, the path cache and the built-in resources folder.
+#include "core/resources/ResourceManager.h"
+
+#include "core/resources/AssetBundleManager.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BuiltInResources.h"
+
+namespace {
+std::filesystem::path g_builtInRoot = "content";
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+/// The extension cut off an asset name for a lookup by name; empty when the type has none.
+std::string_view CutExtension(AssetBundleType type, std::string_view name) {
+    switch (type) {
+    case AssetBundleType::Prefab: return engine::AssetExtension::Template;
+    case AssetBundleType::Atlas: return engine::AssetExtension::Atlas;
+    case AssetBundleType::Audio: return Contains(name, ".mp3") ? ".mp3" : ".wav";
+    case AssetBundleType::Texture:
+    case AssetBundleType::Sprite: return ".png";
+    case AssetBundleType::XML: return ".xml";
+    case AssetBundleType::ScriptableObject: return engine::AssetExtension::DataAsset;
+    default: return {};
+    }
+}
+
+engine::AssetKind KindFor(AssetBundleType type) {
+    switch (type) {
+    case AssetBundleType::Sprite: return engine::AssetKind::Sprite;
+    case AssetBundleType::Texture: return engine::AssetKind::Texture;
+    case AssetBundleType::ScriptableObject:
+    case AssetBundleType::XML: return engine::AssetKind::DataAsset;
+    case AssetBundleType::Prefab: return engine::AssetKind::Template;
+    case AssetBundleType::Atlas: return engine::AssetKind::Atlas;
+    case AssetBundleType::Audio: return engine::AssetKind::AudioClip;
+    case AssetBundleType::Text: return engine::AssetKind::Text;
+    case AssetBundleType::Scene: return engine::AssetKind::Scene;
+    default: return engine::AssetKind::Unknown;
+    }
+}
+
+/// The bundle entry for `bundleName` and `type`: a registered one, else the dynamic bundle file loaded now.
+AssetBundleData* BundleFor(std::string_view bundleName, AssetBundleType type) {
+    AssetBundleManager& bundles = AssetBundleManager::Instance();
+    if (AssetBundleData* data = bundles.GetAssetBundle(bundleName, type)) return data;
+    auto fresh = std::make_shared<AssetBundleData>(nullptr, bundleName, type, false);
+    AssetBundleManager::LocalConnect_NotCoroutine(fresh);
+    // Registered entries are owned by the manager; an unregistered one is only good for this lookup.
+    return fresh->AssetBundle ? bundles.GetAssetBundle(fresh->AssetName, type) : nullptr;
+}
+
+std::string LastSegment(std::string_view name) {
+    const size_t slash = name.rfind('/');
+    return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+} // namespace
+
+void ResourceManager::SetBuiltInRoot(std::filesystem::path root) { g_builtInRoot = std::move(root); }
+std::filesystem::path ResourceManager::BuiltInRoot() { return g_builtInRoot; }
+
+std::string ResourceManager::RemoveBundleType(std::string_view name, AssetBundleType assetType) {
+    const std::string_view cut = CutExtension(assetType, name);
+    if (cut.empty() || !Contains(name, cut)) return {};
+    std::string out;
+    size_t start = 0;
+    for (size_t at = name.find(cut); at != std::string_view::npos; at = name.find(cut, start)) {
+        out.append(name.substr(start, at - start));
+        start = at + cut.size();
+    }
+    out.append(name.substr(start));
+    return out;
+}
+
+bool ResourceManager::IsMatchedAssetType(AssetBundleType assetType, std::string_view name) {
+    switch (assetType) {
+    case AssetBundleType::Prefab: return Contains(name, engine::AssetExtension::Template);
+    case AssetBundleType::Atlas: return Contains(name, engine::AssetExtension::Atlas);
+    case AssetBundleType::Audio: return Contains(name, ".mp3") || Contains(name, ".wav");
+    case AssetBundleType::Texture:
+    case AssetBundleType::Sprite: return Contains(name, ".png");
+    case AssetBundleType::XML: return Contains(name, ".xml");
+    case AssetBundleType::Text: return Contains(name, ".txt");
+    case AssetBundleType::ScriptableObject: return Contains(name, engine::AssetExtension::DataAsset);
+    case AssetBundleType::Scene: return Contains(name, engine::AssetExtension::Scene);
+    default: return false;
+    }
+}
+
+engine::AssetPtr ResourceManager::FromBuiltIn(std::string_view path, AssetBundleType assetType) const {
+    engine::BuiltInResources resources(g_builtInRoot);
+    resources.AddAlias(std::string(TableFolderAlias), std::string(TableFolder));
+    return resources.Load(path, KindFor(assetType));
+}
+
+engine::AssetPtr ResourceManager::LoadBuiltIn(std::string_view path, AssetBundleType assetType) const {
+    return FromBuiltIn(path, assetType);
+}
+
+engine::AssetPtr ResourceManager::Load(std::string_view path, AssetBundleType assetType) {
+    if (path == SettingsAssetName) return CachedAsset(path);
+    if (AssetBundleManager::UseBundles()) {
+        const std::string bundleName = AssetBundleManager::Instance().GetAssetBundleNameFromPath(path);
+        if (AssetBundleData* data = BundleFor(bundleName, assetType); data && data->AssetBundle && data->AssetBundle->IsLoaded()) {
+            for (const std::string& name : data->AssetBundle->GetAllAssetNames())
+                if (IsMatchedAssetType(assetType, name)) return data->AssetBundle->LoadAsset(name);
+        }
+    }
+    if (engine::AssetPtr cached = CachedAsset(path)) return cached;
+    return FromBuiltIn(path, assetType);
+}
+
+engine::AssetPtr ResourceManager::LoadByOnBundle(std::string_view path, std::string_view oneKey,
+                                                 AssetBundleType assetType) {
+    if (AssetBundleManager::UseBundles()) {
+        const std::string assetName = AssetBundleManager::Instance().GetAssetBundleNameFromPath(path);
+        if (AssetBundleData* data = BundleFor(oneKey, assetType); data && data->AssetBundle && data->AssetBundle->IsLoaded()) {
+            for (const std::string& name : data->AssetBundle->GetAllAssetNames()) {
+                if (RemoveBundleType(LastSegment(name), assetType) == assetName && IsMatchedAssetType(assetType, name))
+                    return data->AssetBundle->LoadAsset(name);
+            }
+        }
+    }
+    if (engine::AssetPtr cached = CachedAsset(path)) return cached;
+    return FromBuiltIn(path, assetType);
+}
+
+engine::AssetPtr ResourceManager::LoadAndCached(std::string_view path, AssetBundleType assetType) {
+    if (engine::AssetPtr cached = CachedAsset(path)) return cached;
+    engine::AssetPtr loaded = Load(path, assetType);
+    Cached(path, loaded);
+    return loaded;
+}
+
+void ResourceManager::Cached(std::string_view path, engine::AssetPtr asset) {
+    if (!asset) return;
+    _resources.try_emplace(std::string(path), std::move(asset));
+}
+
+void ResourceManager::Remove(std::string_view path) { _resources.erase(std::string(path)); }
+
+engine::AssetPtr ResourceManager::CachedAsset(std::string_view path) const {
+    auto it = _resources.find(std::string(path));
+    return it == _resources.end() ? nullptr : it->second;
+}

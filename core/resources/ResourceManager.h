@@ -1,0 +1,62 @@
+// ResourceManager: the one asset loader — downloaded bundles first when the game runs from bundles, then its
+// path cache, then the built-in resources folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/resources/AssetBundleType.h"
+#include "core/singleton/MonoSingleton.h"
+#include "engine/assets/Asset.h"
+
+/// Built-in resources layout (the folder given to SetBuiltInRoot, `content/` of the source tree by default):
+/// paths are folders below the root and a file name without extension. "TableScriptableObject/<Name>" is
+/// mapped onto "tables/<Name>.xml", so the table XML files are used where they are authored. The settings
+/// asset lives at "ScriptableObject/SystemEnvironment" (ScriptableObject/SystemEnvironment.json); a scene
+/// manager loads it with LoadBuiltIn and registers it with Cached under "SystemEnvironment".
+class ResourceManager : public MonoSingleton<ResourceManager> {
+public:
+    /// Name of the environment settings asset; Load of this path answers only from the path cache.
+    static constexpr std::string_view SettingsAssetName = "SystemEnvironment";
+    /// Where the settings asset is found among the built-in resources.
+    static constexpr std::string_view SettingsAssetPath = "ScriptableObject/SystemEnvironment";
+    /// Virtual folder of the table assets and the real folder below the root that holds them.
+    static constexpr std::string_view TableFolderAlias = "TableScriptableObject/";
+    static constexpr std::string_view TableFolder = "tables/";
+
+    /// The built-in resources folder (the client's `--resources DIR`, tests' fixture folders). Process-wide,
+    /// may be set before the manager exists. Default: "content" below the working directory.
+    static void SetBuiltInRoot(std::filesystem::path root);
+    static std::filesystem::path BuiltInRoot();
+
+    /// An asset by path: the settings name from the cache only; under BundlesPack the first asset of the
+    /// matching kind in the bundle named by the path's last segment; else the cache, else the built-in
+    /// resources. Null when found nowhere.
+    engine::AssetPtr Load(std::string_view path, AssetBundleType assetType);
+    /// An asset by the path's last segment out of the one shared bundle `oneKey` (BundlesPack), else the
+    /// cache, else the built-in resources. Null when found nowhere.
+    engine::AssetPtr LoadByOnBundle(std::string_view path, std::string_view oneKey, AssetBundleType assetType);
+    /// The cache's entry, or Load and cache the result.
+    engine::AssetPtr LoadAndCached(std::string_view path, AssetBundleType assetType);
+    /// Loads straight from the built-in resources, bypassing bundles and cache.
+    engine::AssetPtr LoadBuiltIn(std::string_view path, AssetBundleType assetType) const;
+
+    /// Adds `asset` under `path` unless it is null or the path is already cached (the old entry stays).
+    void Cached(std::string_view path, engine::AssetPtr asset);
+    /// Drops the cache entry of `path`.
+    void Remove(std::string_view path);
+    /// The cache entry of `path`, or null.
+    engine::AssetPtr CachedAsset(std::string_view path) const;
+
+    /// `name` with every occurrence of the type's lookup extension removed; "" when it has none or lacks it.
+    static std::string RemoveBundleType(std::string_view name, AssetBundleType assetType);
+    /// True when `name` contains the extension by which the type's assets are recognised.
+    static bool IsMatchedAssetType(AssetBundleType assetType, std::string_view name);
+
+private:
+    engine::AssetPtr FromBuiltIn(std::string_view path, AssetBundleType assetType) const;
+
+    std::unordered_map<std::string, engine::AssetPtr> _resources;
+};

@@ -1,0 +1,25 @@
+// SingletonRoot: the one scene object ("ManagerRoot") that every scene-spanning manager lives under.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+namespace engine {
+class SceneObject;
+}
+
+/// Static holder of the manager root; the root is held as a Ref, so a new Application starts without one.
+class SingletonRoot {
+public:
+    static constexpr std::string_view SingletonRootName = "ManagerRoot";
+
+    /// The root, created (and kept across scene loads) when absent; nullptr only when no scene runtime exists.
+    static engine::SceneObject* GetRootInstance();
+    /// Destroys the root and every manager under it at once.
+    static void DestroyInstance();
+    /// Whether a scene runtime exists, i.e. the game is running.
+    static bool IsRunning();
+    /// The class name of a type without namespaces, e.g. "UserManager".
+    static std::string BareTypeName(const std::type_info& type);
+};

@@ -1,0 +1,85 @@
+// Categories of market listings.
+#pragma once
+
+#include <cstdint>
+
+#include "data/enums/EnumNames.h"
+
+/// A market listing category.
+enum class MARKET_CATEGORY : int32_t {
+    NONE = 0,
+    HEAD_FIGHTER = 1,
+    HEAD_HUNTER = 2,
+    HEAD_MAGE = 3,
+    CHEST_FIGHTER = 4,
+    CHEST_HUNTER = 5,
+    CHEST_MAGE = 6,
+    LOOK_MAIN_HAND = 7,
+    LOOK_SUB_HAND = 8,
+    LOOK_HEAD = 9,
+    LOOK_CHEST = 10,
+    LOOK_CAPE = 11,
+    LOOK_HAIR = 12,
+    LOOK_BODY = 13,
+    LOOK_FACE = 14,
+    FACE_UP = 15,
+    FACE_DOWN = 16,
+    RING = 17,
+    EARRING = 18,
+    NECKLACE = 19,
+    SWORD = 20,
+    TWOHAND_SWORD = 21,
+    SHIELD = 22,
+    BOW = 23,
+    CROSSBOW = 24,
+    STAFF = 25,
+    WAND = 26,
+    ORB = 27,
+    PET = 28,
+    ITEM_CONSUME = 29,
+    ITEM_MATERIAL = 30,
+    ITEM_SCROLL = 31,
+    QUIVER = 32,
+    MAX = 33,
+};
+
+template <>
+struct EnumTraits<MARKET_CATEGORY> {
+    static constexpr std::string_view TypeName = "MARKET_CATEGORY";
+    static constexpr std::array<EnumName<MARKET_CATEGORY>, 34> Names{{
+        {"NONE", MARKET_CATEGORY::NONE},
+        {"HEAD_FIGHTER", MARKET_CATEGORY::HEAD_FIGHTER},
+        {"HEAD_HUNTER", MARKET_CATEGORY::HEAD_HUNTER},
+        {"HEAD_MAGE", MARKET_CATEGORY::HEAD_MAGE},
+        {"CHEST_FIGHTER", MARKET_CATEGORY::CHEST_FIGHTER},
+        {"CHEST_HUNTER", MARKET_CATEGORY::CHEST_HUNTER},
+        {"CHEST_MAGE", MARKET_CATEGORY::CHEST_MAGE},
+        {"LOOK_MAIN_HAND", MARKET_CATEGORY::LOOK_MAIN_HAND},
+        {"LOOK_SUB_HAND", MARKET_CATEGORY::LOOK_SUB_HAND},
+        {"LOOK_HEAD", MARKET_CATEGORY::LOOK_HEAD},
+        {"LOOK_CHEST", MARKET_CATEGORY::LOOK_CHEST},
+        {"LOOK_CAPE", MARKET_CATEGORY::LOOK_CAPE},
+        {"LOOK_HAIR", MARKET_CATEGORY::LOOK_HAIR},
+        {"LOOK_BODY", MARKET_CATEGORY::LOOK_BODY},
+        {"LOOK_FACE", MARKET_CATEGORY::LOOK_FACE},
+        {"FACE_UP", MARKET_CATEGORY::FACE_UP},
+        {"FACE_DOWN", MARKET_CATEGORY::FACE_DOWN},
+        {"RING", MARKET_CATEGORY::RING},
+        {"EARRING", MARKET_CATEGORY::EARRING},
+        {"NECKLACE", MARKET_CATEGORY::NECKLACE},
+        {"SWORD", MARKET_CATEGORY::SWORD},
+        {"TWOHAND_SWORD", MARKET_CATEGORY::TWOHAND_SWORD},
+        {"SHIELD", MARKET_CATEGORY::SHIELD},
+        {"BOW", MARKET_CATEGORY::BOW},
+        {"CROSSBOW", MARKET_CATEGORY::CROSSBOW},
+        {"STAFF", MARKET_CATEGORY::STAFF},
+        {"WAND", MARKET_CATEGORY::WAND},
+        {"ORB", MARKET_CATEGORY::ORB},
+        {"PET", MARKET_CATEGORY::PET},
+        {"ITEM_CONSUME", MARKET_CATEGORY::ITEM_CONSUME},
+        {"ITEM_MATERIAL", MARKET_CATEGORY::ITEM_MATERIAL},
+        {"ITEM_SCROLL", MARKET_CATEGORY::ITEM_SCROLL},
+        {"QUIVER", MARKET_CATEGORY::QUIVER},
+        {"MAX", MARKET_CATEGORY::MAX},
+    }};
+};

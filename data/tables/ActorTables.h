@@ -1,0 +1,114 @@
+// Actor, actor status, ability, player level and stat cost tables.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/enums/StatType.h"
+#include "data/tables/SharedTableEnums.h"
+#include "data/tables/TableEnums.h"
+#include "data/values/Cost.h"
+#include "data/values/StatParam.h"
+#include "data/tables/Table.h"
+
+#define ACTORTABLE_ACTORDATA_COLUMNS(X) \
+    X(int32_t, idx) \
+    X(ACTOR_TYPE, actor_type) \
+    X(std::string, prefab) \
+    X(ACTOR_PREFAB_TYPE, prefab_type) \
+    X(STAT_TYPE, main_stat) \
+    X(std::vector<int32_t>, attack_skills) \
+    X(std::vector<int32_t>, active_skills) \
+    X(std::vector<int32_t>, passive_skills) \
+    X(std::vector<int32_t>, skill_sequence) \
+    X(int32_t, collider_radius) \
+    X(int32_t, height) \
+    X(MOVE_TYPE, move_type) \
+    X(int32_t, duration_ratio) \
+    X(std::string, name) \
+    X(int32_t, status_idx) \
+    X(int32_t, costume_idx) \
+    X(std::string, footstep_auido) \
+    X(std::string, damage_audio) \
+    X(std::string, death_auido)
+TABLE_ROW(ActorTable_ActorData, ACTORTABLE_ACTORDATA_COLUMNS)
+/// The Actor table, keyed by idx.
+class ActorTable : public KeyedTable<ActorTable_ActorData, &ActorTable_ActorData::idx> {
+public:
+    using ActorData = ActorTable_ActorData;
+    ActorTable() : KeyedTable("Actor") {}
+};
+
+#define ACTORSTATUSTABLE_ACTORSTATUSDATA_COLUMNS(X) \
+    X(int32_t, idx) \
+    X(StatParam, stat_0) \
+    X(StatParam, stat_1) \
+    X(StatParam, stat_2) \
+    X(StatParam, stat_3) \
+    X(StatParam, stat_4) \
+    X(StatParam, stat_5) \
+    X(StatParam, stat_6) \
+    X(StatParam, stat_7) \
+    X(StatParam, stat_8) \
+    X(StatParam, stat_9) \
+    X(StatParam, stat_10) \
+    X(StatParam, stat_11) \
+    X(StatParam, stat_12) \
+    X(StatParam, stat_13) \
+    X(StatParam, stat_14) \
+    X(StatParam, stat_15) \
+    X(StatParam, stat_16) \
+    X(StatParam, stat_17) \
+    X(StatParam, stat_18) \
+    X(StatParam, stat_19) \
+    X(StatParam, stat_20) \
+    X(StatParam, stat_21) \
+    X(StatParam, stat_22) \
+    X(StatParam, stat_23) \
+    X(StatParam, stat_24)
+TABLE_ROW(ActorStatusTable_ActorStatusData, ACTORSTATUSTABLE_ACTORSTATUSDATA_COLUMNS)
+/// The ActorStatus table, keyed by idx.
+class ActorStatusTable : public KeyedTable<ActorStatusTable_ActorStatusData, &ActorStatusTable_ActorStatusData::idx> {
+public:
+    using ActorStatusData = ActorStatusTable_ActorStatusData;
+    ActorStatusTable() : KeyedTable("ActorStatus") {}
+};
+
+#define ABILITYTABLE_ABILITYDATA_COLUMNS(X) \
+    X(int32_t, idx) \
+    X(ABILITY_TARGET_TYPE, target_type) \
+    X(std::vector<int32_t>, table_targets) \
+    X(AbilityParam, param) \
+    X(int32_t, battle_point)
+TABLE_ROW(AbilityTable_AbilityData, ABILITYTABLE_ABILITYDATA_COLUMNS)
+/// The Ability table, keyed by idx.
+class AbilityTable : public KeyedTable<AbilityTable_AbilityData, &AbilityTable_AbilityData::idx> {
+public:
+    using AbilityData = AbilityTable_AbilityData;
+    AbilityTable() : KeyedTable("Ability") {}
+};
+
+#define PLAYERLEVELTABLE_PLAYERLEVELDATA_COLUMNS(X) \
+    X(int32_t, level) \
+    X(int32_t, max_exp) \
+    X(int32_t, stat_point)
+TABLE_ROW(PlayerLevelTable_PlayerLevelData, PLAYERLEVELTABLE_PLAYERLEVELDATA_COLUMNS)
+/// The PlayerLevel table, keyed by level.
+class PlayerLevelTable : public KeyedTable<PlayerLevelTable_PlayerLevelData, &PlayerLevelTable_PlayerLevelData::level> {
+public:
+    using PlayerLevelData = PlayerLevelTable_PlayerLevelData;
+    PlayerLevelTable() : KeyedTable("PlayerLevel") {}
+};
+
+#define STATENHANCECOSTTABLE_STATENHANCECOSTDATA_COLUMNS(X) \
+    X(int32_t, idx) \
+    X(std::vector<Cost>, cost_list)
+TABLE_ROW(StatEnhanceCostTable_StatEnhanceCostData, STATENHANCECOSTTABLE_STATENHANCECOSTDATA_COLUMNS)
+/// The StatEnhanceCost table, keyed by idx.
+class StatEnhanceCostTable : public KeyedTable<StatEnhanceCostTable_StatEnhanceCostData, &StatEnhanceCostTable_StatEnhanceCostData::idx> {
+public:
+    using StatEnhanceCostData = StatEnhanceCostTable_StatEnhanceCostData;
+    StatEnhanceCostTable() : KeyedTable("StatEnhanceCost") {}
+};
+

@@ -1,0 +1,30 @@
+// Plain cell parsers: integers, booleans, text, and list tokens.
+#include "data/tables/CellParse.h"
+
+bool ParseCell(std::string_view text, int32_t& out, std::string* error) {
+    const std::string_view trimmed = TrimCellWhiteSpace(text);
+    if (trimmed.empty()) return true;
+    if (TryParseInt32(trimmed, out)) return true;
+    if (error) *error = "'" + std::string(trimmed) + "' is not a 32-bit decimal integer";
+    return false;
+}
+
+bool ParseCell(std::string_view text, bool& out, std::string* error) {
+    const std::string_view t = TrimCellWhiteSpace(text);
+    if (t.empty()) return true;
+    if (t == "1" || t == "true" || t == "TRUE" || t == "True") return out = true, true;
+    if (t == "0" || t == "false" || t == "FALSE" || t == "False") return out = false, true;
+    if (error) *error = "'" + std::string(t) + "' is not a boolean (true, false, 1 or 0)";
+    return false;
+}
+
+bool ParseCell(std::string_view text, std::string& out, std::string*) {
+    out.assign(text);
+    return true;
+}
+
+std::vector<std::string> cell_detail::ListTokens(std::string_view text) {
+    std::vector<std::string> tokens = BracketParser::ParseBracket(text);
+    if (tokens.size() == 1 && tokens.front().empty()) tokens.clear();
+    return tokens;
+}

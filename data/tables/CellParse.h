@@ -1,0 +1,84 @@
+// Reading one table cell's text into a row member: each cell type through its own text parser.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "data/enums/EnumNames.h"
+#include "data/values/BracketParser.h"
+#include "data/values/CellText.h"
+#include "data/values/CellWhiteSpace.h"
+
+/// A cell value type with `static bool TryParse(std::string_view, T&, std::string*)` (Reward, Cost, Stat, ...).
+template <class T>
+concept TextParsedCell = requires(std::string_view text, T& out, std::string* error) {
+    { T::TryParse(text, out, error) } -> std::same_as<bool>;
+};
+
+/// An empty cell leaves the member at its default; every other text must parse, or `error` says why.
+bool ParseCell(std::string_view text, int32_t& out, std::string* error);
+bool ParseCell(std::string_view text, bool& out, std::string* error);
+bool ParseCell(std::string_view text, std::string& out, std::string* error);
+
+template <NamedEnum E>
+bool ParseCell(std::string_view text, E& out, std::string* error) {
+    const std::string_view trimmed = TrimCellWhiteSpace(text);
+    if (trimmed.empty()) return true;
+    if (TryParseEnum(trimmed, out)) return true;
+    if (error) *error = "'" + std::string(trimmed) + "' is no " + std::string(EnumTypeName<E>());
+    return false;
+}
+
+template <TextParsedCell T>
+bool ParseCell(std::string_view text, T& out, std::string* error) {
+    if (TrimCellWhiteSpace(text).empty()) return true;
+    return T::TryParse(text, out, error);
+}
+
+namespace cell_detail {
+/// Tokens of a list of plain values ([1,2,3] or [1][2]); "[]" and an empty text are the empty list.
+std::vector<std::string> ListTokens(std::string_view text);
+} // namespace cell_detail
+
+/// Lists of ints, enumerations and strings are the flat tokens of the cell ([1,2,3]).
+template <class T>
+    requires(std::same_as<T, int32_t> || std::same_as<T, std::string> || NamedEnum<T>)
+bool ParseCell(std::string_view text, std::vector<T>& out, std::string* error) {
+    std::vector<T> parsed;
+    for (const std::string& token : cell_detail::ListTokens(text)) {
+        T value{};
+        if constexpr (std::same_as<T, std::string>) {
+            value = token;
+        } else {
+            if (token.empty()) {
+                if (error) *error = "'" + std::string(text) + "': empty list entry";
+                return false;
+            }
+            if (!ParseCell(token, value, error)) return false;
+        }
+        parsed.push_back(std::move(value));
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+/// Lists of cell values are one bracket group per value ([GOLD,100][ITEM,1001,2]); "[]" is the empty list.
+template <TextParsedCell T>
+bool ParseCell(std::string_view text, std::vector<T>& out, std::string* error) {
+    std::vector<T> parsed;
+    if (RemoveCellWhiteSpace(text) == "[]") {
+        out.clear();
+        return true;
+    }
+    for (const std::string& group : BracketParser::ParseBracketList(text)) {
+        T value{};
+        if (!T::TryParse(group, value, error)) return false;
+        parsed.push_back(std::move(value));
+    }
+    out = std::move(parsed);
+    return true;
+}

@@ -1,0 +1,179 @@
+// Table building blocks: the column list of a row class, the XML row loader, and the keyed table classes.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "data/tables/CellParse.h"
+#include "data/tables/RowMap.h"
+#include "data/tables/TableKeyNotFound.h"
+
+/// Marker of the keyed table classes.
+class ITable {
+public:
+    virtual ~ITable() = default;
+};
+
+/// One column of a row class: its name in the table file and the parser that fills its member.
+template <class Row>
+struct RowField {
+    std::string_view Name;
+    bool (*Parse)(std::string_view text, Row& row, std::string* error);
+};
+
+// A row class lists its columns once, as X(type, name) in declaration order:
+//   #define ITEM_DATA_COLUMNS(X) X(int32_t, idx) X(std::string, item_name)
+//   TABLE_ROW(ItemData, ITEM_DATA_COLUMNS)           (header: members + field list declaration)
+//   DEFINE_TABLE_ROW_FIELDS(ItemData, ITEM_DATA_COLUMNS)   (source: the field list)
+#define TABLE_COLUMN_MEMBER(type, name) type name{};
+#define TABLE_COLUMN_FIELD(type, name) \
+    RowField<RowType>{#name, [](std::string_view t, RowType& r, std::string* e) { return ParseCell(t, r.name, e); }},
+#define TABLE_ROW(RowName, COLUMNS)                                  \
+    struct RowName {                                                 \
+        COLUMNS(TABLE_COLUMN_MEMBER)                                 \
+        /** The columns in declaration order. */                     \
+        static std::span<const RowField<RowName>> Fields();          \
+    };
+#define DEFINE_TABLE_ROW_FIELDS(RowName, COLUMNS)                     \
+    std::span<const RowField<RowName>> RowName::Fields() {            \
+        using RowType = RowName;                                      \
+        static const RowField<RowName> fields[] = {COLUMNS(TABLE_COLUMN_FIELD)}; \
+        return fields;                                                \
+    }
+
+namespace table_detail {
+/// Untyped view of a row class's columns, so the XML walk is compiled once.
+struct ColumnSink {
+    size_t count;
+    std::string_view (*name)(size_t column);
+    bool (*parse)(size_t column, std::string_view text, void* row, std::string* error);
+};
+/// Walks the rows of a table file; `makeRow` appends a row and returns it, `dropRow` removes the last one.
+/// Reports (logs) bad XML, unknown columns and cells that do not parse; a row with a bad cell is dropped.
+/// Returns false when the text is not a table file at all.
+bool LoadRows(std::string_view tableName, std::string_view xml, const ColumnSink& sink, void* (*makeRow)(void*),
+              void (*dropRow)(void*), void* rows, size_t* badCells);
+/// Logs a duplicate key met while building a key map.
+void ReportDuplicateKey(std::string_view tableName, const std::string& key, size_t rowNumber);
+} // namespace table_detail
+
+/// Parses a table file's text into rows of `Row`, in authored order. `badCells` counts cells reported.
+template <class Row>
+std::vector<Row> LoadTableRows(std::string_view tableName, std::string_view xml, size_t* badCells = nullptr,
+                               bool* ok = nullptr) {
+    static const table_detail::ColumnSink sink{
+        Row::Fields().size(), [](size_t c) { return Row::Fields()[c].Name; },
+        [](size_t c, std::string_view text, void* row, std::string* error) {
+            return Row::Fields()[c].Parse(text, *static_cast<Row*>(row), error);
+        }};
+    std::vector<Row> rows;
+    const bool parsed = table_detail::LoadRows(
+        tableName, xml, sink, [](void* v) -> void* { return &static_cast<std::vector<Row>*>(v)->emplace_back(); },
+        [](void* v) { static_cast<std::vector<Row>*>(v)->pop_back(); }, &rows, badCells);
+    if (ok) *ok = parsed;
+    return rows;
+}
+
+/// Row list shared by every table class: the rows in authored order and the table's asset name.
+template <class Row>
+class TableRows {
+public:
+    using RowType = Row;
+    explicit TableRows(std::string_view name) : name_(name) {}
+    TableRows(const TableRows&) = delete;
+    TableRows& operator=(const TableRows&) = delete;
+    virtual ~TableRows() = default;
+
+    /// The rows, in authored order; read-only once loaded.
+    std::vector<Row> Infos;
+    /// The asset name ("Item"), used in log lines and lookup errors.
+    std::string_view TableName() const { return name_; }
+    /// Replaces the rows (a load); the key map is rebuilt on the next keyed lookup.
+    void SetRows(std::vector<Row> rows) {
+        Infos = std::move(rows);
+        OnRowsReplaced();
+    }
+
+protected:
+    virtual void OnRowsReplaced() {}
+
+private:
+    std::string_view name_;
+};
+
+/// A table keyed by one column. The key map is built on the first keyed access; a duplicate key is reported
+/// with the table and key and the first row is kept.
+template <class Row, auto KeyMember>
+class KeyedTable : public TableRows<Row>, public ITable {
+public:
+    using Key = std::remove_cvref_t<decltype(std::declval<Row&>().*KeyMember)>;
+    using Map = RowMap<Key, Row>;
+    using TableRows<Row>::TableRows;
+
+    /// The key map, in authored order.
+    const Map& GetDataDictionary() const {
+        if (!_dataDictionary) {
+            _dataDictionary.emplace(&this->Infos);
+            for (size_t i = 0; i < this->Infos.size(); ++i)
+                if (!_dataDictionary->Add(this->Infos[i].*KeyMember, static_cast<uint32_t>(i)))
+                    table_detail::ReportDuplicateKey(this->TableName(), KeyText(this->Infos[i].*KeyMember), i + 1);
+        }
+        return *_dataDictionary;
+    }
+    /// The row with `key`; throws TableKeyNotFound when there is none.
+    const Row& FindData(const Key& key) const {
+        if (const Row* row = GetDataDictionary().Find(key)) return *row;
+        throw TableKeyNotFound(this->TableName(), KeyText(key));
+    }
+    /// The row with `key`, or null.
+    const Row* TryFindData(const Key& key) const { return GetDataDictionary().Find(key); }
+    bool Contains(const Key& key) const { return GetDataDictionary().Contains(key); }
+
+protected:
+    void OnRowsReplaced() override { _dataDictionary.reset(); }
+
+private:
+    mutable std::optional<Map> _dataDictionary;
+};
+
+/// A table keyed by two columns: first key, then the second within it.
+template <class Row, auto Key1Member, auto Key2Member>
+class KeyedTable2 : public TableRows<Row>, public ITable {
+public:
+    using Key1 = std::remove_cvref_t<decltype(std::declval<Row&>().*Key1Member)>;
+    using Key2 = std::remove_cvref_t<decltype(std::declval<Row&>().*Key2Member)>;
+    using Map = RowMap2<Key1, Key2, Row>;
+    using TableRows<Row>::TableRows;
+
+    const Map& GetDataDictionary() const {
+        if (!_dataDictionary) {
+            _dataDictionary.emplace(&this->Infos);
+            for (size_t i = 0; i < this->Infos.size(); ++i) {
+                const Row& row = this->Infos[i];
+                if (!_dataDictionary->Add(row.*Key1Member, row.*Key2Member, static_cast<uint32_t>(i)))
+                    table_detail::ReportDuplicateKey(this->TableName(),
+                                                     KeyText(row.*Key1Member) + ", " + KeyText(row.*Key2Member), i + 1);
+            }
+        }
+        return *_dataDictionary;
+    }
+    /// The row with both keys; throws TableKeyNotFound when either misses.
+    const Row& FindData(const Key1& key1, const Key2& key2) const {
+        if (const Row* row = GetDataDictionary().Find(key1, key2)) return *row;
+        throw TableKeyNotFound(this->TableName(), KeyText(key1) + ", " + KeyText(key2));
+    }
+    const Row* TryFindData(const Key1& key1, const Key2& key2) const { return GetDataDictionary().Find(key1, key2); }
+    /// False when the first key is missing.
+    bool Contains(const Key1& key1, const Key2& key2) const { return TryFindData(key1, key2) != nullptr; }
+
+protected:
+    void OnRowsReplaced() override { _dataDictionary.reset(); }
+
+private:
+    mutable std::optional<Map> _dataDictionary;
+};

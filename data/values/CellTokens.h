@@ -1,0 +1,68 @@
+// Reading the tokens of a parsed cell one by one, with error texts that name the token and what it should be.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "data/enums/EnumNames.h"
+#include "data/values/CellText.h"
+
+/// Tokens of one cell text with the error sink of its parse; each Read sets the error and returns false on failure.
+class CellTokens {
+public:
+    /// `text` is the whole cell text, quoted in error texts.
+    CellTokens(std::string_view text, std::vector<std::string> tokens, std::string* error)
+        : _text(text), _tokens(std::move(tokens)), _error(error) {}
+
+    std::size_t Count() const { return _tokens.size(); }
+    bool Has(std::size_t index) const { return index < _tokens.size(); }
+    const std::string& At(std::size_t index) const { return _tokens[index]; }
+
+    /// Fails with "'<text>': <what> missing" when there is no token `index`.
+    bool Require(std::size_t index, std::string_view what) {
+        if (Has(index)) return true;
+        return Fail(std::string(what) + " missing");
+    }
+
+    /// Token `index` as a 32-bit decimal integer.
+    bool ReadInt(std::size_t index, std::string_view what, int32_t& out) {
+        if (!Require(index, what)) return false;
+        if (TryParseInt32(_tokens[index], out)) return true;
+        return Fail(std::string(what) + " '" + _tokens[index] + "' is not a 32-bit decimal integer");
+    }
+
+    /// Token `index` as an enumeration value by name or number.
+    template <NamedEnum E>
+    bool ReadEnum(std::size_t index, E& out) {
+        if (!Require(index, EnumTypeName<E>())) return false;
+        if (TryParseEnum(_tokens[index], out)) return true;
+        return Fail("'" + _tokens[index] + "' is no " + std::string(EnumTypeName<E>()));
+    }
+
+    /// Token `index` as text.
+    bool ReadText(std::size_t index, std::string_view what, std::string& out) {
+        if (!Require(index, what)) return false;
+        out = _tokens[index];
+        return true;
+    }
+
+    /// Sets the error text, prefixed with the cell text, and returns false.
+    bool Fail(std::string_view message) {
+        if (!_error) return false;
+        // Server lists can be long; a log line only needs enough of the text to find it.
+        constexpr std::size_t kQuoted = 80;
+        std::string quoted(_text.substr(0, kQuoted));
+        if (_text.size() > kQuoted) quoted += "...";
+        *_error = "'" + quoted + "': " + std::string(message);
+        return false;
+    }
+
+private:
+    std::string_view _text;
+    std::vector<std::string> _tokens;
+    std::string* _error;
+};

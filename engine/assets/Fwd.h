@@ -1,0 +1,12 @@
+// Forward declarations of the asset module.
+#pragma once
+
+#include <memory>
+
+namespace engine {
+enum class AssetKind : int;
+class Asset;
+class AssetBundle;
+class BuiltInResources;
+using AssetPtr = std::shared_ptr<Asset>;
+} // namespace engine

@@ -1,0 +1,162 @@
+// Keyed lookups: lazy key maps, authored iteration order, typed misses, duplicates and cells that do not parse.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "data/tables/TableManager.h"
+
+namespace {
+
+std::string Rows(std::initializer_list<std::string> rows) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?><rows>";
+    for (const auto& r : rows) xml += "<row>" + r + "</row>";
+    return xml + "</rows>";
+}
+
+template <class T>
+void Load(T& table, const std::string& xml) {
+    table.SetRows(LoadTableRows<typename T::RowType>(table.TableName(), xml));
+}
+
+TEST(TableKeyMap, IteratesInAuthoredOrderNotKeyOrder) {
+    TokenTable tokens;
+    Load(tokens, Rows({"<idx>5</idx><name_idx>e</name_idx>", "<idx>1</idx><name_idx>a</name_idx>",
+                       "<idx>3</idx><name_idx>c</name_idx>"}));
+    std::vector<int32_t> keys;
+    std::vector<std::string> names;
+    for (const auto& [key, row] : tokens.GetDataDictionary()) {
+        keys.push_back(key);
+        names.push_back(row.name_idx);
+    }
+    EXPECT_EQ(keys, (std::vector<int32_t>{5, 1, 3}));
+    EXPECT_EQ(names, (std::vector<std::string>{"e", "a", "c"}));
+    EXPECT_EQ(&tokens.GetDataDictionary(), &tokens.GetDataDictionary());
+}
+
+TEST(TableKeyMap, MissingKeyThrowsTypedErrorAndContainsAnswersFalse) {
+    ItemTable items;
+    Load(items, Rows({"<idx>101</idx>"}));
+    EXPECT_EQ(items.FindData(101).idx, 101);
+    EXPECT_FALSE(items.Contains(7));
+    EXPECT_EQ(items.TryFindData(7), nullptr);
+    try {
+        items.FindData(7);
+        FAIL() << "no throw";
+    } catch (const TableKeyNotFound& e) {
+        EXPECT_EQ(e.Table(), "Item");
+        EXPECT_EQ(e.Key(), "7");
+        EXPECT_NE(std::string(e.what()).find("Item"), std::string::npos);
+    }
+}
+
+TEST(TableKeyMap, TwoLevelTableMissesAtEitherLevel) {
+    MainQuestTable quests;
+    Load(quests, Rows({"<group_idx>2</group_idx><sequence>1</sequence>", "<group_idx>1</group_idx><sequence>2</sequence>",
+                       "<group_idx>2</group_idx><sequence>2</sequence>"}));
+    struct Case {
+        int32_t group, sequence;
+        bool present;
+    };
+    for (const Case c : {Case{2, 1, true}, Case{2, 2, true}, Case{1, 2, true}, Case{1, 1, false}, Case{9, 1, false}}) {
+        EXPECT_EQ(quests.Contains(c.group, c.sequence), c.present) << c.group << "," << c.sequence;
+        if (c.present) {
+            EXPECT_EQ(quests.FindData(c.group, c.sequence).sequence, c.sequence);
+        } else {
+            EXPECT_THROW(quests.FindData(c.group, c.sequence), TableKeyNotFound);
+        }
+    }
+    std::vector<int32_t> groups;
+    for (const auto& [group, inner] : quests.GetDataDictionary()) groups.push_back(group);
+    EXPECT_EQ(groups, (std::vector<int32_t>{2, 1}));
+}
+
+TEST(TableKeyMap, EnumAndStringKeys) {
+    ChatChannelTable channels;
+    Load(channels, Rows({"<channel_name>kr_1</channel_name><channel_type>NATIONAL</channel_type>"}));
+    EXPECT_EQ(channels.FindData("kr_1").channel_type, CHAT_CHANNEL::NATIONAL);
+    EXPECT_FALSE(channels.Contains("kr_2"));
+    TicketCostTable tickets;
+    Load(tickets, Rows({"<idx>CREATE_GUILD</idx><cost_list>[DIAMOND,300]</cost_list>"}));
+    EXPECT_EQ(tickets.FindData(TICKET_TYPE::CREATE_GUILD).cost_list.at(0).Amount, 300);
+    try {
+        tickets.FindData(TICKET_TYPE::NONE);
+        FAIL();
+    } catch (const TableKeyNotFound& e) {
+        EXPECT_EQ(e.Key(), "NONE");
+    }
+}
+
+TEST(TableKeyMap, DuplicateKeyIsReportedAndTheFirstRowKept) {
+    LogCapture log;
+    ItemTable items;
+    Load(items, Rows({"<idx>1</idx><item_name>first</item_name>", "<idx>2</idx>", "<idx>1</idx><item_name>second</item_name>",
+                      "<idx>3</idx>"}));
+    EXPECT_EQ(items.FindData(1).item_name, "first");
+    EXPECT_TRUE(items.Contains(3));
+    EXPECT_EQ(items.GetDataDictionary().size(), 3u);
+    EXPECT_TRUE(log.Contains("Table Item: duplicate key 1 at row 3"));
+}
+
+TEST(TableKeyMap, RowsAddedAfterTheMapIsBuiltStayOutOfIt) {
+    TownDetailTable towns;
+    Load(towns, Rows({"<Idx>1</Idx><TownSize>4000</TownSize><BuildingDatas>[1,300][2,900]</BuildingDatas>"}));
+    EXPECT_EQ(towns.FindData(1).BuildingDatas.size(), 2u);
+    towns.AddData({2, 100, {}, {}});
+    EXPECT_FALSE(towns.HasData(2));
+    EXPECT_EQ(towns.Infos.size(), 2u);
+    // The map still answers the first row although the row list has grown.
+    EXPECT_EQ(towns.FindData(1).BuildingDatas[1], (TownDetailBuildingData{2, 900}));
+}
+
+struct BadCellCase {
+    const char* name;
+    const char* row;
+    const char* reportedColumn;
+};
+
+class TableCellErrors : public ::testing::TestWithParam<BadCellCase> {};
+
+TEST_P(TableCellErrors, BadCellSkipsOnlyItsRowAndNamesTableRowColumn) {
+    LogCapture log;
+    EquipmentTable equipment;
+    Load(equipment, Rows({"<idx>1</idx><grade>1</grade>", GetParam().row, "<idx>3</idx><grade>3</grade>"}));
+    std::vector<int32_t> ids;
+    for (const auto& e : equipment.Infos) ids.push_back(e.idx);
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 3}));
+    EXPECT_TRUE(log.Contains(std::string("Table Equipment row 2 column ") + GetParam().reportedColumn))
+        << (log.lines.empty() ? "" : log.lines.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, TableCellErrors,
+                         ::testing::Values(BadCellCase{"NotAnInt", "<idx>2</idx><grade>two</grade>", "grade"},
+                                           BadCellCase{"IntOverflow", "<idx>2</idx><grade>4294967296</grade>", "grade"},
+                                           BadCellCase{"UnknownEnum", "<idx>2</idx><equip_type>SPOON</equip_type>", "equip_type"},
+                                           BadCellCase{"BadEnumInList", "<idx>2</idx><require_job>[FIGHTER,COOK]</require_job>", "require_job"},
+                                           BadCellCase{"BadReward", "<idx>2</idx><mastery_25_reward_list>[GOLD]</mastery_25_reward_list>", "mastery_25_reward_list"},
+                                           BadCellCase{"BadStat", "<idx>2</idx><mastery_25_stat>[ATK]</mastery_25_stat>", "mastery_25_stat"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TableFile, EmptyCellsKeepDefaultsAndUnknownColumnsAreReported) {
+    LogCapture log;
+    ShopProductTable products;
+    Load(products, Rows({"<idx>4</idx><cost_list></cost_list><reward_list>[]</reward_list><stock/><typo_column>1</typo_column>"}));
+    ASSERT_EQ(products.Infos.size(), 1u);
+    EXPECT_TRUE(products.Infos[0].cost_list.empty());
+    EXPECT_TRUE(products.Infos[0].reward_list.empty());
+    EXPECT_EQ(products.Infos[0].stock, 0);
+    EXPECT_TRUE(log.Contains("unknown column <typo_column>"));
+}
+
+TEST(TableFile, NotATableFileLeavesTheTableEmpty) {
+    for (const char* text : {"<rows><row><idx>1</idx>", "<table><row><idx>1</idx></row></table>", ""}) {
+        LogCapture log;
+        bool ok = true;
+        EXPECT_TRUE(LoadTableRows<ItemTable::ItemData>("Item", text, nullptr, &ok).empty()) << text;
+        EXPECT_FALSE(ok) << text;
+        EXPECT_TRUE(log.Contains("Table Item")) << text;
+    }
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// The table registry: load order, missing assets, reloading, and tables taken from the table bundle.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "LogCapture.h"
+#include "core/resources/AssetBundleData.h"
+#include "core/resources/AssetBundleManager.h"
+#include "core/resources/ResourceManager.h"
+#include "data/tables/TableManager.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/testing/TestDriver.h"
+
+namespace {
+
+using TN = TableManager::TABLE_NAME;
+const std::string kFixtures = std::string(CLIENT_SOURCE_DIR) + "/tests/fixtures/tables";
+
+class TableRegistry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AssetBundleManager::SetUseBundles(false);
+        AssetBundleManager::SetBundleFolder({});
+        ResourceManager::SetBuiltInRoot(kFixtures + "/partial");
+    }
+    void TearDown() override {
+        AssetBundleManager::SetUseBundles(false);
+        AssetBundleManager::SetBundleFolder({});
+        if (!temp.empty()) std::filesystem::remove_all(temp);
+    }
+    std::filesystem::path temp;
+    engine::testing::TestDriver driver;
+};
+
+TEST_F(TableRegistry, LoadsInItsOwnOrderNotTheEnumerationOrder) {
+    const auto order = TableManager::LoadOrder();
+    ASSERT_EQ(order.size(), 86u);
+    auto at = [&](TN t) { return std::find(order.begin(), order.end(), t) - order.begin(); };
+    EXPECT_EQ(order.front(), TN::Ability);
+    EXPECT_EQ(order.back(), TN::WordFilter);
+    EXPECT_LT(at(TN::ArenaBattleCost), at(TN::ArenaDailyReward));
+    EXPECT_LT(at(TN::Building), at(TN::BattlePass));
+    EXPECT_LT(at(TN::ShopProduct), at(TN::Item));
+    EXPECT_LT(at(TN::Stage), at(TN::Item));
+    EXPECT_EQ(at(TN::RatioDestiny), at(TN::InfiniteTower) + 1);
+    EXPECT_EQ(at(TN::LevelUpReward), static_cast<std::ptrdiff_t>(order.size()));
+    EXPECT_EQ(TableManager::TableNameOf(TN::MonsterCardSet), "MonsterCardSet");
+}
+
+TEST_F(TableRegistry, MissingAssetsLeaveEmptyTablesThatFailLookupsWithTheTypedError) {
+    LogCapture log;
+    TableManager& tables = TableManager::Instance();
+    tables.Initialize();
+    EXPECT_EQ(tables.ItemTableData()->Infos.size(), 2u);
+    EXPECT_EQ(tables.MissingTables().size(), 86u - 6u);
+    EXPECT_TRUE(log.Contains("Table asset TableScriptableObject/Equipment not found; the Equipment table is empty"));
+    ASSERT_NE(tables.EquipmentTableData(), nullptr);
+    EXPECT_THROW(tables.EquipmentTableData()->FindData(1), TableKeyNotFound);
+    EXPECT_FALSE(tables.StageJobRewardTableData()->Contains(1, JOB_TYPE::FIGHTER));
+    EXPECT_EQ(tables.VisualCostumeTableData()->FindCostumeData("base", COSTUME_EQUIP_TYPE::BODY), nullptr);
+}
+
+TEST_F(TableRegistry, SecondInitializeKeepsTableObjectsAndReplacesRows) {
+    TableManager& tables = TableManager::Instance();
+    tables.Initialize();
+    const ItemTable* before = tables.ItemTableData();
+    EXPECT_TRUE(tables.ItemTableData()->Contains(101));
+    ResourceManager::SetBuiltInRoot(std::string(CLIENT_SOURCE_DIR) + "/content");
+    tables.Initialize();
+    EXPECT_EQ(tables.ItemTableData(), before);
+    EXPECT_TRUE(tables.ItemTableData()->Contains(601));
+    EXPECT_TRUE(tables.MissingTables().empty());
+}
+
+TEST_F(TableRegistry, BundlesPackTakesTablesFromTheTableBundleAndFallsBackToBuiltIns) {
+    temp = std::filesystem::temp_directory_path() / ("tables_bundle_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(temp);
+    engine::AssetBundleWriter writer;
+    ASSERT_TRUE(writer.Add("assets/tablescriptableobject/item.xml",
+                           "<rows><row><idx>999</idx><item_name>번들</item_name></row></rows>"));
+    AssetBundleData naming(nullptr, TableManager::TableScriptableObjectOneKey, AssetBundleType::ScriptableObject, true);
+    ASSERT_TRUE(writer.Write(temp / naming.GetAssetBundleName()));
+    AssetBundleManager::SetBundleFolder(temp);
+    AssetBundleManager::SetUseBundles(true);
+    auto data = std::make_shared<AssetBundleData>(nullptr, "tablescriptableobject", AssetBundleType::ScriptableObject, true);
+    AssetBundleManager::LocalConnect_NotCoroutine(data);
+    ASSERT_TRUE(data->AssetBundle);
+
+    TableManager& tables = TableManager::Instance();
+    tables.Initialize();
+    EXPECT_EQ(tables.ItemTableData()->FindData(999).item_name, "번들");
+    EXPECT_FALSE(tables.ItemTableData()->Contains(101));
+    // Not in the bundle: the built-in copy.
+    EXPECT_EQ(tables.ArenaBattleCostTableData()->Infos.size(), 3u);
+}
+
+} // namespace

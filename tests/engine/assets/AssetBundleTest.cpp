@@ -1,0 +1,96 @@
+// Bundle files: index order, reading assets back, and refusing files that are not bundles.
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BuiltInResources.h"
+
+namespace {
+
+class AssetBundleFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("asset_bundle_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(AssetBundleFiles, ListsAssetsInWrittenOrderAndReadsThemBack) {
+    engine::AssetBundleWriter writer;
+    ASSERT_TRUE(writer.Add("b/zeta.xml", "<rows/>"));
+    ASSERT_TRUE(writer.Add("a/alpha.png", std::string("\x89PNG\0\1", 6)));
+    EXPECT_FALSE(writer.Add("b/zeta.xml", "again"));
+    EXPECT_FALSE(writer.Add("../escape.xml", "x"));
+    EXPECT_FALSE(writer.Add("bundle.index", "x"));
+    ASSERT_TRUE(writer.Write(dir / "t.bundle"));
+
+    auto bundle = engine::AssetBundle::Open(dir / "t.bundle");
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->GetAllAssetNames(), (std::vector<std::string>{"b/zeta.xml", "a/alpha.png"}));
+    auto png = bundle->LoadAsset("a/alpha.png");
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->Name(), "alpha");
+    EXPECT_EQ(png->Kind(), engine::AssetKind::Texture);
+    EXPECT_EQ(png->Bytes(), std::string_view("\x89PNG\0\1", 6));
+    EXPECT_EQ(bundle->LoadAsset("not/listed.xml"), nullptr);
+    bundle->Unload();
+    EXPECT_EQ(png->Bytes().size(), 6u);
+    EXPECT_EQ(bundle->LoadAsset("b/zeta.xml"), nullptr);
+}
+
+TEST_F(AssetBundleFiles, RefusesFilesThatAreNotBundles) {
+    {
+        std::ofstream(dir / "garbage.bundle") << "not a zip at all";
+    }
+    {
+        int err = 0;
+        zip_t* z = zip_open((dir / "noindex.bundle").string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        zip_source_t* s = zip_source_buffer(z, "x", 1, 0);
+        zip_file_add(z, "item.xml", s, 0);
+        zip_close(z);
+        z = zip_open((dir / "badindex.bundle").string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        s = zip_source_buffer(z, "ghost.xml\n", 10, 0);
+        zip_file_add(z, "bundle.index", s, 0);
+        zip_close(z);
+    }
+    for (const char* name : {"garbage.bundle", "noindex.bundle", "badindex.bundle", "absent.bundle"}) {
+        std::string error;
+        EXPECT_EQ(engine::AssetBundle::Open(dir / name, &error), nullptr) << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
+}
+
+TEST(BuiltInResourcePaths, OnlyPlainRelativePathsAreLookedUp) {
+    struct Case {
+        const char* path;
+        bool safe;
+    };
+    for (const Case c : {Case{"TableScriptableObject/Item", true}, Case{"Item", true}, Case{"../secret", false},
+                         Case{"a/../../b", false}, Case{"/etc/passwd", false}, Case{"a//b", false}, Case{"a/./b", false},
+                         Case{"a\\b", false}, Case{"", false}, Case{"c:/x", false}})
+        EXPECT_EQ(engine::BuiltInResources::IsSafeRelativePath(c.path), c.safe) << c.path;
+}
+
+TEST(BuiltInResourcePaths, FindsFilesByStemThroughAliases) {
+    const auto root = std::filesystem::temp_directory_path() / ("builtin_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "tables");
+    std::ofstream(root / "tables" / "Item.xml") << "<rows/>";
+    std::ofstream(root / "tables" / "Items.xml") << "other";
+    engine::BuiltInResources resources(root);
+    resources.AddAlias("TableScriptableObject/", "tables/");
+    auto item = resources.Load("TableScriptableObject/Item");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Bytes(), "<rows/>");
+    EXPECT_EQ(item->Kind(), engine::AssetKind::DataAsset);
+    EXPECT_EQ(resources.Load("TableScriptableObject/Ite"), nullptr);
+    EXPECT_EQ(resources.Load("TableScriptableObject/../tables/Item"), nullptr);
+    std::filesystem::remove_all(root);
+}
+
+} // namespace
