@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -15,6 +16,10 @@ public:
     /// Width and height of the drawing surface in pixels.
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    /// Frames rendered so far.
+    virtual int64_t Frames() const = 0;
+    /// Writes the last rendered frame to a PNG file; false (with a logged reason) when nothing can be written.
+    virtual bool SavePng(const std::string& path) = 0;
 };
 
 /// Draws nothing; counts frames. The default in tests.
@@ -24,7 +29,9 @@ public:
     void Render(SceneRuntime&) override { ++frames_; }
     int Width() const override { return width_; }
     int Height() const override { return height_; }
-    int64_t Frames() const { return frames_; }
+    int64_t Frames() const override { return frames_; }
+    /// There are no pixels to write: always false.
+    bool SavePng(const std::string& path) override;
 
 private:
     int width_;

@@ -79,6 +79,8 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component, bool isTran
     Component* raw = component.get();
     if (isTransform) {
         auto* t = static_cast<Transform*>(component.release());
+        // The replaced transform is freed below: it must leave the runtime's lists first.
+        if (transform_->live_) SceneRuntime::Current().LeaveLive(*transform_);
         t->SetLocalPosition(transform_->LocalPosition());
         t->SetLocalEulerAngles(transform_->LocalEulerAngles());
         t->SetLocalScale(transform_->LocalScale());

@@ -157,6 +157,19 @@ TEST_F(LifecycleTest, AsyncLoadCompletesOnTheNextFrame) {
     EXPECT_NE(driver.Find("InNext"), nullptr);
 }
 
+class WideTransform : public Transform {};
+
+TEST_F(LifecycleTest, ReplacingTheTransformLeavesNothingStaleInTheFrame) {
+    SceneObject* o = SceneObject::Create("A");
+    o->GetTransform().SetLocalPosition({3, 4, 0});
+    auto* wide = o->AddComponent<WideTransform>();
+    EXPECT_EQ(&o->GetTransform(), wide);
+    EXPECT_EQ(wide->LocalPosition(), Vector3(3, 4, 0));
+    // The old transform was queued to start; running the frame must not touch it (ASan would see it).
+    driver.Frames(2);
+    EXPECT_EQ(o->GetComponent<Transform>(), wide);
+}
+
 TEST_F(LifecycleTest, FindsByPathAndSiblingOrder) {
     SceneObject* root = SceneObject::Create("Root");
     SceneObject* a = SceneObject::Create("A", root);

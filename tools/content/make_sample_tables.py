@@ -46,8 +46,9 @@ PLAYER_SKILLS = {'FIGHTER': [10101, 10102, 10103, 10104], 'HUNTER': [10201, 1020
 ATTACK = {'FIGHTER': 10001, 'HUNTER': 10002, 'MAGE': 10003}
 MAIN = {'FIGHTER': 'STR', 'HUNTER': 'DEX', 'MAGE': 'INT'}
 JOB_KR = {'FIGHTER': '전사', 'HUNTER': '궁수', 'MAGE': '마법사'}
+# A job's actor id is 9000 + 1000 x job (10000, 11000, 12000): the client derives it from the player's job.
 for n, job in enumerate(JOBS, 1):
-    actors.append({'idx': n, 'actor_type': 'PLAYER', 'prefab': 'player_' + job.lower(), 'prefab_type': 'HUMAN',
+    actors.append({'idx': 9000 + 1000 * n, 'actor_type': 'PLAYER', 'prefab': 'player_' + job.lower(), 'prefab_type': 'HUMAN',
                    'main_stat': MAIN[job], 'attack_skills': lst([ATTACK[job]]), 'active_skills': lst(PLAYER_SKILLS[job]),
                    'passive_skills': '', 'skill_sequence': '', 'collider_radius': 40, 'height': 180, 'move_type': 'GROUND',
                    'duration_ratio': 0, 'name': JOB_KR[job], 'status_idx': n, 'costume_idx': 0,

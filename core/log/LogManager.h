@@ -1,0 +1,68 @@
+// LogManager: captures error and exception log lines and posts each distinct one once per run as a debug report.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/singleton/MonoSingleton.h"
+#include "engine/base/Log.h"
+#include "engine/routine/Routine.h"
+
+/// Reports go as a form POST to "<debug report server>/reportdebug" (the server is a setting of SystemEnvironment).
+/// Secrets in captured lines are redacted before hashing and posting. Main thread only.
+class LogManager : public MonoSingleton<LogManager> {
+public:
+    static constexpr std::string_view ReportPath = "/reportdebug";
+
+    /// One debug record; members in the order of its JSON text.
+    struct CrashlyticsLog {
+        std::optional<std::string> ClientVersion;
+        std::optional<std::string> StackTrace;
+        std::optional<std::string> DeviceType;
+        std::optional<std::string> Condition;
+        int32_t HashCode = 0;
+        std::optional<std::string> Uid;
+        std::optional<std::string> Nickname;
+        std::optional<std::string> Date;
+        std::optional<std::string> Utc;
+        std::optional<std::string> DeviceName;
+        std::optional<std::string> OS;
+        std::optional<std::string> GraphicsVersion;
+        std::optional<std::string> CurrentStage;
+        std::optional<std::string> ActiveSceneName;
+
+        /// Compact JSON object of the 14 members, absent ones as null.
+        std::string ToJson() const;
+    };
+
+    /// Installs the capture of main-thread log lines once; later calls do nothing.
+    void InitializeLog();
+    /// Reports `text` (standing in for a stack trace) once per run.
+    void SendWebLog(std::string_view text);
+    /// A plain message to the engine log.
+    void WriteLog(std::string_view log);
+
+    /// The 32-bit hash of a text over its UTF-16 code units ("" gives 371857150, "abc" 1099313834).
+    static int32_t HashCode(std::string_view text);
+    /// The hashes reported in this run, in order.
+    const std::vector<int32_t>& ReportedHashes() const { return _errorList; }
+    /// The server base the reports go to ("http://host:port").
+    static std::string ReportServerURL();
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void OnLog(std::string_view condition, std::string_view stackTrace, engine::LogType type);
+    CrashlyticsLog MakeRecord(std::string stackTrace) const;
+    void Report(CrashlyticsLog record);
+    engine::Routine Upload(CrashlyticsLog record);
+
+    bool _isInitializedLog = false;
+    bool _inCapture = false;
+    int _handlerId = 0;
+    std::vector<int32_t> _errorList;
+};

@@ -1,0 +1,90 @@
+// TitleSceneManager: the title scene's state machine from cold start to a logged-in player.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/scene/BaseSceneManager.h"
+#include "engine/routine/Routine.h"
+
+class TitleUiController;
+
+class TitleSceneManager : public BaseSceneManager {
+public:
+    enum class STATE_TYPE {
+        NONE = 0,
+        DOWNLOAD = 1,
+        LOADING = 2,
+        CONNECT = 3,
+        ENTER = 4,
+        BIND_PLATFORM = 5,
+        LOAD_PLAYER = 6,
+        COMPLETE = 7,
+        MAX = 8,
+    };
+
+    /// Name of the patch task on the task runner.
+    static constexpr const char* PatchTaskName = "CheckPatchFile";
+    static constexpr const char* ResetWarningText = "기존의 계정이 삭제됩니다.\n계정을 초기화하시겠습니까?";
+    static constexpr const char* ResetQuitText = "앱이 종료됩니다. 다시 실행해주세요.";
+    static constexpr const char* ResetTitle = "경고";
+
+    STATE_TYPE CurrentState() const { return _currentState; }
+    /// The version line shown on the title ("Version : {0}({1})").
+    const std::string& VersionText() const { return _versionText; }
+
+    /// What the screen shows: the download label, the progress bar and which panels are up.
+    const std::string& DownloadText() const { return _textDownload; }
+    float SliderValue() const { return _sliderLoading; }
+    bool IsSliderShown() const { return _sliderShown; }
+    bool IsLoginPanelShown() const { return _rectLoginShown; }
+    bool IsTouchPressShown() const { return _touchPressShown; }
+
+    /// No stored account: the login panel is shown.
+    void BindPlatform();
+    /// Enters with an account found through the game-service login.
+    void Enter(long long uid, const std::string& pw);
+    void LoadPlayer();
+    /// Logged in: hides the login panel and the progress bar, shows the tap-to-start object.
+    void Complete();
+    void RefreshVersion();
+    /// Loads the tables and starts the server connection.
+    void Initialize();
+    /// The progress bar takes `progressValue`; the label shows its whole percentage and "%".
+    void OnDownloadProgress(float progressValue);
+    /// The bundle patcher's finish callback: loads the static bundles, then Initialize.
+    void OnDownFinish();
+    /// The controller on the manager's own object, fetched once.
+    TitleUiController* GetTitleUiController();
+
+    /// The start tap: enters the main scene once, when logged in.
+    void OnClickGameStart();
+    void OnClickGoogleLogin();
+    void OnClickGuestLogin();
+    /// Asks, then deletes the local account and downloaded files and ends the application.
+    void OnClickResetAccount();
+    /// The confirmed reset: every file directly in the persistent data folder but "LocalEditorInfo" ones and the
+    /// stored preferences, and the stored password.
+    static void DeleteLocalAccount();
+
+protected:
+    void OnCreate() override;
+    void OnUpdate() override;
+
+private:
+    engine::Routine CheckPatchFile();
+    engine::Routine OnUpdateProcess();
+    engine::Routine FinishPatch();
+    engine::Routine LoadAssetBundle();
+    void SetDownloadPercent(float progress);
+
+    STATE_TYPE _currentState = STATE_TYPE::NONE;
+    bool _isEntered = false;
+    std::string _versionText;
+    std::string _textDownload;
+    float _sliderLoading = 0;
+    bool _sliderShown = false;
+    bool _rectLoginShown = false;
+    bool _touchPressShown = false;
+    TitleUiController* _titleUiController = nullptr;
+};

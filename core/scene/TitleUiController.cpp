@@ -1,0 +1,17 @@
+// The title's popup lookup.
+#include "core/scene/TitleUiController.h"
+
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UiComponentKinds.h"
+#include "ui/title/UiTitleCreateCharacterPopupwindow.h"
+
+UiTitleCreateCharacterPopupwindow* TitleUiController::GetUiTitleCreateCharacterPopupwindow() {
+    if (auto* cached = _uiTitleCreateCharacterPopupwindow.Get()) return cached;
+    RegisterWindowKind<UiTitleCreateCharacterPopupwindow>();
+    const std::string key = WindowKey<UiTitleCreateCharacterPopupwindow>();
+    UIManager& registry = UIManager::Instance();
+    UiBaseWindow* window = registry.FindWindowUI(key);
+    if (!window) window = registry.CreateWindowUI(key, _titleCanvas.Get(), false);
+    _uiTitleCreateCharacterPopupwindow = dynamic_cast<UiTitleCreateCharacterPopupwindow*>(window);
+    return _uiTitleCreateCharacterPopupwindow.Get();
+}

@@ -1,0 +1,39 @@
+// The development game server: a Pomelo application whose base folder is the run folder `start` prepared.
+'use strict';
+require('./lib/loopback');
+const fs = require('fs');
+const path = require('path');
+const pomelo = require('pomelo');
+
+function argValue(name) {
+  const prefix = name + '=';
+  const hit = process.argv.find((a) => a.startsWith(prefix));
+  return hit ? hit.slice(prefix.length) : undefined;
+}
+
+const runDir = argValue('runDir') || process.env.DEVSERVER_RUN_DIR;
+if (!runDir) {
+  console.error('app.js: no run folder (start it with devserver/start)');
+  process.exit(2);
+}
+
+const app = pomelo.createApp({ base: runDir });
+app.set('name', 'devserver');
+
+app.configure('development|production', 'connector', () => {
+  app.set('connectorConfig', {
+    connector: require('./lib/cipherConnector'),
+    heartbeat: Number(process.env.DEVSERVER_HEARTBEAT || 10),
+    useDict: true,
+  });
+});
+
+process.on('uncaughtException', (err) => {
+  console.error('devserver uncaught exception: ' + (err && err.stack ? err.stack : err));
+});
+
+app.start(() => {
+  const pids = path.join(runDir, 'pids');
+  fs.mkdirSync(pids, { recursive: true });
+  fs.writeFileSync(path.join(pids, app.getServerId() + '.pid'), String(process.pid));
+});

@@ -1,0 +1,67 @@
+// SpriteAtlas: packed sprites (PNG pages and a JSON index) and the engine's late-binding atlas requests.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/Fwd.h"
+
+namespace engine {
+
+/// One sprite of an atlas: its rectangle on a page, in pixels from the page's top-left corner.
+struct AtlasSprite {
+    std::string name;
+    std::string page; ///< the page's image name, as the index lists it
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// An atlas read from its index asset (".atlas", JSON):
+///   {"name": "Gacha", "pages": ["Gacha_0.png"], "sprites": [{"name": "icon", "page": 0, "x": 0, "y": 0, "w": 64, "h": 64}]}
+/// The index is outside input: a sprite naming a missing page or with a negative or empty rectangle is skipped
+/// (logged). Immutable once read.
+class SpriteAtlas {
+public:
+    /// Null (logged) when the asset is not an atlas index.
+    static std::shared_ptr<SpriteAtlas> FromAsset(const AssetPtr& asset);
+    static std::shared_ptr<SpriteAtlas> FromJson(std::string_view text, std::string_view origin);
+
+    const std::string& Name() const { return name_; }
+    const std::vector<std::string>& Pages() const { return pages_; }
+    /// A copy of the packed sprite of that name, or no value.
+    std::optional<AtlasSprite> GetSprite(std::string_view name) const;
+    size_t SpriteCount() const { return sprites_.size(); }
+
+private:
+    std::string name_;
+    std::vector<std::string> pages_;
+    std::vector<AtlasSprite> sprites_;
+    std::unordered_map<std::string, size_t> byName_;
+};
+
+using SpriteAtlasPtr = std::shared_ptr<SpriteAtlas>;
+
+/// Late binding: images whose atlas is bound late ask for it by name; one handler (the game's atlas cache)
+/// answers, now or later, through the callback. Main thread only.
+class SpriteAtlasRequests {
+public:
+    using Callback = std::function<void(SpriteAtlasPtr)>;
+    using Handler = std::function<void(std::string_view atlasName, Callback callback)>;
+
+    /// Replaces the handler; returns an id for RemoveHandler.
+    static int SetHandler(Handler handler);
+    /// Removes the handler when `id` is still the current one.
+    static void RemoveHandler(int id);
+    static bool HasHandler();
+    /// Asks for an atlas; false when no handler is registered (the callback is then never called).
+    static bool Request(std::string_view atlasName, Callback callback);
+};
+
+} // namespace engine

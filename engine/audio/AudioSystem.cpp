@@ -1,0 +1,67 @@
+// The backend holder: SDL2_mixer when a device opens, else the null backend.
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<AudioBackend>& Current() {
+    static std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
+    return backend;
+}
+std::vector<AudioSource*>& Sources() {
+    static std::vector<AudioSource*> sources;
+    return sources;
+}
+} // namespace
+
+bool Audio::Initialize(bool useDevice) {
+    if (useDevice) {
+        std::string error;
+        if (auto device = SdlAudioBackend::Open(&error)) {
+            Current() = std::move(device);
+            Log::Info("audio: playing through SDL2_mixer");
+            return true;
+        }
+        Log::Info("audio: no audio device (" + error + "), running silent");
+    }
+    UseNullBackend();
+    return false;
+}
+
+void Audio::Shutdown() {
+    for (AudioSource* s : Sources()) s->Stop();
+    UseNullBackend();
+}
+
+AudioBackend& Audio::Backend() { return *Current(); }
+
+NullAudioBackend* Audio::Null() { return dynamic_cast<NullAudioBackend*>(Current().get()); }
+
+NullAudioBackend& Audio::UseNullBackend() {
+    auto fresh = std::make_unique<NullAudioBackend>();
+    NullAudioBackend& ref = *fresh;
+    Current() = std::move(fresh);
+    return ref;
+}
+
+void Audio::RefreshGains() {
+    for (AudioSource* s : Sources()) s->RefreshGain();
+}
+
+void Audio::Register(AudioSource* source) { Sources().push_back(source); }
+
+void Audio::Unregister(AudioSource* source) {
+    auto& all = Sources();
+    all.erase(std::remove(all.begin(), all.end(), source), all.end());
+}
+
+} // namespace engine

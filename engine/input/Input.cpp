@@ -1,0 +1,85 @@
+// Input state storage.
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <utility>
+
+namespace engine {
+
+namespace {
+struct State {
+    Vector2 mouse;
+    std::array<bool, 3> buttons{};
+    std::array<bool, 3> previousButtons{};
+    Vector2 scroll;
+    std::vector<Touch> touches;
+    std::set<KeyCode> keys;
+    std::set<KeyCode> previousKeys;
+    std::string text;
+    std::string uiText;
+    std::vector<KeyCode> uiKeys;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+bool ValidButton(int b) { return b >= 0 && b < 3; }
+} // namespace
+
+Vector2 Input::MousePosition() { return S().mouse; }
+bool Input::GetMouseButton(int b) { return ValidButton(b) && S().buttons[b]; }
+bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().buttons[b] && !S().previousButtons[b]; }
+bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && !S().buttons[b] && S().previousButtons[b]; }
+Vector2 Input::MouseScrollDelta() { return S().scroll; }
+int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
+Touch Input::GetTouch(int i) {
+    if (i < 0 || i >= TouchCount()) return {};
+    return S().touches[static_cast<size_t>(i)];
+}
+bool Input::GetKey(KeyCode k) { return S().keys.count(k) > 0; }
+bool Input::GetKeyDown(KeyCode k) { return S().keys.count(k) > 0 && S().previousKeys.count(k) == 0; }
+bool Input::GetKeyUp(KeyCode k) { return S().keys.count(k) == 0 && S().previousKeys.count(k) > 0; }
+const std::string& Input::InputString() { return S().text; }
+
+void Input::BeginFrame() {
+    State& s = S();
+    s.previousButtons = s.buttons;
+    s.previousKeys = s.keys;
+    s.scroll = {};
+    s.text.clear();
+    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::ENDED || t.phase == TouchPhase::CANCELED; });
+    for (auto& t : s.touches) {
+        t.phase = TouchPhase::STATIONARY;
+        t.deltaPosition = {};
+    }
+}
+
+void Input::SetMousePosition(Vector2 p) { S().mouse = p; }
+void Input::SetMouseButton(int b, bool down) {
+    if (ValidButton(b)) S().buttons[b] = down;
+}
+void Input::AddScroll(Vector2 d) { S().scroll += d; }
+void Input::SetTouches(std::vector<Touch> touches) { S().touches = std::move(touches); }
+void Input::SetKey(KeyCode k, bool down) {
+    State& s = S();
+    if (down) {
+        if (s.keys.insert(k).second) s.uiKeys.push_back(k);
+    } else {
+        s.keys.erase(k);
+    }
+}
+void Input::AddText(std::string_view utf8) {
+    S().text.append(utf8);
+    // Bounded: a stuck key or a flood of platform events cannot grow the UI queue without end.
+    if (S().uiText.size() + utf8.size() <= 4096) S().uiText.append(utf8);
+}
+void Input::Reset() { S() = State{}; }
+
+std::string Input::TakeUiText() { return std::exchange(S().uiText, {}); }
+std::vector<KeyCode> Input::TakeUiKeys() { return std::exchange(S().uiKeys, {}); }
+
+} // namespace engine

@@ -1,0 +1,415 @@
+// Executing draw commands with SDL2: fills, textured geometry for fills and rotation, SDL_ttf text, clip pieces.
+#include "engine/render/SdlPainter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/SpriteSource.h"
+#include "engine/ui/DrawList.h"
+
+namespace engine {
+
+namespace {
+
+// Text runs unused this many frames give their texture back.
+constexpr int64_t kTextIdleFrames = 120;
+constexpr int64_t kSweepEvery = 60;
+constexpr size_t kTextCacheLimit = 4096;
+// Placeholder labels are rendered once at this size and scaled to fit their image.
+constexpr float kPlaceholderLabelSize = 24;
+constexpr float kPlaceholderLabelHeight = 18;
+
+Uint8 To8(float v) {
+    if (!(v > 0)) return 0; // also NaN
+    if (v >= 1) return 255;
+    return static_cast<Uint8>(std::lround(v * 255.0f));
+}
+
+SDL_Color ToSdl(Color c, float alpha) { return {To8(c.r), To8(c.g), To8(c.b), To8(c.a * alpha)}; }
+
+bool Finite(Rect r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+}
+
+// A stable colour per sprite name, so the same missing sprite looks the same in every screenshot.
+Color PlaceholderColor(const std::string& name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    auto channel = [&](int shift) { return 0.35f + 0.45f * static_cast<float>((h >> shift) & 0xFF) / 255.0f; };
+    return {channel(0), channel(8), channel(16), 1};
+}
+
+// Pixels a command can touch, for skipping clip pieces it cannot reach; empty for "draws nothing".
+PixelRect CommandBounds(const DrawCommand& c) {
+    if (c.kind == DrawCommandKind::IMAGE && c.rotation != 0) {
+        if (!Finite(c.rect) || c.rect.width <= 0 || c.rect.height <= 0) return {};
+        float r = std::sqrt(c.rect.width * c.rect.width + c.rect.height * c.rect.height) / 2;
+        Vector2 m = c.rect.Center();
+        return PixelRect::FromRect({m.x - r, m.y - r, 2 * r + 1, 2 * r + 1});
+    }
+    return PixelRect::FromRect(c.rect);
+}
+
+struct Vertex {
+    float x, y, u, v;
+};
+
+} // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, int width, int height, FontLibrary& fonts)
+    : renderer_(renderer), width_(width), height_(height), fonts_(fonts), clips_({0, 0, width, height}) {}
+
+SdlPainter::~SdlPainter() {
+    for (auto& [key, entry] : texts_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    DropSprites();
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+void SdlPainter::SetSpriteSource(const ISpriteSource* sprites) {
+    if (sprites == sprites_) return;
+    sprites_ = sprites;
+    DropSprites();
+    spriteVersion_ = sprites ? sprites->Version() : 0;
+}
+
+void SdlPainter::DropSprites() {
+    for (auto& [name, entry] : spriteCache_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    spriteCache_.clear();
+}
+
+void SdlPainter::Paint(const DrawList& list, Color background) {
+    ++frame_;
+    if (sprites_ && sprites_->Version() != spriteVersion_) {
+        DropSprites();
+        spriteVersion_ = sprites_->Version();
+    }
+    clips_.Reset({0, 0, width_, height_});
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_Color bg = ToSdl(background, 1);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawCommand& command : list.commands) Execute(command);
+    if (clips_.Depth() > 0 && !warnedUnbalanced_) {
+        warnedUnbalanced_ = true;
+        Log::Warning("renderer: a draw list left clip regions open; they were closed at its end");
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (frame_ % kSweepEvery == 0 || texts_.size() > kTextCacheLimit) SweepTexts();
+}
+
+void SdlPainter::SweepTexts() {
+    // Past the limit, keep only this frame's runs; otherwise drop the ones idle for a while.
+    int64_t keepFrom = texts_.size() > kTextCacheLimit ? frame_ : frame_ - kTextIdleFrames;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastUsed < keepFrom) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlPainter::Execute(const DrawCommand& command) {
+    switch (command.kind) {
+    case DrawCommandKind::PUSH_CLIP:
+        clips_.Push(command.rect, command.clip, command.softness);
+        return;
+    case DrawCommandKind::POP_CLIP:
+        if (!clips_.Pop() && !warnedUnbalanced_) {
+            warnedUnbalanced_ = true;
+            Log::Warning("renderer: a draw list closed a clip region it never opened; ignored");
+        }
+        return;
+    case DrawCommandKind::RECT:
+    case DrawCommandKind::IMAGE:
+    case DrawCommandKind::TEXT:
+        break;
+    default:
+        return;
+    }
+    if (!Finite(command.rect)) return;
+    bool textRun = command.kind == DrawCommandKind::TEXT;
+    PixelRect bounds = textRun ? PixelRect{0, 0, width_, height_} : CommandBounds(command);
+    if (bounds.Empty()) return;
+
+    auto draw = [&](float alpha) {
+        if (command.kind == DrawCommandKind::RECT) DrawRect(command, alpha);
+        else if (command.kind == DrawCommandKind::IMAGE) DrawImage(command, alpha);
+        else DrawText(command, alpha);
+    };
+    if (clips_.Unclipped()) {
+        draw(1);
+        return;
+    }
+    for (const ClipPiece& piece : clips_.Pieces()) {
+        if (!textRun && PixelRect::Intersect(piece.rect, bounds).Empty()) continue;
+        SDL_Rect r{piece.rect.x, piece.rect.y, piece.rect.w, piece.rect.h};
+        SDL_RenderSetClipRect(renderer_, &r);
+        draw(piece.alpha);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlPainter::DrawRect(const DrawCommand& command, float alpha) {
+    SDL_Color c = ToSdl(command.color, alpha);
+    if (c.a == 0) return;
+    // An opaque fill replaces what is below: the plain fill is several times faster than blending at alpha 1.
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_FRect r{command.rect.x, command.rect.y, command.rect.width, command.rect.height};
+    SDL_RenderFillRectF(renderer_, &r);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlPainter::DrawImage(const DrawCommand& command, float alpha) {
+    const SpriteEntry& sprite = Sprite(command.sprite);
+    if (sprite.texture) DrawTexturedQuad(sprite.texture, command, command.color, alpha);
+    else DrawPlaceholder(command, alpha);
+}
+
+void SdlPainter::DrawTexturedQuad(SDL_Texture* texture, const DrawCommand& command, Color color, float alpha) {
+    SDL_Color c = ToSdl(color, alpha);
+    if (c.a == 0) return;
+    const Rect& r = command.rect;
+    // Texture coordinates run from the image's top-left corner (0, 0) to its bottom-right (1, 1).
+    float u0 = command.uv.x, v0 = command.uv.y;
+    float u1 = command.uv.x + command.uv.width, v1 = command.uv.y + command.uv.height;
+    if (!std::isfinite(u0) || !std::isfinite(v0) || !std::isfinite(u1) || !std::isfinite(v1)) return;
+    float amount = std::isfinite(command.fillAmount) ? std::clamp(command.fillAmount, 0.0f, 1.0f) : 0.0f;
+    FillKind fill = command.fill;
+    if (fill != FillKind::HORIZONTAL && fill != FillKind::VERTICAL && fill != FillKind::RADIAL_360)
+        fill = FillKind::NONE;
+    if (fill != FillKind::NONE && amount <= 0) return;
+    if (fill != FillKind::NONE && amount >= 1) fill = FillKind::NONE;
+    float rotation = std::isfinite(command.rotation) ? command.rotation : 0.0f;
+
+    if (fill == FillKind::NONE && rotation == 0) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        bool whole = u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1;
+        bool flipped = u1 < u0 || v1 < v0;
+        if (whole || !flipped) {
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                         static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+                         static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
+                         static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th)))};
+            SDL_FRect dst{r.x, r.y, r.width, r.height};
+            SDL_RenderCopyF(renderer_, texture, whole ? nullptr : &src, &dst);
+            return;
+        }
+    }
+
+    // Everything else is triangles: a sub-quad for linear fills, a fan for the radial one; then rotation.
+    std::vector<Vertex> points;
+    std::vector<int> indices;
+    auto at = [&](float fx, float fy) { // fx, fy: 0..1 across the rect, top-left origin
+        points.push_back({r.x + fx * r.width, r.y + fy * r.height, u0 + fx * (u1 - u0), v0 + fy * (v1 - v0)});
+    };
+    auto quad = [&](float x0, float y0, float x1, float y1) {
+        at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1);
+        indices = {0, 1, 2, 0, 2, 3};
+    };
+    if (fill == FillKind::NONE) {
+        quad(0, 0, 1, 1);
+    } else if (fill == FillKind::HORIZONTAL) {
+        if (command.fillOrigin == 0) quad(0, 0, amount, 1);
+        else quad(1 - amount, 0, 1, 1);
+    } else if (fill == FillKind::VERTICAL) {
+        if (command.fillOrigin == 0) quad(0, 1 - amount, 1, 1); // from the bottom
+        else quad(0, 0, 1, amount);
+    } else {
+        // Clockwise from 12 o'clock on screen (y grows downwards); a vertex at every corner the sweep passes.
+        const float pi = std::numbers::pi_v<float>;
+        float end = amount * 2 * pi;
+        float hw = r.width / 2, hh = r.height / 2;
+        float corner = std::atan2(hw, hh);
+        float stops[] = {0, corner, pi - corner, pi + corner, 2 * pi - corner};
+        auto edgePoint = [&](float angle) {
+            float dx = std::sin(angle), dy = -std::cos(angle);
+            float t = std::min(std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e30f,
+                               std::abs(dy) > 1e-6f ? hh / std::abs(dy) : 1e30f);
+            at(0.5f + dx * t / std::max(r.width, 1e-6f), 0.5f + dy * t / std::max(r.height, 1e-6f));
+        };
+        at(0.5f, 0.5f);
+        for (float s : stops)
+            if (s < end) edgePoint(s);
+        edgePoint(end);
+        for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    }
+    if (rotation != 0) {
+        // Counter-clockwise as the player sees it, which is a negative angle with y pointing down.
+        float a = -rotation * std::numbers::pi_v<float> / 180.0f;
+        float cs = std::cos(a), sn = std::sin(a);
+        Vector2 m = r.Center();
+        for (Vertex& p : points) {
+            float dx = p.x - m.x, dy = p.y - m.y;
+            p.x = m.x + dx * cs - dy * sn;
+            p.y = m.y + dx * sn + dy * cs;
+        }
+    }
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(points.size());
+    for (const Vertex& p : points) vertices.push_back({{p.x, p.y}, c, {p.u, p.v}});
+    // Geometry takes its colour from the vertices alone.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlPainter::DrawPlaceholder(const DrawCommand& command, float alpha) {
+    SDL_Texture* white = White();
+    if (!white) return;
+    Color base = PlaceholderColor(command.sprite);
+    Color tint = command.color;
+    Color fillColor{base.r * tint.r, base.g * tint.g, base.b * tint.b, tint.a};
+    // The plain rectangle is a fill (far faster than stretching a texture) with an outline and the name.
+    bool plain = (command.fill == FillKind::NONE || command.fillAmount >= 1) && command.rotation == 0;
+    if (!plain) {
+        DrawTexturedQuad(white, command, fillColor, alpha);
+        return;
+    }
+    DrawCommand flat;
+    flat.rect = command.rect;
+    flat.color = fillColor;
+    DrawRect(flat, alpha);
+    const Rect& r = command.rect;
+    if (r.width < 4 || r.height < 4) return;
+    Color edge{fillColor.r * 0.55f, fillColor.g * 0.55f, fillColor.b * 0.55f, tint.a};
+    SDL_Color e = ToSdl(edge, alpha);
+    SDL_SetRenderDrawColor(renderer_, e.r, e.g, e.b, e.a);
+    float t = std::clamp(std::min(r.width, r.height) / 32.0f, 1.0f, 3.0f);
+    SDL_FRect sides[4] = {{r.x, r.y, r.width, t},
+                          {r.x, r.y + r.height - t, r.width, t},
+                          {r.x, r.y + t, t, r.height - 2 * t},
+                          {r.x + r.width - t, r.y + t, t, r.height - 2 * t}};
+    SDL_RenderFillRectsF(renderer_, sides, 4);
+    // The name goes small in the top-left corner, so a caption drawn over the image stays readable.
+    if (command.sprite.empty() || r.height < 10) return;
+    const TextEntry* label = Text(command.sprite, kPlaceholderLabelSize, false);
+    if (!label) return;
+    float scale = std::min({kPlaceholderLabelHeight / static_cast<float>(label->height),
+                            (r.width - 2 * t - 4) / static_cast<float>(label->width),
+                            (r.height - 2 * t - 2) / static_cast<float>(label->height)});
+    if (scale <= 0.2f) return;
+    float lum = 0.3f * fillColor.r + 0.59f * fillColor.g + 0.11f * fillColor.b;
+    SDL_Color ink = ToSdl(lum > 0.5f ? Color{0.1f, 0.1f, 0.1f, tint.a} : Color{1, 1, 1, tint.a}, alpha);
+    float w = static_cast<float>(label->width) * scale, h = static_cast<float>(label->height) * scale;
+    SDL_FRect dst{std::round(r.x + t + 2), std::round(r.y + t + 1), w, h};
+    SDL_SetTextureColorMod(label->texture, ink.r, ink.g, ink.b);
+    SDL_SetTextureAlphaMod(label->texture, ink.a);
+    SDL_RenderCopyF(renderer_, label->texture, nullptr, &dst);
+}
+
+void SdlPainter::DrawText(const DrawCommand& command, float alpha) {
+    DrawLabel(command.text, command.fontSize, command.bold, command.rect, static_cast<int>(command.alignment),
+              command.color, alpha);
+}
+
+void SdlPainter::DrawLabel(const std::string& text, float fontSize, bool bold, Rect rect, int alignment, Color color,
+                           float alpha) {
+    SDL_Color c = ToSdl(color, alpha);
+    if (c.a == 0) return;
+    const TextEntry* entry = Text(text, fontSize, bold);
+    if (!entry) return;
+    if (alignment < 0 || alignment > 8) alignment = 0;
+    int column = alignment % 3, row = alignment / 3;
+    float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
+    float x = rect.x + (rect.width - w) * 0.5f * static_cast<float>(column);
+    float y = rect.y + (rect.height - h) * 0.5f * static_cast<float>(row);
+    // Whole pixels keep glyph edges crisp.
+    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), entry->width, entry->height};
+    SDL_SetTextureColorMod(entry->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(entry->texture, c.a);
+    SDL_RenderCopy(renderer_, entry->texture, nullptr, &dst);
+}
+
+const SdlPainter::TextEntry* SdlPainter::Text(const std::string& text, float fontSize, bool bold) {
+    // SDL_ttf stops at a NUL byte; draw what it would.
+    std::string_view run(text.data(), std::min(text.size(), text.find('\0')));
+    if (run.empty()) return nullptr;
+    int px = FontLibrary::PixelSize(fontSize);
+    std::string key;
+    key.reserve(run.size() + 8);
+    key.append(run).push_back('\x1f');
+    key.append(std::to_string(px)).push_back(bold ? 'b' : 'r');
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    TextEntry entry;
+    entry.lastUsed = frame_;
+    if (TTF_Font* font = fonts_.Font(fontSize, bold)) {
+        std::string owned(run);
+        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, owned.c_str(), SDL_Color{255, 255, 255, 255})) {
+            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            entry.width = surface->w;
+            entry.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    auto& stored = texts_[std::move(key)] = entry;
+    return stored.texture ? &stored : nullptr;
+}
+
+const SdlPainter::SpriteEntry& SdlPainter::Sprite(const std::string& name) {
+    if (auto it = spriteCache_.find(name); it != spriteCache_.end()) return it->second;
+    SpriteEntry entry;
+    std::optional<SpriteImage> image = sprites_ ? sprites_->Find(name) : std::nullopt;
+    if (image) {
+        SDL_Surface* surface = nullptr;
+        if (!image->rgba.empty()) {
+            if (image->width > 0 && image->height > 0 &&
+                image->rgba.size() == static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4) {
+                surface = SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width, image->height, 32,
+                                                             image->width * 4, SDL_PIXELFORMAT_RGBA32);
+            } else {
+                Log::Warning("renderer: sprite '" + name + "' has " + std::to_string(image->rgba.size()) +
+                             " bytes for " + std::to_string(image->width) + "x" + std::to_string(image->height) +
+                             "; drawn as a placeholder");
+            }
+        } else if (!image->pngPath.empty()) {
+            surface = IMG_Load(image->pngPath.c_str());
+            if (!surface)
+                Log::Warning("renderer: sprite '" + name + "': cannot read '" + image->pngPath + "' (" +
+                             IMG_GetError() + "); drawn as a placeholder");
+        }
+        if (surface) {
+            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            entry.width = surface->w;
+            entry.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    return spriteCache_[name] = entry;
+}
+
+SDL_Texture* SdlPainter::White() {
+    if (white_) return white_;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
+    white_ = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    return white_;
+}
+
+} // namespace engine

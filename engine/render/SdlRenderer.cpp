@@ -1,0 +1,347 @@
+// The SDL2 renderer: offscreen surface or window, frame counting, PNG writing.
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/base/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/SdlPainter.h"
+
+namespace engine {
+
+struct SdlRenderer::Surface {
+    SDL_Surface* pixels = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlPainter> painter;
+
+    ~Surface() {
+        painter.reset(); // its textures belong to `renderer`
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (pixels) SDL_FreeSurface(pixels);
+    }
+
+    // The software renderer draws straight into the surface: no video subsystem, no display.
+    static std::unique_ptr<Surface> Make(int width, int height, FontLibrary& fonts, std::string& error) {
+        auto s = std::make_unique<Surface>();
+        // ARGB8888 is the layout SDL's software fills and blits have fast paths for.
+        s->pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s->pixels) {
+            error = std::string("cannot make a ") + std::to_string(width) + "x" + std::to_string(height) +
+                    " surface: " + SDL_GetError();
+            return nullptr;
+        }
+        s->renderer = SDL_CreateSoftwareRenderer(s->pixels);
+        if (!s->renderer) {
+            error = std::string("cannot make a software renderer: ") + SDL_GetError();
+            return nullptr;
+        }
+        s->painter = std::make_unique<SdlPainter>(s->renderer, width, height, fonts);
+        return s;
+    }
+};
+
+namespace {
+
+bool SizeOk(int width, int height, std::string* error) {
+    if (width > 0 && height > 0 && width <= SdlRenderer::kMaxSide && height <= SdlRenderer::kMaxSide) return true;
+    std::string reason = "renderer: size " + std::to_string(width) + "x" + std::to_string(height) +
+                         " is outside 1.." + std::to_string(SdlRenderer::kMaxSide);
+    Log::Error(reason);
+    if (error) *error = reason;
+    return false;
+}
+
+// Starts SDL video on a driver that shows windows to a person. SDL falls back to its offscreen and dummy drivers
+// when no display exists, and a window there would be invisible, so those run only when SDL_VIDEODRIVER asks.
+bool InitDisplayVideo(std::string& reason) {
+    if (!SDL_getenv("SDL_VIDEODRIVER")) {
+        std::string drivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            std::string name = SDL_GetVideoDriver(i);
+            if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+            drivers += (drivers.empty() ? "" : ",") + name;
+        }
+        if (drivers.empty()) {
+            reason = "no display driver in this SDL build";
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        reason = std::string("no display for a window: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<SdlRenderer> Fail(std::string reason, std::string* error) {
+    Log::Error("renderer: " + reason);
+    if (error) *error = std::move(reason);
+    return nullptr;
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(int width, int height, RendererOptions options)
+    : width_(width), height_(height), options_(std::move(options)), fonts_(options_.fonts), measurer_(fonts_) {}
+
+SdlRenderer::~SdlRenderer() {
+    if (&CurrentTextMeasurer() == &measurer_) SetTextMeasurer(nullptr);
+    offscreen_.reset();
+    windowPainter_.reset();
+    if (windowRenderer_) SDL_DestroyRenderer(windowRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::OpenOffscreen(int width, int height, RendererOptions options,
+                                                        std::string* error) {
+    if (!SizeOk(width, height, error)) return nullptr;
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer(width, height, std::move(options)));
+    std::string reason;
+    r->offscreen_ = Surface::Make(width, height, r->fonts_, reason);
+    if (!r->offscreen_) return Fail(reason, error);
+    r->offscreen_->painter->SetSpriteSource(r->options_.sprites);
+    if (r->options_.installTextMeasurer) SetTextMeasurer(&r->measurer_);
+    return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(int width, int height, RendererOptions options,
+                                                     std::string* error) {
+    if (!SizeOk(width, height, error)) return nullptr;
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer(width, height, std::move(options)));
+    std::string reason;
+    if (!InitDisplayVideo(reason)) return Fail(reason, error);
+    r->videoInitialised_ = true;
+    // A portrait 1080x1920 frame is taller than most displays: the window is scaled to fit and SDL maps the
+    // frame's logical pixels (and pointer positions) onto it.
+    SDL_Rect usable{0, 0, width, height};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, width, height};
+    double scale = std::min({1.0, 0.9 * usable.w / width, 0.9 * usable.h / height});
+    int ww = std::max(1, static_cast<int>(width * scale)), wh = std::max(1, static_cast<int>(height * scale));
+    r->window_ = SDL_CreateWindow(r->options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!r->window_) return Fail(std::string("cannot open a window: ") + SDL_GetError(), error);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    r->windowRenderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!r->windowRenderer_) r->windowRenderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->windowRenderer_) return Fail(std::string("cannot draw into the window: ") + SDL_GetError(), error);
+    SDL_RenderSetLogicalSize(r->windowRenderer_, width, height);
+    r->windowPainter_ = std::make_unique<SdlPainter>(r->windowRenderer_, width, height, r->fonts_);
+    r->windowPainter_->SetSpriteSource(r->options_.sprites);
+    if (r->options_.installTextMeasurer) SetTextMeasurer(&r->measurer_);
+    return r;
+}
+
+void SdlRenderer::SetSpriteSource(const ISpriteSource* sprites) {
+    options_.sprites = sprites;
+    if (offscreen_) offscreen_->painter->SetSpriteSource(sprites);
+    if (windowPainter_) windowPainter_->SetSpriteSource(sprites);
+}
+
+size_t SdlRenderer::CachedTextRuns() const {
+    return window_ ? windowPainter_->CachedTextRuns() : offscreen_->painter->CachedTextRuns();
+}
+
+void SdlRenderer::Render(SceneRuntime& scenes) {
+    DrawList list;
+    if (world_) world_(scenes, list);
+    DrawList ui = BuildDrawList(scenes, width_, height_);
+    if (list.commands.empty()) {
+        list = std::move(ui);
+    } else {
+        list.commands.insert(list.commands.end(), std::make_move_iterator(ui.commands.begin()),
+                             std::make_move_iterator(ui.commands.end()));
+    }
+    DrawOwned(std::move(list));
+}
+
+void SdlRenderer::Draw(const DrawList& list) {
+    if (window_) {
+        DrawOwned(DrawList(list));
+        return;
+    }
+    offscreen_->painter->Paint(list, options_.background);
+    SDL_RenderFlush(offscreen_->renderer);
+    offscreenFrame_ = frames_ + 1;
+    AfterFrame();
+}
+
+void SdlRenderer::DrawOwned(DrawList&& list) {
+    if (!window_) {
+        Draw(list);
+        return;
+    }
+    windowPainter_->Paint(list, options_.background);
+    SDL_RenderPresent(windowRenderer_);
+    last_ = std::move(list);
+    AfterFrame();
+}
+
+void SdlRenderer::AfterFrame() {
+    ++frames_;
+    if (!options_.screenshotPath.empty() && frames_ == options_.screenshotFrame)
+        screenshotWritten_ = SavePng(options_.screenshotPath);
+}
+
+std::vector<uint8_t> SdlRenderer::ReadPixels() {
+    if (frames_ == 0) return {};
+    if (window_ && offscreenFrame_ != frames_) {
+        // The window's back buffer is gone after presenting; the same list drawn offscreen gives the same frame.
+        if (!offscreen_) {
+            std::string reason;
+            offscreen_ = Surface::Make(width_, height_, fonts_, reason);
+            if (!offscreen_) {
+                Log::Error("renderer: " + reason);
+                return {};
+            }
+            offscreen_->painter->SetSpriteSource(options_.sprites);
+        }
+        offscreen_->painter->Paint(last_, options_.background);
+        SDL_RenderFlush(offscreen_->renderer);
+        offscreenFrame_ = frames_;
+    }
+    SDL_Surface* s = offscreen_->pixels;
+    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    SDL_LockSurface(s);
+    int converted = SDL_ConvertPixels(width_, height_, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
+                                      rgba.data(), width_ * 4);
+    SDL_UnlockSurface(s);
+    if (converted != 0) {
+        Log::Error(std::string("renderer: cannot read the frame: ") + SDL_GetError());
+        return {};
+    }
+    return rgba;
+}
+
+bool SdlRenderer::SavePng(const std::string& path) {
+    if (frames_ == 0) {
+        Log::Error("renderer: no frame rendered yet, nothing to write to '" + path + "'");
+        return false;
+    }
+    if (path.empty()) {
+        Log::Error("renderer: no file name for the screenshot");
+        return false;
+    }
+    std::vector<uint8_t> rgba = ReadPixels();
+    if (rgba.empty()) return false;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width_, height_, 32, width_ * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+    if (!frame) {
+        Log::Error(std::string("renderer: cannot wrap the frame for '") + path + "': " + SDL_GetError());
+        return false;
+    }
+    // Written beside the target and renamed over it, so a reader never sees half a PNG.
+    std::string temporary = path + ".part";
+    int written = IMG_SavePNG(frame, temporary.c_str());
+    SDL_FreeSurface(frame);
+    std::error_code ec;
+    if (written != 0) {
+        Log::Error("renderer: cannot write '" + path + "': " + IMG_GetError());
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        Log::Error("renderer: cannot write '" + path + "': " + ec.message());
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+bool DisplayAvailable() {
+    std::string reason;
+    if (!InitDisplayVideo(reason)) return false;
+    bool any = SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return any;
+}
+
+namespace {
+
+KeyCode ToKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_BACKSPACE: return KeyCode::BACKSPACE;
+    case SDLK_TAB: return KeyCode::TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::RETURN;
+    case SDLK_ESCAPE: return KeyCode::ESCAPE;
+    case SDLK_SPACE: return KeyCode::SPACE;
+    case SDLK_DELETE: return KeyCode::DELETE;
+    case SDLK_LEFT: return KeyCode::LEFT_ARROW;
+    case SDLK_RIGHT: return KeyCode::RIGHT_ARROW;
+    case SDLK_UP: return KeyCode::UP_ARROW;
+    case SDLK_DOWN: return KeyCode::DOWN_ARROW;
+    case SDLK_HOME: return KeyCode::HOME;
+    case SDLK_END: return KeyCode::END;
+    case SDLK_a: return KeyCode::A;
+    case SDLK_c: return KeyCode::C;
+    case SDLK_v: return KeyCode::V;
+    case SDLK_x: return KeyCode::X;
+    case SDLK_z: return KeyCode::Z;
+    case SDLK_LSHIFT: return KeyCode::LEFT_SHIFT;
+    case SDLK_LCTRL: return KeyCode::LEFT_CONTROL;
+    default: return KeyCode::NONE;
+    }
+}
+
+int ToButton(Uint8 button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+bool SdlRenderer::PumpEvents() {
+    if (!window_) return true;
+    Input::BeginFrame();
+    // SDL maps window positions to the logical frame; Input counts y upwards from the bottom edge.
+    auto at = [&](int x, int y) { return Vector2(static_cast<float>(x), static_cast<float>(height_ - y)); };
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            break;
+        case SDL_MOUSEMOTION:
+            Input::SetMousePosition(at(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            Input::SetMousePosition(at(event.button.x, event.button.y));
+            if (int b = ToButton(event.button.button); b >= 0)
+                Input::SetMouseButton(b, event.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEWHEEL:
+            Input::AddScroll({event.wheel.preciseX, event.wheel.preciseY});
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (KeyCode k = ToKey(event.key.keysym.sym); k != KeyCode::NONE)
+                Input::SetKey(k, event.type == SDL_KEYDOWN);
+            break;
+        case SDL_TEXTINPUT:
+            Input::AddText(event.text.text);
+            break;
+        default:
+            break;
+        }
+    }
+    return !closed_;
+}
+
+} // namespace engine

@@ -1,0 +1,89 @@
+// SdlRenderer: the SDL2 renderer, drawing each frame's draw list to an offscreen RGBA surface or a window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/render/TtfTextMeasurer.h"
+#include "engine/ui/DrawList.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+class SdlPainter;
+
+/// Owns its fonts, SDL objects and textures; main thread only. A window shows `width` x `height` logical
+/// pixels scaled to fit the display; an offscreen surface is exactly that size.
+class SdlRenderer final : public Renderer {
+public:
+    static constexpr int kMaxSide = 16384;
+
+    /// An RGBA surface in memory; needs no display. nullptr (reason in `error`) for a bad size.
+    static std::unique_ptr<SdlRenderer> OpenOffscreen(int width, int height, RendererOptions options,
+                                                      std::string* error = nullptr);
+    /// A window on the display; nullptr (reason in `error`) when there is no display.
+    static std::unique_ptr<SdlRenderer> OpenWindow(int width, int height, RendererOptions options,
+                                                   std::string* error = nullptr);
+    ~SdlRenderer() override;
+
+    /// World sprites drawn under the UI, added to `list` each frame before the canvases.
+    using DrawSource = std::function<void(SceneRuntime& scenes, DrawList& list)>;
+    void SetWorldDrawSource(DrawSource source) { world_ = std::move(source); }
+
+    /// Builds the frame's draw list from the scenes (world source, then every canvas) and draws it.
+    void Render(SceneRuntime& scenes) override;
+    /// Draws one frame from `list`, then presents it (window) or keeps it for reading (offscreen).
+    void Draw(const DrawList& list);
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    int64_t Frames() const override { return frames_; }
+    bool SavePng(const std::string& path) override;
+    /// The last frame as straight RGBA rows, top to bottom; empty before the first frame.
+    std::vector<uint8_t> ReadPixels();
+    /// Whether the frame-numbered screenshot of the options was written (false before it was due or on failure).
+    bool ScreenshotWritten() const { return screenshotWritten_; }
+
+    void SetSpriteSource(const ISpriteSource* sprites);
+    /// Text runs whose textures are kept now (bounded: unused runs are dropped after a while).
+    size_t CachedTextRuns() const;
+    FontLibrary& Fonts() { return fonts_; }
+    const ITextMeasurer& TextMeasurer() const { return measurer_; }
+    bool IsWindow() const { return window_ != nullptr; }
+    /// WINDOW: the frame's input pump: starts the Input frame and feeds it the window's pointer, wheel, key and
+    /// text events; false once the player closed the window. Offscreen: does nothing, returns true.
+    bool PumpEvents();
+
+private:
+    struct Surface; // an RGBA surface with its software renderer and painter
+    SdlRenderer(int width, int height, RendererOptions options);
+    void DrawOwned(DrawList&& list);
+    void AfterFrame();
+
+    int width_;
+    int height_;
+    RendererOptions options_;
+    FontLibrary fonts_;
+    TtfTextMeasurer measurer_;
+    std::unique_ptr<Surface> offscreen_;   // offscreen mode: the frame; window mode: made for SavePng
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* windowRenderer_ = nullptr;
+    std::unique_ptr<SdlPainter> windowPainter_;
+    DrawSource world_;
+    DrawList last_; // window mode: the last frame, repainted offscreen for SavePng
+    int64_t frames_ = 0;
+    int64_t offscreenFrame_ = 0; // the frame the offscreen surface holds
+    bool closed_ = false;
+    bool screenshotWritten_ = false;
+    bool videoInitialised_ = false;
+};
+
+} // namespace engine

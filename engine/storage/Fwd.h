@@ -1,0 +1,7 @@
+// Forward declarations of the storage module.
+#pragma once
+
+namespace engine {
+class DataFolders;
+class Preferences;
+} // namespace engine

@@ -1,0 +1,305 @@
+// Factories of the toolkit's widgets: each makes its component and applies the authored properties.
+#include "engine/templates/TemplateEngineKinds.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+namespace {
+
+void ApplyGraphic(Graphic& g, const TemplateValue& p) {
+    g.SetColor(p.GetColor("color", g.GetColor()));
+    g.SetRaycastTarget(p.GetBool("raycastTarget", g.RaycastTarget()));
+    g.SetMaskInverted(p.GetBool("maskInverted", g.MaskInverted()));
+}
+
+Component* MakeGraphic(SceneObject& o, const TemplateValue& p, TemplateBuildContext&) {
+    auto* g = o.AddComponent<Graphic>();
+    ApplyGraphic(*g, p);
+    return g;
+}
+
+Component* MakeImage(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
+    auto* image = o.AddComponent<Image>();
+    ApplyGraphic(*image, p);
+    image->SetSprite(p.GetString("sprite"));
+    image->SetType(ReadTemplateEnum(p, "type", image->GetType(),
+                                    {{"SIMPLE", Image::Type::SIMPLE}, {"SLICED", Image::Type::SLICED},
+                                     {"TILED", Image::Type::TILED}, {"FILLED", Image::Type::FILLED}},
+                                    ctx));
+    image->SetFillMethod(ReadTemplateEnum(p, "fillMethod", image->GetFillMethod(),
+                                          {{"HORIZONTAL", Image::FillMethod::HORIZONTAL},
+                                           {"VERTICAL", Image::FillMethod::VERTICAL},
+                                           {"RADIAL_90", Image::FillMethod::RADIAL_90},
+                                           {"RADIAL_180", Image::FillMethod::RADIAL_180},
+                                           {"RADIAL_360", Image::FillMethod::RADIAL_360}},
+                                          ctx));
+    image->SetFillAmount(p.GetFloat("fillAmount", image->FillAmount()));
+    image->SetFillOrigin(p.GetInt("fillOrigin", image->FillOrigin()));
+    image->SetPreserveAspect(p.GetBool("preserveAspect", image->PreserveAspect()));
+    return image;
+}
+
+Component* MakeCanvas(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
+    auto* canvas = o.AddComponent<Canvas>();
+    canvas->SetRenderMode(ReadTemplateEnum(p, "renderMode", canvas->GetRenderMode(),
+                                           {{"SCREEN_SPACE_OVERLAY", Canvas::RenderMode::SCREEN_SPACE_OVERLAY},
+                                            {"SCREEN_SPACE_CAMERA", Canvas::RenderMode::SCREEN_SPACE_CAMERA},
+                                            {"WORLD_SPACE", Canvas::RenderMode::WORLD_SPACE}},
+                                           ctx));
+    canvas->SetSortingOrder(p.GetInt("sortingOrder", canvas->SortingOrder()));
+    canvas->SetOverrideSorting(p.GetBool("overrideSorting", canvas->OverrideSorting()));
+    return canvas;
+}
+
+Component* MakeCanvasScaler(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
+    auto* scaler = o.AddComponent<CanvasScaler>();
+    scaler->SetUiScaleMode(ReadTemplateEnum(p, "scaleMode", scaler->UiScaleMode(),
+                                            {{"CONSTANT_PIXEL_SIZE", CanvasScaler::ScaleMode::CONSTANT_PIXEL_SIZE},
+                                             {"SCALE_WITH_SCREEN_SIZE", CanvasScaler::ScaleMode::SCALE_WITH_SCREEN_SIZE},
+                                             {"CONSTANT_PHYSICAL_SIZE", CanvasScaler::ScaleMode::CONSTANT_PHYSICAL_SIZE}},
+                                            ctx));
+    scaler->SetReferenceResolution(p.GetVector2("referenceResolution", scaler->ReferenceResolution()));
+    scaler->SetScreenMatchMode(ReadTemplateEnum(p, "screenMatchMode", scaler->GetScreenMatchMode(),
+                                                {{"MATCH_WIDTH_OR_HEIGHT", CanvasScaler::ScreenMatchMode::MATCH_WIDTH_OR_HEIGHT},
+                                                 {"EXPAND", CanvasScaler::ScreenMatchMode::EXPAND},
+                                                 {"SHRINK", CanvasScaler::ScreenMatchMode::SHRINK}},
+                                                ctx));
+    scaler->SetMatchWidthOrHeight(p.GetFloat("matchWidthOrHeight", scaler->MatchWidthOrHeight()));
+    return scaler;
+}
+
+Component* MakeCanvasGroup(SceneObject& o, const TemplateValue& p, TemplateBuildContext&) {
+    auto* group = o.AddComponent<CanvasGroup>();
+    group->SetAlpha(p.GetFloat("alpha", group->Alpha()));
+    group->SetInteractable(p.GetBool("interactable", group->Interactable()));
+    group->SetBlocksRaycasts(p.GetBool("blocksRaycasts", group->BlocksRaycasts()));
+    group->SetIgnoreParentGroups(p.GetBool("ignoreParentGroups", group->IgnoreParentGroups()));
+    return group;
+}
+
+Component* MakeMask(SceneObject& o, const TemplateValue& p, TemplateBuildContext&) {
+    auto* mask = o.AddComponent<Mask>();
+    mask->SetShowMaskGraphic(p.GetBool("showMaskGraphic", mask->ShowMaskGraphic()));
+    return mask;
+}
+
+Component* MakeSoftMask(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
+    auto* mask = o.AddComponent<SoftMask>();
+    mask->SetSoftness(p.GetFloat("softness", mask->Softness()));
+    if (const std::string clear = p.GetString("clearRect"); !clear.empty()) {
+        Ref<SoftMask> ref(mask);
+        ctx.AfterBuild([ref, clear, &ctx] {
+            SceneObject* node = ctx.FindNode(clear);
+            RectTransform* rect = node ? node->GetComponent<RectTransform>() : nullptr;
+            if (!rect) ctx.Error("SoftMask: no node \"" + clear + "\" for clearRect");
+            else if (ref) ref->SetClearRect(rect);
+        });
+    }
+    return mask;
+}
+
+
+const std::initializer_list<std::pair<std::string_view, TextAlignment>> kAlignments{
+    {"UPPER_LEFT", TextAlignment::UPPER_LEFT},     {"UPPER_CENTER", TextAlignment::UPPER_CENTER},
+    {"UPPER_RIGHT", TextAlignment::UPPER_RIGHT},   {"MIDDLE_LEFT", TextAlignment::MIDDLE_LEFT},
+    {"MIDDLE_CENTER", TextAlignment::MIDDLE_CENTER}, {"MIDDLE_RIGHT", TextAlignment::MIDDLE_RIGHT},
+    {"LOWER_LEFT", TextAlignment::LOWER_LEFT},     {"LOWER_CENTER", TextAlignment::LOWER_CENTER},
+    {"LOWER_RIGHT", TextAlignment::LOWER_RIGHT},
+};
+
+Component* MakeLabel(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
+    auto* label = o.AddComponent<Label>();
+    ApplyGraphic(*label, p);
+    label->SetFontSize(p.GetInt("fontSize", label->FontSize()));
+    label->SetFontStyle(ReadTemplateEnum(p, "fontStyle", label->GetFontStyle(),
+                                         {{"NORMAL", Label::FontStyle::NORMAL}, {"BOLD", Label::FontStyle::BOLD},
+                                          {"ITALIC", Label::FontStyle::ITALIC},
+                                          {"BOLD_AND_ITALIC", Label::FontStyle::BOLD_AND_ITALIC}},
+                                         ctx));
+    label->SetAlignment(ReadTemplateEnum(p, "alignment", label->Alignment(), kAlignments, ctx));
+    label->SetLineSpacing(p.GetFloat("lineSpacing", label->LineSpacing()));
+    label->SetSupportRichText(p.GetBool("richText", label->SupportRichText()));
+    label->SetHorizontalOverflow(ReadTemplateEnum(p, "horizontalOverflow", label->HorizontalOverflow(),
+                                                  {{"WRAP", Label::HorizontalWrapMode::WRAP},
+                                                   {"OVERFLOW", Label::HorizontalWrapMode::OVERFLOW}},
+                                                  ctx));
+    label->SetVerticalOverflow(ReadTemplateEnum(p, "verticalOverflow", label->VerticalOverflow(),
+                                                {{"TRUNCATE", Label::VerticalWrapMode::TRUNCATE},
+                                                 {"OVERFLOW", Label::VerticalWrapMode::OVERFLOW}},
+                                                ctx));
+    label->SetResizeTextForBestFit(p.GetBool("bestFit", label->ResizeTextForBestFit()));
+    label->SetResizeTextMinSize(p.GetInt("bestFitMinSize", label->ResizeTextMinSize()));
+    label->SetResizeTextMaxSize(p.GetInt("bestFitMaxSize", label->ResizeTextMaxSize()));
+    if (const std::string asset = p.GetString("spriteAsset"); !asset.empty()) label->SetSpriteAsset(asset);
+    label->SetText(p.GetString("text"));
+    return label;
+}
+
+/// Interactable flag, transition and the target graphic (a node name; default: the graphic on the same node).
+void ApplySelectable(Selectable& s, const TemplateValue& p, TemplateBuildContext& ctx) {
+    s.SetInteractable(p.GetBool("interactable", s.Interactable()));
+    s.SetTransition(ReadTemplateEnum(p, "transition", s.GetTransition(),
+                                     {{"NONE", Selectable::Transition::NONE},
+                                      {"COLOR_TINT", Selectable::Transition::COLOR_TINT}},
+                                     ctx));
+    const std::string target = p.GetString("targetGraphic");
+    Ref<Selectable> ref(&s);
+    ctx.AfterBuild([ref, target, &ctx] {
+        Selectable* self = ref.Get();
+        if (!self) return;
+        SceneObject* node = target.empty() ? &self->Owner() : ctx.FindNode(target);
+        Graphic* g = node ? node->GetComponent<Graphic>() : nullptr;
+        if (!g && !target.empty()) ctx.Error("no graphic node \"" + target + "\" for targetGraphic");
+        if (g && !self->TargetGraphic()) self->SetTargetGraphic(g);
+    });
+}
+
+Component* MakeButton(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
+    auto* button = o.AddComponent<Button>();
+    ApplySelectable(*button, p, ctx);
+    return button;
+}
+
+Component* MakeToggle(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
+    auto* toggle = o.AddComponent<Toggle>();
+    ApplySelectable(*toggle, p, ctx);
+    toggle->SetIsOnWithoutNotify(p.GetBool("isOn", false));
+    Ref<Toggle> ref(toggle);
+    const std::string group = p.GetString("group");
+    const std::string check = p.GetString("checkGraphic");
+    ctx.AfterBuild([ref, group, check, &ctx] {
+        Toggle* self = ref.Get();
+        if (!self) return;
+        if (!check.empty()) {
+            SceneObject* node = ctx.FindNode(check);
+            Graphic* g = node ? node->GetComponent<Graphic>() : nullptr;
+            if (g) self->SetCheckGraphic(g);
+            else ctx.Error("no graphic node \"" + check + "\" for checkGraphic");
+        }
+        if (!group.empty()) {
+            SceneObject* node = ctx.FindNode(group);
+            ToggleGroup* g = node ? node->GetComponent<ToggleGroup>() : nullptr;
+            if (g) self->SetGroup(g);
+            else ctx.Error("no toggle group node \"" + group + "\"");
+        }
+    });
+    return toggle;
+}
+
+Component* MakeToggleGroup(SceneObject& o, const TemplateValue& p, TemplateBuildContext&) {
+    auto* group = o.AddComponent<ToggleGroup>();
+    group->SetAllowSwitchOff(p.GetBool("allowSwitchOff", false));
+    return group;
+}
+
+RectOffset ReadPadding(const TemplateValue& p) {
+    const TemplateValue* v = p.Find("padding");
+    if (!v) return {};
+    return {v->GetInt("left"), v->GetInt("right"), v->GetInt("top"), v->GetInt("bottom")};
+}
+
+void ApplyLayoutGroup(LayoutGroup& g, const TemplateValue& p, TemplateBuildContext& ctx) {
+    g.SetPadding(ReadPadding(p));
+    g.SetChildAlignment(ReadTemplateEnum(p, "childAlignment", g.ChildAlignment(), kAlignments, ctx));
+}
+
+template <class G>
+Component* MakeLinearGroup(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
+    auto* g = o.AddComponent<G>();
+    ApplyLayoutGroup(*g, p, ctx);
+    g->SetSpacing(p.GetFloat("spacing", g->Spacing()));
+    g->SetChildForceExpandWidth(p.GetBool("childForceExpandWidth", g->ChildForceExpandWidth()));
+    g->SetChildForceExpandHeight(p.GetBool("childForceExpandHeight", g->ChildForceExpandHeight()));
+    g->SetChildControlWidth(p.GetBool("childControlWidth", g->ChildControlWidth()));
+    g->SetChildControlHeight(p.GetBool("childControlHeight", g->ChildControlHeight()));
+    g->SetReverseArrangement(p.GetBool("reverseArrangement", g->ReverseArrangement()));
+    return g;
+}
+
+Component* MakeGridGroup(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
+    auto* g = o.AddComponent<GridLayoutGroup>();
+    ApplyLayoutGroup(*g, p, ctx);
+    g->SetCellSize(p.GetVector2("cellSize", g->CellSize()));
+    g->SetSpacing(p.GetVector2("spacing", g->Spacing()));
+    g->SetStartCorner(ReadTemplateEnum(p, "startCorner", g->StartCorner(),
+                                       {{"UPPER_LEFT", GridLayoutGroup::Corner::UPPER_LEFT},
+                                        {"UPPER_RIGHT", GridLayoutGroup::Corner::UPPER_RIGHT},
+                                        {"LOWER_LEFT", GridLayoutGroup::Corner::LOWER_LEFT},
+                                        {"LOWER_RIGHT", GridLayoutGroup::Corner::LOWER_RIGHT}},
+                                       ctx));
+    g->SetStartAxis(ReadTemplateEnum(p, "startAxis", g->StartAxis(),
+                                     {{"HORIZONTAL", GridLayoutGroup::Axis::HORIZONTAL},
+                                      {"VERTICAL", GridLayoutGroup::Axis::VERTICAL}},
+                                     ctx));
+    g->SetConstraint(ReadTemplateEnum(p, "constraint", g->GetConstraint(),
+                                      {{"FLEXIBLE", GridLayoutGroup::Constraint::FLEXIBLE},
+                                       {"FIXED_COLUMN_COUNT", GridLayoutGroup::Constraint::FIXED_COLUMN_COUNT},
+                                       {"FIXED_ROW_COUNT", GridLayoutGroup::Constraint::FIXED_ROW_COUNT}},
+                                      ctx));
+    g->SetConstraintCount(p.GetInt("constraintCount", g->ConstraintCount()));
+    return g;
+}
+
+Component* MakeContentSizeFitter(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
+    auto* f = o.AddComponent<ContentSizeFitter>();
+    const std::initializer_list<std::pair<std::string_view, ContentSizeFitter::FitMode>> modes{
+        {"UNCONSTRAINED", ContentSizeFitter::FitMode::UNCONSTRAINED},
+        {"MIN_SIZE", ContentSizeFitter::FitMode::MIN_SIZE},
+        {"PREFERRED_SIZE", ContentSizeFitter::FitMode::PREFERRED_SIZE}};
+    f->SetHorizontalFit(ReadTemplateEnum(p, "horizontalFit", f->HorizontalFit(), modes, ctx));
+    f->SetVerticalFit(ReadTemplateEnum(p, "verticalFit", f->VerticalFit(), modes, ctx));
+    return f;
+}
+
+Component* MakeLayoutElement(SceneObject& o, const TemplateValue& p, TemplateBuildContext&) {
+    auto* e = o.AddComponent<LayoutElement>();
+    e->SetIgnoreLayout(p.GetBool("ignoreLayout", false));
+    e->SetMinWidth(p.GetFloat("minWidth", -1));
+    e->SetMinHeight(p.GetFloat("minHeight", -1));
+    e->SetPreferredWidth(p.GetFloat("preferredWidth", -1));
+    e->SetPreferredHeight(p.GetFloat("preferredHeight", -1));
+    e->SetFlexibleWidth(p.GetFloat("flexibleWidth", -1));
+    e->SetFlexibleHeight(p.GetFloat("flexibleHeight", -1));
+    e->SetLayoutPriority(p.GetInt("layoutPriority", 1));
+    return e;
+}
+
+} // namespace
+
+void RegisterEngineTemplateKinds() {
+    TemplateKinds::Register("Graphic", MakeGraphic);
+    TemplateKinds::Register("Image", MakeImage);
+    TemplateKinds::Register("Canvas", MakeCanvas);
+    TemplateKinds::Register("CanvasScaler", MakeCanvasScaler);
+    TemplateKinds::Register("CanvasGroup", MakeCanvasGroup);
+    TemplateKinds::Register("GraphicRaycaster",
+                            [](SceneObject& o, const TemplateValue&, TemplateBuildContext&) -> Component* {
+                                return o.AddComponent<GraphicRaycaster>();
+                            });
+    TemplateKinds::Register("RectMask", [](SceneObject& o, const TemplateValue&, TemplateBuildContext&) -> Component* {
+        return o.AddComponent<RectMask>();
+    });
+    TemplateKinds::Register("Mask", MakeMask);
+    TemplateKinds::Register("SoftMask", MakeSoftMask);
+    TemplateKinds::Register("Label", MakeLabel);
+    TemplateKinds::Register("Button", MakeButton);
+    TemplateKinds::Register("Toggle", MakeToggle);
+    TemplateKinds::Register("ToggleGroup", MakeToggleGroup);
+    TemplateKinds::Register("HorizontalLayoutGroup", MakeLinearGroup<HorizontalLayoutGroup>);
+    TemplateKinds::Register("VerticalLayoutGroup", MakeLinearGroup<VerticalLayoutGroup>);
+    TemplateKinds::Register("GridLayoutGroup", MakeGridGroup);
+    TemplateKinds::Register("ContentSizeFitter", MakeContentSizeFitter);
+    TemplateKinds::Register("LayoutElement", MakeLayoutElement);
+}
+
+} // namespace engine

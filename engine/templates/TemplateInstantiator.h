@@ -1,0 +1,65 @@
+// Template instantiation: builds a WindowTemplate into a tree of scene objects with their components.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/templates/TemplateValue.h"
+#include "engine/templates/WindowTemplate.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+
+/// What a component factory sees while a template is being built.
+class TemplateBuildContext {
+public:
+    TemplateBuildContext(const WindowTemplate& tmpl, SceneObject& root) : template_(tmpl), root_(root) {}
+    const std::string& TemplateName() const { return template_.Name(); }
+    SceneObject& Root() const { return root_; }
+    /// The first node of the tree with this name (depth first, the root included), or nullptr. Meaningful in
+    /// AfterBuild, when every node exists.
+    SceneObject* FindNode(std::string_view name) const;
+    /// Runs `link` once the whole tree and every component exist, before any creation hook runs (for properties
+    /// that name other nodes).
+    void AfterBuild(std::function<void()> link) { links_.push_back(std::move(link)); }
+    /// Logs an error naming the template (the build goes on).
+    void Error(std::string_view message);
+    size_t ErrorCount() const { return errors_; }
+
+private:
+    friend SceneObject* InstantiateTemplate(const WindowTemplate&, SceneObject*);
+    const WindowTemplate& template_;
+    SceneObject& root_;
+    std::vector<std::function<void()>> links_;
+    size_t errors_ = 0;
+};
+
+/// Makes the component of one kind on `object` and applies the authored `properties`. Returns the component,
+/// or nullptr after reporting through the context.
+using TemplateComponentFactory =
+    std::function<Component*(SceneObject& object, const TemplateValue& properties, TemplateBuildContext& context)>;
+
+/// The component kinds templates may name. The toolkit's widgets are registered by the engine; the game adds
+/// its own components (windows) under their class names.
+namespace TemplateKinds {
+/// Adds or replaces the factory of `kind`.
+void Register(std::string kind, TemplateComponentFactory factory);
+bool Has(std::string_view kind);
+/// Every registered kind, sorted.
+std::vector<std::string> Names();
+} // namespace TemplateKinds
+
+/// Builds `tmpl` as the last child of `parent` (a root of the active scene when null). The tree is built
+/// inactive, components get their properties, node references are linked, and only then is the root given
+/// its authored activity, so creation hooks see the complete tree. The root is named after the template.
+/// Unknown kinds and bad properties are logged with the template's name and skipped.
+SceneObject* InstantiateTemplate(const WindowTemplate& tmpl, SceneObject* parent);
+
+/// The first descendant of `root` (the root included) named `name`, depth first in sibling order.
+SceneObject* FindNamedDescendant(SceneObject& root, std::string_view name);
+
+} // namespace engine

@@ -1,0 +1,157 @@
+// Canvas registration and root fitting, the scaler's formula, canvas group inheritance.
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenSize.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+RectTransform* UiBehaviour::GetRectTransform() const { return dynamic_cast<RectTransform*>(&Owner().GetTransform()); }
+
+Canvas* UiBehaviour::GetCanvas() const { return Owner().GetComponentInParent<Canvas>(); }
+
+void Canvas::SetRenderMode(RenderMode mode) {
+    renderMode_ = mode;
+    ui::MarkLayoutDirty();
+}
+
+bool Canvas::IsRootCanvas() const {
+    if (overrideSorting_) return true;
+    for (SceneObject* p = Owner().Parent(); p; p = p->Parent()) {
+        if (p->GetComponent<Canvas>()) return false;
+    }
+    return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (SceneObject* p = Owner().Parent(); p && !root->overrideSorting_; p = p->Parent()) {
+        if (auto* c = p->GetComponent<Canvas>()) root = c;
+    }
+    return root;
+}
+
+const ICameraProjection* Canvas::ProjectionForDrawing() const {
+    const Canvas* root = this;
+    if (!IsRootCanvas()) {
+        for (SceneObject* p = Owner().Parent(); p; p = p->Parent()) {
+            if (auto* c = p->GetComponent<Canvas>()) {
+                root = c;
+                if (c->IsRootCanvas()) break;
+            }
+        }
+    }
+    return root->renderMode_ == RenderMode::WORLD_SPACE ? root->camera_ : nullptr;
+}
+
+void Canvas::UpdateRootRect() {
+    if (renderMode_ == RenderMode::WORLD_SPACE) {
+        scaleFactor_ = 1;
+        return;
+    }
+    // A nested canvas with override sorting keeps its place in its parent's rectangle.
+    for (SceneObject* p = Owner().Parent(); p; p = p->Parent()) {
+        if (p->GetComponent<Canvas>()) return;
+    }
+    auto* rt = GetRectTransform();
+    if (!rt) return;
+    int w = ScreenSize::Width();
+    int h = ScreenSize::Height();
+    auto* scaler = GetComponent<CanvasScaler>();
+    float s = scaler && scaler->IsActiveAndEnabled() ? scaler->ComputeScaleFactor(w, h) : 1.0f;
+    if (!(s > 0) || !std::isfinite(s)) s = 1;
+    scaleFactor_ = s;
+    Vector2 size{static_cast<float>(w) / s, static_cast<float>(h) / s};
+    if (rt->AnchorMin() != Vector2{0.5f, 0.5f} || rt->AnchorMax() != Vector2{0.5f, 0.5f}) rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    if (rt->Pivot() != Vector2{0.5f, 0.5f}) rt->SetPivot({0.5f, 0.5f});
+    if (rt->SizeDelta() != size) rt->SetSizeDelta(size);
+    Vector2 centre{static_cast<float>(w) / 2, static_cast<float>(h) / 2};
+    if (rt->AnchoredPosition() != centre) rt->SetAnchoredPosition(centre);
+    Vector3 scale{s, s, 1};
+    if (rt->LocalScale() != scale) rt->SetLocalScale(scale);
+    if (rt->LocalEulerAngles() != Vector3{}) rt->SetLocalEulerAngles({});
+}
+
+void Canvas::ForceUpdateCanvases() {
+    if (UiSystem* s = UiSystem::Find()) s->UpdateCanvases();
+}
+
+void Canvas::OnEnable() {
+    UiSystem::Get().RegisterCanvas(this);
+    UpdateRootRect();
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* s = UiSystem::Find()) s->UnregisterCanvas(this);
+}
+
+void CanvasScaler::SetReferenceResolution(Vector2 r) {
+    reference_ = {r.x > 0 ? r.x : 1, r.y > 0 ? r.y : 1};
+    ui::MarkLayoutDirty();
+}
+
+void CanvasScaler::SetMatchWidthOrHeight(float m) {
+    matchWidthOrHeight_ = std::clamp(m, 0.0f, 1.0f);
+    ui::MarkLayoutDirty();
+}
+
+float CanvasScaler::ComputeScaleFactor(int screenWidth, int screenHeight) const {
+    switch (mode_) {
+    case ScaleMode::CONSTANT_PIXEL_SIZE: return constantScale_;
+    case ScaleMode::CONSTANT_PHYSICAL_SIZE: return ScreenSize::Dpi() / 96.0f;
+    case ScaleMode::SCALE_WITH_SCREEN_SIZE: break;
+    }
+    float sw = static_cast<float>(std::max(screenWidth, 1));
+    float sh = static_cast<float>(std::max(screenHeight, 1));
+    switch (match_) {
+    case ScreenMatchMode::MATCH_WIDTH_OR_HEIGHT: {
+        // Blend in log space so that 0.5 gives the geometric mean of the two ratios.
+        float logWidth = std::log2(sw / reference_.x);
+        float logHeight = std::log2(sh / reference_.y);
+        return std::pow(2.0f, logWidth + (logHeight - logWidth) * matchWidthOrHeight_);
+    }
+    case ScreenMatchMode::EXPAND: return std::min(sw / reference_.x, sh / reference_.y);
+    case ScreenMatchMode::SHRINK: return std::max(sw / reference_.x, sh / reference_.y);
+    }
+    return 1;
+}
+
+void CanvasGroup::SetAlpha(float a) { alpha_ = std::clamp(a, 0.0f, 1.0f); }
+
+float CanvasGroup::EffectiveAlpha(const SceneObject& object) {
+    float alpha = 1;
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        auto* g = o->GetComponent<CanvasGroup>();
+        if (!g || !g->IsActiveAndEnabled()) continue;
+        alpha *= g->alpha_;
+        if (g->ignoreParentGroups_) break;
+    }
+    return alpha;
+}
+
+bool CanvasGroup::AllowsRaycasts(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        auto* g = o->GetComponent<CanvasGroup>();
+        if (!g || !g->IsActiveAndEnabled()) continue;
+        if (!g->blocksRaycasts_) return false;
+        if (g->ignoreParentGroups_) break;
+    }
+    return true;
+}
+
+bool CanvasGroup::AllowsInteraction(const SceneObject& object) {
+    for (const SceneObject* o = &object; o; o = o->Parent()) {
+        auto* g = o->GetComponent<CanvasGroup>();
+        if (!g || !g->IsActiveAndEnabled()) continue;
+        if (!g->interactable_) return false;
+        if (g->ignoreParentGroups_) break;
+    }
+    return true;
+}
+
+} // namespace engine

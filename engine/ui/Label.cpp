@@ -1,0 +1,141 @@
+// Label layout (cached per text, size and width) and its draw commands.
+#include "engine/ui/Label.h"
+
+#include <algorithm>
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextMeasure.h"
+
+namespace engine {
+
+void Label::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    Invalidate();
+}
+
+void Label::SetLiteralText(std::string text) {
+    if (richText_) {
+        richText_ = false;
+        Invalidate();
+    }
+    SetText(std::move(text));
+}
+
+std::string Label::ShownText() const { return StripRichText(text_, richText_); }
+
+void Label::SetFontSize(int size) {
+    size = std::clamp(size, 1, 1000);
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    Invalidate();
+}
+
+void Label::Invalidate() {
+    layoutValid_ = false;
+    preferredWidth_ = -1;
+    SetLayoutDirty();
+}
+
+std::string Label::SpriteName(int index) const {
+    if (index >= 0 && static_cast<size_t>(index) < spriteNames_.size()) return spriteNames_[static_cast<size_t>(index)];
+    return spriteAsset_ + "_" + std::to_string(index);
+}
+
+RichTextStyle Label::BaseStyle(int size) const {
+    RichTextStyle s;
+    s.size = static_cast<float>(size);
+    s.color = GetColor();
+    s.bold = fontStyle_ == FontStyle::BOLD || fontStyle_ == FontStyle::BOLD_AND_ITALIC;
+    s.italic = fontStyle_ == FontStyle::ITALIC || fontStyle_ == FontStyle::BOLD_AND_ITALIC;
+    return s;
+}
+
+TextLayout Label::Compute(int size, float wrapWidth) const {
+    auto spans = ParseRichText(text_, BaseStyle(size), richText_);
+    return LayoutRichText(spans, wrapWidth, lineSpacing_, CurrentTextMeasurer());
+}
+
+int Label::ResolvedFontSize() const {
+    GetLayout();
+    return layoutSize_;
+}
+
+const TextLayout& Label::GetLayout() const {
+    RectTransform* rt = GetRectTransform();
+    Vector2 size = rt ? rt->RectSize() : Vector2{};
+    float wrap = hOverflow_ == HorizontalWrapMode::WRAP ? std::max(size.x, 0.0f) : 0.0f;
+    if (hOverflow_ == HorizontalWrapMode::WRAP && wrap <= 0) wrap = 0.0001f;
+    const void* measurer = &CurrentTextMeasurer();
+    if (layoutValid_ && layoutWidth_ == wrap && layoutMeasurer_ == measurer && layoutColor_ == GetColor()) return layout_;
+    int fontSize = fontSize_;
+    if (bestFit_) {
+        // The largest size in [min, max] whose layout fits the rectangle; the minimum when none fits.
+        int lo = std::min(bestMin_, bestMax_), hi = std::max(bestMin_, bestMax_);
+        fontSize = lo;
+        while (lo <= hi) {
+            int mid = lo + (hi - lo) / 2;
+            TextLayout l = Compute(mid, wrap);
+            if (l.size.y <= size.y + 0.001f && (hOverflow_ == HorizontalWrapMode::WRAP || l.size.x <= size.x + 0.001f)) {
+                fontSize = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+    }
+    layout_ = Compute(fontSize, wrap);
+    layoutSize_ = fontSize;
+    layoutWidth_ = wrap;
+    layoutMeasurer_ = measurer;
+    layoutColor_ = GetColor();
+    layoutValid_ = true;
+    return layout_;
+}
+
+float Label::PreferredWidth() const {
+    const void* measurer = &CurrentTextMeasurer();
+    if (preferredWidth_ < 0 || preferredMeasurer_ != measurer) {
+        preferredWidth_ = Compute(fontSize_, 0).size.x;
+        preferredMeasurer_ = measurer;
+    }
+    return preferredWidth_;
+}
+
+float Label::PreferredHeight() const {
+    if (bestFit_) return Compute(fontSize_, hOverflow_ == HorizontalWrapMode::WRAP ? std::max(GetRectTransform() ? GetRectTransform()->RectSize().x : 0.0f, 0.0001f) : 0).size.y;
+    return GetLayout().size.y;
+}
+
+void Label::PopulateDrawList(UiDrawContext& context) const {
+    RectTransform* rt = GetRectTransform();
+    if (!rt || text_.empty()) return;
+    const TextLayout& layout = GetLayout();
+    engine::Rect box = rt->GetRect();
+    int a = static_cast<int>(alignment_);
+    float hAlign = static_cast<float>(a % 3) * 0.5f;
+    float vAlign = static_cast<float>(a / 3) * 0.5f;
+    float blockTop = (box.height - layout.size.y) * vAlign;
+    float scale = context.PixelScale(*rt);
+    // Top-left of the label's rectangle on screen (draw-list space).
+    engine::Rect screen = context.ScreenRect(*rt);
+    for (const TextRun& run : layout.runs) {
+        float lineWidth = layout.lineWidths[static_cast<size_t>(run.line)];
+        float top = blockTop + run.rect.y;
+        if (vOverflow_ == VerticalWrapMode::TRUNCATE && (top + run.rect.height > box.height + 0.5f) && run.line > 0) continue;
+        float left = (box.width - lineWidth) * hAlign + run.rect.x;
+        engine::Rect r{screen.x + left * scale, screen.y + top * scale, run.rect.width * scale, run.rect.height * scale};
+        Color c = run.style.color;
+        Color t = Tint();
+        c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a * context.alpha};
+        if (c.a <= 0) continue;
+        if (run.sprite >= 0) {
+            float side = run.style.size * scale;
+            context.list.AddImage({r.x, r.y + (r.height - side) / 2, side, side}, SpriteName(run.sprite), Color{1, 1, 1, c.a});
+            continue;
+        }
+        context.list.AddText(r, run.text, run.style.size * scale, c, run.style.bold, TextAlignment::MIDDLE_LEFT);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,147 @@
+// RecyclingScrollList: a scroll view that builds only the cells near its viewport and recycles the rest.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/Ease.h"
+#include "engine/base/Math.h"
+#include "engine/base/Object.h"
+#include "engine/ui/Signal.h"
+#include "engine/ui/UiBehaviour.h"
+
+namespace engine {
+
+class RectTransform;
+class RecyclingScrollList;
+class ScrollRect;
+class SceneObject;
+class LayoutElement;
+
+/// Base of the views a list shows; a view is reused for other cells after it scrolls out.
+class RecyclingCellView : public UiBehaviour {
+public:
+    /// Views are reused only for requests with the same identifier.
+    std::string cellIdentifier;
+    int cellIndex = -1;
+    int dataIndex = -1;
+    bool active = false;
+    /// Refreshes the view's content for its current indexes (called by RefreshActiveCellViews).
+    virtual void RefreshCellView() {}
+};
+
+/// What the list asks its owner.
+class IRecyclingScrollDelegate {
+public:
+    virtual ~IRecyclingScrollDelegate() = default;
+    virtual int GetNumberOfCells(RecyclingScrollList& list) = 0;
+    /// Length of the cell along the scroll axis.
+    virtual float GetCellViewSize(RecyclingScrollList& list, int dataIndex) = 0;
+    /// The view to show for the cell (usually from list.GetCellView).
+    virtual RecyclingCellView* GetCellView(RecyclingScrollList& list, int dataIndex, int cellIndex) = 0;
+};
+
+/// Lives beside a ScrollRect whose content is the container of the cells. Positions are measured from the near
+/// edge (top of a vertical list, left of a horizontal one) along the scroll axis.
+class RecyclingScrollList final : public UiBehaviour {
+public:
+    enum class ScrollDirection : uint8_t { VERTICAL = 0, HORIZONTAL = 1 };
+    enum class LoopJumpDirection : uint8_t { CLOSEST = 0, UP = 1, DOWN = 2 };
+
+    /// Prepares the container (layout group, padders); safe to call again.
+    void Initialize();
+    bool Initialized() const { return initialized_; }
+    void SetDelegate(IRecyclingScrollDelegate* d) { delegate_ = d; }
+
+    /// Views of one identifier are made by this factory, under the container.
+    using CellFactory = std::function<RecyclingCellView*(SceneObject& container)>;
+    /// A recycled view of `identifier`, or a new one from `factory`.
+    RecyclingCellView* GetCellView(std::string_view identifier, const CellFactory& factory);
+
+    Signal<RecyclingCellView&>& CellViewWillRecycle() { return willRecycle_; }
+    Signal<RecyclingCellView&>& CellViewVisibilityChanged() { return visibilityChanged_; }
+    Signal<RecyclingScrollList&, RecyclingCellView&>& CellViewInstantiated() { return instantiated_; }
+    Signal<RecyclingScrollList&, Vector2, float>& ScrollerScrolled() { return scrolled_; }
+
+    /// Rebuilds every cell from the delegate and moves to factor x ScrollSize (clamped).
+    void ReloadData(float scrollPositionFactor = 0);
+    /// Calls RefreshCellView on the active views.
+    void RefreshActiveCellViews();
+
+    float ScrollPosition() const { return position_; }
+    /// Moves to `position`, clamped to [0, ScrollSize].
+    void SetScrollPosition(float position);
+    void SetScrollPositionImmediately(float position) { SetScrollPosition(position); }
+    /// max(0, content length - viewport length).
+    float ScrollSize() const;
+    /// Position / ScrollSize; 0 at or below 0.
+    float NormalizedScrollPosition() const;
+
+    RectTransform* Container() const;
+    ScrollRect* GetScrollRect() const;
+    ScrollDirection Direction() const { return direction_; }
+    void SetDirection(ScrollDirection d) { direction_ = d; }
+    int paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
+    float spacing = 0;
+    /// Extra length beyond the viewport in which views stay active.
+    float lookAheadBefore = 0, lookAheadAfter = 0;
+
+    /// Scrolls so that the cell of `dataIndex`, at `cellOffset` of its length (0 near edge, 1 far edge), sits at
+    /// `scrollerOffset` of the viewport; over `tweenTime` seconds with `ease` (0: at once), then `jumpComplete`.
+    void JumpToDataIndex(int dataIndex, float scrollerOffset = 0, float cellOffset = 0, bool useSpacing = true,
+                         Ease ease = Ease::LINEAR, float tweenTime = 0, std::function<void()> jumpComplete = {},
+                         LoopJumpDirection loopJumpDirection = LoopJumpDirection::CLOSEST);
+    /// The position that puts the cell's near edge at the viewport's start.
+    float GetScrollPositionForDataIndex(int dataIndex) const;
+    float GetScrollPositionForCellViewIndex(int cellViewIndex) const;
+    /// The active view of `dataIndex`, or nullptr.
+    RecyclingCellView* GetCellViewAtDataIndex(int dataIndex) const;
+    int StartCellViewIndex() const { return activeStart_; }
+    /// Inclusive; -1 when nothing is active.
+    int EndCellViewIndex() const { return activeEnd_; }
+    int NumberOfCells() const { return static_cast<int>(sizes_.size()); }
+    /// Suspends loop wrapping during a reposition (the list does not loop, so it only records the flag).
+    void IgnoreLoopJump(bool ignore) { ignoreLoopJump_ = ignore; }
+    bool IgnoringLoopJump() const { return ignoreLoopJump_; }
+    /// Active views in cell order.
+    std::vector<RecyclingCellView*> ActiveCellViews() const;
+
+protected:
+    void OnAfterUpdate() override;
+    bool WantsFrameCalls() const override { return true; }
+    void OnRectTransformDimensionsChange() override;
+
+private:
+    float ViewportLength() const;
+    float CellOffset(int index) const;
+    void Resize();
+    void ApplyPosition();
+    void RefreshActive(bool force);
+    void Recycle(RecyclingCellView* view);
+    void Place(RecyclingCellView& view, int index);
+    float ReadContentPosition() const;
+
+    IRecyclingScrollDelegate* delegate_ = nullptr;
+    bool initialized_ = false;
+    ScrollDirection direction_ = ScrollDirection::VERTICAL;
+    std::vector<float> sizes_;
+    std::vector<float> offsets_;
+    float contentLength_ = 0;
+    float position_ = 0;
+    int activeStart_ = 0, activeEnd_ = -1;
+    std::vector<Ref<RecyclingCellView>> active_;
+    std::vector<Ref<RecyclingCellView>> recycled_;
+    Ref<SceneObject> firstPadder_, lastPadder_;
+    Ref<SceneObject> recycledRoot_;
+    bool ignoreLoopJump_ = false;
+    bool applying_ = false;
+    uint64_t jumpTween_ = 0;
+    Signal<RecyclingCellView&> willRecycle_;
+    Signal<RecyclingCellView&> visibilityChanged_;
+    Signal<RecyclingScrollList&, RecyclingCellView&> instantiated_;
+    Signal<RecyclingScrollList&, Vector2, float> scrolled_;
+};
+
+} // namespace engine

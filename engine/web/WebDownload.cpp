@@ -1,0 +1,278 @@
+// WebDownload: transfers on their own curl multi handle, advanced by a hidden component once per frame.
+#include "engine/web/WebDownload.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <system_error>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneRuntime.h"
+#include "engine/web/Md5.h"
+
+namespace engine {
+
+/// The downloads in flight and their multi handle. Main thread only.
+class DownloadTransfers {
+public:
+    static DownloadTransfers& Get() {
+        static DownloadTransfers transfers;
+        return transfers;
+    }
+    void Add(std::shared_ptr<WebDownload> download);
+    void Remove(WebDownload& download);
+    void Poll();
+    void AbortAll(const char* why);
+    size_t Count() const { return active_.size(); }
+
+private:
+    DownloadTransfers() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+    }
+    ~DownloadTransfers() {
+        for (auto& d : active_) Detach(*d);
+        if (multi_) curl_multi_cleanup(multi_);
+    }
+    void Detach(WebDownload& d) {
+        if (!d.easy_) return;
+        curl_multi_remove_handle(multi_, static_cast<CURL*>(d.easy_));
+        curl_easy_cleanup(static_cast<CURL*>(d.easy_));
+        d.easy_ = nullptr;
+    }
+    CURLM* multi_ = nullptr;
+    std::vector<std::shared_ptr<WebDownload>> active_;
+};
+
+namespace {
+
+class DownloadPoller final : public Behaviour {
+protected:
+    void OnUpdate() override { DownloadTransfers::Get().Poll(); }
+    void OnDestroy() override { DownloadTransfers::Get().AbortAll("the application ended"); }
+};
+
+Ref<DownloadPoller>& Poller() {
+    static Ref<DownloadPoller> poller;
+    return poller;
+}
+
+void EnsurePoller() {
+    if (Poller() || !SceneRuntime::HasCurrent()) return;
+    SceneObject* object = SceneObject::Create("WebDownloads");
+    object->SetHiddenInTree(true);
+    DontDestroyOnLoad(object);
+    Poller() = object->AddComponent<DownloadPoller>();
+}
+
+bool IsHex32(const std::string& text) {
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+} // namespace
+
+WebDownload::WebDownload(std::string url, std::filesystem::path target)
+    : url_(std::move(url)), target_(std::move(target)), operation_(std::make_shared<AsyncOperation>()) {}
+
+WebDownload::~WebDownload() {
+    if (easy_) curl_easy_cleanup(static_cast<CURL*>(easy_));
+    CloseFile();
+    delete static_cast<Md5*>(md5_);
+}
+
+std::shared_ptr<WebDownload> WebDownload::ToFile(std::string url, std::filesystem::path target) {
+    return std::shared_ptr<WebDownload>(new WebDownload(std::move(url), std::move(target)));
+}
+
+void WebDownload::ExpectMd5(std::string hex) {
+    for (char& c : hex)
+        if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+    expectedMd5_ = std::move(hex);
+}
+
+std::filesystem::path WebDownload::PartFile() const {
+    std::filesystem::path part = target_;
+    part += PartSuffix;
+    return part;
+}
+
+float WebDownload::DownloadProgress() const {
+    if (result_ == WebResult::Success) return 1;
+    const uint64_t total = expectedSize_ ? *expectedSize_ : announced_;
+    if (total == 0) return 0;
+    return static_cast<float>(std::min(1.0, static_cast<double>(received_) / static_cast<double>(total)));
+}
+
+std::shared_ptr<AsyncOperation> WebDownload::Send() {
+    if (easy_ || IsDone()) return operation_;
+    if (!(url_.starts_with("http://") || url_.starts_with("https://"))) {
+        Finish(WebResult::ConnectionError, 0, "only http and https URLs are requested: " + url_);
+        return operation_;
+    }
+    if (!expectedMd5_.empty() && !IsHex32(expectedMd5_)) {
+        Finish(WebResult::DataProcessingError, 0, "the expected hash is not 32 hexadecimal digits");
+        return operation_;
+    }
+    std::FILE* file = std::fopen(PartFile().c_str(), "wb");
+    if (!file) {
+        Finish(WebResult::DataProcessingError, 0, "cannot write " + PartFile().string());
+        return operation_;
+    }
+    file_ = file;
+    md5_ = new Md5();
+    EnsurePoller();
+    DownloadTransfers::Get().Add(shared_from_this());
+    return operation_;
+}
+
+void WebDownload::Abort() {
+    if (IsDone()) return;
+    DownloadTransfers::Get().Remove(*this);
+    Finish(WebResult::ConnectionError, 0, "aborted");
+}
+
+void WebDownload::CloseFile() {
+    if (file_) std::fclose(static_cast<std::FILE*>(file_));
+    file_ = nullptr;
+}
+
+void WebDownload::Complete(int curlCode, long status) {
+    CloseFile();
+    if (md5_) receivedMd5_ = static_cast<Md5*>(md5_)->FinishHex();
+    if (writeFailed_) return Finish(WebResult::DataProcessingError, status, "cannot write " + PartFile().string());
+    if (tooLarge_) return Finish(WebResult::DataProcessingError, status, "the reply is longer than expected");
+    if (curlCode != CURLE_OK)
+        return Finish(WebResult::ConnectionError, status, curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+    if (status < 200 || status >= 300)
+        return Finish(WebResult::ProtocolError, status, "HTTP status " + std::to_string(status));
+    if (expectedSize_ && received_ != *expectedSize_)
+        return Finish(WebResult::DataProcessingError, status,
+                      "received " + std::to_string(received_) + " bytes, expected " + std::to_string(*expectedSize_));
+    if (!expectedMd5_.empty() && receivedMd5_ != expectedMd5_)
+        return Finish(WebResult::DataProcessingError, status, "the content hash differs from the expected one");
+    std::error_code ec;
+    std::filesystem::rename(PartFile(), target_, ec);
+    if (ec) return Finish(WebResult::DataProcessingError, status, "cannot replace " + target_.string() + ": " + ec.message());
+    Finish(WebResult::Success, status, {});
+}
+
+void WebDownload::Finish(WebResult result, long code, std::string error) {
+    if (IsDone()) return;
+    CloseFile();
+    if (result != WebResult::Success) {
+        std::error_code ec;
+        std::filesystem::remove(PartFile(), ec);
+    }
+    result_ = result;
+    responseCode_ = code;
+    error_ = std::move(error);
+    if (auto callback = std::move(completed_)) {
+        try {
+            callback(*this);
+        } catch (const std::exception& e) {
+            Log::Exception(e, "download completion of " + url_);
+        } catch (...) {
+            Log::Exception("unknown exception", "download completion of " + url_);
+        }
+    }
+    operation_->Complete();
+}
+
+size_t WebDownload::ActiveCount() { return DownloadTransfers::Get().Count(); }
+
+// ---- transfers ----
+
+void DownloadTransfers::Add(std::shared_ptr<WebDownload> download) {
+    CURL* easy = curl_easy_init();
+    if (!easy) return download->Finish(WebResult::ConnectionError, 0, "cannot create a transfer");
+    WebDownload* d = download.get();
+    d->easy_ = easy;
+    curl_easy_setopt(easy, CURLOPT_URL, d->url_.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, d->stallSeconds_);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, d);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+        auto* self = static_cast<WebDownload*>(user);
+        const size_t n = size * count;
+        const uint64_t limit = self->expectedSize_ ? *self->expectedSize_ : self->maxBytes_;
+        if (self->received_ + n > limit) {
+            self->tooLarge_ = true;
+            return 0; // stops the transfer
+        }
+        if (std::fwrite(data, 1, n, static_cast<std::FILE*>(self->file_)) != n) {
+            self->writeFailed_ = true;
+            return 0;
+        }
+        static_cast<Md5*>(self->md5_)->Update(data, n);
+        self->received_ += n;
+        return n;
+    });
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, d);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION,
+                     +[](void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) -> int {
+                         if (total > 0) static_cast<WebDownload*>(user)->announced_ = static_cast<uint64_t>(total);
+                         return 0;
+                     });
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, d);
+    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        d->easy_ = nullptr;
+        return d->Finish(WebResult::ConnectionError, 0, "cannot start the transfer");
+    }
+    active_.push_back(std::move(download));
+}
+
+void DownloadTransfers::Remove(WebDownload& download) {
+    Detach(download);
+    auto it = std::find_if(active_.begin(), active_.end(), [&](auto& p) { return p.get() == &download; });
+    if (it != active_.end()) active_.erase(it);
+}
+
+void DownloadTransfers::Poll() {
+    if (active_.empty()) return;
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        CURL* easy = message->easy_handle;
+        const CURLcode code = message->data.result;
+        WebDownload* d = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&d));
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        auto it = std::find_if(active_.begin(), active_.end(), [&](auto& p) { return p.get() == d; });
+        if (it == active_.end()) continue;
+        std::shared_ptr<WebDownload> keep = std::move(*it);
+        active_.erase(it);
+        Detach(*keep);
+        // A write callback that refused bytes makes curl report a write error: the reason is ours, not the peer's.
+        keep->Complete(keep->tooLarge_ || keep->writeFailed_ ? CURLE_OK : code, status);
+    }
+}
+
+void DownloadTransfers::AbortAll(const char* why) {
+    auto downloads = std::move(active_);
+    active_.clear();
+    for (auto& d : downloads) {
+        Detach(*d);
+        d->completed_ = nullptr;
+        d->Finish(WebResult::ConnectionError, 0, why);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,93 @@
+// WebDownload: an HTTP GET streamed into a file, verified before it replaces the target, polled once per frame.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/scene/AsyncOperation.h"
+#include "engine/web/WebRequest.h"
+
+namespace engine {
+
+/// The body goes into a temporary file beside the target ("<target>.part"); only a 2xx reply whose length and
+/// MD5 match what was expected (when expectations were set) is renamed over the target. Every other ending
+/// removes the temporary file and leaves the target as it was. Main thread only.
+class WebDownload : public std::enable_shared_from_this<WebDownload> {
+public:
+    /// Suffix of the temporary file the body is streamed into.
+    static constexpr const char* PartSuffix = ".part";
+
+    /// Only http:// and https:// URLs are run; anything else completes as a ConnectionError.
+    static std::shared_ptr<WebDownload> ToFile(std::string url, std::filesystem::path target);
+
+    /// The reply must be exactly this long; a longer body is cut off early and fails.
+    void ExpectSize(uint64_t bytes) { expectedSize_ = bytes; }
+    /// The reply's MD5 must be these 32 hexadecimal digits (either case).
+    void ExpectMd5(std::string hex);
+    /// Upper bound on the body when no size is expected.
+    void SetMaxBytes(uint64_t bytes) { maxBytes_ = bytes; }
+    /// Gives up when fewer than one byte a second arrives for this long (the transfer itself has no deadline).
+    void SetStallSeconds(long seconds) { stallSeconds_ = seconds; }
+    void SetCompletedCallback(std::function<void(WebDownload&)> callback) { completed_ = std::move(callback); }
+
+    /// Starts the transfer; completion is seen in a later frame.
+    std::shared_ptr<AsyncOperation> Send();
+    /// Stops an unfinished transfer: the temporary file is removed, the result is a ConnectionError.
+    void Abort();
+
+    bool IsDone() const { return result_ != WebResult::InProgress; }
+    /// Success, ConnectionError (no answer, aborted), ProtocolError (status outside 2xx), DataProcessingError
+    /// (wrong length or hash, too large, or the file could not be written).
+    WebResult Result() const { return result_; }
+    long ResponseCode() const { return responseCode_; }
+    const std::string& Error() const { return error_; }
+    /// 0..1: bytes received against the expected size, else against the announced length; 1 on success.
+    float DownloadProgress() const;
+    uint64_t BytesReceived() const { return received_; }
+    const std::string& Url() const { return url_; }
+    const std::filesystem::path& Target() const { return target_; }
+    std::filesystem::path PartFile() const;
+    /// MD5 of the body received (set when the transfer ended with a complete body).
+    const std::string& ReceivedMd5() const { return receivedMd5_; }
+    const std::shared_ptr<AsyncOperation>& Operation() const { return operation_; }
+
+    ~WebDownload();
+    WebDownload(const WebDownload&) = delete;
+    WebDownload& operator=(const WebDownload&) = delete;
+
+    /// Transfers in flight.
+    static size_t ActiveCount();
+
+private:
+    friend class DownloadTransfers;
+    WebDownload(std::string url, std::filesystem::path target);
+    void Finish(WebResult result, long code, std::string error);
+    void Complete(int curlCode, long status);
+    void CloseFile();
+
+    std::string url_;
+    std::filesystem::path target_;
+    std::optional<uint64_t> expectedSize_;
+    std::string expectedMd5_;
+    uint64_t maxBytes_ = uint64_t{2} << 30;
+    long stallSeconds_ = 30;
+    uint64_t received_ = 0;
+    uint64_t announced_ = 0;
+    bool tooLarge_ = false;
+    bool writeFailed_ = false;
+    std::string receivedMd5_;
+    WebResult result_ = WebResult::InProgress;
+    long responseCode_ = 0;
+    std::string error_;
+    void* easy_ = nullptr; // CURL*
+    void* file_ = nullptr; // FILE*
+    void* md5_ = nullptr;  // Md5*
+    std::function<void(WebDownload&)> completed_;
+    std::shared_ptr<AsyncOperation> operation_;
+};
+
+} // namespace engine

@@ -1,0 +1,101 @@
+// WebRequest: one HTTP request run on libcurl's multi interface, polled once per frame on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/AsyncOperation.h"
+
+namespace engine {
+
+/// How a request ended. InProgress until it completes.
+enum class WebResult : int {
+    InProgress = 0,
+    Success = 1,
+    ConnectionError = 2,     ///< no answer: refused, unreachable, timed out, aborted
+    ProtocolError = 3,       ///< an answer with an HTTP status of 400 or more
+    DataProcessingError = 4, ///< the answer could not be taken in (too large, bad encoding)
+};
+
+/// Text fields of a form, sent in the order added.
+class WebForm {
+public:
+    void AddField(std::string name, std::string value) { fields_.emplace_back(std::move(name), std::move(value)); }
+    const std::vector<std::pair<std::string, std::string>>& Fields() const { return fields_; }
+    /// "a=1&b=x%20y": the urlencoded body.
+    std::string Encode() const;
+
+private:
+    std::vector<std::pair<std::string, std::string>> fields_;
+};
+
+/// Made by Get or Post, started by Send. The reply body is buffered in memory (up to MaxReplyBytes).
+/// The object stays valid while someone holds it; an unfinished request of an ended run is aborted.
+class WebRequest : public std::enable_shared_from_this<WebRequest> {
+public:
+    enum class Method : int { GET = 0, POST = 1 };
+
+    /// Only http:// and https:// URLs are run; anything else completes as a ConnectionError.
+    static std::shared_ptr<WebRequest> Get(std::string url);
+    static std::shared_ptr<WebRequest> Post(std::string url, const WebForm& form);
+
+    /// Starts the transfer; completion is seen in a later frame. Returns the operation to await (WaitAsync).
+    std::shared_ptr<AsyncOperation> Send();
+    /// Stops an unfinished request; it completes as a ConnectionError.
+    void Abort();
+    /// Called once on completion, on the main thread; an exception it throws is caught and logged.
+    void SetCompletedCallback(std::function<void(WebRequest&)> callback) { completed_ = std::move(callback); }
+    void SetTimeoutSeconds(double seconds) { timeoutSeconds_ = seconds; }
+    void SetMaxReplyBytes(size_t bytes) { maxReplyBytes_ = bytes; }
+
+    Method GetMethod() const { return method_; }
+    const std::string& Url() const { return url_; }
+    const std::string& RequestBody() const { return body_; }
+    bool IsDone() const { return result_ != WebResult::InProgress; }
+    WebResult Result() const { return result_; }
+    /// HTTP status of the answer; 0 without one.
+    long ResponseCode() const { return responseCode_; }
+    /// The reply body as received.
+    const std::string& ResponseText() const { return reply_; }
+    /// Why it failed, for log lines; empty on success.
+    const std::string& Error() const { return error_; }
+    /// 0..1 of the reply received when its size is known.
+    float DownloadProgress() const { return progress_; }
+    const std::shared_ptr<AsyncOperation>& Operation() const { return operation_; }
+
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    /// Number of requests in flight (for tests and shutdown checks).
+    static size_t ActiveCount();
+
+private:
+    friend class WebTransfers;
+    WebRequest(Method method, std::string url, std::string body);
+    void Finish(WebResult result, long code, std::string error);
+
+    Method method_;
+    std::string url_;
+    std::string body_;
+    std::string reply_;
+    std::string error_;
+    WebResult result_ = WebResult::InProgress;
+    long responseCode_ = 0;
+    float progress_ = 0;
+    double timeoutSeconds_ = 30;
+    size_t maxReplyBytes_ = 64u << 20;
+    bool overflow_ = false;
+    void* easy_ = nullptr; // CURL*, kept out of this header
+    std::function<void(WebRequest&)> completed_;
+    std::shared_ptr<AsyncOperation> operation_;
+};
+
+const char* WebResultName(WebResult result);
+
+} // namespace engine

@@ -1,0 +1,24 @@
+// NetKeySettings: the stream-cipher values and the login-token key and IV, read from the key file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+/// The key file is JSON: {"streamCipher": {"multiplier", "addend", "initialKey"}, "loginToken": {"aesKey",
+/// "aesIv"}}. The game server reads the same file. Values are never logged or written anywhere else.
+struct NetKeySettings {
+    int32_t multiplier = 1;
+    int32_t addend = 0;
+    int32_t initialKey = 0;
+    std::string aesKey;
+    std::string aesIv;
+
+    /// The key file named by the environment variable CLIENT_KEY_FILE, else content/keys/development.json
+    /// under the working folder.
+    static std::filesystem::path DefaultPath();
+    /// Reads a key file. Throws std::runtime_error naming the file and the missing or bad setting (never a value).
+    static NetKeySettings Load(const std::filesystem::path& path);
+    /// Hands the values to Crypt.
+    void Apply() const;
+};

@@ -1,0 +1,119 @@
+// NetManager: the game's single connection to the game server, with the queues that hand replies and
+// pushes from the socket threads to the main thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/singleton/MonoSingleton.h"
+#include "net/NetConnectionStep.h"
+#include "net/client/NetJsonFwd.h"
+#include "net/client/NetWorkState.h"
+
+struct NET_PACKET;
+struct NET_PLAIN_PACKET;
+class PomeloClient;
+
+/// Main-thread API. Socket and timer threads only touch the manager's shared state under its lock; every
+/// callback of a caller runs on the main thread, at a fixed step, outside the lock.
+class NetManager : public MonoSingleton<NetManager>, public IAppearable {
+public:
+    using ResponseCallback = std::function<void(const NetJson& data)>;
+    using EnterCallback = std::function<void(bool connected)>;
+    using DisplayErrorDelegate = std::function<void(const std::string& text)>;
+    using CreateNetworkDisconnectWindowDelegate = std::function<void()>;
+    using CreateNetworkErrorWindowDelegate = std::function<void()>;
+
+    /// Result codes of the replies the manager makes up itself when a request cannot be answered.
+    static constexpr int32_t ERR_FAIL = 0;
+    static constexpr int32_t ERR_NOT_ONLINE = 15;
+
+    NetManager();
+    ~NetManager() override;
+
+    NetConnectionStep ConnectionState() const;
+    NetWorkState CurrentNetworkState() const;
+
+    /// Starts a connection attempt off the main thread (nothing when a client is current). `enterCallback`
+    /// runs once on the main thread at a fixed step: true after the handshake, false when the attempt failed
+    /// (no usable address, connect error or time-out, handshake refused or connection lost before it).
+    /// Throws std::runtime_error for an override file whose second line is not a port number.
+    void ConnectToServer(const std::string& host, int port, EnterCallback enterCallback);
+    /// True from ConnectToServer until the attempt's outcome was handed over; a routine waits on it.
+    bool IsConnecting() const;
+    /// Closes and forgets the client; requests still waiting are answered with a failure.
+    void Disconnect();
+    /// Forgets the client (closing it: a forgotten client must not keep its socket or timer); requests
+    /// still waiting are answered with a failure.
+    void RemoveNetClient();
+    /// Registers the push handlers "jsonPush" and "command" on the client.
+    void RegisterCallback();
+
+    void ClearPacketDestMap();
+    /// Adds a request name and its route prefix; throws std::invalid_argument for a name already present.
+    void AddPacketDest(const std::string& name, const std::string& prefix);
+    /// The prefix of a request name, if the table has it.
+    std::optional<std::string> FindPacketDest(const std::string& name) const;
+    size_t PacketDestCount() const;
+
+    /// JSON notify; silently refused without connection or route.
+    void Send(const std::string& name, const NetJson& msg);
+    /// JSON request; `callback` gets the reply, or a failure reply ("resultCode" ERR_NOT_ONLINE or ERR_FAIL
+    /// and "netError") when the request is refused, the reply is empty or the connection is lost.
+    void Send(const std::string& name, const NetJson& msg, ResponseCallback callback);
+    /// Binary request (the reply is JSON), with the same failure rules.
+    void Send(const std::string& name, std::span<const uint8_t> bytes, ResponseCallback callback);
+    /// Binary notify.
+    void Send(const std::string& name, std::span<const uint8_t> bytes);
+    void Send(const NET_PACKET& packet, ResponseCallback callback);
+    void Send(const NET_PACKET& packet);
+
+    /// The oldest JSON push, if any.
+    std::optional<NET_PACKET> GetPacket();
+    size_t GetPacketCount() const;
+    /// The oldest binary push, if any.
+    std::optional<NET_PLAIN_PACKET> GetPlainPacket();
+    /// Replies waiting for their fixed step.
+    size_t PendingResponseCount() const;
+
+    /// Value getters: absent keys give false / 0 / empty; values that do not convert throw std::invalid_argument.
+    static bool GetBoolValue(const NetJson& source, const std::string& key);
+    static uint32_t GetUInt32Value(const NetJson& source, const std::string& key);
+    static uint64_t GetUInt64Value(const NetJson& source, const std::string& key);
+    static int32_t GetInt32Value(const NetJson& source, const std::string& key);
+    static int64_t GetInt64Value(const NetJson& source, const std::string& key);
+    static std::string GetStringValue(const NetJson& source, const std::string& key);
+
+    void SetDisplayErrorDelegate(DisplayErrorDelegate d);
+    void SetCreateNetworkDisconnectWindowDelegate(CreateNetworkDisconnectWindowDelegate d);
+    void SetCreateNetworkErrorWindowDelegate(CreateNetworkErrorWindowDelegate d);
+    void DisplayError(const std::string& text);
+    void CreateNetworkDisconnectWindow();
+    void CreateNetworkErrorWindow();
+
+    /// The folder holding the "alternativeServer.txt" override (the documents folder).
+    static void SetDocumentsFolder(std::filesystem::path folder);
+    /// The key file read when the manager is created (NetKeySettings::DefaultPath() unless set).
+    static void SetKeyFile(std::filesystem::path file);
+    /// The connect wait of new clients, in milliseconds (16000).
+    void SetConnectTimeoutMSec(int ms);
+    /// The current client (tests and diagnostics).
+    std::shared_ptr<PomeloClient> Client() const;
+
+    struct Shared;
+
+protected:
+    void OnCreate() override;
+    void OnFixedStep() override;
+    void OnDestroy() override;
+
+private:
+    void RunFixedStep();
+    std::shared_ptr<Shared> shared_;
+};

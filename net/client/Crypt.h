@@ -1,0 +1,30 @@
+// Crypt: the client's byte stream cipher of JSON messages and record bodies, and the AES login-token cipher.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Process-wide key settings, loaded once at start-up from the key file and never changed afterwards.
+class Crypt {
+public:
+    /// Sets the key schedule: multiplier, addend and initial running key. A multiplier of 1 switches the cipher off.
+    static void setKeys(int32_t C1, int32_t C2, int32_t key);
+    /// Sets the login-token key (32 bytes) and IV (16 bytes). Throws std::invalid_argument for other sizes.
+    static void setAESKeys(std::string_view key, std::string_view iv);
+    /// Whether the stream cipher is on (multiplier other than 1).
+    static bool enabled();
+
+    /// Enciphers in place; a no-op while the cipher is off. Every call restarts from the initial key.
+    static void encrypt(std::span<uint8_t> bytes);
+    static void decrypt(std::span<uint8_t> bytes);
+    /// Copying forms: a new array of the same length (the input's own value when the cipher is off).
+    static std::vector<uint8_t> encrypt(std::vector<uint8_t> bytes);
+    static std::vector<uint8_t> decrypt(std::vector<uint8_t> bytes);
+
+    /// AES-256-CBC (zero padding) of the text's UTF-8 bytes, as padded Base64. Throws std::logic_error
+    /// when no login-token key has been set.
+    static std::string EncryptAES(std::string_view text);
+};

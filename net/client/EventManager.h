@@ -1,0 +1,46 @@
+// EventManager: a connection's pending request callbacks and its JSON and binary push handlers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "net/client/NetJsonFwd.h"
+
+/// Every operation takes the connection lock (shared with the connection manager), so the receive thread
+/// never sees a half-entered callback. Callbacks and handlers run under that lock, on the calling thread.
+class EventManager {
+public:
+    using ResponseCallback = std::function<void(const NetJson& data, uint32_t id)>;
+    using JsonHandler = std::function<void(const NetJson& data)>;
+    using BytesHandler = std::function<void(const std::string& route, std::span<const uint8_t> bytes)>;
+
+    explicit EventManager(std::shared_ptr<std::recursive_mutex> lock);
+
+    /// Ignored for id 0 or an empty callback.
+    void AddCallBack(uint32_t id, ResponseCallback callback);
+    /// Calls and removes the callback of the id; nothing when none is registered.
+    void InvokeCallBack(uint32_t id, const NetJson& data);
+    bool HasCallBack(uint32_t id) const;
+    /// Forgets the callback of a request that never left.
+    void RemoveCallBack(uint32_t id);
+    size_t CallBackCount() const;
+    void AddOnEvent(const std::string& route, JsonHandler handler);
+    void AddOnEvent(const std::string& route, BytesHandler handler);
+    /// Calls every handler of the route in the order added.
+    void InvokeOnEvent(const std::string& route, const NetJson& data);
+    void InvokeOnEvent(const std::string& route, std::span<const uint8_t> bytes);
+    /// Empties all maps and returns the callbacks that were still pending, so their owner can fail them.
+    std::map<uint32_t, ResponseCallback> Dispose();
+
+private:
+    std::shared_ptr<std::recursive_mutex> lock_;
+    std::map<uint32_t, ResponseCallback> callBackMap_;
+    std::map<std::string, std::vector<JsonHandler>> jsonObjectEventMap_;
+    std::map<std::string, std::vector<BytesHandler>> bytesEventMap_;
+};

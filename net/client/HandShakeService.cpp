@@ -1,0 +1,56 @@
+// Handshake: request text with "sys" before "user", reply accepted only with code 200 and a "sys" object.
+#include "net/client/HandShakeService.h"
+
+#include <algorithm>
+
+#include "net/client/Package.h"
+#include "net/client/Protocol.h"
+
+std::vector<uint8_t> HandShakeService::requestBody(const NetJson& user) {
+    NetJson message = NetJson::object();
+    message["sys"] = NetJson::object();
+    message["sys"]["version"] = Version;
+    message["sys"]["type"] = Type;
+    message["user"] = user.is_object() ? user : NetJson::object();
+    const std::string text = NetJsonText(message);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+void HandShakeService::request(const NetJson& user, Callback callback) {
+    callback_ = std::move(callback);
+    protocol_->send(PackageType::PKG_HANDSHAKE, requestBody(user));
+}
+
+void HandShakeService::ack() { protocol_->send(PackageType::PKG_HANDSHAKE_ACK); }
+
+void HandShakeService::invokeCallback(const NetJson& user) {
+    Callback callback = std::move(callback_);
+    callback_ = nullptr;
+    if (callback) callback(user);
+}
+
+std::optional<HandShakeService::Reply> HandShakeService::parseReply(std::span<const uint8_t> body) {
+    NetJson reply = NetJson::parse(body.begin(), body.end(), nullptr, false);
+    if (!reply.is_object()) return std::nullopt;
+    auto code = reply.find("code");
+    auto sys = reply.find("sys");
+    if (code == reply.end() || sys == reply.end()) return std::nullopt;
+    int64_t codeValue = -1;
+    if (code->is_number_integer() || code->is_number_unsigned()) codeValue = code->get<int64_t>();
+    else if (code->is_number_float() && code->get<double>() == 200.0) codeValue = 200;
+    else if (code->is_string() && code->get<std::string>() == "200") codeValue = 200;
+    if (codeValue != 200 || !sys->is_object()) return std::nullopt;
+
+    Reply out;
+    if (auto dict = sys->find("dict"); dict != sys->end() && dict->is_object()) out.dict = *dict;
+    if (auto protos = sys->find("protos"); protos != sys->end() && protos->is_object()) {
+        if (auto s = protos->find("server"); s != protos->end() && s->is_object()) out.serverProtos = *s;
+        if (auto c = protos->find("client"); c != protos->end() && c->is_object()) out.clientProtos = *c;
+    }
+    if (auto hb = sys->find("heartbeat"); hb != sys->end() && hb->is_number()) {
+        const double seconds = hb->get<double>();
+        if (seconds > 0) out.heartbeatSeconds = static_cast<int64_t>(std::min<double>(seconds, MaxHeartbeatSeconds));
+    }
+    if (auto user = reply.find("user"); user != reply.end() && user->is_object()) out.user = *user;
+    return out;
+}

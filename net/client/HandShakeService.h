@@ -1,0 +1,51 @@
+// HandShakeService: the handshake request the client sends and the reading of the server's reply.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "net/client/NetJson.h"
+
+class Protocol;
+
+class HandShakeService {
+public:
+    static constexpr const char* Version = "0.3.0";
+    /// The client kind sent as "type".
+    static constexpr const char* Type = "desktop-socket";
+    /// A "heartbeat" above a day is taken as a day, so the interval never overflows.
+    static constexpr int64_t MaxHeartbeatSeconds = 86400;
+
+    using Callback = std::function<void(const NetJson& user)>;
+
+    /// What an accepted reply carries.
+    struct Reply {
+        NetJson dict = NetJson::object();
+        NetJson serverProtos = NetJson::object();
+        NetJson clientProtos = NetJson::object();
+        int64_t heartbeatSeconds = 0;
+        NetJson user = NetJson::object();
+    };
+
+    explicit HandShakeService(Protocol* protocol) : protocol_(protocol) {}
+
+    /// Sends the handshake request carrying `user` (null: an empty object) and keeps the callback.
+    void request(const NetJson& user, Callback callback);
+    /// Sends the acknowledgement.
+    void ack();
+    /// Runs the kept callback once.
+    void invokeCallback(const NetJson& user);
+
+    /// The request body: {"sys":{"version":"0.3.0","type":Type},"user":{...}} as compact UTF-8 JSON.
+    static std::vector<uint8_t> requestBody(const NetJson& user);
+    /// The reply when it is a JSON object with "code" 200 and "sys"; nothing when it is rejected.
+    static std::optional<Reply> parseReply(std::span<const uint8_t> body);
+
+private:
+    Protocol* protocol_;
+    Callback callback_;
+};

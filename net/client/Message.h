@@ -1,0 +1,22 @@
+// Message: a decoded incoming message (response or push) and the message types of the wire.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "net/client/NetJson.h"
+
+enum class MessageType : uint8_t {
+    MSG_REQUEST = 0,
+    MSG_NOTIFY = 1,
+    MSG_RESPONSE = 2,
+    MSG_PUSH = 3,
+};
+
+struct Message {
+    MessageType type = MessageType::MSG_PUSH;
+    std::string route;
+    /// The request id of a response; 0 for a push.
+    uint32_t id = 0;
+    NetJson data;
+};

@@ -1,0 +1,134 @@
+// Message layout: flag byte (bit 0 compressed route, bits 1-3 type), varint id, route, body; enciphered whole.
+#include "net/client/MessageProtocol.h"
+
+#include <stdexcept>
+
+#include "net/client/Crypt.h"
+#include "net/client/PackageProtocol.h"
+
+namespace {
+
+NetJson ObjectOrEmpty(NetJson value) { return value.is_object() ? std::move(value) : NetJson::object(); }
+
+} // namespace
+
+MessageProtocol::MessageProtocol(const NetJson& dict, NetJson serverProtos, NetJson clientProtos)
+    : protobuf_(ObjectOrEmpty(std::move(clientProtos)), ObjectOrEmpty(std::move(serverProtos))) {
+    if (dict.is_object()) {
+        for (auto it = dict.begin(); it != dict.end(); ++it) {
+            if (!it.value().is_number()) continue;
+            const auto code = static_cast<uint16_t>(it.value().get<int64_t>());
+            dict_[it.key()] = code;
+            abbrs_[code] = it.key();
+        }
+    }
+}
+
+void MessageProtocol::writeVarint(std::vector<uint8_t>& out, uint32_t value) {
+    do {
+        uint8_t b = value & 0x7F;
+        value >>= 7;
+        if (value) b |= 0x80;
+        out.push_back(b);
+    } while (value);
+}
+
+std::optional<uint32_t> MessageProtocol::readVarint(std::span<const uint8_t> bytes, size_t& offset) {
+    uint64_t value = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (offset >= bytes.size()) return std::nullopt;
+        const uint8_t b = bytes[offset++];
+        value |= uint64_t(b & 0x7F) << (7 * i);
+        if (!(b & 0x80)) {
+            if (value > 0xFFFFFFFFull) return std::nullopt;
+            return static_cast<uint32_t>(value);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<uint8_t> MessageProtocol::encode(const std::string& route, uint32_t id, const NetJson& msg) {
+    if (route.size() > MaxRouteLength) throw std::invalid_argument("Route is too long!");
+    std::optional<std::vector<uint8_t>> binary = protobuf_.encode(route, msg);
+    const std::string text = binary ? std::string() : NetJsonText(msg);
+    const size_t bodySize = binary ? binary->size() : text.size();
+
+    std::vector<uint8_t> out;
+    out.reserve(1 + 5 + 1 + route.size() + bodySize);
+    const auto type = id > 0 ? MessageType::MSG_REQUEST : MessageType::MSG_NOTIFY;
+    out.push_back(static_cast<uint8_t>(static_cast<uint8_t>(type) << 1));
+    if (id > 0) writeVarint(out, id);
+    if (auto it = dict_.find(route); it != dict_.end()) {
+        out[0] |= 1;
+        out.push_back(static_cast<uint8_t>(it->second >> 8));
+        out.push_back(static_cast<uint8_t>(it->second));
+    } else {
+        out.push_back(static_cast<uint8_t>(route.size()));
+        out.insert(out.end(), route.begin(), route.end());
+    }
+    if (binary) out.insert(out.end(), binary->begin(), binary->end());
+    else out.insert(out.end(), text.begin(), text.end());
+    if (id > 0) reqMap_[id] = route;
+    Crypt::encrypt(std::span<uint8_t>(out));
+    return out;
+}
+
+std::vector<uint8_t> MessageProtocol::compositePlaintext(const std::string& route, uint32_t id,
+                                                         std::span<const uint8_t> bytes) {
+    if (route.size() > MaxRouteLength) throw std::invalid_argument("Route is too long!");
+    // Ids stay below 2^28, so their varint always fits the 4-byte field.
+    if (id >= (1u << 28)) throw std::invalid_argument("request id does not fit the binary id field");
+    std::vector<uint8_t> out(route.size() + 5 + bytes.size(), 0);
+    out[0] = static_cast<uint8_t>(route.size());
+    std::vector<uint8_t> varint;
+    writeVarint(varint, id);
+    std::copy(varint.begin(), varint.end(), out.begin() + 1);
+    std::copy(route.begin(), route.end(), out.begin() + 5);
+    std::copy(bytes.begin(), bytes.end(), out.begin() + 5 + static_cast<std::ptrdiff_t>(route.size()));
+    if (id != 0) reqMap_[id] = route;
+    return out;
+}
+
+std::optional<Message> MessageProtocol::decode(std::span<uint8_t> body) {
+    Crypt::decrypt(body);
+    if (body.empty()) throw NetProtocolError("empty data message");
+    const uint8_t flag = body[0];
+    Message m;
+    m.type = static_cast<MessageType>((flag >> 1) & 7);
+    size_t offset = 1;
+    if (m.type == MessageType::MSG_RESPONSE) {
+        auto id = readVarint(body, offset);
+        if (!id) throw NetProtocolError("response id cannot be read");
+        auto it = reqMap_.find(*id);
+        if (*id == 0 || it == reqMap_.end()) return std::nullopt;
+        m.id = *id;
+        m.route = std::move(it->second);
+        reqMap_.erase(it);
+    } else if (m.type == MessageType::MSG_PUSH) {
+        if (flag & 1) {
+            if (body.size() < 3) throw NetProtocolError("push route code cut short");
+            const uint16_t code = static_cast<uint16_t>((body[1] << 8) | body[2]);
+            offset = 3;
+            auto it = abbrs_.find(code);
+            if (it == abbrs_.end()) return std::nullopt;
+            m.route = it->second;
+        } else {
+            if (body.size() < 2) throw NetProtocolError("push route length missing");
+            const size_t n = body[1];
+            if (body.size() < 2 + n) throw NetProtocolError("push route longer than the message");
+            m.route.assign(reinterpret_cast<const char*>(body.data() + 2), n);
+            offset = 2 + n;
+        }
+    } else {
+        return std::nullopt;
+    }
+    const auto rest = std::span<const uint8_t>(body).subspan(offset);
+    if (auto decoded = protobuf_.decode(m.route, rest)) {
+        m.data = std::move(*decoded);
+        return m;
+    }
+    NetJson data = NetJson::parse(rest.begin(), rest.end(), nullptr, false);
+    if (!data.is_object()) return std::nullopt;
+    m.data = std::move(data);
+    return m;
+}

@@ -1,0 +1,51 @@
+// MessageProtocol: encodes requests and notifies and decodes responses and pushes, with route dictionary.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/client/Message.h"
+#include "net/client/NetJson.h"
+#include "net/client/Protobuf.h"
+
+/// One per connection, built from the handshake reply. Not locked itself: its owner's lock guards `reqMap`.
+class MessageProtocol {
+public:
+    /// A route longer than this many UTF-8 bytes cannot be sent.
+    static constexpr size_t MaxRouteLength = 255;
+
+    /// From "sys"."dict" (route -> code) and "sys"."protos"."client"/"server"; non-objects count as empty.
+    MessageProtocol(const NetJson& dict, NetJson serverProtos, NetJson clientProtos);
+
+    /// An enciphered JSON request (id > 0) or notify (id 0). Throws std::invalid_argument "Route is too long!".
+    std::vector<uint8_t> encode(const std::string& route, uint32_t id, const NetJson& msg);
+    /// An unenciphered binary request or notify body. Throws std::invalid_argument "Route is too long!".
+    std::vector<uint8_t> compositePlaintext(const std::string& route, uint32_t id, std::span<const uint8_t> bytes);
+    /// Deciphers `body` in place and decodes it. Nothing for a message that is dropped (unknown response id,
+    /// request or notify types, unknown route code, a body that is not a JSON object); throws NetProtocolError
+    /// for bytes that break the layout, ProtobufError for a described body that cannot be read.
+    std::optional<Message> decode(std::span<uint8_t> body);
+
+    const std::map<std::string, uint16_t>& dict() const { return dict_; }
+    const std::map<uint16_t, std::string>& abbrs() const { return abbrs_; }
+    /// Routes of requests sent and not yet answered, by id.
+    const std::map<uint32_t, std::string>& reqMap() const { return reqMap_; }
+    /// Forgets a request that never left (its send failed).
+    void forget(uint32_t id) { reqMap_.erase(id); }
+
+    /// Appends the base-128 varint of `value` (least significant group first).
+    static void writeVarint(std::vector<uint8_t>& out, uint32_t value);
+    /// Reads a varint of at most 5 bytes that fits 32 bits; nothing when truncated or too long.
+    static std::optional<uint32_t> readVarint(std::span<const uint8_t> bytes, size_t& offset);
+
+private:
+    std::map<std::string, uint16_t> dict_;
+    std::map<uint16_t, std::string> abbrs_;
+    std::map<uint32_t, std::string> reqMap_;
+    Protobuf protobuf_;
+};

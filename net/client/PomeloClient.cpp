@@ -1,0 +1,245 @@
+// PomeloClient: the connect wait, the state event, disposal at most once, and request/notify/push dispatch.
+#include "net/client/PomeloClient.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "engine/net/HostLookup.h"
+#include "engine/net/TcpSocket.h"
+#include "net/client/Message.h"
+#include "net/client/NetDiagnostics.h"
+#include "net/client/Protocol.h"
+
+std::shared_ptr<PomeloClient> PomeloClient::Create(std::shared_ptr<std::recursive_mutex> lock) {
+    return std::shared_ptr<PomeloClient>(new PomeloClient(lock ? std::move(lock) : std::make_shared<std::recursive_mutex>()));
+}
+
+PomeloClient::PomeloClient(std::shared_ptr<std::recursive_mutex> lock)
+    : lock_(std::move(lock)), eventManager_(std::make_unique<EventManager>(lock_)) {}
+
+PomeloClient::~PomeloClient() {
+    // Worker threads keep the client alive while they run in it, so nothing of it is in use here.
+    if (protocol_) protocol_->close();
+    if (socket_) socket_->Close();
+}
+
+int PomeloClient::AddNetWorkStateChangedHandler(StateHandler handler) {
+    std::lock_guard lock(handlersMutex_);
+    handlers_.emplace_back(nextHandlerId_, std::move(handler));
+    return nextHandlerId_++;
+}
+
+void PomeloClient::RemoveNetWorkStateChangedHandler(int id) {
+    std::lock_guard lock(handlersMutex_);
+    std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
+}
+
+void PomeloClient::setState(NetWorkState state) {
+    netWorkState_ = state;
+    std::vector<StateHandler> handlers;
+    {
+        std::lock_guard lock(handlersMutex_);
+        for (const auto& h : handlers_) handlers.push_back(h.second);
+    }
+    for (const auto& handler : handlers)
+        if (handler) handler(state);
+}
+
+Protocol* PomeloClient::protocol() const {
+    std::lock_guard lock(lifeMutex_);
+    return protocol_.get();
+}
+
+Protocol& PomeloClient::attachProtocolWithoutSocket() {
+    std::lock_guard lock(lifeMutex_);
+    if (!protocol_) protocol_ = std::make_unique<Protocol>(this, nullptr, weak_from_this());
+    return *protocol_;
+}
+
+void PomeloClient::initClient(const std::string& host, int port, std::function<void()> callback) {
+    {
+        std::lock_guard lock(connectMutex_);
+        connectSignalled_ = false;
+        connectWaitOver_ = false;
+    }
+    setState(NetWorkState::CONNECTING);
+
+    const engine::HostLookupResult lookup = engine::HostLookup::Resolve(host);
+    if (!lookup.ok) {
+        setState(NetWorkState::ERROR);
+        return;
+    }
+    const auto address = engine::HostLookup::PreferIPv4(lookup.addresses);
+    if (!address || port < 0 || port > 65535) throw std::runtime_error("can not parse hostName : " + host);
+
+    engine::TcpSocket* socket = nullptr;
+    {
+        std::lock_guard lock(lifeMutex_);
+        if (disposed()) return;
+        socket_ = std::make_unique<engine::TcpSocket>(address->family);
+        socket = socket_.get();
+    }
+    std::weak_ptr<PomeloClient> weak = weak_from_this();
+    const bool started = socket->ConnectAsync(*address, static_cast<uint16_t>(port),
+                                              [weak, callback](bool ok, const std::string& error) {
+                                                  if (auto self = weak.lock()) self->onConnectOutcome(ok, error, callback);
+                                              });
+    if (!started) return;
+
+    std::unique_lock lock(connectMutex_);
+    const bool signalled = connectSignal_.wait_for(lock, std::chrono::milliseconds(timeoutMSec_),
+                                                   [this] { return connectSignalled_; });
+    connectWaitOver_ = true;
+    if (!signalled) {
+        lock.unlock();
+        const NetWorkState state = netWorkState();
+        if (state != NetWorkState::CONNECTED && state != NetWorkState::ERROR) {
+            setState(NetWorkState::TIMEOUT);
+            dispose();
+        }
+    }
+}
+
+void PomeloClient::onConnectOutcome(bool ok, const std::string& error, std::function<void()> callback) {
+    {
+        std::lock_guard lock(connectMutex_);
+        if (connectWaitOver_) return;  // the wait timed out: a late outcome changes nothing
+    }
+    if (ok && !disposed()) {
+        {
+            std::lock_guard lock(lifeMutex_);
+            protocol_ = std::make_unique<Protocol>(this, socket_.get(), weak_from_this());
+        }
+        setState(NetWorkState::CONNECTED);
+        if (callback) callback();
+    } else {
+        NetDiagnostic("PomeloClient connect failed: " + error);
+        if (netWorkState() != NetWorkState::TIMEOUT) setState(NetWorkState::ERROR);
+        dispose();
+    }
+    std::lock_guard lock(connectMutex_);
+    connectSignalled_ = true;
+    connectSignal_.notify_all();
+}
+
+bool PomeloClient::connect(const NetJson& user, HandShakeService::Callback handshakeCallback) {
+    Protocol* p = protocol();
+    if (!p) {
+        NetDiagnostic("PomeloClient.connect: no connection to start the handshake on");
+        return false;
+    }
+    try {
+        p->start(user.is_object() ? user : NetJson::object(), std::move(handshakeCallback));
+    } catch (const std::exception& error) {
+        NetDiagnostic(error.what());
+        return false;
+    }
+    return true;
+}
+
+void PomeloClient::dispose() {
+    if (disposed_.exchange(true)) return;
+    {
+        // A connect wait in progress ends at once: its socket is about to close.
+        std::lock_guard lock(connectMutex_);
+        connectSignalled_ = true;
+        connectSignal_.notify_all();
+    }
+    Protocol* p = protocol();
+    if (p) p->close();
+    eventManager_->Dispose();
+    std::lock_guard lock(lifeMutex_);
+    if (socket_) socket_->Close();
+}
+
+void PomeloClient::disconnect() {
+    dispose();
+    setState(NetWorkState::DISCONNECTED);
+}
+
+Protocol* PomeloClient::requireProtocol() const {
+    Protocol* p = protocol();
+    if (!p) throw std::logic_error("no connection to the game server");
+    return p;
+}
+
+uint32_t PomeloClient::takeRequestId() {
+    // Skip an id still waiting for its answer once the counter has wrapped.
+    for (;;) {
+        const uint32_t id = reqId_;
+        reqId_ = reqId_ + 1 >= RequestIdLimit ? 1 : reqId_ + 1;
+        if (!eventManager_->HasCallBack(id)) return id;
+    }
+}
+
+uint32_t PomeloClient::request(const std::string& route, const NetJson& msg, EventManager::ResponseCallback callback) {
+    Protocol* p = requireProtocol();
+    std::lock_guard guard(*lock_);
+    const uint32_t id = takeRequestId();
+    eventManager_->AddCallBack(id, std::move(callback));
+    bool sent = false;
+    try {
+        sent = p->send(route, id, msg);
+    } catch (...) {
+        eventManager_->RemoveCallBack(id);
+        throw;
+    }
+    if (!sent) eventManager_->RemoveCallBack(id);
+    if (!sent) return 0;
+    return id;
+}
+
+uint32_t PomeloClient::request(const std::string& route, std::span<const uint8_t> bytes,
+                               EventManager::ResponseCallback callback) {
+    Protocol* p = requireProtocol();
+    std::lock_guard guard(*lock_);
+    const uint32_t id = takeRequestId();
+    eventManager_->AddCallBack(id, std::move(callback));
+    bool sent = false;
+    try {
+        sent = p->sendPlaintext(route, id, bytes);
+    } catch (...) {
+        eventManager_->RemoveCallBack(id);
+        throw;
+    }
+    if (!sent) {
+        eventManager_->RemoveCallBack(id);
+        return 0;
+    }
+    return id;
+}
+
+void PomeloClient::notify(const std::string& route, const NetJson& msg) { requireProtocol()->send(route, 0, msg); }
+
+void PomeloClient::notify(const std::string& route, std::span<const uint8_t> bytes) {
+    requireProtocol()->sendPlaintext(route, 0, bytes);
+}
+
+void PomeloClient::on(const std::string& route, EventManager::JsonHandler handler) {
+    eventManager_->AddOnEvent(route, std::move(handler));
+}
+
+void PomeloClient::on(const std::string& route, EventManager::BytesHandler handler) {
+    eventManager_->AddOnEvent(route, std::move(handler));
+}
+
+void PomeloClient::processMessage(const Message& message) {
+    try {
+        if (message.type == MessageType::MSG_RESPONSE) eventManager_->InvokeCallBack(message.id, message.data);
+        else if (message.type == MessageType::MSG_PUSH) eventManager_->InvokeOnEvent(message.route, message.data);
+    } catch (const std::exception& error) {
+        NetDiagnostic(std::string("processMessage handle Error : ") + error.what());
+    }
+}
+
+void PomeloClient::processPlaintextMessage(std::span<const uint8_t> bytes) {
+    try {
+        if (bytes.empty()) throw std::runtime_error("empty binary message");
+        const size_t n = bytes[0];
+        if (bytes.size() < n + 1) throw std::runtime_error("binary message shorter than its route");
+        const std::string route(reinterpret_cast<const char*>(bytes.data() + 1), n);
+        eventManager_->InvokeOnEvent(route, bytes.subspan(1 + n));
+    } catch (const std::exception& error) {
+        NetDiagnostic(std::string("processPlaintextMessage handle Error : ") + error.what());
+    }
+}

@@ -1,0 +1,73 @@
+// Protocol: protocol states, package handling (handshake, heartbeat, data, kick, binary) and sending.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "net/client/HandShakeService.h"
+#include "net/client/NetJson.h"
+#include "net/client/Package.h"
+#include "net/client/Transporter.h"
+
+namespace engine {
+class TcpSocket;
+}
+class PomeloClient;
+class HeartBeatService;
+class MessageProtocol;
+
+enum class ProtocolState : uint8_t { start = 1, handshaking = 2, working = 3, closed = 4 };
+
+/// Owned by its PomeloClient; lives as long as the client. Received packages arrive one at a time on the
+/// read thread; sends come from any thread.
+class Protocol {
+public:
+    /// `socket` may be null for a protocol fed only through processMessage (tests, fuzzing).
+    Protocol(PomeloClient* pc, engine::TcpSocket* socket, std::weak_ptr<void> owner,
+             uint32_t maxBodyLength = Transporter::DefaultMaxBodyLength);
+    ~Protocol();
+
+    /// Sets `handshaking`, issues the first read, then sends the handshake request.
+    void start(const NetJson& user, HandShakeService::Callback callback);
+    /// Frames and sends; ignored once closed.
+    void send(PackageType type);
+    void send(PackageType type, std::span<const uint8_t> body);
+    /// Sends a JSON request (id > 0) or notify (id 0) in `working` only; false when dropped.
+    /// Throws std::invalid_argument "Route is too long!" (nothing sent).
+    bool send(const std::string& route, uint32_t id, const NetJson& msg);
+    /// The same for a binary request or notify (`PKG_PLAINTEXT`).
+    bool sendPlaintext(const std::string& route, uint32_t id, std::span<const uint8_t> bytes);
+    /// Handles one whole received package (header included).
+    void processMessage(std::vector<uint8_t> bytes);
+    void close();
+
+    PomeloClient* getPomeloClient() const { return pc_; }
+    ProtocolState state() const { return state_.load(); }
+    Transporter& transporter() { return transporter_; }
+    /// The heartbeat service once the handshake reply was accepted, else null.
+    HeartBeatService* heartBeatService() const;
+    /// The message codec once the handshake reply was accepted, else null (read under the client's lock).
+    MessageProtocol* messageProtocol() const { return messageProtocol_.get(); }
+
+private:
+    void handshakeReply(std::span<const uint8_t> body);
+    void resetTimeout();
+    void fail(const std::string& line);
+    /// The connection lock: the client's, or a lock of its own when there is no client.
+    std::recursive_mutex& lock();
+
+    PomeloClient* pc_;
+    std::weak_ptr<void> owner_;
+    Transporter transporter_;
+    HandShakeService handshake_;
+    std::atomic<ProtocolState> state_{ProtocolState::start};
+    std::recursive_mutex ownLock_;
+    mutable std::mutex lifeMutex_;
+    std::unique_ptr<HeartBeatService> heartBeatService_;
+    std::unique_ptr<MessageProtocol> messageProtocol_;
+};

@@ -1,0 +1,31 @@
+// NetSaveRecord: the pooled request that uploads one enciphered action record on "saveRecord".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/pool/PoolInstance.h"
+#include "net/client/NetJsonFwd.h"
+
+/// Taken from the pool by the record upload and returned by its callback. The verdict of the record comes
+/// later as the "recordResult" push; this reply carries only "resultCode".
+class NetSaveRecord : public ReusePoolInstance {
+public:
+    using Callback = std::function<void(NetSaveRecord* request)>;
+
+    /// The request name and its route prefix.
+    static constexpr const char* Name = "saveRecord";
+    static constexpr const char* RoutePrefix = "data.recordHandler.";
+
+    int32_t resultCode = 0;
+
+    void Reuse() override { resultCode = 0; }
+    /// Sends `message` (already enciphered) as the binary body; `callback` runs once with this object.
+    void Send(std::vector<uint8_t> message, Callback callback);
+    /// Reads "resultCode" (0 when absent or not an integer) and calls the callback back.
+    void OnResponse(const NetJson& data);
+
+private:
+    Callback _callback;
+};

@@ -1,0 +1,306 @@
+// UserManager local configuration and player cache: the account values of "_GameConfig", the password in
+// credential storage, and the per-player cache file.
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "core/save/CredentialStore.h"
+#include "core/save/ES3Util.h"
+#include "engine/base/Log.h"
+#include "core/extensions/ExtensionsStat.h"
+#include "net/data/NetDataJson.h"
+#include "player/UserManager.h"
+
+namespace {
+
+constexpr std::string_view kPasswordKey = "account_pw";
+
+// Records are cached with their fields by name, through the server records' own codec.
+template <class T>
+struct RecordCodec {
+    static std::string Encode(const T& value) { return EncodeNetRecord(value).dump(); }
+    static bool Decode(std::string_view text, T& out) {
+        NetJson j = NetJson::parse(text, nullptr, false);
+        return !j.is_discarded() && j.is_object() && DecodeNetRecord(j, out);
+    }
+};
+template <class T>
+struct RecordListCodec {
+    static std::string Encode(const std::vector<T>& value) {
+        NetJson j = NetJson::array();
+        for (const T& v : value) j.push_back(EncodeNetRecord(v));
+        return j.dump();
+    }
+    static bool Decode(std::string_view text, std::vector<T>& out) {
+        NetJson j = NetJson::parse(text, nullptr, false);
+        if (j.is_discarded() || !j.is_array()) return false;
+        for (const auto& e : j) {
+            T v;
+            if (!DecodeNetRecord(e, v)) return false;
+            out.push_back(std::move(v));
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+#define CACHE_RECORD_CODEC(T)                                                                      \
+    template <>                                                                                   \
+    struct SaveFileCodec<T> : RecordCodec<T> {                                                    \
+        static constexpr std::string_view TypeName = #T;                                          \
+    };                                                                                            \
+    template <>                                                                                   \
+    struct SaveFileCodec<std::vector<T>> : RecordListCodec<T> {                                   \
+        static constexpr std::string_view TypeName = #T "[]";                                     \
+    };
+CACHE_RECORD_CODEC(NetPlayerData)
+CACHE_RECORD_CODEC(NetBagData)
+CACHE_RECORD_CODEC(NetBenefitData)
+CACHE_RECORD_CODEC(NetMasteryData)
+CACHE_RECORD_CODEC(NetMonsterCardData)
+CACHE_RECORD_CODEC(NetQuestData)
+CACHE_RECORD_CODEC(NetDailyQuestData)
+CACHE_RECORD_CODEC(NetWeeklyQuestData)
+CACHE_RECORD_CODEC(NetSkillData)
+CACHE_RECORD_CODEC(NetStageClearData)
+CACHE_RECORD_CODEC(NetBattlePassData)
+CACHE_RECORD_CODEC(NetCollectionData)
+CACHE_RECORD_CODEC(NetPortraitData)
+CACHE_RECORD_CODEC(NetBorderData)
+CACHE_RECORD_CODEC(NetItemAssembleData)
+CACHE_RECORD_CODEC(NetPlayHistoryData)
+#undef CACHE_RECORD_CODEC
+
+namespace {
+
+template <class T>
+std::vector<T> Values(const RecordList<T>& list) {
+    std::vector<T> out;
+    out.reserve(list.size());
+    for (const auto& e : list) out.push_back(*e);
+    return out;
+}
+
+template <class T>
+RecordList<T> Owned(std::vector<T> values) {
+    RecordList<T> out;
+    for (T& v : values) out.push_back(std::make_unique<T>(std::move(v)));
+    return out;
+}
+
+// An equip or active-skill array is cached as its entries in slot order, an empty slot as an all-zero entry.
+template <class T, size_t N>
+std::vector<T> SlotValues(const std::array<T*, N>& slots) {
+    std::vector<T> out;
+    for (T* s : slots) out.push_back(s ? *s : T{});
+    return out;
+}
+
+} // namespace
+
+int64_t UserManager::GetSavedUid() { return ES3Util::LoadConfig<int64_t>("uid"); }
+int64_t UserManager::GetSavedUdid() { return ES3Util::LoadConfig<int64_t>("udid"); }
+int64_t UserManager::GetSavedLastPid() { return ES3Util::LoadConfig<int64_t>("last_pid"); }
+std::string UserManager::GetSavedPw() { return CredentialStore::Read(kPasswordKey); }
+void UserManager::SaveUid(int64_t uid) { ES3Util::SaveConfig<int64_t>("uid", uid); }
+void UserManager::SaveUdid(int64_t udid) { ES3Util::SaveConfig<int64_t>("udid", udid); }
+void UserManager::SaveLastPid(int64_t value) { ES3Util::SaveConfig<int64_t>("last_pid", value); }
+void UserManager::SavePw(std::string_view pw) { CredentialStore::Write(kPasswordKey, pw); }
+
+void UserManager::SetUid(int64_t uid) {
+    if (!ES3Util::IsContainsConfigKey("uid") || uid != GetSavedUid()) SaveUid(uid);
+    Uid = uid;
+}
+void UserManager::SetPw(std::string_view pw) {
+    if (pw != GetSavedPw()) SavePw(pw);
+    Pw = std::string(pw);
+}
+void UserManager::SetUdid(int64_t udid) {
+    if (!ES3Util::IsContainsConfigKey("udid") || udid != GetSavedUdid()) SaveUdid(udid);
+    Udid = udid;
+}
+void UserManager::SetLastPid(int64_t value) {
+    LastPid = value;
+    SaveLastPid(value);
+}
+void UserManager::SaveAgree(int32_t agree) { ES3Util::SaveConfig<int32_t>("agree", agree); }
+int32_t UserManager::LoadAgree() {
+    if (!ES3Util::IsContainsConfigKey("agree")) return 0;
+    try {
+        return ES3Util::LoadConfig<int32_t>("agree");
+    } catch (const SaveFileError& e) {
+        engine::Log::Error(e.what());
+        return 0;
+    }
+}
+
+bool UserManager::InitializeConfig() {
+    if (ES3Util::IsContainsConfigKey("pw")) {
+        try {
+            SavePw(ES3Util::LoadConfig<std::string>("pw"));
+        } catch (const SaveFileError& e) {
+            engine::Log::Error(e.what());
+        }
+        ES3Util::DeleteConfigKey("pw");
+    }
+    if (!ES3Util::IsExistConfigFile()) {
+        std::random_device device;
+        std::uniform_int_distribution<int64_t> pick(1, 2147483646);
+        SaveUid(0);
+        SavePw("");
+        SaveUdid(pick(device));
+        SaveAgree(0);
+        return true;
+    }
+    return LoadAgree() == 0;
+}
+
+void UserManager::AddGachaCount(GACHA_TYPE gachaType, int32_t count) {
+    const auto i = static_cast<size_t>(gachaType);
+    if (i >= RecentGachaCounts.size()) return;
+    RecentGachaCounts[i] += count;
+    SaveRecentGachaCounts();
+}
+void UserManager::SetControllerLeft(int32_t value) {
+    ControllerLeft = value;
+    SaveControllerToggle();
+}
+void UserManager::LoadRecentGachaCounts() {
+    if (!ES3Util::IsContainKey(LastPid, "recent_gacha_counts")) return;
+    const auto v = ES3Util::LoadPlayerInfo<std::vector<int32_t>>(LastPid, "recent_gacha_counts");
+    for (size_t i = 0; i < RecentGachaCounts.size() && i < v.size(); ++i) RecentGachaCounts[i] = v[i];
+}
+void UserManager::SaveRecentGachaCounts() const {
+    ES3Util::SavePlayerInfo(LastPid, "recent_gacha_counts", std::vector<int32_t>(RecentGachaCounts.begin(), RecentGachaCounts.end()));
+}
+void UserManager::LoadControllerToggle() {
+    if (ES3Util::IsContainKey(LastPid, "controller_toggle"))
+        ControllerLeft = ES3Util::LoadPlayerInfo<int32_t>(LastPid, "controller_toggle");
+}
+void UserManager::SaveControllerToggle() const { ES3Util::SavePlayerInfo<int32_t>(LastPid, "controller_toggle", ControllerLeft); }
+
+void UserManager::LoadEquipmentData() {
+    SetEquipmentData(ES3Util::LoadPlayerInfo<std::vector<NetBagData>>(LastPid, "equipment_data"));
+}
+void UserManager::LoadCostumeData() { SetCostumeData(ES3Util::LoadPlayerInfo<std::vector<NetBagData>>(LastPid, "costume_data")); }
+void UserManager::LoadActiveSkillData() {
+    // Slots refer to the owned skills; a cached slot of a skill no longer owned stays empty.
+    const auto v = ES3Util::LoadPlayerInfo<std::vector<NetSkillData>>(LastPid, "active_skill_data");
+    ActiveSkillData = {};
+    for (size_t i = 0; i < ActiveSkillData.size() && i < v.size(); ++i)
+        ActiveSkillData[i] = v[i].attr_idx == 0 ? nullptr : FindSkillData(v[i].attr_idx);
+}
+void UserManager::LoadEquipData() {
+    // Slots must point at entries the store owns: an entry of equal content in the bags, else nothing.
+    const auto v = ES3Util::LoadPlayerInfo<std::vector<NetBagData>>(LastPid, "equip_data");
+    EquipDatas = {};
+    for (size_t i = 0; i < EquipDatas.size() && i < v.size(); ++i) {
+        if (v[i].attr_idx == 0) continue;
+        for (BagList* list : {&EquipmentDatas, &CostumeDatas})
+            for (const auto& e : *list)
+                if (!EquipDatas[i] && Extensions::Compare(*e, v[i])) EquipDatas[i] = e.get();
+    }
+}
+
+void UserManager::SavePlayerCache() const {
+    const int64_t pid = LastPid;
+    if (PlayerData) ES3Util::SavePlayerInfo(pid, "player_data", *PlayerData);
+    ES3Util::SavePlayerInfo(pid, "benefit_data", Values(BenefitDatas));
+    ES3Util::SavePlayerInfo(pid, "equipment_data", Values(EquipmentDatas));
+    ES3Util::SavePlayerInfo(pid, "costume_data", Values(CostumeDatas));
+    ES3Util::SavePlayerInfo(pid, "costume_hide_data", std::vector<int32_t>(CostumeHideFlags.begin(), CostumeHideFlags.end()));
+    ES3Util::SavePlayerInfo(pid, "item_data", Values(ItemDatas));
+    ES3Util::SavePlayerInfo(pid, "token_data", Values(TokenDatas));
+    ES3Util::SavePlayerInfo(pid, "mastery_data", Values(MasteryDatas));
+    ES3Util::SavePlayerInfo(pid, "monster_card_data", Values(MonsterCardDatas));
+    ES3Util::SavePlayerInfo(pid, "quest_data", Values(QuestDatas));
+    if (DailyQuestData) ES3Util::SavePlayerInfo(pid, "daily_quest_data", *DailyQuestData);
+    if (WeeklyQuestData) ES3Util::SavePlayerInfo(pid, "weekly_quest_data", *WeeklyQuestData);
+    ES3Util::SavePlayerInfo(pid, "skill_data", Values(SkillDatas));
+    ES3Util::SavePlayerInfo(pid, "stage_clear_data", Values(StageClearDatas));
+    ES3Util::SavePlayerInfo(pid, "equip_data", SlotValues(EquipDatas));
+    ES3Util::SavePlayerInfo(pid, "active_skill_data", SlotValues(ActiveSkillData));
+    ES3Util::SavePlayerInfo(pid, "battle_pass_data", Values(BattlePassDatas));
+    ES3Util::SavePlayerInfo(pid, "collection_data", Values(CollectionDatas));
+    ES3Util::SavePlayerInfo(pid, "portrait_data", Values(PortraitDatas));
+    ES3Util::SavePlayerInfo(pid, "border_data", Values(BorderDatas));
+    ES3Util::SavePlayerInfo(pid, "item_assemble_data", Values(ItemAssembleDatas));
+    ES3Util::SavePlayerInfo(pid, "play_history_data", Values(PlayHistoryDatas));
+}
+
+bool UserManager::LoadLastPlayerData() {
+    // Every key is tested and read before the store changes, so a broken cache leaves a clean, empty store.
+    try {
+        if (!ES3Util::IsContainsConfigKey("last_pid")) throw SaveFileError("no last player is stored");
+        const int64_t pid = GetSavedLastPid();
+        static constexpr std::string_view required[] = {
+            "benefit_data", "equipment_data", "costume_data", "costume_hide_data", "item_data", "token_data",
+            "mastery_data", "monster_card_data", "player_data", "quest_data", "daily_quest_data", "weekly_quest_data",
+            "skill_data", "stage_clear_data", "equip_data", "active_skill_data", "battle_pass_data", "collection_data",
+            "portrait_data", "border_data", "item_assemble_data", "play_history_data"};
+        for (std::string_view key : required)
+            if (!ES3Util::IsContainKey(pid, key)) throw SaveFileError("the player cache lacks \"" + std::string(key) + "\"");
+        auto benefits = ES3Util::LoadPlayerInfo<std::vector<NetBenefitData>>(pid, "benefit_data");
+        auto equipment = ES3Util::LoadPlayerInfo<std::vector<NetBagData>>(pid, "equipment_data");
+        auto costumes = ES3Util::LoadPlayerInfo<std::vector<NetBagData>>(pid, "costume_data");
+        auto hide = ES3Util::LoadPlayerInfo<std::vector<int32_t>>(pid, "costume_hide_data");
+        auto items = ES3Util::LoadPlayerInfo<std::vector<NetBagData>>(pid, "item_data");
+        auto tokens = ES3Util::LoadPlayerInfo<std::vector<NetBagData>>(pid, "token_data");
+        auto masteries = ES3Util::LoadPlayerInfo<std::vector<NetMasteryData>>(pid, "mastery_data");
+        auto cards = ES3Util::LoadPlayerInfo<std::vector<NetMonsterCardData>>(pid, "monster_card_data");
+        auto player = ES3Util::LoadPlayerInfo<NetPlayerData>(pid, "player_data");
+        auto quests = ES3Util::LoadPlayerInfo<std::vector<NetQuestData>>(pid, "quest_data");
+        auto daily = ES3Util::LoadPlayerInfo<NetDailyQuestData>(pid, "daily_quest_data");
+        auto weekly = ES3Util::LoadPlayerInfo<NetWeeklyQuestData>(pid, "weekly_quest_data");
+        auto skills = ES3Util::LoadPlayerInfo<std::vector<NetSkillData>>(pid, "skill_data");
+        auto clears = ES3Util::LoadPlayerInfo<std::vector<NetStageClearData>>(pid, "stage_clear_data");
+        ES3Util::LoadPlayerInfo<std::vector<NetBagData>>(pid, "equip_data");
+        ES3Util::LoadPlayerInfo<std::vector<NetSkillData>>(pid, "active_skill_data");
+        auto passes = ES3Util::LoadPlayerInfo<std::vector<NetBattlePassData>>(pid, "battle_pass_data");
+        auto collections = ES3Util::LoadPlayerInfo<std::vector<NetCollectionData>>(pid, "collection_data");
+        auto portraits = ES3Util::LoadPlayerInfo<std::vector<NetPortraitData>>(pid, "portrait_data");
+        auto borders = ES3Util::LoadPlayerInfo<std::vector<NetBorderData>>(pid, "border_data");
+        auto assembles = ES3Util::LoadPlayerInfo<std::vector<NetItemAssembleData>>(pid, "item_assemble_data");
+        auto history = ES3Util::LoadPlayerInfo<std::vector<NetPlayHistoryData>>(pid, "play_history_data");
+
+        LastPid = pid;
+        SetBenefitData(std::move(benefits));
+        SetEquipmentData(std::move(equipment));
+        SetCostumeData(std::move(costumes));
+        for (size_t i = 0; i < CostumeHideFlags.size(); ++i) CostumeHideFlags[i] = i < hide.size() ? hide[i] : 0;
+        SetItemData(std::move(items));
+        SetTokenData(std::move(tokens));
+        SetMasteryData(std::move(masteries));
+        SetMonsterCardData(std::move(cards));
+        SetPlayerData(player);
+        SetQuestData(std::move(quests));
+        SetDailyQuestData(daily);
+        SetWeeklyQuestData(weekly);
+        SetSkillData(std::move(skills));
+        // Kept in stored order, not re-sorted.
+        StageClearDatas = Owned(std::move(clears));
+        SetBattlePassData(std::move(passes));
+        SetCollectionData(std::move(collections));
+        SetPortraitData(std::move(portraits));
+        SetBorderData(std::move(borders));
+        SetItemAssembleData(std::move(assembles));
+        SetPlayHistoryData(std::move(history));
+    } catch (const SaveFileError& e) {
+        engine::Log::Error(std::string("LoadLastPlayerData: no usable player cache, starting empty: ") + e.what());
+        ClearPlayerState();
+        return false;
+    }
+    // The slots, active skills and hide flags are rebuilt from the loaded record.
+    for (auto step : {&UserManager::ApplyEquipData, &UserManager::ApplyActiveSkillData, &UserManager::ApplyCostumeHideOption,
+                      &UserManager::ApplyCollectionData, &UserManager::ApplyPlayerStat, &UserManager::ApplyAchieveData,
+                      &UserManager::ApplyGuildData}) {
+        try {
+            (this->*step)();
+        } catch (const std::exception& e) {
+            engine::Log::Exception(e, "LoadLastPlayerData");
+        }
+    }
+    // PENDING: CostumeHandler = a new costume layer handler filled from EquipDatas, gender and job.
+    return true;
+}

@@ -1,0 +1,318 @@
+// UserManager equipment, skill slots, costume hiding and the stat block: equip and unequip, automatic equip, the
+// full stat rebuild and the single-entry stat updates.
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "core/extensions/Extensions.h"
+#include "core/extensions/ExtensionsStat.h"
+#include "data/tables/TableManager.h"
+#include "data/tables/TableUtil.h"
+#include "engine/base/Log.h"
+#include "player/UserManager.h"
+#include "player/record/RecordUtil.h"
+#include "world/stats/StatModifier.h"
+
+namespace {
+
+
+int64_t* EquipSerial(NetPlayerData& p, EQUIP_SLOT_TYPE slot) {
+    int64_t* fields[] = {&p.equip_serial_0,  &p.equip_serial_1,  &p.equip_serial_2,  &p.equip_serial_3,
+                         &p.equip_serial_4,  &p.equip_serial_5,  &p.equip_serial_6,  &p.equip_serial_7,
+                         &p.equip_serial_8,  &p.equip_serial_9,  &p.equip_serial_10, &p.equip_serial_11,
+                         &p.equip_serial_12, &p.equip_serial_13, &p.equip_serial_14, &p.equip_serial_15,
+                         &p.equip_serial_16, &p.equip_serial_17};
+    const auto i = static_cast<size_t>(slot);
+    return i < std::size(fields) ? fields[i] : nullptr;
+}
+
+int64_t* SkillSlotField(NetPlayerData& p, SKILL_SLOT_TYPE slot) {
+    int64_t* fields[] = {&p.active_skill_idx_0, &p.active_skill_idx_1, &p.active_skill_idx_2, &p.active_skill_idx_3};
+    const auto i = static_cast<size_t>(slot);
+    return i < std::size(fields) ? fields[i] : nullptr;
+}
+
+template <class F>
+void Guarded(const char* step, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        engine::Log::Exception(e, step);
+    }
+}
+
+bool IsEquipmentEntry(const NetBagData& d) { return d.type == static_cast<int32_t>(BAG_TYPE::EQUIPMENT); }
+
+} // namespace
+
+bool UserManager::EquipSlotReady(EQUIP_SLOT_TYPE slot) const {
+    const auto i = static_cast<int32_t>(slot);
+    return i >= 0 && i < static_cast<int32_t>(EQUIP_SLOT_COUNT);
+}
+
+void UserManager::SetEquip(NetBagData& entry, EQUIP_SLOT_TYPE slot, int32_t level) {
+    if (!EquipSlotReady(slot)) {
+        engine::Log::Error("SetEquip: no equip slot " + std::to_string(static_cast<int32_t>(slot)));
+        return;
+    }
+    if (int64_t* field = EquipSerial(*PlayerData, slot)) *field = entry.serial_code;
+    NetBagData* previous = EquipDatas[static_cast<size_t>(slot)];
+    EquipDatas[static_cast<size_t>(slot)] = &entry;
+    // PENDING: CostumeUtil::Equip(CostumeHandler, entry) puts the entry's look on the costume layers.
+    if (previous && previous != &entry) PlayerStats.RemoveStats(previous);
+    if (IsEquipmentEntry(entry)) {
+        Extensions::AddEquipmentStat(PlayerStats, entry, level);
+        OnChangeEquipDatas();
+    } else {
+        Extensions::AddCostumeStat(PlayerStats, entry);
+    }
+    OnChangeBattlePoint();
+}
+
+void UserManager::SetUnequip(EQUIP_SLOT_TYPE slot) {
+    if (!EquipSlotReady(slot)) {
+        engine::Log::Error("SetUnequip: no equip slot " + std::to_string(static_cast<int32_t>(slot)));
+        return;
+    }
+    if (int64_t* field = EquipSerial(*PlayerData, slot)) *field = 0;
+    if (NetBagData* held = EquipDatas[static_cast<size_t>(slot)]) {
+        // PENDING: CostumeUtil::Unequip(CostumeHandler, *held) takes the entry's look off the costume layers.
+        EquipDatas[static_cast<size_t>(slot)] = nullptr;
+        PlayerStats.RemoveStats(held);
+    }
+    OnChangeEquipDatas();
+    OnChangeBattlePoint();
+}
+
+void UserManager::OnChangeEquipDatas() {
+    NetBagData* main = EquipDatas[static_cast<size_t>(EQUIP_SLOT_TYPE::MAIN_HAND)];
+    if (!main) {
+        WeaponType = WEAPON_EQUIP_TYPE::ONE_HAND;
+        return;
+    }
+    const auto* row = TableUtil::FindEquipmentTableData(main->attr_idx);
+    if (!row) {
+        // A weapon the tables do not know cannot be classed; its slot stays as it is and nothing else changes.
+        engine::Log::Error("Not Exist Equipment : " + std::to_string(main->attr_idx));
+        return;
+    }
+    if (Extensions::ToEQUIP_SLOT_TYPE(row->equip_type) == EQUIP_SLOT_TYPE::MAIN_HAND)
+        WeaponType = Extensions::ToWEAPON_EQUIP_TYPE(row->equip_type);
+    NetBagData*& sub = EquipDatas[static_cast<size_t>(EQUIP_SLOT_TYPE::SUB_HAND)];
+    if (WeaponType == WEAPON_EQUIP_TYPE::TWO_HAND && sub) {
+        // PENDING: CostumeUtil::Unequip(CostumeHandler, *sub) takes the sub-hand look off the costume layers.
+        PlayerStats.RemoveStats(sub);
+        PlayerData->equip_serial_1 = 0;
+        sub = nullptr;
+    }
+}
+
+bool UserManager::IsBetterEquipment(const NetBagData* current, const NetBagData* other) const {
+    if (!other) return false;
+    if (!current) return true;
+    const auto* a = TableUtil::FindEquipmentTableData(current->attr_idx);
+    const auto* b = TableUtil::FindEquipmentTableData(other->attr_idx);
+    if (!a || !b) return false;
+    return b->grade > a->grade || (b->grade == a->grade && other->level >= current->level);
+}
+
+void UserManager::SetEquipmentAutoEquip() {
+    std::array<NetBagData*, EQUIP_SLOT_COUNT> candidate = EquipDatas;
+    const auto job = static_cast<JOB_TYPE>(PlayerData->job);
+    auto& ring1 = candidate[static_cast<size_t>(EQUIP_SLOT_TYPE::RING_1)];
+    auto& ring2 = candidate[static_cast<size_t>(EQUIP_SLOT_TYPE::RING_2)];
+    for (const auto& owned : EquipmentDatas) {
+        NetBagData* e = owned.get();
+        const auto* row = TableUtil::FindEquipmentTableData(e->attr_idx);
+        if (!row) continue;
+        if (!row->require_job.empty() && std::find(row->require_job.begin(), row->require_job.end(), job) == row->require_job.end())
+            continue;
+        const EQUIP_SLOT_TYPE s = Extensions::ToEQUIP_SLOT_TYPE(row->equip_type);
+        if (s == EQUIP_SLOT_TYPE::MAX) continue;
+        if (s == EQUIP_SLOT_TYPE::RING_1 || s == EQUIP_SLOT_TYPE::RING_2) {
+            if (e == ring1 || e == ring2) continue;
+            if (IsBetterEquipment(ring1, e)) ring1 = e;
+            else if (IsBetterEquipment(ring2, e)) ring2 = e;
+        } else if (IsBetterEquipment(candidate[static_cast<size_t>(s)], e)) {
+            candidate[static_cast<size_t>(s)] = e;
+        }
+    }
+    NetBagData* main = candidate[static_cast<size_t>(EQUIP_SLOT_TYPE::MAIN_HAND)];
+    if (main && candidate[static_cast<size_t>(EQUIP_SLOT_TYPE::SUB_HAND)]) {
+        const auto* row = TableUtil::FindEquipmentTableData(main->attr_idx);
+        if (row && Extensions::ToWEAPON_EQUIP_TYPE(row->equip_type) == WEAPON_EQUIP_TYPE::TWO_HAND)
+            candidate[static_cast<size_t>(EQUIP_SLOT_TYPE::SUB_HAND)] = nullptr;
+    }
+    for (size_t i = 0; i < EQUIP_SLOT_COUNT; ++i) {
+        const auto slot = static_cast<EQUIP_SLOT_TYPE>(i);
+        NetBagData* current = EquipDatas[i];
+        NetBagData* next = candidate[i];
+        // Each change is recorded right after its slot changed, so the records follow the slots in order.
+        if (!current || !next) {
+            if (next) {
+                SetEquip(*next, slot, FindMasteryLevel(next->attr_idx));
+                RecordUtil::SetEquipEquipmentRecord(GetEquipmentRecordData(next), slot);
+            } else if (current) {
+                SetUnequip(slot);
+                RecordUtil::SetUnequipEquipmentRecord(slot);
+            }
+        } else if (!Extensions::Compare(*current, *next)) {
+            SetEquip(*next, slot, FindMasteryLevel(next->attr_idx));
+            RecordUtil::SetEquipEquipmentRecord(GetEquipmentRecordData(next), slot);
+        }
+    }
+}
+
+void UserManager::SetSkillSlot(NetSkillData* skillData, SKILL_SLOT_TYPE slot) {
+    if (!skillData) return;
+    const auto i = static_cast<size_t>(slot);
+    if (i >= ACTIVE_SKILL_SLOT_COUNT) return;
+    *SkillSlotField(*PlayerData, slot) = skillData->attr_idx;
+    ActiveSkillData[i] = skillData;
+    _isDirtyBattlePoint = false;
+    OnChangeBattlePoint();
+}
+
+void UserManager::SetEmptySkillSlot(SKILL_SLOT_TYPE slot) {
+    const auto i = static_cast<size_t>(slot);
+    if (i >= ACTIVE_SKILL_SLOT_COUNT) return;
+    *SkillSlotField(*PlayerData, slot) = 0;
+    ActiveSkillData[i] = nullptr;
+    _isDirtyBattlePoint = false;
+    OnChangeBattlePoint();
+}
+
+void UserManager::SetCostumeHideFlag(COSTUME_EQUIP_TYPE equipType, bool isHide) {
+    const int32_t v = isHide ? 1 : 0;
+    NetPlayerData& p = *PlayerData;
+    switch (equipType) {
+    case COSTUME_EQUIP_TYPE::BODY: p.hide_look_body = v; break;
+    case COSTUME_EQUIP_TYPE::ONE_HAND:
+    case COSTUME_EQUIP_TYPE::TWO_HAND: p.hide_look_main_hand = v; break;
+    case COSTUME_EQUIP_TYPE::SUB_HAND: p.hide_look_sub_hand = v; break;
+    case COSTUME_EQUIP_TYPE::CHEST: p.hide_look_chest = v; break;
+    case COSTUME_EQUIP_TYPE::CAPE: p.hide_look_cape = v; break;
+    case COSTUME_EQUIP_TYPE::HAIR: p.hide_look_hair = v; break;
+    case COSTUME_EQUIP_TYPE::HEAD: p.hide_look_head = v; break;
+    case COSTUME_EQUIP_TYPE::MAKEUP: p.hide_look_face = v; break;
+    default: break;
+    }
+    const auto i = static_cast<size_t>(equipType);
+    if (i < CostumeHideFlags.size()) CostumeHideFlags[i] = v;
+}
+
+bool UserManager::IsCostumeHide(COSTUME_EQUIP_TYPE equipType) const {
+    const auto i = static_cast<size_t>(equipType);
+    return i < CostumeHideFlags.size() && CostumeHideFlags[i] == 1;
+}
+
+void UserManager::ApplyPlayerStat() {
+    PlayerStats.Clear();
+    RegisterStatsHandler();
+    // Each part is guarded: a job without its actor rows leaves the base stats out, not the equipment.
+    Guarded("ApplyJobType", [this] { ApplyJobType(); });
+    Guarded("ApplyPlayerBaseStat", [this] { ApplyPlayerBaseStat(); });
+    Guarded("ApplyPlayerLevelUpStat", [this] { ApplyPlayerLevelUpStat(); });
+    Guarded("ApplyPlayerEquipStat", [this] { ApplyPlayerEquipStat(PlayerStats, EquipDatas); });
+    Guarded("ApplyPlayerSkillStat", [this] { ApplyPlayerSkillStat(); });
+    Guarded("ApplyPlayerCollectionStat", [this] { ApplyPlayerCollectionStat(); });
+    Guarded("ApplyPlayerMasteryStat", [this] { ApplyPlayerMasteryStat(); });
+    OnChangeBattlePoint();
+}
+
+void UserManager::ApplyJobType() {
+    JobType = Extensions::ToJOB_TYPE(PlayerData->job);
+    ActorId = Extensions::ToActorId(JobType);
+}
+
+void UserManager::ApplyPlayerBaseStat() {
+    ApplyPlayerBaseStat(ActorId, PlayerStats);
+    PlayerMainStat = PlayerStats.MainStatType;
+}
+
+void UserManager::ApplyPlayerBaseStat(int32_t actorId, ActorStats& stats) const {
+    const auto& actor = TableManager::Instance().ActorTableData()->FindData(actorId);
+    const auto& status = TableManager::Instance().ActorStatusTableData()->FindData(actor.status_idx);
+    stats.SetMainStat(actor.main_stat);
+    stats.ApplyTableData(status, PlayerData->level);
+}
+
+void UserManager::ApplyPlayerLevelUpStat() {
+    const void* source = PlayerData.get();
+    const std::pair<STAT_TYPE, int32_t> points[] = {
+        {STAT_TYPE::STR, PlayerData->stat_str}, {STAT_TYPE::CON, PlayerData->stat_con},
+        {STAT_TYPE::DEX, PlayerData->stat_dex}, {STAT_TYPE::AGI, PlayerData->stat_agi},
+        {STAT_TYPE::INT, PlayerData->stat_int}, {STAT_TYPE::WIS, PlayerData->stat_wis},
+    };
+    for (const auto& [type, value] : points) PlayerStats.RemoveStat(type, source);
+    for (const auto& [type, value] : points) PlayerStats.AddStat(type, value, STAT_MODE_TYPE::ADD, source);
+}
+
+void UserManager::ApplyPlayerEquipStat() { ApplyPlayerEquipStat(PlayerStats, EquipDatas); }
+
+void UserManager::ApplyPlayerEquipStat(ActorStats& playerStats, const std::array<NetBagData*, EQUIP_SLOT_COUNT>& equipDatas) const {
+    for (NetBagData* e : equipDatas) {
+        if (!e) continue;
+        // One entry whose row is missing is logged and left out; the others still count.
+        try {
+            if (IsEquipmentEntry(*e)) Extensions::AddEquipmentStat(playerStats, *e, FindMasteryLevel(e->attr_idx));
+            else Extensions::AddCostumeStat(playerStats, *e);
+        } catch (const std::exception& ex) {
+            engine::Log::Exception(ex, "ApplyPlayerEquipStat");
+        }
+    }
+}
+
+void UserManager::ApplyPlayerSkillStat() {
+    for (const auto& s : SkillDatas) Extensions::AddSkillStats(PlayerStats, *s);
+}
+
+void UserManager::ApplyPlayerMasteryStat() {
+    for (const auto& m : MasteryDatas) Extensions::AddMasteryStats(PlayerStats, *m);
+}
+
+void UserManager::ApplyPlayerCollectionStat() {
+    // PENDING: for each stat bonus of the costume and the monster card collections' progressing groups, replace
+    // the modifier of that stat tagged with the collection handler (the collection state).
+    (void)_costumeCollectionSource;
+    (void)_cardCollectionSource;
+}
+
+void UserManager::ApplyEquipmentStat(NetBagData& equipmentData) {
+    Extensions::AddEquipmentStat(PlayerStats, equipmentData, FindMasteryLevel(equipmentData.attr_idx));
+    OnChangeBattlePoint();
+}
+
+void UserManager::ApplySkillStats(NetSkillData& skillData) {
+    Extensions::AddSkillStats(PlayerStats, skillData);
+    OnChangeBattlePoint();
+}
+
+void UserManager::ApplyMasteryStats(NetMasteryData* masteryData) {
+    if (masteryData) Extensions::AddMasteryStats(PlayerStats, *masteryData);
+}
+
+void UserManager::AddStat(MAIN_STAT_TYPE statType, int32_t value) {
+    NetPlayerData& p = *PlayerData;
+    switch (statType) {
+    case MAIN_STAT_TYPE::STR: p.stat_str += value; break;
+    case MAIN_STAT_TYPE::DEX: p.stat_dex += value; break;
+    case MAIN_STAT_TYPE::INT: p.stat_int += value; break;
+    case MAIN_STAT_TYPE::CON: p.stat_con += value; break;
+    case MAIN_STAT_TYPE::AGI: p.stat_agi += value; break;
+    case MAIN_STAT_TYPE::WIS: p.stat_wis += value; break;
+    default: break;
+    }
+    ApplyPlayerLevelUpStat();
+}
+
+void UserManager::ResetStatPoint() {
+    // Every row is read before anything changes, so a missing level row leaves the points as they were.
+    const auto* levels = TableManager::Instance().PlayerLevelTableData();
+    int32_t points = 0;
+    for (int32_t level = 1; level < PlayerData->level; ++level) points += levels->FindData(level).stat_point;
+    NetPlayerData& p = *PlayerData;
+    p.stat_str = p.stat_dex = p.stat_int = p.stat_con = p.stat_agi = p.stat_wis = 0;
+    p.stat_point = points;
+    ApplyPlayerLevelUpStat();
+}

@@ -1,0 +1,67 @@
+// DevServer: runs node on devserver/start and reads its "name=PORT" lines.
+#include "DevServer.h"
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+} // namespace
+
+DevServer::DevServer(int heartbeatSeconds) {
+    const std::filesystem::path devserver = std::filesystem::path(CLIENT_SOURCE_DIR) / "devserver";
+    if (!std::filesystem::exists(devserver / "node_modules" / "pomelo")) {
+        error_ = "devserver/node_modules is missing: run ./run test (it runs npm ci in devserver/)";
+        return;
+    }
+    char pattern[] = "/tmp/net-devserver-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        error_ = "cannot make a run folder";
+        return;
+    }
+    runDir_ = pattern;
+    const std::string command = "node " + Quote((devserver / "start").string()) + " --run-dir " + Quote(runDir_) +
+                                " --heartbeat " + std::to_string(heartbeatSeconds) + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        error_ = "cannot run node (is it on PATH?)";
+        return;
+    }
+    std::string output;
+    char line[512];
+    while (fgets(line, sizeof line, pipe)) {
+        output += line;
+        std::string l(line);
+        if (l.rfind("connector=", 0) == 0) connectorPort_ = std::atoi(l.c_str() + 10);
+    }
+    const int rc = pclose(pipe);
+    if (rc != 0 || connectorPort_ == 0) error_ = "devserver/start failed: " + output;
+}
+
+DevServer::~DevServer() {
+    if (runDir_.empty()) return;
+    const std::string command = "node " + Quote((std::filesystem::path(CLIENT_SOURCE_DIR) / "devserver" / "stop").string()) +
+                                " --run-dir " + Quote(runDir_);
+    [[maybe_unused]] int rc = std::system(command.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(runDir_, ignored);
+}
+
+int DevServer::Pid(const std::string& serverId) const {
+    std::ifstream in(std::filesystem::path(runDir_) / "pids" / (serverId + ".pid"));
+    int pid = 0;
+    in >> pid;
+    return pid;
+}
+
+bool DevServer::Signal(const std::string& serverId, int signal) const {
+    const int pid = Pid(serverId);
+    return pid > 1 && ::kill(pid, signal) == 0;
+}

@@ -1,0 +1,28 @@
+// DevServer: one development game server instance on free loopback ports, started and stopped per fixture.
+#pragma once
+
+#include <string>
+
+/// Starts devserver/start in its own run folder; stops exactly that instance when destroyed.
+class DevServer {
+public:
+    /// `heartbeatSeconds` is the interval the server announces in the handshake.
+    explicit DevServer(int heartbeatSeconds = 1);
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    /// Empty when the server came up; otherwise why not (shown by the test).
+    const std::string& Error() const { return error_; }
+    int ConnectorPort() const { return connectorPort_; }
+    const std::string& RunDir() const { return runDir_; }
+    /// The pid of one server process ("connector-server-1", ...), 0 when unknown.
+    int Pid(const std::string& serverId) const;
+    /// Sends a signal to one server process.
+    bool Signal(const std::string& serverId, int signal) const;
+
+private:
+    std::string error_;
+    std::string runDir_;
+    int connectorPort_ = 0;
+};

@@ -1,0 +1,121 @@
+// Mixer groups and sources: the dB rule, exposed parameters heard at once, one-shots overlapping, the null device.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/testing/TestDriver.h"
+#include "tests/engine/audio/WavBytes.h"
+
+using engine::AudioMixer;
+
+struct DbCase {
+    float volume;
+    float db;
+};
+
+class VolumeToDecibel : public ::testing::TestWithParam<DbCase> {};
+
+TEST_P(VolumeToDecibel, FollowsTheLinearDbRule) {
+    EXPECT_FLOAT_EQ(AudioMixer::VolumeToDecibel(GetParam().volume), GetParam().db);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VolumeToDecibel,
+                         ::testing::Values(DbCase{0.0f, -80.0f}, DbCase{1.0f, 0.0f}, DbCase{0.5f, -40.0f},
+                                           DbCase{0.25f, -60.0f}, DbCase{-1.0f, -80.0f}, DbCase{2.0f, 0.0f}));
+
+TEST(AudioMixer, DecibelsToGain) {
+    EXPECT_FLOAT_EQ(AudioMixer::DecibelToLinear(0), 1.0f);
+    EXPECT_NEAR(AudioMixer::DecibelToLinear(-20), 0.1f, 1e-6);
+    EXPECT_EQ(AudioMixer::DecibelToLinear(-80), 0.0f);
+    EXPECT_EQ(AudioMixer::DecibelToLinear(-200), 0.0f);
+}
+
+TEST(AudioMixer, FromJsonBuildsTheTreeAndRefusesBrokenOnes) {
+    auto mixer = AudioMixer::FromJson(R"({"name":"M","groups":[{"name":"Master"},{"name":"BGM","parent":"Master"},
+        {"name":"Sub","parent":"BGM"}],"exposed":{"Volume":"Master"}})");
+    ASSERT_TRUE(mixer);
+    EXPECT_EQ(mixer->FindMatchingGroups("Master").size(), 3u);
+    EXPECT_EQ(mixer->Group("Sub")->Path(), "Master/BGM/Sub");
+    EXPECT_EQ(mixer->FindMatchingGroups("Master/BGM").size(), 2u);
+    EXPECT_TRUE(mixer->FindMatchingGroups("Mast").empty()) << "a prefix of a name is not a path";
+    float db = 1;
+    EXPECT_TRUE(mixer->GetFloat("Volume", db));
+    EXPECT_EQ(db, 0.0f);
+    EXPECT_FALSE(mixer->SetFloat("Other", -10));
+
+    for (const char* bad : {"[]", "{", R"({"groups":[]})", R"({"groups":[{"name":"A"},{"name":"B","parent":"X"}]})",
+                            R"({"groups":[{"name":"A"},{"name":"A","parent":"A"}]})",
+                            R"({"groups":[{"name":"A"}],"exposed":{"Volume":"Nope"}})"}) {
+        std::string error;
+        EXPECT_FALSE(AudioMixer::FromJson(bad, &error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    engine::testing::TestDriver driver;
+    engine::NullAudioBackend& out = engine::Audio::UseNullBackend();
+    engine::AudioClipPtr tone = engine::AudioClip::FromWav("tone", audio_test::WavBytes(800, 8000)); // 0.1 s
+    engine::AudioClipPtr other = engine::AudioClip::FromWav("other", audio_test::WavBytes(800, 8000));
+    std::shared_ptr<AudioMixer> mixer = [] {
+        auto m = AudioMixer::Create("M");
+        m->AddGroup("BGM", "Master");
+        m->ExposeVolume("Volume", "Master");
+        m->ExposeVolume("BgmVolume", "BGM");
+        return m;
+    }();
+    engine::AudioSource* source = engine::SceneObject::Create("speaker")->AddComponent<engine::AudioSource>();
+};
+
+TEST_F(AudioSourceTest, GainIsVolumeTimesEveryGroupAndFollowsMixerChanges) {
+    source->SetOutputGroup(mixer->Group("BGM"));
+    source->SetClip(tone);
+    source->SetLoop(true);
+    source->SetVolume(0.5f);
+    source->Play();
+    ASSERT_TRUE(source->IsPlaying());
+    const auto* voice = out.Find(out.Calls().back().voice);
+    EXPECT_FLOAT_EQ(voice->gain, 0.5f);
+    mixer->SetFloat("BgmVolume", -20);
+    EXPECT_NEAR(voice->gain, 0.05f, 1e-6);
+    mixer->SetFloat("Volume", AudioMixer::VolumeToDecibel(0));
+    EXPECT_EQ(voice->gain, 0.0f) << "-80 dB on the master silences everything below it";
+}
+
+TEST_F(AudioSourceTest, OneShotsOverlapAndEndAfterTheirLength) {
+    source->PlayOneShot(tone);
+    source->PlayOneShot(tone);
+    source->PlayOneShot(other, 0.5f);
+    EXPECT_EQ(out.CountPlaying("tone"), 2);
+    EXPECT_EQ(out.CountPlaying("other"), 1);
+    EXPECT_FALSE(source->IsPlaying()) << "one-shots are not the source's clip";
+    driver.Frame(0.2);
+    EXPECT_EQ(out.CountPlaying("tone"), 0);
+}
+
+TEST_F(AudioSourceTest, PlayRestartsPauseHoldsStopEndsAll) {
+    source->SetClip(tone);
+    source->SetLoop(true);
+    source->Play();
+    source->PlayOneShot(other);
+    source->Play();
+    EXPECT_EQ(out.PlayCount("tone"), 2);
+    EXPECT_EQ(out.CountPlaying("tone"), 1) << "the earlier play of the clip was stopped";
+    source->Pause();
+    EXPECT_FALSE(source->IsPlaying());
+    source->UnPause();
+    EXPECT_TRUE(source->IsPlaying());
+    source->Stop();
+    EXPECT_EQ(out.CountPlaying("tone") + out.CountPlaying("other"), 0);
+}
+
+TEST(AudioSystem, WithoutADeviceRunsSilentOnTheNullBackend) {
+    EXPECT_FALSE(engine::Audio::Initialize(false));
+    EXPECT_NE(engine::Audio::Null(), nullptr);
+    EXPECT_EQ(engine::Audio::Backend().Name(), "null");
+}

@@ -1,0 +1,134 @@
+// The client's ciphers: stream-cipher round trips and rules, and the login token against a known AES answer.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/crypto/Base64.h"
+#include "net/NetKeySettings.h"
+#include "net/client/Crypt.h"
+
+namespace {
+
+struct KeyCase {
+    int32_t c1, c2, key;
+};
+
+class StreamCipher : public ::testing::TestWithParam<KeyCase> {
+protected:
+    void SetUp() override { Crypt::setKeys(GetParam().c1, GetParam().c2, GetParam().key); }
+    void TearDown() override { Crypt::setKeys(1, 0, 0); }
+};
+
+TEST_P(StreamCipher, DecryptUndoesEncryptForAnyBytes) {
+    std::mt19937 rng(7);
+    for (size_t length : {0u, 1u, 2u, 17u, 1024u, 4099u}) {
+        std::vector<uint8_t> plain(length);
+        for (auto& b : plain) b = static_cast<uint8_t>(rng());
+        const auto cipher = Crypt::encrypt(plain);
+        ASSERT_EQ(cipher.size(), plain.size());
+        EXPECT_EQ(Crypt::decrypt(cipher), plain) << "length " << length;
+        EXPECT_EQ(Crypt::encrypt(plain), cipher) << "no per-message nonce: the same bytes encipher the same";
+    }
+}
+
+TEST_P(StreamCipher, FirstByteDependsOnlyOnFirstInputAndInitialKey) {
+    const auto a = Crypt::encrypt(std::vector<uint8_t>{0x41, 0x00, 0x00});
+    const auto b = Crypt::encrypt(std::vector<uint8_t>{0x41, 0xFF, 0x13});
+    EXPECT_EQ(a[0], b[0]);
+    EXPECT_EQ(a[0], static_cast<uint8_t>(0x41 ^ ((static_cast<uint32_t>(GetParam().key) >> 8) & 0xFF)));
+}
+
+TEST_P(StreamCipher, EveryCallRestartsFromTheInitialKey) {
+    const std::vector<uint8_t> m1{1, 2, 3, 4}, m2{5, 6, 7, 8};
+    std::vector<uint8_t> joined = m1;
+    joined.insert(joined.end(), m2.begin(), m2.end());
+    auto e1 = Crypt::encrypt(m1), e2 = Crypt::encrypt(m2);
+    e1.insert(e1.end(), e2.begin(), e2.end());
+    EXPECT_NE(e1, Crypt::encrypt(joined));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, StreamCipher,
+                         ::testing::Values(KeyCase{1103515245, 12345, 0x5A5A1234}, KeyCase{-7, -1, -1},
+                                           KeyCase{0, 0, 0x0000FF00}, KeyCase{2147483647, -2147483647 - 1, 77}));
+
+TEST(StreamCipherOff, MultiplierOneLeavesBytesAsTheyAre) {
+    Crypt::setKeys(1, 999, 0x12345678);
+    EXPECT_FALSE(Crypt::enabled());
+    std::vector<uint8_t> bytes{9, 8, 7};
+    Crypt::encrypt(std::span<uint8_t>(bytes));
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{9, 8, 7}));
+    EXPECT_EQ(Crypt::decrypt(std::vector<uint8_t>{}), std::vector<uint8_t>{});
+}
+
+TEST(StreamCipherKnownAnswer, RunningKeyAdvancesByCipherText) {
+    // c1=3, c2=5, key=0x0100: k0=0x100 -> byte0 = 0x00 ^ 0x01 = 0x01; k1 = 3*(0x100+0x01)+5 = 0x308 -> byte1 = 0x00 ^ 0x03.
+    Crypt::setKeys(3, 5, 0x0100);
+    EXPECT_EQ(Crypt::encrypt(std::vector<uint8_t>{0x00, 0x00}), (std::vector<uint8_t>{0x01, 0x03}));
+    Crypt::setKeys(1, 0, 0);
+}
+
+struct AesCase {
+    const char* text;
+    const char* base64;  // made with: openssl enc -aes-256-cbc -nopad -K <hex key> -iv <hex iv> (input zero-padded)
+    size_t cipherBytes;
+};
+
+class LoginToken : public ::testing::TestWithParam<AesCase> {
+protected:
+    void SetUp() override { Crypt::setAESKeys("testkey0testkey1testkey2testkey3", "abcdefghijklmnop"); }
+};
+
+TEST_P(LoginToken, MatchesOpenSslAndPadsWithZerosOnlyToTheBlock) {
+    const std::string token = Crypt::EncryptAES(GetParam().text);
+    if (GetParam().base64[0]) {
+        EXPECT_EQ(token, GetParam().base64);
+    }
+    const auto bytes = engine::Base64::Decode(token);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), GetParam().cipherBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LoginToken,
+                         ::testing::Values(AesCase{"5|비밀번호|42|42", "mmGXkk6/uo4ncEpToacu510unIbQcr6kXCYD8oNRfOU=", 32},
+                                           AesCase{"0123456789abcdef", "7JmUAyq1BVBKcuHCtSRCWg==", 16},
+                                           AesCase{"0123456789abcdef0123456789abcdef", "", 32},
+                                           AesCase{"0123456789abcdef0", "", 32}, AesCase{"", "", 0}));
+
+TEST(LoginTokenKeys, WrongSizedKeysAreRefused) {
+    EXPECT_THROW(Crypt::setAESKeys("short", "abcdefghijklmnop"), std::invalid_argument);
+    EXPECT_THROW(Crypt::setAESKeys("testkey0testkey1testkey2testkey3", "short"), std::invalid_argument);
+}
+
+TEST(KeyFile, DevelopmentKeysLoadAndSwitchTheCipherOn) {
+    const auto keys = NetKeySettings::Load(std::filesystem::path(CLIENT_SOURCE_DIR) / "content/keys/development.json");
+    EXPECT_NE(keys.multiplier, 1);
+    EXPECT_EQ(keys.aesKey.size(), 32u);
+    EXPECT_EQ(keys.aesIv.size(), 16u);
+    keys.Apply();
+    EXPECT_TRUE(Crypt::enabled());
+    Crypt::setKeys(1, 0, 0);
+}
+
+TEST(KeyFile, ErrorsNameTheSettingButNeverAValue) {
+    const auto dir = std::filesystem::temp_directory_path() / ("net-keys-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "keys.json";
+    std::ofstream(file) << R"({"streamCipher":{"multiplier":3,"addend":4,"initialKey":5},"loginToken":{"aesKey":"secretvalue","aesIv":"abcdefghijklmnop"}})";
+    try {
+        NetKeySettings::Load(file);
+        FAIL() << "a short key must be refused";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("aesKey"), std::string::npos);
+        EXPECT_EQ(std::string(e.what()).find("secretvalue"), std::string::npos);
+    }
+    EXPECT_THROW(NetKeySettings::Load(dir / "missing.json"), std::runtime_error);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+// The message codec: byte layouts of requests, notifies and binary messages, route dictionary, and decoding.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/client/Crypt.h"
+#include "net/client/MessageProtocol.h"
+#include "net/client/PackageProtocol.h"
+
+namespace {
+
+
+class MessageCodec : public ::testing::Test {
+protected:
+    void SetUp() override { Crypt::setKeys(1, 0, 0); }
+    void TearDown() override { Crypt::setKeys(1, 0, 0); }
+    MessageProtocol plain{NetJson::object(), NetJson::object(), NetJson::object()};
+};
+
+TEST_F(MessageCodec, RequestWithRouteTextLaysOutFlagIdLengthRouteBody) {
+    const std::string route = std::string("connector.entryHandler.") + "enter";
+    ASSERT_EQ(route.size(), 28u);
+    const auto bytes = plain.encode(route, 1, NetJson{{"version", 100}});
+    std::vector<uint8_t> expected{0x00, 0x01, 28};
+    for (char c : route) expected.push_back(static_cast<uint8_t>(c));
+    for (char c : std::string(R"({"version":100})")) expected.push_back(static_cast<uint8_t>(c));
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(plain.reqMap().at(1), route);
+}
+
+TEST_F(MessageCodec, RequestWithDictionaryRouteUsesItsCode) {
+    MessageProtocol withDict(NetJson{{"connector.entryHandler.enter", 0x0102}}, NetJson::object(), NetJson::object());
+    const auto bytes = withDict.encode("connector.entryHandler.enter", 1, NetJson::object());
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{0x01, 0x01, 0x01, 0x02, '{', '}'}));
+}
+
+TEST_F(MessageCodec, NotifyCarriesNoIdAndIsNotRemembered) {
+    const auto bytes = plain.encode("a.b.c", 0, NetJson::object());
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{0x02, 5, 'a', '.', 'b', '.', 'c', '{', '}'}));
+    EXPECT_TRUE(plain.reqMap().empty());
+}
+
+TEST_F(MessageCodec, HangulBodyTravelsAsUtf8) {
+    const auto bytes = plain.encode("r", 0, NetJson{{"name", "무명의용사"}});
+    const std::string body(bytes.begin() + 3, bytes.end());
+    EXPECT_EQ(body, R"({"name":"무명의용사"})");
+}
+
+struct VarintCase {
+    uint32_t value;
+    std::vector<uint8_t> bytes;
+};
+
+class Varint : public ::testing::TestWithParam<VarintCase> {};
+
+TEST_P(Varint, EncodesLeastSignificantGroupFirstAndReadsBack) {
+    std::vector<uint8_t> out;
+    MessageProtocol::writeVarint(out, GetParam().value);
+    EXPECT_EQ(out, GetParam().bytes);
+    size_t offset = 0;
+    EXPECT_EQ(MessageProtocol::readVarint(out, offset), GetParam().value);
+    EXPECT_EQ(offset, out.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Varint,
+                         ::testing::Values(VarintCase{0, {0x00}}, VarintCase{127, {0x7F}}, VarintCase{128, {0x80, 0x01}},
+                                           VarintCase{300, {0xAC, 0x02}}, VarintCase{16383, {0xFF, 0x7F}},
+                                           VarintCase{(1u << 28) - 1, {0xFF, 0xFF, 0xFF, 0x7F}},
+                                           VarintCase{0xFFFFFFFFu, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}}));
+
+TEST(VarintBounds, TruncatedOverlongAndOversizedVarintsAreRefused) {
+    for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>{0x80}, std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01},
+                                            std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0x1F}}) {
+        size_t offset = 0;
+        EXPECT_FALSE(MessageProtocol::readVarint(bad, offset));
+    }
+}
+
+struct RouteLengthCase {
+    std::string route;
+    bool accepted;
+};
+
+class RouteLength : public ::testing::TestWithParam<RouteLengthCase> {};
+
+TEST_P(RouteLength, CountsUtf8BytesNotCharacters) {
+    MessageProtocol codec(NetJson::object(), NetJson::object(), NetJson::object());
+    if (GetParam().accepted) {
+        EXPECT_NO_THROW(codec.encode(GetParam().route, 1, NetJson::object()));
+        EXPECT_NO_THROW(codec.compositePlaintext(GetParam().route, 0, {}));
+    } else {
+        EXPECT_THROW(codec.encode(GetParam().route, 1, NetJson::object()), std::invalid_argument);
+        EXPECT_THROW(codec.compositePlaintext(GetParam().route, 0, {}), std::invalid_argument);
+        EXPECT_TRUE(codec.reqMap().empty());
+    }
+}
+
+std::string Repeat(std::string_view unit, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += unit;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, RouteLength,
+                         ::testing::Values(RouteLengthCase{std::string(255, 'r'), true},
+                                           RouteLengthCase{std::string(256, 'r'), false},
+                                           RouteLengthCase{Repeat("가", 85), true},
+                                           RouteLengthCase{Repeat("가", 90), false}));
+
+TEST_F(MessageCodec, BinaryNotifyAndRequestLayout) {
+    const std::vector<uint8_t> payload{0xDE, 0xAD};
+    const auto notify = plain.compositePlaintext("0123456789", 0, payload);
+    ASSERT_EQ(notify.size(), 5u + 10u + 2u);
+    EXPECT_EQ(std::vector<uint8_t>(notify.begin(), notify.begin() + 5), (std::vector<uint8_t>{0x0A, 0, 0, 0, 0}));
+    EXPECT_EQ(std::string(notify.begin() + 5, notify.begin() + 15), "0123456789");
+    EXPECT_EQ(std::vector<uint8_t>(notify.end() - 2, notify.end()), payload);
+    EXPECT_TRUE(plain.reqMap().empty());
+
+    const auto request = plain.compositePlaintext("ab", 300, {});
+    EXPECT_EQ(request, (std::vector<uint8_t>{0x02, 0xAC, 0x02, 0x00, 0x00, 'a', 'b'}));
+    EXPECT_EQ(plain.reqMap().at(300), "ab");
+}
+
+TEST_F(MessageCodec, ResponseTakesItsRouteFromTheRequestAndOnlyOnce) {
+    plain.encode("r.q.x", 7, NetJson::object());
+    std::vector<uint8_t> response{0x04, 0x07};
+    for (char c : std::string(R"({"resultCode":1})")) response.push_back(static_cast<uint8_t>(c));
+    auto first = response;
+    const auto m = plain.decode(first);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->type, MessageType::MSG_RESPONSE);
+    EXPECT_EQ(m->id, 7u);
+    EXPECT_EQ(m->route, "r.q.x");
+    EXPECT_EQ(m->data["resultCode"], 1);
+    auto again = response;
+    EXPECT_FALSE(plain.decode(again)) << "a second answer to the same id is dropped";
+}
+
+TEST_F(MessageCodec, DroppedMessages) {
+    plain.encode("r", 2, NetJson::object());
+    std::vector<std::vector<uint8_t>> dropped = {
+        {0x04, 0x09, '{', '}'},             // response to an id never sent
+        {0x04, 0x00, '{', '}'},             // response id 0
+        {0x00, 0x02, 0x01, 'r', '{', '}'},  // a request from the server
+        {0x02, 0x01, 'r', '{', '}'},        // a notify from the server
+        {0x07, 0x12, 0x34, '{', '}'},       // compressed push with a code absent from the dictionary
+        {0x06, 0x01, 'p', 'n', 'u', 'l', 'l'},  // push whose body is JSON null, not an object
+        {0x06, 0x01, 'p', '[', ']'},            // push whose body is an array
+        {0x06, 0x01, 'p', '{', 'x'},            // push whose body is not JSON
+    };
+    for (auto& bytes : dropped) EXPECT_FALSE(plain.decode(bytes)) << "first byte " << int(bytes[0]);
+    EXPECT_EQ(plain.reqMap().count(2), 1u) << "drops never consume another request's entry";
+}
+
+TEST_F(MessageCodec, MalformedMessagesAreProtocolErrors) {
+    std::vector<std::vector<uint8_t>> malformed = {
+        {},                  // nothing at all
+        {0x04, 0x80},        // response id cut short
+        {0x06},              // push without route length
+        {0x06, 0x05, 'a'},   // route longer than the message
+        {0x07, 0x01},        // compressed route code cut short
+    };
+    for (auto& bytes : malformed) EXPECT_THROW(plain.decode(bytes), NetProtocolError);
+}
+
+TEST_F(MessageCodec, PushesByRouteTextAndByDictionaryCode) {
+    MessageProtocol codec(NetJson{{"jsonPush", 9}}, NetJson::object(), NetJson::object());
+    std::vector<uint8_t> compressed{0x07, 0x00, 0x09, '{', '}'};
+    auto m = codec.decode(compressed);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->route, "jsonPush");
+    EXPECT_EQ(m->id, 0u);
+    std::vector<uint8_t> text{0x06, 0x07, 'c', 'o', 'm', 'm', 'a', 'n', 'd', '{', '"', 'a', '"', ':', '1', '}'};
+    m = codec.decode(text);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->route, "command");
+    EXPECT_EQ(m->data["a"], 1);
+}
+
+TEST_F(MessageCodec, WholeMessageIsEncipheredAndDecipheredInPlace) {
+    Crypt::setKeys(1103515245, 12345, 0x2468ACE0);
+    MessageProtocol codec(NetJson::object(), NetJson::object(), NetJson::object());
+    const auto wire = codec.encode("x.y", 3, NetJson{{"k", "값"}});
+    auto clear = Crypt::decrypt(wire);
+    EXPECT_EQ(clear[0], 0x00);
+    EXPECT_EQ(clear[1], 0x03);
+    // The server answers with an enciphered response.
+    std::vector<uint8_t> response{0x04, 0x03};
+    for (char c : std::string(R"({"k":"값"})")) response.push_back(static_cast<uint8_t>(c));
+    auto enciphered = Crypt::encrypt(response);
+    const auto m = codec.decode(enciphered);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->data["k"], "값");
+}
+
+TEST_F(MessageCodec, DescribedRoutesUseTheBinaryBodyCodec) {
+    const NetJson desc = NetJson::parse(R"({"__tags":{"1":"n"},"n":{"option":"required","type":"int32"}})");
+    MessageProtocol codec(NetJson::object(), NetJson{{"push.route", desc}}, NetJson{{"req.route", desc}});
+    const auto wire = codec.encode("req.route", 1, NetJson{{"n", 5}});
+    EXPECT_EQ(std::vector<uint8_t>(wire.end() - 4, wire.end()), (std::vector<uint8_t>{5, 0, 0, 0}));
+    std::vector<uint8_t> push{0x06, 10, 'p', 'u', 's', 'h', '.', 'r', 'o', 'u', 't', 'e', 0x2A, 0, 0, 0};
+    const auto m = codec.decode(push);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->data["n"], 42);
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// Store rules over a snapshot: reward merging, tradeable by event, level-ups, deltas, stacks, properties, save files.
+#include "PlayerFixture.h"
+
+#include "core/save/ES3Util.h"
+
+namespace {
+
+using StoreRules = PlayerFixture;
+
+TEST(SortRewards, MergesStackableRewardsInFirstSeenOrder) {
+    const std::vector<Reward> in{{REWARD_TYPE::ITEM, 101, 2}, {REWARD_TYPE::GOLD, 0, 500}, {REWARD_TYPE::ITEM, 101, 3},
+                                 {REWARD_TYPE::EQUIPMENT, 7, 0}, {REWARD_TYPE::EQUIPMENT, 7, 0}, {REWARD_TYPE::ITEM, 102, 0}};
+    const auto out = UserManager::SortRewards(in);
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out[0].Amount, 5);
+    EXPECT_EQ(out[1].RewardType, REWARD_TYPE::GOLD);
+    EXPECT_EQ(out[2].RewardType, REWARD_TYPE::EQUIPMENT);
+    EXPECT_EQ(out[3].RewardType, REWARD_TYPE::EQUIPMENT);
+    EXPECT_EQ(out[4].Index, 102);
+    EXPECT_EQ(out[4].Amount, 1);
+}
+
+TEST(Tradeable, FollowsTheRewardEvent) {
+    const std::pair<int32_t, int32_t> cases[] = {{0, 3}, {1, 3}, {5, 3}, {6, 0}, {9, 0}, {15, 0}, {16, 0}, {-1, 0}, {99, 0}};
+    for (const auto& [event, expected] : cases)
+        EXPECT_EQ(UserManager::ToTradeable(static_cast<REWARD_EVENT_TYPE>(event)), expected) << event;
+}
+
+TEST_F(StoreRules, RewardsMakeEntriesWithTheEventsTradeableAndCostumesAlwaysTradeable) {
+    UserManager& s = ApplyFixture();
+    s.AddReward(REWARD_EVENT_TYPE::STAGE_CLEAR, Reward(REWARD_TYPE::ITEM, 101, 2));
+    EXPECT_EQ(s.ItemDatas.back()->tradeable, 0);
+    s.AddReward(REWARD_EVENT_TYPE::GACHA, Reward(REWARD_TYPE::ITEM, 101, 2));
+    EXPECT_EQ(s.ItemDatas.back()->tradeable, 3);
+    s.AddReward(REWARD_EVENT_TYPE::STAGE_CLEAR, Reward(REWARD_TYPE::COSTUME, 20102, 1));
+    EXPECT_EQ(s.CostumeDatas.back()->tradeable, 3);
+    const size_t before = s.EquipmentDatas.size();
+    s.AddReward(REWARD_EVENT_TYPE::GACHA, Reward::FromRecord(REWARD_TYPE::EQUIPMENT, 101001, 3));
+    EXPECT_EQ(s.EquipmentDatas.size(), before + 1);
+}
+
+struct ExpCase {
+    int32_t add;
+    int32_t level;
+    int64_t exp;
+    int32_t statPoint;
+};
+
+TEST_F(StoreRules, ExperienceLevelsUpAsFarAsItReaches) {
+    // Level 1 with 90 exp; the sample level table: 100 at level 1, 500 at level 2, 5 points per level.
+    const ExpCase cases[] = {{10, 2, 100, 3 + 5}, {410, 3, 500, 3 + 10}, {0, 1, 90, 3}, {-5, 1, 90, 3}, {9, 1, 99, 3}};
+    for (const ExpCase& c : cases) {
+        UserManager& s = ApplyFixture();
+        s.LastLevelUpNotice.reset();
+        s.AddPlayerExp(c.add);
+        EXPECT_EQ(s.PlayerData->level, c.level) << c.add;
+        EXPECT_EQ(s.PlayerData->exp, c.exp) << c.add;
+        EXPECT_EQ(s.PlayerData->stat_point, c.statPoint) << c.add;
+        EXPECT_EQ(s.LastLevelUpNotice.has_value(), c.level > 1) << c.add;
+    }
+}
+
+TEST_F(StoreRules, LevellingStopsAtTheLastLevelRowAndKeepsTheExperience) {
+    UserManager& s = ApplyFixture();
+    s.PlayerData->level = 60;
+    s.PlayerData->exp = 7381000;
+    s.AddPlayerExp(1000000);
+    EXPECT_EQ(s.PlayerData->level, 60);
+    EXPECT_EQ(s.PlayerData->exp, 8381000);
+}
+
+TEST_F(StoreRules, LevelUpNoticeShowsCapsAtMultiplesOfFive) {
+    UserManager& s = ApplyFixture();
+    s.PlayerData->level = 4;
+    s.PlayerData->exp = 0;
+    s.AddPlayerExp(1000000);
+    ASSERT_TRUE(s.LastLevelUpNotice);
+    const auto& n = *s.LastLevelUpNotice;
+    EXPECT_EQ(n.PrevLevel, 4);
+    EXPECT_EQ(n.AddIdleHours, n.CurrentLevel / 5);
+    EXPECT_EQ(n.LimitSkillLevel, n.CurrentLevel / 5 * 5 + 20);
+}
+
+TEST_F(StoreRules, DeltasMatchBySerialOrByContentForSerialZero) {
+    UserManager& s = ApplyFixture();
+    NetBagData local = s.AddCostume(REWARD_EVENT_TYPE::GACHA, 20103);
+    s.AddCostume(REWARD_EVENT_TYPE::GACHA, 20103);
+    NetBagData server = local;
+    server.serial_code = 9001;
+    std::vector<std::unique_ptr<NetData>> list;
+    auto bag = std::make_unique<NetBagData>(server);
+    bag->_type = NET_DATA_TYPE::BAG;
+    list.push_back(std::move(bag));
+    s.ModifyInsertedObjects(list);
+    EXPECT_EQ(s.CostumeDatas[s.CostumeDatas.size() - 2]->serial_code, 9001);
+    EXPECT_EQ(s.CostumeDatas.back()->serial_code, 0);
+
+    // An update with serial 0 is matched by content and overwrites the amount.
+    NetBagData update = *s.ItemDatas[0];
+    update.serial_code = 0;
+    s.ItemDatas[0]->serial_code = 0;
+    update.amount = 50;
+    std::vector<std::unique_ptr<NetData>> updates;
+    auto u = std::make_unique<NetBagData>(update);
+    u->_type = NET_DATA_TYPE::BAG;
+    updates.push_back(std::move(u));
+    auto mail = std::make_unique<NetData>();
+    mail->_type = NET_DATA_TYPE::MAILBOX;
+    updates.push_back(std::move(mail));
+    s.UpdatedObjects(updates);
+    EXPECT_EQ(s.ItemDatas[0]->amount, 50);
+    EXPECT_TRUE(log.Contains("!~!~update object type : MAILBOX"));
+}
+
+TEST_F(StoreRules, StacksAreSummedAndConsumedInListOrder) {
+    UserManager& s = ApplyFixture(); // item 101 held as 3 + 4
+    EXPECT_EQ(s.GetRewardAmount(REWARD_TYPE::ITEM, 101), 7);
+    EXPECT_TRUE(s.IsEnoughCost(Cost(REWARD_TYPE::ITEM, 6, 101)));
+    s.ConsumeCost(Cost(REWARD_TYPE::ITEM, 5, 101));
+    ASSERT_EQ(s.ItemDatas.size(), 1u);
+    EXPECT_EQ(s.ItemDatas[0]->amount, 2);
+    // Gold is checked but never lowered locally.
+    std::vector<Cost> costs{Cost(REWARD_TYPE::GOLD, 100, 0)};
+    EXPECT_TRUE(s.IsEnoughCost(&costs));
+    s.ConsumeCosts(costs);
+    EXPECT_EQ(s.PlayerData->gold, 5000);
+    s.UseSkillPoint(100);
+    EXPECT_EQ(s.PlayerData->skill_point, 12);
+}
+
+TEST_F(StoreRules, ABadPropertyValueIsSkippedAndTheOthersApply) {
+    UserManager& s = ApplyFixture();
+    s.UpdatePlayerProperties({{7, "1500"}, {6, "12x"}, {8, "200"}, {13, "55"}});
+    EXPECT_EQ(s.PlayerData->gold, 1500);
+    EXPECT_EQ(s.PlayerData->diamond, 300);
+    EXPECT_EQ(s.PlayerData->red_gold, 200);
+    EXPECT_EQ(s.PlayerData->equip_serial_0, 11);
+    EXPECT_TRUE(log.Contains("is not a number"));
+}
+
+TEST_F(StoreRules, SaveFilesAreTypedAndThePasswordLeavesTheConfigFile) {
+    ES3Util::SaveConfig<std::string>("pw", "secret");
+    ES3Util::SaveConfig<int64_t>("uid", 5);
+    EXPECT_THROW(ES3Util::LoadConfig<int32_t>("uid"), SaveFileError);
+    UserManager& s = UserManager::Instance();
+    s.InitializeConfig();
+    EXPECT_FALSE(ES3Util::IsContainsConfigKey("pw"));
+    EXPECT_EQ(UserManager::GetSavedPw(), "secret");
+}
+
+TEST_F(StoreRules, WithoutACacheTheStoreStartsEmpty) {
+    UserManager& s = ApplyFixture();
+    EXPECT_FALSE(s.LoadLastPlayerData());
+    EXPECT_EQ(s.PlayerData, nullptr);
+    EXPECT_TRUE(s.EquipmentDatas.empty());
+    EXPECT_TRUE(log.Contains("no usable player cache"));
+}
+
+TEST_F(StoreRules, TheCacheRoundTripsTheLastPlayer) {
+    UserManager& s = ApplyFixture();
+    s.SetLastPid(7001);
+    s.SavePlayerCache();
+    s.ClearPlayerState();
+    ASSERT_TRUE(s.LoadLastPlayerData());
+    EXPECT_EQ(s.PlayerData->name, "테스터<b>");
+    EXPECT_EQ(s.FindEquipBagData(EQUIP_SLOT_TYPE::CHEST), s.FindEquipmentData(13));
+}
+
+} // namespace

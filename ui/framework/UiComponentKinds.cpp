@@ -1,0 +1,35 @@
+// Registration of the framework's template kinds.
+#include "ui/framework/UiComponentKinds.h"
+
+#include "ui/framework/UiBaseDynamicMenuTab.h"
+#include "ui/framework/UiBaseMenuTab.h"
+#include "ui/framework/UiDockPannel.h"
+#include "ui/framework/UiNotifyTarget.h"
+#include "ui/framework/UiUpdateController.h"
+#include "ui/popups/UiLoadingPopupWindow.h"
+#include "ui/popups/UiMessagePopupWindow.h"
+#include "ui/popups/UiNetworkLoadingWindow.h"
+#include "ui/popups/UiNoticePopupWindow.h"
+#include "ui/popups/UiSimpleMessagePopupWindow.h"
+
+void RegisterUiComponentKinds() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterWindowKind<UiMessagePopupWindow>();
+    RegisterWindowKind<UiSimpleMessagePopupWindow>();
+    RegisterWindowKind<UiNoticePopupWindow>();
+    RegisterWindowKind<UiNetworkLoadingWindow>();
+    RegisterWindowKind<UiLoadingPopupWindow>();
+    engine::TemplateKinds::Register("UiDockPannel", [](engine::SceneObject& o, const engine::TemplateValue&,
+                                                       engine::TemplateBuildContext&) -> engine::Component* {
+        return o.AddComponent<UiDockPannel>();
+    });
+    RegisterSettingsKind<UiBaseMenuTab>("UiBaseMenuTab");
+    RegisterSettingsKind<UiBaseDynamicMenuTab>("UiBaseDynamicMenuTab");
+    RegisterSettingsKind<UiNotifyTarget>("UiNotifyTarget");
+    engine::TemplateKinds::Register("UiUpdateController", [](engine::SceneObject& o, const engine::TemplateValue&,
+                                                             engine::TemplateBuildContext&) -> engine::Component* {
+        return o.AddComponent<UiUpdateController>();
+    });
+}

@@ -1,0 +1,47 @@
+// Template kinds of the game's UI components: windows under their class names and the framework's widgets.
+#pragma once
+
+#include <string>
+#include <type_traits>
+
+#include "core/singleton/SingletonRoot.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/templates/TemplateInstantiator.h"
+#include "ui/framework/UiBaseWindow.h"
+
+/// Registers the framework's own component kinds and the shared popups; idempotent.
+void RegisterUiComponentKinds();
+
+/// The registry key and template name of window class T: its class name.
+template <class T>
+std::string WindowKey() {
+    return SingletonRoot::BareTypeName(typeid(T));
+}
+
+/// Registers window class T as a template kind named after the class; later calls do nothing.
+template <class T>
+void RegisterWindowKind() {
+    static_assert(std::is_base_of_v<UiBaseWindow, T>);
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    engine::TemplateKinds::Register(
+        WindowKey<T>(), [](engine::SceneObject& object, const engine::TemplateValue& properties,
+                           engine::TemplateBuildContext& context) -> engine::Component* {
+            T* window = object.AddComponent<T>();
+            window->ApplyTemplateSettings(properties, context);
+            return window;
+        });
+}
+
+/// Registers component T under `kind`: added to its node and given its authored properties through
+/// T::ApplyTemplateSettings (tab bars, notify targets, tab slot kinds).
+template <class T>
+void RegisterSettingsKind(std::string kind) {
+    engine::TemplateKinds::Register(std::move(kind), [](engine::SceneObject& object, const engine::TemplateValue& properties,
+                                                        engine::TemplateBuildContext& context) -> engine::Component* {
+        T* component = object.AddComponent<T>();
+        component->ApplyTemplateSettings(properties, context);
+        return component;
+    });
+}

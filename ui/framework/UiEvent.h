@@ -1,0 +1,131 @@
+// UiEvent<T>: an event of the UI event bus with its ordered observer list, and the callbacks observers wrap.
+#pragma once
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+/// A callback with an identity: made from an object and a member function, two callbacks of the same object and
+/// method are equal, so a newly made callback of a handler removes the earlier subscription of that handler.
+/// Sig is void() or void(T&).
+template <class Sig>
+class UiEventCallback {
+public:
+    UiEventCallback() = default;
+    /// Bound to `object`'s `method`.
+    template <class C, class M>
+    static UiEventCallback Of(C* object, M method) {
+        UiEventCallback cb;
+        cb.object_ = object;
+        static_assert(sizeof(M) <= sizeof(cb.method_));
+        std::memcpy(cb.method_.data(), &method, sizeof(M));
+        cb.fn_ = [object, method](auto&&... args) { (object->*method)(std::forward<decltype(args)>(args)...); };
+        return cb;
+    }
+    /// A free function or lambda; equal only to itself (the same `token`, when one is given).
+    static UiEventCallback From(std::function<Sig> fn, const void* token = nullptr) {
+        UiEventCallback cb;
+        cb.fn_ = std::move(fn);
+        cb.object_ = token;
+        cb.lambda_ = true;
+        return cb;
+    }
+    explicit operator bool() const { return static_cast<bool>(fn_); }
+    bool operator==(const UiEventCallback& o) const {
+        return fn_ && o.fn_ && object_ != nullptr && object_ == o.object_ && lambda_ == o.lambda_ && method_ == o.method_;
+    }
+    template <class... A> void operator()(A&&... args) const { fn_(std::forward<A>(args)...); }
+
+private:
+    std::function<Sig> fn_;
+    const void* object_ = nullptr;
+    std::array<unsigned char, 2 * sizeof(void*)> method_{};
+    bool lambda_ = false;
+};
+
+/// What an event calls, in list order.
+template <class T>
+class IUiEventObserver {
+public:
+    virtual ~IUiEventObserver() = default;
+    virtual void OnValueChange(T& event) = 0;
+};
+
+/// A pooled observer wrapping exactly one callback, without arguments or taking the event.
+template <class T>
+class UiEventDelegator final : public IUiEventObserver<T> {
+public:
+    void OnValueChange(T& event) override {
+        // Copies: the callback may unsubscribe itself, which empties this delegator while it runs.
+        if (auto plain = plain_) plain();
+        else if (auto typed = typed_) typed(event);
+    }
+    void Set(UiEventCallback<void()> cb) { plain_ = std::move(cb); typed_ = {}; }
+    void Set(UiEventCallback<void(T&)> cb) { typed_ = std::move(cb); plain_ = {}; }
+    void Reset() { plain_ = {}; typed_ = {}; }
+    bool Holds(const UiEventCallback<void()>& cb) const { return plain_ == cb; }
+    bool Holds(const UiEventCallback<void(T&)>& cb) const { return typed_ == cb; }
+
+private:
+    UiEventCallback<void()> plain_;
+    UiEventCallback<void(T&)> typed_;
+};
+
+/// Type-erased base so the bus can hold events of every type.
+class UiEventBase {
+public:
+    virtual ~UiEventBase() = default;
+    virtual void Notify() = 0;
+    virtual void Clear() = 0;
+};
+
+/// Base of every UI event class; T is the event class itself. The observer list is non-owning.
+template <class T>
+class UiEvent : public UiEventBase {
+public:
+    using Observer = IUiEventObserver<T>;
+
+    /// false when null or already listed; else appended.
+    bool Add(Observer* observer) {
+        if (!observer || Contains(observer)) return false;
+        _observers.push_back(observer);
+        return true;
+    }
+    /// false when null or not listed; else removed.
+    bool Remove(Observer* observer) {
+        for (auto it = _observers.begin(); it != _observers.end(); ++it) {
+            if (*it != observer) continue;
+            _observers.erase(it);
+            return true;
+        }
+        return false;
+    }
+    /// The first delegator, in list order, holding an equal callback of that form; other observers are skipped.
+    UiEventDelegator<T>* Find(const UiEventCallback<void()>& cb) const { return FindHolding(cb); }
+    UiEventDelegator<T>* Find(const UiEventCallback<void(T&)>& cb) const { return FindHolding(cb); }
+    void Clear() override { _observers.clear(); }
+    const std::vector<Observer*>& Observers() const { return _observers; }
+
+protected:
+    /// OnValueChange(this) on each observer by position, re-reading the length each step: observers added during
+    /// the pass are called in it; removing the current or an earlier one skips the one after it.
+    void NotifyObservers() {
+        for (size_t i = 0; i < _observers.size(); ++i) _observers[i]->OnValueChange(static_cast<T&>(*this));
+    }
+
+private:
+    bool Contains(const Observer* o) const {
+        for (const Observer* x : _observers)
+            if (x == o) return true;
+        return false;
+    }
+    template <class Cb>
+    UiEventDelegator<T>* FindHolding(const Cb& cb) const {
+        for (Observer* o : _observers)
+            if (auto* d = dynamic_cast<UiEventDelegator<T>*>(o); d && d->Holds(cb)) return d;
+        return nullptr;
+    }
+    std::vector<Observer*> _observers;
+};

@@ -1,0 +1,75 @@
+// The message box: texts, buttons and the answer handed back after closing.
+#include "ui/popups/UiMessagePopupWindow.h"
+
+#include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+void UiMessagePopupWindow::OnCreate() {
+    UiStaticPopupWindow::OnCreate();
+    textTitle = BindNode<engine::Label>("textTitle");
+    textMessage = BindNode<engine::Label>("textMessage");
+    textButtonOk = BindNode<engine::Label>("textButtonOk");
+    textButtonCancel = BindNode<engine::Label>("textButtonCancel");
+    objectOneButton = BindObject("objectOneButton");
+    objectTwoButton = BindObject("objectTwoButton");
+    buttonOne = BindNode<engine::Button>("buttonOne");
+    buttonTwo = BindNode<engine::Button>("buttonTwo");
+    layoutElement = BindObject("layoutElement");
+    rootLayout = BindNode<engine::RectTransform>("rootLayout");
+    engine::Ref<UiMessagePopupWindow> self(this);
+    if (engine::Button* b = buttonOne.Get()) b->OnClick().AddListener([self] { if (self) self->OnClickOk(); });
+    if (engine::Button* b = buttonTwo.Get()) b->OnClick().AddListener([self] { if (self) self->OnClickCancel(); });
+}
+
+void UiMessagePopupWindow::OnEnable() {
+    UiStaticPopupWindow::OnEnable();
+    ApplyMaxHeight();
+    // PENDING: register OnChangeOrientation with OrientationManager.AddEvent when the orientation manager exists
+    // (app shell); the handler re-applies the 95 % maximum at the end of the frame.
+}
+
+void UiMessagePopupWindow::OnDisable() {
+    UiStaticPopupWindow::OnDisable();
+    StopAllRoutines();
+    // PENDING: OrientationManager.RemoveEvent of the orientation handler (app shell).
+}
+
+void UiMessagePopupWindow::OnDestroy() {
+    StopAllRoutines();
+    UiStaticPopupWindow::OnDestroy();
+}
+
+void UiMessagePopupWindow::ApplyMaxHeight() {
+    // PENDING: layoutElement's ContentSizeFitterWithMax.m_MaxHeight = 0.95 x this window's rect height once the
+    // fitter with maximum exists (layout widgets issue); the rebuild below already runs.
+    if (engine::RectTransform* root = rootLayout.Get()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*root);
+}
+
+void UiMessagePopupWindow::SetMessage(std::string_view message, std::string_view title, CallbackMessageWindow cb,
+                                      MessageWindowType type, std::string_view textOk, std::string_view textCancel) {
+    StopAllRoutines();
+    if (engine::Label* l = textTitle.Get()) l->SetText(std::string(title));
+    if (engine::Label* l = textMessage.Get()) l->SetText(std::string(message));
+    callback = std::move(cb);
+    if (engine::RectTransform* root = rootLayout.Get()) engine::LayoutRebuilder::MarkLayoutForRebuild(*root);
+    SetType(type, textOk.empty() ? DefaultOkCaption : textOk, textCancel.empty() ? DefaultCancelCaption : textCancel);
+}
+
+void UiMessagePopupWindow::SetType(MessageWindowType type, std::string_view txtButtonOk,
+                                   std::string_view txtButtonCancel) {
+    if (engine::SceneObject* one = objectOneButton.Get()) one->SetActive(true);
+    if (engine::SceneObject* two = objectTwoButton.Get()) two->SetActive(type != MessageWindowType::OneButton);
+    if (engine::Label* l = textButtonOk.Get()) l->SetText(std::string(txtButtonOk));
+    if (engine::Label* l = textButtonCancel.Get()) l->SetText(std::string(txtButtonCancel));
+}
+
+void UiMessagePopupWindow::OnClickOk() { Answer(true); }
+void UiMessagePopupWindow::OnClickCancel() { Answer(false); }
+
+void UiMessagePopupWindow::Answer(bool first) {
+    Quit();
+    // A copy: the callback may ask a new question, which replaces the stored one while it runs.
+    if (CallbackMessageWindow answer = callback) answer(first);
+}

@@ -1,0 +1,24 @@
+// UiServicePopupWindow: the terms popup; both toggles on stores the consent and closes it.
+#pragma once
+
+#include "ui/framework/UiStaticPopupWindow.h"
+
+class UiServicePopupWindow : public UiStaticPopupWindow<UiServicePopupWindow> {
+public:
+    /// Opens with both toggles off.
+    void Open() override;
+    void OnClickTogglePrivacy();
+    void OnClickToggleTermsOfUse();
+
+    bool IsPrivacyOn() const { return _togglePrivacy; }
+    bool IsTermsOfUseOn() const { return _toggleTermsOfUse; }
+
+private:
+    void ResetToggle();
+    void SetCheckToggle();
+    /// Stores the consent ("agree" 1) and closes the popup.
+    void SetNextStep();
+
+    bool _togglePrivacy = false;
+    bool _toggleTermsOfUse = false;
+};

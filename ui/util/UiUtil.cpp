@@ -1,0 +1,90 @@
+// The static UI routines: roots, static canvas, toasts, message boxes and loading covers.
+#include "ui/util/UiUtil.h"
+
+#include "core/scene/MainSceneManager.h"
+#include "core/scene/SceneController.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/popups/UiLoadingPopupWindow.h"
+#include "ui/popups/UiMessagePopupWindow.h"
+#include "ui/popups/UiNetworkLoadingWindow.h"
+#include "ui/popups/UiSimpleMessagePopupWindow.h"
+
+MainUiController* UiUtil::GetMainUiController() {
+    MainSceneManager* manager = SceneController::GetMainSceneManager();
+    return manager ? manager->GetMainUiController() : nullptr;
+}
+
+engine::Transform* UiUtil::MainCanvas() {
+    MainUiController* root = GetMainUiController();
+    return root ? root->MainCanvas() : nullptr;
+}
+
+engine::Transform* UiUtil::HudCanvas() {
+    MainUiController* root = GetMainUiController();
+    return root ? root->HudCanvas() : nullptr;
+}
+
+engine::Transform* UiUtil::GetUiStaticCanvas() {
+    if (engine::Transform* live = staticCanvas.Get()) return live;
+    engine::SceneObject* object = engine::SceneObject::Create("StaticCanvas");
+    engine::DontDestroyOnLoad(object);
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    auto* canvas = object->AddComponent<engine::Canvas>();
+    canvas->SetRenderMode(engine::Canvas::RenderMode::SCREEN_SPACE_OVERLAY);
+    canvas->SetSortingOrder(100);
+    auto* scaler = object->AddComponent<engine::CanvasScaler>();
+    scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::SCALE_WITH_SCREEN_SIZE);
+    scaler->SetReferenceResolution({1080, 1920});
+    scaler->SetScreenMatchMode(engine::CanvasScaler::ScreenMatchMode::MATCH_WIDTH_OR_HEIGHT);
+    scaler->SetMatchWidthOrHeight(0.5f);
+    object->AddComponent<engine::GraphicRaycaster>();
+    staticCanvas = rect;
+    return rect;
+}
+
+void UiUtil::SetSimpleMessage(std::string_view text, float duration) {
+    UiSimpleMessagePopupWindow* toast = UiSimpleMessagePopupWindow::Instance();
+    if (!toast) return;
+    toast->SetDuration(duration > 0 ? duration : DEFAULT_TOAST_DURATION);
+    toast->SetMessage(text);
+    toast->Open();
+}
+
+void UiUtil::SetMessage(std::string_view message, std::string_view title, std::function<void(bool)> callback,
+                        MessageWindowType type, std::string_view textOk, std::string_view textCancel) {
+    UiMessagePopupWindow* box = UiMessagePopupWindow::Instance();
+    if (!box) return;
+    box->SetMessage(message, title, std::move(callback), type, textOk, textCancel);
+    box->Open();
+}
+
+void UiUtil::SetNetworkLoading(bool active) {
+    UiNetworkLoadingWindow* cover = UiNetworkLoadingWindow::Instance();
+    if (!cover) return;
+    if (active) cover->Open();
+    else cover->Quit();
+}
+
+void UiUtil::BeginLoading() {
+    MainUiController* root = GetMainUiController();
+    UiLoadingPopupWindow* loading = root ? root->UiLoadingPopupWindow() : nullptr;
+    if (!loading) return;
+    loading->BeginLoading();
+    loading->Open();
+}
+
+void UiUtil::EndLoading() {
+    MainUiController* root = GetMainUiController();
+    UiLoadingPopupWindow* loading = root ? root->UiLoadingPopupWindow() : nullptr;
+    if (!loading) return;
+    loading->EndLoading();
+    loading->Open();
+}
+
+void UiUtil::RemoveBadge(UI_NOTIFICATION_TYPE type) {
+    (void)type;
+    // PENDING: NotificationManager.RemoveNotification(type) once the badge tree exists (app shell services).
+}
