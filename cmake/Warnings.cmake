@@ -7,6 +7,11 @@ target_compile_options(client_options INTERFACE
 )
 if(CLIENT_WERROR)
   target_compile_options(client_options INTERFACE -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12's flow-based warnings misfire on std::optional and std::variant at -O1 and above; they stay
+    # warnings so an optimised build is not failed by them (every other warning still is).
+    target_compile_options(client_options INTERFACE -Wno-error=maybe-uninitialized -Wno-error=free-nonheap-object)
+  endif()
 endif()
 if(CLIENT_SANITIZE)
   string(REPLACE ";" "," sanitizers "${CLIENT_SANITIZE}")

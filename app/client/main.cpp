@@ -9,6 +9,7 @@
 #include "core/resources/ResourceManager.h"
 #include "core/scene/GameScenes.h"
 #include "core/scene/SceneController.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Application.h"
 #include "engine/loop/Time.h"
@@ -16,6 +17,7 @@
 #include "engine/render/RendererFactory.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/DeviceInfo.h"
 #include "engine/storage/DataFolders.h"
 
 namespace {
@@ -124,12 +126,17 @@ int main(int argc, char** argv) {
         });
     }
 
+    engine::DeviceInfo::DetectDesktop();
+    // Plays through the sound device when there is one; otherwise runs silent on the null backend.
+    engine::Audio::Initialize(!options.headless);
+
     app.Scenes().AddSceneLoadedListener(
         [](engine::Scene& scene) { engine::Log::Info("scene loaded: " + scene.Name()); });
     RegisterGameScenes(app.Scenes());
     SceneController::Reset();
     SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
     app.Run(options.frames < 0 ? -1 : static_cast<int>(options.frames));
+    engine::Audio::Shutdown();
     if (!options.screenshot.empty() && !(sdl && sdl->ScreenshotWritten())) {
         std::fprintf(stderr, "client: the screenshot was not written: %s\n", options.screenshot.c_str());
         return 1;

@@ -6,8 +6,10 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "core/bundle/AssetBundleUtile.h"
 #include "core/resources/ResourceManager.h"
 #include "engine/base/Log.h"
+#include "engine/services/DeviceInfo.h"
 #include "engine/storage/Preferences.h"
 #include "engine/text/TextFormat.h"
 
@@ -203,9 +205,8 @@ std::shared_ptr<SystemEnvironment> SystemEnvironment::FromJson(std::string_view 
 }
 
 void SystemEnvironment::Init() {
-    // PENDING: the platform folder comes from AssetBundleUtile::GetPlatformFolderForAssetBundles of the running
-    // platform (bundle manifest and file naming); until then the folder of "any other platform" (none) is used.
-    const std::string platformFolder;
+    const std::string platformFolder =
+        AssetBundleUtile::GetPlatformFolderForAssetBundles(AssetBundleUtile::CurrentPlatform()).value_or("");
     _assetBundleURL = engine::Format("{0}CDN/{1}/", _cdnServerURL, platformFolder);
 }
 
@@ -252,10 +253,7 @@ std::string SystemEnvironment::PlatformOS() {
     return std::string(u.sysname) + ' ' + u.release;
 }
 
-std::string SystemEnvironment::GraphicsDeviceVersion() {
-    // PENDING: the renderer reports its API and version once the SDL2 renderer exists (UI toolkit work).
-    return "Headless";
-}
+std::string SystemEnvironment::GraphicsDeviceVersion() { return engine::DeviceInfo::GraphicsDeviceVersion(); }
 
 std::string SystemEnvironment::DeviceModel() {
     utsname u{};

@@ -9,6 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/framework/UiUpdateController.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
 
@@ -37,6 +39,9 @@ void RegisterGameScenes(engine::SceneRuntime& scenes) {
         engine::SceneObject::Create("TitleSceneManager")->AddComponent<TitleSceneManager>();
     });
     scenes.RegisterScene(SceneController::SceneName(SceneController::SCENE_TYPE::MainScene), [](engine::Scene&) {
-        engine::SceneObject::Create("MainSceneManager")->AddComponent<MainSceneManager>();
+        engine::SceneObject* root = engine::SceneObject::Create("MainSceneManager");
+        root->AddComponent<MainUiController>();
+        root->AddComponent<UiUpdateController>();
+        root->AddComponent<MainSceneManager>();
     });
 }

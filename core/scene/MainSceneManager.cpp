@@ -5,6 +5,7 @@
 #include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
 #include "ui/framework/MainUiController.h"
+#include "ui/framework/UiUpdateController.h"
 
 void MainSceneManager::OnCreate() {
     BaseSceneManager::OnCreate();
@@ -28,6 +29,6 @@ MainUiController* MainSceneManager::GetMainUiController() {
 }
 
 UiUpdateController* MainSceneManager::GetUiUpdateController() {
-    // PENDING: fetch the per-frame UI updater from this manager's object once (main UI controller).
+    if (!_uiUpdateController) _uiUpdateController = Owner().GetComponent<UiUpdateController>();
     return _uiUpdateController;
 }

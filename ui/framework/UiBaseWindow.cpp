@@ -20,7 +20,10 @@ void UiBaseWindow::ApplyTemplateSettings(const engine::TemplateValue& p, engine:
     IsLobbyWindow = p.GetBool("IsLobbyWindow", IsLobbyWindow);
     _currentWindowType = static_cast<UI_WINDOW_TYPE>(p.GetInt("currentWindowType", static_cast<int>(_currentWindowType)));
     engine::Ref<UiBaseWindow> self(this);
-    for (auto [key, field] : {std::pair{"backPanel", &_backPanel}, std::pair{"windowLoading", &_windowLoading}}) {
+    for (const auto& binding : {std::pair{"backPanel", &_backPanel}, std::pair{"windowLoading", &_windowLoading}}) {
+        // Named copies: a lambda cannot capture structured bindings on every compiler we build with.
+        const char* key = binding.first;
+        auto* field = binding.second;
         const std::string node = p.GetString(key);
         if (node.empty()) continue;
         context.AfterBuild([self, node, field, key, &context] {

@@ -1,48 +1,5 @@
 // UI_WINDOW_TYPE: the window types by which the tutorial runner matches the current window.
 #pragma once
 
-#include <cstdint>
-
-/// Numbers are compared with the tutorial table's window type column.
-enum class UI_WINDOW_TYPE : int32_t {
-    NONE = 0,
-    TOWN = 1,
-    STAGE = 2,
-    EXPLOER = 3,
-    CHATTING = 4,
-    TOWN_EQUIPMENT_ENHANCE = 10,
-    TOWN_EQUIPMENT_UPGRADE = 11,
-    TOWN_MARKET_BUY = 20,
-    TOWN_MARKET_SELL = 21,
-    TOWN_MARKET_TRADE = 22,
-    TOWN_COSTUME_MIX = 30,
-    TOWN_GACHA_EQUIPMENT = 40,
-    TOWN_GACHA_COSTUME = 41,
-    TOWN_COLLECTION_COSTUME = 50,
-    TOWN_COLLECTION_MONSTERCARD = 51,
-    TOWN_ENCHANT_BLESS = 60,
-    TOWN_ENCHANT_MIX = 61,
-    TOWN_ENCHANT_POTION = 62,
-    TOWN_SHOP_ITEN = 70,
-    TOWN_SHOP_ARENA = 71,
-    TOWN_SHOP_MAILIEAGE = 72,
-    TOWN_SHOP_DIAMOND = 73,
-    INVENTORY_EQUIPMENT = 500,
-    INVENTORY_SKILL = 501,
-    INVENTORY_COSTUME = 502,
-    FRIEND_LIST = 510,
-    FRIEND_ADD = 511,
-    FRIEND_REQUEST = 512,
-    RAID = 520,
-    RAID_TRY = 521,
-    INFINITY_TOWER = 530,
-    EQUIPMENT_DETAIL = 1000,
-    COSTUME_DETAIL = 1001,
-    SKILL_DETAIL = 1002,
-    IDLE_REWARD = 1010,
-    AD_IDEL_REWARD = 1011,
-    QUEST_DAILY = 1020,
-    QUEST_WEEKLY = 1021,
-    QUEST_MAIN = 1022,
-    MAX = 1023,
-};
+// One definition for the whole game: the tutorial table's window-type column is parsed into the same type.
+#include "data/tables/TableEnums.h"

@@ -1,6 +1,7 @@
 // The static UI routines: roots, static canvas, toasts, message boxes and loading covers.
 #include "ui/util/UiUtil.h"
 
+#include "core/platform/NotificationManager.h"
 #include "core/scene/MainSceneManager.h"
 #include "core/scene/SceneController.h"
 #include "engine/scene/SceneObject.h"
@@ -84,7 +85,4 @@ void UiUtil::EndLoading() {
     loading->Open();
 }
 
-void UiUtil::RemoveBadge(UI_NOTIFICATION_TYPE type) {
-    (void)type;
-    // PENDING: NotificationManager.RemoveNotification(type) once the badge tree exists (app shell services).
-}
+void UiUtil::RemoveBadge(UI_NOTIFICATION_TYPE type) { NotificationManager::Instance().RemoveNotification(type); }
