@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/save/DevicePathUtil.h"
 #include "engine/base/Log.h"
 #include "net/NetKeySettings.h"
 #include "net/NetManagerUtil.h"
@@ -29,9 +30,9 @@ std::filesystem::path gKeyFile;
 
 std::filesystem::path DocumentsFilePath(const std::string& name) {
     std::lock_guard lock(gSettingsMutex);
-    // PENDING: DevicePathUtil::PathForDocumentsFile (core/) gives the platform's documents folder; until it
-    // lands the folder set with SetDocumentsFolder (the working folder by default) stands in.
-    return (gDocumentsFolder.empty() ? std::filesystem::current_path() : gDocumentsFolder) / name;
+    // A folder set with SetDocumentsFolder (tests) wins over the platform's documents folder.
+    if (!gDocumentsFolder.empty()) return gDocumentsFolder / name;
+    return DevicePathUtil::PathForDocumentsFile(name);
 }
 
 struct CallbackDataPair {

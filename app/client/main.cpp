@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     if (sdl && !options.screenshotDir.empty()) {
         std::filesystem::create_directories(options.screenshotDir);
         // Every three seconds of play, the frame as the player would see it.
-        app.AddAfterUpdateCallback([&, next = 0.0, shot = 0]() mutable {
+        app.AddAfterUpdateCallback([&, next = 1.0, shot = 0]() mutable {
             if (engine::Time::RealtimeSinceStartup() < next) return;
             next = engine::Time::RealtimeSinceStartup() + 3.0;
             char name[32];

@@ -68,7 +68,9 @@ void AtlasManager::OnRequestLateBindingAtlas(std::string_view atlasName, engine:
         return;
     }
     const int key = static_cast<int>(*atlas);
-    if (auto cached = _nameMappingAtlas.find(key); cached != _nameMappingAtlas.end()) {
+    // A cached atlas answers at once only when no earlier request is still waiting, so answers keep request order.
+    if (auto cached = _nameMappingAtlas.find(key);
+        cached != _nameMappingAtlas.end() && !_requestAtalsCBList.contains(key)) {
         callback(cached->second);
         return;
     }

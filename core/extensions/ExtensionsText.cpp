@@ -6,12 +6,16 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "core/extensions/ExtensionsStat.h"
 #include "core/time/TimeSpan.h"
 #include "core/util/StringUtil.h"
+#include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/text/TextFormat.h"
 #include "engine/ui/RichText.h"
+#include "player/record/RecordData.h"
+#include "world/stats/ActorStats.h"
 
 namespace Extensions {
 
@@ -294,6 +298,25 @@ std::string ToCollectText(const std::vector<Stat>& targetList) {
     return out;
 }
 
+std::string ToCompareStatsText(const EquipmentRecordData& original, const EquipmentRecordData& target) {
+    const std::vector<Stat> originalStats = ToStatsList(original);
+    const std::vector<Stat> targetStats = ToStatsList(target);
+    const auto of = [](const std::vector<Stat>& list, STAT_TYPE type) {
+        for (const Stat& s : list)
+            if (s.StatType == type) return s;
+        return Stat{};
+    };
+    std::string out;
+    for (int32_t t = 1; t <= 28; ++t) {
+        const auto type = static_cast<STAT_TYPE>(t);
+        const std::string line = ToCompareText(of(originalStats, type), of(targetStats, type), type);
+        if (line.empty()) continue;
+        out += line;
+        if (t != 28) out += "\n";
+    }
+    return out;
+}
+
 std::string ToBlessText(int32_t targetBless) {
     const auto* row = TableUtil::FindBlessOptionTableData(targetBless);
     if (!row) return "비어있음";
@@ -305,6 +328,62 @@ std::string ToCompareBlessText(int32_t targetBless, int32_t sourceBless) {
     const auto* source = TableUtil::FindBlessOptionTableData(sourceBless);
     const std::string sourceText = source ? ToColor(ToText(source->option_list, ", "), "blue") : "비어있음";
     return ToBlessText(targetBless) + "\n\t-> " + sourceText;
+}
+
+std::string ToCompareBlessText(const EquipmentRecordData& original, const EquipmentRecordData& target) {
+    const auto slots = [](const EquipmentRecordData& d) {
+        const auto& row = TableManager::Instance().EquipmentTableData()->FindData(static_cast<int32_t>(d.Idx));
+        return ToBlessOptionCount(static_cast<ITEM_GRADE_TYPE>(row.grade));
+    };
+    return std::string(static_cast<size_t>(std::max(slots(original), slots(target))), '\n');
+}
+
+namespace {
+
+// damage x (statValue x 0.01 + 1) in single precision, truncated: the damage figure battle shows for a main stat.
+int32_t MainStatDamage(int32_t damage, int32_t statValue) {
+    return static_cast<int32_t>((static_cast<float>(statValue) * 0.01f + 1.0f) * static_cast<float>(damage));
+}
+
+std::string Emphasis(std::string_view color, std::string_view value) {
+    return "<b><color=" + std::string(color) + ">" + std::string(value) + "</color></b>";
+}
+
+} // namespace
+
+std::string StatsToDescription(const SkillTable_SkillData& skillData, ActorStats& stats, STAT_TYPE mainStatType,
+                               int32_t skillLevel) {
+    const auto* effects = TableManager::Instance().EffectTableData();
+    std::vector<std::string> texts;
+    texts.reserve(skillData.description_effect_idx.size());
+    for (int32_t effectId : skillData.description_effect_idx) {
+        const auto& effect = effects->FindData(effectId);
+        switch (effect.effect_type) {
+        case EFFECT_TYPE::ATTACK_DAMAGE: {
+            const int32_t damage = StatsToParamValue(effect, &stats, skillLevel);
+            const int32_t mainStat =
+                ActorStats::IsValidStatType(mainStatType) ? stats.FindStat(mainStatType).Value() : 0;
+            texts.push_back(Emphasis("white", std::to_string(MainStatDamage(damage, mainStat))));
+            break;
+        }
+        case EFFECT_TYPE::BUFF:
+        case EFFECT_TYPE::PASSIVE: {
+            // A table row without parameters has no number to show; its argument stays empty.
+            if (effect.effect_param.empty()) {
+                texts.emplace_back();
+                break;
+            }
+            const EffectParam& first = effect.effect_param.front();
+            const int32_t a = first.LevelToValue(skillLevel);
+            const std::string value = first.Type == EFFECT_PARAM_TYPE::STAT ? ToText(first.StatType, a) : std::to_string(a);
+            texts.push_back(Emphasis(ToBuffColor(effect.buff_type), value));
+            break;
+        }
+        default: texts.emplace_back(); break;
+        }
+    }
+    std::vector<engine::FormatArg> args(texts.begin(), texts.end());
+    return engine::FormatWith(skillData.description, args);
 }
 
 namespace {

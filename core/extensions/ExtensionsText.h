@@ -15,7 +15,10 @@
 #include "data/tables/TableEnums.h"
 #include "data/values/Stat.h"
 
+class ActorStats;
 class TimeSpan;
+struct EquipmentRecordData;
+struct SkillTable_SkillData;
 
 /// Kind of a mail; its number travels in mail records.
 enum class MAIL_TYPE : int32_t {
@@ -114,10 +117,20 @@ std::string ToTimer(const TimeSpan& span);
 std::string ToCompareText(const Stat& originalStat, const Stat& compareStat, STAT_TYPE type);
 /// One line per stat type in the list: " {smallest} ~ {largest}".
 std::string ToCollectText(const std::vector<Stat>& targetList);
+/// One comparison line per stat type 1..28 of two recorded equipment pieces' base stats, joined by "\n".
+std::string ToCompareStatsText(const EquipmentRecordData& original, const EquipmentRecordData& target);
 /// The option's stats, or "비어있음" when no bless option has that id.
 std::string ToBlessText(int32_t targetBless);
 /// The target option, and the source option in blue below it when they differ.
 std::string ToCompareBlessText(int32_t targetBless, int32_t sourceBless);
+/// As many line breaks as the larger bless slot count of the two pieces' grades. Throws TableKeyNotFound when
+/// either equipment id has no row.
+std::string ToCompareBlessText(const EquipmentRecordData& original, const EquipmentRecordData& target);
+
+/// The skill's description with its effect numbers filled in, in bold: attack damage scaled by the main stat in
+/// white, buff and passive values in their buff colour. Throws TableKeyNotFound for an unknown effect id.
+std::string StatsToDescription(const SkillTable_SkillData& skillData, ActorStats& stats, STAT_TYPE mainStatType,
+                               int32_t skillLevel);
 
 /// The text of one guild-board line of the chat. `chatText` is the line's own text (for some kinds a JSON object
 /// from the server); `nickName` the name of the player it is about. Other players' names and messages are

@@ -144,7 +144,11 @@ void TitleSceneManager::OnDownloadProgress(float progressValue) {
 
 void TitleSceneManager::Initialize() {
     _currentState = STATE_TYPE::CONNECT;
-    TableManager::Instance().Initialize();
+    TableManager& tables = TableManager::Instance();
+    tables.Initialize();
+    engine::Log::Info("title state CONNECT: " +
+                      std::to_string(TableManager::LoadOrder().size() - tables.MissingTables().size()) + " of " +
+                      std::to_string(TableManager::LoadOrder().size()) + " tables loaded");
     _sliderShown = false;
     // PENDING: start the online facade's connect task on the task runner (OnlineManager::ConnectServer).
 }

@@ -49,17 +49,18 @@ const ICameraProjection* Canvas::ProjectionForDrawing() const {
     return root->renderMode_ == RenderMode::WORLD_SPACE ? root->camera_ : nullptr;
 }
 
-void Canvas::UpdateRootRect() {
+bool Canvas::UpdateRootRect() {
     if (renderMode_ == RenderMode::WORLD_SPACE) {
         scaleFactor_ = 1;
-        return;
+        return false;
     }
     // A nested canvas with override sorting keeps its place in its parent's rectangle.
     for (SceneObject* p = Owner().Parent(); p; p = p->Parent()) {
-        if (p->GetComponent<Canvas>()) return;
+        if (p->GetComponent<Canvas>()) return false;
     }
     auto* rt = GetRectTransform();
-    if (!rt) return;
+    if (!rt) return false;
+    bool changed = false;
     int w = ScreenSize::Width();
     int h = ScreenSize::Height();
     auto* scaler = GetComponent<CanvasScaler>();
@@ -69,12 +70,19 @@ void Canvas::UpdateRootRect() {
     Vector2 size{static_cast<float>(w) / s, static_cast<float>(h) / s};
     if (rt->AnchorMin() != Vector2{0.5f, 0.5f} || rt->AnchorMax() != Vector2{0.5f, 0.5f}) rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     if (rt->Pivot() != Vector2{0.5f, 0.5f}) rt->SetPivot({0.5f, 0.5f});
-    if (rt->SizeDelta() != size) rt->SetSizeDelta(size);
+    if (rt->SizeDelta() != size) {
+        rt->SetSizeDelta(size);
+        changed = true;
+    }
     Vector2 centre{static_cast<float>(w) / 2, static_cast<float>(h) / 2};
     if (rt->AnchoredPosition() != centre) rt->SetAnchoredPosition(centre);
     Vector3 scale{s, s, 1};
-    if (rt->LocalScale() != scale) rt->SetLocalScale(scale);
+    if (rt->LocalScale() != scale) {
+        rt->SetLocalScale(scale);
+        changed = true;
+    }
     if (rt->LocalEulerAngles() != Vector3{}) rt->SetLocalEulerAngles({});
+    return changed;
 }
 
 void Canvas::ForceUpdateCanvases() {

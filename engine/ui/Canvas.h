@@ -33,8 +33,9 @@ public:
     /// The camera used to map this canvas's world space to the screen (nullptr for screen space).
     const ICameraProjection* ProjectionForDrawing() const;
 
-    /// Fits a screen-space root canvas to the screen: its rectangle is the screen in canvas units.
-    void UpdateRootRect();
+    /// Fits a screen-space root canvas to the screen (its rectangle is the screen in canvas units); true when
+    /// its size or scale changed.
+    bool UpdateRootRect();
     /// Rebuilds every dirty layout now (what the frame does before drawing).
     static void ForceUpdateCanvases();
 

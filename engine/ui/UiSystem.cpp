@@ -351,7 +351,10 @@ void UiSystem::OnUpdate() { ProcessInput(); }
 
 void UiSystem::UpdateCanvases() {
     for (auto& ref : canvases_) {
-        if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas()) c->UpdateRootRect();
+        // A root that took a new screen size lays its whole tree out again, even if the change was made while
+        // a rebuild was running (when dirty marks are not taken).
+        if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas() && c->UpdateRootRect())
+            g_layoutDirty = true;
     }
     if (!g_layoutDirty) return;
     g_rebuilding = true;

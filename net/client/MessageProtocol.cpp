@@ -1,6 +1,7 @@
 // Message layout: flag byte (bit 0 compressed route, bits 1-3 type), varint id, route, body; enciphered whole.
 #include "net/client/MessageProtocol.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "net/client/Crypt.h"
@@ -16,8 +17,14 @@ MessageProtocol::MessageProtocol(const NetJson& dict, NetJson serverProtos, NetJ
     : protobuf_(ObjectOrEmpty(std::move(clientProtos)), ObjectOrEmpty(std::move(serverProtos))) {
     if (dict.is_object()) {
         for (auto it = dict.begin(); it != dict.end(); ++it) {
-            if (!it.value().is_number()) continue;
-            const auto code = static_cast<uint16_t>(it.value().get<int64_t>());
+            const NetJson& v = it.value();
+            int64_t value = 0;
+            if (v.is_number_unsigned()) value = static_cast<int64_t>(v.get<uint64_t>());
+            else if (v.is_number_integer()) value = v.get<int64_t>();
+            else if (v.is_number_float() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) < 9.0e18)
+                value = static_cast<int64_t>(v.get<double>());
+            else continue;  // not a code (or a float no integer can hold): the route stays uncompressed
+            const auto code = static_cast<uint16_t>(value);
             dict_[it.key()] = code;
             abbrs_[code] = it.key();
         }

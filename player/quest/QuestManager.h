@@ -103,7 +103,7 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
-    bool WantsFrameCalls() const override { return false; }
+    void OnUpdate() override;
 
 private:
     using GroupSeq = std::pair<int, int>;

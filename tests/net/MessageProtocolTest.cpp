@@ -35,6 +35,14 @@ TEST_F(MessageCodec, RequestWithDictionaryRouteUsesItsCode) {
     EXPECT_EQ(bytes, (std::vector<uint8_t>{0x01, 0x01, 0x01, 0x02, '{', '}'}));
 }
 
+TEST(RouteDictionary, CodesWrapTo16BitsAndNonIntegerCodesAreSkipped) {
+    const MessageProtocol codec(NetJson::parse(R"({"a":65537,"b":1e92,"c":"7","d":2.0})"), NetJson::object(), NetJson::object());
+    EXPECT_EQ(codec.dict().at("a"), 1);
+    EXPECT_EQ(codec.dict().count("b"), 0u) << "a float no integer can hold is no code";
+    EXPECT_EQ(codec.dict().count("c"), 0u);
+    EXPECT_EQ(codec.dict().at("d"), 2);
+}
+
 TEST_F(MessageCodec, NotifyCarriesNoIdAndIsNotRemembered) {
     const auto bytes = plain.encode("a.b.c", 0, NetJson::object());
     EXPECT_EQ(bytes, (std::vector<uint8_t>{0x02, 5, 'a', '.', 'b', '.', 'c', '{', '}'}));

@@ -92,7 +92,9 @@ TEST_F(StoreRecords, AnEqualRingTakesTheFirstRingSlotOnlyWhenItsContentDiffers) 
                 ++ringRecords;
         EXPECT_EQ(ringRecords, c.ringRecords);
         // Ties go to the later entry; the second ring slot stays empty either way.
-        if (c.ringRecords) EXPECT_EQ(s.FindEquipBagData(EQUIP_SLOT_TYPE::RING_1), &ring);
+        if (c.ringRecords) {
+            EXPECT_EQ(s.FindEquipBagData(EQUIP_SLOT_TYPE::RING_1), &ring);
+        }
         EXPECT_EQ(s.FindEquipBagData(EQUIP_SLOT_TYPE::RING_2), nullptr);
     }
 }

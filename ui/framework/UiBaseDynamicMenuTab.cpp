@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/pool/SpawnTemplate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/templates/TemplateValue.h"
@@ -68,43 +69,22 @@ void UiBaseDynamicMenuTab::ClearSubTabIsntances() {
 }
 
 engine::SceneObject* UiBaseDynamicMenuTab::Spawn(std::string_view templateName) {
-    // PENDING: spawn through the window's scene-object spawn pool (engine/pool) once it lands; until then the bar
-    // instantiates the slot template itself and reuses the inactive copies it took back.
-    engine::Transform* parentTransform = _spawnTransform.Get();
-    engine::SceneObject* parent = parentTransform ? &parentTransform->Owner() : &Owner();
-    // Slots destroyed by someone else leave nothing to reuse or take back.
-    auto gone = [](const PooledSlot& s) { return !s.object; };
-    std::erase_if(_spawnPool.spawned, gone);
-    auto& freeList = _spawnPool.despawned;
-    std::erase_if(freeList, gone);
-    auto reuse = std::find_if(freeList.begin(), freeList.end(),
-                              [&](const PooledSlot& s) { return s.templateName == templateName; });
-    engine::SceneObject* object = nullptr;
-    if (reuse != freeList.end()) {
-        object = reuse->object.Get();
-        freeList.erase(reuse);
-        object->SetParent(parent, false);
-        object->SetAsLastSibling();
-        object->SetActive(true);
-    } else {
-        UIManager::TemplatePtr tmpl = UIManager::Instance().LoadWindowUI(templateName);
-        if (!tmpl) return nullptr;
-        object = engine::InstantiateTemplate(*tmpl, parent);
-    }
-    _spawnPool.spawned.push_back({std::string(templateName), engine::Ref<engine::SceneObject>(object)});
-    return object;
+    engine::SpawnPool* pool = _slotPool.Get();
+    if (!pool) _slotPool = pool = Owner().AddComponent<engine::SpawnPool>();
+    UIManager::TemplatePtr tmpl = UIManager::Instance().LoadWindowUI(templateName);
+    if (!tmpl) return nullptr;
+    engine::Transform* spawn = _spawnTransform.Get();
+    engine::SceneObject* parent = spawn ? &spawn->Owner() : &Owner();
+    engine::Transform* t =
+        pool->Spawn(engine::SpawnTemplate::FromTemplate(tmpl), parent->GetTransform().Position(), {}, parent);
+    if (!t) return nullptr;
+    t->Owner().SetAsLastSibling();
+    return &t->Owner();
 }
 
 void UiBaseDynamicMenuTab::Despawn(engine::SceneObject* object) {
-    auto& used = _spawnPool.spawned;
-    auto it = std::find_if(used.begin(), used.end(), [object](const PooledSlot& s) { return s.object.Get() == object; });
-    if (it == used.end()) return;
-    PooledSlot slot = std::move(*it);
-    used.erase(it);
-    engine::Transform* parentTransform = _despawnTransform.Get();
-    object->SetActive(false);
-    object->SetParent(parentTransform ? &parentTransform->Owner() : &Owner(), false);
-    _spawnPool.despawned.push_back(std::move(slot));
+    engine::Transform* back = _despawnTransform.Get();
+    if (engine::SpawnPool* pool = _slotPool.Get()) pool->Despawn(object, back ? &back->Owner() : &Owner());
 }
 
 void UiBaseDynamicMenuTab::ApplyTemplateSettings(const engine::TemplateValue& p, engine::TemplateBuildContext& ctx) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
+#include "engine/pool/SpawnPool.h"
 #include "engine/ui/Signal.h"
 #include "engine/ui/UiBehaviour.h"
 
@@ -53,20 +54,11 @@ public:
     std::string _spriteEnableSprite;
 
 private:
-    /// Slots returned to the pool: kept inactive and reused for the same template name.
-    struct PooledSlot {
-        std::string templateName;
-        engine::Ref<engine::SceneObject> object;
-    };
-    /// Stands in for the scene-object spawn pool.
-    struct SlotPool {
-        std::vector<PooledSlot> spawned;
-        std::vector<PooledSlot> despawned;
-    };
     engine::SceneObject* Spawn(std::string_view templateName);
     void Despawn(engine::SceneObject* object);
 
-    SlotPool _spawnPool;
+    /// The bar's own spawn pool: taken-back slots wait inactive and are reused for the same template.
+    engine::Ref<engine::SpawnPool> _slotPool;
     std::vector<engine::Ref<BaseDynamicMenuSlot>> _subTabInstances;
     int _currentTabIndex = -1;
 };

@@ -5,7 +5,7 @@
 
 #include "engine/ui/UiBehaviour.h"
 
-/// A UI part updated once a frame by the update controller.
+/// A UI element updated once a frame by the update controller.
 class IUpdate {
 public:
     virtual ~IUpdate() = default;

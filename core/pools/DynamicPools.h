@@ -1,0 +1,97 @@
+// The eight scene-object pool kinds: actors, tiles, backgrounds, buildings, projectiles, area and visual effects, UI.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/pools/BaseDynamicPool.h"
+#include "core/pools/GameObjectPoolIds.h"
+
+/// What the kinds share: templates loaded on first spawn from the kind's folder and kept in `_instances`.
+/// The kinds differ only in the values given to the constructor.
+class TemplateDynamicPool : public BaseDynamicPool {
+public:
+    /// How the template of a name N is found.
+    enum class TemplateLayout {
+        OwnFolder,  ///< `_path` + N + "/" + N, from the bundle named N
+        OneBundle,  ///< `_path` + N, from the one shared bundle `OneBundleKey`
+    };
+    /// The shared bundle of the UI kind.
+    static constexpr std::string_view OneBundleKey = "uiprefabs";
+
+    TemplateDynamicPool(GameObjectPoolIds id, std::string path, std::string spawnPoolName, TemplateLayout layout);
+
+    engine::Routine SetMemoryDynamicPool() override;
+    /// Ignores `name`: the kind's own spawn pool name is used.
+    engine::Routine StartAttach(std::string name) override;
+    void AddNewMemoryDynamicPool() override;
+    /// The template from `_instances`, else loaded (and kept) from the kind's load path; null when it is
+    /// missing. The copy's local position is `position`.
+    engine::Transform* SpawnMemoryDynamicPool(const std::string& name, engine::Vector3 position) override;
+    using BaseDynamicPool::SpawnMemoryDynamicPool;
+
+    GameObjectPoolIds PoolId() const { return _id; }
+    const std::string& SpawnPoolName() const { return _spawnPoolName; }
+    /// The template load path of `name`.
+    std::string TemplatePath(std::string_view name) const;
+
+    /// Loaded templates by name.
+    DynamicPoolTemplates _instances;
+    /// The template folder.
+    std::string _path;
+
+private:
+    GameObjectPoolIds _id;
+    std::string _spawnPoolName;
+    TemplateLayout _layout;
+};
+
+/// Characters and monsters.
+class ActorDynamicPool final : public TemplateDynamicPool {
+public:
+    ActorDynamicPool()
+        : TemplateDynamicPool(GameObjectPoolIds::Actor, "Prefab/Actor/", "Actor", TemplateLayout::OwnFolder) {}
+};
+/// Map tiles.
+class TileDynamicPool final : public TemplateDynamicPool {
+public:
+    TileDynamicPool()
+        : TemplateDynamicPool(GameObjectPoolIds::Tile, "Prefab/Tile/", "Tile", TemplateLayout::OwnFolder) {}
+};
+/// Backgrounds.
+class BgDynamicPool final : public TemplateDynamicPool {
+public:
+    BgDynamicPool() : TemplateDynamicPool(GameObjectPoolIds::Bg, "Prefab/Bg/", "Bg", TemplateLayout::OwnFolder) {}
+};
+/// Town buildings.
+class BuildingDynamicPool final : public TemplateDynamicPool {
+public:
+    BuildingDynamicPool()
+        : TemplateDynamicPool(GameObjectPoolIds::Building, "Prefab/Building/", "Building", TemplateLayout::OwnFolder) {}
+};
+/// Projectiles.
+class ProjectileDynamicPool final : public TemplateDynamicPool {
+public:
+    ProjectileDynamicPool()
+        : TemplateDynamicPool(GameObjectPoolIds::Projectile, "Prefab/Projectile/", "Projectile",
+                              TemplateLayout::OwnFolder) {}
+};
+/// Area effects.
+class AreaEffectDynamicPool final : public TemplateDynamicPool {
+public:
+    AreaEffectDynamicPool()
+        : TemplateDynamicPool(GameObjectPoolIds::AreaEffect, "Prefab/AreaEffect/", "AreaEffect",
+                              TemplateLayout::OwnFolder) {}
+};
+/// Visual effects.
+class VisualEffectDynamicPool final : public TemplateDynamicPool {
+public:
+    VisualEffectDynamicPool()
+        : TemplateDynamicPool(GameObjectPoolIds::VisualEffect, "Prefab/VisualEffect/", "VisualEffect",
+                              TemplateLayout::OwnFolder) {}
+};
+/// The small UI slots of lists and popups.
+class UiDynamicPool final : public TemplateDynamicPool {
+public:
+    UiDynamicPool() : TemplateDynamicPool(GameObjectPoolIds::Ui, "Prefab/Ui/", "Ui", TemplateLayout::OneBundle) {}
+};

@@ -1,0 +1,73 @@
+// SpawnPool: a named pool of scene-object copies that are spawned, taken back inactive and reused.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/base/Object.h"
+#include "engine/pool/Fwd.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class SceneObject;
+
+/// A component whose scene object holds the pool's waiting (inactive) copies as children. Copies are never
+/// destroyed by the pool and there is no limit: each template's copies grow to the largest number out at once.
+/// Pools made with Create are registered by name; a pool added with AddComponent is a private, unnamed pool.
+/// A copy destroyed by someone else simply drops out of the pool. Main thread only.
+class SpawnPool : public Component {
+public:
+    /// Creates a pool named `name` on a new root object of that name and registers it; nullptr (nothing made)
+    /// when the name is empty or a live pool already has it.
+    static SpawnPool* Create(std::string_view name);
+    /// The live registered pool of that name, or nullptr.
+    static SpawnPool* Find(std::string_view name);
+    /// Whether a live pool of that name is registered.
+    static bool Exists(std::string_view name) { return Find(name) != nullptr; }
+
+    /// The registered name ("" for unnamed pools).
+    const std::string& PoolName() const { return poolName_; }
+
+    /// A copy of `tmpl`: a waiting copy of the same template when there is one, else a new one. It is placed
+    /// under `parent` (the pool's own object when null) at world `position` and `eulerAngles`, then activated.
+    /// nullptr when `tmpl` is null or makes nothing.
+    Transform* Spawn(const SpawnTemplatePtr& tmpl, Vector3 position, Vector3 eulerAngles = {},
+                     SceneObject* parent = nullptr);
+    /// Whether `instance` is out: spawned by this pool and not despawned since.
+    bool IsSpawned(const SceneObject* instance) const;
+    /// Takes back a copy that is out: deactivates it and moves it under the pool's object (world placement not
+    /// kept). False, and nothing done, for anything else.
+    bool Despawn(SceneObject* instance);
+    /// As Despawn, moving the copy under `parent` instead (the pool's object when null).
+    bool Despawn(SceneObject* instance, SceneObject* parent);
+
+    /// Number of copies out.
+    size_t SpawnedCount() const;
+    /// The copy out at `index`, in spawn order (0 .. SpawnedCount()-1); nullptr outside.
+    SceneObject* Spawned(size_t index) const;
+    /// Number of copies waiting to be reused, of every template.
+    size_t WaitingCount() const;
+    /// Number of copies waiting of this template.
+    size_t WaitingCount(const SpawnTemplatePtr& tmpl) const;
+
+protected:
+    bool WantsFrameCalls() const override { return false; }
+    void OnDestroy() override;
+
+private:
+    struct Copy {
+        SpawnTemplatePtr source;
+        Ref<SceneObject> object;
+    };
+    void Prune() const;
+
+    std::string poolName_;
+    mutable std::vector<Copy> spawned_;
+    mutable std::vector<Copy> waiting_;
+};
+
+} // namespace engine

@@ -1,0 +1,54 @@
+// GuildHandler: member list edits and the own entry that carries the player's role.
+#include "player/social/GuildHandler.h"
+
+#include <algorithm>
+
+#include "player/UserManager.h"
+
+namespace {
+bool IsMe(int64_t pid) { return !UserManager::IsNull() && UserManager::Instance().Pid == pid; }
+} // namespace
+
+bool GuildHandler::IsHavePermission(GUILD_PERMISSION permission) const {
+    return MyPlayerData && MyPlayerData->guild_role >= static_cast<int32_t>(permission);
+}
+
+GUILD_ROLE GuildHandler::GetMyGuildRole() const {
+    return MyPlayerData ? static_cast<GUILD_ROLE>(MyPlayerData->guild_role) : GUILD_ROLE::NONE;
+}
+
+const NetPlayerOverviewData* GuildHandler::FindGuildPlayer(GUILD_ROLE role) const {
+    for (const auto& m : NetGuildMembers)
+        if (m.guild_role == static_cast<int32_t>(role)) return &m;
+    return nullptr;
+}
+
+const NetPlayerOverviewData* GuildHandler::FindGuildPlayer(int64_t pid) const {
+    for (const auto& m : NetGuildMembers)
+        if (m.pid == pid) return &m;
+    return nullptr;
+}
+
+void GuildHandler::AddMember(const NetPlayerOverviewData& data) {
+    if (IsMe(data.pid)) MyPlayerData = data;
+    if (FindGuildPlayer(data.pid))
+        SetMemberInfo(data);
+    else
+        NetGuildMembers.push_back(data);
+}
+
+void GuildHandler::SetMemberInfo(const NetPlayerOverviewData& data) {
+    for (auto& m : NetGuildMembers) {
+        if (IsMe(data.pid)) MyPlayerData = data;
+        if (m.pid == data.pid) {
+            m = data;
+            return;
+        }
+    }
+}
+
+void GuildHandler::RemoveMember(const NetPlayerOverviewData& data) {
+    const auto it = std::find_if(NetGuildMembers.begin(), NetGuildMembers.end(),
+                                 [&](const NetPlayerOverviewData& m) { return m.pid == data.pid; });
+    if (it != NetGuildMembers.end()) NetGuildMembers.erase(it);
+}

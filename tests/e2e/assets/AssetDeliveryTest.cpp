@@ -1,0 +1,231 @@
+// End to end: the real pack builds a CDN folder, the development CDN serves it, and the real client's title scene
+// downloads, patches and loads everything up to the login step.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/DataFolders.h"
+#include "player/UserManager.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// One child process with its output in a file; killed (by its pid) when still running at destruction.
+class Child {
+public:
+    Child(std::vector<std::string> argv, const fs::path& cwd, const fs::path& output) : output_(output) {
+        std::vector<char*> args;
+        for (std::string& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        const std::string dir = cwd.string();
+        const std::string out = output.string();
+        // A leftover file of an earlier run must never be read as this run's output.
+        std::error_code ec;
+        fs::remove(output, ec);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Only async-signal-safe calls between fork and exec.
+            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+            ::execvp(args[0], args.data());
+            ::_exit(127);
+        }
+    }
+    ~Child() { Kill(); }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    std::string Output() const { return ReadFile(output_); }
+    /// The exit code once the process ended within `limit`; nullopt while it still runs (or was killed).
+    std::optional<int> Wait(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (exited_) return code_;
+            int status = 0;
+            if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return code_;
+            }
+            if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+    /// Polls the output until it holds `text` or the process ends or `limit` passes.
+    bool WaitForOutput(const std::string& text, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (Output().find(text) != std::string::npos) return true;
+            if (Wait(0ms)) return Output().find(text) != std::string::npos;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+    void Kill() {
+        if (pid_ <= 0 || exited_) return;
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        exited_ = true;
+    }
+
+private:
+    fs::path output_;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int code_ = -1;
+};
+
+const fs::path kSource = CLIENT_SOURCE_DIR;
+const fs::path kBinary = CLIENT_BINARY_DIR;
+constexpr const char* kConnectLine = "title state CONNECT: 86 of 86 tables loaded";
+
+class AssetDelivery : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "asset_e2e_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        tmp = pattern;
+    }
+    void TearDown() override {
+        server.reset();
+        std::error_code ec;
+        fs::remove_all(tmp, ec);
+    }
+
+    void Pack(const fs::path& tables) {
+        Child pack({(kBinary / "pack").string(), "--cdn", (tmp / "cdn").string(), "--tables", tables.string(),
+                    "--content", (kSource / "content").string()},
+                   tmp, tmp / "pack.out");
+        ASSERT_TRUE(pack.Started());
+        ASSERT_EQ(pack.Wait(60s), 0) << pack.Output();
+    }
+
+    /// Starts the CDN on a port of its own choosing and returns that port.
+    int StartCdn() {
+        server = std::make_unique<Child>(
+            std::vector<std::string>{"node", (kSource / "devserver/http/server.js").string(), "--root",
+                                     (tmp / "cdn").string(), "--report-log", (tmp / "report.log").string(),
+                                     "--access-log", (tmp / "access.log").string()},
+            tmp, tmp / "server.out");
+        if (!server->WaitForOutput("\n", 20s)) return 0;
+        const std::string out = server->Output();
+        const auto at = out.find("http=");
+        return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + 5);
+    }
+
+    /// The client's resources: every content folder but the tables (they must come out of the downloaded
+    /// bundle) and the settings, which point at the CDN with bundles on.
+    void WriteResources(int port) {
+        const fs::path res = tmp / "res";
+        fs::create_directories(res / "ScriptableObject");
+        for (const auto& entry : fs::directory_iterator(kSource / "content")) {
+            const std::string name = entry.path().filename().string();
+            if (name == "tables" || name == "ScriptableObject") continue;
+            fs::create_directory_symlink(entry.path(), res / name);
+        }
+        auto settings = nlohmann::json::parse(ReadFile(kSource / "content/ScriptableObject/SystemEnvironment.json"));
+        settings["AssetPackage"] = "BundlesPack";
+        settings["CDNServerURL"] = "http://127.0.0.1:" + std::to_string(port) + "/";
+        std::ofstream(res / "ScriptableObject/SystemEnvironment.json") << settings.dump(2);
+    }
+
+    /// Stores the player's consent to the terms the way the terms popup does, so the title goes on downloading.
+    void SeedConsent() {
+        engine::DataFolders::SetBase(tmp / "data");
+        UserManager::SaveAgree(1);
+    }
+
+    /// Runs the client until the title has reached the login step; returns its log.
+    std::string RunClientToLogin() {
+        const fs::path output = tmp / ("client" + std::to_string(++clientRuns) + ".out");
+        Child client({(kBinary / "client").string(), "--headless", "--frames", "3000", "--data-dir",
+                      (tmp / "data").string(), "--resources", (tmp / "res").string()},
+                     tmp, output);
+        EXPECT_TRUE(client.Started());
+        const bool reached = client.WaitForOutput(kConnectLine, 90s);
+        // The title waits at the login step from here on; nothing more to see.
+        const std::optional<int> ended = client.Wait(0ms);
+        client.Kill();
+        EXPECT_TRUE(reached) << client.Output();
+        EXPECT_FALSE(ended.has_value()) << "the client ended before the login step (" << ended.value_or(-1) << ")\n"
+                                        << client.Output();
+        return client.Output();
+    }
+
+    size_t Count(const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+
+    fs::path tmp;
+    std::unique_ptr<Child> server;
+    int clientRuns = 0;
+};
+
+TEST_F(AssetDelivery, FirstInstallDownloadsAndLoadsEverythingAndARestartOnlyChecksTheManifest) {
+    Pack(kSource / "content/tables");
+    const int port = StartCdn();
+    ASSERT_GT(port, 0) << server->Output();
+    WriteResources(port);
+    SeedConsent();
+    const fs::path persistent = tmp / "data/persistent";
+
+    // First start: the archive and the manifest; the bundle comes out of the archive.
+    {
+        SCOPED_TRACE("first install");
+        const std::string log = RunClientToLogin();
+        EXPECT_NE(log.find("scene loaded: TitleScene"), std::string::npos);
+        EXPECT_EQ(log.find("missing"), std::string::npos) << log;
+        const std::string access = ReadFile(tmp / "access.log");
+        EXPECT_EQ(Count(access, "200 /CDN//AssetBundleData.zip"), 1u) << access;
+        EXPECT_EQ(Count(access, "200 /CDN//AssetBundleData.txt"), 1u) << access;
+        EXPECT_EQ(Count(access, "404 "), 0u) << access;
+        EXPECT_TRUE(ReadFile(persistent / "tablescriptableobject.6.0.bundle") ==
+                    ReadFile(tmp / "cdn/CDN/tablescriptableobject.6.0.bundle"))
+            << "the installed bundle differs from the server's";
+        EXPECT_EQ(ReadFile(persistent / "AssetBundleData.txt"), ReadFile(tmp / "cdn/CDN/AssetBundleData.txt"));
+    }
+
+    // The next start with nothing changed: only the manifest is fetched, the archive is not taken again and no
+    // download prompt stands in the way of the login step.
+    {
+        SCOPED_TRACE("second start");
+        const std::string log = RunClientToLogin();
+        EXPECT_EQ(log.find("missing"), std::string::npos) << log;
+        const std::string access = ReadFile(tmp / "access.log");
+        EXPECT_EQ(Count(access, "200 /CDN//AssetBundleData.zip"), 1u) << access;
+        EXPECT_EQ(Count(access, "200 /CDN//AssetBundleData.txt"), 2u) << access;
+        EXPECT_EQ(Count(access, "tablescriptableobject"), 0u) << access;
+    }
+}
+
+} // namespace

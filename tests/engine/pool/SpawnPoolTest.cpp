@@ -1,0 +1,183 @@
+// Spawn pools: the name registry, reuse of taken-back copies per template, despawn rules and counts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/pool/SpawnPool.h"
+#include "engine/pool/SpawnTemplate.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/templates/WindowTemplate.h"
+#include "engine/testing/TestDriver.h"
+
+using namespace engine;
+
+namespace {
+
+/// Counts activations so a test sees that a reused copy is switched on again.
+class EnableCounter : public Behaviour {
+public:
+    int enables = 0;
+
+protected:
+    void OnEnable() override { ++enables; }
+};
+
+class SpawnPools : public ::testing::Test {
+protected:
+    SpawnTemplatePtr Factory(const std::string& name) {
+        return SpawnTemplate::FromFactory(name, [this, name](SceneObject* parent) {
+            ++made;
+            SceneObject* object = SceneObject::Create(name, parent);
+            object->AddComponent<EnableCounter>();
+            return object;
+        });
+    }
+    engine::testing::TestDriver driver;
+    int made = 0;
+};
+
+TEST_F(SpawnPools, RegistryHandsOutEachNameOnceUntilThePoolIsDestroyed) {
+    EXPECT_EQ(SpawnPool::Create(""), nullptr);
+    SpawnPool* actor = SpawnPool::Create("Actor");
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(actor->PoolName(), "Actor");
+    EXPECT_EQ(actor->Owner().Name(), "Actor");
+    EXPECT_EQ(SpawnPool::Find("Actor"), actor);
+    EXPECT_EQ(SpawnPool::Create("Actor"), nullptr);
+    EXPECT_FALSE(SpawnPool::Exists("Tile"));
+
+    DestroyImmediate(&actor->Owner());
+    EXPECT_FALSE(SpawnPool::Exists("Actor"));
+    EXPECT_NE(SpawnPool::Create("Actor"), nullptr);
+
+    // A private pool added to any object works the same and takes no name.
+    SceneObject* bar = SceneObject::Create("Bar");
+    auto* own = bar->AddComponent<SpawnPool>();
+    EXPECT_EQ(own->PoolName(), "");
+    EXPECT_FALSE(SpawnPool::Exists(""));
+    auto tab = SpawnTemplate::FromFactory("Tab", [](SceneObject* p) { return SceneObject::Create("Tab", p); });
+    Transform* copy = own->Spawn(tab, {});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Owner().Parent(), bar);
+}
+
+TEST_F(SpawnPools, TakenBackCopiesAreReusedBeforeNewOnesAreMade) {
+    SpawnPool* pool = SpawnPool::Create("Reuse");
+    SpawnTemplatePtr slime = Factory("Slime");
+
+    Transform* a = pool->Spawn(slime, {1, 2, 0});
+    Transform* b = pool->Spawn(slime, {3, 4, 0});
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(pool->SpawnedCount(), 2u);
+    EXPECT_EQ(pool->Spawned(0), &a->Owner());
+    EXPECT_EQ(pool->Spawned(1), &b->Owner());
+    EXPECT_EQ(pool->Spawned(2), nullptr);
+
+    ASSERT_TRUE(pool->Despawn(&a->Owner()));
+    EXPECT_FALSE(a->Owner().ActiveSelf());
+    EXPECT_FALSE(pool->IsSpawned(&a->Owner()));
+    EXPECT_EQ(pool->SpawnedCount(), 1u);
+    EXPECT_EQ(pool->WaitingCount(slime), 1u);
+
+    Transform* again = pool->Spawn(slime, {7, 8, 0}, {0, 0, 90});
+    EXPECT_EQ(again, a);
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(again->Owner().ActiveInHierarchy());
+    EXPECT_EQ(again->Owner().GetComponent<EnableCounter>()->enables, 2);
+    EXPECT_FLOAT_EQ(again->Position().x, 7);
+    EXPECT_FLOAT_EQ(again->Position().y, 8);
+    EXPECT_FLOAT_EQ(again->LocalEulerAngles().z, 90);
+    EXPECT_EQ(pool->WaitingCount(), 0u);
+}
+
+TEST_F(SpawnPools, CopiesAreReusedOnlyForTheirOwnTemplate) {
+    SpawnPool* pool = SpawnPool::Create("PerTemplate");
+    SpawnTemplatePtr slime = Factory("Slime");
+    SpawnTemplatePtr bat = Factory("Bat");
+    Transform* s = pool->Spawn(slime, {});
+    pool->Despawn(&s->Owner());
+    Transform* b = pool->Spawn(bat, {});
+    EXPECT_NE(b, s);
+    EXPECT_EQ(b->Owner().Name(), "Bat");
+    EXPECT_EQ(pool->WaitingCount(slime), 1u);
+    EXPECT_EQ(pool->WaitingCount(bat), 0u);
+
+    // Two wrappers of one parsed template are one template: the loader may wrap it again on a later load.
+    auto parsed = ParseWindowTemplate(R"({"name":"Tile","children":[{"name":"Top"}]})", "tile.json");
+    ASSERT_TRUE(parsed) << parsed.error;
+    Transform* t = pool->Spawn(SpawnTemplate::FromTemplate(parsed.value), {});
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Owner().Name(), "Tile");
+    ASSERT_NE(t->Owner().Find("Top"), nullptr);
+    pool->Despawn(&t->Owner());
+    EXPECT_EQ(pool->Spawn(SpawnTemplate::FromTemplate(parsed.value), {}), t);
+
+    EXPECT_EQ(pool->Spawn(nullptr, {}), nullptr);
+    EXPECT_EQ(SpawnTemplate::FromTemplate(nullptr), nullptr);
+    EXPECT_EQ(SpawnTemplate::FromFactory("x", {}), nullptr);
+    auto barren = SpawnTemplate::FromFactory("Nothing", [](SceneObject*) -> SceneObject* { return nullptr; });
+    EXPECT_EQ(pool->Spawn(barren, {}), nullptr);
+    EXPECT_EQ(pool->SpawnedCount(), 2u);
+}
+
+TEST_F(SpawnPools, DespawnTakesBackOnlyCopiesThatAreOut) {
+    SpawnPool* pool = SpawnPool::Create("Strict");
+    SpawnPool* other = SpawnPool::Create("Other");
+    SpawnTemplatePtr slime = Factory("Slime");
+    Transform* mine = pool->Spawn(slime, {});
+    Transform* theirs = other->Spawn(slime, {});
+    SceneObject* stranger = SceneObject::Create("Stranger");
+
+    EXPECT_FALSE(pool->Despawn(nullptr));
+    EXPECT_FALSE(pool->Despawn(stranger));
+    EXPECT_TRUE(stranger->ActiveSelf());
+    EXPECT_FALSE(pool->Despawn(&theirs->Owner()));
+    EXPECT_TRUE(other->IsSpawned(&theirs->Owner()));
+    ASSERT_TRUE(pool->Despawn(&mine->Owner()));
+    EXPECT_FALSE(pool->Despawn(&mine->Owner()));
+    EXPECT_EQ(pool->WaitingCount(), 1u);
+}
+
+TEST_F(SpawnPools, CopiesGoUnderTheGivenParentAndComeBackUnderThePool) {
+    SpawnPool* pool = SpawnPool::Create("Parents");
+    SceneObject* list = SceneObject::Create("List");
+    SceneObject* shelf = SceneObject::Create("Shelf");
+    SpawnTemplatePtr slot = Factory("Slot");
+
+    Transform* a = pool->Spawn(slot, {}, {}, list);
+    EXPECT_EQ(a->Owner().Parent(), list);
+    a->Owner().SetParent(shelf);
+    pool->Despawn(&a->Owner());
+    EXPECT_EQ(a->Owner().Parent(), &pool->Owner());
+
+    Transform* b = pool->Spawn(slot, {});
+    EXPECT_EQ(b, a);
+    EXPECT_EQ(b->Owner().Parent(), &pool->Owner());
+    pool->Despawn(&b->Owner(), shelf);
+    EXPECT_EQ(b->Owner().Parent(), shelf);
+    EXPECT_FALSE(b->Owner().ActiveSelf());
+    // Still the pool's to reuse, wherever it waits.
+    EXPECT_EQ(pool->Spawn(slot, {}, {}, list), b);
+    EXPECT_EQ(b->Owner().Parent(), list);
+}
+
+TEST_F(SpawnPools, ACopyDestroyedElsewhereDropsOutOfThePool) {
+    SpawnPool* pool = SpawnPool::Create("Fragile");
+    SpawnTemplatePtr slime = Factory("Slime");
+    Transform* out = pool->Spawn(slime, {});
+    Transform* waiting = pool->Spawn(slime, {});
+    pool->Despawn(&waiting->Owner());
+    DestroyImmediate(&out->Owner());
+    DestroyImmediate(&waiting->Owner());
+    EXPECT_EQ(pool->SpawnedCount(), 0u);
+    EXPECT_EQ(pool->WaitingCount(), 0u);
+    Transform* fresh = pool->Spawn(slime, {});
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(made, 3);
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// The stat, reward and bag-entry routines over the sample tables and the fixture's store: mastery and bless
+// lookups, enhance rows, contributions keyed by their entry, and the merging of stats and rewards.
+#include "PlayerFixture.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/extensions/ExtensionsStat.h"
+#include "data/tables/TableKeyNotFound.h"
+#include "player/record/RecordData.h"
+
+namespace {
+
+using namespace Extensions;
+using StatRoutines = PlayerFixture;
+
+constexpr int32_t STAFF_1 = 101003; // grade 1 staff: ATK 10, mastery stats ATK 5 / 10 / 20
+constexpr int32_t STAFF_3 = 103003; // grade 3 staff: three bless slots
+constexpr int32_t MAGE_SKILL = 10301;
+constexpr int32_t BLESS_SCROLL = 301;
+
+TEST_F(StatRoutines, MasteryStepsGiveTheirStatAndRewards) {
+    const std::optional<Stat> none;
+    const struct {
+        std::optional<Stat> got, want;
+        const char* what;
+    } stats[] = {
+        {GetEquipmentMasteryStat(MASTERY_LEVEL::MASTERY50, STAFF_1), Stat{STAT_TYPE::ATK, 10}, "equipment 50"},
+        {GetEquipmentMasteryStat(MASTERY_LEVEL::MAX, STAFF_1), none, "no such step"},
+        {GetSkillMasteryStat(MASTERY_LEVEL::MASTERY100, JOB_TYPE::MAGE, MAGE_SKILL), Stat{STAT_TYPE::ATK, 40}, "skill 100"},
+    };
+    for (const auto& c : stats) EXPECT_EQ(c.got, c.want) << c.what;
+
+    const auto skillGold = GetSkillMasteryRewards(MASTERY_LEVEL::MASTERY25, JOB_TYPE::MAGE, MAGE_SKILL);
+    ASSERT_TRUE(skillGold);
+    EXPECT_EQ(*skillGold, (std::vector<Reward>{Reward(REWARD_TYPE::GOLD, 0, 1000)}));
+    const auto ore = GetEquipmentMasteryRewards(MASTERY_LEVEL::MASTERY100, STAFF_1);
+    ASSERT_TRUE(ore);
+    EXPECT_EQ(*ore, (std::vector<Reward>{Reward(REWARD_TYPE::ITEM, 601, 5)}));
+    EXPECT_FALSE(GetEquipmentMasteryRewards(MASTERY_LEVEL::MAX, STAFF_1));
+
+    // These lookups fail on a missing row; a mage skill is no fighter skill.
+    EXPECT_THROW(GetEquipmentMasteryStat(MASTERY_LEVEL::MASTERY25, 999), TableKeyNotFound);
+    EXPECT_THROW(GetSkillMasteryStat(MASTERY_LEVEL::MASTERY25, JOB_TYPE::FIGHTER, MAGE_SKILL), TableKeyNotFound);
+}
+
+TEST_F(StatRoutines, MasteryThresholdsUnlockOneStatEach) {
+    const std::pair<int32_t, size_t> cases[] = {{24, 0}, {25, 1}, {49, 1}, {50, 2}, {99, 2}, {100, 3}, {500, 3}};
+    for (const auto& [level, count] : cases) EXPECT_EQ(FindEquipmentMasteryStats(level, STAFF_1).size(), count) << level;
+    EXPECT_TRUE(FindEquipmentMasteryStats(100, 999).empty()) << "an unknown equipment unlocks nothing";
+    UserManager::Instance().ClearPlayerState();
+    EXPECT_EQ(FindSkillMasteryStats(50, MAGE_SKILL).size(), 0u) << "no player record: no job, no skill row";
+    ApplyFixture();
+    EXPECT_EQ(FindSkillMasteryStats(50, MAGE_SKILL).size(), 2u) << "the mage's own skill";
+}
+
+TEST_F(StatRoutines, BlessOptionCandidatesAndWeightsBySlot) {
+    const auto list = GetOptionList(BLESS_OPION_STEP::BLESS_OPION_1, BLESS_SCROLL, EQUIP_TYPE::STAFF);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(*list, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+    const auto ratio = GetOptionRatio(BLESS_OPION_STEP::BLESS_OPION_4, BLESS_SCROLL, EQUIP_TYPE::STAFF);
+    ASSERT_TRUE(ratio);
+    EXPECT_EQ(*ratio, (std::vector<int32_t>{2000, 2000, 2000, 1500, 1500, 1000}));
+    EXPECT_FALSE(GetOptionList(BLESS_OPION_STEP::NONE, BLESS_SCROLL, EQUIP_TYPE::STAFF));
+    EXPECT_FALSE(GetOptionList(BLESS_OPION_STEP::MAX, BLESS_SCROLL, EQUIP_TYPE::STAFF));
+    EXPECT_FALSE(GetOptionList(BLESS_OPION_STEP::BLESS_OPION_1, 999, EQUIP_TYPE::STAFF));
+    EXPECT_FALSE(GetOptionList(BLESS_OPION_STEP::BLESS_OPION_1, BLESS_SCROLL, EQUIP_TYPE::PET));
+    EXPECT_THROW(GetOptionRatio(BLESS_OPION_STEP::BLESS_OPION_1, 999, EQUIP_TYPE::STAFF), TableKeyNotFound);
+}
+
+NetBagData Staff(int32_t id, int32_t level = 0) {
+    NetBagData d;
+    d.type = static_cast<int32_t>(BAG_TYPE::EQUIPMENT);
+    d.attr_idx = id;
+    d.level = level;
+    return d;
+}
+
+TEST_F(StatRoutines, EnhanceLevelPicksTheStatRowAndGradePicksTheBlessSlots) {
+    EXPECT_EQ(FindEquipmentStats(Staff(STAFF_1, 0)).front().ParamValue, 10) << "level 0: the row's own list";
+    EXPECT_EQ(FindEquipmentStats(Staff(STAFF_1, 1)).front().ParamValue, 15) << "level 1: enhance row (id, 1)";
+    EXPECT_THROW(FindEquipmentStats(Staff(STAFF_1, 9)), TableKeyNotFound);
+
+    // Options 1..4 are ATK 20, DEF 20, HP_MAX 200 and CRI_RATE 300; the fourth slot never counts.
+    auto blessed = [](int32_t id) {
+        NetBagData d = Staff(id);
+        d.option_idx_0 = 1, d.option_idx_1 = 2, d.option_idx_2 = 3, d.option_idx_3 = 4;
+        return ToBlessStats(d);
+    };
+    ASSERT_TRUE(blessed(STAFF_1));
+    EXPECT_EQ(*blessed(STAFF_1), (std::vector<Stat>{{STAT_TYPE::ATK, 20}}));
+    EXPECT_EQ(*blessed(STAFF_3), (std::vector<Stat>{{STAT_TYPE::ATK, 20}, {STAT_TYPE::DEF, 20}, {STAT_TYPE::HP_MAX, 200}}));
+    EXPECT_FALSE(blessed(999));
+
+    NetBagData onlyThird = Staff(STAFF_1);
+    onlyThird.option_idx_2 = 3;
+    EXPECT_EQ(ToBLESS_OPION_STEP(onlyThird), BLESS_OPION_STEP::BLESS_OPION_3);
+    EXPECT_EQ(ToBLESS_OPION_STEP(Staff(STAFF_1)), BLESS_OPION_STEP::NONE);
+}
+
+TEST_F(StatRoutines, AContributionIsKeyedByItsEntryAndOnlyWornEquipmentCounts) {
+    UserManager& s = ApplyFixture();
+    NetBagData& helmet = *s.FindEquipmentData(12); // owned, worn nowhere after the snapshot
+    const int32_t def = s.PlayerStats.FindStat(STAT_TYPE::DEF).Value();
+    AddEquipmentStat(s.PlayerStats, helmet, 0);
+    EXPECT_EQ(s.PlayerStats.FindStat(STAT_TYPE::DEF).Value(), def) << "not worn: nothing added";
+
+    s.SetEquip(helmet, EQUIP_SLOT_TYPE::HEAD, 0);
+    AddEquipmentStat(s.PlayerStats, helmet, 0);
+    EXPECT_EQ(s.PlayerStats.FindStat(STAT_TYPE::DEF).Value(), def + 10) << "adding twice leaves one contribution";
+
+    s.EquipDatas[static_cast<size_t>(EQUIP_SLOT_TYPE::HEAD)] = nullptr;
+    AddEquipmentStat(s.PlayerStats, helmet, 0);
+    EXPECT_EQ(s.PlayerStats.FindStat(STAT_TYPE::DEF).Value(), def) << "no longer worn: its old contribution is gone";
+}
+
+TEST_F(StatRoutines, EffectValuesScaleStatParametersOnlyWithAStatSheet) {
+    ActorStats stats;
+    stats.SetStat(STAT_TYPE::HP_RECOVERY, 200);
+    const auto* effects = TableManager::Instance().EffectTableData();
+    // 31000: the HP potion's [STAT, HP_RECOVERY, 3000]: 200 x 3000 / 10000 with a sheet, nothing without.
+    EXPECT_EQ(StatsToParamValue(effects->FindData(31000), &stats, 1), 60);
+    EXPECT_EQ(StatsToParamValue(effects->FindData(31000), nullptr, 1), 0);
+    // 30301: a plain [DAMAGE, 15000, 10300] is its value at the level, sheet or not.
+    EXPECT_EQ(StatsToParamValue(effects->FindData(30301), &stats, 2), 15450);
+}
+
+TEST_F(StatRoutines, RecordedEquipmentStatsAreTheRowsBaseStats) {
+    EquipmentRecordData staff;
+    staff.Idx = STAFF_1;
+    staff.Level = 5;
+    EXPECT_EQ(ToStatsList(staff), (std::vector<Stat>{{STAT_TYPE::ATK, 10}})) << "the record's level is not used";
+    staff.Idx = 999;
+    EXPECT_TRUE(ToStatsList(staff).empty());
+}
+
+TEST(StatMerging, ZeroAmountsCountAsOneAndFirstSeenOrderStays) {
+    const std::vector<Stat> in{{STAT_TYPE::ATK, 0}, {STAT_TYPE::DEF, 4}, {STAT_TYPE::ATK, 0}};
+    EXPECT_EQ(SortStats(in), (std::vector<Stat>{{STAT_TYPE::ATK, 2}, {STAT_TYPE::DEF, 4}}));
+    EXPECT_EQ(in[0].Amount, 0) << "the input is left as it was";
+
+    // The first equipment reward is stored through the constructor, which clears its amount; two more add 1 each.
+    const Reward sword(REWARD_TYPE::EQUIPMENT, 101001, 0);
+    const auto merged = Extensions::SortRewards({sword, sword, sword});
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].Amount, 2);
+}
+
+TEST_F(StatRoutines, RewardsOfADeltaListKeepTheirPositions) {
+    ApplyFixture(); // holds item 101 as serials 31 (3) and 32 (4)
+    auto item = [](int64_t serial, int32_t id, int32_t amount) {
+        auto bag = std::make_unique<NetBagData>();
+        bag->_type = NET_DATA_TYPE::BAG;
+        bag->type = static_cast<int32_t>(BAG_TYPE::ITEM);
+        bag->serial_code = serial;
+        bag->attr_idx = id;
+        bag->amount = amount;
+        return bag;
+    };
+    std::vector<std::unique_ptr<NetData>> list;
+    list.push_back(item(32, 101, 1));
+    list.push_back(std::make_unique<NetSkillData>());
+    list.push_back(item(90, 111, 2));
+    const auto rewards = ToRewardArrayList(list);
+    ASSERT_EQ(rewards.size(), 3u);
+    EXPECT_EQ(rewards[0], Reward(REWARD_TYPE::ITEM, 101, 3)) << "a held entry: the size of the change";
+    EXPECT_EQ(rewards[1], Reward()) << "not a bag entry: an empty reward in its place";
+    EXPECT_EQ(rewards[2], Reward(REWARD_TYPE::ITEM, 111, 2)) << "a new entry: its whole amount";
+}
+
+} // namespace
