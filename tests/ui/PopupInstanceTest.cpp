@@ -18,11 +18,13 @@ TEST_F(PopupInstanceTest, InstanceIsReusedAndRebuiltAfterItsObjectIsDestroyed) {
     EXPECT_FALSE(first->IsOpen(true)) << "created hidden";
     EXPECT_EQ(TestPopup::Instance(), first);
     EXPECT_TRUE(TestPopup::IsInstance());
+    // Compared by id: the allocator may hand the freed window's address to the new one.
+    const int64_t firstId = first->InstanceId();
     engine::DestroyImmediate(&first->Owner());
     EXPECT_FALSE(TestPopup::IsInstance());
     TestPopup* second = TestPopup::Instance();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
+    EXPECT_NE(second->InstanceId(), firstId);
 }
 
 TEST_F(PopupInstanceTest, InstanceAdoptsAWindowCreatedElsewhereAndKeepsItsParent) {

@@ -21,18 +21,28 @@ DevServer::DevServer(int heartbeatSeconds) {
         error_ = "devserver/node_modules is missing: run ./run test (it runs npm ci in devserver/)";
         return;
     }
+    // Free ports are picked before the servers bind them, so an instance started beside many others can lose a
+    // port to one of them; a fresh attempt picks new ports.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (Start(devserver, heartbeatSeconds)) return;
+        if (attempt < 3) Stop();
+    }
+}
+
+bool DevServer::Start(const std::filesystem::path& devserver, int heartbeatSeconds) {
     char pattern[] = "/tmp/net-devserver-XXXXXX";
     if (!mkdtemp(pattern)) {
         error_ = "cannot make a run folder";
-        return;
+        return false;
     }
     runDir_ = pattern;
+    connectorPort_ = 0;
     const std::string command = "node " + Quote((devserver / "start").string()) + " --run-dir " + Quote(runDir_) +
                                 " --heartbeat " + std::to_string(heartbeatSeconds) + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         error_ = "cannot run node (is it on PATH?)";
-        return;
+        return false;
     }
     std::string output;
     char line[512];
@@ -42,17 +52,25 @@ DevServer::DevServer(int heartbeatSeconds) {
         if (l.rfind("connector=", 0) == 0) connectorPort_ = std::atoi(l.c_str() + 10);
     }
     const int rc = pclose(pipe);
-    if (rc != 0 || connectorPort_ == 0) error_ = "devserver/start failed: " + output;
+    if (rc != 0 || connectorPort_ == 0) {
+        error_ = "devserver/start failed: " + output;
+        return false;
+    }
+    error_.clear();
+    return true;
 }
 
-DevServer::~DevServer() {
+void DevServer::Stop() {
     if (runDir_.empty()) return;
     const std::string command = "node " + Quote((std::filesystem::path(CLIENT_SOURCE_DIR) / "devserver" / "stop").string()) +
                                 " --run-dir " + Quote(runDir_);
     [[maybe_unused]] int rc = std::system(command.c_str());
     std::error_code ignored;
     std::filesystem::remove_all(runDir_, ignored);
+    runDir_.clear();
 }
+
+DevServer::~DevServer() { Stop(); }
 
 int DevServer::Pid(const std::string& serverId) const {
     std::ifstream in(std::filesystem::path(runDir_) / "pids" / (serverId + ".pid"));

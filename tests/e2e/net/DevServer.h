@@ -1,6 +1,7 @@
 // DevServer: one development game server instance on free loopback ports, started and stopped per fixture.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 /// Starts devserver/start in its own run folder; stops exactly that instance when destroyed.
@@ -22,6 +23,9 @@ public:
     bool Signal(const std::string& serverId, int signal) const;
 
 private:
+    bool Start(const std::filesystem::path& devserver, int heartbeatSeconds);
+    void Stop();
+
     std::string error_;
     std::string runDir_;
     int connectorPort_ = 0;
