@@ -1,4 +1,5 @@
 // The real client executable, headless: it plays the intro and reaches the title scene.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -28,7 +29,7 @@ RunResult RunClient(const std::string& args) {
 }
 
 TEST(ClientRun, HeadlessPlaysTheIntroThenLoadsTheTitle) {
-    auto dataDir = std::filesystem::temp_directory_path() / "client-run-test";
+    auto dataDir = std::filesystem::temp_directory_path() / (std::string("client-run-test-") + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     RunResult run = RunClient("--headless --frames 200 --data-dir " + dataDir.string());
     ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -1,4 +1,5 @@
 // A designer's workbook goes through the real converter and comes back as registry rows equal to its cells.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -26,7 +27,7 @@ int RunCommand(const std::string& command, std::string& output) {
 }
 
 TEST(WorkbookToRegistry, ConvertedTablesLoadWithTheWorkbooksCells) {
-    const auto root = std::filesystem::temp_directory_path() / "workbook-to-registry";
+    const auto root = std::filesystem::temp_directory_path() / (std::string("workbook-to-registry-") + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "tables");
     const std::string workbook = std::string(CLIENT_SOURCE_DIR) + "/tests/fixtures/workbooks/game_tables.xlsx";

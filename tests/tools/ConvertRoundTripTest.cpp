@@ -1,4 +1,5 @@
 // Round trip through the real convert program: workbook cells -> XML table files -> the same cells.
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -101,7 +102,7 @@ TEST_P(ConvertProgramTest, XmlRowsHoldTheWorkbookCells) {
 INSTANTIATE_TEST_SUITE_P(Workbooks, ConvertProgramTest, ::testing::Values("tables_shared.xlsx", "tables.xls"));
 
 TEST(ConvertProgram, ReportsABadWorkbookAndExitsWithFailure) {
-    const auto out = std::filesystem::temp_directory_path() / "convert_program_bad";
+    const auto out = std::filesystem::temp_directory_path() / (std::string("convert_program_bad-") + std::to_string(::getpid()));
     std::filesystem::remove_all(out);
     const ProgramRun run = RunConvert("-o '" + out.string() + "' '" + (kWorkbooks / "bad_element.xlsx").string() + "'");
     EXPECT_EQ(run.exitCode, 1);

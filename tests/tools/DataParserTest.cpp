@@ -2,6 +2,8 @@
 // errors that name the sheet at fault.
 #include "tools/converter/DataParser.h"
 
+#include <string>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -279,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, PredicateTest,
                                            PredicateCase{"..hidden", false, false, true, true}));
 
 TEST(DataParserEvents, SubscribersAddedAndRemovedFromManyThreadsAreAllKept) {
-    const auto folder = std::filesystem::temp_directory_path() / "converter_events";
+    const auto folder = std::filesystem::temp_directory_path() / (std::string("converter_events-") + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     DataParser parser(folder);

@@ -1,4 +1,6 @@
 // The intro -> title -> main scene flow and the scene controller's record of it.
+#include <string>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,7 +91,7 @@ TEST_F(SceneFlowTest, MainSceneRecordsItselfOneFrameAfterItStarts) {
 }
 
 TEST_F(SceneFlowTest, MissingEnvironmentAssetStillRecordsTheManager) {
-    auto empty = std::filesystem::temp_directory_path() / "scene-flow-no-resources";
+    auto empty = std::filesystem::temp_directory_path() / (std::string("scene-flow-no-resources-") + std::to_string(::getpid()));
     std::filesystem::create_directories(empty);
     ResourceManager::SetBuiltInRoot(empty);
     SceneController::LoadScene(SCENE::TitleScene);

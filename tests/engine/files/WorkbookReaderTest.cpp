@@ -1,6 +1,8 @@
 // The workbook reader: real writers' files in every form read alike, and the package details other writers use.
 #include "engine/files/WorkbookReader.h"
 
+#include <string>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -116,7 +118,7 @@ TEST_P(XlsxPackageTest, ReadsAsExcelShowsIt) {
                           "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
                               param.styles + "</styleSheet>"}});
     }
-    const auto folder = std::filesystem::temp_directory_path() / "workbook_package_test";
+    const auto folder = std::filesystem::temp_directory_path() / (std::string("workbook_package_test-") + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto path = folder / (std::string(param.label) + ".xlsx");
     fixtures::WriteZip(path, fixtures::MiniXlsxParts({{"Sheet", param.sheetData}}, extra, param.workbookPr));
@@ -181,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(WorkbookReaderTest, PackagesMissingPartsOrTooLargeAreRefused) {
-    const auto folder = std::filesystem::temp_directory_path() / "workbook_reader_limits";
+    const auto folder = std::filesystem::temp_directory_path() / (std::string("workbook_reader_limits-") + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto noWorkbook = folder / "no_workbook.xlsx";
     fixtures::WriteZip(noWorkbook, {{"hello.txt", "hi"}});
@@ -203,7 +205,7 @@ TEST(WorkbookReaderTest, PackagesMissingPartsOrTooLargeAreRefused) {
 }
 
 TEST(WorkbookReaderTest, FilesThatAreNotWorkbooksAreErrors) {
-    const auto folder = std::filesystem::temp_directory_path() / "workbook_reader_not";
+    const auto folder = std::filesystem::temp_directory_path() / (std::string("workbook_reader_not-") + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     { std::ofstream(folder / "fake.xls") << "this is no compound file"; }
     { std::ofstream(folder / "fake.xlsx") << "this is no zip"; }

@@ -1,6 +1,8 @@
 // The XML writer: the names and characters XML allows, the exact text written, and saves that never show half a file.
 #include "engine/files/XmlWriter.h"
 
+#include <string>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,7 +82,7 @@ TEST(XmlWriterTest, RefusesBadNamesBadTextAndASecondRoot) {
 }
 
 TEST(XmlWriterTest, SaveReplacesTheFileWholeAndLeavesNoTemporary) {
-    const auto folder = std::filesystem::temp_directory_path() / "xml_writer_save_test";
+    const auto folder = std::filesystem::temp_directory_path() / (std::string("xml_writer_save_test-") + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const auto path = folder / "Item.xml";

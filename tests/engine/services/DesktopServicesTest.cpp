@@ -1,4 +1,5 @@
 // Desktop providers: adverts end as configured, sign-in is unavailable, the notification schedule survives restarts.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,7 +54,7 @@ TEST(DesktopSignIn, ReportsNotAvailable) {
 class FileNotifications : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / "platform_notifications_test";
+        dir = std::filesystem::temp_directory_path() / (std::string("platform_notifications_test-") + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
