@@ -2,6 +2,7 @@
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "player/UserManager.h"
+#include "player/quest/QuestUtil.h"
 #include "player/record/RecordUtil.h"
 
 void UserManager::AddPlayerExp(int32_t value) {
@@ -46,7 +47,7 @@ void UserManager::AddPlayerExp(int32_t value) {
 void UserManager::LevelUpPlayer() {
     PlayerData->level += 1;
     RecordUtil::SetRewardLevelUpRecord(PlayerData->level);
-    // PENDING: QuestUtil reports PLAYER_LEVEL progress with the new level (the quests).
+    QuestUtil::UpdateQuestProgress(QUEST_TYPE::PLAYER_LEVEL, PlayerData->level, 0);
 }
 
 void UserManager::AddStageClear(int32_t stageId, int32_t clearTimeStamp, DateTime clearDate) {

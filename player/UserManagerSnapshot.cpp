@@ -6,6 +6,10 @@
 #include "engine/base/Log.h"
 #include "net/data/NetFullPlayerData.h"
 #include "player/UserManager.h"
+#include "player/battlepass/BattlePassManager.h"
+#include "player/notify/BadgeRaise.h"
+#include "player/quest/QuestManager.h"
+#include "player/quest/QuestUtil.h"
 
 namespace {
 
@@ -169,22 +173,45 @@ void UserManager::ApplyCostumeHideOption() {
     }
 }
 
+namespace {
+template <class T>
+std::vector<const T*> View(const RecordList<T>& list) {
+    std::vector<const T*> out;
+    out.reserve(list.size());
+    for (const auto& entry : list) out.push_back(entry.get());
+    return out;
+}
+} // namespace
+
 void UserManager::ApplyAchieveData() {
     ApplyQuestData();
     ApplyBattlePass();
-    // PENDING: QuestUtil reports quest progress PLAYER_LEVEL with the record's level (the quests).
+    if (PlayerData) QuestUtil::UpdateQuestProgress(QUEST_TYPE::PLAYER_LEVEL, PlayerData->level, 0);
 }
 
 void UserManager::ApplyQuestData() {
     if (WeeklyQuestData && WeeklyQuestData->week_count != UserUtil::GetWeekCount()) ResetWeeklyQueset();
     if (DailyQuestData && DailyQuestData->day_count != UserUtil::GetDayCount()) ResetDailyQuest();
-    // PENDING: hand the weekly and daily records, then the main quests, play history, stage clears, masteries and
-    // skills to the quest manager (the quests).
+    QuestManager& quests = QuestManager::Instance();
+    if (WeeklyQuestData) quests.SetWeeklyQuestData(*WeeklyQuestData);
+    if (DailyQuestData) quests.SetDailyQuestData(*DailyQuestData);
+    quests.SetQuestData(View(QuestDatas));
+    quests.SetPlayerHistoryData(View(PlayHistoryDatas));
+    quests.SetStageClearData(View(StageClearDatas));
+    quests.SetMasteryData(View(MasteryDatas));
+    quests.SetSkillData(View(SkillDatas));
 }
 
 void UserManager::ApplyBattlePass() {
-    // PENDING: hand BattlePassDatas, the stage clears and the record to the battle pass manager and raise the badge
-    // EVENT_BATTLEPASS when a reached step is unclaimed (the battle passes).
+    BattlePassManager& passes = BattlePassManager::Instance();
+    std::vector<NetBattlePassData*> datas;
+    datas.reserve(BattlePassDatas.size());
+    for (const auto& entry : BattlePassDatas) datas.push_back(entry.get());
+    passes.SetBattlePassData(datas);
+    passes.Initialize();
+    passes.SetStageClearData(View(StageClearDatas));
+    if (PlayerData) passes.SetPlayerData(*PlayerData);
+    if (QuestUtil::IsAnyCompletePassStep()) RaiseBadge(UI_NOTIFICATION_TYPE::EVENT_BATTLEPASS, 1);
 }
 
 void UserManager::ApplyGuildData() {
