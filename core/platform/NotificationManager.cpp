@@ -9,6 +9,8 @@
 #include "data/tables/TableManager.h"
 #include "data/tables/UiTables.h"
 #include "engine/services/MobileServices.h"
+#include "player/contents/ContentsManager.h"
+#include "ui/framework/UiNotifyTarget.h"
 
 void NotificationManager::OnCreate() {
     engine::MobileServices::Notifications().Initialize();
@@ -82,10 +84,9 @@ UI_NOTIFICATION_TYPE NotificationManager::ParentOf(UI_NOTIFICATION_TYPE type) co
 }
 
 void NotificationManager::SetMark(UI_NOTIFICATION_TYPE type, bool active) {
-    (void)type;
-    (void)active;
-    // PENDING: ContentsManager::FindNotify(type) gives the registered UiNotifyTarget of the type (absent while its
-    // screen is not loaded); call SetActiveNewNotify(active) on it.
+    // The target of the type is registered only while its screen is loaded.
+    if (ContentsManager::IsNull()) return;
+    if (UiNotifyTarget* target = ContentsManager::Instance().FindNotify(type)) target->SetActiveNewNotify(active);
 }
 
 bool NotificationManager::SetUiNotification(UI_NOTIFICATION_TYPE type, int32_t value) {
