@@ -1,6 +1,8 @@
 // The message box: texts, buttons and the answer handed back after closing.
 #include "ui/popups/UiMessagePopupWindow.h"
 
+#include "core/platform/OrientationManager.h"
+#include "engine/routine/Routine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -26,14 +28,23 @@ void UiMessagePopupWindow::OnCreate() {
 void UiMessagePopupWindow::OnEnable() {
     UiStaticPopupWindow::OnEnable();
     ApplyMaxHeight();
-    // PENDING: register OnChangeOrientation with OrientationManager.AddEvent when the orientation manager exists
-    // (app shell); the handler re-applies the 95 % maximum at the end of the frame.
+    engine::Ref<UiMessagePopupWindow> self(this);
+    _orientationEvent = OrientationManager::Instance().AddEvent([self] {
+        if (UiMessagePopupWindow* window = self.Get(); window && window->Owner().ActiveInHierarchy())
+            window->StartRoutine(window->ApplyMaxHeightAtEndOfFrame());
+    });
+}
+
+engine::Routine UiMessagePopupWindow::ApplyMaxHeightAtEndOfFrame() {
+    co_await engine::WaitEndOfFrame{};
+    ApplyMaxHeight();
 }
 
 void UiMessagePopupWindow::OnDisable() {
     UiStaticPopupWindow::OnDisable();
     StopAllRoutines();
-    // PENDING: OrientationManager.RemoveEvent of the orientation handler (app shell).
+    if (_orientationEvent != 0 && !OrientationManager::IsNull()) OrientationManager::Instance().RemoveEvent(_orientationEvent);
+    _orientationEvent = 0;
 }
 
 void UiMessagePopupWindow::OnDestroy() {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/base/Object.h"
+#include "engine/routine/Routine.h"
 #include "ui/framework/UiStaticPopupWindow.h"
 #include "ui/popups/MessageWindowType.h"
 
@@ -53,6 +54,7 @@ protected:
 
 private:
     void ApplyMaxHeight();
+    engine::Routine ApplyMaxHeightAtEndOfFrame();
     void Answer(bool first);
 
     engine::Ref<engine::Label> textTitle;
@@ -66,4 +68,5 @@ private:
     engine::Ref<engine::SceneObject> layoutElement;
     engine::Ref<engine::RectTransform> rootLayout;
     CallbackMessageWindow callback;
+    int _orientationEvent = 0;
 };
