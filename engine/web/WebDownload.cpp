@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Behaviour.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/scene/SceneRuntime.h"
+#include "engine/web/CurlTransferSet.h"
 #include "engine/web/Md5.h"
 
 namespace engine {
 
-/// The downloads in flight and their multi handle. Main thread only.
+/// The downloads in flight. Main thread only.
 class DownloadTransfers {
 public:
     static DownloadTransfers& Get() {
@@ -25,49 +23,26 @@ public:
         return transfers;
     }
     void Add(std::shared_ptr<WebDownload> download);
-    void Remove(WebDownload& download);
+    void Remove(WebDownload& download) { set_.Remove(download); }
     void Poll();
     void AbortAll(const char* why);
-    size_t Count() const { return active_.size(); }
+    size_t Count() const { return set_.Count(); }
 
 private:
-    DownloadTransfers() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
-    }
-    ~DownloadTransfers() {
-        for (auto& d : active_) Detach(*d);
-        if (multi_) curl_multi_cleanup(multi_);
-    }
-    void Detach(WebDownload& d) {
-        if (!d.easy_) return;
-        curl_multi_remove_handle(multi_, static_cast<CURL*>(d.easy_));
-        curl_easy_cleanup(static_cast<CURL*>(d.easy_));
-        d.easy_ = nullptr;
-    }
-    CURLM* multi_ = nullptr;
-    std::vector<std::shared_ptr<WebDownload>> active_;
+    web_detail::CurlTransferSet<WebDownload> set_;
 };
 
 namespace {
 
-class DownloadPoller final : public Behaviour {
-protected:
-    void OnUpdate() override { DownloadTransfers::Get().Poll(); }
-    void OnDestroy() override { DownloadTransfers::Get().AbortAll("the application ended"); }
-};
-
-Ref<DownloadPoller>& Poller() {
-    static Ref<DownloadPoller> poller;
+Ref<web_detail::TransferPoller>& Poller() {
+    static Ref<web_detail::TransferPoller> poller;
     return poller;
 }
 
 void EnsurePoller() {
-    if (Poller() || !SceneRuntime::HasCurrent()) return;
-    SceneObject* object = SceneObject::Create("WebDownloads");
-    object->SetHiddenInTree(true);
-    DontDestroyOnLoad(object);
-    Poller() = object->AddComponent<DownloadPoller>();
+    web_detail::EnsureTransferPoller(
+        Poller(), "WebDownloads", [] { DownloadTransfers::Get().Poll(); },
+        [] { DownloadTransfers::Get().AbortAll("the application ended"); });
 }
 
 bool IsHex32(const std::string& text) {
@@ -193,7 +168,6 @@ void DownloadTransfers::Add(std::shared_ptr<WebDownload> download) {
     CURL* easy = curl_easy_init();
     if (!easy) return download->Finish(WebResult::ConnectionError, 0, "cannot create a transfer");
     WebDownload* d = download.get();
-    d->easy_ = easy;
     curl_easy_setopt(easy, CURLOPT_URL, d->url_.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -228,48 +202,18 @@ void DownloadTransfers::Add(std::shared_ptr<WebDownload> download) {
                          return 0;
                      });
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, d);
-    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
-        d->easy_ = nullptr;
-        return d->Finish(WebResult::ConnectionError, 0, "cannot start the transfer");
-    }
-    active_.push_back(std::move(download));
-}
-
-void DownloadTransfers::Remove(WebDownload& download) {
-    Detach(download);
-    auto it = std::find_if(active_.begin(), active_.end(), [&](auto& p) { return p.get() == &download; });
-    if (it != active_.end()) active_.erase(it);
+    if (!set_.Start(download, easy)) d->Finish(WebResult::ConnectionError, 0, "cannot start the transfer");
 }
 
 void DownloadTransfers::Poll() {
-    if (active_.empty()) return;
-    int running = 0;
-    curl_multi_perform(multi_, &running);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        CURL* easy = message->easy_handle;
-        const CURLcode code = message->data.result;
-        WebDownload* d = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&d));
-        long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        auto it = std::find_if(active_.begin(), active_.end(), [&](auto& p) { return p.get() == d; });
-        if (it == active_.end()) continue;
-        std::shared_ptr<WebDownload> keep = std::move(*it);
-        active_.erase(it);
-        Detach(*keep);
+    set_.Poll([](WebDownload& d, CURLcode code, long status) {
         // A write callback that refused bytes makes curl report a write error: the reason is ours, not the peer's.
-        keep->Complete(keep->tooLarge_ || keep->writeFailed_ ? CURLE_OK : code, status);
-    }
+        d.Complete(d.tooLarge_ || d.writeFailed_ ? CURLE_OK : code, status);
+    });
 }
 
 void DownloadTransfers::AbortAll(const char* why) {
-    auto downloads = std::move(active_);
-    active_.clear();
-    for (auto& d : downloads) {
-        Detach(*d);
+    for (auto& d : set_.TakeAll()) {
         d->completed_ = nullptr;
         d->Finish(WebResult::ConnectionError, 0, why);
     }

@@ -13,6 +13,10 @@
 
 namespace engine {
 
+namespace web_detail {
+template <class T> class CurlTransferSet;
+}
+
 /// The body goes into a temporary file beside the target ("<target>.part"); only a 2xx reply whose length and
 /// MD5 match what was expected (when expectations were set) is renamed over the target. Every other ending
 /// removes the temporary file and leaves the target as it was. Main thread only.
@@ -64,6 +68,7 @@ public:
 
 private:
     friend class DownloadTransfers;
+    template <class> friend class web_detail::CurlTransferSet;
     WebDownload(std::string url, std::filesystem::path target);
     void Finish(WebResult result, long code, std::string error);
     void Complete(int curlCode, long status);

@@ -7,13 +7,11 @@
 #include <exception>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Behaviour.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/scene/SceneRuntime.h"
+#include "engine/web/CurlTransferSet.h"
 
 namespace engine {
 
-/// The process's curl multi handle and the requests in flight. Main thread only.
+/// The process's requests in flight. Main thread only.
 class WebTransfers {
 public:
     static WebTransfers& Get() {
@@ -21,50 +19,26 @@ public:
         return transfers;
     }
     void Add(std::shared_ptr<WebRequest> request);
-    void Remove(WebRequest& request);
+    void Remove(WebRequest& request) { set_.Remove(request); }
     void Poll();
     void AbortAll(const char* why);
-    size_t Count() const { return active_.size(); }
+    size_t Count() const { return set_.Count(); }
 
 private:
-    WebTransfers() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
-    }
-    ~WebTransfers() {
-        for (auto& r : active_) Detach(*r);
-        if (multi_) curl_multi_cleanup(multi_);
-    }
-    void Detach(WebRequest& r) {
-        if (!r.easy_) return;
-        curl_multi_remove_handle(multi_, static_cast<CURL*>(r.easy_));
-        curl_easy_cleanup(static_cast<CURL*>(r.easy_));
-        r.easy_ = nullptr;
-    }
-    CURLM* multi_ = nullptr;
-    std::vector<std::shared_ptr<WebRequest>> active_;
+    web_detail::CurlTransferSet<WebRequest> set_;
 };
 
 namespace {
 
-/// Polls the transfers in every frame of the run that created it; aborts them when the run ends.
-class WebPoller final : public Behaviour {
-protected:
-    void OnUpdate() override { WebTransfers::Get().Poll(); }
-    void OnDestroy() override { WebTransfers::Get().AbortAll("the application ended"); }
-};
-
-Ref<WebPoller>& Poller() {
-    static Ref<WebPoller> poller;
+Ref<web_detail::TransferPoller>& Poller() {
+    static Ref<web_detail::TransferPoller> poller;
     return poller;
 }
 
 void EnsurePoller() {
-    if (Poller() || !SceneRuntime::HasCurrent()) return;
-    SceneObject* object = SceneObject::Create("WebRequests");
-    object->SetHiddenInTree(true);
-    DontDestroyOnLoad(object);
-    Poller() = object->AddComponent<WebPoller>();
+    web_detail::EnsureTransferPoller(
+        Poller(), "WebRequests", [] { WebTransfers::Get().Poll(); },
+        [] { WebTransfers::Get().AbortAll("the application ended"); });
 }
 
 } // namespace
@@ -147,7 +121,6 @@ void WebTransfers::Add(std::shared_ptr<WebRequest> request) {
         return;
     }
     WebRequest* r = request.get();
-    r->easy_ = easy;
     curl_easy_setopt(easy, CURLOPT_URL, r->url_.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -183,57 +156,25 @@ void WebTransfers::Add(std::shared_ptr<WebRequest> request) {
         static curl_slist* const noExpect = curl_slist_append(nullptr, "Expect:");
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, noExpect);
     }
-    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
-        r->easy_ = nullptr;
-        r->Finish(WebResult::ConnectionError, 0, "cannot start the transfer");
-        return;
-    }
-    active_.push_back(std::move(request));
-}
-
-void WebTransfers::Remove(WebRequest& request) {
-    Detach(request);
-    auto it = std::find_if(active_.begin(), active_.end(), [&](auto& p) { return p.get() == &request; });
-    if (it != active_.end()) active_.erase(it);
+    if (!set_.Start(request, easy)) r->Finish(WebResult::ConnectionError, 0, "cannot start the transfer");
 }
 
 void WebTransfers::Poll() {
-    if (active_.empty()) return;
-    int running = 0;
-    curl_multi_perform(multi_, &running);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
-        if (message->msg != CURLMSG_DONE) continue;
-        CURL* easy = message->easy_handle;
-        const CURLcode code = message->data.result;
-        WebRequest* r = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
-        if (!r) continue;
-        long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        auto it = std::find_if(active_.begin(), active_.end(), [&](auto& p) { return p.get() == r; });
-        if (it == active_.end()) continue;
-        std::shared_ptr<WebRequest> keep = std::move(*it); // alive through its callback
-        active_.erase(it);
-        Detach(*keep);
-        if (keep->overflow_) {
-            keep->Finish(WebResult::DataProcessingError, status, "reply larger than the limit");
+    set_.Poll([](WebRequest& r, CURLcode code, long status) {
+        if (r.overflow_) {
+            r.Finish(WebResult::DataProcessingError, status, "reply larger than the limit");
         } else if (code != CURLE_OK) {
-            keep->Finish(WebResult::ConnectionError, status, curl_easy_strerror(code));
+            r.Finish(WebResult::ConnectionError, status, curl_easy_strerror(code));
         } else if (status >= 400) {
-            keep->Finish(WebResult::ProtocolError, status, "HTTP status " + std::to_string(status));
+            r.Finish(WebResult::ProtocolError, status, "HTTP status " + std::to_string(status));
         } else {
-            keep->Finish(WebResult::Success, status, {});
+            r.Finish(WebResult::Success, status, {});
         }
-    }
+    });
 }
 
 void WebTransfers::AbortAll(const char* why) {
-    auto requests = std::move(active_);
-    active_.clear();
-    for (auto& r : requests) {
-        Detach(*r);
+    for (auto& r : set_.TakeAll()) {
         r->completed_ = nullptr; // the run that asked for it is gone; do not call into it
         r->Finish(WebResult::ConnectionError, 0, why);
     }

@@ -13,6 +13,10 @@
 
 namespace engine {
 
+namespace web_detail {
+template <class T> class CurlTransferSet;
+}
+
 /// How a request ended. InProgress until it completes.
 enum class WebResult : int {
     InProgress = 0,
@@ -77,6 +81,7 @@ public:
 
 private:
     friend class WebTransfers;
+    template <class> friend class web_detail::CurlTransferSet;
     WebRequest(Method method, std::string url, std::string body);
     void Finish(WebResult result, long code, std::string error);
 
