@@ -11,6 +11,7 @@
 #include "ui/popups/UiNetworkLoadingWindow.h"
 #include "ui/popups/UiNoticePopupWindow.h"
 #include "ui/popups/UiSimpleMessagePopupWindow.h"
+#include "ui/title/UiServicePopupWindow.h"
 
 void RegisterUiComponentKinds() {
     static bool registered = false;
@@ -21,6 +22,7 @@ void RegisterUiComponentKinds() {
     RegisterWindowKind<UiNoticePopupWindow>();
     RegisterWindowKind<UiNetworkLoadingWindow>();
     RegisterWindowKind<UiLoadingPopupWindow>();
+    RegisterWindowKind<UiServicePopupWindow>();
     engine::TemplateKinds::Register("UiDockPannel", [](engine::SceneObject& o, const engine::TemplateValue&,
                                                        engine::TemplateBuildContext&) -> engine::Component* {
         return o.AddComponent<UiDockPannel>();

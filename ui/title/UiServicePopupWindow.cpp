@@ -1,7 +1,20 @@
 // The terms popup.
 #include "ui/title/UiServicePopupWindow.h"
 
+#include "engine/ui/Selectable.h"
 #include "player/UserManager.h"
+
+void UiServicePopupWindow::OnCreate() {
+    UiStaticPopupWindow<UiServicePopupWindow>::OnCreate();
+    _togglePrivacyWidget = BindNode<engine::Toggle>("_togglePrivacy");
+    _toggleTermsOfUseWidget = BindNode<engine::Toggle>("_toggleTermsOfUse");
+    engine::Ref<UiServicePopupWindow> self(this);
+    // A tap flips the widget; the popup keeps its own flags in step and moves on once both are on.
+    if (engine::Toggle* t = _togglePrivacyWidget.Get())
+        t->OnValueChanged().AddListener([self](bool) { if (self) self->OnClickTogglePrivacy(); });
+    if (engine::Toggle* t = _toggleTermsOfUseWidget.Get())
+        t->OnValueChanged().AddListener([self](bool) { if (self) self->OnClickToggleTermsOfUse(); });
+}
 
 void UiServicePopupWindow::Open() {
     UiStaticPopupWindow<UiServicePopupWindow>::Open();
@@ -11,6 +24,8 @@ void UiServicePopupWindow::Open() {
 void UiServicePopupWindow::ResetToggle() {
     _togglePrivacy = false;
     _toggleTermsOfUse = false;
+    if (engine::Toggle* t = _togglePrivacyWidget.Get()) t->SetIsOnWithoutNotify(false);
+    if (engine::Toggle* t = _toggleTermsOfUseWidget.Get()) t->SetIsOnWithoutNotify(false);
 }
 
 void UiServicePopupWindow::OnClickTogglePrivacy() {
