@@ -1,5 +1,5 @@
-// CurlTransferSet: one curl multi handle with the transfers of one kind in flight, and the hidden poller that
-// advances them once per frame. Included only by the web module's sources (it pulls in curl).
+// CurlTransferSet: one curl multi handle per transfer kind, the transfers of that kind in flight, and the hidden
+// component that advances them once per frame. Included only by the web module's sources (it pulls in curl).
 #pragma once
 
 #include <curl/curl.h>
@@ -9,37 +9,54 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
 
 namespace engine::web_detail {
 
-/// T keeps its easy handle in a `void* easy_` member this class may reach. Main thread only.
+/// Polls in every frame of the run that created it; aborts what is left when that run ends.
+class TransferPoller final : public Behaviour {
+public:
+    std::function<void()> poll;
+    std::function<void()> abort;
+
+protected:
+    void OnUpdate() override {
+        if (poll) poll();
+    }
+    void OnDestroy() override {
+        if (abort) abort();
+    }
+};
+
+/// T keeps its easy handle in `void* easy_` and supplies the hooks `ConfigureTransfer(CURL*)` (options of its
+/// kind), `TransferDone(CURLcode, long httpStatus)`, `TransferFailed(const char* why)` (could not start) and
+/// `RunEnded(const char* why)` (the run that asked for it is gone). Main thread only.
 template <class T>
 class CurlTransferSet {
 public:
-    CurlTransferSet() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
+    /// The one set of this kind; `pollerName` names the hidden object that polls it.
+    static CurlTransferSet& Get(const char* pollerName) {
+        static CurlTransferSet set(pollerName);
+        return set;
     }
-    ~CurlTransferSet() {
-        for (auto& t : active_) Detach(*t);
-        if (multi_) curl_multi_cleanup(multi_);
-    }
-    CurlTransferSet(const CurlTransferSet&) = delete;
-    CurlTransferSet& operator=(const CurlTransferSet&) = delete;
 
-    /// Starts a configured easy handle; false (the handle freed) when the multi handle refuses it.
-    bool Start(std::shared_ptr<T> transfer, CURL* easy) {
+    /// Configures and starts the transfer, polled from now on in every frame of the current run.
+    void Add(std::shared_ptr<T> transfer) {
+        EnsurePoller();
+        CURL* easy = curl_easy_init();
+        if (!easy) return transfer->TransferFailed("cannot create a transfer");
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+        transfer->ConfigureTransfer(easy);
         transfer->easy_ = easy;
         if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
             curl_easy_cleanup(easy);
             transfer->easy_ = nullptr;
-            return false;
+            return transfer->TransferFailed("cannot start the transfer");
         }
         active_.push_back(std::move(transfer));
-        return true;
     }
 
     void Remove(T& transfer) {
@@ -48,10 +65,8 @@ public:
         if (it != active_.end()) active_.erase(it);
     }
 
-    /// Advances every transfer; `done(transfer, curlCode, httpStatus)` runs for each that finished, after it left
-    /// the set, while the set's shared pointer still keeps it alive.
-    template <class Done>
-    void Poll(Done&& done) {
+    /// Advances every transfer; each that finished leaves the set and hears TransferDone, kept alive meanwhile.
+    void Poll() {
         if (active_.empty()) return;
         int running = 0;
         curl_multi_perform(multi_, &running);
@@ -69,21 +84,45 @@ public:
             std::shared_ptr<T> keep = std::move(*it);
             active_.erase(it);
             Detach(*keep);
-            done(*keep, code, status);
+            keep->TransferDone(code, status);
         }
     }
 
-    /// Takes every transfer out of the set, detached, for the caller to finish.
-    std::vector<std::shared_ptr<T>> TakeAll() {
+    /// Ends every transfer in flight: the run that asked for them is gone.
+    void AbortAll(const char* why) {
         auto all = std::move(active_);
         active_.clear();
-        for (auto& t : all) Detach(*t);
-        return all;
+        for (auto& t : all) {
+            Detach(*t);
+            t->RunEnded(why);
+        }
     }
 
     size_t Count() const { return active_.size(); }
 
 private:
+    explicit CurlTransferSet(const char* pollerName) : pollerName_(pollerName) {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+    }
+    ~CurlTransferSet() {
+        for (auto& t : active_) Detach(*t);
+        if (multi_) curl_multi_cleanup(multi_);
+    }
+    CurlTransferSet(const CurlTransferSet&) = delete;
+    CurlTransferSet& operator=(const CurlTransferSet&) = delete;
+
+    void EnsurePoller() {
+        if (poller_ || !SceneRuntime::HasCurrent()) return;
+        SceneObject* object = SceneObject::Create(pollerName_);
+        object->SetHiddenInTree(true);
+        DontDestroyOnLoad(object);
+        TransferPoller* p = object->AddComponent<TransferPoller>();
+        p->poll = [this] { Poll(); };
+        p->abort = [this] { AbortAll("the application ended"); };
+        poller_ = p;
+    }
+
     void Detach(T& transfer) {
         if (!transfer.easy_) return;
         curl_multi_remove_handle(multi_, static_cast<CURL*>(transfer.easy_));
@@ -91,36 +130,10 @@ private:
         transfer.easy_ = nullptr;
     }
 
+    const char* pollerName_;
     CURLM* multi_ = nullptr;
     std::vector<std::shared_ptr<T>> active_;
+    Ref<TransferPoller> poller_;
 };
-
-/// Polls in every frame of the run that created it; aborts what is left when that run ends.
-class TransferPoller final : public Behaviour {
-public:
-    std::function<void()> poll;
-    std::function<void()> abort;
-
-protected:
-    void OnUpdate() override {
-        if (poll) poll();
-    }
-    void OnDestroy() override {
-        if (abort) abort();
-    }
-};
-
-/// Makes `poller` live in the current run: a hidden object named `name`, kept across scene loads.
-inline void EnsureTransferPoller(Ref<TransferPoller>& poller, const char* name, std::function<void()> poll,
-                                 std::function<void()> abort) {
-    if (poller || !SceneRuntime::HasCurrent()) return;
-    SceneObject* object = SceneObject::Create(name);
-    object->SetHiddenInTree(true);
-    DontDestroyOnLoad(object);
-    TransferPoller* p = object->AddComponent<TransferPoller>();
-    p->poll = std::move(poll);
-    p->abort = std::move(abort);
-    poller = p;
-}
 
 } // namespace engine::web_detail

@@ -15,35 +15,10 @@
 
 namespace engine {
 
-/// The downloads in flight. Main thread only.
-class DownloadTransfers {
-public:
-    static DownloadTransfers& Get() {
-        static DownloadTransfers transfers;
-        return transfers;
-    }
-    void Add(std::shared_ptr<WebDownload> download);
-    void Remove(WebDownload& download) { set_.Remove(download); }
-    void Poll();
-    void AbortAll(const char* why);
-    size_t Count() const { return set_.Count(); }
-
-private:
-    web_detail::CurlTransferSet<WebDownload> set_;
-};
-
 namespace {
 
-Ref<web_detail::TransferPoller>& Poller() {
-    static Ref<web_detail::TransferPoller> poller;
-    return poller;
-}
-
-void EnsurePoller() {
-    web_detail::EnsureTransferPoller(
-        Poller(), "WebDownloads", [] { DownloadTransfers::Get().Poll(); },
-        [] { DownloadTransfers::Get().AbortAll("the application ended"); });
-}
+using Transfers = web_detail::CurlTransferSet<WebDownload>;
+Transfers& Downloads() { return Transfers::Get("WebDownloads"); }
 
 bool IsHex32(const std::string& text) {
     return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
@@ -102,14 +77,13 @@ std::shared_ptr<AsyncOperation> WebDownload::Send() {
     }
     file_ = file;
     md5_ = new Md5();
-    EnsurePoller();
-    DownloadTransfers::Get().Add(shared_from_this());
+    Downloads().Add(shared_from_this());
     return operation_;
 }
 
 void WebDownload::Abort() {
     if (IsDone()) return;
-    DownloadTransfers::Get().Remove(*this);
+    Downloads().Remove(*this);
     Finish(WebResult::ConnectionError, 0, "aborted");
 }
 
@@ -160,14 +134,13 @@ void WebDownload::Finish(WebResult result, long code, std::string error) {
     operation_->Complete();
 }
 
-size_t WebDownload::ActiveCount() { return DownloadTransfers::Get().Count(); }
+size_t WebDownload::ActiveCount() { return Downloads().Count(); }
 
 // ---- transfers ----
 
-void DownloadTransfers::Add(std::shared_ptr<WebDownload> download) {
-    CURL* easy = curl_easy_init();
-    if (!easy) return download->Finish(WebResult::ConnectionError, 0, "cannot create a transfer");
-    WebDownload* d = download.get();
+void WebDownload::ConfigureTransfer(void* handle) {
+    CURL* easy = static_cast<CURL*>(handle);
+    WebDownload* d = this;
     curl_easy_setopt(easy, CURLOPT_URL, d->url_.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -177,7 +150,6 @@ void DownloadTransfers::Add(std::shared_ptr<WebDownload> download) {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 15000L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, d->stallSeconds_);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, d);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
         auto* self = static_cast<WebDownload*>(user);
         const size_t n = size * count;
@@ -202,21 +174,18 @@ void DownloadTransfers::Add(std::shared_ptr<WebDownload> download) {
                          return 0;
                      });
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, d);
-    if (!set_.Start(download, easy)) d->Finish(WebResult::ConnectionError, 0, "cannot start the transfer");
 }
 
-void DownloadTransfers::Poll() {
-    set_.Poll([](WebDownload& d, CURLcode code, long status) {
-        // A write callback that refused bytes makes curl report a write error: the reason is ours, not the peer's.
-        d.Complete(d.tooLarge_ || d.writeFailed_ ? CURLE_OK : code, status);
-    });
+void WebDownload::TransferDone(int curlCode, long status) {
+    // A write callback that refused bytes makes curl report a write error: the reason is ours, not the peer's.
+    Complete(tooLarge_ || writeFailed_ ? CURLE_OK : curlCode, status);
 }
 
-void DownloadTransfers::AbortAll(const char* why) {
-    for (auto& d : set_.TakeAll()) {
-        d->completed_ = nullptr;
-        d->Finish(WebResult::ConnectionError, 0, why);
-    }
+void WebDownload::TransferFailed(const char* why) { Finish(WebResult::ConnectionError, 0, why); }
+
+void WebDownload::RunEnded(const char* why) {
+    completed_ = nullptr; // the run that asked for it is gone; do not call into it
+    Finish(WebResult::ConnectionError, 0, why);
 }
 
 } // namespace engine

@@ -67,11 +67,15 @@ public:
     static size_t ActiveCount();
 
 private:
-    friend class DownloadTransfers;
     template <class> friend class web_detail::CurlTransferSet;
     WebDownload(std::string url, std::filesystem::path target);
     void Finish(WebResult result, long code, std::string error);
     void Complete(int curlCode, long status);
+    // The transfer set's hooks: curl options of a download, its end, a failed start, the end of its run.
+    void ConfigureTransfer(void* easy);
+    void TransferDone(int curlCode, long status);
+    void TransferFailed(const char* why);
+    void RunEnded(const char* why);
     void CloseFile();
 
     std::string url_;

@@ -11,36 +11,9 @@
 
 namespace engine {
 
-/// The process's requests in flight. Main thread only.
-class WebTransfers {
-public:
-    static WebTransfers& Get() {
-        static WebTransfers transfers;
-        return transfers;
-    }
-    void Add(std::shared_ptr<WebRequest> request);
-    void Remove(WebRequest& request) { set_.Remove(request); }
-    void Poll();
-    void AbortAll(const char* why);
-    size_t Count() const { return set_.Count(); }
-
-private:
-    web_detail::CurlTransferSet<WebRequest> set_;
-};
-
 namespace {
-
-Ref<web_detail::TransferPoller>& Poller() {
-    static Ref<web_detail::TransferPoller> poller;
-    return poller;
-}
-
-void EnsurePoller() {
-    web_detail::EnsureTransferPoller(
-        Poller(), "WebRequests", [] { WebTransfers::Get().Poll(); },
-        [] { WebTransfers::Get().AbortAll("the application ended"); });
-}
-
+using Transfers = web_detail::CurlTransferSet<WebRequest>;
+Transfers& Requests() { return Transfers::Get("WebRequests"); }
 } // namespace
 
 std::string WebForm::Encode() const {
@@ -80,14 +53,13 @@ std::shared_ptr<AsyncOperation> WebRequest::Send() {
         Finish(WebResult::ConnectionError, 0, "only http and https URLs are requested: " + url_);
         return operation_;
     }
-    EnsurePoller();
-    WebTransfers::Get().Add(shared_from_this());
+    Requests().Add(shared_from_this());
     return operation_;
 }
 
 void WebRequest::Abort() {
     if (IsDone()) return;
-    WebTransfers::Get().Remove(*this);
+    Requests().Remove(*this);
     Finish(WebResult::ConnectionError, 0, "aborted");
 }
 
@@ -110,17 +82,13 @@ void WebRequest::Finish(WebResult result, long code, std::string error) {
     operation_->Complete();
 }
 
-size_t WebRequest::ActiveCount() { return WebTransfers::Get().Count(); }
+size_t WebRequest::ActiveCount() { return Requests().Count(); }
 
 // ---- transfers ----
 
-void WebTransfers::Add(std::shared_ptr<WebRequest> request) {
-    CURL* easy = curl_easy_init();
-    if (!easy) {
-        request->Finish(WebResult::ConnectionError, 0, "cannot create a transfer");
-        return;
-    }
-    WebRequest* r = request.get();
+void WebRequest::ConfigureTransfer(void* handle) {
+    CURL* easy = static_cast<CURL*>(handle);
+    WebRequest* r = this;
     curl_easy_setopt(easy, CURLOPT_URL, r->url_.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -128,7 +96,6 @@ void WebTransfers::Add(std::shared_ptr<WebRequest> request) {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r->timeoutSeconds_ * 1000));
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, r);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
         auto* self = static_cast<WebRequest*>(user);
         const size_t n = size * count;
@@ -148,7 +115,7 @@ void WebTransfers::Add(std::shared_ptr<WebRequest> request) {
                          return 0;
                      });
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, r);
-    if (r->method_ == WebRequest::Method::POST) {
+    if (r->method_ == Method::POST) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r->body_.c_str());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r->body_.size()));
@@ -156,28 +123,26 @@ void WebTransfers::Add(std::shared_ptr<WebRequest> request) {
         static curl_slist* const noExpect = curl_slist_append(nullptr, "Expect:");
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, noExpect);
     }
-    if (!set_.Start(request, easy)) r->Finish(WebResult::ConnectionError, 0, "cannot start the transfer");
 }
 
-void WebTransfers::Poll() {
-    set_.Poll([](WebRequest& r, CURLcode code, long status) {
-        if (r.overflow_) {
-            r.Finish(WebResult::DataProcessingError, status, "reply larger than the limit");
-        } else if (code != CURLE_OK) {
-            r.Finish(WebResult::ConnectionError, status, curl_easy_strerror(code));
-        } else if (status >= 400) {
-            r.Finish(WebResult::ProtocolError, status, "HTTP status " + std::to_string(status));
-        } else {
-            r.Finish(WebResult::Success, status, {});
-        }
-    });
-}
-
-void WebTransfers::AbortAll(const char* why) {
-    for (auto& r : set_.TakeAll()) {
-        r->completed_ = nullptr; // the run that asked for it is gone; do not call into it
-        r->Finish(WebResult::ConnectionError, 0, why);
+void WebRequest::TransferDone(int curlCode, long status) {
+    const auto code = static_cast<CURLcode>(curlCode);
+    if (overflow_) {
+        Finish(WebResult::DataProcessingError, status, "reply larger than the limit");
+    } else if (code != CURLE_OK) {
+        Finish(WebResult::ConnectionError, status, curl_easy_strerror(code));
+    } else if (status >= 400) {
+        Finish(WebResult::ProtocolError, status, "HTTP status " + std::to_string(status));
+    } else {
+        Finish(WebResult::Success, status, {});
     }
+}
+
+void WebRequest::TransferFailed(const char* why) { Finish(WebResult::ConnectionError, 0, why); }
+
+void WebRequest::RunEnded(const char* why) {
+    completed_ = nullptr; // the run that asked for it is gone; do not call into it
+    Finish(WebResult::ConnectionError, 0, why);
 }
 
 const char* WebResultName(WebResult result) {

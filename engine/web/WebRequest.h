@@ -80,10 +80,14 @@ public:
     static size_t ActiveCount();
 
 private:
-    friend class WebTransfers;
     template <class> friend class web_detail::CurlTransferSet;
     WebRequest(Method method, std::string url, std::string body);
     void Finish(WebResult result, long code, std::string error);
+    // The transfer set's hooks: curl options of a request, its end, a failed start, the end of its run.
+    void ConfigureTransfer(void* easy);
+    void TransferDone(int curlCode, long status);
+    void TransferFailed(const char* why);
+    void RunEnded(const char* why);
 
     Method method_;
     std::string url_;
