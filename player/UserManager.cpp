@@ -122,7 +122,8 @@ void UserManager::SetGuildData(int64_t guildId, std::string_view guildName, int3
 void UserManager::SetGuildData(const NetGuildData* data) {
     if (data) SetGuildData(data->guild_id, data->name, data->mark);
     else SetGuildData(0, "", 0);
-    // PENDING: store `data` as the guild handler's own guild (GuildHandler, the guild state).
+    if (data) GuildHandler->NetMyGuildData = *data;
+    else GuildHandler->NetMyGuildData.reset();
 }
 
 void UserManager::SetIdleRewardTime(DateTime utcTime) {

@@ -27,6 +27,8 @@
 #include "net/data/NetProgressData.h"
 #include "net/data/NetSocialData.h"
 #include "player/PlayerTypes.h"
+#include "player/collection/CollectionHandler.h"
+#include "player/social/GuildHandler.h"
 #include "player/record/RecordData.h"
 #include "world/stats/ActorStats.h"
 
@@ -93,6 +95,13 @@ public:
     std::unique_ptr<NetDailyQuestData> DailyQuestData;
     std::unique_ptr<NetWeeklyQuestData> WeeklyQuestData;
 
+    // ---- Shared state made anew at every snapshot (never null) ----
+    std::unique_ptr<CollectionHandler> CostumeCollectionHandler =
+        std::make_unique<CollectionHandler>(COLLECTION_TYPE::COSTUME);
+    std::unique_ptr<CollectionHandler> CardCollectionHandler =
+        std::make_unique<CollectionHandler>(COLLECTION_TYPE::MONSTERCARD);
+    std::unique_ptr<::GuildHandler> GuildHandler = std::make_unique<::GuildHandler>();
+
     // ---- Kept in the player cache ----
     std::array<int32_t, 2> RecentGachaCounts{};
     int32_t ControllerLeft = 0;
@@ -156,8 +165,10 @@ public:
 
     // ---- Guild fields of the record ----
     void SetGuildData(int64_t guildId, std::string_view guildName, int32_t guildMark);
-    /// With a guild writes its id, name and mark; with none 0, "" and 0.
+    /// With a guild writes its id, name and mark; with none 0, "" and 0; then keeps `data` (or none) as the guild
+    /// handler's own guild.
     void SetGuildData(const NetGuildData* data);
+    ::GuildHandler& GetGuildHandler() { return *GuildHandler; }
 
     void SetIdleRewardTime(DateTime utcTime);
 
@@ -413,7 +424,8 @@ private:
     int32_t _battlePoint = 0;
     bool _ingameSkillMade = false;
     std::array<NetSkillData*, static_cast<size_t>(ACTIVE_SKILL_SLOT_TYPE::MAX)> _ingameSkillDatas{};
-    // The collection handlers' set bonuses are tagged with these objects until the handlers exist.
+    // The collection set bonuses are tagged with these objects: they outlive the handlers replaced at every
+    // snapshot, so a new handler's address can never meet an old handler's modifiers.
     char _costumeCollectionSource = 0;
     char _cardCollectionSource = 0;
 };

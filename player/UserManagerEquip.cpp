@@ -10,6 +10,7 @@
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
 #include "player/UserManager.h"
+#include "player/collection/CollectionUtil.h"
 #include "player/record/RecordUtil.h"
 #include "world/stats/StatModifier.h"
 
@@ -272,10 +273,16 @@ void UserManager::ApplyPlayerMasteryStat() {
 }
 
 void UserManager::ApplyPlayerCollectionStat() {
-    // PENDING: for each stat bonus of the costume and the monster card collections' progressing groups, replace
-    // the modifier of that stat tagged with the collection handler (the collection state).
-    (void)_costumeCollectionSource;
-    (void)_cardCollectionSource;
+    // A bonus type no longer listed keeps its old modifier: bonuses only grow in play.
+    auto replace = [this](const std::vector<Stat>& bonuses, const void* source) {
+        for (const Stat& bonus : bonuses) {
+            if (!ActorStats::IsValidStatType(bonus.StatType)) continue;
+            PlayerStats.RemoveStat(bonus.StatType, source);
+            PlayerStats.AddStat(bonus.StatType, bonus.Amount, STAT_MODE_TYPE::ADD, source);
+        }
+    };
+    replace(CollectionUtil::GetCostumeSetAddStats(*CostumeCollectionHandler), &_costumeCollectionSource);
+    replace(CollectionUtil::GetMonsterCardAddStats(*CardCollectionHandler), &_cardCollectionSource);
 }
 
 void UserManager::ApplyEquipmentStat(NetBagData& equipmentData) {

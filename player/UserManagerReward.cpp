@@ -4,6 +4,8 @@
 #include "core/extensions/ExtensionsStat.h"
 #include "core/time/TimeManager.h"
 #include "player/UserManager.h"
+#include "player/collection/CollectionUtil.h"
+#include "player/notify/BadgeRaise.h"
 
 int32_t UserManager::ToTradeable(REWARD_EVENT_TYPE e) {
     const auto v = static_cast<int32_t>(e);
@@ -79,7 +81,7 @@ NetBagData& UserManager::AddEquipment(const NetBagData& bagData) {
     const auto mark = static_cast<size_t>(added.type);
     if (mark < NetBagList.size()) NetBagList[mark].BagDataList.push_back(&added);
     if (FindMasteryLevel(added.attr_idx) == 0) AddMastery(added.attr_idx);
-    // PENDING: UiUtil::AddBadge(CHARACTER_INVENTORY_TAB_EQUIPMENT, 1) (the red-dot badges).
+    RaiseBadge(UI_NOTIFICATION_TYPE::CHARACTER_INVENTORY_TAB_EQUIPMENT, 1);
     return added;
 }
 NetBagData& UserManager::AddEquipment(REWARD_EVENT_TYPE e, int32_t id) {
@@ -92,7 +94,7 @@ NetBagData& UserManager::AddCostume(const NetBagData& bagData) {
     const auto mark = static_cast<size_t>(added.type);
     if (mark < NetBagList.size()) NetBagList[mark].BagDataList.push_back(&added);
     AddCollectionData(added.attr_idx);
-    // PENDING: UiUtil::AddBadge(CHARACTER_INVENTORY_TAB_COSTUME, 1) (the red-dot badges).
+    RaiseBadge(UI_NOTIFICATION_TYPE::CHARACTER_INVENTORY_TAB_COSTUME, 1);
     return added;
 }
 NetBagData& UserManager::AddCostume(REWARD_EVENT_TYPE e, int32_t id) {
@@ -143,24 +145,56 @@ void UserManager::AddBattlePassData(int32_t passId) {
 }
 
 void UserManager::AddCollectionData(int32_t tableId) {
-    // The collection handler decides ownership by its own list, which is built from these entries.
-    if (FindCollectionData(tableId)) return;
+    CollectionHandler& handler = *CostumeCollectionHandler;
+    if (handler.IsHasCollectionData(tableId)) return;
     auto c = std::make_unique<NetCollectionData>();
     c->attr_idx = tableId;
     c->pid = Pid;
+    handler.AddCollectionData(*c);
     CollectionDatas.push_back(std::move(c));
-    // PENDING: hand the entry to CostumeCollectionHandler, show the set notices of groups reaching a set count,
-    // re-apply the set bonuses and raise the badge TOWN_COLLECTION_TAB_COSTUME (the collection state).
+    const std::vector<int>* groups = CollectionUtil::GetCostumeGroupIds(tableId);
+    if (!groups) return;
+    int reached = 0;
+    for (const int group : *groups) {
+        if (handler.IsCompeltedGroup(group)) continue;
+        const int count = CollectionUtil::GetHasSetListCount(handler, group);
+        if (CollectionUtil::IsExistCostumeSetData(handler, group, count)) {
+            // PENDING: show the collection set notice for (group, count) (the set-complete notice window).
+            ++reached;
+        }
+        // The group counts as in progress from its first owned member on, so its bonus applies now rather
+        // than from the next snapshot (the handler's mark, not the ownership test, decides the bonus).
+        handler.AddProgressCollectionData(group);
+        if (CollectionUtil::IsCompleteGroup(handler, group)) handler.AddCompleteCollectionGroup(group);
+    }
+    if (reached == 0) return;
+    ApplyPlayerCollectionStat();
+    RaiseBadge(UI_NOTIFICATION_TYPE::TOWN_COLLECTION_TAB_COSTUME, reached);
 }
 
 void UserManager::AddMonsterCardData(int32_t tableId) {
+    CollectionHandler& handler = *CardCollectionHandler;
     auto c = std::make_unique<NetMonsterCardData>();
     c->attr_idx = tableId;
     c->level = 1;
     c->pid = Pid;
+    handler.AddCardData(*c);
     MonsterCardDatas.push_back(std::move(c));
-    // PENDING: hand the card to CardCollectionHandler, record completed groups, re-apply the set bonuses and raise
-    // the badge TOWN_COLLECTION_TAB_COSTUME by the number completed (the collection state).
+    const std::vector<int>* groups = CollectionUtil::GetMonsterCardGroupIds(tableId);
+    if (!groups) return;
+    int completed = 0;
+    for (const int group : *groups) {
+        if (handler.IsCompeltedGroup(group)) continue;
+        handler.AddProgressCollectionData(group);
+        if (CollectionUtil::IsCompleteGroup(handler, group)) {
+            handler.AddCompleteCollectionGroup(group);
+            ++completed;
+        }
+    }
+    if (completed == 0) return;
+    ApplyPlayerCollectionStat();
+    // The costume collection tab's badge, as the collection screen expects for cards too.
+    RaiseBadge(UI_NOTIFICATION_TYPE::TOWN_COLLECTION_TAB_COSTUME, completed);
 }
 
 void UserManager::OnChangeCollectionData() { ApplyPlayerCollectionStat(); }

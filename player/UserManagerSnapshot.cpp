@@ -152,9 +152,19 @@ void UserManager::ApplyActiveSkillData() {
 }
 
 void UserManager::ApplyCollectionData() {
-    // PENDING: CostumeCollectionHandler = a new CollectionHandler(COSTUME) given CollectionDatas, and
-    // CardCollectionHandler = a new CollectionHandler(MONSTERCARD) given MonsterCardDatas, each computing its
-    // completed groups (the collection state).
+    auto costumes = std::make_unique<CollectionHandler>(COLLECTION_TYPE::COSTUME);
+    std::vector<const NetCollectionData*> owned;
+    for (const auto& c : CollectionDatas) owned.push_back(c.get());
+    costumes->SetCollecionData(owned);
+    costumes->InitCompleteGroup();
+    CostumeCollectionHandler = std::move(costumes);
+
+    auto cards = std::make_unique<CollectionHandler>(COLLECTION_TYPE::MONSTERCARD);
+    std::vector<const NetMonsterCardData*> registered;
+    for (const auto& c : MonsterCardDatas) registered.push_back(c.get());
+    cards->SetCardData(registered);
+    cards->InitCompleteGroup();
+    CardCollectionHandler = std::move(cards);
 }
 
 void UserManager::ApplyCostumeHideOption() {
@@ -214,9 +224,7 @@ void UserManager::ApplyBattlePass() {
     if (QuestUtil::IsAnyCompletePassStep()) RaiseBadge(UI_NOTIFICATION_TYPE::EVENT_BATTLEPASS, 1);
 }
 
-void UserManager::ApplyGuildData() {
-    // PENDING: GuildHandler = a new, empty guild handler (the guild state).
-}
+void UserManager::ApplyGuildData() { GuildHandler = std::make_unique<::GuildHandler>(); }
 
 namespace {
 template <class Q>

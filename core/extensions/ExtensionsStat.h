@@ -11,6 +11,7 @@
 #include "data/enums/ItemGradeType.h"
 #include "data/enums/JobType.h"
 #include "data/enums/MasteryLevel.h"
+#include "data/enums/MonsterCardSetLevel.h"
 #include "data/values/PlayerParam.h"
 #include "data/values/Reward.h"
 #include "data/values/Stat.h"
@@ -35,16 +36,6 @@ enum class BLESS_OPION_STEP : int32_t {
     MAX = 5,
 };
 
-/// A level of a monster card set bonus.
-enum class MONSTERCARD_SET_LEVEL : int32_t {
-    NONE = 0,
-    LEVEL_1 = 1,
-    LEVEL_2 = 2,
-    LEVEL_3 = 3,
-    LEVEL_4 = 4,
-    LEVEL_5 = 5,
-    MAX = 6,
-};
 
 namespace Extensions {
 

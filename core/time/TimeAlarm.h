@@ -1,6 +1,7 @@
 // TimeAlarm and its kinds: named alarms of the game clock that tell their observers when their moment came.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/time/DateTime.h"
@@ -33,15 +34,22 @@ public:
     void Notify() override;
     /// Evaluates the alarm at `processTime` (UTC).
     virtual void TimeProcess(DateTime processTime) = 0;
+    /// Counts the times the alarm was set; a removal asked before the latest setting does not apply to it.
+    uint64_t ArmCount() const { return _armCount; }
 
 protected:
+    uint64_t _armCount = 0;
     std::vector<IObserver<bool>*> _observers;
 };
 
 /// Fires once, in the first evaluation strictly after its end time, then unregisters itself.
 class TimeAlarm_CheckTimeEnd : public TimeAlarm {
 public:
-    void Set(DateTime endTime) { _end_time = endTime; }
+    /// Sets the end time; also re-arms an alarm that fired and is waiting to be unregistered.
+    void Set(DateTime endTime) {
+        _end_time = endTime;
+        ++_armCount;
+    }
     void TimeProcess(DateTime processTime) override;
     DateTime _end_time;
 };

@@ -125,14 +125,15 @@ void TimeManager::SetArenaSeasonEndTime(DateTime time) {
 void TimeManager::RemoveTimer(const TimeAlarm* timer) {
     for (auto& [name, alarm] : _timeAlarms) {
         if (alarm.get() == timer) {
-            _passedTimeAlrams.push_back(name);
+            _passedTimeAlrams.push_back({name, alarm->ArmCount()});
             return;
         }
     }
 }
 
 void TimeManager::RemoveTimer(std::string_view timerName) {
-    if (_timeAlarms.find(timerName) != _timeAlarms.end()) _passedTimeAlrams.emplace_back(timerName);
+    if (auto it = _timeAlarms.find(timerName); it != _timeAlarms.end())
+        _passedTimeAlrams.push_back({it->first, it->second->ArmCount()});
 }
 
 void TimeManager::StartTimer() {
@@ -152,10 +153,11 @@ void TimeManager::Tick() {
         }
     }
     while (!_passedTimeAlrams.empty()) {
-        const std::string name = std::move(_passedTimeAlrams.front());
+        const PassedAlarm passed = std::move(_passedTimeAlrams.front());
         _passedTimeAlrams.pop_front();
-        auto it = _timeAlarms.find(name);
-        if (it != _timeAlarms.end()) _timeAlarms.erase(it);
+        // An observer that set the alarm again while hearing it wants it kept for its new moment.
+        auto it = _timeAlarms.find(passed.name);
+        if (it != _timeAlarms.end() && it->second->ArmCount() == passed.armCount) _timeAlarms.erase(it);
     }
 }
 

@@ -94,7 +94,12 @@ private:
     static std::string DateTimeTypeName(DateTimeType type);
 
     std::map<std::string, std::unique_ptr<TimeAlarm>, std::less<>> _timeAlarms;
-    std::deque<std::string> _passedTimeAlrams;
+    struct PassedAlarm {
+        std::string name;
+        uint64_t armCount = 0;
+    };
+    /// Alarms to unregister after the tick; one set again meanwhile (a larger arm count) stays.
+    std::deque<PassedAlarm> _passedTimeAlrams;
     std::unordered_map<std::string, float> _times;
     std::map<std::string, DateTime, std::less<>> _endDateTimes;
     DateTime _arenaSeasonEndTime;

@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "data/enums/MonsterCardSetLevel.h"
 #include "data/values/Stat.h"
 #include "player/collection/CollectionHandler.h"
 
 struct CollectionGroupTable_CollectionGroupData;
 
-enum class MONSTERCARD_SET_LEVEL : int32_t { LEVEL_1 = 1, LEVEL_2 = 2, LEVEL_3 = 3, LEVEL_4 = 4, LEVEL_5 = 5, MAX = 6 };
 
 /// Static; main thread only. The maps are built from the tables at first use.
 class CollectionUtil {

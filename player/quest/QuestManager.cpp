@@ -433,7 +433,7 @@ void QuestManager::SetExpireWeeklyTime(DateTime endTime) {
 }
 
 void QuestManager::ArmTimer(const char* name, DateTime endTime) {
-    // The clock drops an alarm once it fired, so the alarm of that name is taken again on every arming.
+    // The alarm of that name is taken again on every arming: the clock drops one that fired and was not set again.
     TimeAlarm_CheckTimeEnd* timer = TimeManager::Instance().GetTimer<TimeAlarm_CheckTimeEnd>(name);
     if (!timer) {
         engine::Log::Error(std::string("QuestManager: the alarm name is taken by another kind: ") + name);
@@ -455,8 +455,8 @@ void QuestManager::DropTimers() {
 }
 
 void QuestManager::OnUpdate() {
-    // An alarm that fired is dropped by the clock after its tick, also when it was set again while notifying;
-    // an alarm found missing is armed again for its stored instant, so the resets go on for days.
+    // An alarm found missing (removed by someone else) is armed again for its stored instant, so the resets go
+    // on for days.
     if (_observedTimers.empty() || TimeManager::IsNull()) return;
     TimeManager& clock = TimeManager::Instance();
     if (!clock.HasTimer(DailyTimerName)) ArmTimer(DailyTimerName, DailyQuestUpdateDate);

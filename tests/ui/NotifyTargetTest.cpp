@@ -9,6 +9,9 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
+#include "net/data/NetProgressData.h"
+#include "player/UserManager.h"
+#include "player/contents/ContentsManager.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/popups/UiSimpleMessagePopupWindow.h"
@@ -27,6 +30,13 @@ protected:
         UiTest::SetUp();
         LoadSampleTables();
         RegisterUiComponentKinds();
+        // The guild button's content opens at stage 10 of the sample contents table.
+        auto& clears = UserManager::Instance().StageClearDatas;
+        for (int id = 1; id <= ClearedStageAtStart(); ++id) {
+            auto clear = std::make_unique<NetStageClearData>();
+            clear->attr_idx = id;
+            clears.push_back(std::move(clear));
+        }
         CacheFixtureTemplate("TestNotifyTarget");
         root = engine::InstantiateTemplate(*Registry().LoadWindowUI("TestNotifyTarget"), nullptr);
         engine::SceneObject* node = engine::FindNamedDescendant(*root, "buttonGuild");
@@ -36,6 +46,7 @@ protected:
         button->OnClick().AddListener([this] { ++screenClicks; });
         driver.Frame();
     }
+    virtual int ClearedStageAtStart() const { return 10; }
     /// The toast's text, or "" when no toast is open.
     std::string Toast() {
         if (!UiSimpleMessagePopupWindow::IsInstance()) return {};
@@ -112,6 +123,28 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                "준비 중입니다"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A player who has not reached the guild's stage: the target locks itself when it starts, and the clear of that
+// stage gives the screen its handling back.
+class NewPlayerNotifyTargetTest : public NotifyTargetTest {
+protected:
+    int ClearedStageAtStart() const override { return 3; }
+};
+
+TEST_F(NewPlayerNotifyTargetTest, StartLocksUntilTheStageIsCleared) {
+    ASSERT_TRUE(target->IsLocked());
+    EXPECT_EQ(target->OpenStage(), 10);
+    EXPECT_EQ(ContentsManager::Instance().FindNotify(UI_NOTIFICATION_TYPE::EXPLORE_GUILD), target);
+    button->Press();
+    EXPECT_EQ(screenClicks, 0);
+    EXPECT_NE(Toast().find(" 클리어시 오픈"), std::string::npos) << Toast();
+    CloseToast();
+
+    ContentsManager::Instance().SetClearStage(10);
+    EXPECT_FALSE(target->IsLocked());
+    button->Press();
+    EXPECT_EQ(screenClicks, 1);
+}
 
 TEST_F(NotifyTargetTest, UnlockWithoutLockKeepsTheHandling) {
     target->SetUnlock();

@@ -8,6 +8,7 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/templates/TemplateValue.h"
 #include "engine/ui/Selectable.h"
+#include "player/contents/ContentsManager.h"
 #include "ui/framework/UiMenuTabTemplate.h"
 #include "ui/util/UiUtil.h"
 
@@ -18,8 +19,7 @@ void UiNotifyTarget::OnStart() {
             if (UiNotifyTarget* target = self.Get()) target->OnClickButton();
         });
     }
-    // PENDING: ContentsManager.AddNotifyTarget(this) (player state): it locks or unlocks the target by the
-    // player's cleared stage and the contents table.
+    ContentsManager::Instance().AddNotifyTarget(this);
 }
 
 void UiNotifyTarget::OnEnable() {

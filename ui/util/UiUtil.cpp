@@ -85,4 +85,8 @@ void UiUtil::EndLoading() {
     loading->Open();
 }
 
+void UiUtil::AddBadge(UI_NOTIFICATION_TYPE type, int count) {
+    NotificationManager::Instance().SetUiNotification(type, count);
+}
+
 void UiUtil::RemoveBadge(UI_NOTIFICATION_TYPE type) { NotificationManager::Instance().RemoveNotification(type); }

@@ -43,6 +43,8 @@ public:
     static void BeginLoading();
     /// Starts the loading band's slide-out and opens the loading popup again.
     static void EndLoading();
+    /// Raises the badge count of a notification node by `count`, lighting the marks above it.
+    static void AddBadge(UI_NOTIFICATION_TYPE type, int count);
     /// Clears the badge of a notification node.
     static void RemoveBadge(UI_NOTIFICATION_TYPE type);
 

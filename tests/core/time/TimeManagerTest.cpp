@@ -149,6 +149,34 @@ TEST_F(TimeManagerTest, EndAlarmFiresInTheFirstTickAfterItsEndThenIsGone) {
     EXPECT_EQ(listener.heard, 1) << "fires once";
 }
 
+// An observer that sets the alarm again while hearing it (the next daily reset) keeps it: the alarm fires again
+// at its new end instead of being dropped by the removal queued when it fired.
+TEST_F(TimeManagerTest, EndAlarmSetAgainWhileNotifyingStaysForItsNewEnd) {
+    TimeManager& clock = SyncTo(DateTime(2024, 3, 1, 0, 0, 0, DateTimeKind::Utc));
+    struct Rearming : IObserver<bool> {
+        TimeAlarm_CheckTimeEnd* alarm = nullptr;
+        int heard = 0;
+        void OnValueChange(bool) override {
+            ++heard;
+            alarm->Set(TimeManager::Instance().UTCNow() + TimeSpan::FromSeconds(2));
+        }
+    } rearming;
+    rearming.alarm = clock.GetTimer<TimeAlarm_CheckTimeEnd>("DailyQuestTimer");
+    rearming.alarm->Add(&rearming);
+    rearming.alarm->Set(DateTime(2024, 3, 1, 0, 0, 1, DateTimeKind::Utc));
+
+    driver.RunFor(2.5, 0.25);
+    EXPECT_EQ(rearming.heard, 1);
+    ASSERT_TRUE(clock.HasTimer("DailyQuestTimer"));
+    EXPECT_EQ(clock.GetTimer<TimeAlarm_CheckTimeEnd>("DailyQuestTimer"), rearming.alarm);
+    driver.RunFor(3.0, 0.25);
+    EXPECT_EQ(rearming.heard, 2);
+
+    clock.RemoveTimer("DailyQuestTimer");
+    driver.RunFor(1.0, 0.25);
+    EXPECT_FALSE(clock.HasTimer("DailyQuestTimer")) << "an explicit removal still applies";
+}
+
 TEST_F(TimeManagerTest, AFailingAlarmOrObserverIsLoggedAndTheLoopKeepsRunning) {
     TimeManager& clock = SyncTo(DateTime(2024, 3, 1, 0, 0, 0, DateTimeKind::Utc));
     clock.GetTimer<BrokenAlarm>("A_Broken");

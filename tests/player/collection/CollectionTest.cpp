@@ -1,6 +1,7 @@
 // Collections: progress, completion, percentages, screen order and the stat bonuses of costume groups and card sets.
 #include <gtest/gtest.h>
 
+#include "core/platform/NotificationManager.h"
 #include "net/data/NetBagData.h"
 #include "player/collection/CollectionHandler.h"
 #include "player/collection/CollectionUtil.h"
@@ -125,3 +126,57 @@ TEST_F(CollectionTest, ScreenOrderCompleteThenProgressThenPercent) {
 }
 
 } // namespace
+
+// The store's gains feed the handlers made at the snapshot: a costume reaching a threshold re-applies the set
+// bonus and raises the collection badge; an owned costume changes nothing; a card completing its set records it.
+TEST_F(CollectionTest, StoreGainsUpdateHandlersBonusesAndBadge) {
+    UserManager& store = UserManager::Instance();
+    store.ApplyCollectionData();
+    auto atk = [&] { return store.PlayerStats.FindStat(STAT_TYPE::ATK).Value(); };
+    auto badge = [] {
+        return NotificationManager::Instance().GetUiPrevNotificationCount(UI_NOTIFICATION_TYPE::TOWN_COLLECTION_TAB_COSTUME);
+    };
+    const int base = atk();
+
+    store.AddCollectionData(20101);
+    EXPECT_EQ(atk(), base) << "no threshold at one costume";
+    EXPECT_EQ(badge(), 0);
+    store.AddCollectionData(20102);
+    EXPECT_EQ(atk(), base + 10);
+    EXPECT_GT(badge(), 0);
+    store.AddCollectionData(20102);
+    EXPECT_EQ(store.CollectionDatas.size(), 2u) << "an owned costume adds no second entry";
+    store.AddCollectionData(20103);
+    store.AddCollectionData(20104);
+    EXPECT_EQ(atk(), base + 30) << "the bonus of the higher threshold replaces the lower one's modifier";
+    EXPECT_FALSE(store.CostumeCollectionHandler->IsCompeltedGroup(1));
+    store.AddCollectionData(20105);
+    EXPECT_TRUE(store.CostumeCollectionHandler->IsCompeltedGroup(1));
+
+    store.AddMonsterCardData(401);
+    EXPECT_TRUE(store.CardCollectionHandler->IsCompeltedGroup(1)) << "single set 1 is card 401 alone";
+    EXPECT_FALSE(store.CardCollectionHandler->IsCompeltedGroup(5));
+
+    // The next snapshot builds the handlers again from the store's lists.
+    store.ApplyCollectionData();
+    EXPECT_TRUE(store.CostumeCollectionHandler->IsCompeltedGroup(1));
+    EXPECT_TRUE(store.CardCollectionHandler->IsHasCollectionData(401));
+}
+
+TEST_F(CollectionTest, GuildHandlerKeepsTheOwnGuildUntilTheNextSnapshot) {
+    UserManager& store = UserManager::Instance();
+    NetGuildData guild;
+    guild.guild_id = 77;
+    guild.name = "달빛";
+    store.SetGuildData(&guild);
+    ASSERT_TRUE(store.GetGuildHandler().IsGetGuildData());
+    EXPECT_EQ(store.GetGuildHandler().NetMyGuildData->guild_id, 77);
+    EXPECT_EQ(store.PlayerData->guild_name, "달빛");
+    store.SetGuildData(nullptr);
+    EXPECT_FALSE(store.GetGuildHandler().IsGetGuildData());
+    EXPECT_EQ(store.PlayerData->guild_id, 0);
+
+    store.SetGuildData(&guild);
+    store.ApplyGuildData();
+    EXPECT_FALSE(store.GetGuildHandler().IsGetGuildData()) << "a snapshot starts a new, empty guild state";
+}
