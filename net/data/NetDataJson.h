@@ -34,6 +34,7 @@
     R(NetPlayerOverviewData, NET_PLAYER_OVERVIEW_DATA_FIELDS, true) \
     R(NetPlayerSnapshotData, NET_PLAYER_SNAPSHOT_DATA_FIELDS, true) \
     R(NetGuildData, NET_GUILD_DATA_FIELDS, true) \
+    R(NetGuildBoardData, NET_GUILD_BOARD_DATA_FIELDS, true) \
     R(NetFriendData, NET_FRIEND_DATA_FIELDS, true) \
     R(NetArenaRankData, NET_ARENA_RANK_DATA_FIELDS, true) \
     R(NetArenaHistoryData, NET_ARENA_HISTORY_DATA_FIELDS, true) \

@@ -26,6 +26,12 @@ NET_KIND_RECORD(NetPlayerSnapshotData, NET_PLAYER_SNAPSHOT_DATA_FIELDS)
     X(int32_t, member_num) X(int32_t, member_max) X(int32_t, join_type) X(int32_t, rand_key)
 NET_KIND_RECORD(NetGuildData, NET_GUILD_DATA_FIELDS)
 
+/// One guild board post (GUILD_BOARD 57); serial_code is the post's unsigned 64-bit id written as decimal text.
+#define NET_GUILD_BOARD_DATA_FIELDS(X) \
+    X(std::string, serial_code) X(int64_t, guild_id) X(int64_t, pid) X(std::string, name) X(int32_t, type) \
+    X(std::string, message) X(DateTime, reg_date) X(int32_t, state)
+NET_KIND_RECORD(NetGuildBoardData, NET_GUILD_BOARD_DATA_FIELDS)
+
 /// One friendship row (FRIEND 22).
 #define NET_FRIEND_DATA_FIELDS(X) \
     X(int64_t, serial_code) X(int64_t, pid) X(int64_t, friend_pid) X(int32_t, friend_gamedb_idx) X(int32_t, state) \

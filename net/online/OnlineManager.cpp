@@ -33,8 +33,8 @@ void OnlineManager::LogOut() {
 
 void OnlineManager::SendEnterChatChannel(std::string_view channelName, int channelIndex,
                                          OnReceivePacket<NetEnterChatChannel> callback) {
-    // PENDING: send "enterChatChannel"; on OK mark the channel entered (ChattingManager::AddChannel) and call
-    // every waiting callback with the reply.
+    // PENDING: send "enterChatChannel"; on OK mark the channel entered (ChattingManager::AddChannel); call every
+    // waiting callback with the reply, refusals included (the caller's network cover closes there).
     (void)channelName;
     (void)channelIndex;
     (void)callback;

@@ -1,7 +1,10 @@
-// ChattingManager: channel entries, line storage with de-duplication and the 200-line trim, and receivers.
+// ChattingManager: channel entries, line and board-post storage with de-duplication and the 200-line trim, receivers
+// and the chat requests.
 #include "player/chat/ChattingManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <string>
 
 #include "core/environment/SystemEnvironment.h"
@@ -12,9 +15,34 @@
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
 #include "net/data/NetInfoRecords.h"
+#include "net/data/NetSocialData.h"
+#include "net/online/OnlineManager.h"
 #include "player/UserManager.h"
 #include "player/filter/StringFilter.h"
 #include "player/notify/BadgeRaise.h"
+
+namespace {
+
+/// A board post's id: plain decimal digits that fit 64 bits (no sign, no spaces, not empty).
+std::optional<uint64_t> ParseSerialCode(std::string_view text) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+/// Server text shown in a log line: at most 32 bytes, anything but printable ASCII as '?'.
+std::string ShownInLog(std::string_view text) {
+    std::string shown(text.substr(0, 32));
+    for (char& c : shown)
+        if (c < 0x20 || c > 0x7e) c = '?';
+    if (text.size() > 32) shown += "...";
+    return shown;
+}
+
+} // namespace
 
 ChatInfo& ChatInfo::SetChatText(std::string_view text) {
     ChatText.append(StringUtil::Filter().ValidSlang(text));
@@ -39,6 +67,14 @@ CHAT_TYPE ChatUtil::ToCHAT_TYPE(CHAT_CATEGORY type) {
     case CHAT_CATEGORY::WHISPER: return CHAT_TYPE::WHISPER_CHAT;
     default: return CHAT_TYPE::MAX;
     }
+}
+
+std::optional<int32_t> ChatUtil::ToChannelIndex(int64_t index) {
+    if (index < std::numeric_limits<int32_t>::min() || index > std::numeric_limits<int32_t>::max()) {
+        engine::Log::Error("chat channel index " + std::to_string(index) + " does not fit the server's index; not sent");
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(index);
 }
 
 void ChattingManager::OnDestroy() {
@@ -145,6 +181,30 @@ void ChattingManager::AddChatInfo(const NetChatInfo& info, bool isNotify) {
         .SetCommunityType(CHAT_COMMUNITY_TYPE::CHATTING)
         .SetPid(info.pid)
         .SetReceiveTime(info.regDate)
+        .SetMineChat(info.pid == myPid);
+    AddChatInfo(chat, isNotify);
+}
+
+void ChattingManager::AddChatInfo(const NetGuildBoardData& info, bool isNotify) {
+    if (info.state == 0) return;
+    const std::optional<uint64_t> serial = ParseSerialCode(info.serial_code);
+    if (!serial) {
+        // A made-up id would either hide a later post as a duplicate or make the post unremovable.
+        engine::Log::Warning("guild board post dropped: serial_code \"" + ShownInLog(info.serial_code) +
+                             "\" is not an unsigned decimal");
+        return;
+    }
+    const int64_t myPid = UserManager::IsNull() ? 0 : UserManager::Instance().Pid;
+    const bool isBoardType = info.type >= static_cast<int32_t>(CHAT_COMMUNITY_TYPE::CHATTING) &&
+                             info.type <= static_cast<int32_t>(CHAT_COMMUNITY_TYPE::GUILD_JOIN_APPLICATION);
+    ChatInfo* chat = GetInstance();
+    chat->SetSequnceId(*serial)
+        .SetChatText(info.message)
+        .SetNickName(info.name)
+        .SetChatCategory(CHAT_CATEGORY::GUILD)
+        .SetCommunityType(isBoardType ? static_cast<CHAT_COMMUNITY_TYPE>(info.type) : CHAT_COMMUNITY_TYPE::NONE)
+        .SetPid(info.pid)
+        .SetReceiveTime(info.reg_date)
         .SetMineChat(info.pid == myPid);
     AddChatInfo(chat, isNotify);
 }
@@ -272,4 +332,23 @@ void ChattingManager::RemoveChatReceiver(IReceivableChatting* receiver) { std::e
 void ChattingManager::NotifyChatHistory() {
     const std::vector<IReceivableChatting*> receivers = _receivableChatInstances;
     for (IReceivableChatting* r : receivers) r->OnReceiveChatList();
+}
+
+bool ChattingManager::SendChat(CHAT_CHANNEL type, std::string_view text) {
+    const ChatChannelData* entry = FindChannelData(type);
+    if (!entry || !entry->IsEnter) return false;
+    const std::optional<int32_t> index = ChatUtil::ToChannelIndex(entry->ChannelIndex);
+    if (!index) return false;
+    OnlineManager::Instance().SendChat(entry->ChannelName, *index, text);
+    return true;
+}
+
+bool ChattingManager::SendChat(std::string_view channelName, int channelIndex, std::string_view text) {
+    if (channelName.empty() || channelIndex == -1) return false;
+    OnlineManager::Instance().SendChat(channelName, channelIndex, text);
+    return true;
+}
+
+void ChattingManager::GetChatHistory(std::string_view channelName, int channelIndex, int sequenceId) {
+    OnlineManager::Instance().SendGetChatHistory(channelName, channelIndex, sequenceId);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "player/chat/ChatInfo.h"
 
 struct NetChatInfo;
+struct NetGuildBoardData;
 
 /// Implemented by chat windows.
 class IReceivableChatting {
@@ -29,6 +31,9 @@ public:
     static int64_t GetChannelVaule(CHAT_CHANNEL channel) { return -static_cast<int64_t>(channel); }
     static CHAT_CHANNEL_NAME GetNationalChannel();
     static CHAT_TYPE ToCHAT_TYPE(CHAT_CATEGORY type);
+    /// The index as the server's int32; none (logged) when it does not fit, so a wider index never lands in
+    /// another channel.
+    static std::optional<int32_t> ToChannelIndex(int64_t index);
 };
 
 /// One for the run; main thread only. Every line a list holds is a pooled ChatInfo owned by that list: a line
@@ -50,6 +55,9 @@ public:
 
     /// A pushed or history line.
     void AddChatInfo(const NetChatInfo& info, bool isNotify);
+    /// A guild board post: ignored when its state is 0; a serial code that is not plain unsigned decimal digits is
+    /// logged and the post dropped.
+    void AddChatInfo(const NetGuildBoardData& info, bool isNotify);
     /// Stores a filled line (taking it over); see the rules in the source.
     void AddChatInfo(ChatInfo* chat, bool isNotify);
     /// The player's own outgoing whisper.
@@ -65,6 +73,16 @@ public:
     void AddChatReceiver(IReceivableChatting* receiver);
     void RemoveChatReceiver(IReceivableChatting* receiver);
     void NotifyChatHistory();
+
+    // Sending and history go through the online facade.
+    /// Sends `text` to an entered fixed channel. False, sending nothing, for a whisper, a channel not entered or
+    /// an index outside the server's int32.
+    bool SendChat(CHAT_CHANNEL type, std::string_view text);
+    /// Sends when the name is not empty and the index is not -1; false, sending nothing, otherwise.
+    bool SendChat(std::string_view channelName, int channelIndex, std::string_view text);
+    /// Requests the channel's lines from `sequenceId`; the reply adds them without notification, then
+    /// NotifyChatHistory.
+    void GetChatHistory(std::string_view channelName, int channelIndex, int sequenceId);
     /// Whether the category's set holds the id (the id of a line the category still holds).
     bool HasSequenceId(CHAT_CATEGORY category, uint64_t sequenceId) const;
 

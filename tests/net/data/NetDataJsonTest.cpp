@@ -127,6 +127,27 @@ TEST(NetRecordDecodeTest, DatesAndTextsRoundTrip) {
     EXPECT_EQ(EncodeNetRecord(chat)["message"], "안녕");
 }
 
+TEST(NetRecordDecodeTest, GuildBoardSerialStaysTextInFull) {
+    NetGuildBoardData post;
+    ASSERT_TRUE(DecodeNetRecord(Parse(R"({"_type":57,"serial_code":"18446744073709551615","guild_id":31,"pid":9,
+        "name":"<b>m</b>","type":7,"message":"{\"name\":\"x\"}","reg_date":"2024-03-02T08:00:00.000Z","state":1})"),
+                                post));
+    EXPECT_EQ(post._type, NET_DATA_TYPE::GUILD_BOARD);
+    EXPECT_EQ(post.serial_code, "18446744073709551615");
+    EXPECT_EQ(post.guild_id, 31);
+    EXPECT_EQ(post.type, 7);
+    EXPECT_EQ(post.message, R"({"name":"x"})");
+    EXPECT_EQ(post.reg_date, DateTime(2024, 3, 2, 8, 0, 0, DateTimeKind::Utc));
+    EXPECT_EQ(post.state, 1);
+    NetGuildBoardData numeric;  // a server that writes the serial as a number still gives every digit
+    ASSERT_TRUE(DecodeNetRecord(Parse(R"({"serial_code":18446744073709551615})"), numeric));
+    EXPECT_EQ(numeric.serial_code, "18446744073709551615");
+    NetGuildBoardData again;
+    ASSERT_TRUE(DecodeNetRecord(EncodeNetRecord(post), again));
+    EXPECT_EQ(again.serial_code, post.serial_code);
+    EXPECT_EQ(again.message, post.message);
+}
+
 TEST(NetObjectDeltaTest, DecodesOnlyBagBenefitAndAssemblyKindsInOrder) {
     const NetJson reply = Parse(R"({
         "insertedObjects":[{"_type":13,"attr_idx":1},{"_type":45,"attr_idx":2},{"_type":34,"attr_idx":3},

@@ -1,11 +1,14 @@
-// Chat state: the 200-line lists, de-duplication, lines going back to the pool, whispers and channels.
+// Chat state: the 200-line lists, de-duplication, lines going back to the pool, whispers, channels, board posts
+// and the sending rules.
 #include <gtest/gtest.h>
 
 #include "core/pool/InstancePoolManager.h"
+#include "net/data/NetSocialData.h"
 #include "net/data/NetInfoRecords.h"
 #include "player/chat/ChattingManager.h"
 #include "player/filter/StringFilter.h"
 #include "core/util/StringUtil.h"
+#include "tests/data/LogCapture.h"
 #include "tests/player/quest/ProgressFixture.h"
 
 namespace {
@@ -25,6 +28,19 @@ NetChatInfo Line(int sequence, CHAT_TYPE type = CHAT_TYPE::USER_CHAT, int64_t pi
     info.name = "<color=red>x</color>";
     info.message = text;
     return info;
+}
+
+NetGuildBoardData Post(const char* serial, int type = 1, int state = 1, int64_t pid = 900) {
+    NetGuildBoardData post;
+    post.serial_code = serial;
+    post.guild_id = 31;
+    post.pid = pid;
+    post.name = "<b>member</b>";
+    post.type = type;
+    post.message = "abuse idiot";
+    post.reg_date = DateTime(2024, 3, 2, 8, 0, 0, DateTimeKind::Utc);
+    post.state = state;
+    return post;
 }
 
 class ChattingManagerTest : public ProgressFixture {
@@ -112,6 +128,90 @@ TEST_F(ChattingManagerTest, ChannelsEnterByTableOrWorldName) {
     EXPECT_FALSE(town->IsEnter);
     EXPECT_EQ(ChatUtil::GetChannelVaule(CHAT_CHANNEL::TOWN), -3);
     EXPECT_EQ(ChatUtil::ToCHAT_TYPE(CHAT_CATEGORY::TOWN), CHAT_TYPE::MAX);
+}
+
+TEST_F(ChattingManagerTest, BoardPostsBecomeGuildLinesKeyedBySerial) {
+    chat->AddChatInfo(Post("18446744073709551615", 3, 1, kPid), true);
+    const ChatInfo* line = chat->FindChatInfo(CHAT_CATEGORY::GUILD, UINT64_MAX);
+    ASSERT_NE(line, nullptr) << "the full unsigned 64-bit range is an id";
+    EXPECT_EQ(line->ChatCategory, CHAT_CATEGORY::GUILD);
+    EXPECT_EQ(line->ChatCommunityType, CHAT_COMMUNITY_TYPE::GUILD_JOIN);
+    EXPECT_EQ(line->ChatText, "abuse *****");
+    EXPECT_EQ(line->NickName, "<b>member</b>");
+    EXPECT_EQ(line->Pid, kPid);
+    EXPECT_TRUE(line->IsMine);
+    EXPECT_EQ(line->ReceiveTime, DateTime(2024, 3, 2, 8, 0, 0, DateTimeKind::Utc));
+    EXPECT_EQ(receiver.fulls, (std::vector<bool>{false}));
+
+    chat->AddChatInfo(Post("18446744073709551615"), true);
+    chat->AddChatInfo(Post("007"), false);
+    chat->AddChatInfo(Post("7"), false);
+    EXPECT_EQ(chat->GetChatList(CHAT_CATEGORY::GUILD, 0)->size(), 2u) << "the same serial is one post";
+    EXPECT_EQ(Used(), 2u) << "the repeated posts went back to the pool";
+    EXPECT_FALSE(chat->FindChatInfo(CHAT_CATEGORY::GUILD, 7)->IsMine);
+
+    chat->RemoveChatInfo(CHAT_CATEGORY::GUILD, 7);
+    EXPECT_EQ(chat->FindChatInfo(CHAT_CATEGORY::GUILD, 7), nullptr);
+    EXPECT_EQ(Used(), 1u) << "a removed post goes back to the pool";
+    EXPECT_FALSE(chat->HasSequenceId(CHAT_CATEGORY::GUILD, 7));
+    chat->AddChatInfo(Post("7"), false);
+    EXPECT_NE(chat->FindChatInfo(CHAT_CATEGORY::GUILD, 7), nullptr);
+}
+
+TEST_F(ChattingManagerTest, BoardTypesOneToSevenShowAsThemselvesOthersAsNone) {
+    const std::pair<int, CHAT_COMMUNITY_TYPE> cases[] = {
+        {0, CHAT_COMMUNITY_TYPE::NONE},
+        {1, CHAT_COMMUNITY_TYPE::CHATTING},
+        {2, CHAT_COMMUNITY_TYPE::GUILD_CREATE},
+        {5, CHAT_COMMUNITY_TYPE::GUILD_APPOINT_RULE},
+        {7, CHAT_COMMUNITY_TYPE::GUILD_JOIN_APPLICATION},
+        {8, CHAT_COMMUNITY_TYPE::NONE},
+        {-1, CHAT_COMMUNITY_TYPE::NONE},
+        {1000, CHAT_COMMUNITY_TYPE::NONE},
+    };
+    uint64_t serial = 100;
+    for (const auto& [type, shown] : cases) {
+        const std::string code = std::to_string(++serial);
+        chat->AddChatInfo(Post(code.c_str(), type), false);
+        const ChatInfo* line = chat->FindChatInfo(CHAT_CATEGORY::GUILD, serial);
+        ASSERT_NE(line, nullptr) << type;
+        EXPECT_EQ(line->ChatCommunityType, shown) << type;
+    }
+}
+
+TEST_F(ChattingManagerTest, WithdrawnAndBadSerialPostsAreNotStored) {
+    chat->AddChatInfo(Post("5", 1, 0), true);
+    EXPECT_EQ(chat->FindChatInfo(CHAT_CATEGORY::GUILD, 5), nullptr) << "state 0 is ignored";
+
+    for (const char* serial : {"", "-1", "+5", " 5", "5 ", "5x", "1.5", "0x10", "18446744073709551616", "１２"}) {
+        LogCapture log;
+        chat->AddChatInfo(Post(serial), true);
+        EXPECT_TRUE(log.Contains("serial_code")) << '"' << serial << '"';
+    }
+    EXPECT_TRUE(chat->GetChatList(CHAT_CATEGORY::GUILD, 0)->empty());
+    EXPECT_FALSE(chat->HasSequenceId(CHAT_CATEGORY::GUILD, 0)) << "no post was stored under a made-up id";
+    EXPECT_EQ(Used(), 0u);
+    EXPECT_TRUE(receiver.fulls.empty());
+}
+
+TEST_F(ChattingManagerTest, ChatGoesOnlyToAnEnteredFixedChannelWithAServerIndex) {
+    EXPECT_FALSE(chat->SendChat(CHAT_CHANNEL::GUILD, "hello")) << "the guild channel before it is entered";
+    EXPECT_FALSE(chat->SendChat(CHAT_CHANNEL::WHISPER, "hello"));
+    chat->AddChannel("guild", 4);
+    EXPECT_TRUE(chat->SendChat(CHAT_CHANNEL::GUILD, "hello"));
+    chat->RemoveChannel(CHAT_CHANNEL::GUILD);
+    EXPECT_FALSE(chat->SendChat(CHAT_CHANNEL::GUILD, "hello"));
+
+    chat->FindChannelData(CHAT_CHANNEL::NATIONAL)->SetChannlIndex(int64_t{1} << 32).SetIsEnter(true);
+    LogCapture log;
+    EXPECT_FALSE(chat->SendChat(CHAT_CHANNEL::NATIONAL, "hello")) << "never cut into channel 0";
+    EXPECT_TRUE(log.Contains("4294967296"));
+    EXPECT_EQ(ChatUtil::ToChannelIndex(INT32_MIN), INT32_MIN);
+    EXPECT_EQ(ChatUtil::ToChannelIndex(int64_t{INT32_MAX} + 1), std::nullopt);
+
+    EXPECT_TRUE(chat->SendChat("kr_1", 0, "hello"));
+    EXPECT_FALSE(chat->SendChat("", 0, "hello"));
+    EXPECT_FALSE(chat->SendChat("kr_1", -1, "hello"));
 }
 
 } // namespace
