@@ -1,13 +1,21 @@
-// pack: builds the bundles from content/ and, with --cdn, the CDN folder: bundles, manifest, first-install archive.
+// pack: builds the bundles from content/ and, with --cdn, the CDN folder: bundles, manifest, first-install archive
+// and the server-state document.
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/bundle/ZipUtil.h"
 #include "core/resources/AssetBundleData.h"
+#include "core/save/FileFactory.h"
 #include "data/tables/TableManager.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BuiltInResources.h"
@@ -19,13 +27,73 @@ namespace fs = std::filesystem;
 
 void Usage() {
     std::fprintf(stderr, "usage: pack [--tables DIR] [--content DIR] (--out DIR | --cdn DIR) [--platform NAME]\n"
+                         "            [--game-server HOST:PORT]\n"
                          "  --tables DIR    folder of table XML files (default: content/tables)\n"
                          "  --content DIR   the content folder (default: content); its ServerInfo/ServerState.json\n"
                          "                  is copied to the CDN's ServerInfo/ when present\n"
                          "  --out DIR       folder that receives the bundle files\n"
                          "  --cdn DIR       CDN base folder: writes DIR/CDN/<platform>/ (bundles, AssetBundleData.txt,\n"
                          "                  AssetBundleData.zip) and DIR/ServerInfo/ServerState.json\n"
-                         "  --platform NAME platform folder below CDN/ (Android, iOS, Windows, OSX; default none)\n");
+                         "  --platform NAME platform folder below CDN/ (Android, iOS, Windows, OSX; default none)\n"
+                         "  --game-server HOST:PORT\n"
+                         "                  with --cdn: the game server written into both server lists of the copied\n"
+                         "                  server-state document (\"AosInfos\" and \"IosInfos\")\n");
+}
+
+struct GameServer {
+    std::string host;
+    int port = 0;
+};
+
+/// "HOST:PORT" split at the last ':' ("[::1]:3010" gives the host "::1"); no value unless the host is non-empty
+/// without whitespace or control characters and the port is a decimal number from 1 to 65535.
+std::optional<GameServer> ParseGameServer(std::string_view text) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    std::string_view host = text.substr(0, colon);
+    const std::string_view port = text.substr(colon + 1);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    if (host.empty() || port.empty() || port.size() > 5) return std::nullopt;
+    for (const char c : host)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return std::nullopt;
+    GameServer server{std::string(host), 0};
+    for (const char c : port) {
+        if (c < '0' || c > '9') return std::nullopt;
+        server.port = server.port * 10 + (c - '0');
+    }
+    if (server.port < 1 || server.port > 65535) return std::nullopt;
+    return server;
+}
+
+/// The content's server-state document with `server` as the one entry of both server lists; the rest of the
+/// document, and the other fields of a list's first entry, stay as written. Keys keep their order.
+bool WriteServerState(const fs::path& from, const fs::path& to, const GameServer& server) {
+    std::string text;
+    if (!engine::ReadWholeFile(from, text)) {
+        std::fprintf(stderr, "pack: cannot read %s\n", from.string().c_str());
+        return false;
+    }
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        std::fprintf(stderr, "pack: %s is not a JSON object\n", from.string().c_str());
+        return false;
+    }
+    for (const char* list : {"AosInfos", "IosInfos"}) {
+        nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+        if (auto it = doc.find(list); it != doc.end() && it->is_array() && !it->empty() && it->front().is_object())
+            entry = it->front();
+        entry["Host"] = server.host;
+        entry["Port"] = server.port;
+        if (!entry.contains("Discription")) entry["Discription"] = "";
+        if (!entry.contains("Web")) entry["Web"] = "";
+        doc[list] = nlohmann::ordered_json::array({entry});
+    }
+    const std::string out = doc.dump(2) + "\n";
+    if (!FileFactory::FileSave(to, std::as_bytes(std::span(out.data(), out.size())))) {
+        std::fprintf(stderr, "pack: cannot write %s\n", to.string().c_str());
+        return false;
+    }
+    return true;
 }
 
 bool WriteText(const fs::path& file, const std::string& text) {
@@ -89,6 +157,7 @@ int main(int argc, char** argv) {
     fs::path out;
     fs::path cdn;
     std::string platform;
+    std::optional<std::string> gameServerText;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) {
@@ -100,6 +169,7 @@ int main(int argc, char** argv) {
         else if (arg == "--out") out = argv[++i];
         else if (arg == "--cdn") cdn = argv[++i];
         else if (arg == "--platform") platform = argv[++i];
+        else if (arg == "--game-server") gameServerText = argv[++i];
         else {
             Usage();
             return 2;
@@ -110,8 +180,28 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    const fs::path folder = cdn.empty() ? out : cdn / "CDN" / platform;
+    std::optional<GameServer> gameServer;
+    if (gameServerText) {
+        gameServer = ParseGameServer(*gameServerText);
+        if (!gameServer) {
+            std::fprintf(stderr,
+                         "pack: --game-server takes HOST:PORT (a host without spaces, a port from 1 to 65535), "
+                         "not '%s'\n",
+                         gameServerText->c_str());
+            return 2;
+        }
+        if (cdn.empty()) {
+            std::fprintf(stderr, "pack: --game-server needs --cdn\n");
+            return 2;
+        }
+    }
+    const fs::path state = content / "ServerInfo" / "ServerState.json";
     std::error_code ec;
+    if (gameServer && !fs::is_regular_file(state, ec)) {
+        std::fprintf(stderr, "pack: --game-server needs %s to write it into\n", state.string().c_str());
+        return 1;
+    }
+    const fs::path folder = cdn.empty() ? out : cdn / "CDN" / platform;
     fs::create_directories(folder, ec);
     if (ec) {
         std::fprintf(stderr, "pack: cannot create %s: %s\n", folder.string().c_str(), ec.message().c_str());
@@ -134,13 +224,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pack: cannot write %s\n", (folder / "AssetBundleData.zip").string().c_str());
         return 1;
     }
-    const fs::path state = content / "ServerInfo" / "ServerState.json";
+    const fs::path servedState = cdn / "ServerInfo" / "ServerState.json";
     if (fs::is_regular_file(state, ec)) {
         fs::create_directories(cdn / "ServerInfo", ec);
-        fs::copy_file(state, cdn / "ServerInfo" / "ServerState.json", fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            std::fprintf(stderr, "pack: cannot copy %s\n", state.string().c_str());
-            return 1;
+        if (gameServer) {
+            if (!WriteServerState(state, servedState, *gameServer)) return 1;
+            std::printf("pack: game server %s:%d in %s\n", gameServer->host.c_str(), gameServer->port,
+                        servedState.string().c_str());
+        } else {
+            fs::copy_file(state, servedState, fs::copy_options::overwrite_existing, ec);
+            if (ec) {
+                std::fprintf(stderr, "pack: cannot copy %s\n", state.string().c_str());
+                return 1;
+            }
         }
     }
     std::printf("pack: CDN folder %s (%zu bundles, manifest, archive)\n", folder.string().c_str(), bundleNames.size());

@@ -38,6 +38,8 @@ public:
     /// A copy of the packed sprite of that name, or no value.
     std::optional<AtlasSprite> GetSprite(std::string_view name) const;
     size_t SpriteCount() const { return sprites_.size(); }
+    /// Every sprite kept from the index, in index order.
+    const std::vector<AtlasSprite>& Sprites() const { return sprites_; }
 
 private:
     std::string name_;
