@@ -20,6 +20,8 @@
 #include "player/UserManager.h"
 #include "player/filter/StringFilter.h"
 #include "player/notify/BadgeRaise.h"
+#include "ui/framework/UiEventManager.h"
+#include "ui/framework/UiGameEvents.h"
 
 namespace {
 
@@ -104,7 +106,7 @@ void ChattingManager::AddChannelData(CHAT_CHANNEL channel, std::string_view chan
     }
     if (_chatChannelDatas.count(channelIndex)) return;
     _chatChannelDatas.emplace(channelIndex, entry);
-    // PENDING: raise UiAddChatChannelEvent with the entry on the UI event bus (the chat screens).
+    UiEventManager::Instance().GetUiEvent<UiAddChatChannelEvent>().SetChannelData(entry).Notify();
 }
 
 void ChattingManager::AddChannel(std::string_view channelName, int idx) {

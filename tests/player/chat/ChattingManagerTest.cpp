@@ -2,6 +2,10 @@
 // and the sending rules.
 #include <gtest/gtest.h>
 
+#include "core/platform/NotificationManager.h"
+#include "ui/framework/UiEventManager.h"
+#include "ui/framework/UiGameEvents.h"
+
 #include "core/pool/InstancePoolManager.h"
 #include "net/data/NetSocialData.h"
 #include "net/data/NetInfoRecords.h"
@@ -102,7 +106,15 @@ TEST_F(ChattingManagerTest, TextsArePlainMaskedAndNamesUntouched) {
 }
 
 TEST_F(ChattingManagerTest, WhispersMakeTheirConversationAndStayAtTwoHundred) {
+    std::vector<int64_t> added;
+    int badgeBefore = NotificationManager::Instance().GetUiPrevNotificationCount(UI_NOTIFICATION_TYPE::CHATTING_WHISPER);
+    UiEventManager::Instance().AddObserver<UiAddChatChannelEvent>(UiEventCallback<void(UiAddChatChannelEvent&)>::From(
+        [&](UiAddChatChannelEvent& e) { added.push_back(e.ChannelData.ChannelIndex); }));
     chat->AddChatInfo(Line(1, CHAT_TYPE::WHISPER_CHAT, 777), true);
+    chat->AddChatInfo(Line(2, CHAT_TYPE::WHISPER_CHAT, 777), true);
+    EXPECT_EQ(added, (std::vector<int64_t>{777})) << "the channel-added event once per new partner";
+    EXPECT_GT(NotificationManager::Instance().GetUiPrevNotificationCount(UI_NOTIFICATION_TYPE::CHATTING_WHISPER),
+              badgeBefore);
     ASSERT_NE(chat->FindChannelData(int64_t{777}), nullptr);
     EXPECT_EQ(chat->FindChannelData(int64_t{777})->ChannelType, CHAT_CHANNEL::WHISPER);
     EXPECT_EQ(chat->GetWhipserPids(), (std::vector<int64_t>{777}));
