@@ -2,17 +2,33 @@
 #include "player/UserManager.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "core/extensions/ExtensionsText.h"
 #include "core/time/TimeManager.h"
 #include "core/util/DateUtil.h"
 #include "data/tables/TableManager.h"
+#include "engine/base/Log.h"
 #include "engine/loop/Time.h"
 #include "engine/text/TextFormat.h"
 #include "player/BattlePointUtil.h"
+#include "ui/title/UiServicePopupWindow.h"
 #include "ui/util/UiUtil.h"
 
 UserManager::UserManager() { RegisterStatsHandler(); }
+
+void UserManager::OnCreate() {
+    MonoSingleton<UserManager>::OnCreate();
+    // A configuration that cannot be read or written gives no consent: the player is asked.
+    bool openTerms = true;
+    try {
+        openTerms = InitializeConfig();
+    } catch (const std::exception& e) {
+        engine::Log::Exception(e, "UserManager creation");
+    }
+    if (!openTerms) return;
+    if (UiServicePopupWindow* terms = UiServicePopupWindow::Instance()) terms->Open();
+}
 
 UserManager::~UserManager() = default;
 

@@ -413,6 +413,10 @@ public:
     /// Empties every list and the derived state (a store with no player).
     void ClearPlayerState();
 
+protected:
+    /// Creation: InitializeConfig, then the terms popup when it says so.
+    void OnCreate() override;
+
 private:
     void RegisterStatsHandler();
     void RemoveMarksOf(BAG_TYPE type);

@@ -5,11 +5,16 @@
 #include "core/scene/MainSceneManager.h"
 #include "core/scene/SceneController.h"
 #include "core/scene/TitleSceneManager.h"
+#include "core/scene/TitleUiController.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/templates/TemplateInstantiator.h"
+#include "engine/templates/WindowTemplate.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/framework/MainUiController.h"
+#include "ui/framework/UIManager.h"
 #include "ui/framework/UiUpdateController.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
@@ -36,7 +41,18 @@ void RegisterGameScenes(engine::SceneRuntime& scenes) {
         root->SetActive(true);
     });
     scenes.RegisterScene(SceneController::SceneName(SceneController::SCENE_TYPE::TitleScene), [](engine::Scene&) {
-        engine::SceneObject::Create("TitleSceneManager")->AddComponent<TitleSceneManager>();
+        engine::SceneObject* root = engine::SceneObject::Create("TitleSceneManager");
+        // The manager finds its screen objects when it is created, so the layout must be in place first.
+        root->SetActive(false);
+        engine::SceneObject* canvas = nullptr;
+        if (UIManager::TemplatePtr layout = UIManager::Instance().LoadWindowUI(TitleSceneManager::LayoutTemplateName))
+            canvas = engine::InstantiateTemplate(*layout, root);
+        else
+            engine::Log::Error(std::string("title scene: no layout template ") + TitleSceneManager::LayoutTemplateName);
+        auto* controller = root->AddComponent<TitleUiController>();
+        if (canvas) controller->SetTitleCanvas(&canvas->GetTransform());
+        root->AddComponent<TitleSceneManager>();
+        root->SetActive(true);
     });
     scenes.RegisterScene(SceneController::SceneName(SceneController::SCENE_TYPE::MainScene), [](engine::Scene&) {
         engine::SceneObject* root = engine::SceneObject::Create("MainSceneManager");

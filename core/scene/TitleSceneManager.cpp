@@ -11,6 +11,7 @@
 #include "core/bundle/AssetBundlePatcher.h"
 #include "core/coroutine/CoroutineManager.h"
 #include "core/environment/SystemEnvironment.h"
+#include "core/platform/PlatformManager.h"
 #include "core/resources/AssetBundleData.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/save/CredentialStore.h"
@@ -22,16 +23,23 @@
 #include "engine/loop/Screen.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/Preferences.h"
+#include "engine/templates/TemplateInstantiator.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Selectable.h"
+#include "net/online/OnlineManager.h"
 #include "player/UserManager.h"
 #include "ui/util/UiUtil.h"
 
 void TitleSceneManager::OnCreate() {
     BaseSceneManager::OnCreate();
+    BindScreen();
     engine::Screen::SetNeverSleep(true);
     AtlasManager::CreateInstance();
     SceneController::SetSceneType(SceneController::SCENE_TYPE::TitleScene);
-    RefreshVersion();
     SystemEnvironment* environment = GetSystemEnvironment();
+    // The facade reads the client version from the scene's settings and writes the server version into them.
+    if (environment) OnlineManager::Instance().SystemEnvironmentData = environment;
+    RefreshVersion();
     const bool bundles = environment && environment->AssetPackage == SystemEnvironment::AssetPackageType::BundlesPack;
     AssetBundleManager::SetUseBundles(bundles);
     // Bundles are downloaded into, and opened from, the persistent data folder.
@@ -44,9 +52,76 @@ void TitleSceneManager::OnCreate() {
     CoroutineManager::Instance().Play(PatchTaskName, CheckPatchFile());
 }
 
+void TitleSceneManager::BindScreen() {
+    engine::SceneObject& root = Owner();
+    auto node = [&root](std::string_view name) { return engine::FindNamedDescendant(root, name); };
+    auto label = [&node](std::string_view name) -> engine::Label* {
+        engine::SceneObject* o = node(name);
+        return o ? o->GetComponent<engine::Label>() : nullptr;
+    };
+    _textVersion = label("_textVersion");
+    _textDownload = label("_textDownload");
+    _touchPress = node("_touchPress");
+    _rectLogin = node("_rectLogin");
+    if (engine::SceneObject* o = node("_sliderLoading")) _sliderLoading = o->GetComponent<engine::Slider>();
+    engine::Ref<TitleSceneManager> self(this);
+    auto connect = [&self](engine::SceneObject* o, void (TitleSceneManager::*handler)()) {
+        engine::Button* button = o ? o->GetComponent<engine::Button>() : nullptr;
+        if (!button) return;
+        button->OnClick().AddListener([self, handler] {
+            if (TitleSceneManager* title = self.Get()) (title->*handler)();
+        });
+    };
+    connect(_touchPress.Get(), &TitleSceneManager::OnClickGameStart);
+    connect(node("buttonGoogleLogin"), &TitleSceneManager::OnClickGoogleLogin);
+    connect(node("buttonGuestLogin"), &TitleSceneManager::OnClickGuestLogin);
+    connect(node("buttonResetAccount"), &TitleSceneManager::OnClickResetAccount);
+}
+
 void TitleSceneManager::OnUpdate() {
     // The login panel is up exactly while the title waits for a login choice.
-    _rectLoginShown = _currentState == STATE_TYPE::BIND_PLATFORM;
+    if (engine::SceneObject* panel = _rectLogin.Get()) {
+        const bool shown = _currentState == STATE_TYPE::BIND_PLATFORM;
+        if (panel->ActiveSelf() != shown) panel->SetActive(shown);
+    }
+}
+
+std::string TitleSceneManager::VersionText() const {
+    const engine::Label* label = _textVersion.Get();
+    return label ? label->Text() : std::string();
+}
+
+std::string TitleSceneManager::DownloadText() const {
+    const engine::Label* label = _textDownload.Get();
+    return label ? label->Text() : std::string();
+}
+
+float TitleSceneManager::SliderValue() const {
+    const engine::Slider* slider = _sliderLoading.Get();
+    return slider ? slider->Value() : 0.0f;
+}
+
+bool TitleSceneManager::IsSliderShown() const {
+    const engine::Slider* slider = _sliderLoading.Get();
+    return slider && slider->Owner().ActiveSelf();
+}
+
+bool TitleSceneManager::IsLoginPanelShown() const {
+    const engine::SceneObject* panel = _rectLogin.Get();
+    return panel && panel->ActiveSelf();
+}
+
+bool TitleSceneManager::IsTouchPressShown() const {
+    const engine::SceneObject* touch = _touchPress.Get();
+    return touch && touch->ActiveSelf();
+}
+
+void TitleSceneManager::SetSlider(float value) {
+    if (engine::Slider* slider = _sliderLoading.Get()) slider->SetValueWithoutNotify(value);
+}
+
+void TitleSceneManager::ShowSlider(bool shown) {
+    if (engine::Slider* slider = _sliderLoading.Get()) slider->Owner().SetActive(shown);
 }
 
 engine::Routine TitleSceneManager::CheckPatchFile() {
@@ -54,6 +129,8 @@ engine::Routine TitleSceneManager::CheckPatchFile() {
     co_await engine::NextFrame{};
     if (!self) co_return;
     _currentState = STATE_TYPE::DOWNLOAD;
+    // The store's creation opens the terms popup when no consent is stored; the popup stores it.
+    UserManager::Instance();
     while (UserManager::LoadAgree() == 0) {
         co_await CoroutineManager::Waitforseconds(0.1f);
         if (!self) co_return;
@@ -62,11 +139,11 @@ engine::Routine TitleSceneManager::CheckPatchFile() {
     download.OnDowndProgress = [self](float value) {
         if (self) self->OnDownloadProgress(value);
     };
-    _sliderShown = true;
+    ShowSlider(true);
     co_await download.WebCheckerZip();
     download.OnDowndProgress = nullptr;
     if (!self || download.HasFailed()) co_return;
-    _sliderShown = false;
+    ShowSlider(false);
     co_await download.WebCheckerConnect();
     if (!self || download.HasFailed()) co_return;
     CoroutineManager::Instance().Play("OnUpdateProcess", OnUpdateProcess());
@@ -80,9 +157,9 @@ engine::Routine TitleSceneManager::OnUpdateProcess() {
     while (self) {
         const AssetBundleDownload& download = AssetBundleDownload::Instance();
         if (download.IsConnect()) {
-            _sliderShown = true;
-            _sliderLoading = download.TotalProgress();
-            SetDownloadPercent(_sliderLoading);
+            ShowSlider(true);
+            SetSlider(download.TotalProgress());
+            SetDownloadPercent(download.TotalProgress());
         }
         co_await engine::NextFrame{};
     }
@@ -109,14 +186,15 @@ engine::Routine TitleSceneManager::LoadAssetBundle() {
         co_await engine::NextFrame{};
         co_return;
     }
-    _sliderShown = true;
+    ShowSlider(true);
     const int total = std::max(AssetBundlePatcher::StaticPatchCount, 1);
     int count = 0;
     for (const AssetBundlePatchInfo& entry : entries) {
         if (!entry.IsStatic || !entry.FileName) continue;
         ++count;
-        _sliderLoading = std::min(1.0f, static_cast<float>(count) / static_cast<float>(total));
-        SetDownloadPercent(_sliderLoading);
+        const float progress = std::min(1.0f, static_cast<float>(count) / static_cast<float>(total));
+        SetSlider(progress);
+        SetDownloadPercent(progress);
         AssetBundleManager::LocalConnect_NotCoroutine(
             std::make_shared<AssetBundleData>(nullptr, *entry.FileName, entry.Type, entry.IsStatic));
         co_await engine::NextFrame{};
@@ -126,19 +204,21 @@ engine::Routine TitleSceneManager::LoadAssetBundle() {
 }
 
 void TitleSceneManager::RefreshVersion() {
-    // The version line reads the same settings asset the online facade is given.
-    SystemEnvironment* environment = GetSystemEnvironment();
-    _versionText = environment ? environment->GetEnvironmentText() : std::string();
-    engine::Log::Info(_versionText);
+    const SystemEnvironment* environment = OnlineManager::Instance().SystemEnvironmentData;
+    const std::string text = environment ? environment->GetEnvironmentText() : std::string();
+    if (engine::Label* label = _textVersion.Get()) label->SetText(text);
+    engine::Log::Info(text);
 }
 
 void TitleSceneManager::SetDownloadPercent(float progress) {
-    const int percent = std::clamp(static_cast<int>(std::trunc(progress * 100.0f)), 0, 100);
-    _textDownload = std::to_string(percent) + "%";
+    // Clamped before the conversion: a value outside 0..1 (or not a number) must not reach the integer cast.
+    const float shown = std::isnan(progress) ? 0.0f : std::clamp(progress, 0.0f, 1.0f);
+    const int percent = static_cast<int>(std::trunc(shown * 100.0f));
+    if (engine::Label* label = _textDownload.Get()) label->SetText(std::to_string(percent) + "%");
 }
 
 void TitleSceneManager::OnDownloadProgress(float progressValue) {
-    _sliderLoading = progressValue;
+    SetSlider(progressValue);
     SetDownloadPercent(progressValue);
 }
 
@@ -149,8 +229,8 @@ void TitleSceneManager::Initialize() {
     engine::Log::Info("title state CONNECT: " +
                       std::to_string(TableManager::LoadOrder().size() - tables.MissingTables().size()) + " of " +
                       std::to_string(TableManager::LoadOrder().size()) + " tables loaded");
-    _sliderShown = false;
-    // PENDING: start the online facade's connect task on the task runner (OnlineManager::ConnectServer).
+    ShowSlider(false);
+    CoroutineManager::Instance().Play(ConnectTaskName, OnlineManager::Instance().ConnectServer());
 }
 
 TitleUiController* TitleSceneManager::GetTitleUiController() {
@@ -161,37 +241,36 @@ TitleUiController* TitleSceneManager::GetTitleUiController() {
 void TitleSceneManager::BindPlatform() { _currentState = STATE_TYPE::BIND_PLATFORM; }
 
 void TitleSceneManager::Enter(long long uid, const std::string& pw) {
-    (void)uid;
-    (void)pw;
     _currentState = STATE_TYPE::ENTER;
-    // PENDING: hand the account to the online facade and send "enter" (OnlineManager::SetContextId, SendEnter).
+    OnlineManager& online = OnlineManager::Instance();
+    online.SetContextId(uid, pw);
+    online.SendEnter();
 }
 
 void TitleSceneManager::LoadPlayer() {
     _currentState = STATE_TYPE::LOAD_PLAYER;
-    // PENDING: ask the online facade to load the player (OnlineManager::LoadPlayer).
+    OnlineManager::Instance().LoadPlayer();
 }
 
 void TitleSceneManager::Complete() {
     _currentState = STATE_TYPE::COMPLETE;
-    _rectLoginShown = false;
-    _sliderShown = false;
-    _touchPressShown = true;
+    if (engine::SceneObject* panel = _rectLogin.Get()) panel->SetActive(false);
+    ShowSlider(false);
+    if (engine::SceneObject* touch = _touchPress.Get()) touch->SetActive(true);
 }
 
 void TitleSceneManager::OnClickGameStart() {
-    // PENDING: also require the online facade's completed login (OnlineManager::isLogin).
-    if (_currentState != STATE_TYPE::COMPLETE || _isEntered) return;
+    if (_isEntered || !OnlineManager::Instance().IsLogin()) return;
     _isEntered = true;
     SceneController::LoadSceneAsync(SceneController::SCENE_TYPE::MainScene);
 }
 
-void TitleSceneManager::OnClickGoogleLogin() {
-    // PENDING: start the game-service login (PlatformManager::Login).
-}
+void TitleSceneManager::OnClickGoogleLogin() { PlatformManager::Instance().Login(); }
 
 void TitleSceneManager::OnClickGuestLogin() {
-    // PENDING: send "enter" without an account id (OnlineManager::SendEnter).
+    // No account is stored while the login panel is up, so "enter" goes without one and the reply stores the
+    // guest account the server made; the state stays BIND_PLATFORM until then.
+    OnlineManager::Instance().SendEnter();
 }
 
 void TitleSceneManager::OnClickResetAccount() {
@@ -199,7 +278,7 @@ void TitleSceneManager::OnClickResetAccount() {
                        [](bool confirmed) {
                            if (!confirmed) return;
                            DeleteLocalAccount();
-                           // PENDING: close the server connection (OnlineManager::LogOut).
+                           OnlineManager::Instance().LogOut();
                            UiUtil::SetMessage(ResetQuitText, ResetTitle,
                                               [](bool) {
                                                   if (engine::Application::HasCurrent())

@@ -5,10 +5,20 @@
 #include <string>
 
 #include "core/scene/BaseSceneManager.h"
+#include "engine/base/Object.h"
 #include "engine/routine/Routine.h"
 
+namespace engine {
+class Label;
+class SceneObject;
+class Slider;
+} // namespace engine
 class TitleUiController;
 
+/// Sits on the title scene's manager object, after its TitleUiController; its screen objects are found by their
+/// names below that object when it is created: "_textVersion", "_touchPress" (a button), "_textDownload",
+/// "_sliderLoading", "_rectLogin" (with "buttonGoogleLogin" and "buttonGuestLogin") and "buttonResetAccount".
+/// A missing object leaves its part of the screen out; the state machine runs all the same.
 class TitleSceneManager : public BaseSceneManager {
 public:
     enum class STATE_TYPE {
@@ -25,20 +35,24 @@ public:
 
     /// Name of the patch task on the task runner.
     static constexpr const char* PatchTaskName = "CheckPatchFile";
+    /// Name of the online facade's connect task on the task runner.
+    static constexpr const char* ConnectTaskName = "ConnectServer";
     static constexpr const char* ResetWarningText = "기존의 계정이 삭제됩니다.\n계정을 초기화하시겠습니까?";
     static constexpr const char* ResetQuitText = "앱이 종료됩니다. 다시 실행해주세요.";
     static constexpr const char* ResetTitle = "경고";
 
-    STATE_TYPE CurrentState() const { return _currentState; }
-    /// The version line shown on the title ("Version : {0}({1})").
-    const std::string& VersionText() const { return _versionText; }
+    /// Name of the title's layout template (the canvas and the objects below).
+    static constexpr const char* LayoutTemplateName = "TitleScene";
 
-    /// What the screen shows: the download label, the progress bar and which panels are up.
-    const std::string& DownloadText() const { return _textDownload; }
-    float SliderValue() const { return _sliderLoading; }
-    bool IsSliderShown() const { return _sliderShown; }
-    bool IsLoginPanelShown() const { return _rectLoginShown; }
-    bool IsTouchPressShown() const { return _touchPressShown; }
+    STATE_TYPE CurrentState() const { return _currentState; }
+    /// What the screen shows, read from its objects (empty, 0 or false without them): the version line
+    /// ("Version : {0}({1})"), the download label, the progress bar and which panels are up.
+    std::string VersionText() const;
+    std::string DownloadText() const;
+    float SliderValue() const;
+    bool IsSliderShown() const;
+    bool IsLoginPanelShown() const;
+    bool IsTouchPressShown() const;
 
     /// No stored account: the login panel is shown.
     void BindPlatform();
@@ -76,15 +90,18 @@ private:
     engine::Routine OnUpdateProcess();
     engine::Routine FinishPatch();
     engine::Routine LoadAssetBundle();
+    /// Finds the screen objects by name and connects their buttons.
+    void BindScreen();
     void SetDownloadPercent(float progress);
+    void SetSlider(float value);
+    void ShowSlider(bool shown);
 
     STATE_TYPE _currentState = STATE_TYPE::NONE;
     bool _isEntered = false;
-    std::string _versionText;
-    std::string _textDownload;
-    float _sliderLoading = 0;
-    bool _sliderShown = false;
-    bool _rectLoginShown = false;
-    bool _touchPressShown = false;
+    engine::Ref<engine::Label> _textVersion;
+    engine::Ref<engine::SceneObject> _touchPress;
+    engine::Ref<engine::Label> _textDownload;
+    engine::Ref<engine::Slider> _sliderLoading;
+    engine::Ref<engine::SceneObject> _rectLogin;
     TitleUiController* _titleUiController = nullptr;
 };

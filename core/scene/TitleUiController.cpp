@@ -1,6 +1,7 @@
 // The title's popup lookup.
 #include "core/scene/TitleUiController.h"
 
+#include "net/online/OnlineManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiComponentKinds.h"
 #include "ui/title/UiTitleCreateCharacterPopupwindow.h"
@@ -13,5 +14,11 @@ UiTitleCreateCharacterPopupwindow* TitleUiController::GetUiTitleCreateCharacterP
     UiBaseWindow* window = registry.FindWindowUI(key);
     if (!window) window = registry.CreateWindowUI(key, _titleCanvas.Get(), false);
     _uiTitleCreateCharacterPopupwindow = dynamic_cast<UiTitleCreateCharacterPopupwindow*>(window);
+    if (UiTitleCreateCharacterPopupwindow* popup = _uiTitleCreateCharacterPopupwindow.Get()) {
+        // The chosen job and gender become the account's first player.
+        popup->SetCreateCharacterEvent([](JOB_TYPE jobType, GENDER_TYPE genderType) {
+            OnlineManager::Instance().SendCreatePlayer(jobType, genderType);
+        });
+    }
     return _uiTitleCreateCharacterPopupwindow.Get();
 }

@@ -12,7 +12,8 @@ class UiTitleCreateCharacterPopupwindow;
 /// Sits on the title scene manager's object.
 class TitleUiController : public engine::Behaviour {
 public:
-    /// The registered popup, else a new inactive one under the title canvas; cached. Null without its template.
+    /// The registered popup, else a new inactive one under the title canvas; cached, with its creation event sent to
+    /// the online facade (OnlineManager::SendCreatePlayer). Null without its template.
     UiTitleCreateCharacterPopupwindow* GetUiTitleCreateCharacterPopupwindow();
     void SetTitleCanvas(engine::Transform* canvas) { _titleCanvas = canvas; }
     engine::Transform* TitleCanvas() const { return _titleCanvas.Get(); }

@@ -196,6 +196,38 @@ Component* MakeToggle(SceneObject& o, const TemplateValue& p, TemplateBuildConte
     return toggle;
 }
 
+/// Value range and start value, direction, and the fill and handle rectangles (node names).
+Component* MakeSlider(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
+    auto* slider = o.AddComponent<Slider>();
+    ApplySelectable(*slider, p, ctx);
+    slider->SetMinValue(p.GetFloat("minValue", slider->MinValue()));
+    slider->SetMaxValue(p.GetFloat("maxValue", slider->MaxValue()));
+    slider->SetWholeNumbers(p.GetBool("wholeNumbers", slider->WholeNumbers()));
+    slider->SetDirection(ReadTemplateEnum(p, "direction", slider->Direction(),
+                                          {{"LEFT_TO_RIGHT", SliderDirection::LEFT_TO_RIGHT},
+                                           {"RIGHT_TO_LEFT", SliderDirection::RIGHT_TO_LEFT},
+                                           {"BOTTOM_TO_TOP", SliderDirection::BOTTOM_TO_TOP},
+                                           {"TOP_TO_BOTTOM", SliderDirection::TOP_TO_BOTTOM}},
+                                          ctx));
+    slider->SetValueWithoutNotify(p.GetFloat("value", slider->Value()));
+    Ref<Slider> ref(slider);
+    const std::string fill = p.GetString("fillRect");
+    const std::string handle = p.GetString("handleRect");
+    ctx.AfterBuild([ref, fill, handle, &ctx] {
+        Slider* self = ref.Get();
+        if (!self) return;
+        for (const auto& [name, isFill] : {std::pair{fill, true}, std::pair{handle, false}}) {
+            if (name.empty()) continue;
+            SceneObject* node = ctx.FindNode(name);
+            RectTransform* rect = node ? node->GetComponent<RectTransform>() : nullptr;
+            if (!rect) ctx.Error("no rect node \"" + name + "\" for " + (isFill ? "fillRect" : "handleRect"));
+            else if (isFill) self->SetFillRect(rect);
+            else self->SetHandleRect(rect);
+        }
+    });
+    return slider;
+}
+
 Component* MakeToggleGroup(SceneObject& o, const TemplateValue& p, TemplateBuildContext&) {
     auto* group = o.AddComponent<ToggleGroup>();
     group->SetAllowSwitchOff(p.GetBool("allowSwitchOff", false));
@@ -295,6 +327,7 @@ void RegisterEngineTemplateKinds() {
     TemplateKinds::Register("Button", MakeButton);
     TemplateKinds::Register("Toggle", MakeToggle);
     TemplateKinds::Register("ToggleGroup", MakeToggleGroup);
+    TemplateKinds::Register("Slider", MakeSlider);
     TemplateKinds::Register("HorizontalLayoutGroup", MakeLinearGroup<HorizontalLayoutGroup>);
     TemplateKinds::Register("VerticalLayoutGroup", MakeLinearGroup<VerticalLayoutGroup>);
     TemplateKinds::Register("GridLayoutGroup", MakeGridGroup);

@@ -22,6 +22,7 @@
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/Preferences.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/testing/UiProbe.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "engine/web/Reachability.h"
@@ -194,6 +195,32 @@ TEST_F(TitlePatchRoadTest, WaitsForConsentBeforeTouchingTheNetwork) {
     EXPECT_TRUE(server.Requests().empty());
     ES3Util::SaveConfig<int32_t>("agree", 1);
     ASSERT_TRUE(RunToState(STATE::CONNECT));
+}
+
+TEST_F(TitlePatchRoadTest, OnAFirstRunTheTermsPopupOpensAndTwoTapsLetTheDownloadStartWithinATenthOfASecond) {
+    Serve(1);
+    std::filesystem::remove(ES3Util::ConfigFile());
+    engine::testing::UiProbe probe(driver);
+    const std::string terms = "StaticCanvas/UiServicePopupWindow/rootLayout/";
+    SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
+    ASSERT_TRUE(Run([&] { return probe.IsShown(terms + "_togglePrivacy"); }, 10));
+    EXPECT_EQ(Title()->CurrentState(), STATE::DOWNLOAD);
+    EXPECT_TRUE(probe.IsShown("TitleSceneManager/TitleScene/_textVersion")) << "the popup stands over the title";
+    driver.RunFor(0.5);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_FALSE(Title()->IsSliderShown());
+
+    ASSERT_TRUE(probe.Tap(terms + "_togglePrivacy")) << probe.LastError();
+    driver.RunFor(0.3);
+    EXPECT_FALSE(Title()->IsSliderShown()) << "one toggle is no consent";
+    ASSERT_TRUE(probe.Tap(terms + "_toggleTermsOfUse")) << probe.LastError();
+    EXPECT_FALSE(probe.IsShown(terms + "_togglePrivacy"));
+    // The wait re-tests every 0.1 s: the archive check shows its bar within that, counted in 60 Hz frames.
+    int frames = 0;
+    for (; frames < 7 && !Title()->IsSliderShown(); ++frames) driver.Frame();
+    EXPECT_TRUE(Title()->IsSliderShown()) << "no archive check after " << frames << " frames";
+    ASSERT_TRUE(RunToState(STATE::CONNECT));
+    EXPECT_EQ(server.CountRequests("/CDN/AssetBundleData.zip"), 1u);
 }
 
 TEST_F(TitlePatchRoadTest, OnMobileDataTheArchiveIsAskedForFirst) {

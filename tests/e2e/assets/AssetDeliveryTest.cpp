@@ -1,5 +1,6 @@
 // End to end: the real pack builds a CDN folder, the development CDN serves it, and the real client's title scene
-// downloads, patches and loads everything up to the login step.
+// downloads, patches and loads everything up to the login step: once as the client program, once in this process
+// with the terms consent and the download prompt answered by taps.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,8 +21,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/bundle/AssetBundlePatcher.h"
+#include "core/resources/AssetBundleManager.h"
+#include "core/resources/ResourceManager.h"
+#include "core/scene/GameScenes.h"
+#include "core/scene/SceneController.h"
+#include "core/scene/TitleSceneManager.h"
+#include "data/tables/TableManager.h"
 #include "engine/storage/DataFolders.h"
+#include "engine/testing/TestDriver.h"
+#include "engine/testing/UiProbe.h"
+#include "engine/web/Reachability.h"
 #include "player/UserManager.h"
+#include "ui/popups/UiMessagePopupWindow.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -226,6 +239,97 @@ TEST_F(AssetDelivery, FirstInstallDownloadsAndLoadsEverythingAndARestartOnlyChec
         EXPECT_EQ(Count(access, "200 /CDN//AssetBundleData.txt"), 2u) << access;
         EXPECT_EQ(Count(access, "tablescriptableobject"), 0u) << access;
     }
+}
+
+/// The title scene in this process on the test driver, against the same CDN; the player's answers are taps.
+class TitleOverCdn : public AssetDelivery {
+protected:
+    using STATE = TitleSceneManager::STATE_TYPE;
+
+    void TearDown() override {
+        SceneController::Reset();
+        AssetBundleManager::SetUseBundles(false);
+        AssetBundlePatcher::Clear();
+        ResourceManager::SetBuiltInRoot(kSource / "content");
+        AssetDelivery::TearDown();
+    }
+
+    TitleSceneManager* Title() { return SceneController::GetTitleSceneManager(); }
+    UiMessagePopupWindow* OpenMessage() {
+        if (!UiMessagePopupWindow::IsInstance()) return nullptr;
+        UiMessagePopupWindow* box = UiMessagePopupWindow::Instance();
+        return box && box->IsOpen(false) ? box : nullptr;
+    }
+    /// Frames with a little real time each, so the HTTP transfers progress; records every state the title takes.
+    bool Run(const std::function<bool()>& done, int maxFrames = 20000) {
+        return driver.RunUntil([&] {
+            std::this_thread::sleep_for(300us);
+            if (TitleSceneManager* t = Title())
+                if (states.empty() || states.back() != t->CurrentState()) states.push_back(t->CurrentState());
+            return done();
+        }, maxFrames);
+    }
+
+    engine::testing::TestDriver driver;
+    engine::testing::UiProbe probe{driver};
+    std::vector<STATE> states;
+};
+
+TEST_F(TitleOverCdn, ConsentAndPromptTappedThenEveryBundleIsFetchedLoadedAndTheTitleConnects) {
+    Pack(kSource / "content/tables");
+    // Without the first-install archive every bundle is a patch, and the player is asked before it is fetched.
+    fs::path manifest;
+    for (const auto& entry : fs::recursive_directory_iterator(tmp / "cdn")) {
+        if (entry.path().filename() == "AssetBundleData.zip") fs::remove(entry.path());
+        if (entry.path().filename() == "AssetBundleData.txt") manifest = entry.path();
+    }
+    ASSERT_FALSE(manifest.empty());
+    const int port = StartCdn();
+    ASSERT_GT(port, 0) << server->Output();
+    WriteResources(port);
+    ResourceManager::SetBuiltInRoot(tmp / "res");
+    engine::DataFolders::SetBase(tmp / "data");
+    engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    AssetBundlePatcher::Clear();
+    SceneController::Reset();
+    RegisterGameScenes(driver.App().Scenes());
+    SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
+
+    // A fresh device: the terms popup stands over the title until both terms are tapped.
+    const std::string terms = "StaticCanvas/UiServicePopupWindow/rootLayout/";
+    ASSERT_TRUE(Run([&] { return probe.IsShown(terms + "_toggleTermsOfUse"); }, 30));
+    ASSERT_TRUE(probe.Tap(terms + "_togglePrivacy")) << probe.LastError();
+    ASSERT_TRUE(probe.Tap(terms + "_toggleTermsOfUse")) << probe.LastError();
+    EXPECT_EQ(UserManager::LoadAgree(), 1);
+
+    ASSERT_TRUE(Run([&] { return OpenMessage() != nullptr; })) << ReadFile(tmp / "access.log");
+    const std::string button = "StaticCanvas/UiMessagePopupWindow/rootLayout/objectOneButton/buttonOne";
+    EXPECT_EQ(probe.ReadLabel(button), "예");
+    EXPECT_EQ(probe.ReadLabel("StaticCanvas/UiMessagePopupWindow/rootLayout/objectTwoButton/buttonTwo"), "아니오");
+    ASSERT_TRUE(probe.Tap(button)) << probe.LastError();
+
+    ASSERT_TRUE(Run([&] { return Title() && Title()->CurrentState() == STATE::CONNECT; }))
+        << ReadFile(tmp / "access.log");
+    EXPECT_EQ(states, (std::vector<STATE>{STATE::NONE, STATE::DOWNLOAD, STATE::LOADING, STATE::CONNECT}));
+    EXPECT_EQ(OpenMessage(), nullptr) << "no failure message";
+    // Every bundle of the manifest is on the device as the server has it, and every table came out of them.
+    std::istringstream lines(ReadFile(manifest));
+    std::string line;
+    std::getline(lines, line);
+    size_t bundles = 0;
+    while (std::getline(lines, line)) {
+        if (line.empty()) continue;
+        const std::string name = line.substr(0, line.find('/'));
+        ++bundles;
+        EXPECT_TRUE(ReadFile(engine::DataFolders::Persistent() / name) == ReadFile(manifest.parent_path() / name))
+            << name << " differs from the server's";
+    }
+    EXPECT_GT(bundles, 0u);
+    EXPECT_TRUE(TableManager::Instance().MissingTables().empty());
+    const std::string access = ReadFile(tmp / "access.log");
+    EXPECT_EQ(Count(access, "AssetBundleData.zip"), 1u) << access;
+    EXPECT_EQ(Count(access, "200 /CDN//AssetBundleData.txt"), 1u) << access;
+    EXPECT_EQ(Count(access, "200 /CDN//tablescriptableobject"), 1u) << access;
 }
 
 } // namespace

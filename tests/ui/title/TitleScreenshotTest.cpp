@@ -1,0 +1,143 @@
+// The title drawn offscreen to PNG: its screen shows the version line over its background, and on a first run the
+// terms popup stands over it with its Korean text. Pixel statistics only, never a byte comparison.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/resources/ResourceManager.h"
+#include "core/save/ES3Util.h"
+#include "core/scene/GameScenes.h"
+#include "core/scene/SceneController.h"
+#include "core/scene/TitleSceneManager.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/scene/SceneRuntime.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/testing/TestDriver.h"
+#include "engine/ui/ScreenSize.h"
+#include "tests/fixtures/cdn/CdnContent.h"
+#include "tests/fixtures/cdn/CdnServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kWidth = engine::kPortraitWidth, kHeight = engine::kPortraitHeight;
+
+/// A drawn frame's pixels (RGBA, origin top-left).
+class Shot {
+public:
+    explicit Shot(const fs::path& png) {
+        SDL_Surface* loaded = IMG_Load(png.string().c_str());
+        if (!loaded) return;
+        surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
+    ~Shot() {
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    Shot(const Shot&) = delete;
+    Shot& operator=(const Shot&) = delete;
+    bool Ok() const { return surface_ != nullptr; }
+    int Width() const { return surface_->w; }
+    int Height() const { return surface_->h; }
+    /// Share of the pixels in the box that are within `tolerance` (sum of channel differences) of `colour`.
+    double ShareNear(int x0, int y0, int x1, int y1, SDL_Color colour, int tolerance = 24) const {
+        int near = 0, total = 0;
+        const auto* pixels = static_cast<const uint8_t*>(surface_->pixels);
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = pixels + y * surface_->pitch + x * 4;
+                const int diff = std::abs(p[0] - colour.r) + std::abs(p[1] - colour.g) + std::abs(p[2] - colour.b);
+                ++total;
+                if (diff <= tolerance) ++near;
+            }
+        }
+        return total ? static_cast<double>(near) / total : 0;
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+class TitleScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousBase = engine::DataFolders::Base();
+        std::string pattern = (fs::temp_directory_path() / "title_shot_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        base = pattern;
+        engine::DataFolders::SetBase(base / "data");
+        engine::ScreenSize::Set(kWidth, kHeight);
+        renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, kWidth, kHeight);
+        ASSERT_NE(renderer, nullptr);
+        SceneController::Reset();
+        RegisterGameScenes(driver.App().Scenes());
+    }
+    void TearDown() override {
+        SceneController::Reset();
+        ResourceManager::SetBuiltInRoot(fs::path(CLIENT_SOURCE_DIR) / "content");
+        engine::DataFolders::SetBase(previousBase);
+        std::error_code ec;
+        fs::remove_all(base, ec);
+    }
+    fs::path Draw(const std::string& name) {
+        renderer->Render(engine::SceneRuntime::Current());
+        const fs::path file = base / (name + ".png");
+        EXPECT_TRUE(renderer->SavePng(file.string()));
+        return file;
+    }
+
+    engine::testing::TestDriver driver;
+    std::unique_ptr<engine::Renderer> renderer;
+    fs::path base;
+    fs::path previousBase;
+};
+
+const SDL_Color kBackground{0x14, 0x18, 0x21, 0xFF};
+const SDL_Color kPopupPanel{0x2B, 0x30, 0x3B, 0xFF};
+
+TEST_F(TitleScreenshotTest, TheTitleDrawsItsBackgroundAndVersionLine) {
+    ResourceManager::SetBuiltInRoot(fs::path(CLIENT_SOURCE_DIR) / "content");
+    ES3Util::SaveConfig<int32_t>("agree", 1);
+    SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
+    driver.Frame();
+    ASSERT_NE(SceneController::GetTitleSceneManager(), nullptr);
+    const Shot shot(Draw("title"));
+    ASSERT_TRUE(shot.Ok()) << IMG_GetError();
+    EXPECT_EQ(shot.Width(), kWidth);
+    EXPECT_EQ(shot.Height(), kHeight);
+    // The upper half away from the logo is the title's background, not the renderer's black.
+    EXPECT_GT(shot.ShareNear(0, 0, kWidth, 300, kBackground), 0.8);
+    // The version line (760 x 50 units, 30 from the bottom right corner) has text on the background.
+    const double plain = shot.ShareNear(290, 1840, 1050, 1890, kBackground);
+    EXPECT_LT(plain, 0.98) << "text pixels in the version line";
+    EXPECT_GT(plain, 0.5) << "the line is text on the background, not a block";
+}
+
+TEST_F(TitleScreenshotTest, OnAFirstRunTheTermsPopupStandsOverTheTitle) {
+    // Bundled settings: the title waits for the consent before it asks any server, so none is needed here.
+    test_support::CdnContent content(base / "cdn");
+    ResourceManager::SetBuiltInRoot(
+        content.Resources("http://127.0.0.1:" + std::to_string(test_support::CdnServer::RefusedPort()) + "/"));
+    SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
+    driver.Frames(3);
+    ASSERT_EQ(SceneController::GetTitleSceneManager()->CurrentState(), TitleSceneManager::STATE_TYPE::DOWNLOAD);
+    const Shot shot(Draw("terms"));
+    ASSERT_TRUE(shot.Ok()) << IMG_GetError();
+    // The popup's panel (960 x 760 units) fills the middle of the screen; its title row has text on it.
+    EXPECT_GT(shot.ShareNear(80, 1200, 1000, 1320, kPopupPanel), 0.9);
+    const double titleRow = shot.ShareNear(100, 620, 980, 710, kPopupPanel);
+    EXPECT_LT(titleRow, 0.97) << "text pixels in the popup's title";
+    // Around it the title shows through the dimmed back panel: darker than the title's own background.
+    EXPECT_LT(shot.ShareNear(0, 0, kWidth, 300, kBackground), 0.2);
+}
+
+} // namespace
