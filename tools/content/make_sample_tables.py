@@ -469,15 +469,16 @@ table('CommonBattlePass', [{'idx': 1, 'start_week_count': 0, 'end_week_count': 3
 table('CommonBattlePassReward', [{'battle_pass_idx': p, 'step': s, 'target_point': 100 * s,
                                   'free_reward_list': rw(['GOLD', 2000 * s]), 'pay_reward_list': rw(['DIAMOND', 20 * s])}
                                  for p in (1, 2) for s in range(1, 11)])
-table('EventBattlePass', [{'idx': 1, 'start_date': '2024-01-01 00:00:00', 'end_date': '2099-12-31 23:59:59', 'only_paid': 0,
+# Event passes are numbered apart from the common passes: a player's pass records are keyed by the id alone.
+table('EventBattlePass', [{'idx': 101, 'start_date': '2024-01-01 00:00:00', 'end_date': '2099-12-31 23:59:59', 'only_paid': 0,
                            'name_idx': '모험가의 여정', 'atlas_name': 'BattlePass', 'icon_name': 'banner_event_pass',
                            'banner_text': '스테이지를 클리어하고 보상을 받으세요!'}])
 EVENT_STEPS = [('STAGE_CLEAR', 1, 5), ('STAGE_CLEAR', 1, 10), ('PLAYER_LEVEL', 10, 0), ('GACHA_TRY', 5, 0),
                ('EQUIP_ENHANCE_TRY', 5, 0), ('STAGE_CLEAR', 1, 20)]
-ev = [{'battle_pass_idx': 1, 'step': i + 1, 'quest_type': t, 'target_value': v, 'param_1': p, 'param_2': 0,
+ev = [{'battle_pass_idx': 101, 'step': i + 1, 'quest_type': t, 'target_value': v, 'param_1': p, 'param_2': 0,
        'free_reward_list': rw(['GOLD', 3000]), 'pay_reward_list': rw(['DIAMOND', 50])} for i, (t, v, p) in enumerate(EVENT_STEPS)]
 table('EventBattlePassStep', ev)
-table('BattlePass', [{'idx': 1, 'start_date': '2024-01-01 00:00:00', 'end_date': '2099-12-31 23:59:59'}])
+table('BattlePass', [{'idx': 101, 'start_date': '2024-01-01 00:00:00', 'end_date': '2099-12-31 23:59:59'}])
 table('BattlePassStep', [dict(r) for r in ev[:2]])
 table('MasteryEnhanceCost', [{'grade': g, 'level': l, 'cost_list': rw(['GOLD', 100 * g * l])} for g in GRADES for l in range(1, 101)])
 

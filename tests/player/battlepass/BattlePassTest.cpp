@@ -7,9 +7,8 @@
 namespace {
 
 using RT = RECORD_TYPE;
-// Sample tables: event pass 1 (2024-01-01 .. 2099-12-31, steps: stage 5, stage 10, level 10, ...);
-// common pass 1 (weeks 0..3, same id as the event pass, so taken as the event pass) and 2 (weeks 4..7),
-// steps every 100 points.
+// Sample tables: event pass 101 (2024-01-01 .. 2099-12-31, steps: stage 5, stage 10, level 10, ...);
+// common passes 1 (weeks 0..3) and 2 (weeks 4..7), steps every 100 points.
 const DateTime kTuesday = Utc(2024, 3, 5, 12);
 
 class BattlePassTest : public ProgressFixture {
@@ -29,7 +28,7 @@ protected:
 TEST_F(BattlePassTest, ADoubleClaimMakesOneRecordPerTrackFreeFirst) {
     Start(4);
     BattlePassManager& passes = BattlePassManager::Instance();
-    EXPECT_EQ(passes.GetProcessPassIds(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(passes.GetProcessPassIds(), (std::vector<int>{101, 2}));
     EXPECT_EQ(passes.GetBattlePassType(2), BATTLE_PASS_TYPE::COMMON);
     EXPECT_EQ(passes.GetCommonBattlePassPoint(2), 250);
     EXPECT_EQ(QuestUtil::FindProcessPassStep(2), 2);
@@ -59,21 +58,21 @@ TEST_F(BattlePassTest, ADoubleClaimMakesOneRecordPerTrackFreeFirst) {
 
 TEST_F(BattlePassTest, EventStepsCountOnlyThePaidTrack) {
     Start(4);
-    EXPECT_EQ(BattlePassManager::Instance().GetBattlePassType(1), BATTLE_PASS_TYPE::EVENT);
+    EXPECT_EQ(BattlePassManager::Instance().GetBattlePassType(101), BATTLE_PASS_TYPE::EVENT);
     NetStageClearData clear;
     clear.attr_idx = 5;
     BattlePassManager::Instance().SetStageClearData({&clear});
-    EXPECT_EQ(QuestUtil::FindProcessPassStep(1), 1);
-    EXPECT_FALSE(QuestUtil::IsHasCompleteStep(1)) << "not paid: the free track of an event pass never lights";
-    Entry(1).paid = 1;
-    EXPECT_TRUE(QuestUtil::IsHasCompleteStep(1));
+    EXPECT_EQ(QuestUtil::FindProcessPassStep(101), 1);
+    EXPECT_FALSE(QuestUtil::IsHasCompleteStep(101)) << "not paid: the free track of an event pass never lights";
+    Entry(101).paid = 1;
+    EXPECT_TRUE(QuestUtil::IsHasCompleteStep(101));
 
-    Entry(1).point = 5;
-    QuestUtil::UpdateBattlePass(1, 0, 1);
-    EXPECT_EQ(Entry(1).point, 0) << "an event pass has no points";
+    Entry(101).point = 5;
+    QuestUtil::UpdateBattlePass(101, 0, 1);
+    EXPECT_EQ(Entry(101).point, 0) << "an event pass has no points";
     const auto records = Take();
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].Fields, (std::vector<uint32_t>{1, 1, 1}));
+    EXPECT_EQ(records[0].Fields, (std::vector<uint32_t>{101, 1, 1}));
 }
 
 TEST_F(BattlePassTest, TheLastWeekCollectsWhileClaimsCountAsExpired) {
@@ -117,10 +116,10 @@ TEST_F(BattlePassTest, TableDatesWithoutZoneAreUtcWhateverTheDeviceZone) {
     LoadProgress();
     BattlePassManager& passes = BattlePassManager::Instance();
     const auto running = passes.GetProcessPassIds();
-    EXPECT_EQ(std::count(running.begin(), running.end(), 1), 0) << "event pass 1 starts at 00:00 UTC";
+    EXPECT_EQ(std::count(running.begin(), running.end(), 101), 0) << "event pass 101 starts at 00:00 UTC";
     std::vector<int> alarmed;
     passes.GetProcessPassList(alarmed);
-    EXPECT_EQ(std::count(alarmed.begin(), alarmed.end(), 1), 1) << "its start alarm is armed";
+    EXPECT_EQ(std::count(alarmed.begin(), alarmed.end(), 101), 1) << "its start alarm is armed";
 }
 
 struct DateCase {

@@ -47,11 +47,11 @@ TEST_F(MainQuestTest, EveryReachedRowCountsAndAWalkStopsAtAnotherType) {
 }
 
 TEST_F(MainQuestTest, EventPassStepWalkStopsAtTheFirstOtherType) {
-    // Steps of pass 1: STAGE_CLEAR, STAGE_CLEAR, PLAYER_LEVEL, ...
+    // Steps of event pass 101: STAGE_CLEAR, STAGE_CLEAR, PLAYER_LEVEL, ...
     QuestUtil::AddQuestProgress(QUEST_TYPE::STAGE_CLEAR, 1, 10);
-    EXPECT_EQ(QuestUtil::GetEventBattlePassProgress(1, 2), 1);
+    EXPECT_EQ(QuestUtil::GetEventBattlePassProgress(101, 2), 1);
     QuestUtil::UpdateQuestProgress(QUEST_TYPE::PLAYER_LEVEL, 12, 0);
-    EXPECT_EQ(QuestUtil::GetEventBattlePassProgress(1, 3), 1) << "loaded from the record's level 1, not walked";
+    EXPECT_EQ(QuestUtil::GetEventBattlePassProgress(101, 3), 1) << "loaded from the record's level 1, not walked";
 }
 
 TEST_F(MainQuestTest, ClaimFlushAndFinishedGroups) {

@@ -9,8 +9,7 @@ namespace {
 using RT = RECORD_TYPE;
 
 // Registered on a Friday; the clock starts on a Tuesday 23:00 UTC 32 days later (day 32, week 4), when
-// common pass 2 (weeks 4 to 7) runs. (Common pass 1 shares its id with event pass 1 in the sample tables, and
-// an id names one pass of one kind.)
+// common pass 2 (weeks 4 to 7) runs.
 const DateTime kRegist = Utc(2024, 2, 2);
 constexpr uint32_t D = 32;
 constexpr uint32_t W = 4;
