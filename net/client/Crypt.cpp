@@ -8,6 +8,10 @@
 #include "engine/crypto/AesCbcZeroPadding.h"
 #include "engine/crypto/Base64.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Written once before the first connection, read by every socket thread: relaxed atomics cost nothing.
@@ -19,19 +23,83 @@ std::mutex gAesMutex;
 std::string gAesKey;
 std::string gAesIv;
 
-template <bool Encipher>
-void Run(std::span<uint8_t> bytes) {
-    const auto c1 = static_cast<uint32_t>(gC1.load(std::memory_order_relaxed));
-    if (c1 == 1) return;
-    const auto c2 = static_cast<uint32_t>(gC2.load(std::memory_order_relaxed));
-    auto k = static_cast<uint32_t>(gKey.load(std::memory_order_relaxed));
+struct Keys {
+    uint32_t c1, c2, key;
+};
+
+Keys Load() {
+    return {static_cast<uint32_t>(gC1.load(std::memory_order_relaxed)),
+            static_cast<uint32_t>(gC2.load(std::memory_order_relaxed)),
+            static_cast<uint32_t>(gKey.load(std::memory_order_relaxed))};
+}
+
+// Enciphering feeds each output byte back into the key: one byte after the other.
+void Encipher(std::span<uint8_t> bytes, const Keys& keys) {
+    uint32_t k = keys.key;
     for (uint8_t& b : bytes) {
-        const uint8_t in = b;
-        const uint8_t out = static_cast<uint8_t>(in ^ ((k >> 8) & 0xFF));
+        const uint8_t out = static_cast<uint8_t>(b ^ (k >> 8));
         b = out;
-        const uint32_t c = Encipher ? out : in;
-        k = c1 * (k + c) + c2;
+        k = keys.c1 * (k + out) + keys.c2;
     }
+}
+
+void DecipherBytes(uint8_t* b, size_t n, uint32_t k, const Keys& keys) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t in = b[i];
+        b[i] = static_cast<uint8_t>(in ^ (k >> 8));
+        k = keys.c1 * (k + in) + keys.c2;
+    }
+}
+
+#if defined(__SSE2__)
+// Deciphering advances the key by the cipher text, which is known up front: k[j+1] = c1*k[j] + (c1*in[j] + c2)
+// is a linear recurrence, so the keys of 8 bytes are c1^j * k[0] plus a prefix sum computed in three doubling
+// steps, and only the key of the next block is carried from block to block. Only bits 8..15 of a key are used,
+// and bits 0..15 follow the same recurrence mod 2^16: 16-bit lanes suffice.
+void Decipher(std::span<uint8_t> bytes, const Keys& keys) {
+    uint8_t* b = bytes.data();
+    const size_t n = bytes.size();
+    uint16_t powers[9];  // c1^0 .. c1^8 mod 2^16
+    powers[0] = 1;
+    for (int j = 1; j <= 8; ++j) powers[j] = static_cast<uint16_t>(powers[j - 1] * keys.c1);
+    const __m128i c = _mm_set1_epi16(static_cast<short>(powers[1]));
+    const __m128i c2 = _mm_set1_epi16(static_cast<short>(keys.c2));
+    const __m128i cc = _mm_set1_epi16(static_cast<short>(powers[2]));
+    const __m128i c4 = _mm_set1_epi16(static_cast<short>(powers[4]));
+    const __m128i scale = _mm_loadu_si128(reinterpret_cast<const __m128i*>(powers));
+    const uint32_t c8 = powers[8];
+    const __m128i zero = _mm_setzero_si128();
+    uint16_t k = static_cast<uint16_t>(keys.key);
+    // The keys of one block of 8 lanes from its first key; returns the deciphered lanes, advances `k`.
+    auto block = [&](__m128i in) {
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(in, c), c2);  // c1*in[j] + c2
+        t = _mm_add_epi16(t, _mm_mullo_epi16(_mm_slli_si128(t, 2), c));
+        t = _mm_add_epi16(t, _mm_mullo_epi16(_mm_slli_si128(t, 4), cc));
+        t = _mm_add_epi16(t, _mm_mullo_epi16(_mm_slli_si128(t, 8), c4));  // t[j] = k[j+1] - c1^(j+1)*k[0]
+        const __m128i key = _mm_add_epi16(_mm_mullo_epi16(scale, _mm_set1_epi16(static_cast<short>(k))),
+                                          _mm_slli_si128(t, 2));
+        k = static_cast<uint16_t>(c8 * k + static_cast<uint32_t>(_mm_extract_epi16(t, 7)));
+        return _mm_xor_si128(in, _mm_srli_epi16(key, 8));
+    };
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i lo = block(_mm_unpacklo_epi8(in, zero));
+        const __m128i hi = block(_mm_unpackhi_epi8(in, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b + i), _mm_packus_epi16(lo, hi));
+    }
+    DecipherBytes(b + i, n - i, k, keys);
+}
+#else
+void Decipher(std::span<uint8_t> bytes, const Keys& keys) { DecipherBytes(bytes.data(), bytes.size(), keys.key, keys); }
+#endif
+
+template <bool Encrypt>
+void Run(std::span<uint8_t> bytes) {
+    const Keys keys = Load();
+    if (keys.c1 == 1) return;
+    if constexpr (Encrypt) Encipher(bytes, keys);
+    else Decipher(bytes, keys);
 }
 
 } // namespace

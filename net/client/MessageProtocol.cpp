@@ -2,6 +2,7 @@
 #include "net/client/MessageProtocol.h"
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "net/client/Crypt.h"
@@ -54,19 +55,18 @@ std::optional<uint32_t> MessageProtocol::readVarint(std::span<const uint8_t> byt
     return std::nullopt;
 }
 
-std::vector<uint8_t> MessageProtocol::encode(const std::string& route, uint32_t id, const NetJson& msg) {
+void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const std::string& route, uint32_t id,
+                                 const NetJson& msg, size_t maxBody) {
     if (route.size() > MaxRouteLength) throw std::invalid_argument("Route is too long!");
     std::optional<std::vector<uint8_t>> binary = protobuf_.encode(route, msg);
-    const std::string text = binary ? std::string() : NetJsonText(msg);
-    const size_t bodySize = binary ? binary->size() : text.size();
-
-    std::vector<uint8_t> out;
-    out.reserve(1 + 5 + 1 + route.size() + bodySize);
+    // The body is written straight after the route; a request body of typical size needs no second allocation.
+    out.reserve(start + 1 + 5 + 1 + route.size() + (binary ? binary->size() : 128));
+    out.resize(start);
     const auto type = id > 0 ? MessageType::MSG_REQUEST : MessageType::MSG_NOTIFY;
     out.push_back(static_cast<uint8_t>(static_cast<uint8_t>(type) << 1));
     if (id > 0) writeVarint(out, id);
     if (auto it = dict_.find(route); it != dict_.end()) {
-        out[0] |= 1;
+        out[start] |= 1;
         out.push_back(static_cast<uint8_t>(it->second >> 8));
         out.push_back(static_cast<uint8_t>(it->second));
     } else {
@@ -74,9 +74,26 @@ std::vector<uint8_t> MessageProtocol::encode(const std::string& route, uint32_t 
         out.insert(out.end(), route.begin(), route.end());
     }
     if (binary) out.insert(out.end(), binary->begin(), binary->end());
-    else out.insert(out.end(), text.begin(), text.end());
+    else NetJsonAppendText(msg, out);
+    if (out.size() - start > maxBody) throw NetProtocolError("package body too long");
     if (id > 0) reqMap_[id] = route;
-    Crypt::encrypt(std::span<uint8_t>(out));
+    Crypt::encrypt(std::span<uint8_t>(out).subspan(start));
+}
+
+std::vector<uint8_t> MessageProtocol::encode(const std::string& route, uint32_t id, const NetJson& msg) {
+    std::vector<uint8_t> out;
+    encodeInto(out, 0, route, id, msg, SIZE_MAX);
+    return out;
+}
+
+std::vector<uint8_t> MessageProtocol::encodePackage(const std::string& route, uint32_t id, const NetJson& msg) {
+    std::vector<uint8_t> out;
+    encodeInto(out, PackageProtocol::HeadLength, route, id, msg, PackageProtocol::MaxBodyLength);
+    const auto n = static_cast<uint32_t>(out.size() - PackageProtocol::HeadLength);
+    out[0] = static_cast<uint8_t>(PackageType::PKG_DATA);
+    out[1] = static_cast<uint8_t>(n >> 16);
+    out[2] = static_cast<uint8_t>(n >> 8);
+    out[3] = static_cast<uint8_t>(n);
     return out;
 }
 
@@ -134,8 +151,7 @@ std::optional<Message> MessageProtocol::decode(std::span<uint8_t> body) {
         m.data = std::move(*decoded);
         return m;
     }
-    NetJson data = NetJson::parse(rest.begin(), rest.end(), nullptr, false);
-    if (!data.is_object()) return std::nullopt;
-    m.data = std::move(data);
+    m.data = reader_.parse(rest);
+    if (!m.data.is_object()) return std::nullopt;
     return m;
 }

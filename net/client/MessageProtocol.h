@@ -13,7 +13,8 @@
 #include "net/client/NetJson.h"
 #include "net/client/Protobuf.h"
 
-/// One per connection, built from the handshake reply. Not locked itself: its owner's lock guards `reqMap`.
+/// One per connection, built from the handshake reply. Not locked itself: its owner's lock guards `reqMap` and the
+/// JSON reader's buffers.
 class MessageProtocol {
 public:
     /// A route longer than this many UTF-8 bytes cannot be sent.
@@ -24,6 +25,10 @@ public:
 
     /// An enciphered JSON request (id > 0) or notify (id 0). Throws std::invalid_argument "Route is too long!".
     std::vector<uint8_t> encode(const std::string& route, uint32_t id, const NetJson& msg);
+    /// The same message framed as a data package (PackageProtocol::encode of it), built in one buffer: what a
+    /// send hands to the transporter. Also throws NetProtocolError for a body longer than a package can hold
+    /// (the request is then not recorded).
+    std::vector<uint8_t> encodePackage(const std::string& route, uint32_t id, const NetJson& msg);
     /// An unenciphered binary request or notify body. Throws std::invalid_argument "Route is too long!".
     std::vector<uint8_t> compositePlaintext(const std::string& route, uint32_t id, std::span<const uint8_t> bytes);
     /// Deciphers `body` in place and decodes it. Nothing for a message that is dropped (unknown response id,
@@ -44,8 +49,14 @@ public:
     static std::optional<uint32_t> readVarint(std::span<const uint8_t> bytes, size_t& offset);
 
 private:
+    /// Fills the empty `out` with `start` bytes of room (zeros) and the enciphered message after them; records
+    /// the request only when the message is at most `maxBody` bytes, else throws NetProtocolError.
+    void encodeInto(std::vector<uint8_t>& out, size_t start, const std::string& route, uint32_t id,
+                    const NetJson& msg, size_t maxBody);
+
     std::map<std::string, uint16_t> dict_;
     std::map<uint16_t, std::string> abbrs_;
     std::map<uint32_t, std::string> reqMap_;
     Protobuf protobuf_;
+    NetJsonReader reader_;
 };

@@ -43,7 +43,8 @@ bool Protocol::send(const std::string& route, uint32_t id, const NetJson& msg) {
     if (state() != ProtocolState::working || !pc_) return false;
     std::lock_guard guard(lock());
     if (!messageProtocol_) return false;
-    send(PackageType::PKG_DATA, messageProtocol_->encode(route, id, msg));
+    auto package = messageProtocol_->encodePackage(route, id, msg);
+    if (state() != ProtocolState::closed) transporter_.send(std::move(package));
     return true;
 }
 

@@ -38,7 +38,8 @@ public:
     void send(PackageType type);
     void send(PackageType type, std::span<const uint8_t> body);
     /// Sends a JSON request (id > 0) or notify (id 0) in `working` only; false when dropped.
-    /// Throws std::invalid_argument "Route is too long!" (nothing sent).
+    /// Throws std::invalid_argument "Route is too long!", or NetProtocolError for a body longer than a package
+    /// holds (nothing sent, nothing recorded).
     bool send(const std::string& route, uint32_t id, const NetJson& msg);
     /// The same for a binary request or notify (`PKG_PLAINTEXT`).
     bool sendPlaintext(const std::string& route, uint32_t id, std::span<const uint8_t> bytes);

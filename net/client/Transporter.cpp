@@ -64,8 +64,10 @@ void Transporter::processBytes(std::span<const uint8_t> chunk) {
                 failed(nullptr);
                 return;
             }
-            buffer_.assign(HeadLength + pkgLength_, 0);
-            std::copy(headBuffer_.begin(), headBuffer_.end(), buffer_.begin());
+            // The package is gathered by appending: the buffer is never filled with zeros first.
+            buffer_.clear();
+            buffer_.reserve(HeadLength + pkgLength_);
+            buffer_.insert(buffer_.end(), headBuffer_.begin(), headBuffer_.end());
             bufferOffset_ = HeadLength;
             TransportState expected = TransportState::readHead;
             transportState_.compare_exchange_strong(expected, TransportState::readBody);
@@ -74,7 +76,7 @@ void Transporter::processBytes(std::span<const uint8_t> chunk) {
         }
         const size_t need = pkgLength_ + HeadLength - bufferOffset_;
         if (limit - offset >= need) {
-            std::copy_n(chunk.begin() + offset, need, buffer_.begin() + bufferOffset_);
+            buffer_.insert(buffer_.end(), chunk.begin() + offset, chunk.begin() + offset + need);
             offset += need;
             std::vector<uint8_t> package = std::move(buffer_);
             buffer_.clear();
@@ -85,7 +87,7 @@ void Transporter::processBytes(std::span<const uint8_t> chunk) {
             if (messageProcesser_) messageProcesser_(std::move(package));
             if (offset >= limit) return;
         } else {
-            std::copy(chunk.begin() + offset, chunk.end(), buffer_.begin() + bufferOffset_);
+            buffer_.insert(buffer_.end(), chunk.begin() + offset, chunk.end());
             bufferOffset_ += limit - offset;
             return;
         }

@@ -37,6 +37,30 @@ TEST_P(StreamCipher, DecryptUndoesEncryptForAnyBytes) {
     }
 }
 
+// The cipher as the key file defines it, one byte after the other.
+std::vector<uint8_t> ByteByByte(std::vector<uint8_t> bytes, const KeyCase& keys, bool encipher) {
+    auto k = static_cast<uint32_t>(keys.key);
+    for (uint8_t& b : bytes) {
+        const uint8_t in = b;
+        b = static_cast<uint8_t>(in ^ ((k >> 8) & 0xFF));
+        k = static_cast<uint32_t>(keys.c1) * (k + (encipher ? b : in)) + static_cast<uint32_t>(keys.c2);
+    }
+    return bytes;
+}
+
+TEST_P(StreamCipher, BothDirectionsMatchTheByteByByteDefinitionAtEveryLength) {
+    std::mt19937 rng(11);
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n <= 70; ++n) lengths.push_back(n);  // every remainder of the 16-byte blocks, and then some
+    lengths.insert(lengths.end(), {255, 256, 257, 4099});
+    for (size_t length : lengths) {
+        std::vector<uint8_t> bytes(length);
+        for (auto& b : bytes) b = static_cast<uint8_t>(rng());
+        EXPECT_EQ(Crypt::encrypt(bytes), ByteByByte(bytes, GetParam(), true)) << "length " << length;
+        EXPECT_EQ(Crypt::decrypt(bytes), ByteByByte(bytes, GetParam(), false)) << "length " << length;
+    }
+}
+
 TEST_P(StreamCipher, FirstByteDependsOnlyOnFirstInputAndInitialKey) {
     const auto a = Crypt::encrypt(std::vector<uint8_t>{0x41, 0x00, 0x00});
     const auto b = Crypt::encrypt(std::vector<uint8_t>{0x41, 0xFF, 0x13});
@@ -55,7 +79,9 @@ TEST_P(StreamCipher, EveryCallRestartsFromTheInitialKey) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, StreamCipher,
                          ::testing::Values(KeyCase{1103515245, 12345, 0x5A5A1234}, KeyCase{-7, -1, -1},
-                                           KeyCase{0, 0, 0x0000FF00}, KeyCase{2147483647, -2147483647 - 1, 77}));
+                                           KeyCase{0, 0, 0x0000FF00}, KeyCase{2147483647, -2147483647 - 1, 77},
+                                           KeyCase{-393394651, 497032710, 1259804179}, KeyCase{65536, 3, 0x7FFF},
+                                           KeyCase{65537, 9, 0x4242}, KeyCase{2, 0, 0x12345678}));
 
 TEST(StreamCipherOff, MultiplierOneLeavesBytesAsTheyAre) {
     Crypt::setKeys(1, 999, 0x12345678);

@@ -202,6 +202,27 @@ TEST_F(MessageCodec, WholeMessageIsEncipheredAndDecipheredInPlace) {
     EXPECT_EQ(m->data["k"], "값");
 }
 
+TEST_F(MessageCodec, PackageEncodingIsTheFramedMessageBuiltInOneBuffer) {
+    Crypt::setKeys(1103515245, 12345, 0x2468ACE0);
+    MessageProtocol framed(NetJson{{"a.b.coded", 0x0203}}, NetJson::object(), NetJson::object());
+    MessageProtocol reference(NetJson{{"a.b.coded", 0x0203}}, NetJson::object(), NetJson::object());
+    const NetJson body = {{"version", 100}, {"text", std::string(300, 'x') + "\"값\n"}, {"list", {1, -2, 3.5}}};
+    for (const auto& [route, id] : std::vector<std::pair<std::string, uint32_t>>{
+             {"connector.entryHandler.enter", 1}, {"a.b.coded", 300}, {"x.y.notify", 0}}) {
+        EXPECT_EQ(framed.encodePackage(route, id, body),
+                  PackageProtocol::encode(PackageType::PKG_DATA, reference.encode(route, id, body)))
+            << route;
+    }
+    EXPECT_EQ(framed.reqMap(), reference.reqMap());
+}
+
+TEST_F(MessageCodec, PackageTooLongForItsLengthFieldIsRefusedAndNotRemembered) {
+    const NetJson body = {{"s", std::string(PackageProtocol::MaxBodyLength, 'a')}};
+    EXPECT_THROW(plain.encodePackage("r", 5, body), NetProtocolError);
+    EXPECT_TRUE(plain.reqMap().empty());
+    EXPECT_THROW(plain.encodePackage(std::string(256, 'r'), 5, NetJson::object()), std::invalid_argument);
+}
+
 TEST_F(MessageCodec, DescribedRoutesUseTheBinaryBodyCodec) {
     const NetJson desc = NetJson::parse(R"({"__tags":{"1":"n"},"n":{"option":"required","type":"int32"}})");
     MessageProtocol codec(NetJson::object(), NetJson{{"push.route", desc}}, NetJson{{"req.route", desc}});

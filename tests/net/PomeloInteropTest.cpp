@@ -57,7 +57,8 @@ TEST(PomeloProtocolInterop, PackagesAndMessagesMatchTheFrameworksLibrary) {
         NetJson c = {{"name", r.name}, {"id", r.id}, {"body", NetJsonText(r.body)}};
         if (auto it = codec.dict().find(r.route); it != codec.dict().end()) c["code"] = it->second;
         else c["route"] = r.route;
-        c["cpp"] = Hex(PackageProtocol::encode(PackageType::PKG_DATA, codec.encode(r.route, r.id, r.body)));
+        // The client's send path: the message framed in one buffer, as Protocol::send hands it on.
+        c["cpp"] = Hex(codec.encodePackage(r.route, r.id, r.body));
         cases["requests"].push_back(c);
     }
     for (auto [type, body] : std::vector<std::pair<int, std::vector<uint8_t>>>{{1, {'{', '}'}}, {2, {}}, {3, {}}, {5, {1, 2}}})

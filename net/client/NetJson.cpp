@@ -1,0 +1,312 @@
+// The codec's JSON writer and reader, byte for byte and value for value what nlohmann writes and reads.
+//
+// The writer writes what nlohmann's serializer writes and hands it every value whose text it does not write itself
+// (floats, binary, strings that are not valid UTF-8). The reader lets simdjson (strict RFC 8259, UTF-8 checked)
+// read the text and builds the NetJson from its document; every text simdjson refuses, or reads differently, goes
+// to NetJson::parse, which stays the authority on what a text means.
+#include "net/client/NetJson.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+using ValueType = NetJson::value_t;
+
+// Collects the text in a small buffer and hands it to the output vector in few large appends (flush at the end).
+class TextWriter {
+public:
+    explicit TextWriter(std::vector<uint8_t>& out) : out_(out) {}
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    void put(char c) {
+        if (used_ == sizeof buffer_) flush();
+        buffer_[used_++] = static_cast<uint8_t>(c);
+    }
+    void put(std::string_view text) {
+        if (text.size() > sizeof buffer_ - used_) {
+            flush();
+            if (text.size() > sizeof buffer_) {
+                out_.insert(out_.end(), text.begin(), text.end());
+                return;
+            }
+        }
+        copy(buffer_ + used_, text.data(), text.size());
+        used_ += text.size();
+    }
+    void flush() {
+        out_.insert(out_.end(), buffer_, buffer_ + used_);
+        used_ = 0;
+    }
+
+private:
+    // Keys, numbers and short strings are a few bytes each: copied inline, without a call.
+    static void copy(uint8_t* to, const char* from, size_t n) {
+        if (n >= 8 && n <= 16) {
+            uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4 && n < 8) {
+            uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n < 4) {
+            for (size_t i = 0; i < n; ++i) to[i] = static_cast<uint8_t>(from[i]);
+        } else {
+            std::memcpy(to, from, n);
+        }
+    }
+
+    std::vector<uint8_t>& out_;
+    uint8_t buffer_[512];
+    size_t used_ = 0;
+};
+
+// The length of the well-formed UTF-8 sequence that starts `s` (Unicode table 3-7, the sequences nlohmann's
+// decoder accepts), or 0 when it is not one.
+size_t Utf8SequenceLength(const unsigned char* s, size_t n) {
+    auto in = [&](size_t i, unsigned lo, unsigned hi) { return i < n && s[i] >= lo && s[i] <= hi; };
+    const unsigned b = s[0];
+    if (b >= 0xC2 && b <= 0xDF) return in(1, 0x80, 0xBF) ? 2 : 0;
+    if (b == 0xE0) return in(1, 0xA0, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+    if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) return in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+    if (b == 0xED) return in(1, 0x80, 0x9F) && in(2, 0x80, 0xBF) ? 3 : 0;
+    if (b == 0xF0) return in(1, 0x90, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+    if (b >= 0xF1 && b <= 0xF3) return in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+    if (b == 0xF4) return in(1, 0x80, 0x8F) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+    return 0;
+}
+
+constexpr bool NeedsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+
+enum class StringKind { Plain, Escaped, Invalid };
+
+// What each byte asks of the writer: 0 nothing, 1 an escape, 2 a UTF-8 check (a non-ASCII byte).
+constexpr auto ByteClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    for (unsigned c = 0; c < 256; ++c) classes[c] = c >= 0x80 ? 2 : NeedsEscape(static_cast<unsigned char>(c)) ? 1 : 0;
+    return classes;
+}();
+
+// Whether a string is written as it is, needs escapes, or is not valid UTF-8 (which nlohmann then writes with
+// replacement characters).
+StringKind Classify(const unsigned char* s, size_t n) {
+    uint8_t seen = 0;
+    size_t i = 0;
+    while (i < n) {
+        const uint8_t cls = ByteClasses[s[i]];
+        if (cls == 2) {
+            const size_t length = Utf8SequenceLength(s + i, n - i);
+            if (length == 0) return StringKind::Invalid;
+            i += length;
+            continue;
+        }
+        seen |= cls;
+        ++i;
+    }
+    return seen ? StringKind::Escaped : StringKind::Plain;
+}
+
+// The quoted string with nlohmann's escapes (ensure_ascii off); false, with nothing written, for a string that
+// is not valid UTF-8.
+bool PutQuoted(std::string_view text, TextWriter& out) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    const StringKind kind = Classify(s, n);
+    if (kind == StringKind::Invalid) return false;
+    out.put('"');
+    if (kind == StringKind::Plain) {
+        out.put(text);
+    } else {
+        static constexpr char Hex[] = "0123456789abcdef";
+        size_t plain = 0;  // start of the bytes not yet written
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned char c = s[i];
+            if (!NeedsEscape(c)) continue;
+            out.put(text.substr(plain, i - plain));
+            plain = i + 1;
+            switch (c) {
+                case '"': out.put("\\\""); break;
+                case '\\': out.put("\\\\"); break;
+                case 0x08: out.put("\\b"); break;
+                case 0x09: out.put("\\t"); break;
+                case 0x0A: out.put("\\n"); break;
+                case 0x0C: out.put("\\f"); break;
+                case 0x0D: out.put("\\r"); break;
+                default: {
+                    const char escape[6] = {'\\', 'u', '0', '0', Hex[c >> 4], Hex[c & 0xF]};
+                    out.put(std::string_view(escape, 6));
+                }
+            }
+        }
+        out.put(text.substr(plain));
+    }
+    out.put('"');
+    return true;
+}
+
+template <typename Integer>
+void PutInteger(Integer value, TextWriter& out) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.put(std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
+void Put(const NetJson& value, TextWriter& out) {
+    switch (value.type()) {
+        case ValueType::object: {
+            out.put('{');
+            bool first = true;
+            for (const auto& [key, item] : *value.get_ptr<const NetJson::object_t*>()) {
+                if (!first) out.put(',');
+                first = false;
+                if (!PutQuoted(key, out)) out.put(NetJsonText(NetJson(key)));
+                out.put(':');
+                Put(item, out);
+            }
+            out.put('}');
+            return;
+        }
+        case ValueType::array: {
+            out.put('[');
+            bool first = true;
+            for (const NetJson& item : *value.get_ptr<const NetJson::array_t*>()) {
+                if (!first) out.put(',');
+                first = false;
+                Put(item, out);
+            }
+            out.put(']');
+            return;
+        }
+        case ValueType::string:
+            if (!PutQuoted(*value.get_ptr<const NetJson::string_t*>(), out)) out.put(NetJsonText(value));
+            return;
+        case ValueType::boolean: out.put(*value.get_ptr<const NetJson::boolean_t*>() ? "true" : "false"); return;
+        case ValueType::null: out.put("null"); return;
+        case ValueType::number_integer: PutInteger(*value.get_ptr<const NetJson::number_integer_t*>(), out); return;
+        case ValueType::number_unsigned: PutInteger(*value.get_ptr<const NetJson::number_unsigned_t*>(), out); return;
+        case ValueType::number_float:
+        case ValueType::binary:
+        case ValueType::discarded: out.put(NetJsonText(value)); return;
+    }
+}
+
+// simdjson's documents may nest this deep; deeper texts go to NetJson::parse (which keeps no limit), so the
+// recursive build below stays shallow.
+constexpr size_t MaxDepth = 64;
+// Texts up to this size reuse the reader's buffers (which simdjson keeps at the largest size seen, about 15
+// bytes per text byte); a larger text gets buffers of its own, freed when it is read.
+constexpr size_t ReusedCapacity = 256 * 1024;
+// Objects up to this many members find duplicate keys by a linear search, larger ones through an index.
+constexpr size_t LinearKeys = 16;
+
+// simdjson reads the integer "-0" as 0 like "0", while NetJson::parse keeps it a signed integer: a text where a
+// minus sign is followed by a lone 0 (inside a string too, to keep the check simple) goes to NetJson::parse.
+bool MayHoldNegativeZero(std::span<const uint8_t> text) {
+    const uint8_t* p = text.data();
+    const uint8_t* const end = p + text.size();
+    while (p < end && (p = static_cast<const uint8_t*>(std::memchr(p, '-', static_cast<size_t>(end - p))))) {
+        if (end - p >= 2 && p[1] == '0') {
+            if (end - p == 2) return true;
+            const uint8_t next = p[2];
+            if (!(next >= '0' && next <= '9') && next != '.' && next != 'e' && next != 'E') return true;
+        }
+        ++p;
+    }
+    return false;
+}
+
+// NetJson::parse's number kinds: a non-negative integer is unsigned, a negative one signed, the rest floats.
+NetJson Build(simdjson::dom::element element) {
+    using Kind = simdjson::dom::element_type;
+    switch (element.type()) {
+        case Kind::OBJECT: {
+            const simdjson::dom::object object = element.get_object().value_unsafe();
+            NetJson out = NetJson::object();
+            auto& members = *out.get_ptr<NetJson::object_t*>();
+            const size_t size = object.size();  // a hint: simdjson saturates it for huge objects
+            members.reserve(size);
+            // A repeated key keeps its first place and takes the last value, as NetJson::parse does.
+            if (size <= LinearKeys) {
+                for (const auto field : object) {
+                    auto same = std::find_if(members.begin(), members.end(),
+                                             [&](const auto& member) { return member.first == field.key; });
+                    if (same == members.end()) members.emplace_back(std::string(field.key), Build(field.value));
+                    else same->second = Build(field.value);
+                }
+            } else {
+                std::unordered_map<std::string_view, size_t> index;
+                index.reserve(size);
+                for (const auto field : object) {
+                    const auto [at, added] = index.try_emplace(field.key, members.size());
+                    if (added) members.emplace_back(std::string(field.key), Build(field.value));
+                    else (members.begin() + static_cast<std::ptrdiff_t>(at->second))->second = Build(field.value);
+                }
+            }
+            return out;
+        }
+        case Kind::ARRAY: {
+            const simdjson::dom::array array = element.get_array().value_unsafe();
+            NetJson out = NetJson::array();
+            auto& items = *out.get_ptr<NetJson::array_t*>();
+            items.reserve(array.size());
+            for (const auto item : array) items.push_back(Build(item));
+            return out;
+        }
+        case Kind::STRING: return NetJson(element.get_string().value_unsafe());
+        case Kind::INT64: {
+            const int64_t value = element.get_int64().value_unsafe();
+            return value >= 0 ? NetJson(static_cast<uint64_t>(value)) : NetJson(value);
+        }
+        case Kind::UINT64: return NetJson(element.get_uint64().value_unsafe());
+        case Kind::DOUBLE: return NetJson(element.get_double().value_unsafe());
+        case Kind::BOOL: return NetJson(element.get_bool().value_unsafe());
+        case Kind::NULL_VALUE: return NetJson(nullptr);
+    }
+    return NetJson(nullptr);  // not reached: simdjson has no other kinds
+}
+
+} // namespace
+
+void NetJsonAppendText(const NetJson& value, std::vector<uint8_t>& out) {
+    TextWriter writer(out);
+    Put(value, writer);
+    writer.flush();
+}
+
+struct NetJsonReader::Impl {
+    simdjson::dom::parser parser;
+};
+
+NetJsonReader::NetJsonReader() : impl_(std::make_unique<Impl>()) {}
+NetJsonReader::~NetJsonReader() = default;
+
+NetJson NetJsonReader::parse(std::span<const uint8_t> text) {
+    // An empty text (an empty reply body) has no bytes for simdjson to copy from: the reference rejects it.
+    if (!text.empty() && !MayHoldNegativeZero(text)) {
+        std::optional<simdjson::dom::parser> large;
+        simdjson::dom::parser* parser = &impl_->parser;
+        if (text.size() > ReusedCapacity) parser = &large.emplace();
+        // allocate() fixes the depth limit; parse() grows the buffers later with the same limit.
+        bool ready = parser->capacity() != 0 || parser->allocate(std::max<size_t>(text.size(), 4096), MaxDepth) ==
+                                                    simdjson::SUCCESS;
+        simdjson::dom::element root;
+        if (ready && parser->parse(reinterpret_cast<const char*>(text.data()), text.size()).get(root) ==
+                         simdjson::SUCCESS) {
+            return Build(root);
+        }
+    }
+    return NetJson::parse(text.begin(), text.end(), nullptr, false);
+}
