@@ -33,15 +33,6 @@ int64_t* SkillSlotField(NetPlayerData& p, SKILL_SLOT_TYPE slot) {
     return i < std::size(fields) ? fields[i] : nullptr;
 }
 
-template <class F>
-void Guarded(const char* step, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        engine::Log::Exception(e, step);
-    }
-}
-
 bool IsEquipmentEntry(const NetBagData& d) { return d.type == static_cast<int32_t>(BAG_TYPE::EQUIPMENT); }
 
 } // namespace
@@ -211,13 +202,13 @@ void UserManager::ApplyPlayerStat() {
     PlayerStats.Clear();
     RegisterStatsHandler();
     // Each part is guarded: a job without its actor rows leaves the base stats out, not the equipment.
-    Guarded("ApplyJobType", [this] { ApplyJobType(); });
-    Guarded("ApplyPlayerBaseStat", [this] { ApplyPlayerBaseStat(); });
-    Guarded("ApplyPlayerLevelUpStat", [this] { ApplyPlayerLevelUpStat(); });
-    Guarded("ApplyPlayerEquipStat", [this] { ApplyPlayerEquipStat(PlayerStats, EquipDatas); });
-    Guarded("ApplyPlayerSkillStat", [this] { ApplyPlayerSkillStat(); });
-    Guarded("ApplyPlayerCollectionStat", [this] { ApplyPlayerCollectionStat(); });
-    Guarded("ApplyPlayerMasteryStat", [this] { ApplyPlayerMasteryStat(); });
+    engine::Log::Guarded("ApplyJobType", [this] { ApplyJobType(); });
+    engine::Log::Guarded("ApplyPlayerBaseStat", [this] { ApplyPlayerBaseStat(); });
+    engine::Log::Guarded("ApplyPlayerLevelUpStat", [this] { ApplyPlayerLevelUpStat(); });
+    engine::Log::Guarded("ApplyPlayerEquipStat", [this] { ApplyPlayerEquipStat(PlayerStats, EquipDatas); });
+    engine::Log::Guarded("ApplyPlayerSkillStat", [this] { ApplyPlayerSkillStat(); });
+    engine::Log::Guarded("ApplyPlayerCollectionStat", [this] { ApplyPlayerCollectionStat(); });
+    engine::Log::Guarded("ApplyPlayerMasteryStat", [this] { ApplyPlayerMasteryStat(); });
     OnChangeBattlePoint();
 }
 

@@ -7,9 +7,9 @@
 #include "net/data/NetFullPlayerData.h"
 #include "player/UserManager.h"
 #include "player/battlepass/BattlePassManager.h"
-#include "player/notify/BadgeRaise.h"
 #include "player/quest/QuestManager.h"
 #include "player/quest/QuestUtil.h"
+#include "ui/util/UiUtil.h"
 
 namespace {
 
@@ -19,16 +19,6 @@ RecordList<T> Own(std::vector<T>&& values) {
     out.reserve(values.size());
     for (T& v : values) out.push_back(std::make_unique<T>(std::move(v)));
     return out;
-}
-
-// Runs one apply step; a step that fails (a table row the tables lack) is logged and the sequence goes on.
-template <class F>
-void Guarded(const char* step, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        engine::Log::Exception(e, step);
-    }
 }
 
 } // namespace
@@ -116,13 +106,14 @@ void UserManager::ApplySnapshot(NetFullPlayerData&& s) {
 }
 
 void UserManager::ApplyAll() {
-    Guarded("ApplyEquipData", [this] { ApplyEquipData(); });
-    Guarded("ApplyActiveSkillData", [this] { ApplyActiveSkillData(); });
-    Guarded("ApplyCollectionData", [this] { ApplyCollectionData(); });
-    Guarded("ApplyCostumeHideOption", [this] { ApplyCostumeHideOption(); });
-    Guarded("ApplyPlayerStat", [this] { ApplyPlayerStat(); });
-    Guarded("ApplyAchieveData", [this] { ApplyAchieveData(); });
-    Guarded("ApplyGuildData", [this] { ApplyGuildData(); });
+    // A step that fails (a table row the tables lack) is logged and the sequence goes on.
+    engine::Log::Guarded("ApplyEquipData", [this] { ApplyEquipData(); });
+    engine::Log::Guarded("ApplyActiveSkillData", [this] { ApplyActiveSkillData(); });
+    engine::Log::Guarded("ApplyCollectionData", [this] { ApplyCollectionData(); });
+    engine::Log::Guarded("ApplyCostumeHideOption", [this] { ApplyCostumeHideOption(); });
+    engine::Log::Guarded("ApplyPlayerStat", [this] { ApplyPlayerStat(); });
+    engine::Log::Guarded("ApplyAchieveData", [this] { ApplyAchieveData(); });
+    engine::Log::Guarded("ApplyGuildData", [this] { ApplyGuildData(); });
 }
 
 void UserManager::ApplyEquipData() {
@@ -221,7 +212,7 @@ void UserManager::ApplyBattlePass() {
     passes.Initialize();
     passes.SetStageClearData(View(StageClearDatas));
     if (PlayerData) passes.SetPlayerData(*PlayerData);
-    if (QuestUtil::IsAnyCompletePassStep()) RaiseBadge(UI_NOTIFICATION_TYPE::EVENT_BATTLEPASS, 1);
+    if (QuestUtil::IsAnyCompletePassStep()) UiUtil::AddBadge(UI_NOTIFICATION_TYPE::EVENT_BATTLEPASS, 1);
 }
 
 void UserManager::ApplyGuildData() { GuildHandler = std::make_unique<::GuildHandler>(); }

@@ -98,23 +98,23 @@ void BaseDynamicPool::OnDestroy() {
 
 engine::Routine BaseDynamicPool::AddMemoryDynamicPool(std::string path, std::vector<std::string> names,
                                                       DynamicPoolTemplates& map, bool dynamicLoad) {
-    for (const std::string& name : names) {
-        if (map.contains(name)) continue;
-        if (NeedsBundleFile(name, AssetBundleType::Prefab))
-            co_await AssetBundleManager::LocalConnect(DynamicBundle(name, AssetBundleType::Prefab));
-        if (dynamicLoad) continue;
-        if (auto tmpl = LoadTemplate(path + name + "/" + name, AssetBundleType::Prefab)) map.emplace(name, tmpl);
-    }
+    return AddPrefabTemplates(std::move(path), std::move(names), map, dynamicLoad, true);
 }
 
 engine::Routine BaseDynamicPool::AddWorldUIMemoryDynamicPool(std::string path, std::vector<std::string> names,
                                                              DynamicPoolTemplates& map, bool dynamicLoad) {
+    return AddPrefabTemplates(std::move(path), std::move(names), map, dynamicLoad, false);
+}
+
+engine::Routine BaseDynamicPool::AddPrefabTemplates(std::string path, std::vector<std::string> names,
+                                                    DynamicPoolTemplates& map, bool dynamicLoad, bool ownFolder) {
     for (const std::string& name : names) {
         if (map.contains(name)) continue;
         if (NeedsBundleFile(name, AssetBundleType::Prefab))
             co_await AssetBundleManager::LocalConnect(DynamicBundle(name, AssetBundleType::Prefab));
         if (dynamicLoad) continue;
-        if (auto tmpl = LoadTemplate(path + name, AssetBundleType::Prefab)) map.emplace(name, tmpl);
+        const std::string templatePath = ownFolder ? path + name + "/" + name : path + name;
+        if (auto tmpl = LoadTemplate(templatePath, AssetBundleType::Prefab)) map.emplace(name, tmpl);
     }
 }
 

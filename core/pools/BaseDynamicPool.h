@@ -72,4 +72,9 @@ protected:
     /// A parsed scene-object template from `asset` path, or null when it is missing or no template.
     static engine::SpawnTemplatePtr LoadTemplate(const std::string& path, AssetBundleType type);
     static engine::SpawnTemplatePtr LoadTemplateByOneBundle(const std::string& path, const std::string& key);
+
+private:
+    /// The two prefab preloads: the template at path + name + "/" + name (`ownFolder`) or at path + name.
+    engine::Routine AddPrefabTemplates(std::string path, std::vector<std::string> names, DynamicPoolTemplates& map,
+                                       bool dynamicLoad, bool ownFolder);
 };

@@ -170,9 +170,12 @@ engine::Routine TimeManager::AlarmLoop() {
 
 // ---- texts ----
 
-std::string TimeManager::GetRemainTimeText(double time, std::string_view remain) {
+namespace {
+
+// Whole years first only in the double form; the float form starts at days.
+std::string RemainTimeText(double time, std::string_view remain, bool withYears) {
     const int64_t years = TruncToInt64(time / 31556952);
-    if (years > 0) return engine::Format("{0}년 {1}", years, remain);
+    if (withYears && years > 0) return engine::Format("{0}년 {1}", years, remain);
     const int64_t days = TruncToInt64(time / 86400);
     if (days > 0) {
         const int64_t hours = TruncToInt64((time - static_cast<double>(days) * 86400) / 3600);
@@ -186,19 +189,14 @@ std::string TimeManager::GetRemainTimeText(double time, std::string_view remain)
     return engine::Format("{0}초 {1}", whole, remain);
 }
 
+} // namespace
+
+std::string TimeManager::GetRemainTimeText(double time, std::string_view remain) {
+    return RemainTimeText(time, remain, true);
+}
+
 std::string TimeManager::GetRemainTimeText(float time, std::string_view remain) {
-    const double t = time;
-    const int64_t days = TruncToInt64(t / 86400);
-    if (days > 0) {
-        const int64_t hours = TruncToInt64((t - static_cast<double>(days) * 86400) / 3600);
-        return engine::Format("{0}일 {1}시간 {2}", days, hours, remain);
-    }
-    const int64_t whole = TruncToInt64(t);
-    const int64_t h = whole / 3600;
-    const int64_t m = whole % 3600 / 60;
-    if (t >= 3600) return engine::Format("{0}시간 {1}분 {2}", h, m, remain);
-    if (t >= 60) return engine::Format("{0}분 {1}", m, remain);
-    return engine::Format("{0}초 {1}", whole, remain);
+    return RemainTimeText(time, remain, false);
 }
 
 std::string TimeManager::GetReceiveDateTimeText(DateTime t) {

@@ -46,6 +46,20 @@ void Error(std::string_view message, SourceLocation where = SourceLocation::curr
 /// An exception caught at a callback boundary; `context` names the boundary (e.g. "OnUpdate of Player").
 void Exception(const std::exception& error, std::string_view context);
 void Exception(std::string_view what, std::string_view context);
+/// Runs `fn` as a callback boundary: an exception it throws is logged with `context` and goes no further.
+/// True when `fn` ran to its end.
+template <class F>
+bool Guarded(std::string_view context, F&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        Exception(e, context);
+    } catch (...) {
+        Exception("unknown exception", context);
+    }
+    return false;
+}
 /// Writes one message of any type, with an explicit stack-trace text.
 void Write(LogType type, std::string_view message, std::string_view stackTrace);
 

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace engine::filetext {
@@ -11,7 +10,5 @@ namespace engine::filetext {
 /// Decodes the code point at `at` and moves `at` past it; nullopt (and `at` past the bad byte) on malformed,
 /// overlong or surrogate encodings.
 std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& at);
-/// Appends the UTF-8 form of `c` (a scalar value) to `out`.
-void AppendUtf8(std::string& out, char32_t c);
 
 } // namespace engine::filetext

@@ -13,6 +13,7 @@
 
 #include "engine/files/Utf8.h"
 #include "engine/files/ZipReader.h"
+#include "engine/text/Utf.h"
 
 namespace engine {
 
@@ -246,7 +247,7 @@ std::string DecodeEscapes(std::string text) {
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
             c = 0xFFFD;
         }
-        filetext::AppendUtf8(out, c);
+        AppendUtf8(out, c);
     }
     return out;
 }

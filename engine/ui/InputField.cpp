@@ -2,6 +2,7 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/input/Input.h"
+#include "engine/text/Utf.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/UiSystem.h"
@@ -9,35 +10,11 @@
 namespace engine {
 
 namespace {
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-int CodePoints(std::string_view s) {
-    int n = 0;
-    for (size_t pos = 0; pos < s.size(); ++n) DecodeUtf8(s, pos);
-    return n;
-}
-
 /// The first `limit` code points of `s` (all of it for limit 0).
 std::string Cut(std::string s, int limit) {
     if (limit <= 0) return s;
     size_t pos = 0;
-    for (int n = 0; n < limit && pos < s.size(); ++n) DecodeUtf8(s, pos);
+    for (int n = 0; n < limit && pos < s.size(); ++n) ReadCodePoint(s, pos);
     s.resize(pos);
     return s;
 }
@@ -77,10 +54,10 @@ void InputField::Refresh() {
 
 void InputField::AppendText(std::string_view utf8) {
     std::string text = text_;
-    int count = CodePoints(text);
+    int count = static_cast<int>(CodePointCount(text));
     size_t pos = 0;
     while (pos < utf8.size()) {
-        char32_t c = DecodeUtf8(utf8, pos);
+        char32_t c = ReadCodePoint(utf8, pos);
         if (c == '\r') c = '\n';
         if (c == '\n' && lineType_ == LineType::SINGLE_LINE) continue;
         if (c != '\n' && (c < 0x20 || c == 0x7F)) continue;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/text/Utf.h"
 #include "engine/ui/TextMeasure.h"
 
 namespace engine {
@@ -390,7 +391,7 @@ TextLayout LayoutRichText(const std::vector<RichTextSpan>& spans, float wrapWidt
         float pieceWidth = 0;
         while (pos < word.size()) {
             size_t start = pos;
-            DecodeUtf8(word, pos);
+            ReadCodePoint(word, pos);
             std::string_view cp = word.substr(start, pos - start);
             float w = measurer.Measure(cp, a.span->style.size, a.span->style.bold).x;
             if (!piece.empty() && pieceWidth + w > wrapWidth + 0.001f) {

@@ -1,5 +1,7 @@
-// Fallback text metrics and the UTF-8 decoder shared by the UI text code.
+// Fallback text metrics.
 #include "engine/ui/TextMeasure.h"
+
+#include "engine/text/Utf.h"
 
 namespace engine {
 
@@ -18,31 +20,6 @@ bool IsCombining(char32_t c) {
 }
 } // namespace
 
-char32_t DecodeUtf8(std::string_view s, size_t& pos) {
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    unsigned char b0 = byte(pos);
-    if (b0 < 0x80) {
-        ++pos;
-        return b0;
-    }
-    int extra = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; minimum = 0x80; }
-    else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; minimum = 0x800; }
-    else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; minimum = 0x10000; }
-    else { ++pos; return 0xFFFD; }
-    if (pos + static_cast<size_t>(extra) >= s.size()) { ++pos; return 0xFFFD; }
-    for (int i = 1; i <= extra; ++i) {
-        unsigned char b = byte(pos + i);
-        if ((b & 0xC0) != 0x80) { ++pos; return 0xFFFD; }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++pos; return 0xFFFD; }
-    pos += static_cast<size_t>(extra) + 1;
-    return cp;
-}
-
 float FallbackTextMeasurer::Advance(char32_t c, float fontSize) {
     if (c == ' ') return 0.3f * fontSize;
     if (c == '\t') return 1.2f * fontSize;
@@ -56,7 +33,7 @@ float FallbackTextMeasurer::Advance(char32_t c, float fontSize) {
 Vector2 FallbackTextMeasurer::Measure(std::string_view utf8, float fontSize, bool bold) const {
     float width = 0;
     size_t pos = 0;
-    while (pos < utf8.size()) width += Advance(DecodeUtf8(utf8, pos), fontSize);
+    while (pos < utf8.size()) width += Advance(ReadCodePoint(utf8, pos), fontSize);
     if (bold) width *= 1.05f;
     return {width, LineHeight(fontSize, bold)};
 }

@@ -34,7 +34,4 @@ ITextMeasurer& CurrentTextMeasurer();
 /// until they are rebuilt.
 void SetTextMeasurer(ITextMeasurer* measurer);
 
-/// Decodes one code point of UTF-8 at `pos` and advances it; malformed input yields U+FFFD and advances by one.
-char32_t DecodeUtf8(std::string_view text, size_t& pos);
-
 } // namespace engine

@@ -172,32 +172,15 @@ uint32_t PomeloClient::takeRequestId() {
     }
 }
 
-uint32_t PomeloClient::request(const std::string& route, const NetJson& msg, EventManager::ResponseCallback callback) {
+template <class Send>
+uint32_t PomeloClient::sendRequest(EventManager::ResponseCallback callback, Send&& send) {
     Protocol* p = requireProtocol();
     std::lock_guard guard(*lock_);
     const uint32_t id = takeRequestId();
     eventManager_->AddCallBack(id, std::move(callback));
     bool sent = false;
     try {
-        sent = p->send(route, id, msg);
-    } catch (...) {
-        eventManager_->RemoveCallBack(id);
-        throw;
-    }
-    if (!sent) eventManager_->RemoveCallBack(id);
-    if (!sent) return 0;
-    return id;
-}
-
-uint32_t PomeloClient::request(const std::string& route, std::span<const uint8_t> bytes,
-                               EventManager::ResponseCallback callback) {
-    Protocol* p = requireProtocol();
-    std::lock_guard guard(*lock_);
-    const uint32_t id = takeRequestId();
-    eventManager_->AddCallBack(id, std::move(callback));
-    bool sent = false;
-    try {
-        sent = p->sendPlaintext(route, id, bytes);
+        sent = send(*p, id);
     } catch (...) {
         eventManager_->RemoveCallBack(id);
         throw;
@@ -207,6 +190,16 @@ uint32_t PomeloClient::request(const std::string& route, std::span<const uint8_t
         return 0;
     }
     return id;
+}
+
+uint32_t PomeloClient::request(const std::string& route, const NetJson& msg, EventManager::ResponseCallback callback) {
+    return sendRequest(std::move(callback), [&](Protocol& p, uint32_t id) { return p.send(route, id, msg); });
+}
+
+uint32_t PomeloClient::request(const std::string& route, std::span<const uint8_t> bytes,
+                               EventManager::ResponseCallback callback) {
+    return sendRequest(std::move(callback),
+                       [&](Protocol& p, uint32_t id) { return p.sendPlaintext(route, id, bytes); });
 }
 
 void PomeloClient::notify(const std::string& route, const NetJson& msg) { requireProtocol()->send(route, 0, msg); }

@@ -95,6 +95,10 @@ private:
     void dispose();
     void onConnectOutcome(bool ok, const std::string& error, std::function<void()> callback);
     uint32_t takeRequestId();
+    /// Takes an id, keeps `callback` under it and sends with `send(protocol, id)`; the callback is dropped again
+    /// when the send fails or throws. The id, or 0 when nothing was sent.
+    template <class Send>
+    uint32_t sendRequest(EventManager::ResponseCallback callback, Send&& send);
     Protocol* requireProtocol() const;
 
     std::shared_ptr<std::recursive_mutex> lock_;

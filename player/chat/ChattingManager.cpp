@@ -19,9 +19,9 @@
 #include "net/online/OnlineManager.h"
 #include "player/UserManager.h"
 #include "player/filter/StringFilter.h"
-#include "player/notify/BadgeRaise.h"
 #include "ui/framework/UiEventManager.h"
 #include "ui/framework/UiGameEvents.h"
+#include "ui/util/UiUtil.h"
 
 namespace {
 
@@ -228,7 +228,7 @@ void ChattingManager::AddChatInfo(ChatInfo* chat, bool isNotify) {
     if (!chat) return;
     if (chat->ChatCategory == CHAT_CATEGORY::WHISPER) {
         if (!_whisperInstances.count(chat->Pid)) AddWhisperChannel(chat->NickName, chat->Pid);
-        RaiseBadge(UI_NOTIFICATION_TYPE::CHATTING_WHISPER, 1);
+        UiUtil::AddBadge(UI_NOTIFICATION_TYPE::CHATTING_WHISPER, 1);
     }
     ChatList* list = GetChatList(chat->ChatCategory, chat->Pid);
     // A dropped line goes back to the pool, so a long session never keeps lines nobody holds.

@@ -14,6 +14,7 @@
 #include "player/battlepass/BattlePassManager.h"
 #include "player/quest/QuestUtil.h"
 #include "player/record/RecordUtil.h"
+#include "ui/util/UiUtil.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ void QuestManager::UpdateRepeatQuest(REPEAT_TYPE questType, int tableId, int pro
     }
     if (progress == stored) return;
     if (progress >= row->clearCount)
-        QuestUtil::AddBadge(questType == REPEAT_TYPE::Daily ? UI_NOTIFICATION_TYPE::QUEST_TAB_DAILY
+        UiUtil::AddBadge(questType == REPEAT_TYPE::Daily ? UI_NOTIFICATION_TYPE::QUEST_TAB_DAILY
                                                             : UI_NOTIFICATION_TYPE::QUEST_TAB_WEEKLY,
                             1);
     if (questType == REPEAT_TYPE::Weekly || write) QuestUtil::SendRepeatQuestProgressRecrod(questType, tableId, progress);
@@ -272,7 +273,7 @@ void QuestManager::AddMainQuestProgress(int groupIdx, int sequence, int progress
         return;
     }
     *p += progress;
-    if (IsCompleteQuest(groupIdx, sequence)) QuestUtil::AddBadge(UI_NOTIFICATION_TYPE::QUEST_TAB_MAIN, 1);
+    if (IsCompleteQuest(groupIdx, sequence)) UiUtil::AddBadge(UI_NOTIFICATION_TYPE::QUEST_TAB_MAIN, 1);
 }
 
 void QuestManager::UpdateMainQuestProgress(int groupIdx, int sequence, int progress) {
@@ -284,7 +285,7 @@ void QuestManager::UpdateMainQuestProgress(int groupIdx, int sequence, int progr
         return;
     }
     if (progress > *p) *p = progress;
-    if (IsCompleteQuest(groupIdx, sequence)) QuestUtil::AddBadge(UI_NOTIFICATION_TYPE::QUEST_TAB_MAIN, 1);
+    if (IsCompleteQuest(groupIdx, sequence)) UiUtil::AddBadge(UI_NOTIFICATION_TYPE::QUEST_TAB_MAIN, 1);
 }
 
 void QuestManager::AddQuestSequence(int groupIdx) {
@@ -340,7 +341,7 @@ void QuestManager::SetWeeklyQuestData(const NetWeeklyQuestData& data) {
         if (QuestUtil::IsNetWeeklyQuestComplete(step, data))
             Completed(REPEAT_TYPE::Weekly).push_back(row.idx);
         else if (p >= row.clear_count)
-            QuestUtil::AddBadge(UI_NOTIFICATION_TYPE::QUEST_TAB_WEEKLY, 1);
+            UiUtil::AddBadge(UI_NOTIFICATION_TYPE::QUEST_TAB_WEEKLY, 1);
     }
 }
 
@@ -353,7 +354,7 @@ void QuestManager::SetDailyQuestData(const NetDailyQuestData& data) {
         if (QuestUtil::IsNetDailyQuestComplete(step, data))
             Completed(REPEAT_TYPE::Daily).push_back(row.idx);
         else if (p >= row.clear_count)
-            QuestUtil::AddBadge(UI_NOTIFICATION_TYPE::QUEST_TAB_DAILY, 1);
+            UiUtil::AddBadge(UI_NOTIFICATION_TYPE::QUEST_TAB_DAILY, 1);
     }
 }
 
@@ -433,7 +434,7 @@ void QuestManager::SetExpireWeeklyTime(DateTime endTime) {
 }
 
 void QuestManager::ArmTimer(const char* name, DateTime endTime) {
-    // The alarm of that name is taken again on every arming: the clock drops one that fired and was not set again.
+    // The alarm of that name is found or made anew: the clock drops one that fired and was not set again.
     TimeAlarm_CheckTimeEnd* timer = TimeManager::Instance().GetTimer<TimeAlarm_CheckTimeEnd>(name);
     if (!timer) {
         engine::Log::Error(std::string("QuestManager: the alarm name is taken by another kind: ") + name);
@@ -441,8 +442,6 @@ void QuestManager::ArmTimer(const char* name, DateTime endTime) {
     }
     timer->Set(endTime);
     timer->Add(this);
-    if (std::find(_observedTimers.begin(), _observedTimers.end(), timer) == _observedTimers.end())
-        _observedTimers.push_back(timer);
 }
 
 void QuestManager::DropTimers() {
@@ -451,16 +450,6 @@ void QuestManager::DropTimers() {
     for (const char* name : {DailyTimerName, WeeklyTimerName})
         if (clock.HasTimer(name))
             if (auto* timer = clock.GetTimer<TimeAlarm_CheckTimeEnd>(name)) timer->Remove(this);
-    _observedTimers.clear();
-}
-
-void QuestManager::OnUpdate() {
-    // An alarm found missing (removed by someone else) is armed again for its stored instant, so the resets go
-    // on for days.
-    if (_observedTimers.empty() || TimeManager::IsNull()) return;
-    TimeManager& clock = TimeManager::Instance();
-    if (!clock.HasTimer(DailyTimerName)) ArmTimer(DailyTimerName, DailyQuestUpdateDate);
-    if (!clock.HasTimer(WeeklyTimerName)) ArmTimer(WeeklyTimerName, WeeklyQuestUpdateDate);
 }
 
 void QuestManager::OnValueChange(bool isPassed) {

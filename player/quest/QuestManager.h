@@ -103,7 +103,7 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
-    void OnUpdate() override;
+    bool WantsFrameCalls() const override { return false; }
 
 private:
     using GroupSeq = std::pair<int, int>;
@@ -129,5 +129,4 @@ private:
     std::map<int, int> _mainQuestMaxSequence;
     std::vector<IReceivableQuest*> _questReceivableList;
     std::vector<MainQuestGroup> _mainQuestGroups;
-    std::vector<TimeAlarm_CheckTimeEnd*> _observedTimers;
 };

@@ -11,9 +11,9 @@
 #include "engine/text/TextFormat.h"
 #include "player/UserManager.h"
 #include "player/battlepass/BattlePassManager.h"
-#include "player/notify/BadgeRaise.h"
 #include "player/quest/QuestManager.h"
 #include "player/record/RecordUtil.h"
+#include "ui/util/UiUtil.h"
 
 namespace {
 
@@ -64,8 +64,6 @@ void WalkQuestEvent(QUEST_TYPE type, int param, MainFn&& onMain, StepFn&& onStep
 }
 
 } // namespace
-
-void QuestUtil::AddBadge(UI_NOTIFICATION_TYPE type, int count) { RaiseBadge(type, count); }
 
 void QuestUtil::UpdateRepeatQuest(REPEAT_QUEST_TYPE repeatQuestType, int progress) {
     QuestManager& quests = QuestManager::Instance();
@@ -137,7 +135,7 @@ void QuestUtil::UpdateQuestProgress(QUEST_TYPE type, int progress, int param) {
     WalkQuestEvent(
         type, param, [&](int group, int sequence) { quests.UpdateMainQuestProgress(group, sequence, progress); },
         [&](int pass, int step) { passes.SetEventBattlePassStep(pass, step, progress); });
-    if (IsAnyCompletePassStep()) AddBadge(UI_NOTIFICATION_TYPE::EVENT_BATTLEPASS, 1);
+    if (IsAnyCompletePassStep()) UiUtil::AddBadge(UI_NOTIFICATION_TYPE::EVENT_BATTLEPASS, 1);
 }
 
 void QuestUtil::RewardMainQuest(int groupIdx, int currentSequence) {

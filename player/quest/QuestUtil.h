@@ -60,7 +60,4 @@ public:
     /// The reward claim: raises the rewarded steps and makes one record per raised track (free, then paid).
     static void UpdateBattlePass(int tableId, int freeRewardStep, int paidRewardStep);
     static bool IsPassExpired(int passIndex);
-
-    /// Raises a red-dot badge by `count`.
-    static void AddBadge(UI_NOTIFICATION_TYPE type, int count);
 };

@@ -5,8 +5,8 @@
 #include "core/pool/InstancePoolManager.h"
 #include "core/time/DeviceClock.h"
 #include "net/data/NetSocialData.h"
-#include "player/notify/BadgeRaise.h"
 #include "player/social/FriendUtil.h"
+#include "ui/util/UiUtil.h"
 
 namespace {
 FriendPlayerData* Take(std::map<int64_t, FriendPlayerData*>& map, int64_t pid) {
@@ -168,11 +168,11 @@ bool FriendUtil::IsFollowOrRequest(int64_t pid) {
 }
 void FriendUtil::AddFollower(int64_t pid, std::string_view name) { Handler().AddFollower(pid, name); }
 void FriendUtil::AddRequester(int64_t pid, std::string_view name) {
-    RaiseBadge(UI_NOTIFICATION_TYPE::FRIEND_TAB_REQUEST, 1);
+    UiUtil::AddBadge(UI_NOTIFICATION_TYPE::FRIEND_TAB_REQUEST, 1);
     Handler().AddRequester(pid, name);
 }
 void FriendUtil::ApproveFriend(int64_t pid, std::string_view name) {
-    RaiseBadge(UI_NOTIFICATION_TYPE::QUICK_SLOT_FRIEND, 1);
+    UiUtil::AddBadge(UI_NOTIFICATION_TYPE::QUICK_SLOT_FRIEND, 1);
     Handler().ApproveFriend(pid, name);
 }
 void FriendUtil::RemoveFriend(int64_t pid) { Handler().RemoveFriend(pid); }

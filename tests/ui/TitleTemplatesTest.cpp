@@ -2,13 +2,13 @@
 // reached by a tap on a 1080x1920 screen.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/scene/SceneObject.h"
-#include "engine/storage/DataFolders.h"
 #include "engine/templates/TemplateInstantiator.h"
+#include "engine/testing/TempDataFolder.h"
 #include "engine/testing/UiProbe.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -23,8 +23,6 @@ using namespace ui_test;
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kTerms = "UiServicePopupWindow";
 constexpr const char* kCreate = "UiTitleCreateCharacterPopupwindow";
 const std::string kTermsRoot = std::string("StaticCanvas/") + kTerms + "/rootLayout/";
@@ -36,24 +34,17 @@ protected:
         UiTest::SetUp();
         RegisterWindowKind<UiServicePopupWindow>();
         RegisterWindowKind<UiTitleCreateCharacterPopupwindow>();
-        previousBase = engine::DataFolders::Base();
-        std::string pattern = (fs::temp_directory_path() / "title_templates_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        base = pattern;
-        engine::DataFolders::SetBase(base);
+        data.emplace("title_templates");
     }
     void TearDown() override {
-        engine::DataFolders::SetBase(previousBase);
-        std::error_code ec;
-        fs::remove_all(base, ec);
+        data.reset();
         UiTest::TearDown();
     }
     UiBaseWindow* Make(const std::string& name) {
         return Registry().CreateWindowUI(name, UiUtil::GetUiStaticCanvas(), true);
     }
 
-    fs::path base;
-    fs::path previousBase;
+    std::optional<engine::testing::TempDataFolder> data;
     engine::testing::UiProbe probe{driver};
 };
 

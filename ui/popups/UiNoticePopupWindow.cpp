@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/anim/UiTweens.h"
+#include "ui/popups/PopupAppear.h"
 
 void UiNoticePopupWindow::OnCreate() {
     UiStaticPopupWindow::OnCreate();
@@ -35,17 +35,8 @@ void UiNoticePopupWindow::SetMessage(std::string_view title, std::string_view co
 
 engine::Routine UiNoticePopupWindow::AppearSequence(engine::Ref<UiNoticePopupWindow> self) {
     if (!self) co_return;
-    engine::Ref<engine::RectTransform> group = self->rectMessageGroup;
-    engine::Ref<engine::CanvasGroup> alpha = self->canvasMessageGroup;
-    if (engine::CanvasGroup* a = alpha.Get()) a->SetAlpha(1);
-    if (engine::RectTransform* g = group.Get()) {
-        g->SetLocalScale({0, 0, 1});
-        engine::UiTweens::Scale(*g, {1, 1, 1}, ScaleInSeconds);
-    }
-    co_await CoroutineManager::Waitforseconds(HoldSeconds);
-    if (!self) co_return;
-    if (engine::CanvasGroup* a = alpha.Get()) engine::UiTweens::Alpha(*a, 0, FadeOutSeconds);
-    co_await CoroutineManager::Waitforseconds(FadeOutSeconds);
+    co_await ScaleInHoldFadeOut(self->rectMessageGroup, self->canvasMessageGroup, ScaleInSeconds,
+                                HoldSeconds, FadeOutSeconds);
     if (!self) co_return;
     self->_appear = {};
     self->Quit();

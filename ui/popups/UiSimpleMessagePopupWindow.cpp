@@ -9,7 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/anim/UiTweens.h"
+#include "ui/popups/PopupAppear.h"
 
 void UiSimpleMessagePopupWindow::OnCreate() {
     UiStaticPopupWindow::OnCreate();
@@ -39,17 +39,8 @@ void UiSimpleMessagePopupWindow::Open() {
 
 engine::Routine UiSimpleMessagePopupWindow::AppearSequence(engine::Ref<UiSimpleMessagePopupWindow> self, float hold) {
     if (!self) co_return;
-    engine::Ref<engine::RectTransform> group = self->rectMessageGroup;
-    engine::Ref<engine::CanvasGroup> alpha = self->canvasMessageGroup;
-    if (engine::CanvasGroup* a = alpha.Get()) a->SetAlpha(1);
-    if (engine::RectTransform* g = group.Get()) {
-        g->SetLocalScale({0, 0, 1});
-        engine::UiTweens::Scale(*g, {1, 1, 1}, ScaleInSeconds);
-    }
-    co_await CoroutineManager::Waitforseconds(ScaleInSeconds + hold);
-    if (!self) co_return;
-    if (engine::CanvasGroup* a = alpha.Get()) engine::UiTweens::Alpha(*a, 0, FadeOutSeconds);
-    co_await CoroutineManager::Waitforseconds(FadeOutSeconds);
+    co_await ScaleInHoldFadeOut(self->rectMessageGroup, self->canvasMessageGroup, ScaleInSeconds,
+                                ScaleInSeconds + hold, FadeOutSeconds);
     if (!self) co_return;
     self->_appear = {};
     self->Quit();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "data/tables/UiNotificationType.h"
 #include "engine/base/Object.h"
 #include "ui/popups/MessageWindowType.h"
 
@@ -11,7 +12,6 @@ namespace engine {
 class Transform;
 }
 class MainUiController;
-enum class UI_NOTIFICATION_TYPE : int32_t;
 
 /// Never instantiated. Main thread only.
 class UiUtil {

@@ -2,12 +2,11 @@
 // start tap, the progress label and the account reset, all driven through taps as a player would.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/Preferences.h"
+#include "engine/testing/TempDataFolder.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/testing/UiProbe.h"
 #include "engine/ui/Canvas.h"
@@ -41,11 +41,8 @@ const std::string kMessage = "StaticCanvas/UiMessagePopupWindow/rootLayout/";
 class TitleSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousBase = engine::DataFolders::Base();
-        std::string pattern = (fs::temp_directory_path() / "title_scene_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        base = pattern;
-        engine::DataFolders::SetBase(base);
+        data.emplace("title_scene");
+        base = data->Path();
         // The terms are agreed, so nothing covers the title in these cases.
         ES3Util::SaveConfig<int32_t>("agree", 1);
         ResourceManager::SetBuiltInRoot(fs::path(CLIENT_SOURCE_DIR) / "content");
@@ -58,9 +55,7 @@ protected:
     void TearDown() override {
         SceneController::Reset();
         engine::Log::RemoveHandler(logId);
-        engine::DataFolders::SetBase(previousBase);
-        std::error_code ec;
-        fs::remove_all(base, ec);
+        data.reset();
     }
 
     TitleSceneManager* LoadTitle() {
@@ -77,7 +72,7 @@ protected:
     engine::testing::TestDriver driver;
     engine::testing::UiProbe probe{driver};
     fs::path base;
-    fs::path previousBase;
+    std::optional<engine::testing::TempDataFolder> data;
     std::vector<std::string> errors;
     int logId = 0;
 };

@@ -3,9 +3,7 @@
 // toggles, and one creation per opening.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,8 +14,8 @@
 #include "core/scene/TitleSceneManager.h"
 #include "core/scene/TitleUiController.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/storage/DataFolders.h"
 #include "engine/templates/TemplateInstantiator.h"
+#include "engine/testing/TempDataFolder.h"
 #include "engine/testing/UiProbe.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -28,7 +26,6 @@ using namespace ui_test;
 
 namespace {
 
-namespace fs = std::filesystem;
 using Popup = UiTitleCreateCharacterPopupwindow;
 using BUTTON = Popup::JOB_BUTTON_TYPE;
 
@@ -39,11 +36,7 @@ class CreateCharacterPopup : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        previousBase = engine::DataFolders::Base();
-        std::string pattern = (fs::temp_directory_path() / "create_character_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        base = pattern;
-        engine::DataFolders::SetBase(base);
+        data.emplace("create_character");
         ES3Util::SaveConfig<int32_t>("agree", 1);
         SceneController::Reset();
         RegisterGameScenes(driver.App().Scenes());
@@ -59,9 +52,7 @@ protected:
     }
     void TearDown() override {
         SceneController::Reset();
-        engine::DataFolders::SetBase(previousBase);
-        std::error_code ec;
-        fs::remove_all(base, ec);
+        data.reset();
         UiTest::TearDown();
     }
 
@@ -88,8 +79,7 @@ protected:
         }
     }
 
-    fs::path base;
-    fs::path previousBase;
+    std::optional<engine::testing::TempDataFolder> data;
     engine::testing::UiProbe probe{driver};
     TitleUiController* controller = nullptr;
     Popup* popup = nullptr;

@@ -2,15 +2,13 @@
 // creation then writes) or with the consent not given, and never once the consent is stored.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/save/CredentialStore.h"
 #include "core/save/ES3Util.h"
-#include "engine/storage/DataFolders.h"
+#include "engine/testing/TempDataFolder.h"
 #include "engine/testing/UiProbe.h"
 #include "engine/ui/Selectable.h"
 #include "player/UserManager.h"
@@ -21,24 +19,16 @@ using namespace ui_test;
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const std::string kTerms = "StaticCanvas/UiServicePopupWindow/rootLayout";
 
 class TermsConsent : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        previousBase = engine::DataFolders::Base();
-        std::string pattern = (fs::temp_directory_path() / "terms_consent_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        base = pattern;
-        engine::DataFolders::SetBase(base);
+        data.emplace("terms_consent");
     }
     void TearDown() override {
-        engine::DataFolders::SetBase(previousBase);
-        std::error_code ec;
-        fs::remove_all(base, ec);
+        data.reset();
         UiTest::TearDown();
     }
     bool TermsShown() {
@@ -46,8 +36,7 @@ protected:
                probe.IsShown(kTerms);
     }
 
-    fs::path base;
-    fs::path previousBase;
+    std::optional<engine::testing::TempDataFolder> data;
     engine::testing::UiProbe probe{driver};
 };
 

@@ -5,11 +5,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/resources/ResourceManager.h"
@@ -20,7 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/scene/SceneRuntime.h"
-#include "engine/storage/DataFolders.h"
+#include "engine/testing/TempDataFolder.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/ScreenSize.h"
 #include "tests/fixtures/cdn/CdnContent.h"
@@ -70,11 +68,8 @@ private:
 class TitleScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousBase = engine::DataFolders::Base();
-        std::string pattern = (fs::temp_directory_path() / "title_shot_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        base = pattern;
-        engine::DataFolders::SetBase(base / "data");
+        data.emplace("title_shot", "data");
+        base = data->Path();
         engine::ScreenSize::Set(kWidth, kHeight);
         renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, kWidth, kHeight);
         ASSERT_NE(renderer, nullptr);
@@ -84,9 +79,7 @@ protected:
     void TearDown() override {
         SceneController::Reset();
         ResourceManager::SetBuiltInRoot(fs::path(CLIENT_SOURCE_DIR) / "content");
-        engine::DataFolders::SetBase(previousBase);
-        std::error_code ec;
-        fs::remove_all(base, ec);
+        data.reset();
     }
     fs::path Draw(const std::string& name) {
         renderer->Render(engine::SceneRuntime::Current());
@@ -98,7 +91,7 @@ protected:
     engine::testing::TestDriver driver;
     std::unique_ptr<engine::Renderer> renderer;
     fs::path base;
-    fs::path previousBase;
+    std::optional<engine::testing::TempDataFolder> data;
 };
 
 const SDL_Color kBackground{0x14, 0x18, 0x21, 0xFF};
