@@ -121,13 +121,13 @@ struct NetManager::Shared {
         SetOutcomeLocked(gen, Outcome::Failed);
     }
 
-    void ReceiveResponseCallback(uint64_t gen, const NetJson& data, uint32_t id) {
+    void ReceiveResponseCallback(uint64_t gen, NetJson&& data, uint32_t id) {
         std::lock_guard guard(*lock);
         if (!Current(gen)) return;
         auto it = requestCallbackMap.find(id);
         if (it == requestCallbackMap.end()) return;
         // An empty reply still answers its caller, with a failure, so no waiting cover stays open.
-        if (data.is_object() && !data.empty()) responseQueue.push_back({std::move(it->second), data});
+        if (data.is_object() && !data.empty()) responseQueue.push_back({std::move(it->second), std::move(data)});
         else responseQueue.push_back({std::move(it->second), FailureReply(ERR_FAIL, "empty reply")});
         requestCallbackMap.erase(it);
     }
@@ -347,8 +347,8 @@ void SendRequest(NetManager& manager, NetManager::Shared& s, std::shared_ptr<Net
         // Held from before the request is encoded until its callback is entered, so a fast reply finds it.
         std::lock_guard guard(*s.lock);
         try {
-            const uint32_t id = client->request(route, body, [weak, gen](const NetJson& data, uint32_t rid) {
-                if (auto live = weak.lock()) live->ReceiveResponseCallback(gen, data, rid);
+            const uint32_t id = client->request(route, body, [weak, gen](NetJson&& data, uint32_t rid) {
+                if (auto live = weak.lock()) live->ReceiveResponseCallback(gen, std::move(data), rid);
             });
             if (id == 0) {
                 if (callback) s.responseQueue.push_back({std::move(callback), FailureReply(NetManager::ERR_NOT_ONLINE, "not sent")});

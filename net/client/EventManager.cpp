@@ -12,13 +12,13 @@ void EventManager::AddCallBack(uint32_t id, ResponseCallback callback) {
     callBackMap_[id] = std::move(callback);
 }
 
-void EventManager::InvokeCallBack(uint32_t id, const NetJson& data) {
+void EventManager::InvokeCallBack(uint32_t id, NetJson&& data) {
     std::lock_guard guard(*lock_);
     auto it = callBackMap_.find(id);
     if (it == callBackMap_.end()) return;
     ResponseCallback callback = std::move(it->second);
     callBackMap_.erase(it);
-    callback(data, id);
+    callback(std::move(data), id);
 }
 
 bool EventManager::HasCallBack(uint32_t id) const {

@@ -16,7 +16,8 @@
 /// never sees a half-entered callback. Callbacks and handlers run under that lock, on the calling thread.
 class EventManager {
 public:
-    using ResponseCallback = std::function<void(const NetJson& data, uint32_t id)>;
+    /// The reply is handed over: a callback may keep it without copying the tree.
+    using ResponseCallback = std::function<void(NetJson&& data, uint32_t id)>;
     using JsonHandler = std::function<void(const NetJson& data)>;
     using BytesHandler = std::function<void(const std::string& route, std::span<const uint8_t> bytes)>;
 
@@ -25,7 +26,7 @@ public:
     /// Ignored for id 0 or an empty callback.
     void AddCallBack(uint32_t id, ResponseCallback callback);
     /// Calls and removes the callback of the id; nothing when none is registered.
-    void InvokeCallBack(uint32_t id, const NetJson& data);
+    void InvokeCallBack(uint32_t id, NetJson&& data);
     bool HasCallBack(uint32_t id) const;
     /// Forgets the callback of a request that never left.
     void RemoveCallBack(uint32_t id);

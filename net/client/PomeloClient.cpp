@@ -216,9 +216,9 @@ void PomeloClient::on(const std::string& route, EventManager::BytesHandler handl
     eventManager_->AddOnEvent(route, std::move(handler));
 }
 
-void PomeloClient::processMessage(const Message& message) {
+void PomeloClient::processMessage(Message&& message) {
     try {
-        if (message.type == MessageType::MSG_RESPONSE) eventManager_->InvokeCallBack(message.id, message.data);
+        if (message.type == MessageType::MSG_RESPONSE) eventManager_->InvokeCallBack(message.id, std::move(message.data));
         else if (message.type == MessageType::MSG_PUSH) eventManager_->InvokeOnEvent(message.route, message.data);
     } catch (const std::exception& error) {
         NetDiagnostic(std::string("processMessage handle Error : ") + error.what());

@@ -74,7 +74,7 @@ public:
     void on(const std::string& route, EventManager::BytesHandler handler);
 
     /// Dispatch of one decoded message (receive thread, under the lock); errors of handlers are caught.
-    void processMessage(const Message& message);
+    void processMessage(Message&& message);
     /// Dispatch of one binary push body: [route length][route][payload].
     void processPlaintextMessage(std::span<const uint8_t> bytes);
 

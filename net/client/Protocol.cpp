@@ -93,7 +93,7 @@ void Protocol::processMessage(std::vector<uint8_t> bytes) {
             std::lock_guard guard(lock());
             if (!messageProtocol_) return;
             try {
-                if (auto message = messageProtocol_->decode(body)) pc_->processMessage(*message);
+                if (auto message = messageProtocol_->decode(body)) pc_->processMessage(std::move(*message));
             } catch (const std::exception& error) {
                 fail(std::string("malformed data message, closing the connection: ") + error.what());
             }
