@@ -9,4 +9,6 @@ struct Vector2;
 struct Vector3;
 struct Color;
 struct Rect;
+struct Error;
+template <class T> class Result;
 } // namespace engine

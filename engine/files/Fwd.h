@@ -2,8 +2,6 @@
 #pragma once
 
 namespace engine {
-struct FileError;
-template <class T> class FileResult;
 struct ZipLimits;
 struct ZipEntry;
 class ZipEntryStream;

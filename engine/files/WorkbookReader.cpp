@@ -305,20 +305,20 @@ class XlsxReader {
 public:
     XlsxReader(const ZipReader& zip, const WorkbookLimits& limits) : zip_(zip), limits_(limits) {}
 
-    FileResult<Workbook> Read() {
+    Result<Workbook> Read() {
         // The package's own relationships name the workbook part; most writers put it at xl/workbook.xml.
         std::string workbookPart = "xl/workbook.xml";
         if (FindPart("_rels/.rels") != nullptr) {
             auto rels = ReadRelationships("_rels/.rels", "");
-            if (!rels) return FileError{rels.Error()};
+            if (!rels) return Error{rels.Error()};
             for (const auto& [id, rel] : rels.Value()) {
                 if (EndsWith(rel.type, "/officeDocument")) workbookPart = rel.target;
             }
         }
         pugi::xml_document workbookXml;
-        if (auto loaded = LoadPart(workbookPart, workbookXml); !loaded) return FileError{loaded.Error()};
+        if (auto loaded = LoadPart(workbookPart, workbookXml); !loaded) return Error{loaded.Error()};
         const pugi::xml_node workbookNode = FirstChild(workbookXml, "workbook");
-        if (!workbookNode) return FileError{"workbook part " + workbookPart + " has no workbook element"};
+        if (!workbookNode) return Error{"workbook part " + workbookPart + " has no workbook element"};
         const pugi::xml_node properties = FirstChild(workbookNode, "workbookPr");
         const std::string_view date1904 = AttributeByLocalName(properties, "date1904");
         date1904_ = date1904 == "1" || date1904 == "true";
@@ -328,14 +328,14 @@ public:
         std::unordered_map<std::string, Relationship> rels;
         if (FindPart(relsPart) != nullptr) {
             auto relsRead = ReadRelationships(relsPart, FolderOf(workbookPart));
-            if (!relsRead) return FileError{relsRead.Error()};
+            if (!relsRead) return Error{relsRead.Error()};
             rels.swap(relsRead.Value());
         }
         for (const auto& [id, rel] : rels) {
             if (EndsWith(rel.type, "/sharedStrings")) {
-                if (auto read = ReadSharedStrings(rel.target); !read) return FileError{read.Error()};
+                if (auto read = ReadSharedStrings(rel.target); !read) return Error{read.Error()};
             } else if (EndsWith(rel.type, "/styles")) {
-                if (auto read = ReadStyles(rel.target); !read) return FileError{read.Error()};
+                if (auto read = ReadStyles(rel.target); !read) return Error{read.Error()};
             }
         }
 
@@ -344,18 +344,18 @@ public:
         std::size_t sheetCount = 0;
         ForChildren(sheets, "sheet", [&](const pugi::xml_node&) { ++sheetCount; });
         if (sheetCount > limits_.maxSheets) {
-            return FileError{"workbook has " + std::to_string(sheetCount) + " sheets, more than the " +
+            return Error{"workbook has " + std::to_string(sheetCount) + " sheets, more than the " +
                              std::to_string(limits_.maxSheets) + " allowed"};
         }
         for (pugi::xml_node sheet = sheets.first_child(); sheet; sheet = sheet.next_sibling()) {
             if (sheet.type() != pugi::node_element || LocalName(sheet.name()) != "sheet") continue;
             const std::string name = AttributeByLocalName(sheet, "name").data();
             const auto rel = rels.find(std::string(AttributeByLocalName(sheet, "id")));
-            if (rel == rels.end()) return FileError{"sheet " + name + " names no part of the workbook"};
+            if (rel == rels.end()) return Error{"sheet " + name + " names no part of the workbook"};
             if (!EndsWith(rel->second.type, "/worksheet")) continue;
             WorkbookSheet read;
             read.name = name;
-            if (auto ok = ReadSheet(rel->second.target, read); !ok) return FileError{ok.Error()};
+            if (auto ok = ReadSheet(rel->second.target, read); !ok) return Error{ok.Error()};
             workbook.sheets.push_back(std::move(read));
         }
         return workbook;
@@ -377,25 +377,25 @@ private:
         return nullptr;
     }
 
-    FileResult<void> LoadPart(const std::string& name, pugi::xml_document& document) {
+    Result<void> LoadPart(const std::string& name, pugi::xml_document& document) {
         const ZipEntry* entry = FindPart(name);
-        if (entry == nullptr) return FileError{"workbook has no part " + name};
+        if (entry == nullptr) return Error{"workbook has no part " + name};
         auto text = zip_.ReadEntryText(entry->name, limits_.maxPartBytes);
-        if (!text) return FileError{text.Error()};
+        if (!text) return Error{text.Error()};
         // Whitespace-only text is kept: a cell holding a single blank is a value.
         const auto parsed = document.load_buffer(text.Value().data(), text.Value().size(),
                                                  pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_auto);
         if (!parsed) {
-            return FileError{"part " + name + " is not well-formed XML: " + parsed.description() + " at byte " +
+            return Error{"part " + name + " is not well-formed XML: " + parsed.description() + " at byte " +
                              std::to_string(parsed.offset)};
         }
         return {};
     }
 
-    FileResult<std::unordered_map<std::string, Relationship>> ReadRelationships(const std::string& part,
+    Result<std::unordered_map<std::string, Relationship>> ReadRelationships(const std::string& part,
                                                                                 const std::string& baseFolder) {
         pugi::xml_document xml;
-        if (auto loaded = LoadPart(part, xml); !loaded) return FileError{loaded.Error()};
+        if (auto loaded = LoadPart(part, xml); !loaded) return Error{loaded.Error()};
         std::unordered_map<std::string, Relationship> rels;
         ForChildren(FirstChild(xml, "Relationships"), "Relationship", [&](const pugi::xml_node& rel) {
             if (AttributeByLocalName(rel, "TargetMode") == "External") return;
@@ -406,7 +406,7 @@ private:
         return rels;
     }
 
-    FileResult<void> ReadSharedStrings(const std::string& part) {
+    Result<void> ReadSharedStrings(const std::string& part) {
         if (FindPart(part) == nullptr) return {};
         pugi::xml_document xml;
         if (auto loaded = LoadPart(part, xml); !loaded) return loaded;
@@ -414,7 +414,7 @@ private:
         return {};
     }
 
-    FileResult<void> ReadStyles(const std::string& part) {
+    Result<void> ReadStyles(const std::string& part) {
         if (FindPart(part) == nullptr) return {};
         pugi::xml_document xml;
         if (auto loaded = LoadPart(part, xml); !loaded) return loaded;
@@ -457,9 +457,9 @@ private:
         return true;
     }
 
-    FileResult<void> Store(WorkbookSheet& sheet, std::size_t row, std::size_t column, std::string value) {
+    Result<void> Store(WorkbookSheet& sheet, std::size_t row, std::size_t column, std::string value) {
         if (row >= limits_.maxRows || column >= limits_.maxColumns) {
-            return FileError{"sheet " + sheet.name + " has a cell past row " + std::to_string(limits_.maxRows) +
+            return Error{"sheet " + sheet.name + " has a cell past row " + std::to_string(limits_.maxRows) +
                              " or column " + std::to_string(limits_.maxColumns)};
         }
         std::size_t growth = 0;
@@ -467,7 +467,7 @@ private:
         const std::size_t width = row < sheet.rows.size() ? sheet.rows[row].size() : 0;
         if (column >= width) growth += column + 1 - width;
         if (cells_ + growth > limits_.maxCells) {
-            return FileError{"sheet " + sheet.name + " needs more than the " + std::to_string(limits_.maxCells) +
+            return Error{"sheet " + sheet.name + " needs more than the " + std::to_string(limits_.maxCells) +
                              " cells allowed for a workbook"};
         }
         cells_ += growth;
@@ -478,7 +478,7 @@ private:
         return {};
     }
 
-    FileResult<std::string> CellValue(const WorkbookSheet& sheet, const pugi::xml_node& cell) const {
+    Result<std::string> CellValue(const WorkbookSheet& sheet, const pugi::xml_node& cell) const {
         const std::string_view type = AttributeByLocalName(cell, "t");
         if (type == "inlineStr") return StringItemText(FirstChild(cell, "is"));
         const pugi::xml_node v = FirstChild(cell, "v");
@@ -488,7 +488,7 @@ private:
             std::size_t index = 0;
             const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
             if (ec != std::errc() || p != text.data() + text.size() || index >= strings_.size()) {
-                return FileError{"sheet " + sheet.name + " names shared string " + text + " of " +
+                return Error{"sheet " + sheet.name + " names shared string " + text + " of " +
                                  std::to_string(strings_.size())};
             }
             return strings_[index];
@@ -509,7 +509,7 @@ private:
         return WorkbookNumberText(number);
     }
 
-    FileResult<void> ReadSheet(const std::string& part, WorkbookSheet& sheet) {
+    Result<void> ReadSheet(const std::string& part, WorkbookSheet& sheet) {
         pugi::xml_document xml;
         if (auto loaded = LoadPart(part, xml); !loaded) return loaded;
         const pugi::xml_node data = FirstChild(FirstChild(xml, "worksheet"), "sheetData");
@@ -522,7 +522,7 @@ private:
                 std::size_t number = 0;
                 const auto [p, ec] = std::from_chars(r.data(), r.data() + r.size(), number);
                 if (ec != std::errc() || p != r.data() + r.size() || number == 0 || number > limits_.maxRows) {
-                    return FileError{"sheet " + sheet.name + " has a row numbered '" + std::string(r) + "'"};
+                    return Error{"sheet " + sheet.name + " has a row numbered '" + std::string(r) + "'"};
                 }
                 rowIndex = number - 1;
             }
@@ -534,11 +534,11 @@ private:
                 std::size_t column = nextColumn;
                 const std::string_view ref = AttributeByLocalName(cell, "r");
                 if (!ref.empty() && !ParseReference(ref, cellRow, column)) {
-                    return FileError{"sheet " + sheet.name + " has a cell at '" + std::string(ref) + "'"};
+                    return Error{"sheet " + sheet.name + " has a cell at '" + std::string(ref) + "'"};
                 }
                 nextColumn = column + 1;
                 auto value = CellValue(sheet, cell);
-                if (!value) return FileError{value.Error()};
+                if (!value) return Error{value.Error()};
                 if (value.Value().empty()) continue;
                 if (auto stored = Store(sheet, cellRow, column, std::move(value.Value())); !stored) return stored;
             }
@@ -554,38 +554,38 @@ private:
     std::size_t cells_ = 0;
 };
 
-FileResult<std::vector<std::byte>> ReadFileBytes(const std::filesystem::path& path, std::uint64_t maxBytes) {
+Result<std::vector<std::byte>> ReadFileBytes(const std::filesystem::path& path, std::uint64_t maxBytes) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return FileError{"cannot open " + path.string() + ": " + ec.message()};
+    if (ec) return Error{"cannot open " + path.string() + ": " + ec.message()};
     if (size > maxBytes) {
-        return FileError{path.string() + " is " + std::to_string(size) + " bytes, more than the " +
+        return Error{path.string() + " is " + std::to_string(size) + " bytes, more than the " +
                          std::to_string(maxBytes) + " allowed"};
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return FileError{"cannot open " + path.string()};
+    if (!in) return Error{"cannot open " + path.string()};
     std::vector<std::byte> bytes(static_cast<std::size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (static_cast<std::uint64_t>(in.gcount()) != size) return FileError{"cannot read " + path.string()};
+    if (static_cast<std::uint64_t>(in.gcount()) != size) return Error{"cannot read " + path.string()};
     return bytes;
 }
 
 } // namespace
 
-FileResult<Workbook> ReadXlsx(std::span<const std::byte> bytes, const WorkbookLimits& limits) {
-    if (bytes.size() > limits.maxFileBytes) return FileError{"workbook is larger than allowed"};
+Result<Workbook> ReadXlsx(std::span<const std::byte> bytes, const WorkbookLimits& limits) {
+    if (bytes.size() > limits.maxFileBytes) return Error{"workbook is larger than allowed"};
     ZipLimits zipLimits;
     zipLimits.maxArchiveBytes = limits.maxFileBytes;
     auto zip = ZipReader::OpenMemory(bytes, zipLimits);
-    if (!zip) return FileError{"not an .xlsx workbook (" + zip.Error() + ")"};
+    if (!zip) return Error{"not an .xlsx workbook (" + zip.Error() + ")"};
     return XlsxReader(zip.Value(), limits).Read();
 }
 
-FileResult<Workbook> ReadXlsxFile(const std::filesystem::path& path, const WorkbookLimits& limits) {
+Result<Workbook> ReadXlsxFile(const std::filesystem::path& path, const WorkbookLimits& limits) {
     auto bytes = ReadFileBytes(path, limits.maxFileBytes);
-    if (!bytes) return FileError{bytes.Error()};
+    if (!bytes) return Error{bytes.Error()};
     auto workbook = ReadXlsx(bytes.Value(), limits);
-    if (!workbook) return FileError{path.string() + ": " + workbook.Error()};
+    if (!workbook) return Error{path.string() + ": " + workbook.Error()};
     return workbook;
 }
 
@@ -602,29 +602,29 @@ struct FreeXlHandle {
 
 } // namespace
 
-FileResult<Workbook> ReadXls(const std::filesystem::path& path, const WorkbookLimits& limits) {
+Result<Workbook> ReadXls(const std::filesystem::path& path, const WorkbookLimits& limits) {
     const std::string label = path.string();
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return FileError{"cannot open " + label + ": " + ec.message()};
-    if (size > limits.maxFileBytes) return FileError{label + " is larger than the workbook size allowed"};
+    if (ec) return Error{"cannot open " + label + ": " + ec.message()};
+    if (size > limits.maxFileBytes) return Error{label + " is larger than the workbook size allowed"};
 
     // FreeXL asks to be closed even when opening failed.
     FreeXlHandle xls;
     const int opened = freexl_open(label.c_str(), &xls.handle);
-    if (opened != FREEXL_OK) return FileError{label + " is not a readable .xls workbook (FreeXL error " +
+    if (opened != FREEXL_OK) return Error{label + " is not a readable .xls workbook (FreeXL error " +
                                               std::to_string(opened) + ")"};
     unsigned int password = 0;
     if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
         password == FREEXL_BIFF_OBFUSCATED) {
-        return FileError{label + " is protected by a password"};
+        return Error{label + " is protected by a password"};
     }
     unsigned int sheetCount = 0;
     if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK) {
-        return FileError{label + ": cannot count its sheets"};
+        return Error{label + ": cannot count its sheets"};
     }
     if (sheetCount > limits.maxSheets || sheetCount > 65535) {
-        return FileError{label + " has " + std::to_string(sheetCount) + " sheets, more than allowed"};
+        return Error{label + " has " + std::to_string(sheetCount) + " sheets, more than allowed"};
     }
     Workbook workbook;
     std::size_t cellsHeld = 0;
@@ -632,27 +632,27 @@ FileResult<Workbook> ReadXls(const std::filesystem::path& path, const WorkbookLi
         const auto index = static_cast<unsigned short>(i);
         const char* name = nullptr;
         if (freexl_get_worksheet_name(xls.handle, index, &name) != FREEXL_OK || name == nullptr) {
-            return FileError{label + ": cannot read the name of sheet " + std::to_string(i + 1)};
+            return Error{label + ": cannot read the name of sheet " + std::to_string(i + 1)};
         }
         WorkbookSheet sheet;
         sheet.name = name;
         if (freexl_select_active_worksheet(xls.handle, index) != FREEXL_OK) {
-            return FileError{label + ": cannot read sheet " + sheet.name};
+            return Error{label + ": cannot read sheet " + sheet.name};
         }
         unsigned int rows = 0;
         unsigned short columns = 0;
         if (freexl_worksheet_dimensions(xls.handle, &rows, &columns) != FREEXL_OK) {
-            return FileError{label + ": cannot read the size of sheet " + sheet.name};
+            return Error{label + ": cannot read the size of sheet " + sheet.name};
         }
         if (rows > limits.maxRows || columns > limits.maxColumns) {
-            return FileError{label + ": sheet " + sheet.name + " is larger than allowed"};
+            return Error{label + ": sheet " + sheet.name + " is larger than allowed"};
         }
         for (unsigned int r = 0; r < rows; ++r) {
             std::vector<std::string> row;
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue value;
                 if (freexl_get_cell_value(xls.handle, r, c, &value) != FREEXL_OK) {
-                    return FileError{label + ": cannot read a cell of sheet " + sheet.name};
+                    return Error{label + ": cannot read a cell of sheet " + sheet.name};
                 }
                 std::string text;
                 switch (value.type) {
@@ -671,7 +671,7 @@ FileResult<Workbook> ReadXls(const std::filesystem::path& path, const WorkbookLi
                 const std::size_t growth = (row.size() <= c ? c + 1 - row.size() : 0) +
                                            (sheet.rows.size() <= r ? r + 1 - sheet.rows.size() : 0);
                 if (cellsHeld + growth > limits.maxCells) {
-                    return FileError{label + ": sheet " + sheet.name + " needs more cells than allowed"};
+                    return Error{label + ": sheet " + sheet.name + " needs more cells than allowed"};
                 }
                 cellsHeld += growth;
                 if (row.size() <= c) row.resize(static_cast<std::size_t>(c) + 1);
@@ -685,10 +685,10 @@ FileResult<Workbook> ReadXls(const std::filesystem::path& path, const WorkbookLi
     return workbook;
 }
 
-FileResult<Workbook> ReadWorkbook(const std::filesystem::path& path, const WorkbookLimits& limits) {
+Result<Workbook> ReadWorkbook(const std::filesystem::path& path, const WorkbookLimits& limits) {
     const auto format = WorkbookFormatOf(path);
     if (!format) {
-        return FileError{path.string() + ": the extension '" + path.extension().string() +
+        return Error{path.string() + ": the extension '" + path.extension().string() +
                          "' is not a workbook (.xls or .xlsx)"};
     }
     return *format == WorkbookFormat::XLS ? ReadXls(path, limits) : ReadXlsxFile(path, limits);

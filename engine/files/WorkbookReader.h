@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/files/FileResult.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 
@@ -49,13 +49,13 @@ struct Workbook {
 };
 
 /// Reads a workbook file of the format its extension names.
-FileResult<Workbook> ReadWorkbook(const std::filesystem::path& path, const WorkbookLimits& limits = {});
+Result<Workbook> ReadWorkbook(const std::filesystem::path& path, const WorkbookLimits& limits = {});
 /// Reads an .xlsx workbook held in memory.
-FileResult<Workbook> ReadXlsx(std::span<const std::byte> bytes, const WorkbookLimits& limits = {});
+Result<Workbook> ReadXlsx(std::span<const std::byte> bytes, const WorkbookLimits& limits = {});
 /// Reads an .xlsx workbook file.
-FileResult<Workbook> ReadXlsxFile(const std::filesystem::path& path, const WorkbookLimits& limits = {});
+Result<Workbook> ReadXlsxFile(const std::filesystem::path& path, const WorkbookLimits& limits = {});
 /// Reads a legacy .xls (BIFF) workbook file.
-FileResult<Workbook> ReadXls(const std::filesystem::path& path, const WorkbookLimits& limits = {});
+Result<Workbook> ReadXls(const std::filesystem::path& path, const WorkbookLimits& limits = {});
 
 /// The text of a number cell: the shortest digits that read back as the same double, in fixed notation for
 /// exponents from -4 to 14 ("3", "0.25", "0.0001", "2147483648") and as "1.5E+15" / "1E-05" beyond.

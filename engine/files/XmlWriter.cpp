@@ -78,9 +78,9 @@ XmlWriter::XmlWriter(XmlWriter&&) noexcept = default;
 XmlWriter& XmlWriter::operator=(XmlWriter&&) noexcept = default;
 XmlWriter::~XmlWriter() = default;
 
-FileResult<void> XmlWriter::StartElement(std::string_view name) {
-    if (!IsXmlName(name)) return FileError{"'" + std::string(name) + "' is not a valid XML element name"};
-    if (state_->open.empty() && state_->hasRoot) return FileError{"an XML document has only one root element"};
+Result<void> XmlWriter::StartElement(std::string_view name) {
+    if (!IsXmlName(name)) return Error{"'" + std::string(name) + "' is not a valid XML element name"};
+    if (state_->open.empty() && state_->hasRoot) return Error{"an XML document has only one root element"};
     pugi::xml_node parent = state_->open.empty() ? pugi::xml_node(state_->document) : state_->open.back();
     pugi::xml_node node = parent.append_child(std::string(name).c_str());
     state_->open.push_back(node);
@@ -88,9 +88,9 @@ FileResult<void> XmlWriter::StartElement(std::string_view name) {
     return {};
 }
 
-FileResult<void> XmlWriter::Text(std::string_view text) {
-    if (state_->open.empty()) return FileError{"text outside of any element"};
-    if (!IsXmlText(text)) return FileError{"text holds a character an XML document cannot hold"};
+Result<void> XmlWriter::Text(std::string_view text) {
+    if (state_->open.empty()) return Error{"text outside of any element"};
+    if (!IsXmlText(text)) return Error{"text holds a character an XML document cannot hold"};
     state_->open.back().text().set(std::string(text).c_str());
     return {};
 }
@@ -99,7 +99,7 @@ void XmlWriter::EndElement() {
     if (!state_->open.empty()) state_->open.pop_back();
 }
 
-FileResult<void> XmlWriter::Element(std::string_view name, std::string_view text) {
+Result<void> XmlWriter::Element(std::string_view name, std::string_view text) {
     if (auto started = StartElement(name); !started) return started;
     if (!text.empty()) {
         if (auto written = Text(text); !written) {
@@ -122,20 +122,20 @@ std::string XmlWriter::ToString() const {
     return std::move(writer.text);
 }
 
-FileResult<void> XmlWriter::Save(const std::filesystem::path& path) const {
+Result<void> XmlWriter::Save(const std::filesystem::path& path) const {
     const std::string text = ToString();
     std::filesystem::path temp = path;
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return FileError{"cannot write " + temp.string()};
+        if (!out) return Error{"cannot write " + temp.string()};
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
         if (!out) {
             out.close();
             std::error_code ignored;
             std::filesystem::remove(temp, ignored);
-            return FileError{"cannot write " + temp.string()};
+            return Error{"cannot write " + temp.string()};
         }
     }
     std::error_code ec;
@@ -143,7 +143,7 @@ FileResult<void> XmlWriter::Save(const std::filesystem::path& path) const {
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
-        return FileError{"cannot save " + path.string() + ": " + ec.message()};
+        return Error{"cannot save " + path.string() + ": " + ec.message()};
     }
     return {};
 }

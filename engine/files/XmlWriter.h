@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/files/FileResult.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 
@@ -26,13 +26,13 @@ public:
 
     /// Opens a child of the open element (the first call makes the root); refuses a name that is not an XML name
     /// and a second root.
-    FileResult<void> StartElement(std::string_view name);
+    Result<void> StartElement(std::string_view name);
     /// Sets the text of the open element; refuses text an XML document cannot hold.
-    FileResult<void> Text(std::string_view text);
+    Result<void> Text(std::string_view text);
     /// Closes the open element.
     void EndElement();
     /// StartElement, Text (when not empty), EndElement.
-    FileResult<void> Element(std::string_view name, std::string_view text);
+    Result<void> Element(std::string_view name, std::string_view text);
     /// How many elements are open.
     std::size_t Depth() const;
 
@@ -40,7 +40,7 @@ public:
     std::string ToString() const;
     /// Writes the document to a temporary file beside `path` and renames it over `path`, so a reader never
     /// sees half a file.
-    FileResult<void> Save(const std::filesystem::path& path) const;
+    Result<void> Save(const std::filesystem::path& path) const;
 
 private:
     struct State;

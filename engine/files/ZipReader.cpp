@@ -31,14 +31,14 @@ struct ZipFile {
 
 namespace {
 
-FileError ErrorOf(std::string_view what, zip_error_t& error) {
-    FileError result{std::string(what) + ": " + zip_error_strerror(&error)};
+Error ErrorOf(std::string_view what, zip_error_t& error) {
+    Error result{std::string(what) + ": " + zip_error_strerror(&error)};
     zip_error_fini(&error);
     return result;
 }
 
 // Opens a source as a read-only archive, checking the directory's consistency with the local headers.
-FileResult<std::shared_ptr<detail::ZipArchive>> OpenSource(std::shared_ptr<detail::ZipArchive> archive,
+Result<std::shared_ptr<detail::ZipArchive>> OpenSource(std::shared_ptr<detail::ZipArchive> archive,
                                                            zip_source_t* source, std::string_view label) {
     zip_error_t error;
     zip_error_init(&error);
@@ -63,17 +63,17 @@ ZipEntryStream::~ZipEntryStream() {
     file_.reset();  // the file handle goes before the archive it belongs to
 }
 
-FileResult<std::size_t> ZipEntryStream::Read(std::span<std::byte> buffer) {
-    if (file_ == nullptr || file_->file == nullptr) return FileError{"entry " + name_ + " is not open"};
+Result<std::size_t> ZipEntryStream::Read(std::span<std::byte> buffer) {
+    if (file_ == nullptr || file_->file == nullptr) return Error{"entry " + name_ + " is not open"};
     const std::uint64_t remaining = size_ - read_;
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), remaining));
     if (want == 0) return std::size_t{0};
     std::size_t got = 0;
     while (got < want) {
         const zip_int64_t n = zip_fread(file_->file, buffer.data() + got, want - got);
-        if (n < 0) return FileError{"cannot read entry " + name_ + ": " + zip_file_strerror(file_->file)};
+        if (n < 0) return Error{"cannot read entry " + name_ + ": " + zip_file_strerror(file_->file)};
         if (n == 0) {
-            return FileError{"entry " + name_ + " ends after " + std::to_string(read_ + got) + " of " +
+            return Error{"entry " + name_ + " ends after " + std::to_string(read_ + got) + " of " +
                              std::to_string(size_) + " bytes"};
         }
         got += static_cast<std::size_t>(n);
@@ -84,8 +84,8 @@ FileResult<std::size_t> ZipEntryStream::Read(std::span<std::byte> buffer) {
         // past the declared size.
         std::byte probe[1];
         const zip_int64_t n = zip_fread(file_->file, probe, sizeof probe);
-        if (n < 0) return FileError{"cannot read entry " + name_ + ": " + zip_file_strerror(file_->file)};
-        if (n > 0) return FileError{"entry " + name_ + " holds more than its declared " + std::to_string(size_) + " bytes"};
+        if (n < 0) return Error{"cannot read entry " + name_ + ": " + zip_file_strerror(file_->file)};
+        if (n > 0) return Error{"entry " + name_ + " holds more than its declared " + std::to_string(size_) + " bytes"};
     }
     return got;
 }
@@ -99,12 +99,12 @@ ZipReader::ZipReader(ZipReader&&) noexcept = default;
 ZipReader& ZipReader::operator=(ZipReader&&) noexcept = default;
 ZipReader::~ZipReader() = default;
 
-FileResult<ZipReader> ZipReader::Build(std::shared_ptr<detail::ZipArchive> archive, const ZipLimits& limits,
+Result<ZipReader> ZipReader::Build(std::shared_ptr<detail::ZipArchive> archive, const ZipLimits& limits,
                                        std::string label) {
     const zip_int64_t count = zip_get_num_entries(archive->zip, 0);
-    if (count < 0) return FileError{"cannot list archive " + label};
+    if (count < 0) return Error{"cannot list archive " + label};
     if (static_cast<std::uint64_t>(count) > limits.maxEntries) {
-        return FileError{"archive " + label + " lists " + std::to_string(count) + " entries, more than the " +
+        return Error{"archive " + label + " lists " + std::to_string(count) + " entries, more than the " +
                          std::to_string(limits.maxEntries) + " allowed"};
     }
     std::vector<ZipEntry> entries;
@@ -113,15 +113,15 @@ FileResult<ZipReader> ZipReader::Build(std::shared_ptr<detail::ZipArchive> archi
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(archive->zip, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
-            return FileError{"cannot read entry " + std::to_string(i) + " of archive " + label + ": " +
+            return Error{"cannot read entry " + std::to_string(i) + " of archive " + label + ": " +
                              zip_strerror(archive->zip)};
         }
         if ((st.valid & ZIP_STAT_NAME) == 0 || st.name == nullptr) {
-            return FileError{"entry " + std::to_string(i) + " of archive " + label + " has no name"};
+            return Error{"entry " + std::to_string(i) + " of archive " + label + " has no name"};
         }
         const std::size_t nameLength = std::strlen(st.name);
         if (nameLength > limits.maxNameBytes) {
-            return FileError{"entry " + std::to_string(i) + " of archive " + label + " has a name of " +
+            return Error{"entry " + std::to_string(i) + " of archive " + label + " has a name of " +
                              std::to_string(nameLength) + " bytes"};
         }
         ZipEntry entry;
@@ -135,13 +135,13 @@ FileResult<ZipReader> ZipReader::Build(std::shared_ptr<detail::ZipArchive> archi
     return ZipReader(std::move(archive), std::move(entries), std::move(label));
 }
 
-FileResult<ZipReader> ZipReader::OpenFile(const std::filesystem::path& path, const ZipLimits& limits) {
+Result<ZipReader> ZipReader::OpenFile(const std::filesystem::path& path, const ZipLimits& limits) {
     const std::string label = path.string();
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return FileError{"cannot open archive " + label + ": " + ec.message()};
+    if (ec) return Error{"cannot open archive " + label + ": " + ec.message()};
     if (size > limits.maxArchiveBytes) {
-        return FileError{"archive " + label + " is " + std::to_string(size) + " bytes, more than the " +
+        return Error{"archive " + label + " is " + std::to_string(size) + " bytes, more than the " +
                          std::to_string(limits.maxArchiveBytes) + " allowed"};
     }
     zip_error_t error;
@@ -150,21 +150,21 @@ FileResult<ZipReader> ZipReader::OpenFile(const std::filesystem::path& path, con
     if (source == nullptr) return ErrorOf("cannot open archive " + label, error);
     zip_error_fini(&error);
     auto opened = OpenSource(std::make_shared<detail::ZipArchive>(), source, label);
-    if (!opened) return FileError{opened.Error()};
+    if (!opened) return Error{opened.Error()};
     return Build(std::move(opened.Value()), limits, label);
 }
 
-FileResult<ZipReader> ZipReader::OpenMemory(std::span<const std::byte> bytes, const ZipLimits& limits) {
+Result<ZipReader> ZipReader::OpenMemory(std::span<const std::byte> bytes, const ZipLimits& limits) {
     if (bytes.size() > limits.maxArchiveBytes) {
-        return FileError{"archive (memory) is " + std::to_string(bytes.size()) + " bytes, more than allowed"};
+        return Error{"archive (memory) is " + std::to_string(bytes.size()) + " bytes, more than allowed"};
     }
     return OpenMemory(std::vector<std::byte>(bytes.begin(), bytes.end()), limits);
 }
 
-FileResult<ZipReader> ZipReader::OpenMemory(std::vector<std::byte> bytes, const ZipLimits& limits) {
+Result<ZipReader> ZipReader::OpenMemory(std::vector<std::byte> bytes, const ZipLimits& limits) {
     const std::string label = "(memory)";
     if (bytes.size() > limits.maxArchiveBytes) {
-        return FileError{"archive (memory) is " + std::to_string(bytes.size()) + " bytes, more than allowed"};
+        return Error{"archive (memory) is " + std::to_string(bytes.size()) + " bytes, more than allowed"};
     }
     auto archive = std::make_shared<detail::ZipArchive>();
     archive->bytes = std::move(bytes);
@@ -177,7 +177,7 @@ FileResult<ZipReader> ZipReader::OpenMemory(std::vector<std::byte> bytes, const 
     if (source == nullptr) return ErrorOf("cannot open archive " + label, error);
     zip_error_fini(&error);
     auto opened = OpenSource(std::move(archive), source, label);
-    if (!opened) return FileError{opened.Error()};
+    if (!opened) return Error{opened.Error()};
     return Build(std::move(opened.Value()), limits, label);
 }
 
@@ -186,45 +186,45 @@ const ZipEntry* ZipReader::Find(std::string_view name) const {
     return it == byName_.end() ? nullptr : &entries_[it->second];
 }
 
-FileResult<ZipEntryStream> ZipReader::OpenEntry(const ZipEntry& entry) const {
-    if (archive_ == nullptr || archive_->zip == nullptr) return FileError{"archive is not open"};
-    if (entry.isDirectory) return FileError{"entry " + entry.name + " of " + label_ + " is a folder"};
+Result<ZipEntryStream> ZipReader::OpenEntry(const ZipEntry& entry) const {
+    if (archive_ == nullptr || archive_->zip == nullptr) return Error{"archive is not open"};
+    if (entry.isDirectory) return Error{"entry " + entry.name + " of " + label_ + " is a folder"};
     auto file = std::make_unique<detail::ZipFile>();
     file->file = zip_fopen_index(archive_->zip, entry.index, 0);
     if (file->file == nullptr) {
-        return FileError{"cannot open entry " + entry.name + " of " + label_ + ": " + zip_strerror(archive_->zip)};
+        return Error{"cannot open entry " + entry.name + " of " + label_ + ": " + zip_strerror(archive_->zip)};
     }
     return ZipEntryStream(archive_, std::move(file), entry.name, entry.uncompressedSize);
 }
 
-FileResult<ZipEntryStream> ZipReader::OpenEntry(std::string_view name) const {
+Result<ZipEntryStream> ZipReader::OpenEntry(std::string_view name) const {
     const ZipEntry* entry = Find(name);
-    if (entry == nullptr) return FileError{"archive " + label_ + " has no entry " + std::string(name)};
+    if (entry == nullptr) return Error{"archive " + label_ + " has no entry " + std::string(name)};
     return OpenEntry(*entry);
 }
 
-FileResult<std::vector<std::byte>> ZipReader::ReadEntry(std::string_view name, std::uint64_t maxBytes) const {
+Result<std::vector<std::byte>> ZipReader::ReadEntry(std::string_view name, std::uint64_t maxBytes) const {
     const ZipEntry* entry = Find(name);
-    if (entry == nullptr) return FileError{"archive " + label_ + " has no entry " + std::string(name)};
+    if (entry == nullptr) return Error{"archive " + label_ + " has no entry " + std::string(name)};
     if (entry->uncompressedSize > maxBytes) {
-        return FileError{"entry " + entry->name + " of " + label_ + " is " + std::to_string(entry->uncompressedSize) +
+        return Error{"entry " + entry->name + " of " + label_ + " is " + std::to_string(entry->uncompressedSize) +
                          " bytes, more than the " + std::to_string(maxBytes) + " allowed"};
     }
     auto stream = OpenEntry(*entry);
-    if (!stream) return FileError{stream.Error()};
+    if (!stream) return Error{stream.Error()};
     std::vector<std::byte> bytes(static_cast<std::size_t>(entry->uncompressedSize));
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         auto n = stream.Value().Read(std::span(bytes).subspan(filled));
-        if (!n) return FileError{n.Error()};
+        if (!n) return Error{n.Error()};
         filled += n.Value();
     }
     return bytes;
 }
 
-FileResult<std::string> ZipReader::ReadEntryText(std::string_view name, std::uint64_t maxBytes) const {
+Result<std::string> ZipReader::ReadEntryText(std::string_view name, std::uint64_t maxBytes) const {
     auto bytes = ReadEntry(name, maxBytes);
-    if (!bytes) return FileError{bytes.Error()};
+    if (!bytes) return Error{bytes.Error()};
     const auto& b = bytes.Value();
     return std::string(reinterpret_cast<const char*>(b.data()), b.size());
 }

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/files/FileResult.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 
@@ -46,7 +46,7 @@ public:
 
     /// Fills up to `buffer.size()` bytes; returns how many, 0 once the whole entry was read.
     /// An entry whose data ends early, fails its checksum or cannot be decompressed is an error.
-    FileResult<std::size_t> Read(std::span<std::byte> buffer);
+    Result<std::size_t> Read(std::span<std::byte> buffer);
     /// The declared uncompressed size.
     std::uint64_t Size() const { return size_; }
     std::uint64_t BytesRead() const { return read_; }
@@ -69,11 +69,11 @@ private:
 class ZipReader {
 public:
     /// Opens an archive file; the file is read through libzip, never extracted.
-    static FileResult<ZipReader> OpenFile(const std::filesystem::path& path, const ZipLimits& limits = {});
+    static Result<ZipReader> OpenFile(const std::filesystem::path& path, const ZipLimits& limits = {});
     /// Opens an archive held in memory; the reader keeps its own copy of the bytes.
-    static FileResult<ZipReader> OpenMemory(std::span<const std::byte> bytes, const ZipLimits& limits = {});
+    static Result<ZipReader> OpenMemory(std::span<const std::byte> bytes, const ZipLimits& limits = {});
     /// Opens an archive held in memory, taking the bytes over.
-    static FileResult<ZipReader> OpenMemory(std::vector<std::byte> bytes, const ZipLimits& limits = {});
+    static Result<ZipReader> OpenMemory(std::vector<std::byte> bytes, const ZipLimits& limits = {});
 
     ZipReader(ZipReader&&) noexcept;
     ZipReader& operator=(ZipReader&&) noexcept;
@@ -84,18 +84,18 @@ public:
     /// The entry with exactly this name (the first one when an archive repeats a name), or null.
     const ZipEntry* Find(std::string_view name) const;
     /// A stream over one entry's uncompressed bytes.
-    FileResult<ZipEntryStream> OpenEntry(const ZipEntry& entry) const;
-    FileResult<ZipEntryStream> OpenEntry(std::string_view name) const;
+    Result<ZipEntryStream> OpenEntry(const ZipEntry& entry) const;
+    Result<ZipEntryStream> OpenEntry(std::string_view name) const;
     /// The whole entry in memory, refused before reading when its declared size exceeds `maxBytes`.
-    FileResult<std::vector<std::byte>> ReadEntry(std::string_view name, std::uint64_t maxBytes) const;
+    Result<std::vector<std::byte>> ReadEntry(std::string_view name, std::uint64_t maxBytes) const;
     /// As ReadEntry, as text.
-    FileResult<std::string> ReadEntryText(std::string_view name, std::uint64_t maxBytes) const;
+    Result<std::string> ReadEntryText(std::string_view name, std::uint64_t maxBytes) const;
     /// The label used in messages: the file path or "(memory)".
     const std::string& Label() const { return label_; }
 
 private:
     ZipReader(std::shared_ptr<detail::ZipArchive> archive, std::vector<ZipEntry> entries, std::string label);
-    static FileResult<ZipReader> Build(std::shared_ptr<detail::ZipArchive> archive, const ZipLimits& limits,
+    static Result<ZipReader> Build(std::shared_ptr<detail::ZipArchive> archive, const ZipLimits& limits,
                                        std::string label);
 
     std::shared_ptr<detail::ZipArchive> archive_;
