@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/bundle/AssetBundleDownload.h"
-#include "core/bundle/ZipUtil.h"
+#include "shell/bundle/AssetBundleDownload.h"
+#include "shell/bundle/ZipUtil.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/web/Md5.h"

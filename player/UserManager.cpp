@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/extensions/ExtensionsText.h"
+#include "player/extensions/ExtensionsText.h"
 #include "core/time/TimeManager.h"
 #include "core/util/DateUtil.h"
 #include "data/tables/TableManager.h"

@@ -2,7 +2,7 @@
 // made itself, and changed player properties.
 #include <charconv>
 
-#include "core/extensions/ExtensionsStat.h"
+#include "player/extensions/ExtensionsStat.h"
 #include "engine/base/Log.h"
 #include "player/UserManager.h"
 

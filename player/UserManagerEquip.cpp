@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/extensions/Extensions.h"
-#include "core/extensions/ExtensionsStat.h"
+#include "player/extensions/ExtensionsStat.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

@@ -1,5 +1,5 @@
 // UserManager lookups: entries by table id, serial code or content, slots, skills, masteries and record data.
-#include "core/extensions/ExtensionsStat.h"
+#include "player/extensions/ExtensionsStat.h"
 #include "engine/base/Log.h"
 #include "player/UserManager.h"
 

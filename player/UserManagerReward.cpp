@@ -1,7 +1,7 @@
 // UserManager rewards, costs and currencies: applying rewards, creating and consuming bag entries, counters.
 #include <algorithm>
 
-#include "core/extensions/ExtensionsStat.h"
+#include "player/extensions/ExtensionsStat.h"
 #include "core/time/TimeManager.h"
 #include "player/UserManager.h"
 #include "player/collection/CollectionUtil.h"

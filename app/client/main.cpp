@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "core/resources/ResourceManager.h"
-#include "core/scene/GameScenes.h"
-#include "core/scene/SceneController.h"
+#include "shell/scene/GameScenes.h"
+#include "shell/scene/SceneController.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Application.h"

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/bundle/ZipUtil.h"
+#include "shell/bundle/ZipUtil.h"
 #include "core/resources/AssetBundleData.h"
 #include "core/save/FileFactory.h"
 #include "data/tables/TableManager.h"

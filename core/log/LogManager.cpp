@@ -6,7 +6,7 @@
 
 #include "core/environment/SystemEnvironment.h"
 #include "core/log/LogRedaction.h"
-#include "core/scene/SceneController.h"
+#include "shell/scene/SceneController.h"
 #include "core/time/DateTime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRuntime.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/extensions/ExtensionsText.h"
+#include "player/extensions/ExtensionsText.h"
 #include "core/pool/PoolInstance.h"
 #include "core/time/DateTime.h"
 #include "data/enums/ChatType.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/extensions/ExtensionsText.h"
+#include "player/extensions/ExtensionsText.h"
 #include "net/data/NetSocialData.h"
 
 /// The lowest role value that may do each management action.

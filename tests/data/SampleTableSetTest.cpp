@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"

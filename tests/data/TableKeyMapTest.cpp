@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "data/tables/TableManager.h"
 
 namespace {

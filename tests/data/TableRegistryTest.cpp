@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "core/resources/AssetBundleData.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"

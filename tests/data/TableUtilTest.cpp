@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableUtil.h"

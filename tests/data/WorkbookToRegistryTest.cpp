@@ -8,7 +8,7 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"

@@ -1,13 +1,13 @@
 // The debug report names the signed-in player: account id, nickname and, in the main scene, the current stage.
-#include "PlayerFixture.h"
+#include "tests/support/PlayerFixture.h"
 
 #include <chrono>
 #include <thread>
 
 #include "core/log/LogManager.h"
-#include "core/scene/SceneController.h"
+#include "shell/scene/SceneController.h"
 #include "engine/web/WebRequest.h"
-#include "tests/core/log/ReportServer.h"
+#include "tests/support/ReportServer.h"
 
 namespace {
 

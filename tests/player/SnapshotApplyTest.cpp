@@ -1,5 +1,5 @@
 // The full snapshot applied to the store: slots, two-handed weapons, skills, hide flags, marks and bad rows.
-#include "PlayerFixture.h"
+#include "tests/support/PlayerFixture.h"
 
 namespace {
 

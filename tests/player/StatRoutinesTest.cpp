@@ -1,12 +1,12 @@
 // The stat, reward and bag-entry routines over the sample tables and the fixture's store: mastery and bless
 // lookups, enhance rows, contributions keyed by their entry, and the merging of stats and rewards.
-#include "PlayerFixture.h"
+#include "tests/support/PlayerFixture.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "core/extensions/ExtensionsStat.h"
+#include "player/extensions/ExtensionsStat.h"
 #include "data/tables/TableKeyNotFound.h"
 #include "player/record/RecordData.h"
 

@@ -1,6 +1,6 @@
 // The records the store makes itself: one level-up reward record per level gained, one equip or unequip record per
 // slot the automatic equip changed, numbered from the snapshot's save count.
-#include "PlayerFixture.h"
+#include "tests/support/PlayerFixture.h"
 
 #include <vector>
 

@@ -14,7 +14,7 @@
 #include <iterator>
 #include <thread>
 
-#include "tests/fixtures/workbooks/MiniWorkbook.h"
+#include "tests/support/MiniWorkbook.h"
 
 namespace {
 

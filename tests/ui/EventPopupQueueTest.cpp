@@ -1,7 +1,7 @@
 // The event-popup queue: popups raised by game events open one after another in the order queued.
 #include <gtest/gtest.h>
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using namespace ui_test;
 

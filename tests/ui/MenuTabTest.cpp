@@ -13,7 +13,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Selectable.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/framework/BaseDynamicMenuSlot.h"
 #include "ui/framework/UiBaseDynamicMenuTab.h"
 #include "ui/framework/UiBaseMenuTab.h"

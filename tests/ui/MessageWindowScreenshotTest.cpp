@@ -12,7 +12,7 @@
 #include "engine/render/RendererFactory.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/ui/ScreenSize.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/popups/UiMessagePopupWindow.h"
 #include "ui/util/UiUtil.h"
 

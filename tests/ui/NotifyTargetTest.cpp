@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/platform/NotificationManager.h"
+#include "player/notify/NotificationManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/ui/Label.h"
@@ -12,7 +12,7 @@
 #include "net/data/NetProgressData.h"
 #include "player/UserManager.h"
 #include "player/contents/ContentsManager.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/popups/UiSimpleMessagePopupWindow.h"
 

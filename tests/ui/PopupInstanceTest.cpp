@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneObject.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/framework/UiDockPannel.h"
 #include "ui/util/UiUtil.h"
 

@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "player/UserManager.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/title/UiServicePopupWindow.h"
 #include "ui/title/UiTitleCreateCharacterPopupwindow.h"
 #include "ui/util/UiUtil.h"

@@ -4,7 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/popups/UiLoadingPopupWindow.h"
 #include "ui/popups/UiNetworkLoadingWindow.h"
 #include "ui/popups/UiNoticePopupWindow.h"

@@ -1,7 +1,7 @@
 // Display versus open, the fixed quit order and one-shot quit callbacks, loading state and child windows.
 #include <gtest/gtest.h>
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using namespace ui_test;
 

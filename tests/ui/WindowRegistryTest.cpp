@@ -1,7 +1,7 @@
 // The window registry: creation from templates, liveness of entries, clearing and the current window.
 #include <gtest/gtest.h>
 
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 
 using namespace ui_test;
 

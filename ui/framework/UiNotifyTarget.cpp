@@ -1,7 +1,7 @@
 // The notify target: badge mark, content lock and the button handling it saves and restores.
 #include "ui/framework/UiNotifyTarget.h"
 
-#include "core/platform/NotificationManager.h"
+#include "player/notify/NotificationManager.h"
 #include "data/tables/StageTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/scene/SceneObject.h"

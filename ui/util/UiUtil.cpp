@@ -1,9 +1,9 @@
 // The static UI routines: roots, static canvas, toasts, message boxes and loading covers.
 #include "ui/util/UiUtil.h"
 
-#include "core/platform/NotificationManager.h"
-#include "core/scene/MainSceneManager.h"
-#include "core/scene/SceneController.h"
+#include "player/notify/NotificationManager.h"
+#include "shell/scene/MainSceneManager.h"
+#include "shell/scene/SceneController.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

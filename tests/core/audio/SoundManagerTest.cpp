@@ -5,7 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
-#include "tests/core/audio/SoundFixture.h"
+#include "tests/support/SoundFixture.h"
 
 using sound_test::SoundTest;
 

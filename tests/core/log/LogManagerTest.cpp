@@ -11,7 +11,7 @@
 #include "core/resources/ResourceManager.h"
 #include "engine/web/WebRequest.h"
 #include "engine/testing/TestDriver.h"
-#include "tests/core/log/ReportServer.h"
+#include "tests/support/ReportServer.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/audio/SoundManager.h"
 #include "core/options/GameOptionUtil.h"
 #include "engine/audio/AudioSource.h"
-#include "tests/core/audio/SoundFixture.h"
+#include "tests/support/SoundFixture.h"
 
 using sound_test::SoundTest;
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/util/DateUtil.h"
-#include "core/util/InputFilter.h"
+#include "ui/util/InputFilter.h"
 #include "core/util/StringUtil.h"
 
 namespace {

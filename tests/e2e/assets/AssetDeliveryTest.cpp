@@ -21,12 +21,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/bundle/AssetBundlePatcher.h"
+#include "shell/bundle/AssetBundlePatcher.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
-#include "core/scene/GameScenes.h"
-#include "core/scene/SceneController.h"
-#include "core/scene/TitleSceneManager.h"
+#include "shell/scene/GameScenes.h"
+#include "shell/scene/SceneController.h"
+#include "shell/scene/TitleSceneManager.h"
 #include "data/tables/TableManager.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"

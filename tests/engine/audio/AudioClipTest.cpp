@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
-#include "tests/engine/audio/WavBytes.h"
+#include "tests/support/WavBytes.h"
 
 using engine::AudioClip;
 

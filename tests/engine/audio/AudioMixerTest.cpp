@@ -8,7 +8,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/testing/TestDriver.h"
-#include "tests/engine/audio/WavBytes.h"
+#include "tests/support/WavBytes.h"
 
 using engine::AudioMixer;
 

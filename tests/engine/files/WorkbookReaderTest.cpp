@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "engine/files/ZipReader.h"
-#include "tests/fixtures/workbooks/MiniWorkbook.h"
+#include "tests/support/MiniWorkbook.h"
 
 namespace {
 

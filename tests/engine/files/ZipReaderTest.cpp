@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "tests/fixtures/workbooks/MiniWorkbook.h"
+#include "tests/support/MiniWorkbook.h"
 
 namespace {
 

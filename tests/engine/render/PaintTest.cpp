@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteSource.h"
 #include "engine/ui/DrawList.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/DrawList.h"

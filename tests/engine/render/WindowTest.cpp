@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "RenderTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 #include "engine/input/Input.h"
 #include "engine/ui/DrawList.h"
 

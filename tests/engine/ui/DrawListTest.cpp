@@ -1,7 +1,7 @@
 // What reaches the renderer: canvas order, alpha, fills, text runs and clip regions.
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"

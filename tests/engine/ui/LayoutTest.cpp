@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"

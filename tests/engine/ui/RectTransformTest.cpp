@@ -1,7 +1,7 @@
 // Anchor and pivot resolution, offsets, parent resizes and screen conversions.
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 #include "engine/ui/UiBehaviour.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RecyclingScrollList.h"

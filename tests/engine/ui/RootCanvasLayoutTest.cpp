@@ -1,5 +1,5 @@
 // A window that brings its own root canvas lays its groups out against the screen, not its authored size.
-#include "UiFixture.h"
+#include "tests/support/UiFixture.h"
 
 #include "engine/ui/LayoutGroup.h"
 

@@ -10,7 +10,7 @@
 #include "engine/testing/TestDriver.h"
 #include "engine/web/Md5.h"
 #include "engine/web/WebDownload.h"
-#include "tests/fixtures/cdn/CdnServer.h"
+#include "tests/support/CdnServer.h"
 
 using namespace engine;
 using test_support::CdnFault;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "player/quest/QuestUtil.h"
-#include "tests/player/quest/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 
 namespace {
 

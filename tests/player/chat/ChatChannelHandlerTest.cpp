@@ -11,8 +11,8 @@
 #include "player/chat/ChatChannelHandler.h"
 #include "player/chat/ChattingManager.h"
 #include "player/social/GuildHandler.h"
-#include "tests/data/LogCapture.h"
-#include "tests/player/quest/ProgressFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ProgressFixture.h"
 #include "ui/popups/UiNetworkLoadingWindow.h"
 
 namespace {

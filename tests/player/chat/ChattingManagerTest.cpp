@@ -2,7 +2,7 @@
 // and the sending rules.
 #include <gtest/gtest.h>
 
-#include "core/platform/NotificationManager.h"
+#include "player/notify/NotificationManager.h"
 #include "ui/framework/UiEventManager.h"
 #include "ui/framework/UiGameEvents.h"
 
@@ -12,8 +12,8 @@
 #include "player/chat/ChattingManager.h"
 #include "player/filter/StringFilter.h"
 #include "core/util/StringUtil.h"
-#include "tests/data/LogCapture.h"
-#include "tests/player/quest/ProgressFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ProgressFixture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Collections: progress, completion, percentages, screen order and the stat bonuses of costume groups and card sets.
 #include <gtest/gtest.h>
 
-#include "core/platform/NotificationManager.h"
+#include "player/notify/NotificationManager.h"
 #include "net/data/NetBagData.h"
 #include "player/collection/CollectionHandler.h"
 #include "player/collection/CollectionUtil.h"
-#include "tests/player/quest/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 
 namespace {
 

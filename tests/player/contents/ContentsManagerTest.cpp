@@ -5,7 +5,7 @@
 #include "engine/ui/Selectable.h"
 #include "player/contents/ConditionChecker.h"
 #include "player/contents/ContentsManager.h"
-#include "tests/player/quest/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 #include "ui/framework/UiNotifyTarget.h"
 
 namespace {

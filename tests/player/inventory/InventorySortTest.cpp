@@ -6,7 +6,7 @@
 
 #include "player/inventory/InventorySlotData.h"
 #include "player/inventory/InventoryUtil.h"
-#include "tests/player/quest/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 
 namespace {
 

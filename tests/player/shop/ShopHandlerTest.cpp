@@ -5,7 +5,7 @@
 #include "net/data/NetInfoRecords.h"
 #include "player/shop/ShopData.h"
 #include "player/shop/ShopHandler.h"
-#include "tests/player/quest/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 
 namespace {
 

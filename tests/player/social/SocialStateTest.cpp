@@ -7,7 +7,7 @@
 #include "player/social/FriendHandler.h"
 #include "player/social/FriendUtil.h"
 #include "player/social/GuildHandler.h"
-#include "tests/player/quest/ProgressFixture.h"
+#include "tests/support/ProgressFixture.h"
 
 namespace {
 

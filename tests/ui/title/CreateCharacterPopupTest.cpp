@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "core/save/ES3Util.h"
-#include "core/scene/GameScenes.h"
-#include "core/scene/SceneController.h"
-#include "core/scene/TitleSceneManager.h"
-#include "core/scene/TitleUiController.h"
+#include "shell/scene/GameScenes.h"
+#include "shell/scene/SceneController.h"
+#include "shell/scene/TitleSceneManager.h"
+#include "shell/scene/TitleUiController.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/testing/TempDataFolder.h"
 #include "engine/testing/UiProbe.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/title/UiTitleCreateCharacterPopupwindow.h"
 
 using namespace ui_test;

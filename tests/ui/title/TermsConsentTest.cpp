@@ -12,7 +12,7 @@
 #include "engine/testing/UiProbe.h"
 #include "engine/ui/Selectable.h"
 #include "player/UserManager.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/support/UiTestSupport.h"
 #include "ui/title/UiServicePopupWindow.h"
 
 using namespace ui_test;

@@ -12,17 +12,17 @@
 
 #include "core/resources/ResourceManager.h"
 #include "core/save/ES3Util.h"
-#include "core/scene/GameScenes.h"
-#include "core/scene/SceneController.h"
-#include "core/scene/TitleSceneManager.h"
+#include "shell/scene/GameScenes.h"
+#include "shell/scene/SceneController.h"
+#include "shell/scene/TitleSceneManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/testing/TempDataFolder.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/ScreenSize.h"
-#include "tests/fixtures/cdn/CdnContent.h"
-#include "tests/fixtures/cdn/CdnServer.h"
+#include "tests/support/CdnContent.h"
+#include "tests/support/CdnServer.h"
 
 namespace {
 

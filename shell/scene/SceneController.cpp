@@ -1,0 +1,77 @@
+// Scene loading by type and the current/previous scene record.
+#include "shell/scene/SceneController.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "shell/scene/BaseSceneManager.h"
+#include "shell/scene/MainSceneManager.h"
+#include "shell/scene/TitleSceneManager.h"
+#include "engine/base/Log.h"
+#include "ui/framework/UIManager.h"
+
+namespace {
+constexpr const char* kNames[] = {"IntroScene", "TitleScene", "MainScene", "MAX"};
+}
+
+const char* SceneController::SceneName(SCENE_TYPE type) {
+    int i = static_cast<int>(type);
+    return i >= 0 && i <= 3 ? kNames[i] : "MAX";
+}
+
+std::optional<SceneController::SCENE_TYPE> SceneController::ParseSceneName(std::string_view name) {
+    for (int i = 0; i <= 3; ++i) {
+        if (name == kNames[i]) return static_cast<SCENE_TYPE>(i);
+    }
+    return std::nullopt;
+}
+
+void SceneController::LoadScene(SCENE_TYPE type) {
+    UIManager::Instance().ClearAllPopup();
+    UIManager::Instance().ClearDynamicRepository();
+    engine::SceneRuntime::Current().LoadScene(SceneName(type));
+}
+
+std::shared_ptr<engine::AsyncOperation> SceneController::LoadSceneAsync(SCENE_TYPE type) {
+    return engine::SceneRuntime::Current().LoadSceneAsync(SceneName(type), engine::LoadSceneMode::Single);
+}
+
+void SceneController::LoadScene(std::string_view sceneName) {
+    if (!ParseSceneName(sceneName)) {
+        throw std::invalid_argument("not a scene type: " + std::string(sceneName));
+    }
+    engine::SceneRuntime::Current().LoadScene(sceneName);
+}
+
+std::shared_ptr<engine::AsyncOperation> SceneController::LoadSceneAsync(std::string_view sceneName,
+                                                                       engine::LoadSceneMode mode) {
+    if (!ParseSceneName(sceneName)) {
+        throw std::invalid_argument("not a scene type: " + std::string(sceneName));
+    }
+    return engine::SceneRuntime::Current().LoadSceneAsync(sceneName, mode);
+}
+
+void SceneController::SetSceneType(SCENE_TYPE type) {
+    if (type == currSceneType_) return;
+    prevSceneType_ = currSceneType_;
+    currSceneType_ = type;
+    engine::Log::Info(std::string("scene: ") + SceneName(type));
+}
+
+void SceneController::SetCurrentScene(BaseSceneManager* manager) { currentScene_ = manager; }
+
+TitleSceneManager* SceneController::GetTitleSceneManager() {
+    if (currSceneType_ != SCENE_TYPE::TitleScene) return nullptr;
+    return dynamic_cast<TitleSceneManager*>(currentScene_.Get());
+}
+
+MainSceneManager* SceneController::GetMainSceneManager() {
+    if (currSceneType_ != SCENE_TYPE::MainScene) return nullptr;
+    return dynamic_cast<MainSceneManager*>(currentScene_.Get());
+}
+
+void SceneController::Reset() {
+    currSceneType_ = SCENE_TYPE::MAX;
+    prevSceneType_ = SCENE_TYPE::MAX;
+    currentScene_.Reset();
+}

@@ -1,0 +1,54 @@
+// A running store over the sample tables, with a temporary data folder and the fabricated full snapshot.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/support/LogCapture.h"
+#include "core/resources/AssetBundleManager.h"
+#include "core/resources/ResourceManager.h"
+#include "data/tables/TableManager.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/testing/TestDriver.h"
+#include "net/data/NetFullPlayerData.h"
+#include "player/UserManager.h"
+
+class PlayerFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        AssetBundleManager::SetUseBundles(false);
+        ResourceManager::SetBuiltInRoot(std::string(CLIENT_SOURCE_DIR) + "/content");
+    }
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("player_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        engine::DataFolders::SetBase(folder);
+        TableManager::Instance().Initialize();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    static nlohmann::ordered_json FixtureJson() {
+        std::ifstream in(std::string(CLIENT_SOURCE_DIR) + "/tests/fixtures/player/full_snapshot.json");
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        return nlohmann::ordered_json::parse(buffer.str());
+    }
+    UserManager& ApplyFixture(const nlohmann::ordered_json& json) {
+        NetFullPlayerData snapshot;
+        EXPECT_TRUE(DecodeFullPlayerData(json, snapshot));
+        UserManager& store = UserManager::Instance();
+        store.ApplySnapshot(std::move(snapshot));
+        return store;
+    }
+    UserManager& ApplyFixture() { return ApplyFixture(FixtureJson()); }
+
+    engine::testing::TestDriver driver;
+    LogCapture log;
+    std::filesystem::path folder;
+};
