@@ -1,15 +1,16 @@
 # Helpers that turn folders of sources into test, benchmark and fuzz targets.
 include(GoogleTest)
 
-# One test executable per folder: every .cpp below it.
-function(client_test_executable name dir)
+# One test executable per folder: every .cpp below it, linked against `library` (the engine's tests link the engine
+# alone, so a test of it cannot lean on the game).
+function(client_test_executable name dir library)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   client_target_options(${name})
-  target_link_libraries(${name} PRIVATE game GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB)
+  target_link_libraries(${name} PRIVATE ${library} GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB)
   target_compile_definitions(${name} PRIVATE
     CLIENT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CLIENT_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -83,11 +83,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     ResourceManager::SetBuiltInRoot(options.resources);
-    if (!options.dataDir.empty()) engine::DataFolders::SetBase(options.dataDir);
 
     engine::ApplicationConfig config;
     config.targetFrameRate = 30;
     engine::Application app(config);
+    if (!options.dataDir.empty()) engine::DataFolders::SetBase(options.dataDir);
     // A screenshot needs pixels even without a display; a window needs a display; otherwise draw nothing.
     engine::RendererOptions renderOptions;
     engine::RenderMode mode = engine::RenderMode::HEADLESS;

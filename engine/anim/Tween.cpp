@@ -35,16 +35,14 @@ struct Tween {
     std::function<void()> complete;
 };
 
+/// The tweens of one run, kept by the Application.
 struct Store {
     std::vector<std::unique_ptr<Tween>> tweens;
     uint64_t nextId = 1;
     Ref<Behaviour> runner;
 };
 
-Store& S() {
-    static Store store;
-    return store;
-}
+Store& S() { return ApplicationStore<Store>(); }
 
 Tween* FindTween(uint64_t id) {
     for (auto& t : S().tweens) {
@@ -102,9 +100,7 @@ private:
 };
 
 void EnsureRunner() {
-    if (S().runner || !Application::HasCurrent()) return;
-    // A new application starts with no tweens of the old one.
-    S().tweens.clear();
+    if (S().runner) return;
     SceneObject* o = SceneObject::Create("TweenRunner");
     o->SetHiddenInTree(true);
     DontDestroyOnLoad(o);

@@ -5,6 +5,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/base/Log.h"
+#include "engine/loop/Application.h"
 
 namespace engine {
 
@@ -59,14 +60,12 @@ std::optional<AtlasSprite> SpriteAtlas::GetSprite(std::string_view name) const {
 }
 
 namespace {
+/// The atlas request handler of one run, kept by the Application.
 struct Registry {
     SpriteAtlasRequests::Handler handler;
     int id = 0;
 };
-Registry& Requests() {
-    static Registry registry;
-    return registry;
-}
+Registry& Requests() { return ApplicationStore<Registry>(); }
 } // namespace
 
 int SpriteAtlasRequests::SetHandler(Handler handler) {

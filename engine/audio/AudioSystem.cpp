@@ -9,18 +9,20 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/loop/Application.h"
 
 namespace engine {
 
 namespace {
-std::unique_ptr<AudioBackend>& Current() {
-    static std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
-    return backend;
-}
-std::vector<AudioSource*>& Sources() {
-    static std::vector<AudioSource*> sources;
-    return sources;
-}
+/// The audio of one run, kept by the Application: its backend, its live sources and the voice ids handed out.
+struct AudioState {
+    std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
+    std::vector<AudioSource*> sources;
+    VoiceId nextVoice = 1;
+};
+AudioState& S() { return ApplicationStore<AudioState>(); }
+std::unique_ptr<AudioBackend>& Current() { return S().backend; }
+std::vector<AudioSource*>& Sources() { return S().sources; }
 } // namespace
 
 bool Audio::Initialize(bool useDevice) {
@@ -56,6 +58,8 @@ NullAudioBackend& Audio::UseNullBackend() {
 void Audio::RefreshGains() {
     for (AudioSource* s : Sources()) s->RefreshGain();
 }
+
+VoiceId Audio::NextVoiceId() { return S().nextVoice++; }
 
 void Audio::Register(AudioSource* source) { Sources().push_back(source); }
 

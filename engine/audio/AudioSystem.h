@@ -1,9 +1,10 @@
-// Audio: the process-wide output backend (SDL2_mixer or the recording null backend) and the live sources.
+// Audio: the current Application's output backend (SDL2_mixer or the recording null backend) and the live sources.
 #pragma once
 
 #include <memory>
 #include <string_view>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/Fwd.h"
 
 namespace engine {
@@ -25,6 +26,9 @@ public:
 
     /// Re-applies every live source's gain (after a mixer parameter changed).
     static void RefreshGains();
+    /// A voice id not handed out before in this run, so a source holding a voice of a replaced backend never
+    /// controls a new voice.
+    static VoiceId NextVoiceId();
 
 private:
     friend class AudioSource;

@@ -2,6 +2,7 @@
 #include "engine/audio/NullAudioBackend.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/loop/Application.h"
 
 namespace engine {
@@ -9,7 +10,7 @@ namespace engine {
 double NullAudioBackend::Now() { return Application::HasCurrent() ? Application::Current().RealTime() : 0.0; }
 
 VoiceId NullAudioBackend::Play(const AudioClip& clip, float gain, bool loop) {
-    const VoiceId id = next_++;
+    const VoiceId id = Audio::NextVoiceId();
     Voice v;
     v.clip = clip.Name();
     v.gain = gain;

@@ -53,8 +53,6 @@ private:
     static double Now();
     std::unordered_map<VoiceId, Voice> voices_;
     std::vector<Call> calls_;
-    /// Shared by every instance, so a source holding a voice of a replaced backend never controls a new voice.
-    static inline VoiceId next_ = 1;
 };
 
 } // namespace engine

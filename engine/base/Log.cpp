@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -27,7 +28,10 @@ struct LogState {
     int consoleMinimum = 3; // severity rank of LogType::Log
     bool consoleEnabled = true;
     int dispatchDepth = 0;
+    std::unordered_set<std::string> warnedOnce;
 };
+
+constexpr size_t kMaxWarnedOnce = 4096;
 
 LogState& State() {
     static LogState state;
@@ -127,6 +131,16 @@ void Write(LogType type, std::string_view message, std::string_view stackTrace) 
 void Info(std::string_view message, SourceLocation where) { Write(LogType::Log, message, Where(where)); }
 void Warning(std::string_view message, SourceLocation where) { Write(LogType::Warning, message, Where(where)); }
 void Error(std::string_view message, SourceLocation where) { Write(LogType::Error, message, Where(where)); }
+
+void WarningOnce(std::string_view key, std::string_view message, SourceLocation where) {
+    auto& s = State();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.warnedOnce.size() >= kMaxWarnedOnce) return;
+        if (!s.warnedOnce.emplace(key).second) return;
+    }
+    Write(LogType::Warning, message, Where(where));
+}
 
 void Exception(const std::exception& error, std::string_view context) {
     std::string trace = std::string(typeid(error).name()) + " at " + std::string(context);

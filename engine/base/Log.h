@@ -43,6 +43,9 @@ using Handler = std::function<void(std::string_view condition, std::string_view 
 void Info(std::string_view message, SourceLocation where = SourceLocation::current());
 void Warning(std::string_view message, SourceLocation where = SourceLocation::current());
 void Error(std::string_view message, SourceLocation where = SourceLocation::current());
+/// A warning written only the first time `key` is seen by this process's log (the first 4096 keys; later ones
+/// are dropped), for faults that would otherwise repeat every frame.
+void WarningOnce(std::string_view key, std::string_view message, SourceLocation where = SourceLocation::current());
 /// An exception caught at a callback boundary; `context` names the boundary (e.g. "OnUpdate of Player").
 void Exception(const std::exception& error, std::string_view context);
 void Exception(std::string_view what, std::string_view context);

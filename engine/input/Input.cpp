@@ -6,9 +6,12 @@
 #include <set>
 #include <utility>
 
+#include "engine/loop/Application.h"
+
 namespace engine {
 
 namespace {
+/// The input of one run, kept by the Application.
 struct State {
     Vector2 mouse;
     std::array<bool, 3> buttons{};
@@ -22,10 +25,7 @@ struct State {
     std::vector<KeyCode> uiKeys;
 };
 
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return ApplicationStore<State>(); }
 
 bool ValidButton(int b) { return b >= 0 && b < 3; }
 } // namespace

@@ -1,23 +1,28 @@
 // The frame loop.
 #include "engine/loop/Application.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/loop/Screen.h"
 #include "engine/loop/Time.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 namespace {
-Application* g_current = nullptr;
-}
+// The one process-wide pointer: which Application is current. Everything else a run keeps hangs off it.
+std::atomic<Application*> g_current{nullptr};
+} // namespace
+
+Application::CurrentMark::CurrentMark(Application* self) : previous(g_current.exchange(self)) {}
+Application::CurrentMark::~CurrentMark() { g_current.store(previous); }
 
 Application::Application(ApplicationConfig config)
-    : config_(std::move(config)), clock_(config_.clock ? config_.clock : std::make_shared<SystemClock>()) {
-    previous_ = g_current;
-    g_current = this;
+    : current_(this), config_(std::move(config)),
+      clock_(config_.clock ? config_.clock : std::make_shared<SystemClock>()) {
     Log::SetMainThread();
     startReal_ = clock_->NowSeconds();
     lastReal_ = startReal_;
@@ -31,15 +36,17 @@ Application::~Application() {
     routines_.Shutdown();
     scenes_.onComponentStopped = nullptr;
     scenes_.Shutdown();
-    g_current = previous_;
+    // The stores go after the scenes: objects reach them while they are destroyed.
+    stores_.Clear();
 }
 
 Application& Application::Current() {
-    ENGINE_ASSERT(g_current != nullptr, "no Application");
-    return *g_current;
+    Application* current = g_current.load();
+    ENGINE_ASSERT(current != nullptr, "no Application");
+    return *current;
 }
 
-bool Application::HasCurrent() { return g_current != nullptr; }
+bool Application::HasCurrent() { return g_current.load() != nullptr; }
 
 int Application::AddAfterUpdateCallback(std::function<void()> callback) {
     int id = nextCallbackId_++;
@@ -123,6 +130,16 @@ void Application::SetPaused(bool paused) {
     paused_ = paused;
     scenes_.BroadcastPause(paused);
 }
+
+namespace {
+/// The screen settings of one run.
+struct ScreenState {
+    bool neverSleep = false;
+};
+} // namespace
+
+void Screen::SetNeverSleep(bool neverSleep) { Application::Current().Store<ScreenState>().neverSleep = neverSleep; }
+bool Screen::NeverSleep() { return Application::Current().Store<ScreenState>().neverSleep; }
 
 double Time::Now() { return Application::Current().ScaledTime(); }
 float Time::DeltaTime() { return Application::Current().DeltaTime(); }

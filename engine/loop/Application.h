@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/loop/Clock.h"
+#include "engine/loop/StoreSet.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneRuntime.h"
 
@@ -26,7 +27,8 @@ struct ApplicationConfig {
 
 /// One frame: input, fixed steps (each followed by fixed-step routines), starts, updates, routines,
 /// after-updates, after-update callbacks, render, end-of-frame routines, end-of-frame destruction and loads.
-/// Exactly one Application is current at a time; tests make one per case.
+/// Exactly one Application is current at a time; tests make one per case. Everything a run keeps (its scenes,
+/// routines and the stores of the engine modules and the game) belongs to it, so the next one starts clean.
 class Application {
 public:
     explicit Application(ApplicationConfig config = {});
@@ -34,10 +36,15 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    /// The current Application; asserts that there is one.
     static Application& Current();
     static bool HasCurrent();
 
     SceneRuntime& Scenes() { return scenes_; }
+    /// The per-run stores; destroyed after the scenes, newest first.
+    StoreSet& Stores() { return stores_; }
+    /// The store of type T, made on first use.
+    template <class T> T& Store() { return stores_.Get<T>(); }
     RoutineScheduler& Routines() { return routines_; }
     IClock& Clock() { return *clock_; }
 
@@ -75,8 +82,17 @@ public:
     double RealTime() const { return clock_->NowSeconds() - startReal_; }
 
 private:
+    /// Makes this Application current for the whole of its construction and destruction (it is the first member).
+    struct CurrentMark {
+        explicit CurrentMark(Application* self);
+        ~CurrentMark();
+        Application* previous;
+    };
+
+    CurrentMark current_;
     ApplicationConfig config_;
     std::shared_ptr<IClock> clock_;
+    StoreSet stores_;
     SceneRuntime scenes_;
     RoutineScheduler routines_;
     std::function<void()> inputPump_;
@@ -97,7 +113,9 @@ private:
     int64_t frameCount_ = 0;
     bool quitRequested_ = false;
     bool paused_ = false;
-    Application* previous_ = nullptr;
 };
+
+/// The store of type T of the current Application.
+template <class T> T& ApplicationStore() { return Application::Current().Store<T>(); }
 
 } // namespace engine

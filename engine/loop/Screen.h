@@ -3,14 +3,12 @@
 
 namespace engine {
 
+/// Kept by the current Application.
 class Screen {
 public:
     /// Keeps the display from dimming or sleeping while the application runs.
-    static void SetNeverSleep(bool neverSleep) { neverSleep_ = neverSleep; }
-    static bool NeverSleep() { return neverSleep_; }
-
-private:
-    static inline bool neverSleep_ = false;
+    static void SetNeverSleep(bool neverSleep);
+    static bool NeverSleep();
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/loop/Application.h"
 #include "engine/pool/SpawnTemplate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -11,11 +12,12 @@
 namespace engine {
 
 namespace {
-// Entries of destroyed pools test false through their Ref and are replaced by the next Create.
-std::map<std::string, Ref<SpawnPool>, std::less<>>& Registry() {
-    static std::map<std::string, Ref<SpawnPool>, std::less<>> pools;
-    return pools;
-}
+/// The named pools of one run, kept by the Application. Entries of destroyed pools test false through their Ref
+/// and are replaced by the next Create.
+struct PoolRegistry {
+    std::map<std::string, Ref<SpawnPool>, std::less<>> pools;
+};
+std::map<std::string, Ref<SpawnPool>, std::less<>>& Registry() { return ApplicationStore<PoolRegistry>().pools; }
 } // namespace
 
 SpawnPool* SpawnPool::Create(std::string_view name) {

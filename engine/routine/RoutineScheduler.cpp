@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
 
 namespace {
-RoutineScheduler* g_current = nullptr;
 // Frame times are sums of float deltas; a wait due "now" must not slip a frame on rounding.
 constexpr double kTimeSlack = 1e-6;
 }
@@ -33,21 +33,16 @@ struct RoutineScheduler::Entry {
 };
 
 RoutineScheduler::RoutineScheduler() {
-    previous_ = g_current;
-    g_current = this;
     scaled_ = [] { return 0.0; };
     real_ = [] { return 0.0; };
     frame_ = [] { return int64_t{0}; };
 }
 
-RoutineScheduler::~RoutineScheduler() {
-    Shutdown();
-    g_current = previous_;
-}
+RoutineScheduler::~RoutineScheduler() { Shutdown(); }
 
 RoutineScheduler& RoutineScheduler::Current() {
-    ENGINE_ASSERT(g_current != nullptr, "no RoutineScheduler: create an Application first");
-    return *g_current;
+    ENGINE_ASSERT(Application::HasCurrent(), "no RoutineScheduler: create an Application first");
+    return Application::Current().Routines();
 }
 
 void RoutineScheduler::SetClocks(std::function<double()> scaled, std::function<double()> real,

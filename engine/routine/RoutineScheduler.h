@@ -23,6 +23,7 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
+    /// The current Application's scheduler.
     static RoutineScheduler& Current();
 
     /// Starts `routine` owned by `owner` (nullptr: owned by nobody); stopped with its owner.
@@ -70,7 +71,6 @@ private:
     std::function<double()> real_;
     std::function<int64_t()> frame_;
     Entry* current_ = nullptr;
-    RoutineScheduler* previous_ = nullptr;
     bool dirty_ = false;
 };
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
 
 namespace {
-SceneRuntime* g_current = nullptr;
 
 template <class Fn>
 void Guarded(Component& c, const char* hook, Fn&& fn) {
@@ -25,23 +25,18 @@ void Guarded(Component& c, const char* hook, Fn&& fn) {
 } // namespace
 
 SceneRuntime::SceneRuntime() {
-    previous_ = g_current;
-    g_current = this;
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
     scenes_.push_back(std::make_unique<Scene>("Untitled"));
 }
 
-SceneRuntime::~SceneRuntime() {
-    Shutdown();
-    g_current = previous_;
-}
+SceneRuntime::~SceneRuntime() { Shutdown(); }
 
 SceneRuntime& SceneRuntime::Current() {
-    ENGINE_ASSERT(g_current != nullptr, "no SceneRuntime: create an Application first");
-    return *g_current;
+    ENGINE_ASSERT(Application::HasCurrent(), "no SceneRuntime: create an Application first");
+    return Application::Current().Scenes();
 }
 
-bool SceneRuntime::HasCurrent() { return g_current != nullptr; }
+bool SceneRuntime::HasCurrent() { return Application::HasCurrent(); }
 
 void SceneRuntime::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
 

@@ -22,7 +22,7 @@ enum class LoadSceneMode { Single = 0, Additive = 1 };
 /// Builds the contents of a scene: called with the new, empty scene active.
 using SceneBuilder = std::function<void(Scene&)>;
 
-/// Owned by the Application; one is current at a time (tests make a fresh one per case).
+/// Owned by the Application; the current one is the current Application's.
 class SceneRuntime {
 public:
     SceneRuntime();
@@ -99,7 +99,6 @@ private:
     };
     std::vector<PendingLoad> pendingLoads_;
     bool inFrame_ = false;
-    SceneRuntime* previous_ = nullptr;
 };
 
 } // namespace engine

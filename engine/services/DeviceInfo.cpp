@@ -5,21 +5,20 @@
 
 #include <SDL.h>
 
+#include "engine/loop/Application.h"
 #include "engine/ui/ScreenSize.h"
 
 namespace engine {
 
 namespace {
+/// The device texts of one run, kept by the Application.
 struct State {
     std::string model = "Desktop";
     std::string os = "Unknown OS";
     std::string graphics = "Software renderer";
     bool muted = false;
 };
-State& S() {
-    static State state;
-    return state;
-}
+State& S() { return ApplicationStore<State>(); }
 } // namespace
 
 const std::string& DeviceInfo::Model() { return S().model; }

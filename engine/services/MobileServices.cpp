@@ -1,6 +1,7 @@
 // Provider holder with the desktop defaults.
 #include "engine/services/MobileServices.h"
 
+#include "engine/loop/Application.h"
 #include "engine/services/GameSignIn.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/services/NativeAlert.h"
@@ -10,16 +11,14 @@
 namespace engine {
 
 namespace {
+/// The providers of one run, kept by the Application.
 struct Providers {
     std::unique_ptr<IGameSignIn> signIn;
     std::unique_ptr<IRewardedAds> ads;
     std::unique_ptr<ILocalNotifications> notifications;
     std::unique_ptr<INativeAlert> alert;
 };
-Providers& P() {
-    static Providers providers;
-    return providers;
-}
+Providers& P() { return ApplicationStore<Providers>(); }
 } // namespace
 
 IGameSignIn& MobileServices::SignIn() {

@@ -14,29 +14,18 @@ enum class ScreenOrientation : int32_t {
     AUTO_ROTATION = 5,
 };
 
-/// Process-wide; a desktop window does not rotate, so these are settings the platform layer reads. Main thread only.
+/// Kept by the current Application; a desktop window does not rotate, so these are settings the platform layer
+/// reads. Main thread only.
 class ScreenRotation {
 public:
-    static ScreenOrientation Orientation() { return orientation_; }
-    static void SetOrientation(ScreenOrientation orientation) { orientation_ = orientation; }
-    static bool AutorotateToPortrait() { return portrait_; }
-    static bool AutorotateToPortraitUpsideDown() { return portraitUpsideDown_; }
-    static bool AutorotateToLandscapeLeft() { return landscapeLeft_; }
-    static bool AutorotateToLandscapeRight() { return landscapeRight_; }
+    static ScreenOrientation Orientation();
+    static void SetOrientation(ScreenOrientation orientation);
+    static bool AutorotateToPortrait();
+    static bool AutorotateToPortraitUpsideDown();
+    static bool AutorotateToLandscapeLeft();
+    static bool AutorotateToLandscapeRight();
     /// Sets the four automatic-rotation permissions at once.
-    static void SetAutorotate(bool portrait, bool portraitUpsideDown, bool landscapeLeft, bool landscapeRight) {
-        portrait_ = portrait;
-        portraitUpsideDown_ = portraitUpsideDown;
-        landscapeLeft_ = landscapeLeft;
-        landscapeRight_ = landscapeRight;
-    }
-
-private:
-    static inline ScreenOrientation orientation_ = ScreenOrientation::AUTO_ROTATION;
-    static inline bool portrait_ = true;
-    static inline bool portraitUpsideDown_ = false;
-    static inline bool landscapeLeft_ = true;
-    static inline bool landscapeRight_ = true;
+    static void SetAutorotate(bool portrait, bool portraitUpsideDown, bool landscapeLeft, bool landscapeRight);
 };
 
 } // namespace engine

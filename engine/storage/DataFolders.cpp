@@ -5,21 +5,20 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/loop/Application.h"
 #include "engine/storage/Preferences.h"
 
 namespace engine {
 namespace {
 
+/// The folders of one run, kept by the Application.
 struct Folders {
     std::mutex mutex;
     std::filesystem::path base = std::filesystem::path("userdata");
     std::filesystem::path persistent; // empty: base/"persistent"
 };
 
-Folders& State() {
-    static Folders folders;
-    return folders;
-}
+Folders& State() { return ApplicationStore<Folders>(); }
 
 std::filesystem::path Ensure(std::filesystem::path folder) {
     std::error_code error;

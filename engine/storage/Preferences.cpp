@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/loop/Application.h"
 #include "engine/storage/DataFolders.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ namespace {
 
 using Json = nlohmann::json;
 
+/// The preferences of one run, kept by the Application.
 struct Store {
     std::recursive_mutex mutex;
     std::filesystem::path file;
@@ -22,10 +24,7 @@ struct Store {
     bool loaded = false;
 };
 
-Store& State() {
-    static Store store;
-    return store;
-}
+Store& State() { return ApplicationStore<Store>(); }
 
 void LoadFrom(Store& s) {
     s.values = Json::object();

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/base/Log.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateEngineKinds.h"
 #include "engine/ui/RectTransform.h"
@@ -13,14 +14,19 @@ namespace engine {
 
 namespace {
 
+/// The component kinds of one run, kept by the Application; the engine's own kinds come with it.
+struct KindRegistry {
+    std::map<std::string, TemplateComponentFactory, std::less<>> kinds;
+    bool engineKinds = false;
+};
+
 std::map<std::string, TemplateComponentFactory, std::less<>>& Registry() {
-    static std::map<std::string, TemplateComponentFactory, std::less<>> registry;
-    static bool engineKinds = false;
-    if (!engineKinds) {
-        engineKinds = true;
+    KindRegistry& r = ApplicationStore<KindRegistry>();
+    if (!r.engineKinds) {
+        r.engineKinds = true;
         RegisterEngineTemplateKinds();
     }
-    return registry;
+    return r.kinds;
 }
 
 void ApplyRect(RectTransform& rect, const TemplateRect& r) {

@@ -1,9 +1,6 @@
 // Composite formatting: a single pass over the text; faults in table texts are kept visible, never thrown.
 #include "engine/text/TextFormat.h"
 
-#include <mutex>
-#include <unordered_set>
-
 #include "engine/base/Log.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/text/Utf.h"
@@ -13,17 +10,10 @@ namespace {
 
 constexpr size_t kMaxIndexDigits = 6;
 constexpr int kMaxAlignment = 1000; // table text must not be able to ask for megabytes of padding
-constexpr size_t kMaxWarnedTexts = 4096;
 
 void WarnOnce(std::string_view composite, std::string_view problem) {
-    static std::mutex mutex;
-    static std::unordered_set<std::string> warned;
-    {
-        std::lock_guard lock(mutex);
-        if (warned.size() >= kMaxWarnedTexts) return;
-        if (!warned.emplace(composite).second) return;
-    }
-    Log::Warning("Format: " + std::string(problem) + " in \"" + std::string(composite) + "\"");
+    Log::WarningOnce(std::string("Format: ") + std::string(composite),
+                     "Format: " + std::string(problem) + " in \"" + std::string(composite) + "\"");
 }
 
 } // namespace

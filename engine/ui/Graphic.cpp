@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/RectTransform.h"
@@ -11,9 +12,12 @@
 namespace engine {
 
 namespace {
+/// The sprite size resolver of one run, kept by the Application.
+struct SpriteSizeResolver {
+    std::function<std::optional<Vector2>(std::string_view)> resolve;
+};
 std::function<std::optional<Vector2>(std::string_view)>& SpriteSizes() {
-    static std::function<std::optional<Vector2>(std::string_view)> resolver;
-    return resolver;
+    return ApplicationStore<SpriteSizeResolver>().resolve;
 }
 } // namespace
 

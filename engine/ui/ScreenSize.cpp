@@ -1,29 +1,35 @@
 // Screen size state and the orthographic camera mapping.
 #include "engine/ui/ScreenSize.h"
 
+#include "engine/loop/Application.h"
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/UiBehaviour.h"
 
 namespace engine {
 
 namespace {
-int g_width = 1080;
-int g_height = 1920;
-float g_dpi = 326;
+/// The surface of one run, kept by the Application.
+struct Surface {
+    int width = 1080;
+    int height = 1920;
+    float dpi = 326;
+};
+Surface& S() { return ApplicationStore<Surface>(); }
 } // namespace
 
-int ScreenSize::Width() { return g_width; }
-int ScreenSize::Height() { return g_height; }
-float ScreenSize::Dpi() { return g_dpi; }
+int ScreenSize::Width() { return S().width; }
+int ScreenSize::Height() { return S().height; }
+float ScreenSize::Dpi() { return S().dpi; }
 void ScreenSize::Set(int width, int height) {
     if (width < 1) width = 1;
     if (height < 1) height = 1;
-    if (width == g_width && height == g_height) return;
-    g_width = width;
-    g_height = height;
+    Surface& s = S();
+    if (width == s.width && height == s.height) return;
+    s.width = width;
+    s.height = height;
     ui::MarkLayoutDirty();
 }
-void ScreenSize::SetDpi(float dpi) { g_dpi = dpi > 0 ? dpi : 96; }
+void ScreenSize::SetDpi(float dpi) { S().dpi = dpi > 0 ? dpi : 96; }
 
 float OrthographicCamera::UnitsPerPixel() const {
     int h = screenHeight > 0 ? screenHeight : ScreenSize::Height();

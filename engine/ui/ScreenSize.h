@@ -3,7 +3,7 @@
 
 namespace engine {
 
-/// Set by the renderer or the app (and tests); 1080 x 1920 at 326 dpi until set.
+/// Set by the renderer or the app (and tests); 1080 x 1920 at 326 dpi until set. Kept by the current Application.
 class ScreenSize {
 public:
     static int Width();

@@ -1,12 +1,17 @@
 // Fallback text metrics.
 #include "engine/ui/TextMeasure.h"
 
+#include "engine/loop/Application.h"
 #include "engine/text/Utf.h"
 
 namespace engine {
 
 namespace {
-ITextMeasurer* g_installed = nullptr;
+/// The measurer of one run, kept by the Application.
+struct Measurers {
+    ITextMeasurer* installed = nullptr;
+    FallbackTextMeasurer fallback;
+};
 
 bool IsWide(char32_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
@@ -41,10 +46,10 @@ Vector2 FallbackTextMeasurer::Measure(std::string_view utf8, float fontSize, boo
 float FallbackTextMeasurer::LineHeight(float fontSize, bool) const { return 1.2f * fontSize; }
 
 ITextMeasurer& CurrentTextMeasurer() {
-    static FallbackTextMeasurer fallback;
-    return g_installed ? *g_installed : fallback;
+    Measurers& m = ApplicationStore<Measurers>();
+    return m.installed ? *m.installed : m.fallback;
 }
 
-void SetTextMeasurer(ITextMeasurer* measurer) { g_installed = measurer; }
+void SetTextMeasurer(ITextMeasurer* measurer) { ApplicationStore<Measurers>().installed = measurer; }
 
 } // namespace engine

@@ -28,7 +28,7 @@ public:
     static float Advance(char32_t codePoint, float fontSize);
 };
 
-/// The measurer the UI uses: the installed one, else a shared FallbackTextMeasurer.
+/// The measurer the UI uses: the one installed in the current Application, else its FallbackTextMeasurer.
 ITextMeasurer& CurrentTextMeasurer();
 /// Installs `measurer` (not owned; nullptr goes back to the fallback). Layouts measured before keep their sizes
 /// until they are rebuilt.

@@ -20,9 +20,16 @@
 namespace engine {
 
 namespace {
-Ref<UiSystem> g_system;
-bool g_layoutDirty = true;
-bool g_rebuilding = false;
+
+/// The UI state of one run, kept by the Application.
+struct UiState {
+    Ref<UiSystem> system;
+    bool layoutDirty = true;
+    bool rebuilding = false;
+};
+
+/// Without an Application there is no UI to lay out, so dirty marks have nowhere to go.
+UiState* FindUiState() { return Application::HasCurrent() ? &ApplicationStore<UiState>() : nullptr; }
 
 struct HitWalk {
     Vector2 screen;
@@ -73,22 +80,32 @@ void WalkHits(SceneObject& o, HitWalk& w, bool raycastsAllowed, bool top) {
 
 namespace ui {
 void MarkLayoutDirty() {
-    if (!g_rebuilding) g_layoutDirty = true;
+    if (UiState* state = FindUiState(); state && !state->rebuilding) state->layoutDirty = true;
 }
-bool LayoutDirty() { return g_layoutDirty; }
-bool IsRebuildingLayout() { return g_rebuilding; }
+bool LayoutDirty() {
+    UiState* state = FindUiState();
+    return !state || state->layoutDirty;
+}
+bool IsRebuildingLayout() {
+    UiState* state = FindUiState();
+    return state && state->rebuilding;
+}
 } // namespace ui
 
 UiSystem& UiSystem::Get() {
-    if (UiSystem* s = g_system.Get()) return *s;
+    UiState& state = ApplicationStore<UiState>();
+    if (UiSystem* s = state.system.Get()) return *s;
     SceneObject* o = SceneObject::Create("UiSystem");
     o->SetHiddenInTree(true);
     DontDestroyOnLoad(o);
-    g_system = o->AddComponent<UiSystem>();
-    return *g_system.Get();
+    state.system = o->AddComponent<UiSystem>();
+    return *state.system.Get();
 }
 
-UiSystem* UiSystem::Find() { return g_system.Get(); }
+UiSystem* UiSystem::Find() {
+    UiState* state = FindUiState();
+    return state ? state->system.Get() : nullptr;
+}
 
 void UiSystem::OnEnable() {
     if (!Application::HasCurrent()) return;
@@ -350,23 +367,24 @@ void UiSystem::ProcessInput() {
 void UiSystem::OnUpdate() { ProcessInput(); }
 
 void UiSystem::UpdateCanvases() {
+    UiState& state = ApplicationStore<UiState>();
     for (auto& ref : canvases_) {
         // A root that took a new screen size lays its whole tree out again, even if the change was made while
         // a rebuild was running (when dirty marks are not taken).
         if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas() && c->UpdateRootRect())
-            g_layoutDirty = true;
+            state.layoutDirty = true;
     }
-    if (!g_layoutDirty) return;
-    g_rebuilding = true;
+    if (!state.layoutDirty) return;
+    state.rebuilding = true;
     rebuilding_ = true;
     try {
         for (Canvas* c : SortedRootCanvases()) LayoutRebuilder::RebuildTree(c->Owner());
     } catch (const std::exception& e) {
         Log::Exception(e, "UI layout");
     }
-    g_rebuilding = false;
+    state.rebuilding = false;
     rebuilding_ = false;
-    g_layoutDirty = false;
+    state.layoutDirty = false;
 }
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
@@ -37,10 +38,11 @@ protected:
 template <class T>
 class CurlTransferSet {
 public:
-    /// The one set of this kind; `pollerName` names the hidden object that polls it.
+    /// The set of this kind of the current run; `pollerName` names the hidden object that polls it.
     static CurlTransferSet& Get(const char* pollerName) {
-        static CurlTransferSet set(pollerName);
-        return set;
+        Holder& holder = ApplicationStore<Holder>();
+        if (!holder.set) holder.set.reset(new CurlTransferSet(pollerName));
+        return *holder.set;
     }
 
     /// Configures and starts the transfer, polled from now on in every frame of the current run.
@@ -100,14 +102,20 @@ public:
 
     size_t Count() const { return active_.size(); }
 
-private:
-    explicit CurlTransferSet(const char* pollerName) : pollerName_(pollerName) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
-    }
     ~CurlTransferSet() {
         for (auto& t : active_) Detach(*t);
         if (multi_) curl_multi_cleanup(multi_);
+    }
+
+private:
+    /// Keeps the set in the Application's stores, so it ends with the run.
+    struct Holder {
+        std::unique_ptr<CurlTransferSet> set;
+    };
+
+    explicit CurlTransferSet(const char* pollerName) : pollerName_(pollerName) {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
     }
     CurlTransferSet(const CurlTransferSet&) = delete;
     CurlTransferSet& operator=(const CurlTransferSet&) = delete;

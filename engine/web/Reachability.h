@@ -1,4 +1,4 @@
-// Reachability: how the device reaches the internet, a process-wide setting (desktop builds are on a local network).
+// Reachability: how the device reaches the internet, a setting of the run (desktop builds are on a local network).
 #pragma once
 
 namespace engine {
@@ -9,14 +9,12 @@ enum class NetworkReachability : int {
     ReachableViaLocalAreaNetwork = 2,
 };
 
-/// Main thread. Platform layers (and tests) set the value; the default is a local network.
+/// Main thread. Platform layers (and tests) set the value; the default is a local network. Kept by the current
+/// Application.
 class Reachability {
 public:
-    static NetworkReachability Get() { return value_; }
-    static void Set(NetworkReachability value) { value_ = value; }
-
-private:
-    static inline NetworkReachability value_ = NetworkReachability::ReachableViaLocalAreaNetwork;
+    static NetworkReachability Get();
+    static void Set(NetworkReachability value);
 };
 
 } // namespace engine

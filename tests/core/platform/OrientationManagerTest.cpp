@@ -14,6 +14,9 @@ struct ScreenCase {
 
 class DeviceClass : public ::testing::TestWithParam<ScreenCase> {
 protected:
+    engine::testing::TestDriver driver;
+
+protected:
     void TearDown() override {
         engine::ScreenSize::Set(1080, 1920);
         engine::ScreenSize::SetDpi(326);

@@ -172,6 +172,7 @@ protected:
 
     /// Stores the player's consent to the terms the way the terms popup does, so the title goes on downloading.
     void SeedConsent() {
+        engine::testing::TestDriver run; // the consent is written through the stores of a run
         engine::DataFolders::SetBase(tmp / "data");
         UserManager::SaveAgree(1);
     }

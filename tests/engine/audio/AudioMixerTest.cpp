@@ -115,6 +115,7 @@ TEST_F(AudioSourceTest, PlayRestartsPauseHoldsStopEndsAll) {
 }
 
 TEST(AudioSystem, WithoutADeviceRunsSilentOnTheNullBackend) {
+    engine::testing::TestDriver driver;
     EXPECT_FALSE(engine::Audio::Initialize(false));
     EXPECT_NE(engine::Audio::Null(), nullptr);
     EXPECT_EQ(engine::Audio::Backend().Name(), "null");

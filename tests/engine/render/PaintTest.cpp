@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/SpriteSource.h"
 #include "engine/ui/DrawList.h"
+#include "engine/testing/TestDriver.h"
 
 using namespace engine;
 using render_test::Frame;
@@ -64,7 +65,10 @@ DrawCommand& Image(DrawList& l, const char* sprite, Rect r = {0, 0, kSize, kSize
     return l.AddImage(r, sprite, tint);
 }
 
-class PaintCases : public ::testing::TestWithParam<PaintCase> {};
+class PaintCases : public ::testing::TestWithParam<PaintCase> {
+protected:
+    engine::testing::TestDriver driver;
+};
 
 TEST_P(PaintCases, PixelsMatch) {
     RendererOptions options;
@@ -213,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PaintCase>& info) { return info.param.name; });
 
 TEST(Placeholder, ShowsAStableShapeWithItsNameWritten) {
+    engine::testing::TestDriver driver;
     auto renderer = render_test::Offscreen(200, 100);
     ASSERT_TRUE(renderer);
     DrawList list;
@@ -245,6 +250,7 @@ public:
 };
 
 TEST(SpriteSource, NewVersionReloadsAndBadImagesFallBackToPlaceholders) {
+    engine::testing::TestDriver driver;
     std::vector<std::string> warnings;
     int hook = Log::AddHandler([&](std::string_view text, std::string_view, LogType type) {
         if (type == LogType::Warning) warnings.emplace_back(text);
@@ -280,6 +286,7 @@ TEST(SpriteSource, NewVersionReloadsAndBadImagesFallBackToPlaceholders) {
 }
 
 TEST(SpriteSource, PngFileSpritesAreRead) {
+    engine::testing::TestDriver driver;
     render_test::TempDir dir;
     std::string png = (dir / "green.png").string();
     {

@@ -71,6 +71,7 @@ int Differing(const LoadedPng& png, Rect area, Rgba bg) {
 }
 
 TEST(Screenshot, MessageWindowWithKoreanTextIsWrittenAsPng) {
+    engine::testing::TestDriver driver;
     render_test::TempDir dir;
     std::string path = (dir / "message.png").string();
     auto renderer = render_test::Offscreen(kPortraitWidth, kPortraitHeight);
@@ -126,6 +127,7 @@ TEST(Screenshot, OffscreenModeWritesTheFrameItWasAskedFor) {
 }
 
 TEST(RendererFactory, ModesAndRefusals) {
+    engine::testing::TestDriver driver;
     std::unique_ptr<Renderer> headless = CreateRenderer(RenderMode::HEADLESS, 1920, 1080);
     ASSERT_TRUE(headless);
     EXPECT_EQ(headless->Width(), 1920);

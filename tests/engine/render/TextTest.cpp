@@ -12,6 +12,7 @@
 #include "engine/render/TtfTextMeasurer.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/TextMeasure.h"
+#include "engine/testing/TestDriver.h"
 
 using namespace engine;
 using render_test::Frame;
@@ -90,6 +91,7 @@ TEST(TextMetrics, MissingFontFallsBackAndSaysSoOnce) {
 }
 
 TEST(TextMetrics, RendererInstallsItsMeasurerWhileItLives) {
+    engine::testing::TestDriver driver;
     ITextMeasurer* before = &CurrentTextMeasurer();
     {
         auto renderer = SdlRenderer::OpenOffscreen(32, 32, RendererOptions{});
@@ -105,7 +107,10 @@ struct AlignCase {
     int row;    // 0 top, 1 middle, 2 bottom third
 };
 
-class TextAlignmentCases : public ::testing::TestWithParam<AlignCase> {};
+class TextAlignmentCases : public ::testing::TestWithParam<AlignCase> {
+protected:
+    engine::testing::TestDriver driver;
+};
 
 TEST_P(TextAlignmentCases, InkSitsWhereTheAlignmentSays) {
     auto renderer = render_test::Offscreen(600, 300);
@@ -135,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Nine, TextAlignmentCases,
                                            AlignCase{TextAlignment::LOWER_RIGHT, 2, 2}));
 
 TEST(TextDrawing, InkFitsTheMeasuredWidthAndTakesTheColour) {
+    engine::testing::TestDriver driver;
     auto renderer = render_test::Offscreen(900, 100);
     ASSERT_TRUE(renderer);
     for (bool bold : {false, true}) {
@@ -160,6 +166,7 @@ TEST(TextDrawing, InkFitsTheMeasuredWidthAndTakesTheColour) {
 }
 
 TEST(TextDrawing, UnusedRunsLeaveTheCache) {
+    engine::testing::TestDriver driver;
     auto renderer = render_test::Offscreen(64, 64);
     ASSERT_TRUE(renderer);
     // A countdown rewrites its label every frame; the cache must not keep every past text.

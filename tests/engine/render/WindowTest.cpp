@@ -8,6 +8,7 @@
 #include "tests/support/RenderTestSupport.h"
 #include "engine/input/Input.h"
 #include "engine/ui/DrawList.h"
+#include "engine/testing/TestDriver.h"
 
 using namespace engine;
 
@@ -29,6 +30,7 @@ protected:
     }
 
 private:
+    engine::testing::TestDriver driver_;
     std::string saved_;
     bool hadValue_ = false;
 };

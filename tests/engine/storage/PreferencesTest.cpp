@@ -8,6 +8,7 @@
 
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/Preferences.h"
+#include "engine/testing/TestDriver.h"
 
 using namespace engine;
 
@@ -22,6 +23,7 @@ protected:
         DataFolders::SetBase(base);
     }
     void TearDown() override { std::filesystem::remove_all(base); }
+    engine::testing::TestDriver driver;
     std::filesystem::path base;
 };
 

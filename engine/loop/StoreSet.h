@@ -1,0 +1,53 @@
+// StoreSet: one object per type, made on first use and destroyed newest first; the per-run state an Application owns.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+/// Engine modules and the game keep the state of a run here instead of in statics: its owner (the Application)
+/// decides how long that state lives, so a new owner starts clean. Lookups and creation may come from any thread;
+/// the objects guard their own contents.
+class StoreSet {
+public:
+    StoreSet() = default;
+    ~StoreSet() { Clear(); }
+    StoreSet(const StoreSet&) = delete;
+    StoreSet& operator=(const StoreSet&) = delete;
+
+    /// The object of type T, made with T's default constructor when missing.
+    template <class T> T& Get() {
+        const void* key = &typeid(T);
+        if (void* found = Lookup(key)) return *static_cast<T*>(found);
+        // Made outside the lock: T's constructor may ask for other stores.
+        auto made = std::make_unique<T>();
+        return *static_cast<T*>(Insert(key, made.release(), [](void* object) { delete static_cast<T*>(object); }));
+    }
+    /// The object of type T when it was made, else nullptr.
+    template <class T> T* Find() const { return static_cast<T*>(Lookup(&typeid(T))); }
+    /// Destroys every object, newest first; one that a destructor asks for again is made anew and destroyed too.
+    void Clear();
+    /// Number of objects held.
+    size_t Count() const;
+
+private:
+    struct Entry {
+        const void* key;
+        void* object;
+        void (*destroy)(void*);
+    };
+    void* Lookup(const void* key) const;
+    /// Adds `object` under `key` and returns it; when another thread won the race, destroys `object` and returns
+    /// the one already held.
+    void* Insert(const void* key, void* object, void (*destroy)(void*));
+
+    mutable std::mutex mutex_;
+    std::vector<Entry> entries_;
+    std::unordered_map<const void*, size_t> index_;
+};
+
+} // namespace engine
