@@ -22,8 +22,9 @@ namespace {
 void StartTables() {
     engine::Log::SetConsoleEnabled(false);
     engine::DataFolders::SetBase(std::filesystem::temp_directory_path() / "bench_inventory_filter");
+    ResourceManager::CreateInstance(ResourceManagerDef{std::string(CLIENT_SOURCE_DIR) + "/content"});
     AssetBundleManager::SetUseBundles(false);
-    ResourceManager::SetBuiltInRoot(std::string(CLIENT_SOURCE_DIR) + "/content");
+    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     TableManager::Instance().Initialize();
 }
 

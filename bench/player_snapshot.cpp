@@ -43,8 +43,9 @@ void BM_ApplyLargeSnapshot(benchmark::State& state) {
     engine::testing::TestDriver driver;
     engine::Log::SetConsoleEnabled(false);
     engine::DataFolders::SetBase(std::filesystem::temp_directory_path() / "bench_player_snapshot");
+    ResourceManager::CreateInstance(ResourceManagerDef{std::string(CLIENT_SOURCE_DIR) + "/content"});
     AssetBundleManager::SetUseBundles(false);
-    ResourceManager::SetBuiltInRoot(std::string(CLIENT_SOURCE_DIR) + "/content");
+    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     TableManager::Instance().Initialize();
     const NetFullPlayerData source = MakeSnapshot();
     for (auto _ : state) {

@@ -35,8 +35,9 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
     engine::Log::SetConsoleLevel(engine::LogType::Warning);
     engine::testing::TestDriver driver;
+    ResourceManager::CreateInstance(ResourceManagerDef{content});
     AssetBundleManager::SetUseBundles(false);
-    ResourceManager::SetBuiltInRoot(content);
+    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
 
     std::vector<std::filesystem::path> files;
     for (const auto& e : std::filesystem::directory_iterator(content / "tables"))

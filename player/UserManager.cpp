@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "player/PlayerNotices.h"
 #include "player/extensions/ExtensionsText.h"
 #include "core/time/TimeManager.h"
 #include "core/util/DateUtil.h"
@@ -12,8 +13,6 @@
 #include "engine/loop/Time.h"
 #include "engine/text/TextFormat.h"
 #include "player/BattlePointUtil.h"
-#include "ui/title/UiServicePopupWindow.h"
-#include "ui/util/UiUtil.h"
 
 UserManager::UserManager() { RegisterStatsHandler(); }
 
@@ -27,7 +26,7 @@ void UserManager::OnCreate() {
         engine::Log::Exception(e, "UserManager creation");
     }
     if (!openTerms) return;
-    if (UiServicePopupWindow* terms = UiServicePopupWindow::Instance()) terms->Open();
+    PlayerNotices::Get().OpenTermsPopup();
 }
 
 UserManager::~UserManager() = default;
@@ -178,7 +177,7 @@ void UserManager::OnChangeBattlePoint() {
     const std::string diff = now < before ? Extensions::ToColor(engine::Format("(-{0})", before - now), "red")
                                           : Extensions::ToColor(engine::Format("(+{0})", now - before), "green");
     LastBattlePointToast = engine::Format("전투력 : {0} {1}", now, diff);
-    UiUtil::SetSimpleMessage(*LastBattlePointToast, 1.5f);
+    PlayerNotices::Get().SetSimpleMessage(*LastBattlePointToast, 1.5f);
 }
 
 void UserManager::ClearPlayerState() {

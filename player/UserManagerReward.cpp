@@ -3,9 +3,9 @@
 
 #include "player/extensions/ExtensionsStat.h"
 #include "core/time/TimeManager.h"
+#include "player/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/collection/CollectionUtil.h"
-#include "ui/util/UiUtil.h"
 
 int32_t UserManager::ToTradeable(REWARD_EVENT_TYPE e) {
     const auto v = static_cast<int32_t>(e);
@@ -81,7 +81,7 @@ NetBagData& UserManager::AddEquipment(const NetBagData& bagData) {
     const auto mark = static_cast<size_t>(added.type);
     if (mark < NetBagList.size()) NetBagList[mark].BagDataList.push_back(&added);
     if (FindMasteryLevel(added.attr_idx) == 0) AddMastery(added.attr_idx);
-    UiUtil::AddBadge(UI_NOTIFICATION_TYPE::CHARACTER_INVENTORY_TAB_EQUIPMENT, 1);
+    PlayerNotices::Get().AddBadge(UI_NOTIFICATION_TYPE::CHARACTER_INVENTORY_TAB_EQUIPMENT, 1);
     return added;
 }
 NetBagData& UserManager::AddEquipment(REWARD_EVENT_TYPE e, int32_t id) {
@@ -94,7 +94,7 @@ NetBagData& UserManager::AddCostume(const NetBagData& bagData) {
     const auto mark = static_cast<size_t>(added.type);
     if (mark < NetBagList.size()) NetBagList[mark].BagDataList.push_back(&added);
     AddCollectionData(added.attr_idx);
-    UiUtil::AddBadge(UI_NOTIFICATION_TYPE::CHARACTER_INVENTORY_TAB_COSTUME, 1);
+    PlayerNotices::Get().AddBadge(UI_NOTIFICATION_TYPE::CHARACTER_INVENTORY_TAB_COSTUME, 1);
     return added;
 }
 NetBagData& UserManager::AddCostume(REWARD_EVENT_TYPE e, int32_t id) {
@@ -169,7 +169,7 @@ void UserManager::AddCollectionData(int32_t tableId) {
     }
     if (reached == 0) return;
     ApplyPlayerCollectionStat();
-    UiUtil::AddBadge(UI_NOTIFICATION_TYPE::TOWN_COLLECTION_TAB_COSTUME, reached);
+    PlayerNotices::Get().AddBadge(UI_NOTIFICATION_TYPE::TOWN_COLLECTION_TAB_COSTUME, reached);
 }
 
 void UserManager::AddMonsterCardData(int32_t tableId) {
@@ -194,7 +194,7 @@ void UserManager::AddMonsterCardData(int32_t tableId) {
     if (completed == 0) return;
     ApplyPlayerCollectionStat();
     // The costume collection tab's badge, as the collection screen expects for cards too.
-    UiUtil::AddBadge(UI_NOTIFICATION_TYPE::TOWN_COLLECTION_TAB_COSTUME, completed);
+    PlayerNotices::Get().AddBadge(UI_NOTIFICATION_TYPE::TOWN_COLLECTION_TAB_COSTUME, completed);
 }
 
 void UserManager::OnChangeCollectionData() { ApplyPlayerCollectionStat(); }

@@ -5,11 +5,11 @@
 #include "core/extensions/Extensions.h"
 #include "engine/base/Log.h"
 #include "net/data/NetFullPlayerData.h"
+#include "player/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/battlepass/BattlePassManager.h"
 #include "player/quest/QuestManager.h"
 #include "player/quest/QuestUtil.h"
-#include "ui/util/UiUtil.h"
 
 namespace {
 
@@ -212,7 +212,7 @@ void UserManager::ApplyBattlePass() {
     passes.Initialize();
     passes.SetStageClearData(View(StageClearDatas));
     if (PlayerData) passes.SetPlayerData(*PlayerData);
-    if (QuestUtil::IsAnyCompletePassStep()) UiUtil::AddBadge(UI_NOTIFICATION_TYPE::EVENT_BATTLEPASS, 1);
+    if (QuestUtil::IsAnyCompletePassStep()) PlayerNotices::Get().AddBadge(UI_NOTIFICATION_TYPE::EVENT_BATTLEPASS, 1);
 }
 
 void UserManager::ApplyGuildData() { GuildHandler = std::make_unique<::GuildHandler>(); }

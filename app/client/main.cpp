@@ -6,9 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/resources/ResourceManager.h"
-#include "shell/scene/GameScenes.h"
-#include "shell/scene/SceneController.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Application.h"
@@ -19,6 +16,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/DeviceInfo.h"
 #include "engine/storage/DataFolders.h"
+#include "shell/scene/SceneController.h"
+#include "shell/startup/GameStartup.h"
 
 namespace {
 
@@ -82,8 +81,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "client: resources folder not found: %s\n", options.resources.c_str());
         return 2;
     }
-    ResourceManager::SetBuiltInRoot(options.resources);
-
     engine::ApplicationConfig config;
     config.targetFrameRate = 30;
     engine::Application app(config);
@@ -132,8 +129,7 @@ int main(int argc, char** argv) {
 
     app.Scenes().AddSceneLoadedListener(
         [](engine::Scene& scene) { engine::Log::Info("scene loaded: " + scene.Name()); });
-    RegisterGameScenes(app.Scenes());
-    SceneController::Reset();
+    WireGame(app, GameStartupDef{options.resources});
     SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
     app.Run(options.frames < 0 ? -1 : static_cast<int>(options.frames));
     engine::Audio::Shutdown();

@@ -6,10 +6,18 @@
 #include <cstdint>
 
 #include "engine/base/Log.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
 
+namespace {
+/// The waits handed out in the current run, kept by the Application (routines await them by reference).
+struct WaitCache {
+    std::unordered_map<uint32_t, std::unique_ptr<engine::WaitSeconds>> waits;
+};
+} // namespace
+
 const engine::WaitSeconds& CoroutineManager::Waitforseconds(float time) {
-    static std::unordered_map<uint32_t, std::unique_ptr<engine::WaitSeconds>> waits;
+    auto& waits = engine::ApplicationStore<WaitCache>().waits;
     if (time == 0.0f) time = 0.0f; // -0 and +0 are one duration
     auto& slot = waits[std::bit_cast<uint32_t>(time)];
     if (!slot) slot = std::make_unique<engine::WaitSeconds>(time);

@@ -9,6 +9,7 @@
 #include "core/bundle/AssetBundleUtile.h"
 #include "core/resources/ResourceManager.h"
 #include "engine/base/Log.h"
+#include "engine/loop/Application.h"
 #include "engine/services/DeviceInfo.h"
 #include "engine/storage/Preferences.h"
 #include "engine/text/TextFormat.h"
@@ -17,16 +18,15 @@ namespace {
 
 using Json = nlohmann::json;
 
+/// The settings last loaded in the current run, kept by the Application.
 struct Loaded {
     std::shared_ptr<SystemEnvironment> environment;
     engine::AssetPtr asset;
-    engine::Ref<ResourceManager> loader; // a new run (new Application) loads anew
+    engine::Ref<ResourceManager> loader; // a new loader loads anew
 };
 
-Loaded& LastLoaded() {
-    static Loaded loaded;
-    return loaded;
-}
+/// Outside a run there is nothing to share the settings with.
+Loaded* LastLoaded() { return engine::Application::HasCurrent() ? &engine::ApplicationStore<Loaded>() : nullptr; }
 
 bool ParsePart(std::string_view text, int& out) {
     if (text.empty() || text.size() > 9) return false;
@@ -126,7 +126,7 @@ std::string SystemEnvironment::VersionInfo::ServerVersion() const {
 // ---- loading ----
 
 SystemEnvironment* SystemEnvironment::Instance() {
-    Loaded& last = LastLoaded();
+    Loaded& last = *LastLoaded();
     if (last.environment && last.loader) return last.environment.get();
     engine::AssetPtr asset =
         ResourceManager::Instance().Load(SettingsAssetName, AssetBundleType::ScriptableObject);
@@ -141,16 +141,17 @@ SystemEnvironment* SystemEnvironment::Instance() {
 
 std::shared_ptr<SystemEnvironment> SystemEnvironment::FromAsset(const engine::AssetPtr& asset) {
     if (!asset) return nullptr;
-    Loaded& last = LastLoaded();
+    Loaded* last = LastLoaded();
     // The scene managers and Instance share one settings object per asset.
-    if (last.asset == asset && last.environment) return last.environment;
+    if (last && last->asset == asset && last->environment) return last->environment;
     std::shared_ptr<SystemEnvironment> environment = FromJson(asset->Bytes(), asset->Origin());
     if (!environment) return nullptr;
     environment->_source = asset;
     environment->Init();
-    last.environment = environment;
-    last.asset = asset;
-    last.loader = ResourceManager::IsNull() ? nullptr : &ResourceManager::Instance();
+    if (!last) return environment;
+    last->environment = environment;
+    last->asset = asset;
+    last->loader = ResourceManager::IsNull() ? nullptr : &ResourceManager::Instance();
     return environment;
 }
 

@@ -6,36 +6,13 @@
 
 #include "core/environment/SystemEnvironment.h"
 #include "core/log/LogRedaction.h"
-#include "shell/scene/SceneController.h"
 #include "core/time/DateTime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/text/Utf.h"
 #include "engine/web/WebRequest.h"
-#include "player/UserManager.h"
 
-namespace {
-
-struct PlayerIdentity {
-    std::string uid = "0";
-    std::string nickname;
-    std::optional<std::string> currentStage;
-};
-
-PlayerIdentity ReadPlayerIdentity() {
-    PlayerIdentity identity;
-    // IsNull first: a log line must never be the thing that creates the store.
-    if (UserManager::IsNull()) return identity;
-    const UserManager& store = UserManager::Instance();
-    if (!store.PlayerData) return identity;
-    identity.uid = std::to_string(store.Uid);
-    identity.nickname = store.PlayerData->name;
-    if (SceneController::CurrentSceneType() == SceneController::SCENE_TYPE::MainScene)
-        identity.currentStage = std::to_string(store.GetCurrentActiveStageIndex());
-    return identity;
-}
-
-} // namespace
+LogManager::LogManager(LogManagerDef definition) : _definition(std::move(definition)) {}
 
 int32_t LogManager::HashCode(std::string_view text) {
     const std::u16string units = engine::Utf8ToUtf16(text);
@@ -119,7 +96,7 @@ LogManager::CrashlyticsLog LogManager::MakeRecord(std::string stackTrace) const 
     }
     r.HashCode = HashCode(stackTrace);
     r.StackTrace = std::move(stackTrace);
-    const PlayerIdentity player = ReadPlayerIdentity();
+    const LogIdentity player = _definition.identity ? _definition.identity() : LogIdentity{};
     r.Uid = player.uid;
     r.Nickname = player.nickname;
     r.CurrentStage = player.currentStage;

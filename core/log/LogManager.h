@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,11 +12,30 @@
 #include "engine/base/Log.h"
 #include "engine/routine/Routine.h"
 
+/// Who is playing and where, as a debug record names them.
+struct LogIdentity {
+    std::string uid = "0";
+    std::string nickname;
+    /// The stage being played, in the main scene only.
+    std::optional<std::string> currentStage;
+};
+
+/// What the reporter is created with.
+struct LogManagerDef {
+    /// Reads the identity for each record. The player and the scenes live on floors above this one, so the shell
+    /// hands the reader in at start-up; without one every record names nobody ("0", no nickname, no stage).
+    /// The reader must never create the player store: a log line must not be what makes it.
+    std::function<LogIdentity()> identity;
+};
+
 /// Reports go as a form POST to "<debug report server>/reportdebug" (the server is a setting of SystemEnvironment).
 /// Secrets in captured lines are redacted before hashing and posting. Main thread only.
 class LogManager : public MonoSingleton<LogManager> {
 public:
     static constexpr std::string_view ReportPath = "/reportdebug";
+
+    /// Made by CreateInstance(definition) at start-up, or naming nobody by the first Instance().
+    explicit LogManager(LogManagerDef definition = {});
 
     /// One debug record; members in the order of its JSON text.
     struct CrashlyticsLog {
@@ -61,6 +81,7 @@ private:
     void Report(CrashlyticsLog record);
     engine::Routine Upload(CrashlyticsLog record);
 
+    LogManagerDef _definition;
     bool _isInitializedLog = false;
     bool _inCapture = false;
     int _handlerId = 0;

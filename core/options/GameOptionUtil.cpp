@@ -4,15 +4,20 @@
 #include <optional>
 
 #include "core/audio/SoundManager.h"
+#include "engine/loop/Application.h"
 #include "engine/storage/Preferences.h"
 
 namespace {
+/// The options of the current run, read from the stored preferences when first asked for; kept by the Application.
 struct Options {
     GameOptionUtil::GameOption bgm{std::string(GameOptionUtil::BGM_VolumeKey), 1.0f};
     GameOptionUtil::GameOption effect{std::string(GameOptionUtil::EffectSound_VolumeKey), 1.0f};
 };
+struct StoredOptions {
+    std::optional<Options> options;
+};
 std::optional<Options>& Stored() {
-    static std::optional<Options> options;
+    std::optional<Options>& options = engine::ApplicationStore<StoredOptions>().options;
     if (!options) options.emplace();
     return options;
 }

@@ -4,11 +4,9 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/loop/Application.h"
 
-InstancePoolManager& InstancePoolManager::Instance() {
-    static InstancePoolManager pool;
-    return pool;
-}
+InstancePoolManager& InstancePoolManager::Instance() { return engine::ApplicationStore<InstancePoolManager>(); }
 
 InstancePoolManager::Lists& InstancePoolManager::ListsOf(std::type_index type) {
     auto [it, inserted] = _pools.try_emplace(type);

@@ -1,4 +1,4 @@
-// InstancePoolManager: the process-wide pool of plain objects, keyed by exact type; objects are made once and reused.
+// InstancePoolManager: the run's pool of plain objects, keyed by exact type; objects are made once and reused.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +12,8 @@
 
 #include "core/pool/PoolInstance.h"
 
-/// The pool owns every object it made, for the whole run; callers borrow them between AddInstance and
-/// RemoveInstance. Main thread only.
+/// The pool owns every object it made, for the whole run (the current Application keeps it); callers borrow them
+/// between AddInstance and RemoveInstance. Main thread only.
 class InstancePoolManager {
 public:
     static InstancePoolManager& Instance();

@@ -7,8 +7,6 @@
 #include "engine/base/Log.h"
 
 namespace {
-bool g_useBundles = false;
-std::filesystem::path g_bundleFolder;
 
 AssetBundleData* FindIn(const std::map<AssetBundleType, std::vector<std::shared_ptr<AssetBundleData>>>& lists,
                         std::string_view name, AssetBundleType type) {
@@ -20,18 +18,21 @@ AssetBundleData* FindIn(const std::map<AssetBundleType, std::vector<std::shared_
 }
 
 std::filesystem::path BundleFileOf(const AssetBundleData& data) {
-    if (g_bundleFolder.empty()) return {};
-    return g_bundleFolder / data.GetAssetBundleName();
+    const std::filesystem::path& folder = AssetBundleManager::BundleFolder();
+    if (folder.empty()) return {};
+    return folder / data.GetAssetBundleName();
 }
 } // namespace
 
-void AssetBundleManager::SetUseBundles(bool bundlesPack) { g_useBundles = bundlesPack; }
-bool AssetBundleManager::UseBundles() { return g_useBundles; }
-void AssetBundleManager::SetBundleFolder(std::filesystem::path folder) { g_bundleFolder = std::move(folder); }
-const std::filesystem::path& AssetBundleManager::BundleFolder() { return g_bundleFolder; }
+AssetBundleManager::AssetBundleManager(AssetBundleManagerDef definition) : _definition(std::move(definition)) {}
+
+void AssetBundleManager::SetUseBundles(bool bundlesPack) { Instance()._useBundles = bundlesPack; }
+// Asking must not make the registry: the loader asks on every load.
+bool AssetBundleManager::UseBundles() { return !IsNull() && Instance()._useBundles; }
+const std::filesystem::path& AssetBundleManager::BundleFolder() { return Instance()._definition.bundleFolder; }
 
 void AssetBundleManager::AddAssetBundle(std::shared_ptr<AssetBundleData> data) {
-    if (!g_useBundles || !data) return;
+    if (!_useBundles || !data) return;
     auto& lists = data->IsStatic ? _staticAssetBundleDics : _dynamicAssetBundleDics;
     lists[data->Type].push_back(std::move(data));
 }
@@ -46,7 +47,7 @@ bool AssetBundleManager::ExistAssetBundle(std::string_view name, AssetBundleType
 }
 
 void AssetBundleManager::Remove(std::string_view name, AssetBundleType type, bool isStatic) {
-    if (!g_useBundles) return;
+    if (!_useBundles) return;
     const std::string lower = ToLowerAscii(name);
     auto& lists = isStatic ? _staticAssetBundleDics : _dynamicAssetBundleDics;
     auto it = lists.find(type);

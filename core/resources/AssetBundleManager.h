@@ -13,15 +13,23 @@
 #include "core/singleton/MonoSingleton.h"
 #include "engine/routine/Routine.h"
 
+/// What the registry is created with.
+struct AssetBundleManagerDef {
+    /// The folder holding bundle files (the persistent data folder in the client); empty: no bundle files.
+    std::filesystem::path bundleFolder;
+};
+
 class AssetBundleManager : public MonoSingleton<AssetBundleManager> {
 public:
+    /// Made by CreateInstance(definition) at start-up, or with no bundle folder by the first Instance().
+    explicit AssetBundleManager(AssetBundleManagerDef definition = {});
+
     /// Whether assets come from downloaded bundles (the environment's AssetPackage is BundlesPack). Set by the
-    /// environment settings when they load; false (DefaultPack) until then. Process-wide.
+    /// environment settings when they load; false (DefaultPack) until then, and while no registry exists.
     static void SetUseBundles(bool bundlesPack);
     static bool UseBundles();
 
-    /// The folder holding bundle files (the persistent data folder). Process-wide; empty: no bundle files.
-    static void SetBundleFolder(std::filesystem::path folder);
+    /// The bundle folder of the run's registry.
     static const std::filesystem::path& BundleFolder();
 
     /// Registers a bundle (duplicates allowed); nothing under DefaultPack.
@@ -47,6 +55,8 @@ protected:
 
 private:
     using BundleLists = std::map<AssetBundleType, std::vector<std::shared_ptr<AssetBundleData>>>;
+    AssetBundleManagerDef _definition;
+    bool _useBundles = false;
     BundleLists _staticAssetBundleDics;
     BundleLists _dynamicAssetBundleDics;
     std::unordered_map<std::string, std::string> _assetBundleNames;

@@ -6,7 +6,6 @@
 #include "engine/assets/BuiltInResources.h"
 
 namespace {
-std::filesystem::path g_builtInRoot = "content";
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -55,8 +54,9 @@ std::string LastSegment(std::string_view name) {
 }
 } // namespace
 
-void ResourceManager::SetBuiltInRoot(std::filesystem::path root) { g_builtInRoot = std::move(root); }
-std::filesystem::path ResourceManager::BuiltInRoot() { return g_builtInRoot; }
+ResourceManager::ResourceManager(ResourceManagerDef definition) : _definition(std::move(definition)) {}
+
+std::filesystem::path ResourceManager::BuiltInRoot() { return Instance()._definition.builtInRoot; }
 
 std::string ResourceManager::RemoveBundleType(std::string_view name, AssetBundleType assetType) {
     const std::string_view cut = CutExtension(assetType, name);
@@ -87,9 +87,17 @@ bool ResourceManager::IsMatchedAssetType(AssetBundleType assetType, std::string_
 }
 
 engine::AssetPtr ResourceManager::FromBuiltIn(std::string_view path, AssetBundleType assetType) const {
-    engine::BuiltInResources resources(g_builtInRoot);
+    engine::BuiltInResources resources(_definition.builtInRoot);
     resources.AddAlias(std::string(TableFolderAlias), std::string(TableFolder));
     return resources.Load(path, KindFor(assetType));
+}
+
+engine::AssetPtr ResourceManager::LoadTable(std::string_view path) {
+    return LoadByOnBundle(path, TableBundleName, AssetBundleType::ScriptableObject);
+}
+
+std::function<engine::AssetPtr(std::string_view path)> ResourceManager::TableSource() {
+    return [](std::string_view path) { return Instance().LoadTable(path); };
 }
 
 engine::AssetPtr ResourceManager::LoadBuiltIn(std::string_view path, AssetBundleType assetType) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,7 +12,13 @@
 #include "core/singleton/MonoSingleton.h"
 #include "engine/assets/Asset.h"
 
-/// Built-in resources layout (the folder given to SetBuiltInRoot, `content/` of the source tree by default):
+/// What the loader is created with.
+struct ResourceManagerDef {
+    /// The built-in resources folder (the client's `--resources DIR`, tests' fixture folders).
+    std::filesystem::path builtInRoot = "content";
+};
+
+/// Built-in resources layout (the folder of the definition, `content/` of the source tree in the client):
 /// paths are folders below the root and a file name without extension. "TableScriptableObject/<Name>" is
 /// mapped onto "tables/<Name>.xml", so the table XML files are used where they are authored. The settings
 /// asset lives at "ScriptableObject/SystemEnvironment" (ScriptableObject/SystemEnvironment.json); a scene
@@ -25,10 +32,14 @@ public:
     /// Virtual folder of the table assets and the real folder below the root that holds them.
     static constexpr std::string_view TableFolderAlias = "TableScriptableObject/";
     static constexpr std::string_view TableFolder = "tables/";
+    /// The one shared bundle that holds every table asset under BundlesPack.
+    static constexpr std::string_view TableBundleName = "tablescriptableobject";
 
-    /// The built-in resources folder (the client's `--resources DIR`, tests' fixture folders). Process-wide,
-    /// may be set before the manager exists. Default: "content" below the working directory.
-    static void SetBuiltInRoot(std::filesystem::path root);
+    /// Made by CreateInstance(definition) at start-up, or with the default definition ("content" below the
+    /// working directory) by the first Instance().
+    explicit ResourceManager(ResourceManagerDef definition = {});
+
+    /// The built-in resources folder of the run's loader.
     static std::filesystem::path BuiltInRoot();
 
     /// An asset by path: the settings name from the cache only; under BundlesPack the first asset of the
@@ -40,6 +51,11 @@ public:
     engine::AssetPtr LoadByOnBundle(std::string_view path, std::string_view oneKey, AssetBundleType assetType);
     /// The cache's entry, or Load and cache the result.
     engine::AssetPtr LoadAndCached(std::string_view path, AssetBundleType assetType);
+    /// A table asset by its path ("TableScriptableObject/<Name>"): out of the shared table bundle, else the cache,
+    /// else the built-in resources. Null when found nowhere.
+    engine::AssetPtr LoadTable(std::string_view path);
+    /// LoadTable of the run's loader, as the source the table registry is created with.
+    static std::function<engine::AssetPtr(std::string_view path)> TableSource();
     /// Loads straight from the built-in resources, bypassing bundles and cache.
     engine::AssetPtr LoadBuiltIn(std::string_view path, AssetBundleType assetType) const;
 
@@ -58,5 +74,6 @@ public:
 private:
     engine::AssetPtr FromBuiltIn(std::string_view path, AssetBundleType assetType) const;
 
+    ResourceManagerDef _definition;
     std::unordered_map<std::string, engine::AssetPtr> _resources;
 };

@@ -1,19 +1,22 @@
-// MonoSingleton<T>: base of process-wide manager components, found or created on first use and kept under "ManagerRoot".
+// MonoSingleton<T>: base of the run's manager components, found or created on first use and kept under "ManagerRoot".
 #pragma once
 
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "core/singleton/SingletonMarkers.h"
 #include "core/singleton/SingletonRoot.h"
 #include "engine/base/Log.h"
 #include "engine/base/Object.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
 
 /// Derive as `class UserManager : public MonoSingleton<UserManager>`. Main thread only.
-/// The instance is held as a Ref: once its object is destroyed (or its Application ends) it counts as absent.
+/// The instance is held as a Ref in the current Application's stores: once its object is destroyed it counts as
+/// absent, and a new Application starts without one.
 template <class T>
 class MonoSingleton : public engine::Behaviour {
 public:
@@ -22,27 +25,29 @@ public:
 
     /// The live manager: the stored one, else the first found in the loaded scenes (adopted), else a new one.
     static T& Instance() {
-        if (T* live = instance_.Get()) return *live;
+        if (T* live = HeldManager().Get()) return *live;
         ENGINE_ASSERT(SingletonRoot::IsRunning(), "MonoSingleton::Instance needs a running scene runtime");
         // The search also finds a component whose own OnCreate is asking, so no second manager is made.
         if (T* found = engine::SceneRuntime::Current().FindObjectOfType<T>()) {
-            instance_ = found;
+            HeldManager() = found;
             SetInstanceObject(&found->Owner());
         } else {
             CreateInstance();
         }
-        return *instance_.Get();
+        return *HeldManager().Get();
     }
 
-    /// True when no live manager is stored; never searches, never creates.
-    static bool IsNull() { return !instance_; }
+    /// True when no live manager is stored (always without a running Application); never searches, never creates.
+    static bool IsNull() { return !SingletonRoot::IsRunning() || !HeldManager(); }
 
-    /// Creates the manager on a new scene object named after T; nothing when one is live or nothing runs.
-    static void CreateInstance() {
-        if (instance_ || !SingletonRoot::IsRunning()) return;
+    /// Creates the manager on a new scene object named after T, constructed from `definition` (managers that take
+    /// a definition struct get it before their creation hook runs); nothing when one is live or nothing runs.
+    template <class... Definition>
+    static void CreateInstance(Definition&&... definition) {
+        if (!SingletonRoot::IsRunning() || HeldManager()) return;
         engine::SceneObject* object = engine::SceneObject::Create(SingletonRoot::BareTypeName(typeid(T)));
-        T* added = object->AddComponent<T>();
-        if (!instance_) instance_ = added;
+        T* added = object->AddComponent<T>(std::forward<Definition>(definition)...);
+        if (!HeldManager()) HeldManager() = added;
         if constexpr (!std::is_base_of_v<IAppearable, T>) object->SetHiddenInTree(true);
         SetInstanceObject(object);
     }
@@ -60,9 +65,10 @@ public:
 
     /// Destroys the manager's object (end of frame) and clears the instance.
     static void DestroyInstance() {
-        if (T* live = instance_.Get()) {
+        if (!SingletonRoot::IsRunning()) return;
+        if (T* live = HeldManager().Get()) {
             engine::SceneObject* object = &live->Owner();
-            instance_.Reset();
+            HeldManager().Reset();
             if (!object->DestroyQueued()) engine::Destroy(object);
         }
     }
@@ -72,10 +78,14 @@ protected:
     void OnDestroy() override {
         if (std::is_base_of_v<IDestructible, T> || !SingletonRoot::IsRunning()) {
             // The object is already being destroyed: only forget it.
-            if (instance_.Get() == static_cast<engine::Component*>(this)) instance_.Reset();
+            if (SingletonRoot::IsRunning() && HeldManager().Get() == static_cast<engine::Component*>(this)) HeldManager().Reset();
         }
     }
 
 private:
-    static inline engine::Ref<T> instance_;
+    /// Where the run keeps the manager of type T.
+    struct ManagerSlot {
+        engine::Ref<T> instance;
+    };
+    static engine::Ref<T>& HeldManager() { return engine::ApplicationStore<ManagerSlot>().instance; }
 };

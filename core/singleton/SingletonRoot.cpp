@@ -7,21 +7,24 @@
 #include <memory>
 
 #include "engine/base/Object.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
 
 namespace {
-engine::Ref<engine::SceneObject>& RootRef() {
-    static engine::Ref<engine::SceneObject> root;
-    return root;
-}
+/// The root of the current run, kept by the Application.
+struct RootSlot {
+    engine::Ref<engine::SceneObject> root;
+};
+engine::Ref<engine::SceneObject>& RootRef() { return engine::ApplicationStore<RootSlot>().root; }
 } // namespace
 
 bool SingletonRoot::IsRunning() { return engine::SceneRuntime::HasCurrent(); }
 
 engine::SceneObject* SingletonRoot::GetRootInstance() {
+    if (!IsRunning()) return nullptr;
     auto& root = RootRef();
-    if (!root && IsRunning()) {
+    if (!root) {
         engine::SceneObject* created = engine::SceneObject::Create(std::string(SingletonRootName));
         engine::DontDestroyOnLoad(created);
         root = created;
@@ -30,6 +33,7 @@ engine::SceneObject* SingletonRoot::GetRootInstance() {
 }
 
 void SingletonRoot::DestroyInstance() {
+    if (!IsRunning()) return;
     auto& root = RootRef();
     if (root) engine::DestroyImmediate(root.Get());
     root.Reset();

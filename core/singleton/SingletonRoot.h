@@ -9,7 +9,7 @@ namespace engine {
 class SceneObject;
 }
 
-/// Static holder of the manager root; the root is held as a Ref, so a new Application starts without one.
+/// Finds the manager root of the current Application (held there as a Ref, so a new Application starts without one).
 class SingletonRoot {
 public:
     static constexpr std::string_view SingletonRootName = "ManagerRoot";

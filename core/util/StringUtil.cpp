@@ -3,30 +3,20 @@
 
 #include <cstdint>
 
+#include "engine/loop/Application.h"
 #include "engine/text/UnicodeCategory.h"
 #include "engine/text/Utf.h"
-#include "player/filter/StringFilter.h"
 
 namespace {
-std::string& Builder(int which) {
-    static std::string builders[2] = {[] {
-                                          std::string s;
-                                          s.reserve(1024);
-                                          return s;
-                                      }(),
-                                      [] {
-                                          std::string s;
-                                          s.reserve(1024);
-                                          return s;
-                                      }()};
-    return builders[which];
-}
+/// The two shared builders of the current run, kept by the Application.
+struct Builders {
+    Builders() {
+        for (std::string& b : builders) b.reserve(1024);
+    }
+    std::string builders[2];
+};
+std::string& Builder(int which) { return engine::ApplicationStore<Builders>().builders[which]; }
 } // namespace
-
-StringFilter& StringUtil::Filter() {
-    static StringFilter filter;
-    return filter;
-}
 
 std::string StringUtil::ConCatGCSafe(std::string_view a, std::string_view b) {
     std::string& s = Builder(0);

@@ -8,10 +8,12 @@
 
 class StringFilter;
 
-/// Main thread only: the builders and the filter are shared, not guarded.
+/// Main thread only: the builders and the filter are shared within a run (the current Application keeps them), not
+/// guarded.
 class StringUtil {
 public:
-    /// The one shared word and character filter.
+    /// The run's one shared word and character filter. It is the player's word filter, so it is defined beside it
+    /// (player/filter/StringFilter.cpp): this floor only names it.
     static StringFilter& Filter();
 
     /// The parts joined, built in one shared builder of 1024 characters (only the result is allocated).

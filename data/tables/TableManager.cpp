@@ -3,7 +3,6 @@
 
 #include <array>
 
-#include "core/resources/ResourceManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/assets/Asset.h"
 #include "engine/base/Log.h"
@@ -21,10 +20,9 @@ constexpr auto kLoadOrderValues = [] {
     for (size_t i = 0; i < values.size(); ++i) values[i] = kLoadOrder[i].Value;
     return values;
 }();
-size_t g_badCells = 0;
 } // namespace
 
-TableManager::TableManager() {
+TableManager::TableManager(TableManagerDef definition) : _definition(std::move(definition)) {
 #define TABLE_MANAGER_CREATE(Cls, Name, Prop, Const) _##Cls = std::make_unique<::Cls>();
     TABLE_MANAGER_TABLES(TABLE_MANAGER_CREATE)
 #undef TABLE_MANAGER_CREATE
@@ -45,8 +43,8 @@ template <class T>
 bool TableManager::GetTableByScriptableObject(TABLE_NAME table, T& into) {
     const std::string name(TableNameOf(table));
     const std::string path = std::string(TABLE_PATH) + name;
-    engine::AssetPtr asset = ResourceManager::Instance().LoadByOnBundle(path, TableScriptableObjectOneKey,
-                                                                          AssetBundleType::ScriptableObject);
+    const TableManagerDef& definition = Instance()._definition;
+    engine::AssetPtr asset = definition.tableSource ? definition.tableSource(path) : nullptr;
     if (!asset || asset->Kind() != engine::AssetKind::DataAsset) {
         engine::Log::Error("Table asset " + path + (asset ? " is not a data asset" : " not found") + "; the " + name +
                            " table is empty");
@@ -55,18 +53,17 @@ bool TableManager::GetTableByScriptableObject(TABLE_NAME table, T& into) {
     }
     size_t bad = 0;
     into.SetRows(LoadTableRows<typename T::RowType>(into.TableName(), asset->Bytes(), &bad));
-    g_badCells += bad;
+    Instance()._badCells += bad;
     return true;
 }
 
 void TableManager::Initialize() {
     _missing.clear();
-    g_badCells = 0;
+    _badCells = 0;
 #define TABLE_MANAGER_LOAD(Cls, Name, Prop, Const) \
     if (!GetTableByScriptableObject(TABLE_NAME::Name, *_##Cls)) _missing.push_back(TABLE_NAME::Name);
     TABLE_MANAGER_TABLES(TABLE_MANAGER_LOAD)
 #undef TABLE_MANAGER_LOAD
-    _badCells = g_badCells;
     TableUtil::CheckWeightedPickTables();
     if (!_missing.empty())
         engine::Log::Warning("Tables loaded with " + std::to_string(_missing.size()) + " of " +

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "core/singleton/MonoSingleton.h"
+#include "engine/assets/Asset.h"
 #include "data/tables/ActorTables.h"
 #include "data/tables/CollectionTables.h"
 #include "data/tables/CostumeTables.h"
@@ -111,6 +113,14 @@
     X(WorldTable, World, WorldTableData, const) \
     X(WordFilterTable, WordFilter, WordFilterTableData, const)
 
+/// What the registry is created with.
+struct TableManagerDef {
+    /// The asset of a table by its path (TABLE_PATH and the table's name), or null when the run has none. The
+    /// tables do not know where their bytes come from: the shell hands them the resource loader's assets, tests
+    /// hand them fixture folders. Without a source every table stays empty (logged).
+    std::function<engine::AssetPtr(std::string_view path)> tableSource;
+};
+
 /// Every table has a property that is never null: before Initialize, and for a table whose asset is missing,
 /// it holds an empty table whose FindData fails with TableKeyNotFound. A table object keeps its address for the
 /// whole run; a second Initialize replaces its rows.
@@ -213,13 +223,15 @@ public:
         MAX = 92,
     };
 
-    TableManager();
+    /// Made by CreateInstance(definition) at start-up, or without a source by the first Instance().
+    explicit TableManager(TableManagerDef definition = {});
     ~TableManager() override;
 
     /// Loads every table in load order, synchronously. A missing asset leaves its table empty (logged); a cell
     /// that does not parse is logged with table, row and column and its row is skipped.
     void Initialize();
-    /// Loads one table asset into `into`; false (table emptied, logged) when no source has the asset.
+    /// Loads one table asset from the registry's source into `into`; false (table emptied, logged) when the source
+    /// has no such asset.
     template <class T>
     static bool GetTableByScriptableObject(TABLE_NAME table, T& into);
     /// The asset name of a value ("Item"); empty for values that name no asset.
@@ -240,6 +252,7 @@ private:
 #define TABLE_MANAGER_MEMBER(Cls, Name, Prop, Const) std::unique_ptr<::Cls> _##Cls;
     TABLE_MANAGER_TABLES(TABLE_MANAGER_MEMBER)
 #undef TABLE_MANAGER_MEMBER
+    TableManagerDef _definition;
     std::vector<TABLE_NAME> _missing;
     size_t _badCells = 0;
 };

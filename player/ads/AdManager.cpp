@@ -4,8 +4,8 @@
 #include "core/coroutine/CoroutineManager.h"
 #include "engine/services/MobileServices.h"
 #include "engine/services/RewardedAds.h"
+#include "player/PlayerNotices.h"
 #include "player/UserManager.h"
-#include "ui/util/UiUtil.h"
 
 namespace {
 /// The advert pass; no pass before the player record has arrived.
@@ -67,7 +67,7 @@ void AdManager::PlayAd(AD_TYPE adType, Callback callback) {
     }
     if (!ads.IsInitialized()) ads.Initialize();
     ads.LoadRewarded(placement);
-    UiUtil::SetSimpleMessage("현재 시청가능한 광고가 없습니다.\n잠시후 다시 시도해주세요.");
+    PlayerNotices::Get().SetSimpleMessage("현재 시청가능한 광고가 없습니다.\n잠시후 다시 시도해주세요.", 0);
 }
 
 void AdManager::RewardedAdCompletedHandler(std::string_view) {

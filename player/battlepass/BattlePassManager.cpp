@@ -10,9 +10,9 @@
 #include "engine/base/Log.h"
 #include "engine/text/TextFormat.h"
 #include "net/data/NetPlayerData.h"
+#include "player/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/quest/QuestUtil.h"
-#include "ui/util/UiUtil.h"
 
 namespace {
 DateTime UtcMidnight(DateTime t) { return DateTime(t.Date().Ticks(), DateTimeKind::Utc); }
@@ -173,7 +173,7 @@ void BattlePassManager::AddCommonBattlePassPoint(int point) {
         _commonBattlePassPoint[id] += point;
         if (NetBattlePassData* entry = store.FindBattlePass(id)) entry->point += point;
     }
-    if (QuestUtil::IsAnyCompletePassStep()) UiUtil::AddBadge(UI_NOTIFICATION_TYPE::EVENT_BATTLEPASS, 1);
+    if (QuestUtil::IsAnyCompletePassStep()) PlayerNotices::Get().AddBadge(UI_NOTIFICATION_TYPE::EVENT_BATTLEPASS, 1);
 }
 
 void BattlePassManager::SetEventBattlePassStep(int groupId, int step, int progress) {

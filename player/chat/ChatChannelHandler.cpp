@@ -7,10 +7,10 @@
 #include "net/online/OnlineManager.h"
 #include "net/requests/NetEnterChatChannel.h"
 #include "net/requests/NetGetGuildData.h"
+#include "player/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/chat/ChattingManager.h"
 #include "player/social/GuildHandler.h"
-#include "ui/util/UiUtil.h"
 
 namespace {
 constexpr int32_t kResultOk = 1;
@@ -53,12 +53,12 @@ ChatChannelRequests ChatChannelHandler::SetChannel(const ChatChannelData* data) 
     }
     default:
         if (!data->IsEnter) {
-            UiUtil::SetNetworkLoading(true);
+            PlayerNotices::Get().SetNetworkLoading(true);
             std::weak_ptr<ChatChannelHandler*> self = _self;
             OnlineManager::Instance().SendEnterChatChannel(data->ChannelName, 0, [self](NetEnterChatChannel& reply) {
                 if (const auto handler = self.lock()) (*handler)->OnEnterChannel(reply);
                 // The window closed meanwhile: the cover it raised still has to go.
-                else UiUtil::SetNetworkLoading(false);
+                else PlayerNotices::Get().SetNetworkLoading(false);
             });
             asked.EnterChannel = true;
             return asked;
@@ -74,7 +74,7 @@ ChatChannelRequests ChatChannelHandler::SetChannel(const ChatChannelData* data) 
 
 ChatChannelRequests ChatChannelHandler::OnEnterChannel(NetEnterChatChannel& reply) {
     ChatChannelRequests asked;
-    UiUtil::SetNetworkLoading(false);
+    PlayerNotices::Get().SetNetworkLoading(false);
     if (reply.resultCode != kResultOk) return asked;
     ChannelIndex = reply.channelIndex;
     ChannelName = reply.channelName;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/util/UiEventCallback.h"
 #include "player/chat/ChatInfo.h"
-#include "ui/framework/UiEvent.h"
 
 class NetEnterChatChannel;
 

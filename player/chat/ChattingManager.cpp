@@ -17,11 +17,9 @@
 #include "net/data/NetInfoRecords.h"
 #include "net/data/NetSocialData.h"
 #include "net/online/OnlineManager.h"
+#include "player/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/filter/StringFilter.h"
-#include "ui/framework/UiEventManager.h"
-#include "ui/framework/UiGameEvents.h"
-#include "ui/util/UiUtil.h"
 
 namespace {
 
@@ -106,7 +104,7 @@ void ChattingManager::AddChannelData(CHAT_CHANNEL channel, std::string_view chan
     }
     if (_chatChannelDatas.count(channelIndex)) return;
     _chatChannelDatas.emplace(channelIndex, entry);
-    UiEventManager::Instance().GetUiEvent<UiAddChatChannelEvent>().SetChannelData(entry).Notify();
+    PlayerNotices::Get().AddChatChannel(entry);
 }
 
 void ChattingManager::AddChannel(std::string_view channelName, int idx) {
@@ -228,7 +226,7 @@ void ChattingManager::AddChatInfo(ChatInfo* chat, bool isNotify) {
     if (!chat) return;
     if (chat->ChatCategory == CHAT_CATEGORY::WHISPER) {
         if (!_whisperInstances.count(chat->Pid)) AddWhisperChannel(chat->NickName, chat->Pid);
-        UiUtil::AddBadge(UI_NOTIFICATION_TYPE::CHATTING_WHISPER, 1);
+        PlayerNotices::Get().AddBadge(UI_NOTIFICATION_TYPE::CHATTING_WHISPER, 1);
     }
     ChatList* list = GetChatList(chat->ChatCategory, chat->Pid);
     // A dropped line goes back to the pool, so a long session never keeps lines nobody holds.

@@ -4,14 +4,13 @@
 #include <algorithm>
 
 #include "data/tables/TableManager.h"
+#include "engine/loop/Application.h"
 #include "net/data/NetBagData.h"
 #include "player/UserManager.h"
 
 namespace {
-template <class M> M& Storage() {
-    static M maps;
-    return maps;
-}
+/// The maps of the current run, kept by the Application (built from the tables on first use).
+template <class M> M& Storage() { return engine::ApplicationStore<M>(); }
 } // namespace
 
 CollectionUtil::Maps& CollectionUtil::Data() {

@@ -3,7 +3,6 @@
 
 #include "data/tables/TableManager.h"
 #include "player/UserManager.h"
-#include "ui/framework/UiNotifyTarget.h"
 
 void ContentsManager::OnStart() { BuildOpenContents(); }
 
@@ -15,11 +14,11 @@ void ContentsManager::BuildOpenContents() {
         if (row.clear_stage_idx > last) _openContents[row.clear_stage_idx].push_back(row.idx);
 }
 
-void ContentsManager::AddNotifyTarget(UiNotifyTarget* notify) {
+void ContentsManager::AddNotifyTarget(INotifyTarget* notify) {
     if (!notify) return;
-    const UI_NOTIFICATION_TYPE type = notify->NotificationType;
+    const UI_NOTIFICATION_TYPE type = notify->NotifyType();
     if (type == UI_NOTIFICATION_TYPE::NONE) return;
-    _uiNotifyTargets[type] = engine::Ref<UiNotifyTarget>(notify);
+    _uiNotifyTargets[type] = HeldTarget{engine::Ref<engine::Object>(&notify->NotifyObject()), notify};
     const ContentsTable_ContentsData* row = FindContetsTableData(type);
     if (!row) return;
     if (UserManager::Instance().GetLastClearStageIndex() < row->clear_stage_idx)
@@ -30,9 +29,9 @@ void ContentsManager::AddNotifyTarget(UiNotifyTarget* notify) {
         notify->SetContentLock(row->content_lock_text);
 }
 
-UiNotifyTarget* ContentsManager::FindNotify(UI_NOTIFICATION_TYPE notificationType) const {
+INotifyTarget* ContentsManager::FindNotify(UI_NOTIFICATION_TYPE notificationType) const {
     const auto it = _uiNotifyTargets.find(notificationType);
-    return it == _uiNotifyTargets.end() ? nullptr : it->second.Get();
+    return it == _uiNotifyTargets.end() || !it->second.life ? nullptr : it->second.target;
 }
 
 const ContentsTable_ContentsData* ContentsManager::FindContetsTableData(UI_NOTIFICATION_TYPE notiType) {
@@ -49,7 +48,7 @@ std::vector<const ContentsTable_ContentsData*> ContentsManager::SetClearStage(in
     for (const UI_NOTIFICATION_TYPE type : it->second) {
         // An unavailable content gets its click action back here too; its content lock returns at the next
         // registration of its target.
-        if (UiNotifyTarget* target = FindNotify(type)) target->SetUnlock();
+        if (INotifyTarget* target = FindNotify(type)) target->SetUnlock();
         if (const ContentsTable_ContentsData* row = FindContetsTableData(type)) announced.push_back(row);
     }
     return announced;

@@ -7,17 +7,17 @@
 #include "core/singleton/MonoSingleton.h"
 #include "data/tables/UiNotificationType.h"
 #include "engine/base/Object.h"
+#include "player/contents/INotifyTarget.h"
 
-class UiNotifyTarget;
 struct ContentsTable_ContentsData;
 
 /// One for the run; main thread only. Targets are held by Ref: a destroyed button is simply not found.
 class ContentsManager : public MonoSingleton<ContentsManager> {
 public:
     /// Registers the target (a later one of the same type replaces it) and sets its lock state.
-    void AddNotifyTarget(UiNotifyTarget* notify);
+    void AddNotifyTarget(INotifyTarget* notify);
     /// The registered live target, or null.
-    UiNotifyTarget* FindNotify(UI_NOTIFICATION_TYPE notificationType) const;
+    INotifyTarget* FindNotify(UI_NOTIFICATION_TYPE notificationType) const;
     /// The contents row of that type, or null.
     static const ContentsTable_ContentsData* FindContetsTableData(UI_NOTIFICATION_TYPE notiType);
     /// Unlocks and announces the contents that this stage's clear opens; the rows announced, in table order.
@@ -32,7 +32,12 @@ protected:
 private:
     void BuildOpenContents();
 
-    std::map<UI_NOTIFICATION_TYPE, engine::Ref<UiNotifyTarget>> _uiNotifyTargets;
+    /// A registered target and the life of its object.
+    struct HeldTarget {
+        engine::Ref<engine::Object> life;
+        INotifyTarget* target = nullptr;
+    };
+    std::map<UI_NOTIFICATION_TYPE, HeldTarget> _uiNotifyTargets;
     std::map<int, std::vector<UI_NOTIFICATION_TYPE>> _openContents;
     bool _started = false;
 };

@@ -7,6 +7,7 @@
 #include "core/singleton/SingletonRoot.h"
 #include "core/util/StringUtil.h"
 #include "data/tables/TableManager.h"
+#include "engine/loop/Application.h"
 #include "engine/text/UnicodeCategory.h"
 #include "engine/text/Utf.h"
 
@@ -127,6 +128,15 @@ void StringFilter::SetWordRows(std::span<const WordFilterTable_WordFilterData> r
     }
     _wordsLoaded = true;
 }
+
+namespace {
+/// The shared filter of the current run, kept by the Application.
+struct SharedFilter {
+    StringFilter filter;
+};
+} // namespace
+
+StringFilter& StringUtil::Filter() { return engine::ApplicationStore<SharedFilter>().filter; }
 
 void StringFilter::ReloadWordTable() {
     _wordsLoaded = false;

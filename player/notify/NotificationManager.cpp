@@ -10,7 +10,6 @@
 #include "data/tables/UiTables.h"
 #include "engine/services/MobileServices.h"
 #include "player/contents/ContentsManager.h"
-#include "ui/framework/UiNotifyTarget.h"
 
 void NotificationManager::OnCreate() {
     engine::MobileServices::Notifications().Initialize();
@@ -86,7 +85,7 @@ UI_NOTIFICATION_TYPE NotificationManager::ParentOf(UI_NOTIFICATION_TYPE type) co
 void NotificationManager::SetMark(UI_NOTIFICATION_TYPE type, bool active) {
     // The target of the type is registered only while its screen is loaded.
     if (ContentsManager::IsNull()) return;
-    if (UiNotifyTarget* target = ContentsManager::Instance().FindNotify(type)) target->SetActiveNewNotify(active);
+    if (INotifyTarget* target = ContentsManager::Instance().FindNotify(type)) target->SetActiveNewNotify(active);
 }
 
 bool NotificationManager::SetUiNotification(UI_NOTIFICATION_TYPE type, int32_t value) {

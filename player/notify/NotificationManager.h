@@ -12,7 +12,6 @@
 #include "engine/services/LocalNotifications.h"
 
 class DateTime;
-class UiNotifyTarget;
 
 /// Scene-spanning. A badge set on a type lights the mark of its button and of every button above it in the tree the
 /// contents table describes; clearing it turns marks off where nothing below them is counted. Main thread only.

@@ -10,11 +10,11 @@
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
 #include "net/data/NetBagData.h"
+#include "player/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/battlepass/BattlePassManager.h"
 #include "player/quest/QuestUtil.h"
 #include "player/record/RecordUtil.h"
-#include "ui/util/UiUtil.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ void QuestManager::UpdateRepeatQuest(REPEAT_TYPE questType, int tableId, int pro
     }
     if (progress == stored) return;
     if (progress >= row->clearCount)
-        UiUtil::AddBadge(questType == REPEAT_TYPE::Daily ? UI_NOTIFICATION_TYPE::QUEST_TAB_DAILY
+        PlayerNotices::Get().AddBadge(questType == REPEAT_TYPE::Daily ? UI_NOTIFICATION_TYPE::QUEST_TAB_DAILY
                                                             : UI_NOTIFICATION_TYPE::QUEST_TAB_WEEKLY,
                             1);
     if (questType == REPEAT_TYPE::Weekly || write) QuestUtil::SendRepeatQuestProgressRecrod(questType, tableId, progress);
@@ -273,7 +273,7 @@ void QuestManager::AddMainQuestProgress(int groupIdx, int sequence, int progress
         return;
     }
     *p += progress;
-    if (IsCompleteQuest(groupIdx, sequence)) UiUtil::AddBadge(UI_NOTIFICATION_TYPE::QUEST_TAB_MAIN, 1);
+    if (IsCompleteQuest(groupIdx, sequence)) PlayerNotices::Get().AddBadge(UI_NOTIFICATION_TYPE::QUEST_TAB_MAIN, 1);
 }
 
 void QuestManager::UpdateMainQuestProgress(int groupIdx, int sequence, int progress) {
@@ -285,7 +285,7 @@ void QuestManager::UpdateMainQuestProgress(int groupIdx, int sequence, int progr
         return;
     }
     if (progress > *p) *p = progress;
-    if (IsCompleteQuest(groupIdx, sequence)) UiUtil::AddBadge(UI_NOTIFICATION_TYPE::QUEST_TAB_MAIN, 1);
+    if (IsCompleteQuest(groupIdx, sequence)) PlayerNotices::Get().AddBadge(UI_NOTIFICATION_TYPE::QUEST_TAB_MAIN, 1);
 }
 
 void QuestManager::AddQuestSequence(int groupIdx) {
@@ -341,7 +341,7 @@ void QuestManager::SetWeeklyQuestData(const NetWeeklyQuestData& data) {
         if (QuestUtil::IsNetWeeklyQuestComplete(step, data))
             Completed(REPEAT_TYPE::Weekly).push_back(row.idx);
         else if (p >= row.clear_count)
-            UiUtil::AddBadge(UI_NOTIFICATION_TYPE::QUEST_TAB_WEEKLY, 1);
+            PlayerNotices::Get().AddBadge(UI_NOTIFICATION_TYPE::QUEST_TAB_WEEKLY, 1);
     }
 }
 
@@ -354,7 +354,7 @@ void QuestManager::SetDailyQuestData(const NetDailyQuestData& data) {
         if (QuestUtil::IsNetDailyQuestComplete(step, data))
             Completed(REPEAT_TYPE::Daily).push_back(row.idx);
         else if (p >= row.clear_count)
-            UiUtil::AddBadge(UI_NOTIFICATION_TYPE::QUEST_TAB_DAILY, 1);
+            PlayerNotices::Get().AddBadge(UI_NOTIFICATION_TYPE::QUEST_TAB_DAILY, 1);
     }
 }
 

@@ -9,11 +9,11 @@
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
 #include "engine/text/TextFormat.h"
+#include "player/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/battlepass/BattlePassManager.h"
 #include "player/quest/QuestManager.h"
 #include "player/record/RecordUtil.h"
-#include "ui/util/UiUtil.h"
 
 namespace {
 
@@ -135,7 +135,7 @@ void QuestUtil::UpdateQuestProgress(QUEST_TYPE type, int progress, int param) {
     WalkQuestEvent(
         type, param, [&](int group, int sequence) { quests.UpdateMainQuestProgress(group, sequence, progress); },
         [&](int pass, int step) { passes.SetEventBattlePassStep(pass, step, progress); });
-    if (IsAnyCompletePassStep()) UiUtil::AddBadge(UI_NOTIFICATION_TYPE::EVENT_BATTLEPASS, 1);
+    if (IsAnyCompletePassStep()) PlayerNotices::Get().AddBadge(UI_NOTIFICATION_TYPE::EVENT_BATTLEPASS, 1);
 }
 
 void QuestUtil::RewardMainQuest(int groupIdx, int currentSequence) {

@@ -8,6 +8,7 @@
 #include "core/pool/InstancePoolManager.h"
 #include "core/save/ES3Util.h"
 #include "engine/base/Log.h"
+#include "engine/loop/Application.h"
 #include "net/NetManager.h"
 #include "net/binary/NetPlaintextMaker.h"
 #include "net/client/Crypt.h"
@@ -17,20 +18,17 @@
 #include "player/record/RecordFactory.h"
 
 namespace {
-NetPlaintextMaker& SharedMaker() {
-    static NetPlaintextMaker maker;
-    return maker;
-}
-
-std::function<bool()>& ReadyCheck() {
-    static std::function<bool()> check;
-    return check;
-}
-
-std::deque<GameRecorder::PendingRecord>& Backlog() {
-    static std::deque<GameRecorder::PendingRecord> backlog;
-    return backlog;
-}
+/// The recorder's state in the current run, kept by the Application: its byte writer, the readiness check and
+/// the records the server client could not take yet.
+struct RecorderState {
+    NetPlaintextMaker maker;
+    std::function<bool()> readyCheck;
+    std::deque<GameRecorder::PendingRecord> backlog;
+};
+RecorderState& S() { return engine::ApplicationStore<RecorderState>(); }
+NetPlaintextMaker& SharedMaker() { return S().maker; }
+std::function<bool()>& ReadyCheck() { return S().readyCheck; }
+std::deque<GameRecorder::PendingRecord>& Backlog() { return S().backlog; }
 
 std::string CountKey(int64_t saveCount) { return std::to_string(saveCount); }
 

@@ -4,9 +4,10 @@
 #include "core/extensions/Extensions.h"
 #include "core/pool/InstancePoolManager.h"
 #include "core/time/DeviceClock.h"
+#include "engine/loop/Application.h"
 #include "net/data/NetSocialData.h"
+#include "player/PlayerNotices.h"
 #include "player/social/FriendUtil.h"
-#include "ui/util/UiUtil.h"
 
 namespace {
 FriendPlayerData* Take(std::map<int64_t, FriendPlayerData*>& map, int64_t pid) {
@@ -137,14 +138,18 @@ FRIEND_STATE FriendHandler::GetFriendState(int64_t pid) const {
 
 // ---- FriendUtil ----
 
+namespace {
+/// The shared handler of the current run, kept by the Application.
+struct SharedHandler {
+    FriendHandler handler;
+};
+} // namespace
+
 FriendHandler& FriendUtil::Handler() {
-    // The pool is made first so that it outlives the handler, whose destructor gives its entries back.
-    static FriendHandler& handler = []() -> FriendHandler& {
-        InstancePoolManager::Instance();
-        static FriendHandler made;
-        return made;
-    }();
-    return handler;
+    // The pool is made first: the stores go newest first, so it outlives the handler, whose destructor gives its
+    // entries back.
+    InstancePoolManager::Instance();
+    return engine::ApplicationStore<SharedHandler>().handler;
 }
 
 void FriendUtil::AddFriend(const NetFriendData& data) { Handler().AddFriend(data, false); }
@@ -168,11 +173,11 @@ bool FriendUtil::IsFollowOrRequest(int64_t pid) {
 }
 void FriendUtil::AddFollower(int64_t pid, std::string_view name) { Handler().AddFollower(pid, name); }
 void FriendUtil::AddRequester(int64_t pid, std::string_view name) {
-    UiUtil::AddBadge(UI_NOTIFICATION_TYPE::FRIEND_TAB_REQUEST, 1);
+    PlayerNotices::Get().AddBadge(UI_NOTIFICATION_TYPE::FRIEND_TAB_REQUEST, 1);
     Handler().AddRequester(pid, name);
 }
 void FriendUtil::ApproveFriend(int64_t pid, std::string_view name) {
-    UiUtil::AddBadge(UI_NOTIFICATION_TYPE::QUICK_SLOT_FRIEND, 1);
+    PlayerNotices::Get().AddBadge(UI_NOTIFICATION_TYPE::QUICK_SLOT_FRIEND, 1);
     Handler().ApproveFriend(pid, name);
 }
 void FriendUtil::RemoveFriend(int64_t pid) { Handler().RemoveFriend(pid); }

@@ -16,12 +16,18 @@
 #include "engine/web/Reachability.h"
 #include "ui/util/UiUtil.h"
 
-int AssetBundlePatcher::StaticPatchCount = 0;
-int AssetBundlePatcher::Version = 0;
-int AssetBundlePatcher::OldVersion = 0;
-bool AssetBundlePatcher::IsExistOldChcker = false;
-std::vector<AssetBundlePatchInfo> AssetBundlePatcher::_assetBundlePatchInfos;
-std::vector<AssetBundlePatchInfo> AssetBundlePatcher::_assetBundleOldPatchInfos;
+namespace {
+/// The manifests' entries of the current run, kept by the Application.
+struct PatchLists {
+    std::vector<AssetBundlePatchInfo> current;
+    std::vector<AssetBundlePatchInfo> old;
+};
+std::vector<AssetBundlePatchInfo>& CurrentList() { return engine::ApplicationStore<PatchLists>().current; }
+std::vector<AssetBundlePatchInfo>& OldList() { return engine::ApplicationStore<PatchLists>().old; }
+} // namespace
+
+const std::vector<AssetBundlePatchInfo>& AssetBundlePatcher::AssetBundlePatchInfos() { return CurrentList(); }
+const std::vector<AssetBundlePatchInfo>& AssetBundlePatcher::AssetBundleOldPatchInfos() { return OldList(); }
 
 namespace {
 
@@ -119,7 +125,7 @@ int AssetBundlePatcher::ParseManifest(std::string_view text, int& version, std::
 }
 
 void AssetBundlePatcher::LoadPatchList() {
-    _assetBundlePatchInfos.clear();
+    CurrentList().clear();
     const std::filesystem::path path = Folder() / ManifestFileName;
     std::optional<std::string> text = ReadBounded(path, MaxManifestBytes);
     if (!text) {
@@ -133,12 +139,12 @@ void AssetBundlePatcher::LoadPatchList() {
 
 void AssetBundlePatcher::AddAssetPatchInfo(AssetBundlePatchInfo info) {
     if (info.IsStatic) ++StaticPatchCount;
-    _assetBundlePatchInfos.push_back(std::move(info));
+    CurrentList().push_back(std::move(info));
 }
 
 void AssetBundlePatcher::LoadOldPatchList() {
     IsExistOldChcker = true;
-    _assetBundleOldPatchInfos.clear();
+    OldList().clear();
     const std::filesystem::path path = Folder() / BackupManifestFileName;
     std::optional<std::string> text = ReadBounded(path, MaxManifestBytes);
     if (!text) {
@@ -152,12 +158,12 @@ void AssetBundlePatcher::LoadOldPatchList() {
 }
 
 void AssetBundlePatcher::AddAssetOldPatchInfo(AssetBundlePatchInfo info) {
-    _assetBundleOldPatchInfos.push_back(std::move(info));
+    OldList().push_back(std::move(info));
 }
 
 void AssetBundlePatcher::Clear() {
     StaticPatchCount = 0;
-    _assetBundleOldPatchInfos.clear();
+    OldList().clear();
 }
 
 void AssetBundlePatcher::CheckAssetbundles(std::function<void()> finish) {
@@ -182,9 +188,9 @@ bool AssetBundlePatcher::NeedsDownload(const AssetBundlePatchInfo& entry, std::o
 void AssetBundlePatcher::PatchChecking() {
     std::vector<AssetBundleDownInfo> list;
     const std::map<std::string, Hash128> installed = LoadInstalledHashes();
-    const std::vector<AssetBundlePatchInfo>* backup = IsExistOldChcker ? &_assetBundleOldPatchInfos : nullptr;
-    for (size_t i = 0; i < _assetBundlePatchInfos.size(); ++i) {
-        const AssetBundlePatchInfo& entry = _assetBundlePatchInfos[i];
+    const std::vector<AssetBundlePatchInfo>* backup = IsExistOldChcker ? &OldList() : nullptr;
+    for (size_t i = 0; i < CurrentList().size(); ++i) {
+        const AssetBundlePatchInfo& entry = CurrentList()[i];
         std::error_code ec;
         const std::filesystem::path file = Folder() / entry.FullName;
         std::optional<uint64_t> localSize;
@@ -211,8 +217,8 @@ void AssetBundlePatcher::PatchChecking() {
 }
 
 void AssetBundlePatcher::AddDownList(size_t index, std::vector<AssetBundleDownInfo>& list) {
-    if (index >= _assetBundlePatchInfos.size()) return;
-    const AssetBundlePatchInfo& entry = _assetBundlePatchInfos[index];
+    if (index >= CurrentList().size()) return;
+    const AssetBundlePatchInfo& entry = CurrentList()[index];
     SystemEnvironment* environment = SystemEnvironment::Instance();
     const std::string base = environment ? environment->AssetBundleURL() : std::string();
     list.emplace_back(engine::Format("{0}{1}", base, entry.FullName), entry.FullName, entry.FileSize, entry.Type,

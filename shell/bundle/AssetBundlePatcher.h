@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/loop/RunField.h"
 #include "shell/bundle/AssetBundlePatchInfo.h"
 
 /// Static; main thread only.
@@ -24,13 +25,14 @@ public:
     /// A manifest longer than this is not read.
     static constexpr uint64_t MaxManifestBytes = 16u << 20;
 
+    // The patch state of the current run (each Application starts with zeros and empty lists).
     /// Static entries counted by AddAssetPatchInfo since the last Clear.
-    static int StaticPatchCount;
-    static int Version;
-    static int OldVersion;
-    static bool IsExistOldChcker;
-    static const std::vector<AssetBundlePatchInfo>& AssetBundlePatchInfos() { return _assetBundlePatchInfos; }
-    static const std::vector<AssetBundlePatchInfo>& AssetBundleOldPatchInfos() { return _assetBundleOldPatchInfos; }
+    static constexpr engine::RunField<int, struct StaticPatchCountTag> StaticPatchCount{};
+    static constexpr engine::RunField<int, struct VersionTag> Version{};
+    static constexpr engine::RunField<int, struct OldVersionTag> OldVersion{};
+    static constexpr engine::RunField<bool, struct IsExistOldChckerTag> IsExistOldChcker{};
+    static const std::vector<AssetBundlePatchInfo>& AssetBundlePatchInfos();
+    static const std::vector<AssetBundlePatchInfo>& AssetBundleOldPatchInfos();
 
     /// Reads "AssetBundleData.txt" of the persistent data folder into the current list (StaticPatchCount keeps
     /// counting); a missing file leaves the list empty.
@@ -76,8 +78,4 @@ public:
 
     /// Folder of the manifests and bundles: the persistent data folder.
     static std::filesystem::path Folder();
-
-private:
-    static std::vector<AssetBundlePatchInfo> _assetBundlePatchInfos;
-    static std::vector<AssetBundlePatchInfo> _assetBundleOldPatchInfos;
 };

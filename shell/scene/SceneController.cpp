@@ -8,11 +8,29 @@
 #include "shell/scene/MainSceneManager.h"
 #include "shell/scene/TitleSceneManager.h"
 #include "engine/base/Log.h"
+#include "engine/loop/Application.h"
 #include "ui/framework/UIManager.h"
 
 namespace {
 constexpr const char* kNames[] = {"IntroScene", "TitleScene", "MainScene", "MAX"};
+
+/// The scene record of the current run, kept by the Application.
+struct SceneRecord {
+    SceneController::SCENE_TYPE current = SceneController::SCENE_TYPE::MAX;
+    SceneController::SCENE_TYPE previous = SceneController::SCENE_TYPE::MAX;
+    engine::Ref<BaseSceneManager> manager;
+};
+/// Outside a run no scene is loaded.
+const SceneRecord kNoRun;
+const SceneRecord& Read() {
+    return engine::Application::HasCurrent() ? engine::ApplicationStore<SceneRecord>() : kNoRun;
 }
+SceneRecord& Write() { return engine::ApplicationStore<SceneRecord>(); }
+} // namespace
+
+SceneController::SCENE_TYPE SceneController::CurrentSceneType() { return Read().current; }
+SceneController::SCENE_TYPE SceneController::PreviousSceneType() { return Read().previous; }
+BaseSceneManager* SceneController::CurrentScene() { return Read().manager.Get(); }
 
 const char* SceneController::SceneName(SCENE_TYPE type) {
     int i = static_cast<int>(type);
@@ -52,26 +70,26 @@ std::shared_ptr<engine::AsyncOperation> SceneController::LoadSceneAsync(std::str
 }
 
 void SceneController::SetSceneType(SCENE_TYPE type) {
-    if (type == currSceneType_) return;
-    prevSceneType_ = currSceneType_;
-    currSceneType_ = type;
+    SceneRecord& record = Write();
+    if (type == record.current) return;
+    record.previous = record.current;
+    record.current = type;
     engine::Log::Info(std::string("scene: ") + SceneName(type));
 }
 
-void SceneController::SetCurrentScene(BaseSceneManager* manager) { currentScene_ = manager; }
+void SceneController::SetCurrentScene(BaseSceneManager* manager) { Write().manager = manager; }
 
 TitleSceneManager* SceneController::GetTitleSceneManager() {
-    if (currSceneType_ != SCENE_TYPE::TitleScene) return nullptr;
-    return dynamic_cast<TitleSceneManager*>(currentScene_.Get());
+    if (CurrentSceneType() != SCENE_TYPE::TitleScene) return nullptr;
+    return dynamic_cast<TitleSceneManager*>(CurrentScene());
 }
 
 MainSceneManager* SceneController::GetMainSceneManager() {
-    if (currSceneType_ != SCENE_TYPE::MainScene) return nullptr;
-    return dynamic_cast<MainSceneManager*>(currentScene_.Get());
+    if (CurrentSceneType() != SCENE_TYPE::MainScene) return nullptr;
+    return dynamic_cast<MainSceneManager*>(CurrentScene());
 }
 
 void SceneController::Reset() {
-    currSceneType_ = SCENE_TYPE::MAX;
-    prevSceneType_ = SCENE_TYPE::MAX;
-    currentScene_.Reset();
+    if (!engine::Application::HasCurrent()) return;
+    Write() = SceneRecord{};
 }

@@ -13,7 +13,7 @@ class BaseSceneManager;
 class TitleSceneManager;
 class MainSceneManager;
 
-/// Static scene tracker. A scene's registered name equals its SCENE_TYPE value name.
+/// Static scene tracker over the current run. A scene's registered name equals its SCENE_TYPE value name.
 class SceneController {
 public:
     enum class SCENE_TYPE { IntroScene = 0, TitleScene = 1, MainScene = 2, MAX = 3 };
@@ -29,11 +29,11 @@ public:
 
     /// A different type becomes current and the old current becomes previous; the same type changes nothing.
     static void SetSceneType(SCENE_TYPE type);
-    static SCENE_TYPE CurrentSceneType() { return currSceneType_; }
-    static SCENE_TYPE PreviousSceneType() { return prevSceneType_; }
+    static SCENE_TYPE CurrentSceneType();
+    static SCENE_TYPE PreviousSceneType();
 
     /// The manager of the scene created last (absent once destroyed).
-    static BaseSceneManager* CurrentScene() { return currentScene_.Get(); }
+    static BaseSceneManager* CurrentScene();
     static void SetCurrentScene(BaseSceneManager* manager);
     /// The current manager while the current type is TitleScene and it is a title manager; else null.
     static TitleSceneManager* GetTitleSceneManager();
@@ -42,11 +42,7 @@ public:
 
     static const char* SceneName(SCENE_TYPE type);
     static std::optional<SCENE_TYPE> ParseSceneName(std::string_view name);
-    /// Back to the start-up state (both types MAX, no manager); for a fresh application run.
+    /// Back to the start-up state (both types MAX, no manager). A new Application starts there anyway: the
+    /// record is kept by the current Application.
     static void Reset();
-
-private:
-    static inline SCENE_TYPE currSceneType_ = SCENE_TYPE::MAX;
-    static inline SCENE_TYPE prevSceneType_ = SCENE_TYPE::MAX;
-    static inline engine::Ref<BaseSceneManager> currentScene_;
 };

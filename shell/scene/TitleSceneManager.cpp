@@ -41,9 +41,8 @@ void TitleSceneManager::OnCreate() {
     if (environment) OnlineManager::Instance().SystemEnvironmentData = environment;
     RefreshVersion();
     const bool bundles = environment && environment->AssetPackage == SystemEnvironment::AssetPackageType::BundlesPack;
+    // Bundles are downloaded into, and opened from, the registry's folder (the persistent data folder).
     AssetBundleManager::SetUseBundles(bundles);
-    // Bundles are downloaded into, and opened from, the persistent data folder.
-    if (bundles) AssetBundleManager::SetBundleFolder(engine::DataFolders::Persistent());
     if (!bundles) {
         Initialize();
         return;
@@ -187,7 +186,7 @@ engine::Routine TitleSceneManager::LoadAssetBundle() {
         co_return;
     }
     ShowSlider(true);
-    const int total = std::max(AssetBundlePatcher::StaticPatchCount, 1);
+    const int total = std::max<int>(AssetBundlePatcher::StaticPatchCount, 1);
     int count = 0;
     for (const AssetBundlePatchInfo& entry : entries) {
         if (!entry.IsStatic || !entry.FileName) continue;

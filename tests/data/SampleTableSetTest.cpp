@@ -5,8 +5,7 @@
 #include <string>
 
 #include "tests/support/LogCapture.h"
-#include "core/resources/AssetBundleManager.h"
-#include "core/resources/ResourceManager.h"
+#include "tests/support/SampleContent.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/testing/TestDriver.h"
@@ -15,11 +14,8 @@ namespace {
 
 class SampleTableSet : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        AssetBundleManager::SetUseBundles(false);
-        ResourceManager::SetBuiltInRoot(std::string(CLIENT_SOURCE_DIR) + "/content");
-    }
     void SetUp() override {
+        test_support::UseBuiltInContent(test_support::SampleContent());
         TableManager::Instance().Initialize();
         loadLog = log.lines;
     }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/support/LogCapture.h"
+#include "tests/support/SampleContent.h"
 #include "core/resources/AssetBundleData.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
@@ -19,14 +20,8 @@ const std::string kFixtures = std::string(CLIENT_SOURCE_DIR) + "/tests/fixtures/
 
 class TableRegistry : public ::testing::Test {
 protected:
-    void SetUp() override {
-        AssetBundleManager::SetUseBundles(false);
-        AssetBundleManager::SetBundleFolder({});
-        ResourceManager::SetBuiltInRoot(kFixtures + "/partial");
-    }
+    void SetUp() override { test_support::UseBuiltInContent(kFixtures + "/partial"); }
     void TearDown() override {
-        AssetBundleManager::SetUseBundles(false);
-        AssetBundleManager::SetBundleFolder({});
         if (!temp.empty()) std::filesystem::remove_all(temp);
     }
     std::filesystem::path temp;
@@ -66,7 +61,8 @@ TEST_F(TableRegistry, SecondInitializeKeepsTableObjectsAndReplacesRows) {
     tables.Initialize();
     const ItemTable* before = tables.ItemTableData();
     EXPECT_TRUE(tables.ItemTableData()->Contains(101));
-    ResourceManager::SetBuiltInRoot(std::string(CLIENT_SOURCE_DIR) + "/content");
+    // Another loader, over the sample content; the registry's source asks whichever loader the run has.
+    test_support::ReplaceLoader(test_support::SampleContent());
     tables.Initialize();
     EXPECT_EQ(tables.ItemTableData(), before);
     EXPECT_TRUE(tables.ItemTableData()->Contains(601));
@@ -81,7 +77,8 @@ TEST_F(TableRegistry, BundlesPackTakesTablesFromTheTableBundleAndFallsBackToBuil
                            "<rows><row><idx>999</idx><item_name>번들</item_name></row></rows>"));
     AssetBundleData naming(nullptr, TableManager::TableScriptableObjectOneKey, AssetBundleType::ScriptableObject, true);
     ASSERT_TRUE(writer.Write(temp / naming.GetAssetBundleName()));
-    AssetBundleManager::SetBundleFolder(temp);
+    AssetBundleManager::DestroyInstance();
+    AssetBundleManager::CreateInstance(AssetBundleManagerDef{temp});
     AssetBundleManager::SetUseBundles(true);
     auto data = std::make_shared<AssetBundleData>(nullptr, "tablescriptableobject", AssetBundleType::ScriptableObject, true);
     AssetBundleManager::LocalConnect_NotCoroutine(data);

@@ -8,14 +8,14 @@
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/testing/TestDriver.h"
+#include "tests/support/SampleContent.h"
 
 namespace {
 
 class TableUtilTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        AssetBundleManager::SetUseBundles(false);
-        ResourceManager::SetBuiltInRoot(std::string(CLIENT_SOURCE_DIR) + "/tests/fixtures/tables/partial");
+        test_support::UseBuiltInContent(std::string(CLIENT_SOURCE_DIR) + "/tests/fixtures/tables/partial");
         TableManager::Instance().Initialize();
     }
     engine::testing::TestDriver driver;

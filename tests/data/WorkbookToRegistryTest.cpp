@@ -13,6 +13,7 @@
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"
 #include "engine/testing/TestDriver.h"
+#include "tests/support/SampleContent.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ TEST(WorkbookToRegistry, ConvertedTablesLoadWithTheWorkbooksCells) {
         << output;
 
     engine::testing::TestDriver driver;
-    AssetBundleManager::SetUseBundles(false);
-    ResourceManager::SetBuiltInRoot(root);
+    test_support::UseBuiltInContent(root);
     LogCapture log;
     TableManager& tables = TableManager::Instance();
     tables.Initialize();

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/log/LogManager.h"
+#include "shell/startup/GameStartup.h"
 #include "shell/scene/SceneController.h"
 #include "engine/web/WebRequest.h"
 #include "tests/support/ReportServer.h"
@@ -15,6 +16,8 @@ class DebugReportIdentity : public PlayerFixture {
 protected:
     void SetUp() override {
         PlayerFixture::SetUp();
+        // The shell's reporter names the player; the reporter alone (core) knows nobody.
+        LogManager::CreateInstance(ShellLogDefinition());
         ResourceManager::Instance().Remove(ResourceManager::SettingsAssetName);
         ResourceManager::Instance().Cached(
             ResourceManager::SettingsAssetName,

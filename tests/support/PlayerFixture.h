@@ -8,22 +8,21 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "tests/support/LogCapture.h"
-#include "core/resources/AssetBundleManager.h"
-#include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
 #include "net/data/NetFullPlayerData.h"
 #include "player/UserManager.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SampleContent.h"
+#include "shell/startup/GameStartup.h"
 
 class PlayerFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        AssetBundleManager::SetUseBundles(false);
-        ResourceManager::SetBuiltInRoot(std::string(CLIENT_SOURCE_DIR) + "/content");
-    }
     void SetUp() override {
+        test_support::UseBuiltInContent(test_support::SampleContent());
+        // Badges and toasts the rules raise go through the screens, as in the game.
+        InstallScreenNotices();
         folder = std::filesystem::temp_directory_path() /
                  ("player_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -9,8 +9,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/resources/AssetBundleManager.h"
-#include "core/resources/ResourceManager.h"
 #include "core/time/DeviceClock.h"
 #include "core/time/TimeManager.h"
 #include "data/tables/TableManager.h"
@@ -23,6 +21,8 @@
 #include "player/quest/QuestManager.h"
 #include "player/record/GameRecorder.h"
 #include "player/record/RecordType.h"
+#include "tests/support/SampleContent.h"
+#include "shell/startup/GameStartup.h"
 
 /// One captured record: its kind, its save count and its 32-bit fields after the kind.
 struct SeenRecord {
@@ -36,8 +36,9 @@ protected:
     static constexpr int64_t kPid = 7001;
 
     void SetUp() override {
-        AssetBundleManager::SetUseBundles(false);
-        ResourceManager::SetBuiltInRoot(std::string(CLIENT_SOURCE_DIR) + "/content");
+        test_support::UseBuiltInContent(test_support::SampleContent());
+        // Badges and toasts the rules raise go through the screens, as in the game.
+        InstallScreenNotices();
         folder = std::filesystem::temp_directory_path() /
                  ("progress_" + std::to_string(::getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());

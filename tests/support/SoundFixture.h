@@ -33,14 +33,12 @@ protected:
         Write("Sounds/FX/wind.wav", audio_test::WavBytes(8000));
         Write("Sounds/FX/notes.txt", "not a clip");
         Write("Extra/boom.wav", audio_test::WavBytes(400));
-        previousRoot = ResourceManager::BuiltInRoot();
-        ResourceManager::SetBuiltInRoot(root);
+        ResourceManager::CreateInstance(ResourceManagerDef{root});
         engine::DataFolders::SetBase(root / "data");
         engine::Preferences::DeleteAll();
         engine::DeviceInfo::SetMuted(false);
     }
     void TearDown() override {
-        ResourceManager::SetBuiltInRoot(previousRoot);
         engine::DeviceInfo::SetMuted(false);
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
@@ -52,7 +50,6 @@ protected:
     }
 
     std::filesystem::path root;
-    std::filesystem::path previousRoot;
     engine::testing::TestDriver driver;
     engine::NullAudioBackend& out = engine::Audio::UseNullBackend();
 };

@@ -19,6 +19,7 @@
 #include "ui/framework/UiComponentKinds.h"
 #include "ui/framework/UiPopupWindow.h"
 #include "ui/framework/UiStaticPopupWindow.h"
+#include "shell/startup/GameStartup.h"
 
 namespace ui_test {
 
@@ -73,11 +74,13 @@ inline void CacheFixtureTemplate(const std::string& name) {
                                                                        file.string()));
 }
 
-/// A fresh application with the real content folder and the fixture windows registered.
+/// A fresh application with the real content folder, the screens' notices and the fixture windows registered.
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResourceManager::SetBuiltInRoot(std::filesystem::path(CLIENT_SOURCE_DIR) / "content");
+        ResourceManager::CreateInstance(ResourceManagerDef{std::filesystem::path(CLIENT_SOURCE_DIR) / "content"});
+        // The player rules the windows react to show themselves through the screens, as in the game.
+        InstallScreenNotices();
         Trace().clear();
         RegisterWindowKind<TestScreenWindow>();
         RegisterWindowKind<TestOtherWindow>();

@@ -2,15 +2,13 @@
 // which clash with the table enumerations in one translation unit.
 #include <filesystem>
 
-#include "core/resources/AssetBundleManager.h"
-#include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"
+#include "tests/support/SampleContent.h"
 
 namespace ui_test {
 
 void LoadSampleTables() {
-    AssetBundleManager::SetUseBundles(false);
-    ResourceManager::SetBuiltInRoot(std::filesystem::path(CLIENT_SOURCE_DIR) / "content");
+    if (TableManager::IsNull()) test_support::UseBuiltInContent(test_support::SampleContent());
     TableManager::Instance().Initialize();
 }
 

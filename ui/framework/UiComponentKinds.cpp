@@ -13,8 +13,15 @@
 #include "ui/popups/UiSimpleMessagePopupWindow.h"
 #include "ui/title/UiServicePopupWindow.h"
 
+namespace {
+/// Marks the run whose kind registry holds the framework's kinds.
+struct FrameworkKindsRegistered {
+    bool done = false;
+};
+} // namespace
+
 void RegisterUiComponentKinds() {
-    static bool registered = false;
+    bool& registered = engine::ApplicationStore<FrameworkKindsRegistered>().done;
     if (registered) return;
     registered = true;
     RegisterWindowKind<UiMessagePopupWindow>();

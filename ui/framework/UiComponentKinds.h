@@ -5,11 +5,12 @@
 #include <type_traits>
 
 #include "core/singleton/SingletonRoot.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "ui/framework/UiBaseWindow.h"
 
-/// Registers the framework's own component kinds and the shared popups; idempotent.
+/// Registers the framework's own component kinds and the shared popups in the current run's registry; idempotent.
 void RegisterUiComponentKinds();
 
 /// The registry key and template name of window class T: its class name.
@@ -18,11 +19,17 @@ std::string WindowKey() {
     return SingletonRoot::BareTypeName(typeid(T));
 }
 
-/// Registers window class T as a template kind named after the class; later calls do nothing.
+/// Marks the run whose kind registry holds window class T.
+template <class T>
+struct WindowKindRegistered {
+    bool done = false;
+};
+
+/// Registers window class T as a template kind named after the class; later calls in the same run do nothing.
 template <class T>
 void RegisterWindowKind() {
     static_assert(std::is_base_of_v<UiBaseWindow, T>);
-    static bool registered = false;
+    bool& registered = engine::ApplicationStore<WindowKindRegistered<T>>().done;
     if (registered) return;
     registered = true;
     engine::TemplateKinds::Register(

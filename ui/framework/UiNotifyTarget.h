@@ -8,6 +8,7 @@
 #include "engine/base/Object.h"
 #include "engine/ui/Signal.h"
 #include "engine/ui/UiBehaviour.h"
+#include "player/contents/INotifyTarget.h"
 
 namespace engine {
 class Button;
@@ -18,18 +19,20 @@ class TemplateValue;
 
 /// A lock saves the button's own click handling and puts a message in its place; the unlock gives the saved
 /// handling back unchanged. The notification service and the content unlock service drive the target.
-class UiNotifyTarget : public engine::UiBehaviour {
+class UiNotifyTarget : public engine::UiBehaviour, public INotifyTarget {
 public:
+    UI_NOTIFICATION_TYPE NotifyType() const override { return NotificationType; }
+    engine::Object& NotifyObject() override { return *this; }
     /// Shows or hides the "new" mark when there is one.
-    void SetActiveNewNotify(bool active);
+    void SetActiveNewNotify(bool active) override;
     /// Locks until stage `stageId` is cleared: a click shows the stage's name with " 클리어시 오픈".
-    void SetLock(int stageId);
+    void SetLock(int stageId) override;
     /// Locks with a text of its own: a click shows `text`.
-    void SetContentLock(std::string_view text);
+    void SetContentLock(std::string_view text) override;
     /// Gives the button back the handling saved by the lock; a target that is not locked keeps its handling.
-    void SetUnlock();
+    void SetUnlock() override;
     /// No effect: the lock shows no icon.
-    void SetLockIcon(bool active) { (void)active; }
+    void SetLockIcon(bool active) override { (void)active; }
     void OnClickLock();
     void OnClickContentLock();
     /// Clears the badge of this target's node.

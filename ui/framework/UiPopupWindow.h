@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Object.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateValue.h"
 #include "ui/framework/UIManager.h"
@@ -20,7 +21,7 @@ public:
     /// under the main canvas. Null without a template or when the registered window is not a T.
     static T* Instance() { return InstanceUnder([] { return UiUtil::MainCanvas(); }); }
     /// The instance reference holds a present window.
-    static bool IsInstance() { return static_cast<bool>(_instance); }
+    static bool IsInstance() { return engine::Application::HasCurrent() && static_cast<bool>(HeldPopupInstance()); }
 
     WINDOW_TYPE GetWindow() const override { return WINDOW_TYPE::POPUP_WINDOW; }
     /// The base display hook, then Dispose, on show and on hide alike.
@@ -31,11 +32,11 @@ public:
     /// With "isDestroy" set on the template: unregisters and destroys the instance, so the next Instance builds a
     /// fresh one from the template.
     virtual void Dispose() {
-        T* live = _instance.Get();
+        T* live = HeldPopupInstance().Get();
         if (!live || !_isDestroy) return;
         UIManager::Instance().RemoveWindowUI(WindowKey<T>());
         engine::Destroy(&live->Owner());
-        _instance.Reset();
+        HeldPopupInstance().Reset();
     }
     /// Records the sender; quits it when this popup is already open; then opens this popup.
     void OpenPanelSort(UiBaseWindow* sender) {
@@ -56,20 +57,27 @@ public:
 protected:
     template <class ParentFn>
     static T* InstanceUnder(ParentFn parent) {
-        if (T* live = _instance.Get()) return live;
+        engine::Ref<T>& instance = HeldPopupInstance();
+        if (T* live = instance.Get()) return live;
         RegisterWindowKind<T>();
         const std::string key = WindowKey<T>();
         UIManager& registry = UIManager::Instance();
         if (UiBaseWindow* found = registry.FindWindowUI(key)) {
-            _instance = dynamic_cast<T*>(found);
-            if (T* adopted = _instance.Get()) adopted->CachedTransform()->SetLocalScale({1, 1, 1});
+            instance = dynamic_cast<T*>(found);
+            if (T* adopted = instance.Get()) adopted->CachedTransform()->SetLocalScale({1, 1, 1});
         } else {
-            _instance = dynamic_cast<T*>(registry.CreateWindowUI(key, parent(), false));
+            instance = dynamic_cast<T*>(registry.CreateWindowUI(key, parent(), false));
         }
-        return _instance.Get();
+        return instance.Get();
     }
 
     bool _isDestroy = false;
     engine::Ref<UiBaseWindow> _sender;
-    static inline engine::Ref<T> _instance;
+
+private:
+    /// Where the run keeps the popup of class T.
+    struct PopupInstanceSlot {
+        engine::Ref<T> instance;
+    };
+    static engine::Ref<T>& HeldPopupInstance() { return engine::ApplicationStore<PopupInstanceSlot>().instance; }
 };

@@ -2,8 +2,7 @@
 #include "ui/util/UiUtil.h"
 
 #include "player/notify/NotificationManager.h"
-#include "shell/scene/MainSceneManager.h"
-#include "shell/scene/SceneController.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -13,9 +12,22 @@
 #include "ui/popups/UiNetworkLoadingWindow.h"
 #include "ui/popups/UiSimpleMessagePopupWindow.h"
 
+namespace {
+/// The UI state of the current run, kept by the Application: the static canvas and how the main UI root is found.
+struct UiUtilState {
+    engine::Ref<engine::Transform> staticCanvas;
+    std::function<MainUiController*()> mainUiController;
+};
+UiUtilState& S() { return engine::ApplicationStore<UiUtilState>(); }
+} // namespace
+
 MainUiController* UiUtil::GetMainUiController() {
-    MainSceneManager* manager = SceneController::GetMainSceneManager();
-    return manager ? manager->GetMainUiController() : nullptr;
+    const std::function<MainUiController*()>& source = S().mainUiController;
+    return source ? source() : nullptr;
+}
+
+void UiUtil::SetMainUiControllerSource(std::function<MainUiController*()> source) {
+    S().mainUiController = std::move(source);
 }
 
 engine::Transform* UiUtil::MainCanvas() {
@@ -29,6 +41,7 @@ engine::Transform* UiUtil::HudCanvas() {
 }
 
 engine::Transform* UiUtil::GetUiStaticCanvas() {
+    engine::Ref<engine::Transform>& staticCanvas = S().staticCanvas;
     if (engine::Transform* live = staticCanvas.Get()) return live;
     engine::SceneObject* object = engine::SceneObject::Create("StaticCanvas");
     engine::DontDestroyOnLoad(object);

@@ -23,6 +23,9 @@ public:
 
     /// The main scene's UI root (through the current main scene manager), or null outside the main scene.
     static MainUiController* GetMainUiController();
+    /// How the current run finds the main scene's UI root: the scene flow lives in the shell, which installs
+    /// this at start-up. Without it there is no root.
+    static void SetMainUiControllerSource(std::function<MainUiController*()> source);
     /// The main UI root's main canvas, or null (popups are then created at the scene root).
     static engine::Transform* MainCanvas();
     /// The main UI root's HUD canvas, or null.
@@ -47,7 +50,4 @@ public:
     static void AddBadge(UI_NOTIFICATION_TYPE type, int count);
     /// Clears the badge of a notification node.
     static void RemoveBadge(UI_NOTIFICATION_TYPE type);
-
-private:
-    static inline engine::Ref<engine::Transform> staticCanvas;
 };

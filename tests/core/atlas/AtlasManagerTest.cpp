@@ -32,8 +32,8 @@ protected:
         std::filesystem::create_directories(root / "builtin");
         std::filesystem::create_directories(root / "bundles");
         WriteBuiltIn("Gacha", kGacha);
-        ResourceManager::SetBuiltInRoot(root / "builtin");
-        AssetBundleManager::SetBundleFolder(root / "bundles");
+        ResourceManager::CreateInstance(ResourceManagerDef{root / "builtin"});
+        AssetBundleManager::CreateInstance(AssetBundleManagerDef{root / "bundles"});
         AssetBundleManager::SetUseBundles(false);
         hook = engine::Log::AddHandler([this](std::string_view text, std::string_view, engine::LogType type) {
             if (type == engine::LogType::Error) errors.emplace_back(text);
@@ -41,8 +41,6 @@ protected:
     }
     void TearDown() override {
         engine::Log::RemoveHandler(hook);
-        AssetBundleManager::SetUseBundles(false);
-        AssetBundleManager::SetBundleFolder({});
         std::filesystem::remove_all(root);
     }
     void WriteBuiltIn(const std::string& atlas, const std::string& json) {

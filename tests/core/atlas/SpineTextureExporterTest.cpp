@@ -38,7 +38,7 @@ protected:
         root = fs::temp_directory_path() / ("sprite_export_" + std::to_string(::getpid()) + "_" + info->name());
         fs::remove_all(root);
         fs::create_directories(root / "builtin");
-        ResourceManager::SetBuiltInRoot(root / "builtin");
+        ResourceManager::CreateInstance(ResourceManagerDef{root / "builtin"});
         engine::DataFolders::SetBase(root / "data");
         hook = engine::Log::AddHandler([this](std::string_view text, std::string_view, engine::LogType type) {
             if (type == engine::LogType::Error) errors.emplace_back(text);

@@ -6,6 +6,7 @@
 
 #include "core/pool/InstancePoolManager.h"
 #include "engine/base/Log.h"
+#include "engine/testing/TestDriver.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ struct Derived : Base {};
 struct NeverHandedOut : IPoolInstance {};
 
 class InstancePoolTest : public ::testing::Test {
+protected:
+    engine::testing::TestDriver driver;
+
 protected:
     void SetUp() override {
         hook = engine::Log::AddHandler([this](std::string_view m, std::string_view, engine::LogType t) {

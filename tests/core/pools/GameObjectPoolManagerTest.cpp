@@ -40,7 +40,8 @@ protected:
         Write("Prefab/Actor/Slime/Slime.json", R"({"name":"Slime","children":[{"name":"Body"}]})");
         Write("Prefab/Ui/ItemSlot.json", R"({"name":"ItemSlot"})");
         Write("Prefab/Tile/Broken/Broken.json", R"({"name":)");
-        ResourceManager::SetBuiltInRoot(root);
+        ResourceManager::CreateInstance(ResourceManagerDef{root});
+        AssetBundleManager::CreateInstance(AssetBundleManagerDef{root / "bundles"});
         AssetBundleManager::SetUseBundles(false);
         hook = engine::Log::AddHandler([this](std::string_view text, std::string_view, engine::LogType type) {
             if (type == engine::LogType::Error) errors.emplace_back(text);
@@ -48,8 +49,6 @@ protected:
     }
     void TearDown() override {
         engine::Log::RemoveHandler(hook);
-        AssetBundleManager::SetUseBundles(false);
-        AssetBundleManager::SetBundleFolder({});
         std::filesystem::remove_all(root);
     }
     void WriteBundle(const std::string& name, const std::string& entry, const std::string& json) {
@@ -192,7 +191,6 @@ TEST_F(ScenePools, UiSlotsLandUnderTheirParentAndAreClearedOnTheWayBack) {
 }
 
 TEST_F(ScenePools, UnderBundlesWorldTemplatesComeFromTheirOwnBundleAndUiSlotsFromTheSharedOne) {
-    AssetBundleManager::SetBundleFolder(root / "bundles");
     AssetBundleManager::SetUseBundles(true);
     WriteBundle("slime", "assets/prefab/actor/slime/slime.json", R"({"name":"Slime","children":[{"name":"Bundled"}]})");
     WriteBundle("uiprefabs", "assets/prefab/ui/itemslot.json", R"({"name":"ItemSlot","children":[{"name":"Icon"}]})");

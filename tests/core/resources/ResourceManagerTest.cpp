@@ -20,13 +20,11 @@ protected:
         std::filesystem::create_directories(root / "bundles");
         std::ofstream(root / "builtin/tables/Item.xml") << "<rows>builtin</rows>";
         std::ofstream(root / "builtin/ScriptableObject/SystemEnvironment.json") << "{}";
-        ResourceManager::SetBuiltInRoot(root / "builtin");
-        AssetBundleManager::SetBundleFolder(root / "bundles");
+        ResourceManager::CreateInstance(ResourceManagerDef{root / "builtin"});
+        AssetBundleManager::CreateInstance(AssetBundleManagerDef{root / "bundles"});
         AssetBundleManager::SetUseBundles(false);
     }
     void TearDown() override {
-        AssetBundleManager::SetUseBundles(false);
-        AssetBundleManager::SetBundleFolder({});
         std::filesystem::remove_all(root);
     }
     void WriteBundle(const std::string& name, AssetBundleType type, bool isStatic,

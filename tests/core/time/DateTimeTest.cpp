@@ -13,6 +13,9 @@ namespace {
 /// The device sits at UTC+9 for the whole case.
 class DateTimeTest : public ::testing::Test {
 protected:
+    engine::testing::TestDriver driver;
+
+protected:
     void SetUp() override {
         DeviceClock::Set(std::make_shared<engine::testing::ManualWallClock>(1'709'251'200'000'000, 9 * 3600));
     }

@@ -7,6 +7,7 @@
 #include "core/util/DateUtil.h"
 #include "ui/util/InputFilter.h"
 #include "core/util/StringUtil.h"
+#include "engine/testing/TestDriver.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ TEST(StringUtil, SearchFindsEveryOverlappingOccurrence) {
 }
 
 TEST(StringUtil, BuildersAndWhiteSpace) {
+    engine::testing::TestDriver driver;
     const std::string first = StringUtil::ConCatGCSafe("Lv.", "10");
     const std::string second = StringUtil::ConCatGCSafe("a", "b", "c", "d");
     EXPECT_EQ(first, "Lv.10") << "a later call does not change an earlier result";
@@ -64,6 +66,7 @@ TEST(DateUtil, WholeUnitDifferences) {
 }
 
 TEST(InputFilter, PassesCharactersTheFilterAllows) {
+    engine::testing::TestDriver driver;
     InputFilter filter;
     filter._filterType = StringFilter::STRING_FILTER_TYPE::NONE;
     EXPECT_EQ(filter.OnValidateInput("", 0, u'가'), u'가');

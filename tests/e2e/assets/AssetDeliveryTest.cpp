@@ -34,6 +34,7 @@
 #include "engine/web/Reachability.h"
 #include "player/UserManager.h"
 #include "ui/popups/UiMessagePopupWindow.h"
+#include "shell/startup/GameStartup.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -249,9 +250,6 @@ protected:
 
     void TearDown() override {
         SceneController::Reset();
-        AssetBundleManager::SetUseBundles(false);
-        AssetBundlePatcher::Clear();
-        ResourceManager::SetBuiltInRoot(kSource / "content");
         AssetDelivery::TearDown();
     }
 
@@ -288,12 +286,9 @@ TEST_F(TitleOverCdn, ConsentAndPromptTappedThenEveryBundleIsFetchedLoadedAndTheT
     const int port = StartCdn();
     ASSERT_GT(port, 0) << server->Output();
     WriteResources(port);
-    ResourceManager::SetBuiltInRoot(tmp / "res");
     engine::DataFolders::SetBase(tmp / "data");
     engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-    AssetBundlePatcher::Clear();
-    SceneController::Reset();
-    RegisterGameScenes(driver.App().Scenes());
+    WireGame(driver.App(), GameStartupDef{tmp / "res"});
     SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
 
     // A fresh device: the terms popup stands over the title until both terms are tapped.

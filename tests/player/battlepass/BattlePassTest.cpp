@@ -3,6 +3,7 @@
 
 #include "player/quest/QuestUtil.h"
 #include "tests/support/ProgressFixture.h"
+#include "engine/testing/TestDriver.h"
 
 namespace {
 
@@ -127,7 +128,10 @@ struct DateCase {
     std::optional<DateTime> utc;
 };
 
-class TableDateTest : public ::testing::TestWithParam<DateCase> {};
+class TableDateTest : public ::testing::TestWithParam<DateCase> {
+protected:
+    engine::testing::TestDriver driver;
+};
 
 TEST_P(TableDateTest, ReadsAsUtc) {
     DeviceClock::Set(std::make_shared<engine::testing::ManualWallClock>(0, -5 * 3600));

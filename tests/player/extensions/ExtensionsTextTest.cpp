@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/LogCapture.h"
+#include "tests/support/SampleContent.h"
 #include "player/extensions/ExtensionsText.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
@@ -125,11 +126,10 @@ TEST(DisplayText, GuildBoardLinesShowOtherPlayersTextsLiterally) {
 // Texts that read the sample tables.
 class TableText : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        AssetBundleManager::SetUseBundles(false);
-        ResourceManager::SetBuiltInRoot(std::string(CLIENT_SOURCE_DIR) + "/content");
+    void SetUp() override {
+        test_support::UseBuiltInContent(test_support::SampleContent());
+        TableManager::Instance().Initialize();
     }
-    void SetUp() override { TableManager::Instance().Initialize(); }
     static EquipmentRecordData Equipment(uint32_t id, uint32_t level = 0) {
         EquipmentRecordData d;
         d.Idx = id;

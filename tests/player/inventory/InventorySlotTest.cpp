@@ -5,6 +5,7 @@
 #include "net/data/NetBagData.h"
 #include "player/inventory/InventorySlotData.h"
 #include "player/inventory/MixPairData.h"
+#include "engine/testing/TestDriver.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Values, EquipmentTradeTest,
                                            TradeCase{3, true}, TradeCase{-1, false}));
 
 TEST(InventorySlot, ReuseEmptiesEntriesAndResetsTypes) {
+    engine::testing::TestDriver driver;
     InstancePoolManager& pool = InstancePoolManager::Instance();
     NetBagData e = Entry(201);
     auto* item = pool.AddInstance<ItemInventorySlotData>();

@@ -6,6 +6,7 @@
 #include "core/pool/InstancePoolManager.h"
 #include "player/notify/NotifyData.h"
 #include "player/notify/NotifyNode.h"
+#include "engine/testing/TestDriver.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ TEST(NotifyNode, TraverseVisitsParentsBeforeChildren) {
 }
 
 TEST(NotifyData, ComesBackFromThePoolCleared) {
+    engine::testing::TestDriver driver;
     InstancePoolManager& pool = InstancePoolManager::Instance();
     NotifyData* data = pool.AddInstance<NotifyData>();
     data->Count = 4;

@@ -10,6 +10,7 @@
 #include "player/record/RecordEvent.h"
 #include "player/record/RecordFactory.h"
 #include "player/record/RecordKinds.h"
+#include "engine/testing/TestDriver.h"
 
 namespace {
 
@@ -139,7 +140,10 @@ const KindCase kKinds[] = {
          r.SkillIdx = 2001; r.RewardStep = 3; }), {2001, 3}, 36},
 };
 
-class RecordKindBytesTest : public ::testing::TestWithParam<KindCase> {};
+class RecordKindBytesTest : public ::testing::TestWithParam<KindCase> {
+protected:
+    engine::testing::TestDriver driver;
+};
 
 TEST_P(RecordKindBytesTest, GoldenBytes) {
     const KindCase& c = GetParam();
@@ -169,6 +173,7 @@ TEST(RecordKindBytesTest, TableCoversEveryKindOnce) {
 }
 
 TEST(RecordFactoryTest, NoneAndUnknownNumbersGiveNull) {
+    engine::testing::TestDriver driver;
     EXPECT_EQ(RecordFactory::CreateRecord(RECORD_TYPE::NONE), nullptr);
     EXPECT_EQ(RecordFactory::CreateRecord(static_cast<RECORD_TYPE>(40)), nullptr);
     EXPECT_EQ(RecordFactory::CreateRecord<ClearStageRecord>(RECORD_TYPE::NONE), nullptr);
@@ -182,6 +187,7 @@ TEST(RecordFactoryTest, NoneAndUnknownNumbersGiveNull) {
 }
 
 TEST(RecordDataTest, MissingEntriesAreAllZeros) {
+    engine::testing::TestDriver driver;
     EXPECT_EQ(EquipmentRecordData::Of(nullptr), EquipmentRecordData{});
     EXPECT_EQ(BagRecordData::Of(nullptr), BagRecordData{});
     RecordEvent* event = GameRecorder::CreateRecordEvent();

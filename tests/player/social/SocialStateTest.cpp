@@ -8,6 +8,7 @@
 #include "player/social/FriendUtil.h"
 #include "player/social/GuildHandler.h"
 #include "tests/support/ProgressFixture.h"
+#include "engine/testing/TestDriver.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ NetFriendData FriendRow(int64_t pid, FRIEND_STATE state) {
 }
 
 class FriendHandlerTest : public ::testing::Test {
+protected:
+    engine::testing::TestDriver driver;
+
 protected:
     InstancePoolManager& pool = InstancePoolManager::Instance();
     size_t usedBefore = pool.UsedCount<FriendPlayerData>();

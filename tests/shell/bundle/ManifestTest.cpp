@@ -7,6 +7,7 @@
 
 #include "shell/bundle/AssetBundlePatcher.h"
 #include "core/bundle/AssetBundleUtile.h"
+#include "engine/testing/TestDriver.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ TEST(PatchPromptTest, SizeTextInDecimalUnits) {
 }
 
 TEST(PatchListTest, ReadingTwiceWithoutClearCountsStaticEntriesTwice) {
+    engine::testing::TestDriver driver;
     AssetBundlePatcher::Clear();
     for (int i = 0; i < 2; ++i) {
         AssetBundlePatcher::AddAssetPatchInfo(AssetBundlePatchInfo("a.6.0.bundle", {}, 1));

@@ -29,6 +29,7 @@
 #include "tests/support/CdnContent.h"
 #include "tests/support/CdnServer.h"
 #include "ui/popups/UiMessagePopupWindow.h"
+#include "shell/startup/GameStartup.h"
 
 namespace test_support {
 /// Tables the registry found no asset for at its last load (defined beside the registry's own header).
@@ -50,20 +51,12 @@ protected:
                ("patchroad-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(root);
         content = std::make_unique<test_support::CdnContent>(root / "work");
-        ResourceManager::SetBuiltInRoot(content->Resources(CdnUrl()));
         engine::DataFolders::SetBase(root / "data");
         engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         ES3Util::SaveConfig<int32_t>("agree", 1);
-        AssetBundlePatcher::Clear();
-        SceneController::Reset();
-        RegisterGameScenes(driver.App().Scenes());
+        WireGame(driver.App(), GameStartupDef{content->Resources(CdnUrl())});
     }
-    void TearDown() override {
-        SceneController::Reset();
-        AssetBundleManager::SetUseBundles(false);
-        ResourceManager::SetBuiltInRoot(std::filesystem::path(CLIENT_SOURCE_DIR) / "content");
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { std::filesystem::remove_all(root); }
 
     virtual std::string CdnUrl() const { return server.BaseUrl(); }
 

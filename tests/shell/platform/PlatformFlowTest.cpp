@@ -19,14 +19,15 @@
 #include "player/UserManager.h"
 #include "ui/popups/UiNetworkLoadingWindow.h"
 #include "ui/popups/UiSimpleMessagePopupWindow.h"
+#include "shell/startup/GameStartup.h"
+#include "tests/support/SampleContent.h"
 
 namespace {
 
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousRoot = ResourceManager::BuiltInRoot();
-        ResourceManager::SetBuiltInRoot(std::filesystem::path(CLIENT_SOURCE_DIR) / "content");
+        WireGame(driver.App(), GameStartupDef{test_support::SampleContent()});
         auto signInDouble = std::make_unique<engine::testing::ScriptedGameSignIn>();
         auto adsDouble = std::make_unique<engine::testing::ScriptedRewardedAds>();
         signIn = signInDouble.get();
@@ -46,7 +47,6 @@ protected:
         NetLoadLoginPlatformBind::SetStandInServer(nullptr);
         NetBindLoginPlatform::SetStandInServer(nullptr);
         engine::MobileServices::Reset();
-        ResourceManager::SetBuiltInRoot(previousRoot);
     }
     std::string Toast() {
         auto* toast = UiSimpleMessagePopupWindow::Instance();
@@ -59,7 +59,6 @@ protected:
     NetJson bindReply = NetJson::object();
     std::vector<std::string> lookups;
     std::vector<std::string> binds;
-    std::filesystem::path previousRoot;
 };
 
 // ---- Adverts ----

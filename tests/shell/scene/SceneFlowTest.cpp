@@ -14,6 +14,8 @@
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
 #include "engine/testing/TestDriver.h"
+#include "shell/startup/GameStartup.h"
+#include "tests/support/SampleContent.h"
 
 namespace {
 
@@ -22,9 +24,7 @@ using SCENE = SceneController::SCENE_TYPE;
 class SceneFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResourceManager::SetBuiltInRoot(std::filesystem::path(CLIENT_SOURCE_DIR) / "content");
-        SceneController::Reset();
-        RegisterGameScenes(driver.App().Scenes());
+        WireGame(driver.App(), GameStartupDef{test_support::SampleContent()});
     }
     void TearDown() override { SceneController::Reset(); }
 
@@ -93,7 +93,7 @@ TEST_F(SceneFlowTest, MainSceneRecordsItselfOneFrameAfterItStarts) {
 TEST_F(SceneFlowTest, MissingEnvironmentAssetStillRecordsTheManager) {
     auto empty = std::filesystem::temp_directory_path() / (std::string("scene-flow-no-resources-") + std::to_string(::getpid()));
     std::filesystem::create_directories(empty);
-    ResourceManager::SetBuiltInRoot(empty);
+    test_support::ReplaceLoader(empty);
     SceneController::LoadScene(SCENE::TitleScene);
     auto* title = SceneController::GetTitleSceneManager();
     ASSERT_NE(title, nullptr);

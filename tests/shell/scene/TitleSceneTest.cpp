@@ -29,6 +29,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "ui/popups/UiMessagePopupWindow.h"
+#include "shell/startup/GameStartup.h"
+#include "tests/support/SampleContent.h"
 
 namespace {
 
@@ -45,12 +47,10 @@ protected:
         base = data->Path();
         // The terms are agreed, so nothing covers the title in these cases.
         ES3Util::SaveConfig<int32_t>("agree", 1);
-        ResourceManager::SetBuiltInRoot(fs::path(CLIENT_SOURCE_DIR) / "content");
         logId = engine::Log::AddHandler([this](std::string_view text, std::string_view, engine::LogType type) {
             if (type == engine::LogType::Error) errors.emplace_back(text);
         });
-        SceneController::Reset();
-        RegisterGameScenes(driver.App().Scenes());
+        WireGame(driver.App(), GameStartupDef{test_support::SampleContent()});
     }
     void TearDown() override {
         SceneController::Reset();
@@ -114,7 +114,7 @@ TEST_F(TitleSceneTest, WithoutItsLayoutTheStateMachineStillRuns) {
     fs::create_directories(resources / "ScriptableObject");
     fs::copy_file(fs::path(CLIENT_SOURCE_DIR) / "content/ScriptableObject/SystemEnvironment.json",
                   resources / "ScriptableObject/SystemEnvironment.json");
-    ResourceManager::SetBuiltInRoot(resources);
+    test_support::ReplaceLoader(resources);
     TitleSceneManager* title = LoadTitle();
     ASSERT_NE(title, nullptr);
     ASSERT_FALSE(errors.empty());

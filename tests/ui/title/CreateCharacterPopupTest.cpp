@@ -21,6 +21,8 @@
 #include "engine/ui/Selectable.h"
 #include "tests/support/UiTestSupport.h"
 #include "ui/title/UiTitleCreateCharacterPopupwindow.h"
+#include "shell/startup/GameStartup.h"
+#include "tests/support/SampleContent.h"
 
 using namespace ui_test;
 
@@ -38,8 +40,7 @@ protected:
         UiTest::SetUp();
         data.emplace("create_character");
         ES3Util::SaveConfig<int32_t>("agree", 1);
-        SceneController::Reset();
-        RegisterGameScenes(driver.App().Scenes());
+        WireGame(driver.App(), GameStartupDef{test_support::SampleContent()});
         SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
         driver.Frame();
         TitleSceneManager* title = SceneController::GetTitleSceneManager();

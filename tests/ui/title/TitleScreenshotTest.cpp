@@ -23,6 +23,8 @@
 #include "engine/ui/ScreenSize.h"
 #include "tests/support/CdnContent.h"
 #include "tests/support/CdnServer.h"
+#include "shell/startup/GameStartup.h"
+#include "tests/support/SampleContent.h"
 
 namespace {
 
@@ -73,12 +75,9 @@ protected:
         engine::ScreenSize::Set(kWidth, kHeight);
         renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, kWidth, kHeight);
         ASSERT_NE(renderer, nullptr);
-        SceneController::Reset();
-        RegisterGameScenes(driver.App().Scenes());
     }
     void TearDown() override {
         SceneController::Reset();
-        ResourceManager::SetBuiltInRoot(fs::path(CLIENT_SOURCE_DIR) / "content");
         data.reset();
     }
     fs::path Draw(const std::string& name) {
@@ -98,7 +97,7 @@ const SDL_Color kBackground{0x14, 0x18, 0x21, 0xFF};
 const SDL_Color kPopupPanel{0x2B, 0x30, 0x3B, 0xFF};
 
 TEST_F(TitleScreenshotTest, TheTitleDrawsItsBackgroundAndVersionLine) {
-    ResourceManager::SetBuiltInRoot(fs::path(CLIENT_SOURCE_DIR) / "content");
+    WireGame(driver.App(), GameStartupDef{test_support::SampleContent()});
     ES3Util::SaveConfig<int32_t>("agree", 1);
     SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
     driver.Frame();
@@ -118,8 +117,8 @@ TEST_F(TitleScreenshotTest, TheTitleDrawsItsBackgroundAndVersionLine) {
 TEST_F(TitleScreenshotTest, OnAFirstRunTheTermsPopupStandsOverTheTitle) {
     // Bundled settings: the title waits for the consent before it asks any server, so none is needed here.
     test_support::CdnContent content(base / "cdn");
-    ResourceManager::SetBuiltInRoot(
-        content.Resources("http://127.0.0.1:" + std::to_string(test_support::CdnServer::RefusedPort()) + "/"));
+    WireGame(driver.App(), GameStartupDef{
+        content.Resources("http://127.0.0.1:" + std::to_string(test_support::CdnServer::RefusedPort()) + "/")});
     SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
     driver.Frames(3);
     ASSERT_EQ(SceneController::GetTitleSceneManager()->CurrentState(), TitleSceneManager::STATE_TYPE::DOWNLOAD);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/pool/InstancePoolManager.h"
+#include "engine/testing/TestDriver.h"
 #include "world/stats/ActorStats.h"
 #include "world/stats/SubStat.h"
 
@@ -41,7 +42,10 @@ const FoldCase kFoldCases[] = {
     {"UnknownModeIgnored", 50, {{999, static_cast<STAT_MODE_TYPE>(7), 150}, {5, ADD, 100}}, 55},
 };
 
-class StatFoldTest : public ::testing::TestWithParam<FoldCase> {};
+class StatFoldTest : public ::testing::TestWithParam<FoldCase> {
+protected:
+    engine::testing::TestDriver driver;
+};
 
 TEST_P(StatFoldTest, FinalValue) {
     const FoldCase& c = GetParam();
@@ -58,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StatFoldTest, ::testing::ValuesIn(kFoldCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ActorStatTest, CacheFollowsBaseAndModifierChanges) {
+    engine::testing::TestDriver driver;
     ActorStat stat(10);
     EXPECT_EQ(stat.Value(), 10);
     stat.BaseValue = 20;  // a direct write needs no flag
@@ -76,6 +81,7 @@ TEST(ActorStatTest, CacheFollowsBaseAndModifierChanges) {
 }
 
 TEST(ActorStatTest, RemoveBySourceTakesOnlyThatSourceAndReturnsToPool) {
+    engine::testing::TestDriver driver;
     int a = 0, b = 0;
     const size_t usedBefore = InstancePoolManager::Instance().UsedCount<StatModifier>();
     {
@@ -114,7 +120,10 @@ const DerivedCase kDerivedCases[] = {
     {"AgiToEvade", STAT_TYPE::NONE, STAT_TYPE::AGI, 5, ADD, STAT_TYPE::EVADE_RATE, 50, ADD},
 };
 
-class DerivedStatTest : public ::testing::TestWithParam<DerivedCase> {};
+class DerivedStatTest : public ::testing::TestWithParam<DerivedCase> {
+protected:
+    engine::testing::TestDriver driver;
+};
 
 TEST_P(DerivedStatTest, AddStatAddsDerivedModifierWithSameSource) {
     const DerivedCase& c = GetParam();
@@ -137,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DerivedStatTest, ::testing::ValuesIn(kDerivedCas
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ActorStatsTest, RemoveAgiClearsTheSourceFromAtkCritEvadeAndAgi) {
+    engine::testing::TestDriver driver;
     ActorStats stats;
     int src = 0, other = 0;
     stats.AddStat(STAT_TYPE::ATK, 50, STAT_MODE_TYPE::ADD, &src);
@@ -149,6 +159,7 @@ TEST(ActorStatsTest, RemoveAgiClearsTheSourceFromAtkCritEvadeAndAgi) {
 }
 
 TEST(ActorStatsTest, RemoveStatsTakesASourceOffEverySheetSlotAndCallbacksRunInOrder) {
+    engine::testing::TestDriver driver;
     ActorStats stats;
     std::vector<int> calls;
     stats.SetOnModifyDelegate([&] { calls.push_back(1); });
@@ -167,6 +178,7 @@ TEST(ActorStatsTest, RemoveStatsTakesASourceOffEverySheetSlotAndCallbacksRunInOr
 }
 
 TEST(ActorStatsTest, CopiedModifiersAreTaggedWithTheSourceStat) {
+    engine::testing::TestDriver driver;
     ActorStats sheet;
     int equipment = 0;
     sheet.SetStat(STAT_TYPE::ATK, 100);
@@ -211,6 +223,7 @@ TEST(SubStatTest, ImmuneCounterNeverBelowZero) {
 namespace {
 
 TEST(ActorStatsTest, OutOfRangeStatIdsAreSkippedNotIndexed) {
+    engine::testing::TestDriver driver;
     ActorStats stats;
     int src = 0;
     const STAT_TYPE bad[] = {STAT_TYPE::MAX, static_cast<STAT_TYPE>(-3), static_cast<STAT_TYPE>(1000)};

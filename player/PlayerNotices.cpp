@@ -1,0 +1,27 @@
+// PlayerNotices: the silent base and the run's installed notices.
+#include "player/PlayerNotices.h"
+
+#include "engine/loop/Application.h"
+
+namespace {
+/// The notices of the current run, kept by the Application.
+struct InstalledNotices {
+    std::unique_ptr<PlayerNotices> installed;
+    PlayerNotices silent;
+};
+} // namespace
+
+void PlayerNotices::AddBadge(UI_NOTIFICATION_TYPE, int) {}
+void PlayerNotices::SetSimpleMessage(std::string_view, float) {}
+void PlayerNotices::SetNetworkLoading(bool) {}
+void PlayerNotices::OpenTermsPopup() {}
+void PlayerNotices::AddChatChannel(const ChatChannelData&) {}
+
+PlayerNotices& PlayerNotices::Get() {
+    InstalledNotices& notices = engine::ApplicationStore<InstalledNotices>();
+    return notices.installed ? *notices.installed : notices.silent;
+}
+
+void PlayerNotices::Install(std::unique_ptr<PlayerNotices> notices) {
+    engine::ApplicationStore<InstalledNotices>().installed = std::move(notices);
+}

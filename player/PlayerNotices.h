@@ -1,0 +1,34 @@
+// PlayerNotices: what the player rules show (badges, toasts, the network cover, the terms popup, a new chat
+// channel), as calls the screens implement.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "data/tables/UiNotificationType.h"
+
+struct ChatChannelData;
+
+/// The player rules call these at the very moment they show something; the screens (ui/) implement them and the
+/// shell installs them at start-up. The base does nothing, so the rules run without screens (tests, tools).
+/// The installed notices belong to the current Application. Main thread only.
+class PlayerNotices {
+public:
+    virtual ~PlayerNotices() = default;
+
+    /// Raises the badge count of a notification node by `count`, lighting the marks above it.
+    virtual void AddBadge(UI_NOTIFICATION_TYPE type, int count);
+    /// Shows the toast with `text`, held `duration` seconds when > 0, else the toast's default.
+    virtual void SetSimpleMessage(std::string_view text, float duration);
+    /// true opens the network cover, false closes it.
+    virtual void SetNetworkLoading(bool active);
+    /// Opens the terms popup, whose consent the player store then reads back.
+    virtual void OpenTermsPopup();
+    /// The chat state added the channel entry of a new whisper partner.
+    virtual void AddChatChannel(const ChatChannelData& channel);
+
+    /// The notices installed in the current run, else ones that do nothing.
+    static PlayerNotices& Get();
+    /// Installs `notices` for the current run; nullptr goes back to doing nothing.
+    static void Install(std::unique_ptr<PlayerNotices> notices);
+};

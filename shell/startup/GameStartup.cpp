@@ -1,0 +1,57 @@
+// GameStartup: the order in which the game is wired; every piece belongs to the current Application.
+#include "shell/startup/GameStartup.h"
+
+#include <memory>
+#include <string>
+
+#include "core/resources/AssetBundleManager.h"
+#include "core/resources/ResourceManager.h"
+#include "data/tables/TableManager.h"
+#include "engine/loop/Application.h"
+#include "engine/storage/DataFolders.h"
+#include "player/UserManager.h"
+#include "shell/scene/GameScenes.h"
+#include "shell/scene/MainSceneManager.h"
+#include "shell/scene/SceneController.h"
+#include "ui/notices/UiPlayerNotices.h"
+#include "ui/util/UiUtil.h"
+
+namespace {
+
+LogIdentity ReadPlayerIdentity() {
+    LogIdentity identity;
+    // IsNull first: a log line must never be the thing that creates the store.
+    if (UserManager::IsNull()) return identity;
+    const UserManager& store = UserManager::Instance();
+    if (!store.PlayerData) return identity;
+    identity.uid = std::to_string(store.Uid);
+    identity.nickname = store.PlayerData->name;
+    if (SceneController::CurrentSceneType() == SceneController::SCENE_TYPE::MainScene)
+        identity.currentStage = std::to_string(store.GetCurrentActiveStageIndex());
+    return identity;
+}
+
+} // namespace
+
+LogManagerDef ShellLogDefinition() { return LogManagerDef{ReadPlayerIdentity}; }
+
+void InstallScreenNotices() { PlayerNotices::Install(std::make_unique<UiPlayerNotices>()); }
+
+void InstallMainUiRoot() {
+    UiUtil::SetMainUiControllerSource([]() -> MainUiController* {
+        MainSceneManager* manager = SceneController::GetMainSceneManager();
+        return manager ? manager->GetMainUiController() : nullptr;
+    });
+}
+
+void WireGame(engine::Application& app, const GameStartupDef& definition) {
+    ResourceManager::CreateInstance(ResourceManagerDef{definition.resources});
+    // Bundles are downloaded into, and opened from, the persistent data folder.
+    AssetBundleManager::CreateInstance(AssetBundleManagerDef{engine::DataFolders::Persistent()});
+    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
+    LogManager::CreateInstance(ShellLogDefinition());
+    InstallScreenNotices();
+    InstallMainUiRoot();
+    RegisterGameScenes(app.Scenes());
+    SceneController::Reset();
+}

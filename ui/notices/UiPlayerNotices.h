@@ -1,0 +1,15 @@
+// UiPlayerNotices: the screens' side of what the player rules show.
+#pragma once
+
+#include "player/PlayerNotices.h"
+
+/// Each call does what the rule did on the screen before the rules knew no screens: UiUtil's badge, toast and
+/// cover, the terms popup, the UI event of a new chat channel.
+class UiPlayerNotices final : public PlayerNotices {
+public:
+    void AddBadge(UI_NOTIFICATION_TYPE type, int count) override;
+    void SetSimpleMessage(std::string_view text, float duration) override;
+    void SetNetworkLoading(bool active) override;
+    void OpenTermsPopup() override;
+    void AddChatChannel(const ChatChannelData& channel) override;
+};
