@@ -35,10 +35,10 @@ bool AtlasManager::IsCachedSpriteAtlas(SPRITE_ATLAS_TYPE atlas) const {
 
 bool AtlasManager::AddAtlas(SPRITE_ATLAS_TYPE atlas) {
     ++_loadCount;
-    engine::SpriteAtlasPtr loaded =
+    auto loaded =
         engine::SpriteAtlas::FromAsset(ResourceManager::Instance().Load(GetAtlasPath(atlas), AssetBundleType::Atlas));
     if (!loaded) return false;
-    _nameMappingAtlas[static_cast<int>(atlas)] = std::move(loaded);
+    _nameMappingAtlas[static_cast<int>(atlas)] = std::move(*loaded);
     return true;
 }
 

@@ -37,7 +37,7 @@ bool SpineTextureExporter::IsSafeFileName(std::string_view name) {
 }
 
 int SpineTextureExporter::ExportSprites() {
-    const engine::SpriteAtlasPtr sheet =
+    const auto sheet =
         engine::SpriteAtlas::FromAsset(ResourceManager::Instance().LoadBuiltIn(SpritePath, AssetBundleType::Atlas));
     if (!sheet) {
         engine::Log::Error("sprite export: no sprite sheet at '" + SpritePath + "'");
@@ -45,9 +45,9 @@ int SpineTextureExporter::ExportSprites() {
     }
     const std::filesystem::path folder = engine::DataFolders::Persistent();
     // Pages by name, decoded once; a page that cannot be read is remembered as such.
-    std::map<std::string, std::optional<engine::Texture2D>, std::less<>> pages;
+    std::map<std::string, engine::Result<engine::Texture2D>, std::less<>> pages;
     int written = 0;
-    for (const engine::AtlasSprite& sprite : sheet->Sprites()) {
+    for (const engine::AtlasSprite& sprite : (*sheet)->Sprites()) {
         if (!IsSafeFileName(sprite.name)) {
             engine::Log::Error("sprite export: sprite name '" + sprite.name + "' in '" + SpritePath +
                                "' is no plain file name; skipped");

@@ -9,18 +9,20 @@
 
 namespace engine {
 
-std::shared_ptr<SpriteAtlas> SpriteAtlas::FromAsset(const AssetPtr& asset) {
-    if (!asset || asset->Kind() != AssetKind::Atlas) return nullptr;
+Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::FromAsset(const AssetPtr& asset) {
+    if (!asset) return Error{"no atlas asset"};
+    if (asset->Kind() != AssetKind::Atlas) return Error{"not an atlas asset: " + asset->Origin()};
     auto atlas = FromJson(asset->Bytes(), asset->Origin());
-    if (atlas && atlas->name_.empty()) atlas->name_ = asset->Name();
+    if (atlas && (*atlas)->name_.empty()) (*atlas)->name_ = asset->Name();
     return atlas;
 }
 
-std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::string_view text, std::string_view origin) {
+Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::FromJson(std::string_view text, std::string_view origin) {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("not an atlas index: " + std::string(origin));
-        return nullptr;
+        std::string message = "not an atlas index: " + std::string(origin);
+        Log::Error(message);
+        return Error{std::move(message)};
     }
     auto atlas = std::make_shared<SpriteAtlas>();
     if (auto n = doc.find("name"); n != doc.end() && n->is_string()) atlas->name_ = n->get<std::string>();

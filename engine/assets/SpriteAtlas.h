@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/Fwd.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 
@@ -29,9 +30,10 @@ struct AtlasSprite {
 /// (logged). Immutable once read.
 class SpriteAtlas {
 public:
-    /// Null (logged) when the asset is not an atlas index.
-    static std::shared_ptr<SpriteAtlas> FromAsset(const AssetPtr& asset);
-    static std::shared_ptr<SpriteAtlas> FromJson(std::string_view text, std::string_view origin);
+    /// An error when there is no asset or it is not an atlas index (logged when its text is not one).
+    static Result<std::shared_ptr<SpriteAtlas>> FromAsset(const AssetPtr& asset);
+    /// An error (logged, naming `origin`) when the text is not a JSON object.
+    static Result<std::shared_ptr<SpriteAtlas>> FromJson(std::string_view text, std::string_view origin);
 
     const std::string& Name() const { return name_; }
     const std::vector<std::string>& Pages() const { return pages_; }

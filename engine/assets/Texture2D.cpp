@@ -88,30 +88,28 @@ std::optional<Texture2D> Texture2D::FromRgba(int width, int height, std::vector<
     return texture;
 }
 
-std::optional<Texture2D> Texture2D::DecodePng(std::string_view bytes, std::string_view origin) {
+namespace {
+/// Decoding failures are logged where they happen, so a bad image is never silent, and returned to the caller.
+Error Refuse(std::string message) {
+    Log::Error(message);
+    return Error{std::move(message)};
+}
+} // namespace
+
+Result<Texture2D> Texture2D::DecodePng(std::string_view bytes, std::string_view origin) {
     uint32_t claimedWidth = 0, claimedHeight = 0;
-    if (!PngSize(bytes, claimedWidth, claimedHeight)) {
-        Log::Error("not a PNG image: " + std::string(origin));
-        return std::nullopt;
-    }
+    if (!PngSize(bytes, claimedWidth, claimedHeight)) return Refuse("not a PNG image: " + std::string(origin));
     if (claimedWidth == 0 || claimedHeight == 0 || claimedWidth > MaxSide || claimedHeight > MaxSide ||
         bytes.size() > static_cast<size_t>(INT32_MAX)) {
-        Log::Error("PNG image of " + std::to_string(claimedWidth) + "x" + std::to_string(claimedHeight) +
-                   " pixels refused: " + std::string(origin));
-        return std::nullopt;
+        return Refuse("PNG image of " + std::to_string(claimedWidth) + "x" + std::to_string(claimedHeight) +
+                      " pixels refused: " + std::string(origin));
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = source ? IMG_LoadTyped_RW(source, 1, "PNG") : nullptr;
-    if (!loaded) {
-        Log::Error("cannot decode PNG " + std::string(origin) + ": " + IMG_GetError());
-        return std::nullopt;
-    }
+    if (!loaded) return Refuse("cannot decode PNG " + std::string(origin) + ": " + IMG_GetError());
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (!converted) {
-        Log::Error("cannot convert PNG " + std::string(origin) + ": " + SDL_GetError());
-        return std::nullopt;
-    }
+    if (!converted) return Refuse("cannot convert PNG " + std::string(origin) + ": " + SDL_GetError());
     Texture2D texture(converted->w, converted->h);
     SDL_LockSurface(converted);
     const auto* pixels = static_cast<const uint8_t*>(converted->pixels);
@@ -124,12 +122,10 @@ std::optional<Texture2D> Texture2D::DecodePng(std::string_view bytes, std::strin
     return texture;
 }
 
-std::optional<Texture2D> Texture2D::FromAsset(const AssetPtr& asset) {
-    if (!asset) return std::nullopt;
-    if (asset->Kind() != AssetKind::Texture && asset->Kind() != AssetKind::Sprite) {
-        Log::Error("not an image asset: " + asset->Origin());
-        return std::nullopt;
-    }
+Result<Texture2D> Texture2D::FromAsset(const AssetPtr& asset) {
+    if (!asset) return Error{"no image asset"};
+    if (asset->Kind() != AssetKind::Texture && asset->Kind() != AssetKind::Sprite)
+        return Refuse("not an image asset: " + asset->Origin());
     return DecodePng(asset->Bytes(), asset->Origin());
 }
 

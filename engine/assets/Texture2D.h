@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/Fwd.h"
+#include "engine/base/Result.h"
 
 namespace engine {
 
@@ -34,10 +35,10 @@ public:
 
     /// The texture of `rgba` (4 bytes per pixel, rows in order); no value when the size does not match.
     static std::optional<Texture2D> FromRgba(int width, int height, std::vector<uint8_t> rgba);
-    /// Decodes PNG bytes; no value (logged with `origin`) when they are not a PNG or exceed MaxSide.
-    static std::optional<Texture2D> DecodePng(std::string_view bytes, std::string_view origin);
-    /// Decodes a texture or sprite asset; no value (logged) for other kinds or undecodable bytes.
-    static std::optional<Texture2D> FromAsset(const AssetPtr& asset);
+    /// Decodes PNG bytes; an error (also logged, naming `origin`) when they are not a PNG or exceed MaxSide.
+    static Result<Texture2D> DecodePng(std::string_view bytes, std::string_view origin);
+    /// Decodes a texture or sprite asset; an error (logged) for no asset, other kinds or undecodable bytes.
+    static Result<Texture2D> FromAsset(const AssetPtr& asset);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
