@@ -1,88 +1,111 @@
 // MainUiController: the main scene's UI root: canvas layers, header widgets, book backgrounds and one accessor
-// per screen window, which finds or creates the window through the registry.
+// per screen window, all through one template that finds or creates the window through the registry.
 #pragma once
 
+#include <map>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/base/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiBehaviour.h"
+#include "ui/framework/UIManager.h"
 #include "ui/framework/UiBaseWindow.h"
+#include "ui/framework/UiComponentKinds.h"
 #include "ui/framework/UiLobbyTabType.h"
 
 namespace engine {
 class Transform;
 }
-class UiLobbyWindow;
-class UiBattleWindow;
-class UiInventoryPopupWindow;
-class UiInventoryUniteWindow;
-class UiFriendPopupWindow;
-class UiMixConfirmPopupWindow;
-class UiMailReceivePopupWindow;
-class UiMarketSellPopupWindow;
-class UiOverViewWindow;
-class UiMonsterCardListPopupWindow;
-class UiLoadingPopupWindow;
-class UiInventoryBlessScrollWindow;
-class UiGuildManagePopupWindow;
-class UiGuildInfoPopupWindow;
-class UiArenaRewardPopupWindow;
-class UiGuildBanPopupWindow;
-class UiGuildApprovePopupWindow;
-class UiLobbySkillPopupWindow;
-class UiLobbyCostumePopupWindow;
-class UiLobbyEquipmentPopupWindow;
-class UiLobbyLevelUpRewardPopupWindow;
-class UiRewardPopupWindow;
-class UiLobbyIdleRewardPopupWindow;
-class UiLobbyStageClearRewardPopupWindow;
-class UiLobbyStageFailPopupWindow;
-class UiLobbyProfilePopupWindow;
-class UiFriendManagementPopupWindow;
-class UiNickNameChangePopupWindow;
-class UiStageAdRewardPopupWindow;
-class UiStageQuickBattlePopupWindow;
-class UiGuildCreatePopupWindow;
-class UiArenaTryPopupWindow;
-class UiMarketGoodsListPopupWindow;
-class UiMarketRegisterPopupWindow;
-class UiLobbyMonsterCardPopupWindow;
-class UiGuildMarkSelectPopupWindow;
-class UiCouponPopupWindow;
-class UiSelectRewardPopupWindow;
-class UiGuildModifyPopupWindow;
-class UiItemInfoPopupWindow;
-class UiTownCollectionWindow;
-class UiTownCostumeWindow;
-class UiTownEnchantWindow;
-class UiTownEquipmentWindow;
-class UiTownGachaWindow;
-class UiTownMarketWindow;
-class UiEventPopupWindow;
-class UiGuildWindow;
-class UiArenaRankPopupWindow;
-class UiTownShopWindow;
-class UiInfinityTowerWindow;
-class UiOpenContentsWindow;
-class UiLobbyBodyChattingWindow;
-class UiTutorialWindow;
-class UiLobbyBodyTownWindow;
-class UiLobbyBodyExploreWindow;
-class UiLobbyBodyStageWindow;
-class UiLobbyBodyCharacterWindow;
-class UiLobbyQuestPopupWindow;
-class UiInventoryEquipmentWindow;
-class UiInventoryCostumeWindow;
-class UiInventorySkillWindow;
-class UiMarketGoodPopupWindow;
-class UiMailBoxPopupWIndow;
-class UiArenaHistoryPopupWindow;
-class UiRaidInfoPopupWindow;
-class UiRaidCreatePopupWindow;
-class UiRaidRoomPopupWindow;
+/// The screen windows of the main scene and the layer each is created under, in the order of the layers.
+#define MAIN_UI_WINDOWS(X) \
+    X(UiLobbyWindow, MAIN) \
+    X(UiBattleWindow, MAIN) \
+    X(UiInventoryPopupWindow, MAIN) \
+    X(UiInventoryUniteWindow, MAIN) \
+    X(UiFriendPopupWindow, MAIN) \
+    X(UiMixConfirmPopupWindow, MAIN) \
+    X(UiMailReceivePopupWindow, MAIN) \
+    X(UiMarketSellPopupWindow, MAIN) \
+    X(UiOverViewWindow, MAIN) \
+    X(UiMonsterCardListPopupWindow, MAIN) \
+    X(UiLoadingPopupWindow, MAIN) \
+    X(UiInventoryBlessScrollWindow, MAIN) \
+    X(UiGuildManagePopupWindow, MAIN) \
+    X(UiGuildInfoPopupWindow, MAIN) \
+    X(UiArenaRewardPopupWindow, MAIN) \
+    X(UiGuildBanPopupWindow, MAIN) \
+    X(UiGuildApprovePopupWindow, MAIN) \
+    X(UiLobbySkillPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiLobbyCostumePopupWindow, POPUP_FIXED_SIZE) \
+    X(UiLobbyEquipmentPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiLobbyLevelUpRewardPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiRewardPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiLobbyIdleRewardPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiLobbyStageClearRewardPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiLobbyStageFailPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiLobbyProfilePopupWindow, POPUP_FIXED_SIZE) \
+    X(UiFriendManagementPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiNickNameChangePopupWindow, POPUP_FIXED_SIZE) \
+    X(UiStageAdRewardPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiStageQuickBattlePopupWindow, POPUP_FIXED_SIZE) \
+    X(UiGuildCreatePopupWindow, POPUP_FIXED_SIZE) \
+    X(UiArenaTryPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiMarketGoodsListPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiMarketRegisterPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiLobbyMonsterCardPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiGuildMarkSelectPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiCouponPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiSelectRewardPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiGuildModifyPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiItemInfoPopupWindow, POPUP_FIXED_SIZE) \
+    X(UiTownCollectionWindow, HEADER) \
+    X(UiTownCostumeWindow, HEADER) \
+    X(UiTownEnchantWindow, HEADER) \
+    X(UiTownEquipmentWindow, HEADER) \
+    X(UiTownGachaWindow, HEADER) \
+    X(UiTownMarketWindow, HEADER) \
+    X(UiEventPopupWindow, HEADER) \
+    X(UiGuildWindow, HEADER) \
+    X(UiArenaRankPopupWindow, HEADER) \
+    X(UiTownShopWindow, HEADER) \
+    X(UiInfinityTowerWindow, HEADER) \
+    X(UiOpenContentsWindow, FRONT) \
+    X(UiLobbyBodyChattingWindow, FOOTER_FRONT) \
+    X(UiTutorialWindow, TUTORIAL) \
+    X(UiLobbyBodyTownWindow, LOBBY_BODY) \
+    X(UiLobbyBodyExploreWindow, LOBBY_BODY) \
+    X(UiLobbyBodyStageWindow, LOBBY_BODY) \
+    X(UiLobbyBodyCharacterWindow, LOBBY_BODY) \
+    X(UiLobbyQuestPopupWindow, LOBBY) \
+    X(UiInventoryEquipmentWindow, LOBBY) \
+    X(UiInventoryCostumeWindow, LOBBY) \
+    X(UiInventorySkillWindow, LOBBY) \
+    X(UiMarketGoodPopupWindow, LOBBY) \
+    X(UiMailBoxPopupWIndow, LOBBY) \
+    X(UiArenaHistoryPopupWindow, LOBBY) \
+    X(UiRaidInfoPopupWindow, LOBBY) \
+    X(UiRaidCreatePopupWindow, LOBBY) \
+    X(UiRaidRoomPopupWindow, LOBBY)
+
+#define MAIN_UI_DECLARE_WINDOW(Name, Layer) class Name;
+MAIN_UI_WINDOWS(MAIN_UI_DECLARE_WINDOW)
+#undef MAIN_UI_DECLARE_WINDOW
 class UiLobbyHeaderInfo;
 class UiLobbyResourceHeader;
+
+/// Where a window of the main scene is created.
+enum class WindowLayer {
+    MAIN = 0,
+    POPUP_FIXED_SIZE = 1,
+    HEADER = 2,
+    FRONT = 3,
+    FOOTER_FRONT = 4,
+    TUTORIAL = 5,
+    LOBBY_BODY = 6,
+    LOBBY = 7,
+};
 
 /// A component on the main scene manager's object. It does not own the windows: the registry holds them and
 /// the scene owns their objects. Each accessor is named after its window class (the registry key and template
@@ -120,90 +143,24 @@ public:
     /// Switches to the battle window; refused while a world is being created.
     void OpenBattleUi();
 
-    // Created under the main canvas.
-    class ::UiLobbyWindow* UiLobbyWindow();
-    class ::UiBattleWindow* UiBattleWindow();
-    class ::UiInventoryPopupWindow* UiInventoryPopupWindow();
-    class ::UiInventoryUniteWindow* UiInventoryUniteWindow();
-    class ::UiFriendPopupWindow* UiFriendPopupWindow();
-    class ::UiMixConfirmPopupWindow* UiMixConfirmPopupWindow();
-    class ::UiMailReceivePopupWindow* UiMailReceivePopupWindow();
-    class ::UiMarketSellPopupWindow* UiMarketSellPopupWindow();
-    class ::UiOverViewWindow* UiOverViewWindow();
-    class ::UiMonsterCardListPopupWindow* UiMonsterCardListPopupWindow();
-    class ::UiLoadingPopupWindow* UiLoadingPopupWindow();
-    class ::UiInventoryBlessScrollWindow* UiInventoryBlessScrollWindow();
-    class ::UiGuildManagePopupWindow* UiGuildManagePopupWindow();
-    class ::UiGuildInfoPopupWindow* UiGuildInfoPopupWindow();
-    class ::UiArenaRewardPopupWindow* UiArenaRewardPopupWindow();
-    class ::UiGuildBanPopupWindow* UiGuildBanPopupWindow();
-    class ::UiGuildApprovePopupWindow* UiGuildApprovePopupWindow();
-    // Created under the fixed-size popup canvas.
-    class ::UiLobbySkillPopupWindow* UiLobbySkillPopupWindow();
-    class ::UiLobbyCostumePopupWindow* UiLobbyCostumePopupWindow();
-    class ::UiLobbyEquipmentPopupWindow* UiLobbyEquipmentPopupWindow();
-    class ::UiLobbyLevelUpRewardPopupWindow* UiLobbyLevelUpRewardPopupWindow();
-    class ::UiRewardPopupWindow* UiRewardPopupWindow();
-    class ::UiLobbyIdleRewardPopupWindow* UiLobbyIdleRewardPopupWindow();
-    class ::UiLobbyStageClearRewardPopupWindow* UiLobbyStageClearRewardPopupWindow();
-    class ::UiLobbyStageFailPopupWindow* UiLobbyStageFailPopupWindow();
-    class ::UiLobbyProfilePopupWindow* UiLobbyProfilePopupWindow();
-    class ::UiFriendManagementPopupWindow* UiFriendManagementPopupWindow();
-    class ::UiNickNameChangePopupWindow* UiNickNameChangePopupWindow();
-    class ::UiStageAdRewardPopupWindow* UiStageAdRewardPopupWindow();
-    class ::UiStageQuickBattlePopupWindow* UiStageQuickBattlePopupWindow();
-    class ::UiGuildCreatePopupWindow* UiGuildCreatePopupWindow();
-    class ::UiArenaTryPopupWindow* UiArenaTryPopupWindow();
-    class ::UiMarketGoodsListPopupWindow* UiMarketGoodsListPopupWindow();
-    class ::UiMarketRegisterPopupWindow* UiMarketRegisterPopupWindow();
-    class ::UiLobbyMonsterCardPopupWindow* UiLobbyMonsterCardPopupWindow();
-    class ::UiGuildMarkSelectPopupWindow* UiGuildMarkSelectPopupWindow();
-    class ::UiCouponPopupWindow* UiCouponPopupWindow();
-    class ::UiSelectRewardPopupWindow* UiSelectRewardPopupWindow();
-    class ::UiGuildModifyPopupWindow* UiGuildModifyPopupWindow();
-    class ::UiItemInfoPopupWindow* UiItemInfoPopupWindow();
-    // Created under the header canvas.
-    class ::UiTownCollectionWindow* UiTownCollectionWindow();
-    class ::UiTownCostumeWindow* UiTownCostumeWindow();
-    class ::UiTownEnchantWindow* UiTownEnchantWindow();
-    class ::UiTownEquipmentWindow* UiTownEquipmentWindow();
-    class ::UiTownGachaWindow* UiTownGachaWindow();
-    class ::UiTownMarketWindow* UiTownMarketWindow();
-    class ::UiEventPopupWindow* UiEventPopupWindow();
-    class ::UiGuildWindow* UiGuildWindow();
-    class ::UiArenaRankPopupWindow* UiArenaRankPopupWindow();
-    class ::UiTownShopWindow* UiTownShopWindow();
-    class ::UiInfinityTowerWindow* UiInfinityTowerWindow();
-    // Created under the front canvas.
-    class ::UiOpenContentsWindow* UiOpenContentsWindow();
-    // Created under the footer-front canvas.
-    class ::UiLobbyBodyChattingWindow* UiLobbyBodyChattingWindow();
-    // Created under the tutorial canvas.
-    class ::UiTutorialWindow* UiTutorialWindow();
-    // Created under the the lobby window's body transform.
-    class ::UiLobbyBodyTownWindow* UiLobbyBodyTownWindow();
-    class ::UiLobbyBodyExploreWindow* UiLobbyBodyExploreWindow();
-    class ::UiLobbyBodyStageWindow* UiLobbyBodyStageWindow();
-    class ::UiLobbyBodyCharacterWindow* UiLobbyBodyCharacterWindow();
-    // Created under the the lobby window's own transform.
-    class ::UiLobbyQuestPopupWindow* UiLobbyQuestPopupWindow();
-    class ::UiInventoryEquipmentWindow* UiInventoryEquipmentWindow();
-    class ::UiInventoryCostumeWindow* UiInventoryCostumeWindow();
-    class ::UiInventorySkillWindow* UiInventorySkillWindow();
-    class ::UiMarketGoodPopupWindow* UiMarketGoodPopupWindow();
-    class ::UiMailBoxPopupWIndow* UiMailBoxPopupWIndow();
-    class ::UiArenaHistoryPopupWindow* UiArenaHistoryPopupWindow();
-    class ::UiRaidInfoPopupWindow* UiRaidInfoPopupWindow();
-    class ::UiRaidCreatePopupWindow* UiRaidCreatePopupWindow();
-    class ::UiRaidRoomPopupWindow* UiRaidRoomPopupWindow();
+    /// The window of class T, created under `layer`: the cached one, else the registered one (adopted), else a
+    /// new hidden one; never opened. Null when the window is not a T or the layer does not exist yet.
+    template <class T> T* Window(WindowLayer layer);
+
+    // One accessor per screen window, named after its class (the registry key and template name). Each is a
+    // template only so that it is compiled where its window class is known.
+#define MAIN_UI_WINDOW_ACCESSOR(Name, Layer) \
+    template <class T = class ::Name> T* Name() { return Window<T>(WindowLayer::Layer); }
+    MAIN_UI_WINDOWS(MAIN_UI_WINDOW_ACCESSOR)
+#undef MAIN_UI_WINDOW_ACCESSOR
 
 protected:
     /// Binds the canvas layers to the children named after them, making the missing ones.
     void OnCreate() override;
 
 private:
-    template <class T>
-    T* Access(engine::Ref<UiBaseWindow>& cache, const engine::Ref<engine::Transform>& parent);
+    /// The transform a layer's windows are created under; null for a layer that does not exist yet.
+    engine::Transform* LayerTransform(WindowLayer layer) const;
 
     engine::Ref<engine::Transform> _mainCanvas;
     engine::Ref<engine::Transform> _hudCanvas;
@@ -217,5 +174,28 @@ private:
     engine::Ref<engine::SceneObject> _bgOnePageBook;
     engine::Ref<engine::SceneObject> _bgTwoPageBook;
 
-    engine::Ref<UiBaseWindow> _cacheUiLoadingPopupWindow;
+    /// The windows handed out, by registry key.
+    std::map<std::string, engine::Ref<UiBaseWindow>, std::less<>> _windows;
 };
+
+template <class T>
+T* MainUiController::Window(WindowLayer layer) {
+    static_assert(std::is_base_of_v<UiBaseWindow, T>);
+    const std::string key = WindowKey<T>();
+    engine::Ref<UiBaseWindow>& cache = _windows[key];
+    if (UiBaseWindow* cached = cache.Get()) return dynamic_cast<T*>(cached);
+    RegisterWindowKind<T>();
+    UIManager& registry = UIManager::Instance();
+    UiBaseWindow* window = registry.FindWindowUI(key);
+    if (!window) {
+        if (layer == WindowLayer::LOBBY_BODY || layer == WindowLayer::LOBBY) {
+            // PENDING: create under the lobby window's body transform (LOBBY_BODY) or its own transform (LOBBY),
+            // once the lobby window exists.
+            return nullptr;
+        }
+        window = registry.CreateWindowUI(key, LayerTransform(layer), false);
+    }
+    T* typed = dynamic_cast<T*>(window);
+    cache = typed;
+    return typed;
+}
