@@ -14,8 +14,14 @@
 #include "player/record/RecordKinds.h"
 
 namespace {
-uint32_t U(int32_t v) { return static_cast<uint32_t>(v); }
-uint32_t Flag(bool v) { return v ? 1u : 0u; }
+// What an argument becomes in its record field: numbers as their 32 bits, flags 0 or 1, slots as their number,
+// record data as it is.
+uint32_t Word(int32_t v) { return static_cast<uint32_t>(v); }
+uint32_t Word(uint32_t v) { return v; }
+uint32_t Word(bool v) { return v ? 1u : 0u; }
+uint32_t Word(EQUIP_SLOT_TYPE v) { return static_cast<uint32_t>(v); }
+const EquipmentRecordData& Word(const EquipmentRecordData& v) { return v; }
+const BagRecordData& Word(const BagRecordData& v) { return v; }
 
 bool HasPlayerRecord() {
     return !UserManager::IsNull() && UserManager::Instance().PlayerData != nullptr;
@@ -37,7 +43,19 @@ template <class T, class Fill> void MakeRecord(Fill&& fill) {
     GameRecorder::SendRecord(recordEvent);
 }
 
-uint32_t ClampTimeStamp(int32_t clearTimeStamp) { return U(std::max(clearTimeStamp, 0)); }
+/// A record of kind T whose fields, in the order named, take the arguments in order.
+template <class T, auto... Fields, class... Args> void Record(const Args&... args) {
+    static_assert(sizeof...(Fields) == sizeof...(Args), "one argument per field");
+    MakeRecord<T>([&](T& r) { ((r.*Fields = Word(args)), ...); });
+}
+
+uint32_t ClampTimeStamp(int32_t clearTimeStamp) { return Word(std::max(clearTimeStamp, 0)); }
+
+bool ClockSynced(const char* record) {
+    if (RecordUtil::IsGameClockSynced()) return true;
+    engine::Log::Error(std::string(record) + " record not made: the game clock is not synced with the server");
+    return false;
+}
 } // namespace
 
 int64_t RecordUtil::GetRecordIndex() {
@@ -59,254 +77,171 @@ std::optional<uint32_t> RecordUtil::GetRecordTimeStamp() {
     return static_cast<uint32_t>(std::clamp<int64_t>(seconds, 0, std::numeric_limits<int32_t>::max()));
 }
 
-void RecordUtil::SetAcquireSkillRecord(int32_t skillIdx) {
-    MakeRecord<AcquireSkillRecord>([&](AcquireSkillRecord& r) { r.SkillIdx = U(skillIdx); });
+// One row per record: the kind made, then its fields and what fills them, in wire order.
+using R = RecordUtil;
+
+void R::SetAcquireSkillRecord(int32_t skillIdx) { Record<AcquireSkillRecord, &AcquireSkillRecord::SkillIdx>(skillIdx); }
+
+void R::SetBlessEquipmentRecord(const EquipmentRecordData& target, int32_t itemId, bool isEquiped) {
+    using T = BlessEquipmentRecord;
+    Record<T, &T::TargetEquipment, &T::ItemIdx, &T::Equipped>(target, itemId, isEquiped);
 }
 
-void RecordUtil::SetBlessEquipmentRecord(const EquipmentRecordData& target, int32_t itemId, bool isEquiped) {
-    MakeRecord<BlessEquipmentRecord>([&](BlessEquipmentRecord& r) {
-        r.TargetEquipment = target;
-        r.ItemIdx = U(itemId);
-        r.Equipped = Flag(isEquiped);
-    });
-}
-
-bool RecordUtil::SetClearStageRecord(int32_t stageIndex, int32_t clearTimeStamp, int32_t difficulty) {
-    if (!IsGameClockSynced()) {
-        engine::Log::Error("Stage clear record not made: the game clock is not synced with the server");
-        return false;
-    }
-    MakeRecord<ClearStageRecord>([&](ClearStageRecord& r) {
-        r.StageIdx = U(stageIndex);
-        r.Difficulty = U(difficulty);
-        r.TimeStamp = ClampTimeStamp(clearTimeStamp);
-    });
+bool R::SetClearStageRecord(int32_t stageIndex, int32_t clearTimeStamp, int32_t difficulty) {
+    if (!ClockSynced("Stage clear")) return false;
+    using T = ClearStageRecord;
+    Record<T, &T::StageIdx, &T::Difficulty, &T::TimeStamp>(stageIndex, difficulty, ClampTimeStamp(clearTimeStamp));
     return HasPlayerRecord();
 }
 
-void RecordUtil::SetEnhanceEquipmentRecord(const EquipmentRecordData& targetEquipment,
-                                           const EquipmentRecordData& sourceEquipment, bool isEquipped) {
-    MakeRecord<EnhanceEquipmentRecord>([&](EnhanceEquipmentRecord& r) {
-        r.TargetEquipment = targetEquipment;
-        r.SourceEquipment = sourceEquipment;
-        r.Equipped = Flag(isEquipped);
-    });
+void R::SetEnhanceEquipmentRecord(const EquipmentRecordData& targetEquipment,
+                                  const EquipmentRecordData& sourceEquipment, bool isEquipped) {
+    using T = EnhanceEquipmentRecord;
+    Record<T, &T::TargetEquipment, &T::SourceEquipment, &T::Equipped>(targetEquipment, sourceEquipment, isEquipped);
 }
 
-void RecordUtil::SetEnhanceSkillRecord(int32_t skillIdx, int32_t count) {
-    MakeRecord<EnhanceSkillRecord>([&](EnhanceSkillRecord& r) {
-        r.SkillIdx = U(skillIdx);
-        r.count = U(count);
-    });
+void R::SetEnhanceSkillRecord(int32_t skillIdx, int32_t count) {
+    using T = EnhanceSkillRecord;
+    Record<T, &T::SkillIdx, &T::count>(skillIdx, count);
 }
 
-void RecordUtil::SetEnhanceStatRecord(std::span<const int32_t> addedStat) {
+void R::SetEnhanceStatRecord(std::span<const int32_t> addedStat) {
     // The array is in MAIN_STAT_TYPE order (STR, DEX, INT, CON, AGI, WIS); the wire wants STR, CON, DEX, AGI, INT, WIS.
     auto at = [&](MAIN_STAT_TYPE type) {
         const size_t i = static_cast<size_t>(type);
-        return i < addedStat.size() ? U(addedStat[i]) : 0u;
+        return i < addedStat.size() ? addedStat[i] : 0;
     };
-    MakeRecord<EnhanceStatRecord>([&](EnhanceStatRecord& r) {
-        r.StrAdd = at(MAIN_STAT_TYPE::STR);
-        r.ConAdd = at(MAIN_STAT_TYPE::CON);
-        r.DexAdd = at(MAIN_STAT_TYPE::DEX);
-        r.AgiAdd = at(MAIN_STAT_TYPE::AGI);
-        r.IntAdd = at(MAIN_STAT_TYPE::INT);
-        r.WisAdd = at(MAIN_STAT_TYPE::WIS);
-    });
+    using T = EnhanceStatRecord;
+    using M = MAIN_STAT_TYPE;
+    Record<T, &T::StrAdd, &T::ConAdd, &T::DexAdd, &T::AgiAdd, &T::IntAdd, &T::WisAdd>(
+        at(M::STR), at(M::CON), at(M::DEX), at(M::AGI), at(M::INT), at(M::WIS));
 }
 
-void RecordUtil::SetRewardBattlePass(int32_t battleId, int32_t rewardStep, bool isPayment) {
-    MakeRecord<RewardBattlePassRecord>([&](RewardBattlePassRecord& r) {
-        r.BattlePassIdx = U(battleId);
-        r.Step = U(rewardStep);
-        r.IsPayReward = Flag(isPayment);
-    });
+void R::SetRewardBattlePass(int32_t battleId, int32_t rewardStep, bool isPayment) {
+    using T = RewardBattlePassRecord;
+    Record<T, &T::BattlePassIdx, &T::Step, &T::IsPayReward>(battleId, rewardStep, isPayment);
 }
 
-void RecordUtil::SetRewardDailyQuestRecord(int32_t dayCount, int32_t rewardIndex) {
-    MakeRecord<RewardDailyQuestRecord>([&](RewardDailyQuestRecord& r) {
-        r.DayCount = U(dayCount);
-        r.RewardIndex = U(rewardIndex);
-    });
+void R::SetRewardDailyQuestRecord(int32_t dayCount, int32_t rewardIndex) {
+    using T = RewardDailyQuestRecord;
+    Record<T, &T::DayCount, &T::RewardIndex>(dayCount, rewardIndex);
 }
 
-void RecordUtil::SetRewardLevelUpRecord(int32_t /*level*/) {
-    MakeRecord<RewardLevelupRecord>([](RewardLevelupRecord&) {});
+void R::SetRewardLevelUpRecord(int32_t /*level*/) { Record<RewardLevelupRecord>(); }
+
+void R::SetRewardMainQuestRecord(int32_t questId, int32_t sequence) {
+    using T = RewardMainQuestRecord;
+    Record<T, &T::QuestIdx, &T::Sequence>(questId, sequence);
 }
 
-void RecordUtil::SetRewardMainQuestRecord(int32_t questId, int32_t sequence) {
-    MakeRecord<RewardMainQuestRecord>([&](RewardMainQuestRecord& r) {
-        r.QuestIdx = U(questId);
-        r.Sequence = U(sequence);
-    });
+void R::SetRewardWeeklyQuestRecord(int32_t weekCount, int32_t rewardIndex) {
+    using T = RewardWeeklyQuestRecord;
+    Record<T, &T::WeekCount, &T::RewardIndex>(weekCount, rewardIndex);
 }
 
-void RecordUtil::SetRewardWeeklyQuestRecord(int32_t weekCount, int32_t rewardIndex) {
-    MakeRecord<RewardWeeklyQuestRecord>([&](RewardWeeklyQuestRecord& r) {
-        r.WeekCount = U(weekCount);
-        r.RewardIndex = U(rewardIndex);
-    });
+void R::SetUpdateDailyQuestRecord(int32_t dayCount, int32_t weeklyStep, int32_t progress) {
+    using T = UpdateDailyQuestRecord;
+    Record<T, &T::DayCount, &T::QuestSlotIndex, &T::ProgressCount>(dayCount, weeklyStep, progress);
 }
 
-void RecordUtil::SetUpdateDailyQuestRecord(int32_t dayCount, int32_t weeklyStep, int32_t progress) {
-    MakeRecord<UpdateDailyQuestRecord>([&](UpdateDailyQuestRecord& r) {
-        r.DayCount = U(dayCount);
-        r.QuestSlotIndex = U(weeklyStep);
-        r.ProgressCount = U(progress);
-    });
+void R::SetUpdateMainQuestRecord(int32_t questId, int32_t sequence, int32_t progress) {
+    using T = UpdateMainQuestRecord;
+    Record<T, &T::QuestIdx, &T::Sequence, &T::ProgressCount>(questId, sequence, progress);
 }
 
-void RecordUtil::SetUpdateMainQuestRecord(int32_t questId, int32_t sequence, int32_t progress) {
-    MakeRecord<UpdateMainQuestRecord>([&](UpdateMainQuestRecord& r) {
-        r.QuestIdx = U(questId);
-        r.Sequence = U(sequence);
-        r.ProgressCount = U(progress);
-    });
+void R::SetUpdateWeeklyQuestRecord(int32_t weekCount, int32_t weeklyStep, int32_t progress) {
+    using T = UpdateWeeklyQuestRecord;
+    Record<T, &T::WeekCount, &T::QuestSlotIndex, &T::ProgressCount>(weekCount, weeklyStep, progress);
 }
 
-void RecordUtil::SetUpdateWeeklyQuestRecord(int32_t weekCount, int32_t weeklyStep, int32_t progress) {
-    MakeRecord<UpdateWeeklyQuestRecord>([&](UpdateWeeklyQuestRecord& r) {
-        r.WeekCount = U(weekCount);
-        r.QuestSlotIndex = U(weeklyStep);
-        r.ProgressCount = U(progress);
-    });
+void R::SetEnhanceMasteryRecord(int32_t equipmentIdx, int32_t count) {
+    using T = EnhanceMasteryRecord;
+    Record<T, &T::EquipmentIdx, &T::count>(equipmentIdx, count);
 }
 
-void RecordUtil::SetEnhanceMasteryRecord(int32_t equipmentIdx, int32_t count) {
-    MakeRecord<EnhanceMasteryRecord>([&](EnhanceMasteryRecord& r) {
-        r.EquipmentIdx = U(equipmentIdx);
-        r.count = U(count);
-    });
+void R::SetCostumeMixRecord(const EquipmentRecordData& sourceEquipment1, const EquipmentRecordData& sourceEquipment2) {
+    using T = MixCostumeRecord;
+    Record<T, &T::SourceEquipment1, &T::SourceEquipment2>(sourceEquipment1, sourceEquipment2);
 }
 
-void RecordUtil::SetCostumeMixRecord(const EquipmentRecordData& sourceEquipment1,
-                                     const EquipmentRecordData& sourceEquipment2) {
-    MakeRecord<MixCostumeRecord>([&](MixCostumeRecord& r) {
-        r.SourceEquipment1 = sourceEquipment1;
-        r.SourceEquipment2 = sourceEquipment2;
-    });
+void R::SetUseResourceBox(int32_t boxIndex) { Record<UseResourceBoxRecord, &UseResourceBoxRecord::ItemIdx>(boxIndex); }
+
+void R::SetUpgradeEquipmentRecord(const EquipmentRecordData& targetEquipment, bool isEquipped) {
+    using T = UpgradeEquipmentRecord;
+    Record<T, &T::TargetEquipment, &T::Equipped>(targetEquipment, isEquipped);
 }
 
-void RecordUtil::SetUseResourceBox(int32_t boxIndex) {
-    MakeRecord<UseResourceBoxRecord>([&](UseResourceBoxRecord& r) { r.ItemIdx = U(boxIndex); });
+void R::SetSkillSlotRecord(int32_t skillIdx, int32_t slotIndex) {
+    using T = SetSkillRecord;
+    Record<T, &T::SkillIdx, &T::SlotIdx>(skillIdx, slotIndex);
 }
 
-void RecordUtil::SetUpgradeEquipmentRecord(const EquipmentRecordData& targetEquipment, bool isEquipped) {
-    MakeRecord<UpgradeEquipmentRecord>([&](UpgradeEquipmentRecord& r) {
-        r.TargetEquipment = targetEquipment;
-        r.Equipped = Flag(isEquipped);
-    });
+void R::SetAcquireMonsterCard(int32_t itemIdx) {
+    Record<AcquireMonsterCardRecord, &AcquireMonsterCardRecord::ItemIdx>(itemIdx);
 }
 
-void RecordUtil::SetSkillSlotRecord(int32_t skillIdx, int32_t slotIndex) {
-    MakeRecord<SetSkillRecord>([&](SetSkillRecord& r) {
-        r.SkillIdx = U(skillIdx);
-        r.SlotIdx = U(slotIndex);
-    });
+void R::SetEquipEquipmentRecord(const EquipmentRecordData& recordData, EQUIP_SLOT_TYPE slotType) {
+    using T = EquipEquipmentRecord;
+    Record<T, &T::TargetEquipment, &T::SlotIdx>(recordData, slotType);
 }
 
-void RecordUtil::SetAcquireMonsterCard(int32_t itemIdx) {
-    MakeRecord<AcquireMonsterCardRecord>([&](AcquireMonsterCardRecord& r) { r.ItemIdx = U(itemIdx); });
+void R::SetUnequipEquipmentRecord(EQUIP_SLOT_TYPE slotType) {
+    Record<UnequipEquipmentRecord, &UnequipEquipmentRecord::SlotIdx>(slotType);
 }
 
-void RecordUtil::SetEquipEquipmentRecord(const EquipmentRecordData& recordData, EQUIP_SLOT_TYPE slotType) {
-    MakeRecord<EquipEquipmentRecord>([&](EquipEquipmentRecord& r) {
-        r.TargetEquipment = recordData;
-        r.SlotIdx = U(static_cast<int32_t>(slotType));
-    });
+void R::SetLockBagRecord(const BagRecordData& target, bool isLock, bool isEquipped) {
+    using T = LockBagRecord;
+    Record<T, &T::TargetBag, &T::Lock, &T::Equipped>(target, isLock, isEquipped);
 }
 
-void RecordUtil::SetUnequipEquipmentRecord(EQUIP_SLOT_TYPE slotType) {
-    MakeRecord<UnequipEquipmentRecord>(
-        [&](UnequipEquipmentRecord& r) { r.SlotIdx = U(static_cast<int32_t>(slotType)); });
-}
-
-void RecordUtil::SetLockBagRecord(const BagRecordData& target, bool isLock, bool isEquipped) {
-    MakeRecord<LockBagRecord>([&](LockBagRecord& r) {
-        r.TargetBag = target;
-        r.Lock = Flag(isLock);
-        r.Equipped = Flag(isEquipped);
-    });
-}
-
-bool RecordUtil::SetClearInfiniteTowerRecord(int32_t index, int32_t clearTimeStamp) {
-    if (!IsGameClockSynced()) {
-        engine::Log::Error("Tower clear record not made: the game clock is not synced with the server");
-        return false;
-    }
-    MakeRecord<ClearInfiniteTower>([&](ClearInfiniteTower& r) {
-        r.step = U(index);
-        r.TimeStamp = ClampTimeStamp(clearTimeStamp);
-    });
+bool R::SetClearInfiniteTowerRecord(int32_t index, int32_t clearTimeStamp) {
+    if (!ClockSynced("Tower clear")) return false;
+    using T = ClearInfiniteTower;
+    Record<T, &T::step, &T::TimeStamp>(index, ClampTimeStamp(clearTimeStamp));
     return HasPlayerRecord();
 }
 
-void RecordUtil::SetUseSelectiveBoxRecord(int32_t selectBoxIndex, int32_t selectedIndex) {
-    MakeRecord<UseSelectiveBoxRecord>([&](UseSelectiveBoxRecord& r) {
-        r.ItemIdx = U(selectBoxIndex);
-        r.SelectedIndex = U(selectedIndex);
-    });
+void R::SetUseSelectiveBoxRecord(int32_t selectBoxIndex, int32_t selectedIndex) {
+    using T = UseSelectiveBoxRecord;
+    Record<T, &T::ItemIdx, &T::SelectedIndex>(selectBoxIndex, selectedIndex);
 }
 
-void RecordUtil::SetHideCostumeFlags(const std::array<bool, 10>& h) {
-    MakeRecord<HideCostumeRecord>([&](HideCostumeRecord& r) {
-        r.hideLookMainHand = Flag(h[0]);
-        r.hideLookSubHand = Flag(h[1]);
-        r.hideLookHead = Flag(h[2]);
-        r.hideLookChest = Flag(h[3]);
-        r.hideLookCape = Flag(h[4]);
-        r.hideLookHair = Flag(h[5]);
-        r.hideLookBody = Flag(h[6]);
-        r.hideLookFace = Flag(h[7]);
-        r.hideFaceUp = Flag(h[8]);
-        r.hideFaceDown = Flag(h[9]);
-    });
+void R::SetHideCostumeFlags(const std::array<bool, 10>& h) {
+    using T = HideCostumeRecord;
+    Record<T, &T::hideLookMainHand, &T::hideLookSubHand, &T::hideLookHead, &T::hideLookChest, &T::hideLookCape,
+           &T::hideLookHair, &T::hideLookBody, &T::hideLookFace, &T::hideFaceUp, &T::hideFaceDown>(
+        h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], h[8], h[9]);
 }
 
-void RecordUtil::SetResetStatRecord() {
-    MakeRecord<ResetStatRecord>([](ResetStatRecord&) {});
+void R::SetResetStatRecord() { Record<ResetStatRecord>(); }
+
+void R::SetEnhanceMonsterCard(int32_t itemIdx, int32_t count) {
+    using T = EnhanceMonsterCardRecord;
+    Record<T, &T::ItemIdx, &T::count>(itemIdx, count);
 }
 
-void RecordUtil::SetEnhanceMonsterCard(int32_t itemIdx, int32_t count) {
-    MakeRecord<EnhanceMonsterCardRecord>([&](EnhanceMonsterCardRecord& r) {
-        r.ItemIdx = U(itemIdx);
-        r.count = U(count);
-    });
+void R::SetCompleteDailyQuestRecord(int32_t dayCount, int32_t step) {
+    using T = CompleteDailyQuestRecord;
+    Record<T, &T::DayCount, &T::QuestSlotIndex>(dayCount, step);
 }
 
-void RecordUtil::SetCompleteDailyQuestRecord(int32_t dayCount, int32_t step) {
-    MakeRecord<CompleteDailyQuestRecord>([&](CompleteDailyQuestRecord& r) {
-        r.DayCount = U(dayCount);
-        r.QuestSlotIndex = U(step);
-    });
+void R::SetCompleteWeeklyQuestRecord(int32_t weekCount, int32_t step) {
+    using T = CompleteWeeklyQuestRecord;
+    Record<T, &T::WeekCount, &T::QuestSlotIndex>(weekCount, step);
 }
 
-void RecordUtil::SetCompleteWeeklyQuestRecord(int32_t weekCount, int32_t step) {
-    MakeRecord<CompleteWeeklyQuestRecord>([&](CompleteWeeklyQuestRecord& r) {
-        r.WeekCount = U(weekCount);
-        r.QuestSlotIndex = U(step);
-    });
+void R::SetRewardTutorialRecord(int32_t tutorialIdx) {
+    Record<RewardTutorialRecord, &RewardTutorialRecord::TutorialIdx>(tutorialIdx);
 }
 
-void RecordUtil::SetRewardTutorialRecord(int32_t tutorialIdx) {
-    MakeRecord<RewardTutorialRecord>([&](RewardTutorialRecord& r) { r.TutorialIdx = U(tutorialIdx); });
+void R::SetDeleteSkillRecord(int32_t slotIndex) { Record<DeleteSkillRecord, &DeleteSkillRecord::SlotIdx>(slotIndex); }
+
+void R::SetRewardEquipmentMastery(int32_t tableID, int32_t rewardStep) {
+    using T = RewardEquipmentMasteryRecord;
+    Record<T, &T::MasteryIdx, &T::RewardStep>(tableID, rewardStep);
 }
 
-void RecordUtil::SetDeleteSkillRecord(int32_t slotIndex) {
-    MakeRecord<DeleteSkillRecord>([&](DeleteSkillRecord& r) { r.SlotIdx = U(slotIndex); });
-}
-
-void RecordUtil::SetRewardEquipmentMastery(int32_t tableID, int32_t rewardStep) {
-    MakeRecord<RewardEquipmentMasteryRecord>([&](RewardEquipmentMasteryRecord& r) {
-        r.MasteryIdx = U(tableID);
-        r.RewardStep = U(rewardStep);
-    });
-}
-
-void RecordUtil::SetRewradSkillMastery(int32_t skillIdx, int32_t rewardStep) {
-    MakeRecord<RewardSkillMasteryRecord>([&](RewardSkillMasteryRecord& r) {
-        r.SkillIdx = U(skillIdx);
-        r.RewardStep = U(rewardStep);
-    });
+void R::SetRewradSkillMastery(int32_t skillIdx, int32_t rewardStep) {
+    using T = RewardSkillMasteryRecord;
+    Record<T, &T::SkillIdx, &T::RewardStep>(skillIdx, rewardStep);
 }
