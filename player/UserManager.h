@@ -119,7 +119,7 @@ public:
     std::vector<NetGamePlayerInfo> RaidMemberPlayerInfoList;
     WEAPON_EQUIP_TYPE WeaponType = WEAPON_EQUIP_TYPE::ONE_HAND;
 
-    // ======== Derived values (3.101) ========
+    // ======== Derived values ========
     /// level / 5 x 60 + 180 minutes.
     int32_t IdleRewardMaxMinutes() const;
     /// min(100, level / 5 x 5 + 20).
@@ -184,7 +184,7 @@ public:
     void OnChangePlayerStats();
     void OnChangePlayerSkills();
 
-    // ======== Snapshot (3.102) ========
+    // ======== Snapshot ========
     void SetPlayerData(const NetPlayerData& value);
     /// Sorted by time_stamp ascending.
     void SetStageClearData(std::vector<NetStageClearData> value);
@@ -225,7 +225,7 @@ public:
     void SetDailyQuestData(DAILY_QUEST_STEP_TYPE step, int32_t progress, bool isComplete);
     void SetWeeklyQuestData(WEEKLY_QUEST_STEP_TYPE step, int32_t progress, bool isComplete);
 
-    // ======== Deltas (3.103) ========
+    // ======== Deltas ========
     void InsertedObjects(const std::vector<std::unique_ptr<NetData>>& list);
     void InsertObjects(const std::vector<std::unique_ptr<NetData>>& list);
     void AddInsertedObjects(const std::vector<std::unique_ptr<NetData>>& list);
@@ -240,7 +240,7 @@ public:
     /// A value that does not parse as the field's integer is logged and skipped.
     void UpdatePlayerProperty(PLAYER_PROPERTY_TYPE propertyType, std::string_view data);
 
-    // ======== Rewards, costs and currencies (3.104) ========
+    // ======== Rewards, costs and currencies ========
     void AddReward(REWARD_EVENT_TYPE rewardEventType, const Reward& reward);
     void AddRewards(REWARD_EVENT_TYPE rewardEventType, const std::vector<Reward>& rewards);
     static std::vector<Reward> SortRewards(const std::vector<Reward>& rewards);
@@ -294,7 +294,7 @@ public:
     void AddStatPoint(int32_t value);
     void UseStatPoint(int32_t value);
 
-    // ======== Equipment, skills, costumes and stats (3.105) ========
+    // ======== Equipment, skills, costumes and stats ========
     void SetEquip(NetBagData& equipmentData, EQUIP_SLOT_TYPE slot, int32_t level);
     void SetUnequip(EQUIP_SLOT_TYPE slot);
     void OnChangeEquipDatas();
@@ -320,7 +320,7 @@ public:
     void AddStat(MAIN_STAT_TYPE statType, int32_t value);
     void ResetStatPoint();
 
-    // ======== Lookups (3.106) ========
+    // ======== Lookups ========
     NetBagData* FindItemData(int32_t tableId) const;
     NetBagData* FindItemDataBySerial(int64_t serialcode) const;
     NetBagData* FindTokenData(int32_t tableId) const;
@@ -354,7 +354,7 @@ public:
     BagList* BagListOf(BAG_TYPE type);
     const BagList* BagListOf(BAG_TYPE type) const;
 
-    // ======== Local configuration and player cache (3.107) ========
+    // ======== Local configuration and player cache ========
     static int64_t GetSavedUid();
     static int64_t GetSavedUdid();
     static int64_t GetSavedLastPid();
@@ -387,7 +387,7 @@ public:
     /// Restores the last player from the cache; false (logged, store emptied) when there is no usable cache.
     bool LoadLastPlayerData();
 
-    // ======== Experience and clears (3.108) ========
+    // ======== Experience and clears ========
     /// Adds experience and levels up while the next level row exists.
     void AddPlayerExp(int32_t value);
     void LevelUpPlayer();

@@ -93,7 +93,8 @@ void UserManager::UpdateBagData(const NetBagData& data) {
         const bool match = data.serial_code != 0 ? e->serial_code == data.serial_code : Extensions::Compare(*e, data);
         if (!match) continue;
         Extensions::CopyBagData(*e, data);
-        // PENDING: UiUtil::UpdateToken() for a token entry, UiUtil::UpdateItem() for an item entry.
+        // PENDING: PlayerNotices::Get().UpdateToken() for a token entry, PlayerNotices::Get().UpdateItem() for an
+        // item entry.
         return;
     }
 }
@@ -135,15 +136,16 @@ void UserManager::UpdatePlayerProperty(PLAYER_PROPERTY_TYPE type, std::string_vi
         field = v;
     };
     switch (type) {
-    case PLAYER_PROPERTY_TYPE::name: p.name = std::string(data); break; // PENDING: UiUtil::UpdateNickname()
+    // PENDING: PlayerNotices::Get().UpdateNickname() after the name.
+    case PLAYER_PROPERTY_TYPE::name: p.name = std::string(data); break;
     case PLAYER_PROPERTY_TYPE::guild_name: p.guild_name = std::string(data); break;
     case PLAYER_PROPERTY_TYPE::guild_id: set(p.guild_id); break;
     case PLAYER_PROPERTY_TYPE::guild_mark: set(p.guild_mark); break;
-    case PLAYER_PROPERTY_TYPE::level: set(p.level); break;        // PENDING: UiUtil::UpdateLevel()
-    case PLAYER_PROPERTY_TYPE::diamond: set(p.diamond); break;    // PENDING: UiUtil::UpdateDiamond()
-    case PLAYER_PROPERTY_TYPE::gold: set(p.gold); break;          // PENDING: UiUtil::UpdateQuorelGold()
-    case PLAYER_PROPERTY_TYPE::red_gold: set(p.red_gold); break;  // PENDING: UiUtil::UpdateRedGold()
-    case PLAYER_PROPERTY_TYPE::exp: set(p.exp); break;            // PENDING: UiUtil::UpdateExp()
+    case PLAYER_PROPERTY_TYPE::level: set(p.level); break;        // PENDING: PlayerNotices::Get().UpdateLevel()
+    case PLAYER_PROPERTY_TYPE::diamond: set(p.diamond); break;    // PENDING: PlayerNotices::Get().UpdateDiamond()
+    case PLAYER_PROPERTY_TYPE::gold: set(p.gold); break;          // PENDING: PlayerNotices::Get().UpdateQuorelGold()
+    case PLAYER_PROPERTY_TYPE::red_gold: set(p.red_gold); break;  // PENDING: PlayerNotices::Get().UpdateRedGold()
+    case PLAYER_PROPERTY_TYPE::exp: set(p.exp); break;            // PENDING: PlayerNotices::Get().UpdateExp()
     case PLAYER_PROPERTY_TYPE::stat_point: set(p.stat_point); break;
     case PLAYER_PROPERTY_TYPE::skill_point: set(p.skill_point); break;
     default: break;

@@ -37,11 +37,12 @@ void UserManager::AddPlayerExp(int32_t value) {
             notice.StatPoint += r.Amount;
         }
         LastLevelUpNotice = notice;
-        // PENDING: queue UiLobbyLevelUpRewardPopupWindow with this notice (SetLevelUp, SetAddIdleTime,
-        // SetLimitEquipmentLevel, SetLimitSkillLevel, SetLimitQuickBattleCount, SetStatPoint) and UiUtil::UpdateLevel().
+        // PENDING: through the notices, queue UiLobbyLevelUpRewardPopupWindow with this notice (SetLevelUp,
+        // SetAddIdleTime, SetLimitEquipmentLevel, SetLimitSkillLevel, SetLimitQuickBattleCount, SetStatPoint) and
+        // PlayerNotices::Get().UpdateLevel().
     }
     PlayerData->exp = newExp;
-    // PENDING: UiUtil::UpdateExp() refreshes the experience display.
+    // PENDING: PlayerNotices::Get().UpdateExp() refreshes the experience display.
 }
 
 void UserManager::LevelUpPlayer() {

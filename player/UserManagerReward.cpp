@@ -105,7 +105,7 @@ NetBagData& UserManager::AddCostume(REWARD_EVENT_TYPE e, int32_t id) {
 
 NetBagData& UserManager::AddToken(const NetBagData& bagData) {
     TokenDatas.push_back(std::make_unique<NetBagData>(bagData));
-    // PENDING: UiUtil::UpdateToken() refreshes the header's token values.
+    // PENDING: PlayerNotices::Get().UpdateToken() refreshes the header's token values.
     return *TokenDatas.back();
 }
 NetBagData& UserManager::AddToken(REWARD_EVENT_TYPE e, int32_t id, int32_t amount) {
@@ -218,7 +218,7 @@ void UserManager::RemoveEquipment(const NetBagData& data) { RemoveEntry(Equipmen
 void UserManager::RemoveCostume(const NetBagData& data) { RemoveEntry(CostumeDatas, data, true); }
 void UserManager::RemoveToken(const NetBagData& data) {
     RemoveEntry(TokenDatas, data, true);
-    // PENDING: UiUtil::UpdateToken() refreshes the header's token values.
+    // PENDING: PlayerNotices::Get().UpdateToken() refreshes the header's token values.
 }
 
 void UserManager::ConsumeItem(const NetBagData* data, int32_t amount) {
@@ -275,12 +275,12 @@ void UserManager::ConsumeFromStacks(BagList& list, int32_t tableId, int32_t amou
 
 void UserManager::ConstumeItem(int32_t tableId, int32_t amount) {
     ConsumeFromStacks(ItemDatas, tableId, amount, BAG_TYPE::ITEM);
-    // PENDING: UiUtil::UpdateItem() refreshes the header's item values.
+    // PENDING: PlayerNotices::Get().UpdateItem() refreshes the header's item values.
 }
 
 void UserManager::ConsumeToken(int32_t tableId, int32_t amount) {
     ConsumeFromStacks(TokenDatas, tableId, amount, BAG_TYPE::TOKEN);
-    // PENDING: UiUtil::UpdateToken() refreshes the header's token values.
+    // PENDING: PlayerNotices::Get().UpdateToken() refreshes the header's token values.
 }
 
 int64_t UserManager::GetRewardAmount(REWARD_TYPE type, int32_t tableId) const {
@@ -325,7 +325,8 @@ void UserManager::ConsumeCosts(const std::vector<Cost>& costs) {
     for (const Cost& c : costs) ConsumeCost(c);
 }
 
-// PENDING (each): the matching UiUtil::Update… routine refreshes the header value.
+// PENDING (each): the matching PlayerNotices::Get().Update… call (UiUtil's routine on the screens) refreshes the
+// header value.
 void UserManager::AddRedGold(int32_t value) { PlayerData->red_gold += value; }
 void UserManager::UseRedGold(int32_t value) { PlayerData->red_gold -= value; }
 void UserManager::AddQuorelGold(int32_t value) { PlayerData->gold += value; }

@@ -43,7 +43,7 @@ std::vector<const ContentsTable_ContentsData*> ContentsManager::SetClearStage(in
     std::vector<const ContentsTable_ContentsData*> announced;
     const auto it = _openContents.find(stageIdx);
     if (it == _openContents.end()) return announced;
-    // PENDING: queue the open-contents window (UIManager::AddEventWindow with MainUiController's
+    // PENDING: through the notices, queue the open-contents window (UIManager::AddEventWindow with MainUiController's
     // UiOpenContentsWindow) and add each announced row to it with AddOpenContents (the open-contents window).
     for (const UI_NOTIFICATION_TYPE type : it->second) {
         // An unavailable content gets its click action back here too; its content lock returns at the next

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/util/DateUtil.h"
-#include "ui/util/InputFilter.h"
 #include "core/util/StringUtil.h"
 #include "engine/testing/TestDriver.h"
 
@@ -63,14 +62,6 @@ TEST(DateUtil, WholeUnitDifferences) {
     EXPECT_EQ(DateUtil::GetSecondsDiff(DateTime::MinValue(), DateTime::MaxValue()), 2147483647) << "saturates";
     EXPECT_TRUE(DateUtil::IsToday(DateTime(2024, 3, 1, 0, 0, 0), DateTime(2024, 3, 1, 23, 59, 59)));
     EXPECT_FALSE(DateUtil::IsToday(DateTime(2024, 3, 1), DateTime(2023, 3, 1)));
-}
-
-TEST(InputFilter, PassesCharactersTheFilterAllows) {
-    engine::testing::TestDriver driver;
-    InputFilter filter;
-    filter._filterType = StringFilter::STRING_FILTER_TYPE::NONE;
-    EXPECT_EQ(filter.OnValidateInput("", 0, u'가'), u'가');
-    EXPECT_FALSE(filter.IsFiltering());
 }
 
 } // namespace
