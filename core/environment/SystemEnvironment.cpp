@@ -175,7 +175,7 @@ std::shared_ptr<SystemEnvironment> SystemEnvironment::FromJson(std::string_view 
         if (v) target = *v;
         else bad(field);
     };
-    auto text_ = [&](const char* field, std::string& target, bool (*valid)(std::string_view)) {
+    auto _text = [&](const char* field, std::string& target, bool (*valid)(std::string_view)) {
         auto it = json.find(field);
         if (it == json.end()) return;
         if (it->is_string() && (!valid || valid(it->get_ref<const std::string&>()))) target = it->get<std::string>();
@@ -190,15 +190,15 @@ std::shared_ptr<SystemEnvironment> SystemEnvironment::FromJson(std::string_view 
         else bad(field);
     };
     version("ClientVersionInfo", env->ClientVersionInfo);
-    text_("ClientVersionString", env->ClientVersionString, nullptr);
+    _text("ClientVersionString", env->ClientVersionString, nullptr);
     version("ServerVersionInfo", env->ServerVersionInfo);
-    text_("ServerVersionString", env->ServerVersionString, nullptr);
+    _text("ServerVersionString", env->ServerVersionString, nullptr);
     enumeration("Language", env->Language, &ParseLanguage);
     enumeration("AssetPackage", env->AssetPackage, &ParsePackage);
     enumeration("DesireScreenType", env->DesireScreenType, &ParseScreen);
     enumeration("TargetAppStore", env->TargetAppStore, &ParseAppStore);
-    text_("CDNServerURL", env->_cdnServerURL, [](std::string_view u) { return IsHttpUrl(u) && u.back() == '/'; });
-    text_("DebugReportServerURL", env->_debugReportServerURL, &IsHttpUrl);
+    _text("CDNServerURL", env->_cdnServerURL, [](std::string_view u) { return IsHttpUrl(u) && u.back() == '/'; });
+    _text("DebugReportServerURL", env->_debugReportServerURL, &IsHttpUrl);
     while (!env->_debugReportServerURL.empty() && env->_debugReportServerURL.back() == '/') {
         env->_debugReportServerURL.pop_back();
     }

@@ -51,32 +51,32 @@ std::string Padded(int64_t v, int width) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view t) : t_(t) {}
-    bool Done() const { return p_ >= t_.size(); }
-    char Peek() const { return Done() ? '\0' : t_[p_]; }
+    explicit Reader(std::string_view t) : _t(t) {}
+    bool Done() const { return _p >= _t.size(); }
+    char Peek() const { return Done() ? '\0' : _t[_p]; }
     bool Eat(char c) {
         if (Peek() != c) return false;
-        ++p_;
+        ++_p;
         return true;
     }
     /// Exactly `minDigits`..`maxDigits` decimal digits.
     bool Number(int minDigits, int maxDigits, int& out, int* count = nullptr) {
         int n = 0;
         out = 0;
-        while (n < maxDigits && !Done() && t_[p_] >= '0' && t_[p_] <= '9') {
-            out = out * 10 + (t_[p_++] - '0');
+        while (n < maxDigits && !Done() && _t[_p] >= '0' && _t[_p] <= '9') {
+            out = out * 10 + (_t[_p++] - '0');
             ++n;
         }
         if (count) *count = n;
         return n >= minDigits;
     }
     void SkipDigits() {
-        while (!Done() && t_[p_] >= '0' && t_[p_] <= '9') ++p_;
+        while (!Done() && _t[_p] >= '0' && _t[_p] <= '9') ++_p;
     }
 
 private:
-    std::string_view t_;
-    size_t p_ = 0;
+    std::string_view _t;
+    size_t _p = 0;
 };
 
 } // namespace
@@ -97,13 +97,13 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     : DateTime(year, month, day, hour, minute, second, 0, kind) {}
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind)
-    : kind_(kind) {
+    : _kind(kind) {
     if (!IsValidDate(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
         second > 59 || millisecond < 0 || millisecond > 999) {
-        ticks_ = 0;
+        _ticks = 0;
         return;
     }
-    ticks_ = DaysFromCivil(year, month, day) * kTicksPerDay + hour * TimeSpan::TicksPerHour +
+    _ticks = DaysFromCivil(year, month, day) * kTicksPerDay + hour * TimeSpan::TicksPerHour +
              minute * TimeSpan::TicksPerMinute + second * TimeSpan::TicksPerSecond +
              millisecond * TimeSpan::TicksPerMillisecond;
 }
@@ -120,46 +120,46 @@ DateTime DateTime::FromUnixMilliseconds(int64_t millis, DateTimeKind kind) {
 
 int DateTime::Year() const {
     int y, m, d;
-    CivilFromDays(ticks_ / kTicksPerDay, y, m, d);
+    CivilFromDays(_ticks / kTicksPerDay, y, m, d);
     return y;
 }
 int DateTime::Month() const {
     int y, m, d;
-    CivilFromDays(ticks_ / kTicksPerDay, y, m, d);
+    CivilFromDays(_ticks / kTicksPerDay, y, m, d);
     return m;
 }
 int DateTime::Day() const {
     int y, m, d;
-    CivilFromDays(ticks_ / kTicksPerDay, y, m, d);
+    CivilFromDays(_ticks / kTicksPerDay, y, m, d);
     return d;
 }
 int DateTime::DayOfYear() const {
-    return static_cast<int>(ticks_ / kTicksPerDay - DaysFromCivil(Year(), 1, 1)) + 1;
+    return static_cast<int>(_ticks / kTicksPerDay - DaysFromCivil(Year(), 1, 1)) + 1;
 }
 
-DateTime DateTime::AddTicks(int64_t ticks) const { return DateTime(Saturate(ticks_, ticks), kind_); }
+DateTime DateTime::AddTicks(int64_t ticks) const { return DateTime(Saturate(_ticks, ticks), _kind); }
 
 DateTime DateTime::AddMonths(int months) const {
     int y, m, d;
-    CivilFromDays(ticks_ / kTicksPerDay, y, m, d);
+    CivilFromDays(_ticks / kTicksPerDay, y, m, d);
     const int64_t total = static_cast<int64_t>(y) * 12 + (m - 1) + months;
     const int64_t ny = total / 12;
-    if (ny < 1) return DateTime(0, kind_);
-    if (ny > 9999) return DateTime(MaxTicks, kind_);
+    if (ny < 1) return DateTime(0, _kind);
+    if (ny > 9999) return DateTime(MaxTicks, _kind);
     const int nm = static_cast<int>(total % 12) + 1;
     const int nd = std::min(d, DaysInMonth(static_cast<int>(ny), nm));
-    return DateTime(DaysFromCivil(static_cast<int>(ny), nm, nd) * kTicksPerDay + ticks_ % kTicksPerDay, kind_);
+    return DateTime(DaysFromCivil(static_cast<int>(ny), nm, nd) * kTicksPerDay + _ticks % kTicksPerDay, _kind);
 }
 
 DateTime DateTime::ToUniversalTime() const {
-    if (kind_ == DateTimeKind::Utc) return *this;
-    return DateTime(Saturate(ticks_, -int64_t(DeviceClock::LocalOffsetSeconds()) * TimeSpan::TicksPerSecond),
+    if (_kind == DateTimeKind::Utc) return *this;
+    return DateTime(Saturate(_ticks, -int64_t(DeviceClock::LocalOffsetSeconds()) * TimeSpan::TicksPerSecond),
                     DateTimeKind::Utc);
 }
 
 DateTime DateTime::ToLocalTime() const {
-    if (kind_ == DateTimeKind::Local) return *this;
-    return DateTime(Saturate(ticks_, int64_t(DeviceClock::LocalOffsetSeconds()) * TimeSpan::TicksPerSecond),
+    if (_kind == DateTimeKind::Local) return *this;
+    return DateTime(Saturate(_ticks, int64_t(DeviceClock::LocalOffsetSeconds()) * TimeSpan::TicksPerSecond),
                     DateTimeKind::Local);
 }
 
@@ -226,7 +226,7 @@ std::string DateTime::ToString(std::string_view format) const {
     else if (format == "u") return ToUniversalTime().ToString("yyyy-MM-dd HH:mm:ss'Z'");
 
     int y, mo, d;
-    CivilFromDays(ticks_ / kTicksPerDay, y, mo, d);
+    CivilFromDays(_ticks / kTicksPerDay, y, mo, d);
     std::string out;
     for (size_t i = 0; i < format.size();) {
         const char c = format[i];
@@ -251,7 +251,7 @@ std::string DateTime::ToString(std::string_view format) const {
         case 's': out += Padded(Second(), std::min(n, 2)); break;
         case 'f':
         case 'F': {
-            std::string f = Padded(ticks_ % TimeSpan::TicksPerSecond, 7).substr(0, std::min<size_t>(run, 7));
+            std::string f = Padded(_ticks % TimeSpan::TicksPerSecond, 7).substr(0, std::min<size_t>(run, 7));
             if (c == 'F') {
                 while (!f.empty() && f.back() == '0') f.pop_back();
                 if (f.empty() && !out.empty() && out.back() == '.') out.pop_back();
@@ -261,9 +261,9 @@ std::string DateTime::ToString(std::string_view format) const {
         }
         case 't': out += n == 1 ? (Hour() < 12 ? "A" : "P") : (Hour() < 12 ? "AM" : "PM"); break;
         case 'K':
-            if (kind_ == DateTimeKind::Utc) {
+            if (_kind == DateTimeKind::Utc) {
                 out += 'Z';
-            } else if (kind_ == DateTimeKind::Local) {
+            } else if (_kind == DateTimeKind::Local) {
                 const int off = DeviceClock::LocalOffsetSeconds() / 60;
                 const int a = off < 0 ? -off : off;
                 out += (off < 0 ? '-' : '+') + Padded(a / 60, 2) + ':' + Padded(a % 60, 2);

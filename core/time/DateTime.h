@@ -22,7 +22,7 @@ public:
 
     constexpr DateTime() = default;
     constexpr explicit DateTime(int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified)
-        : ticks_(ticks < 0 ? 0 : ticks > MaxTicks ? MaxTicks : ticks), kind_(kind) {}
+        : _ticks(ticks < 0 ? 0 : ticks > MaxTicks ? MaxTicks : ticks), _kind(kind) {}
     /// Out-of-range fields give MinValue (check with IsValidDate first for outside input).
     DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
              DateTimeKind kind = DateTimeKind::Unspecified);
@@ -44,22 +44,22 @@ public:
     /// without one the kind is Unspecified. Anything else (or trailing text) is no value.
     static std::optional<DateTime> TryParse(std::string_view text);
 
-    constexpr int64_t Ticks() const { return ticks_; }
-    constexpr DateTimeKind Kind() const { return kind_; }
+    constexpr int64_t Ticks() const { return _ticks; }
+    constexpr DateTimeKind Kind() const { return _kind; }
     int Year() const;
     int Month() const;
     int Day() const;
     int DayOfYear() const;
-    int Hour() const { return static_cast<int>(ticks_ / TimeSpan::TicksPerHour % 24); }
-    int Minute() const { return static_cast<int>(ticks_ / TimeSpan::TicksPerMinute % 60); }
-    int Second() const { return static_cast<int>(ticks_ / TimeSpan::TicksPerSecond % 60); }
-    int Millisecond() const { return static_cast<int>(ticks_ / TimeSpan::TicksPerMillisecond % 1000); }
-    ::DayOfWeek DayOfWeek() const { return static_cast<::DayOfWeek>((ticks_ / TimeSpan::TicksPerDay + 1) % 7); }
+    int Hour() const { return static_cast<int>(_ticks / TimeSpan::TicksPerHour % 24); }
+    int Minute() const { return static_cast<int>(_ticks / TimeSpan::TicksPerMinute % 60); }
+    int Second() const { return static_cast<int>(_ticks / TimeSpan::TicksPerSecond % 60); }
+    int Millisecond() const { return static_cast<int>(_ticks / TimeSpan::TicksPerMillisecond % 1000); }
+    ::DayOfWeek DayOfWeek() const { return static_cast<::DayOfWeek>((_ticks / TimeSpan::TicksPerDay + 1) % 7); }
     /// Midnight of the same day, same kind.
-    DateTime Date() const { return DateTime(ticks_ - ticks_ % TimeSpan::TicksPerDay, kind_); }
-    TimeSpan TimeOfDay() const { return TimeSpan(ticks_ % TimeSpan::TicksPerDay); }
+    DateTime Date() const { return DateTime(_ticks - _ticks % TimeSpan::TicksPerDay, _kind); }
+    TimeSpan TimeOfDay() const { return TimeSpan(_ticks % TimeSpan::TicksPerDay); }
     /// Milliseconds since 1970-01-01 of this value read as UTC.
-    int64_t ToUnixMilliseconds() const { return (ticks_ - UnixEpochTicks) / TimeSpan::TicksPerMillisecond; }
+    int64_t ToUnixMilliseconds() const { return (_ticks - UnixEpochTicks) / TimeSpan::TicksPerMillisecond; }
 
     DateTime AddTicks(int64_t ticks) const;
     DateTime Add(TimeSpan span) const { return AddTicks(span.Ticks()); }
@@ -76,21 +76,21 @@ public:
     DateTime ToUniversalTime() const;
     /// Local stays; Utc and Unspecified are shifted by the device's offset (as a UTC time).
     DateTime ToLocalTime() const;
-    DateTime WithKind(DateTimeKind kind) const { return DateTime(ticks_, kind); }
+    DateTime WithKind(DateTimeKind kind) const { return DateTime(_ticks, kind); }
 
-    TimeSpan operator-(const DateTime& o) const { return TimeSpan(ticks_ - o.ticks_); }
+    TimeSpan operator-(const DateTime& o) const { return TimeSpan(_ticks - o._ticks); }
     DateTime operator+(TimeSpan s) const { return Add(s); }
     DateTime operator-(TimeSpan s) const { return AddTicks(-s.Ticks()); }
-    bool operator==(const DateTime& o) const { return ticks_ == o.ticks_; }
-    auto operator<=>(const DateTime& o) const { return ticks_ <=> o.ticks_; }
+    bool operator==(const DateTime& o) const { return _ticks == o._ticks; }
+    auto operator<=>(const DateTime& o) const { return _ticks <=> o._ticks; }
 
     /// Custom date formats: yyyy yy MM M dd d HH H hh h mm m ss s f..fffffff tt ddd dddd MMM MMMM K, quotes and '\';
     /// standard "o", "s", "u"; empty gives "MM/dd/yyyy HH:mm:ss".
     std::string ToString(std::string_view format = {}) const;
 
 private:
-    int64_t ticks_ = 0;
-    DateTimeKind kind_ = DateTimeKind::Unspecified;
+    int64_t _ticks = 0;
+    DateTimeKind _kind = DateTimeKind::Unspecified;
 };
 
 /// Lets DateTime values go into engine::Format ("{0:yyyy-MM-dd}").

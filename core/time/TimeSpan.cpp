@@ -25,7 +25,7 @@ TimeSpan TimeSpan::FromMilliseconds(double milliseconds) { return FromUnits(mill
 
 std::string TimeSpan::ToString(std::string_view format) const {
     std::string out;
-    engine::FormatTimeSpanTicks(ticks_, format, out);
+    engine::FormatTimeSpanTicks(_ticks, format, out);
     return out;
 }
 

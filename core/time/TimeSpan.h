@@ -15,11 +15,11 @@ public:
     static constexpr int64_t TicksPerDay = 24 * TicksPerHour;
 
     constexpr TimeSpan() = default;
-    constexpr explicit TimeSpan(int64_t ticks) : ticks_(ticks) {}
+    constexpr explicit TimeSpan(int64_t ticks) : _ticks(ticks) {}
     constexpr TimeSpan(int hours, int minutes, int seconds)
-        : ticks_(hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond) {}
+        : _ticks(hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond) {}
     constexpr TimeSpan(int days, int hours, int minutes, int seconds)
-        : ticks_(days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond) {}
+        : _ticks(days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond) {}
 
     /// Conversions from fractional units round to the nearest millisecond; out-of-range values saturate.
     static TimeSpan FromDays(double days);
@@ -29,29 +29,29 @@ public:
     static TimeSpan FromMilliseconds(double milliseconds);
     static constexpr TimeSpan Zero() { return TimeSpan(0); }
 
-    constexpr int64_t Ticks() const { return ticks_; }
-    constexpr int Days() const { return static_cast<int>(ticks_ / TicksPerDay); }
-    constexpr int Hours() const { return static_cast<int>(ticks_ / TicksPerHour % 24); }
-    constexpr int Minutes() const { return static_cast<int>(ticks_ / TicksPerMinute % 60); }
-    constexpr int Seconds() const { return static_cast<int>(ticks_ / TicksPerSecond % 60); }
-    constexpr int Milliseconds() const { return static_cast<int>(ticks_ / TicksPerMillisecond % 1000); }
-    constexpr double TotalDays() const { return static_cast<double>(ticks_) / TicksPerDay; }
-    constexpr double TotalHours() const { return static_cast<double>(ticks_) / TicksPerHour; }
-    constexpr double TotalMinutes() const { return static_cast<double>(ticks_) / TicksPerMinute; }
-    constexpr double TotalSeconds() const { return static_cast<double>(ticks_) / TicksPerSecond; }
-    constexpr double TotalMilliseconds() const { return static_cast<double>(ticks_) / TicksPerMillisecond; }
+    constexpr int64_t Ticks() const { return _ticks; }
+    constexpr int Days() const { return static_cast<int>(_ticks / TicksPerDay); }
+    constexpr int Hours() const { return static_cast<int>(_ticks / TicksPerHour % 24); }
+    constexpr int Minutes() const { return static_cast<int>(_ticks / TicksPerMinute % 60); }
+    constexpr int Seconds() const { return static_cast<int>(_ticks / TicksPerSecond % 60); }
+    constexpr int Milliseconds() const { return static_cast<int>(_ticks / TicksPerMillisecond % 1000); }
+    constexpr double TotalDays() const { return static_cast<double>(_ticks) / TicksPerDay; }
+    constexpr double TotalHours() const { return static_cast<double>(_ticks) / TicksPerHour; }
+    constexpr double TotalMinutes() const { return static_cast<double>(_ticks) / TicksPerMinute; }
+    constexpr double TotalSeconds() const { return static_cast<double>(_ticks) / TicksPerSecond; }
+    constexpr double TotalMilliseconds() const { return static_cast<double>(_ticks) / TicksPerMillisecond; }
 
-    constexpr TimeSpan operator+(TimeSpan o) const { return TimeSpan(ticks_ + o.ticks_); }
-    constexpr TimeSpan operator-(TimeSpan o) const { return TimeSpan(ticks_ - o.ticks_); }
-    constexpr TimeSpan operator-() const { return TimeSpan(-ticks_); }
-    constexpr TimeSpan Duration() const { return TimeSpan(ticks_ < 0 ? -ticks_ : ticks_); }
+    constexpr TimeSpan operator+(TimeSpan o) const { return TimeSpan(_ticks + o._ticks); }
+    constexpr TimeSpan operator-(TimeSpan o) const { return TimeSpan(_ticks - o._ticks); }
+    constexpr TimeSpan operator-() const { return TimeSpan(-_ticks); }
+    constexpr TimeSpan Duration() const { return TimeSpan(_ticks < 0 ? -_ticks : _ticks); }
     constexpr auto operator<=>(const TimeSpan&) const = default;
 
     /// "[-][d.]hh:mm:ss[.fffffff]", or a time-span format such as "hh\:mm\:ss".
     std::string ToString(std::string_view format = {}) const;
 
 private:
-    int64_t ticks_ = 0;
+    int64_t _ticks = 0;
 };
 
 /// Lets TimeSpan values go into engine::Format ("{0:hh\\:mm\\:ss}").

@@ -17,29 +17,29 @@ public:
     template <class C, class M>
     static UiEventCallback Of(C* object, M method) {
         UiEventCallback cb;
-        cb.object_ = object;
-        static_assert(sizeof(M) <= sizeof(cb.method_));
-        std::memcpy(cb.method_.data(), &method, sizeof(M));
-        cb.fn_ = [object, method](auto&&... args) { (object->*method)(std::forward<decltype(args)>(args)...); };
+        cb._object = object;
+        static_assert(sizeof(M) <= sizeof(cb._method));
+        std::memcpy(cb._method.data(), &method, sizeof(M));
+        cb._fn = [object, method](auto&&... args) { (object->*method)(std::forward<decltype(args)>(args)...); };
         return cb;
     }
     /// A free function or lambda; equal only to itself (the same `token`, when one is given).
     static UiEventCallback From(std::function<Sig> fn, const void* token = nullptr) {
         UiEventCallback cb;
-        cb.fn_ = std::move(fn);
-        cb.object_ = token;
-        cb.lambda_ = true;
+        cb._fn = std::move(fn);
+        cb._object = token;
+        cb._lambda = true;
         return cb;
     }
-    explicit operator bool() const { return static_cast<bool>(fn_); }
+    explicit operator bool() const { return static_cast<bool>(_fn); }
     bool operator==(const UiEventCallback& o) const {
-        return fn_ && o.fn_ && object_ != nullptr && object_ == o.object_ && lambda_ == o.lambda_ && method_ == o.method_;
+        return _fn && o._fn && _object != nullptr && _object == o._object && _lambda == o._lambda && _method == o._method;
     }
-    template <class... A> void operator()(A&&... args) const { fn_(std::forward<A>(args)...); }
+    template <class... A> void operator()(A&&... args) const { _fn(std::forward<A>(args)...); }
 
 private:
-    std::function<Sig> fn_;
-    const void* object_ = nullptr;
-    std::array<unsigned char, 2 * sizeof(void*)> method_{};
-    bool lambda_ = false;
+    std::function<Sig> _fn;
+    const void* _object = nullptr;
+    std::array<unsigned char, 2 * sizeof(void*)> _method{};
+    bool _lambda = false;
 };

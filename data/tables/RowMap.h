@@ -33,39 +33,39 @@ public:
     };
     class Iterator {
     public:
-        Iterator(const RowMap* map, size_t at) : map_(map), at_(at) {}
-        Entry operator*() const { return {map_->order_[at_].first, (*map_->rows_)[map_->order_[at_].second]}; }
-        Iterator& operator++() { return ++at_, *this; }
-        bool operator!=(const Iterator& o) const { return at_ != o.at_; }
-        bool operator==(const Iterator& o) const { return at_ == o.at_; }
+        Iterator(const RowMap* map, size_t at) : _map(map), _at(at) {}
+        Entry operator*() const { return {_map->_order[_at].first, (*_map->_rows)[_map->_order[_at].second]}; }
+        Iterator& operator++() { return ++_at, *this; }
+        bool operator!=(const Iterator& o) const { return _at != o._at; }
+        bool operator==(const Iterator& o) const { return _at == o._at; }
 
     private:
-        const RowMap* map_;
-        size_t at_;
+        const RowMap* _map;
+        size_t _at;
     };
 
-    explicit RowMap(const std::vector<Row>* rows = nullptr) : rows_(rows) {}
+    explicit RowMap(const std::vector<Row>* rows = nullptr) : _rows(rows) {}
 
     /// Adds (key, row position); false when the key is present (the first row stays).
     bool Add(const K& key, uint32_t rowIndex) {
-        if (!pos_.try_emplace(key, static_cast<uint32_t>(order_.size())).second) return false;
-        order_.emplace_back(key, rowIndex);
+        if (!_pos.try_emplace(key, static_cast<uint32_t>(_order.size())).second) return false;
+        _order.emplace_back(key, rowIndex);
         return true;
     }
     const Row* Find(const K& key) const {
-        auto it = pos_.find(key);
-        return it == pos_.end() ? nullptr : &(*rows_)[order_[it->second].second];
+        auto it = _pos.find(key);
+        return it == _pos.end() ? nullptr : &(*_rows)[_order[it->second].second];
     }
-    bool Contains(const K& key) const { return pos_.count(key) != 0; }
-    size_t size() const { return order_.size(); }
-    bool empty() const { return order_.empty(); }
+    bool Contains(const K& key) const { return _pos.count(key) != 0; }
+    size_t size() const { return _order.size(); }
+    bool empty() const { return _order.empty(); }
     Iterator begin() const { return {this, 0}; }
-    Iterator end() const { return {this, order_.size()}; }
+    Iterator end() const { return {this, _order.size()}; }
 
 private:
-    const std::vector<Row>* rows_;
-    std::vector<std::pair<K, uint32_t>> order_;
-    std::unordered_map<K, uint32_t> pos_;
+    const std::vector<Row>* _rows;
+    std::vector<std::pair<K, uint32_t>> _order;
+    std::unordered_map<K, uint32_t> _pos;
 };
 
 /// First key -> (second key -> row); first keys in the order of their first row, each inner map in row order.
@@ -73,31 +73,31 @@ template <class K1, class K2, class Row>
 class RowMap2 {
 public:
     using Inner = RowMap<K2, Row>;
-    explicit RowMap2(const std::vector<Row>* rows = nullptr) : rows_(rows) {}
+    explicit RowMap2(const std::vector<Row>* rows = nullptr) : _rows(rows) {}
 
     /// Adds the row under both keys; false when the pair is present (the first row stays).
     bool Add(const K1& key1, const K2& key2, uint32_t rowIndex) {
-        auto [it, fresh] = pos_.try_emplace(key1, static_cast<uint32_t>(order_.size()));
-        if (fresh) order_.emplace_back(key1, Inner(rows_));
-        return order_[it->second].second.Add(key2, rowIndex);
+        auto [it, fresh] = _pos.try_emplace(key1, static_cast<uint32_t>(_order.size()));
+        if (fresh) _order.emplace_back(key1, Inner(_rows));
+        return _order[it->second].second.Add(key2, rowIndex);
     }
     const Inner* Find(const K1& key1) const {
-        auto it = pos_.find(key1);
-        return it == pos_.end() ? nullptr : &order_[it->second].second;
+        auto it = _pos.find(key1);
+        return it == _pos.end() ? nullptr : &_order[it->second].second;
     }
     const Row* Find(const K1& key1, const K2& key2) const {
         const Inner* inner = Find(key1);
         return inner ? inner->Find(key2) : nullptr;
     }
-    bool Contains(const K1& key1) const { return pos_.count(key1) != 0; }
-    size_t size() const { return order_.size(); }
-    bool empty() const { return order_.empty(); }
+    bool Contains(const K1& key1) const { return _pos.count(key1) != 0; }
+    size_t size() const { return _order.size(); }
+    bool empty() const { return _order.empty(); }
     /// Iteration yields `std::pair<K1, Inner>` in first-key order.
-    auto begin() const { return order_.begin(); }
-    auto end() const { return order_.end(); }
+    auto begin() const { return _order.begin(); }
+    auto end() const { return _order.end(); }
 
 private:
-    const std::vector<Row>* rows_;
-    std::vector<std::pair<K1, Inner>> order_;
-    std::unordered_map<K1, uint32_t> pos_;
+    const std::vector<Row>* _rows;
+    std::vector<std::pair<K1, Inner>> _order;
+    std::unordered_map<K1, uint32_t> _pos;
 };

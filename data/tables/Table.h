@@ -84,7 +84,7 @@ template <class Row>
 class TableRows {
 public:
     using RowType = Row;
-    explicit TableRows(std::string_view name) : name_(name) {}
+    explicit TableRows(std::string_view name) : _name(name) {}
     TableRows(const TableRows&) = delete;
     TableRows& operator=(const TableRows&) = delete;
     virtual ~TableRows() = default;
@@ -92,7 +92,7 @@ public:
     /// The rows, in authored order; read-only once loaded.
     std::vector<Row> Infos;
     /// The asset name ("Item"), used in log lines and lookup errors.
-    std::string_view TableName() const { return name_; }
+    std::string_view TableName() const { return _name; }
     /// Replaces the rows (a load); the key map is rebuilt on the next keyed lookup.
     void SetRows(std::vector<Row> rows) {
         Infos = std::move(rows);
@@ -103,7 +103,7 @@ protected:
     virtual void OnRowsReplaced() {}
 
 private:
-    std::string_view name_;
+    std::string_view _name;
 };
 
 /// A table keyed by one column. The key map is built on the first keyed access; a duplicate key is reported

@@ -9,13 +9,13 @@
 class TableKeyNotFound : public std::exception {
 public:
     TableKeyNotFound(std::string_view table, std::string key)
-        : table_(table), key_(std::move(key)), what_("Table " + table_ + ": no row with key " + key_) {}
-    const char* what() const noexcept override { return what_.c_str(); }
-    const std::string& Table() const { return table_; }
-    const std::string& Key() const { return key_; }
+        : _table(table), _key(std::move(key)), _what("Table " + _table + ": no row with key " + _key) {}
+    const char* what() const noexcept override { return _what.c_str(); }
+    const std::string& Table() const { return _table; }
+    const std::string& Key() const { return _key; }
 
 private:
-    std::string table_;
-    std::string key_;
-    std::string what_;
+    std::string _table;
+    std::string _key;
+    std::string _what;
 };

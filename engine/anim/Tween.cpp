@@ -84,19 +84,19 @@ protected:
     bool WantsFrameCalls() const override { return false; }
     void OnEnable() override {
         if (!Application::HasCurrent()) return;
-        app_ = &Application::Current();
-        id_ = app_->AddAfterUpdateCallback([] { Tweens::Step(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
+        _app = &Application::Current();
+        _id = _app->AddAfterUpdateCallback([] { Tweens::Step(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
     }
     void OnDisable() override {
-        if (app_ && id_) app_->RemoveAfterUpdateCallback(id_);
-        app_ = nullptr;
-        id_ = 0;
+        if (_app && _id) _app->RemoveAfterUpdateCallback(_id);
+        _app = nullptr;
+        _id = 0;
     }
     void OnDestroy() override { Tweens::Clear(); }
 
 private:
-    Application* app_ = nullptr;
-    int id_ = 0;
+    Application* _app = nullptr;
+    int _id = 0;
 };
 
 void EnsureRunner() {
@@ -126,10 +126,10 @@ TweenHandle Start(int components, std::function<void(float*)> read, std::functio
 
 } // namespace
 
-bool TweenHandle::IsActive() const { return FindTween(id_) != nullptr; }
+bool TweenHandle::IsActive() const { return FindTween(_id) != nullptr; }
 
 void TweenHandle::Kill(bool complete) const {
-    Tween* t = FindTween(id_);
+    Tween* t = FindTween(_id);
     if (!t) return;
     if (complete) {
         if (!t->started) {
@@ -144,22 +144,22 @@ void TweenHandle::Kill(bool complete) const {
 }
 
 const TweenHandle& TweenHandle::SetEase(Ease ease) const {
-    if (Tween* t = FindTween(id_)) t->ease = ease;
+    if (Tween* t = FindTween(_id)) t->ease = ease;
     return *this;
 }
 
 const TweenHandle& TweenHandle::SetDelay(float seconds) const {
-    if (Tween* t = FindTween(id_)) t->delay = seconds > 0 ? seconds : 0;
+    if (Tween* t = FindTween(_id)) t->delay = seconds > 0 ? seconds : 0;
     return *this;
 }
 
 const TweenHandle& TweenHandle::SetUnscaled(bool unscaled) const {
-    if (Tween* t = FindTween(id_)) t->unscaled = unscaled;
+    if (Tween* t = FindTween(_id)) t->unscaled = unscaled;
     return *this;
 }
 
 const TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) const {
-    if (Tween* t = FindTween(id_)) t->complete = std::move(callback);
+    if (Tween* t = FindTween(_id)) t->complete = std::move(callback);
     return *this;
 }
 

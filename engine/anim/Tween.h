@@ -17,9 +17,9 @@ class Object;
 class TweenHandle {
 public:
     TweenHandle() = default;
-    explicit TweenHandle(uint64_t id) : id_(id) {}
-    uint64_t Id() const { return id_; }
-    explicit operator bool() const { return id_ != 0; }
+    explicit TweenHandle(uint64_t id) : _id(id) {}
+    uint64_t Id() const { return _id; }
+    explicit operator bool() const { return _id != 0; }
     /// Neither completed nor killed.
     bool IsActive() const;
     /// Stops it; with `complete` it first jumps to its end value and runs its completion callback.
@@ -36,7 +36,7 @@ public:
     bool operator==(const TweenHandle&) const = default;
 
 private:
-    uint64_t id_ = 0;
+    uint64_t _id = 0;
 };
 
 /// Starts and owns tweens. They advance once per frame after the after-updates, on a hidden runner object of

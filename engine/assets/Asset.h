@@ -40,21 +40,21 @@ AssetKind AssetKindOf(std::string_view fileName);
 class Asset {
 public:
     Asset(std::string name, AssetKind kind, std::string bytes, std::string origin)
-        : name_(std::move(name)), kind_(kind), bytes_(std::move(bytes)), origin_(std::move(origin)) {}
+        : _name(std::move(name)), _kind(kind), _bytes(std::move(bytes)), _origin(std::move(origin)) {}
 
     /// Object name: the file name without folders and extension ("Item" for TableScriptableObject/Item.xml).
-    const std::string& Name() const { return name_; }
-    AssetKind Kind() const { return kind_; }
+    const std::string& Name() const { return _name; }
+    AssetKind Kind() const { return _kind; }
     /// The file's content as it is stored.
-    std::string_view Bytes() const { return bytes_; }
+    std::string_view Bytes() const { return _bytes; }
     /// Where it came from (a file path, or bundle path + "!" + entry name), for log lines.
-    const std::string& Origin() const { return origin_; }
+    const std::string& Origin() const { return _origin; }
 
 private:
-    std::string name_;
-    AssetKind kind_;
-    std::string bytes_;
-    std::string origin_;
+    std::string _name;
+    AssetKind _kind;
+    std::string _bytes;
+    std::string _origin;
 };
 
 } // namespace engine

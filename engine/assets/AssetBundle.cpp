@@ -24,19 +24,19 @@ std::string FileNameOf(std::string_view entry) {
 AssetBundle::~AssetBundle() { Unload(); }
 
 void AssetBundle::Unload() {
-    if (archive_) zip_discard(archive_);
-    archive_ = nullptr;
+    if (_archive) zip_discard(_archive);
+    _archive = nullptr;
 }
 
 bool AssetBundle::ReadEntry(std::string_view name, std::string& out, std::string* error) const {
-    if (!archive_) return SetError(error, "bundle is unloaded"), false;
+    if (!_archive) return SetError(error, "bundle is unloaded"), false;
     const std::string entry(name);
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat(archive_, entry.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    if (zip_stat(_archive, entry.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         return SetError(error, "no entry " + entry), false;
     if (st.size > MaxAssetBytes) return SetError(error, "entry too large: " + entry), false;
-    zip_file_t* f = zip_fopen(archive_, entry.c_str(), 0);
+    zip_file_t* f = zip_fopen(_archive, entry.c_str(), 0);
     if (!f) return SetError(error, "cannot open entry " + entry), false;
     out.resize(static_cast<size_t>(st.size));
     size_t done = 0;
@@ -61,8 +61,8 @@ std::unique_ptr<AssetBundle> AssetBundle::Open(const std::filesystem::path& file
         return nullptr;
     }
     std::unique_ptr<AssetBundle> bundle(new AssetBundle());
-    bundle->archive_ = archive;
-    bundle->file_ = file;
+    bundle->_archive = archive;
+    bundle->_file = file;
     std::string index;
     std::string why;
     if (!bundle->ReadEntry(IndexEntryName, index, &why)) {
@@ -81,32 +81,32 @@ std::unique_ptr<AssetBundle> AssetBundle::Open(const std::filesystem::path& file
             SetError(error, file.string() + ": index names a missing entry " + line);
             return nullptr;
         }
-        bundle->names_.push_back(std::move(line));
+        bundle->_names.push_back(std::move(line));
     }
     return bundle;
 }
 
 AssetPtr AssetBundle::LoadAsset(std::string_view name) const {
     bool listed = false;
-    for (const auto& n : names_)
+    for (const auto& n : _names)
         if (n == name) listed = true;
     if (!listed) return nullptr;
     std::string bytes;
     std::string why;
     if (!ReadEntry(name, bytes, &why)) {
-        Log::Error("Asset bundle " + file_.string() + ": " + why);
+        Log::Error("Asset bundle " + _file.string() + ": " + why);
         return nullptr;
     }
     std::string base = FileNameOf(name);
     return std::make_shared<Asset>(base.substr(0, base.find('.')), AssetKindOf(base), std::move(bytes),
-                                   file_.string() + "!" + std::string(name));
+                                   _file.string() + "!" + std::string(name));
 }
 
 bool AssetBundleWriter::Add(std::string name, std::string bytes) {
     if (!BuiltInResources::IsSafeRelativePath(name) || name == AssetBundle::IndexEntryName) return false;
-    for (const auto& e : entries_)
+    for (const auto& e : _entries)
         if (e.first == name) return false;
-    entries_.emplace_back(std::move(name), std::move(bytes));
+    _entries.emplace_back(std::move(name), std::move(bytes));
     return true;
 }
 
@@ -117,7 +117,7 @@ bool AssetBundleWriter::Write(const std::filesystem::path& file, std::string* er
     zip_t* archive = zip_open(file.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) return SetError(error, "cannot create " + file.string()), false;
     std::string index;
-    for (const auto& e : entries_) index += e.first + "\n";
+    for (const auto& e : _entries) index += e.first + "\n";
     auto add = [&](const std::string& name, const std::string& bytes) {
         zip_source_t* src = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
         if (!src) return false;
@@ -128,7 +128,7 @@ bool AssetBundleWriter::Write(const std::filesystem::path& file, std::string* er
         return true;
     };
     bool ok = add(std::string(AssetBundle::IndexEntryName), index);
-    for (const auto& e : entries_) ok = ok && add(e.first, e.second);
+    for (const auto& e : _entries) ok = ok && add(e.first, e.second);
     if (!ok) {
         SetError(error, std::string("cannot add to ") + file.string() + ": " + zip_strerror(archive));
         zip_discard(archive);

@@ -30,21 +30,21 @@ public:
     static std::unique_ptr<AssetBundle> Open(const std::filesystem::path& file, std::string* error = nullptr);
 
     /// Asset names in index order.
-    const std::vector<std::string>& GetAllAssetNames() const { return names_; }
+    const std::vector<std::string>& GetAllAssetNames() const { return _names; }
     /// Loads one listed asset; null (and a log line) when it is not listed or cannot be read.
     AssetPtr LoadAsset(std::string_view name) const;
     /// Closes the archive. Assets already loaded stay valid (they own their bytes).
     void Unload();
-    bool IsLoaded() const { return archive_ != nullptr; }
-    const std::filesystem::path& File() const { return file_; }
+    bool IsLoaded() const { return _archive != nullptr; }
+    const std::filesystem::path& File() const { return _file; }
 
 private:
     AssetBundle() = default;
     bool ReadEntry(std::string_view name, std::string& out, std::string* error) const;
 
-    ::zip* archive_ = nullptr;
-    std::filesystem::path file_;
-    std::vector<std::string> names_;
+    ::zip* _archive = nullptr;
+    std::filesystem::path _file;
+    std::vector<std::string> _names;
 };
 
 /// Builds a bundle file: assets in the order added, the index written first.
@@ -54,10 +54,10 @@ public:
     bool Add(std::string name, std::string bytes);
     /// Writes the bundle to `file` (replacing it); false with `error` set on failure.
     bool Write(const std::filesystem::path& file, std::string* error = nullptr) const;
-    size_t Count() const { return entries_.size(); }
+    size_t Count() const { return _entries.size(); }
 
 private:
-    std::vector<std::pair<std::string, std::string>> entries_;
+    std::vector<std::pair<std::string, std::string>> _entries;
 };
 
 } // namespace engine

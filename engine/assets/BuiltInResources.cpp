@@ -35,13 +35,13 @@ bool BuiltInResources::IsSafeRelativePath(std::string_view path) {
 }
 
 void BuiltInResources::AddAlias(std::string virtualPrefix, std::string realPrefix) {
-    aliases_.emplace_back(std::move(virtualPrefix), std::move(realPrefix));
+    _aliases.emplace_back(std::move(virtualPrefix), std::move(realPrefix));
 }
 
 std::filesystem::path BuiltInResources::Resolve(std::string_view path, AssetKind preferred) const {
-    if (root_.empty() || !IsSafeRelativePath(path)) return {};
+    if (_root.empty() || !IsSafeRelativePath(path)) return {};
     std::string mapped(path);
-    for (const auto& [from, to] : aliases_) {
+    for (const auto& [from, to] : _aliases) {
         if (mapped.compare(0, from.size(), from) == 0) {
             mapped = to + mapped.substr(from.size());
             break;
@@ -50,7 +50,7 @@ std::filesystem::path BuiltInResources::Resolve(std::string_view path, AssetKind
     const size_t slash = mapped.rfind('/');
     const std::string folderPart = slash == std::string::npos ? std::string() : mapped.substr(0, slash);
     const std::string stem = slash == std::string::npos ? mapped : mapped.substr(slash + 1);
-    const std::filesystem::path folder = folderPart.empty() ? root_ : root_ / folderPart;
+    const std::filesystem::path folder = folderPart.empty() ? _root : _root / folderPart;
 
     std::error_code ec;
     // The common case costs one file check: the file with the preferred kind's own extension.

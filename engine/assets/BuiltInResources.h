@@ -18,10 +18,10 @@ namespace engine {
 class BuiltInResources {
 public:
     BuiltInResources() = default;
-    explicit BuiltInResources(std::filesystem::path root) : root_(std::move(root)) {}
+    explicit BuiltInResources(std::filesystem::path root) : _root(std::move(root)) {}
 
-    void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
-    const std::filesystem::path& Root() const { return root_; }
+    void SetRoot(std::filesystem::path root) { _root = std::move(root); }
+    const std::filesystem::path& Root() const { return _root; }
 
     /// Maps paths starting with `virtualPrefix` to `realPrefix` (both '/'-separated, ending in '/').
     void AddAlias(std::string virtualPrefix, std::string realPrefix);
@@ -37,8 +37,8 @@ public:
     static bool IsSafeRelativePath(std::string_view path);
 
 private:
-    std::filesystem::path root_;
-    std::vector<std::pair<std::string, std::string>> aliases_;
+    std::filesystem::path _root;
+    std::vector<std::pair<std::string, std::string>> _aliases;
 };
 
 /// Reads a whole file; false when it cannot be opened or read.

@@ -13,7 +13,7 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::FromAsset(const AssetPtr& asse
     if (!asset) return Error{"no atlas asset"};
     if (asset->Kind() != AssetKind::Atlas) return Error{"not an atlas asset: " + asset->Origin()};
     auto atlas = FromJson(asset->Bytes(), asset->Origin());
-    if (atlas && (*atlas)->name_.empty()) (*atlas)->name_ = asset->Name();
+    if (atlas && (*atlas)->_name.empty()) (*atlas)->_name = asset->Name();
     return atlas;
 }
 
@@ -25,10 +25,10 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::FromJson(std::string_view text
         return Error{std::move(message)};
     }
     auto atlas = std::make_shared<SpriteAtlas>();
-    if (auto n = doc.find("name"); n != doc.end() && n->is_string()) atlas->name_ = n->get<std::string>();
+    if (auto n = doc.find("name"); n != doc.end() && n->is_string()) atlas->_name = n->get<std::string>();
     if (auto pages = doc.find("pages"); pages != doc.end() && pages->is_array()) {
         for (const auto& page : *pages)
-            if (page.is_string()) atlas->pages_.push_back(page.get<std::string>());
+            if (page.is_string()) atlas->_pages.push_back(page.get<std::string>());
     }
     auto sprites = doc.find("sprites");
     if (sprites == doc.end() || !sprites->is_array()) return atlas;
@@ -44,21 +44,21 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::FromJson(std::string_view text
         const auto page = s.is_object() ? number("page") : std::nullopt;
         const auto x = s.is_object() ? number("x") : std::nullopt, y = s.is_object() ? number("y") : std::nullopt;
         const auto w = s.is_object() ? number("w") : std::nullopt, h = s.is_object() ? number("h") : std::nullopt;
-        if (!name || !page || !x || !y || !w || !h || *page < 0 || static_cast<size_t>(*page) >= atlas->pages_.size() ||
+        if (!name || !page || !x || !y || !w || !h || *page < 0 || static_cast<size_t>(*page) >= atlas->_pages.size() ||
             *x < 0 || *y < 0 || *w <= 0 || *h <= 0) {
             Log::Error("atlas sprite skipped in " + std::string(origin));
             continue;
         }
-        atlas->byName_.emplace(*name, atlas->sprites_.size());
-        atlas->sprites_.push_back(AtlasSprite{*name, atlas->pages_[static_cast<size_t>(*page)], *x, *y, *w, *h});
+        atlas->_byName.emplace(*name, atlas->_sprites.size());
+        atlas->_sprites.push_back(AtlasSprite{*name, atlas->_pages[static_cast<size_t>(*page)], *x, *y, *w, *h});
     }
     return atlas;
 }
 
 std::optional<AtlasSprite> SpriteAtlas::GetSprite(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    if (it == byName_.end()) return std::nullopt;
-    return sprites_[it->second];
+    auto it = _byName.find(std::string(name));
+    if (it == _byName.end()) return std::nullopt;
+    return _sprites[it->second];
 }
 
 namespace {

@@ -35,19 +35,19 @@ public:
     /// An error (logged, naming `origin`) when the text is not a JSON object.
     static Result<std::shared_ptr<SpriteAtlas>> FromJson(std::string_view text, std::string_view origin);
 
-    const std::string& Name() const { return name_; }
-    const std::vector<std::string>& Pages() const { return pages_; }
+    const std::string& Name() const { return _name; }
+    const std::vector<std::string>& Pages() const { return _pages; }
     /// A copy of the packed sprite of that name, or no value.
     std::optional<AtlasSprite> GetSprite(std::string_view name) const;
-    size_t SpriteCount() const { return sprites_.size(); }
+    size_t SpriteCount() const { return _sprites.size(); }
     /// Every sprite kept from the index, in index order.
-    const std::vector<AtlasSprite>& Sprites() const { return sprites_; }
+    const std::vector<AtlasSprite>& Sprites() const { return _sprites; }
 
 private:
-    std::string name_;
-    std::vector<std::string> pages_;
-    std::vector<AtlasSprite> sprites_;
-    std::unordered_map<std::string, size_t> byName_;
+    std::string _name;
+    std::vector<std::string> _pages;
+    std::vector<AtlasSprite> _sprites;
+    std::unordered_map<std::string, size_t> _byName;
 };
 
 using SpriteAtlasPtr = std::shared_ptr<SpriteAtlas>;

@@ -72,9 +72,9 @@ int SinkClose(SDL_RWops* rw) {
 
 Texture2D::Texture2D(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    width_ = width;
-    height_ = height;
-    rgba_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    _width = width;
+    _height = height;
+    _rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
 }
 
 std::optional<Texture2D> Texture2D::FromRgba(int width, int height, std::vector<uint8_t> rgba) {
@@ -82,9 +82,9 @@ std::optional<Texture2D> Texture2D::FromRgba(int width, int height, std::vector<
         return std::nullopt;
     Texture2D texture;
     if (width == 0 || height == 0) return texture;
-    texture.width_ = width;
-    texture.height_ = height;
-    texture.rgba_ = std::move(rgba);
+    texture._width = width;
+    texture._height = height;
+    texture._rgba = std::move(rgba);
     return texture;
 }
 
@@ -115,7 +115,7 @@ Result<Texture2D> Texture2D::DecodePng(std::string_view bytes, std::string_view 
     const auto* pixels = static_cast<const uint8_t*>(converted->pixels);
     const size_t rowBytes = static_cast<size_t>(converted->w) * 4;
     for (int row = 0; row < converted->h; ++row)
-        std::memcpy(texture.rgba_.data() + static_cast<size_t>(row) * rowBytes,
+        std::memcpy(texture._rgba.data() + static_cast<size_t>(row) * rowBytes,
                     pixels + static_cast<size_t>(row) * static_cast<size_t>(converted->pitch), rowBytes);
     SDL_UnlockSurface(converted);
     SDL_FreeSurface(converted);
@@ -130,14 +130,14 @@ Result<Texture2D> Texture2D::FromAsset(const AssetPtr& asset) {
 }
 
 Color32 Texture2D::GetPixel(int column, int row) const {
-    if (column < 0 || row < 0 || column >= width_ || row >= height_) return {};
-    const uint8_t* p = rgba_.data() + Offset(column, row);
+    if (column < 0 || row < 0 || column >= _width || row >= _height) return {};
+    const uint8_t* p = _rgba.data() + Offset(column, row);
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Texture2D::SetPixel(int column, int row, Color32 color) {
-    if (column < 0 || row < 0 || column >= width_ || row >= height_) return;
-    uint8_t* p = rgba_.data() + Offset(column, row);
+    if (column < 0 || row < 0 || column >= _width || row >= _height) return;
+    uint8_t* p = _rgba.data() + Offset(column, row);
     p[0] = color.r;
     p[1] = color.g;
     p[2] = color.b;
@@ -145,13 +145,13 @@ void Texture2D::SetPixel(int column, int row, Color32 color) {
 }
 
 std::string Texture2D::EncodeToPNG() const {
-    if (width_ == 0 || height_ == 0) {
+    if (_width == 0 || _height == 0) {
         Log::Error("cannot encode an empty texture as PNG");
         return {};
     }
     // SDL only reads through this pointer while saving.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba_.data()), width_, height_, 32,
-                                                              width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(_rgba.data()), _width, _height, 32,
+                                                              _width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Error(std::string("cannot wrap a texture for PNG encoding: ") + SDL_GetError());
         return {};

@@ -40,10 +40,10 @@ public:
     /// Decodes a texture or sprite asset; an error (logged) for no asset, other kinds or undecodable bytes.
     static Result<Texture2D> FromAsset(const AssetPtr& asset);
 
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
     /// Straight-alpha RGBA, 4 bytes per pixel.
-    std::span<const uint8_t> Rgba() const { return rgba_; }
+    std::span<const uint8_t> Rgba() const { return _rgba; }
 
     /// The pixel at `column`, `row`; transparent black outside the texture.
     Color32 GetPixel(int column, int row) const;
@@ -55,12 +55,12 @@ public:
 
 private:
     size_t Offset(int column, int row) const {
-        return (static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column)) * 4;
+        return (static_cast<size_t>(row) * static_cast<size_t>(_width) + static_cast<size_t>(column)) * 4;
     }
 
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<uint8_t> rgba_;
+    int _width = 0;
+    int _height = 0;
+    std::vector<uint8_t> _rgba;
 };
 
 } // namespace engine

@@ -75,12 +75,12 @@ AudioClipPtr AudioClip::FromWav(std::string name, std::string bytes, std::string
         return nullptr;
     }
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
-    clip->name_ = std::move(name);
-    clip->channels_ = channels;
-    clip->sampleRate_ = static_cast<int>(rate);
-    clip->bitsPerSample_ = bits;
-    clip->frames_ = static_cast<int64_t>(dataSize / (static_cast<uint64_t>(channels) * (bits / 8)));
-    clip->bytes_ = std::move(bytes);
+    clip->_name = std::move(name);
+    clip->_channels = channels;
+    clip->_sampleRate = static_cast<int>(rate);
+    clip->_bitsPerSample = bits;
+    clip->_frames = static_cast<int64_t>(dataSize / (static_cast<uint64_t>(channels) * (bits / 8)));
+    clip->_bytes = std::move(bytes);
     return clip;
 }
 

@@ -16,29 +16,29 @@ public:
     /// Parses `bytes` as a WAV file; null with `error` set when it is not one (never throws, never reads past the end).
     static AudioClipPtr FromWav(std::string name, std::string bytes, std::string* error = nullptr);
 
-    const std::string& Name() const { return name_; }
-    int Channels() const { return channels_; }
-    int SampleRate() const { return sampleRate_; }
-    int BitsPerSample() const { return bitsPerSample_; }
+    const std::string& Name() const { return _name; }
+    int Channels() const { return _channels; }
+    int SampleRate() const { return _sampleRate; }
+    int BitsPerSample() const { return _bitsPerSample; }
     /// Sample frames (one sample per channel each).
-    int64_t Frames() const { return frames_; }
+    int64_t Frames() const { return _frames; }
     /// Seconds.
-    float Length() const { return sampleRate_ > 0 ? static_cast<float>(static_cast<double>(frames_) / sampleRate_) : 0.0f; }
+    float Length() const { return _sampleRate > 0 ? static_cast<float>(static_cast<double>(_frames) / _sampleRate) : 0.0f; }
     /// The whole file as loaded, for backends that decode it themselves.
-    std::string_view FileBytes() const { return bytes_; }
+    std::string_view FileBytes() const { return _bytes; }
 
     /// Backend-owned decoded form (e.g. a mixer chunk), made on first play and freed with the clip.
-    std::shared_ptr<void>& NativeHandle() const { return native_; }
+    std::shared_ptr<void>& NativeHandle() const { return _native; }
 
 private:
     AudioClip() = default;
-    std::string name_;
-    std::string bytes_;
-    int channels_ = 0;
-    int sampleRate_ = 0;
-    int bitsPerSample_ = 0;
-    int64_t frames_ = 0;
-    mutable std::shared_ptr<void> native_;
+    std::string _name;
+    std::string _bytes;
+    int _channels = 0;
+    int _sampleRate = 0;
+    int _bitsPerSample = 0;
+    int64_t _frames = 0;
+    mutable std::shared_ptr<void> _native;
 };
 
 } // namespace engine

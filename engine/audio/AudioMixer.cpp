@@ -12,7 +12,7 @@ namespace engine {
 
 float AudioMixerGroup::EffectiveGain() const {
     float gain = 1;
-    for (const AudioMixerGroup* g = this; g; g = g->parent_) gain *= AudioMixer::DecibelToLinear(g->volumeDb_);
+    for (const AudioMixerGroup* g = this; g; g = g->_parent) gain *= AudioMixer::DecibelToLinear(g->_volumeDb);
     return gain;
 }
 
@@ -28,12 +28,12 @@ float AudioMixer::DecibelToLinear(float db) {
 
 std::shared_ptr<AudioMixer> AudioMixer::Create(std::string name, std::string_view rootName) {
     std::shared_ptr<AudioMixer> mixer(new AudioMixer());
-    mixer->name_ = std::move(name);
+    mixer->_name = std::move(name);
     auto root = std::make_unique<AudioMixerGroup>();
-    root->name_ = std::string(rootName);
-    root->path_ = root->name_;
-    root->mixer_ = mixer.get();
-    mixer->groups_.push_back(std::move(root));
+    root->_name = std::string(rootName);
+    root->_path = root->_name;
+    root->_mixer = mixer.get();
+    mixer->_groups.push_back(std::move(root));
     return mixer;
 }
 
@@ -70,25 +70,25 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(std::string_view json, std::str
 
 std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(std::string_view name, std::string_view parent) {
     AudioMixerGroup* above = nullptr;
-    for (auto& g : groups_) {
-        if (g->name_ == name) return nullptr;
-        if (g->name_ == parent) above = g.get();
+    for (auto& g : _groups) {
+        if (g->_name == name) return nullptr;
+        if (g->_name == parent) above = g.get();
     }
     if (!above || name.empty()) return nullptr;
     auto group = std::make_unique<AudioMixerGroup>();
-    group->name_ = std::string(name);
-    group->path_ = above->path_ + "/" + group->name_;
-    group->parent_ = above;
-    group->mixer_ = this;
+    group->_name = std::string(name);
+    group->_path = above->_path + "/" + group->_name;
+    group->_parent = above;
+    group->_mixer = this;
     AudioMixerGroup* raw = group.get();
-    groups_.push_back(std::move(group));
+    _groups.push_back(std::move(group));
     return std::shared_ptr<AudioMixerGroup>(shared_from_this(), raw);
 }
 
 std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(std::string_view subPath) {
     std::vector<std::shared_ptr<AudioMixerGroup>> out;
-    for (auto& g : groups_) {
-        const std::string_view path = g->path_;
+    for (auto& g : _groups) {
+        const std::string_view path = g->_path;
         const bool match = path.substr(0, subPath.size()) == subPath &&
                            (path.size() == subPath.size() || path[subPath.size()] == '/');
         if (match) out.emplace_back(shared_from_this(), g.get());
@@ -97,15 +97,15 @@ std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(std
 }
 
 std::shared_ptr<AudioMixerGroup> AudioMixer::Group(std::string_view name) {
-    for (auto& g : groups_)
-        if (g->name_ == name) return std::shared_ptr<AudioMixerGroup>(shared_from_this(), g.get());
+    for (auto& g : _groups)
+        if (g->_name == name) return std::shared_ptr<AudioMixerGroup>(shared_from_this(), g.get());
     return nullptr;
 }
 
 bool AudioMixer::ExposeVolume(std::string_view parameter, std::string_view group) {
-    for (auto& g : groups_) {
-        if (g->name_ == group) {
-            exposed_[std::string(parameter)] = g.get();
+    for (auto& g : _groups) {
+        if (g->_name == group) {
+            _exposed[std::string(parameter)] = g.get();
             return true;
         }
     }
@@ -113,17 +113,17 @@ bool AudioMixer::ExposeVolume(std::string_view parameter, std::string_view group
 }
 
 bool AudioMixer::SetFloat(std::string_view parameter, float value) {
-    auto it = exposed_.find(parameter);
-    if (it == exposed_.end()) return false;
-    it->second->volumeDb_ = std::isnan(value) ? kMinDb : std::clamp(value, kMinDb, 20.0f);
+    auto it = _exposed.find(parameter);
+    if (it == _exposed.end()) return false;
+    it->second->_volumeDb = std::isnan(value) ? kMinDb : std::clamp(value, kMinDb, 20.0f);
     Audio::RefreshGains();
     return true;
 }
 
 bool AudioMixer::GetFloat(std::string_view parameter, float& value) const {
-    auto it = exposed_.find(parameter);
-    if (it == exposed_.end()) return false;
-    value = it->second->volumeDb_;
+    auto it = _exposed.find(parameter);
+    if (it == _exposed.end()) return false;
+    value = it->second->_volumeDb;
     return true;
 }
 

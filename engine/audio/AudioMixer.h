@@ -14,24 +14,24 @@ namespace engine {
 /// One group of a mixer; a source routed to it is heard at the product of the gains up to the root.
 class AudioMixerGroup {
 public:
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const { return _name; }
     /// "Master/BGM": the names from the root down.
-    const std::string& Path() const { return path_; }
-    const AudioMixerGroup* Parent() const { return parent_; }
+    const std::string& Path() const { return _path; }
+    const AudioMixerGroup* Parent() const { return _parent; }
     /// The mixer this group belongs to.
-    AudioMixer& Mixer() const { return *mixer_; }
+    AudioMixer& Mixer() const { return *_mixer; }
     /// Attenuation in dB; -80 and below is silence.
-    float VolumeDb() const { return volumeDb_; }
+    float VolumeDb() const { return _volumeDb; }
     /// Linear gain of this group and every group above it (0 when any is at -80 dB or below).
     float EffectiveGain() const;
 
 private:
     friend class AudioMixer;
-    std::string name_;
-    std::string path_;
-    AudioMixerGroup* parent_ = nullptr;
-    AudioMixer* mixer_ = nullptr;
-    float volumeDb_ = 0;
+    std::string _name;
+    std::string _path;
+    AudioMixerGroup* _parent = nullptr;
+    AudioMixer* _mixer = nullptr;
+    float _volumeDb = 0;
 };
 
 /// Owned through shared_ptr so groups handed to sources keep their mixer alive.
@@ -50,7 +50,7 @@ public:
     /// Null with `error` set when it is malformed (unknown parent, duplicate group, no root).
     static std::shared_ptr<AudioMixer> FromJson(std::string_view json, std::string* error = nullptr);
 
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const { return _name; }
     /// Adds a group under `parent` (by name); null when the parent is unknown or the name is taken.
     std::shared_ptr<AudioMixerGroup> AddGroup(std::string_view name, std::string_view parent);
     /// Groups whose path starts with `subPath` ("Master" gives them all), in creation order.
@@ -67,9 +67,9 @@ public:
 
 private:
     AudioMixer() = default;
-    std::string name_;
-    std::vector<std::unique_ptr<AudioMixerGroup>> groups_;
-    std::map<std::string, AudioMixerGroup*, std::less<>> exposed_;
+    std::string _name;
+    std::vector<std::unique_ptr<AudioMixerGroup>> _groups;
+    std::map<std::string, AudioMixerGroup*, std::less<>> _exposed;
 };
 
 } // namespace engine

@@ -17,58 +17,58 @@ AudioSource::~AudioSource() {
     Audio::Unregister(this);
 }
 
-float AudioSource::GroupGain() const { return group_ ? group_->EffectiveGain() : 1.0f; }
+float AudioSource::GroupGain() const { return _group ? _group->EffectiveGain() : 1.0f; }
 
 void AudioSource::SetVolume(float volume) {
-    volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    _volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     RefreshGain();
 }
 
 void AudioSource::SetOutputGroup(std::shared_ptr<AudioMixerGroup> group) {
-    group_ = std::move(group);
+    _group = std::move(group);
     RefreshGain();
 }
 
 void AudioSource::Play() {
     AudioBackend& out = Audio::Backend();
-    if (voice_) out.Stop(voice_);
-    voice_ = 0;
-    if (!clip_) return;
-    voice_ = out.Play(*clip_, volume_ * GroupGain(), loop_);
+    if (_voice) out.Stop(_voice);
+    _voice = 0;
+    if (!_clip) return;
+    _voice = out.Play(*_clip, _volume * GroupGain(), _loop);
 }
 
 void AudioSource::Stop() {
     AudioBackend& out = Audio::Backend();
-    if (voice_) out.Stop(voice_);
-    voice_ = 0;
-    for (const OneShot& s : oneShots_) out.Stop(s.voice);
-    oneShots_.clear();
+    if (_voice) out.Stop(_voice);
+    _voice = 0;
+    for (const OneShot& s : _oneShots) out.Stop(s.voice);
+    _oneShots.clear();
 }
 
 void AudioSource::Pause() {
-    if (voice_) Audio::Backend().Pause(voice_);
+    if (_voice) Audio::Backend().Pause(_voice);
 }
 
 void AudioSource::UnPause() {
-    if (voice_) Audio::Backend().Resume(voice_);
+    if (_voice) Audio::Backend().Resume(_voice);
 }
 
-bool AudioSource::IsPlaying() const { return voice_ && Audio::Backend().IsPlaying(voice_); }
+bool AudioSource::IsPlaying() const { return _voice && Audio::Backend().IsPlaying(_voice); }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
     if (!clip) return;
     AudioBackend& out = Audio::Backend();
     // Finished one-shots are dropped here so the list stays as long as what overlaps.
-    std::erase_if(oneShots_, [&](const OneShot& s) { return !out.IsPlaying(s.voice); });
+    std::erase_if(_oneShots, [&](const OneShot& s) { return !out.IsPlaying(s.voice); });
     const float scale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);
-    if (VoiceId v = out.Play(*clip, volume_ * scale * GroupGain(), false)) oneShots_.push_back({v, scale});
+    if (VoiceId v = out.Play(*clip, _volume * scale * GroupGain(), false)) _oneShots.push_back({v, scale});
 }
 
 void AudioSource::RefreshGain() {
     AudioBackend& out = Audio::Backend();
     const float group = GroupGain();
-    if (voice_) out.SetGain(voice_, volume_ * group);
-    for (const OneShot& s : oneShots_) out.SetGain(s.voice, volume_ * s.scale * group);
+    if (_voice) out.SetGain(_voice, _volume * group);
+    for (const OneShot& s : _oneShots) out.SetGain(s.voice, _volume * s.scale * group);
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -16,15 +16,15 @@ public:
     AudioSource();
     ~AudioSource() override;
 
-    const AudioClipPtr& Clip() const { return clip_; }
+    const AudioClipPtr& Clip() const { return _clip; }
     /// Sets the clip Play() starts; the playing voice goes on until Play or Stop.
-    void SetClip(AudioClipPtr clip) { clip_ = std::move(clip); }
+    void SetClip(AudioClipPtr clip) { _clip = std::move(clip); }
     /// 0..1 (clamped), applied at once to everything the source plays.
-    float Volume() const { return volume_; }
+    float Volume() const { return _volume; }
     void SetVolume(float volume);
-    bool Loop() const { return loop_; }
-    void SetLoop(bool loop) { loop_ = loop; }
-    const std::shared_ptr<AudioMixerGroup>& OutputGroup() const { return group_; }
+    bool Loop() const { return _loop; }
+    void SetLoop(bool loop) { _loop = loop; }
+    const std::shared_ptr<AudioMixerGroup>& OutputGroup() const { return _group; }
     void SetOutputGroup(std::shared_ptr<AudioMixerGroup> group);
 
     /// Starts the clip from its beginning (stopping the previous play of it); nothing without a clip.
@@ -48,16 +48,16 @@ protected:
 
 private:
     float GroupGain() const;
-    AudioClipPtr clip_;
-    float volume_ = 1;
-    bool loop_ = false;
-    std::shared_ptr<AudioMixerGroup> group_;
-    VoiceId voice_ = 0;
+    AudioClipPtr _clip;
+    float _volume = 1;
+    bool _loop = false;
+    std::shared_ptr<AudioMixerGroup> _group;
+    VoiceId _voice = 0;
     struct OneShot {
         VoiceId voice;
         float scale;
     };
-    std::vector<OneShot> oneShots_;
+    std::vector<OneShot> _oneShots;
 };
 
 } // namespace engine

@@ -17,42 +17,42 @@ VoiceId NullAudioBackend::Play(const AudioClip& clip, float gain, bool loop) {
     v.loop = loop;
     v.startedAt = Now();
     v.length = clip.Length();
-    voices_.emplace(id, v);
-    calls_.push_back({CallKind::PLAY, id, clip.Name(), gain, loop});
+    _voices.emplace(id, v);
+    _calls.push_back({CallKind::PLAY, id, clip.Name(), gain, loop});
     return id;
 }
 
 void NullAudioBackend::SetGain(VoiceId voice, float gain) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end()) return;
+    auto it = _voices.find(voice);
+    if (it == _voices.end()) return;
     it->second.gain = gain;
-    calls_.push_back({CallKind::SET_GAIN, voice, it->second.clip, gain, it->second.loop});
+    _calls.push_back({CallKind::SET_GAIN, voice, it->second.clip, gain, it->second.loop});
 }
 
 void NullAudioBackend::Stop(VoiceId voice) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end()) return;
+    auto it = _voices.find(voice);
+    if (it == _voices.end()) return;
     it->second.stopped = true;
-    calls_.push_back({CallKind::STOP, voice, it->second.clip, it->second.gain, it->second.loop});
+    _calls.push_back({CallKind::STOP, voice, it->second.clip, it->second.gain, it->second.loop});
 }
 
 void NullAudioBackend::Pause(VoiceId voice) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end()) return;
+    auto it = _voices.find(voice);
+    if (it == _voices.end()) return;
     it->second.paused = true;
-    calls_.push_back({CallKind::PAUSE, voice, it->second.clip, it->second.gain, it->second.loop});
+    _calls.push_back({CallKind::PAUSE, voice, it->second.clip, it->second.gain, it->second.loop});
 }
 
 void NullAudioBackend::Resume(VoiceId voice) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end()) return;
+    auto it = _voices.find(voice);
+    if (it == _voices.end()) return;
     it->second.paused = false;
-    calls_.push_back({CallKind::RESUME, voice, it->second.clip, it->second.gain, it->second.loop});
+    _calls.push_back({CallKind::RESUME, voice, it->second.clip, it->second.gain, it->second.loop});
 }
 
 bool NullAudioBackend::IsPlaying(VoiceId voice) const {
-    auto it = voices_.find(voice);
-    if (it == voices_.end()) return false;
+    auto it = _voices.find(voice);
+    if (it == _voices.end()) return false;
     const Voice& v = it->second;
     if (v.stopped || v.paused) return false;
     // Pausing does not shift the end here; a one-shot paused and resumed may end early, which no caller relies on.
@@ -60,20 +60,20 @@ bool NullAudioBackend::IsPlaying(VoiceId voice) const {
 }
 
 const NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId voice) const {
-    auto it = voices_.find(voice);
-    return it == voices_.end() ? nullptr : &it->second;
+    auto it = _voices.find(voice);
+    return it == _voices.end() ? nullptr : &it->second;
 }
 
 int NullAudioBackend::CountPlaying(std::string_view clip) const {
     int n = 0;
-    for (const auto& [id, v] : voices_)
+    for (const auto& [id, v] : _voices)
         if (v.clip == clip && IsPlaying(id)) ++n;
     return n;
 }
 
 int NullAudioBackend::PlayCount(std::string_view clip) const {
     int n = 0;
-    for (const Call& c : calls_)
+    for (const Call& c : _calls)
         if (c.kind == CallKind::PLAY && c.clip == clip) ++n;
     return n;
 }

@@ -40,8 +40,8 @@ public:
     void Resume(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
 
-    const std::vector<Call>& Calls() const { return calls_; }
-    void ClearCalls() { calls_.clear(); }
+    const std::vector<Call>& Calls() const { return _calls; }
+    void ClearCalls() { _calls.clear(); }
     /// The voice's state, or null for an unknown id.
     const Voice* Find(VoiceId voice) const;
     /// Voices sounding now whose clip is `clip`.
@@ -51,8 +51,8 @@ public:
 
 private:
     static double Now();
-    std::unordered_map<VoiceId, Voice> voices_;
-    std::vector<Call> calls_;
+    std::unordered_map<VoiceId, Voice> _voices;
+    std::vector<Call> _calls;
 };
 
 } // namespace engine

@@ -55,7 +55,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* error) {
     }
     auto backend = std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend());
     Mix_AllocateChannels(kInitialChannels);
-    backend->owners_.assign(kInitialChannels, 0);
+    backend->_owners.assign(kInitialChannels, 0);
     return backend;
 }
 
@@ -69,10 +69,10 @@ VoiceId SdlAudioBackend::Play(const AudioClip& clip, float gain, bool loop) {
     Mix_Chunk* chunk = ChunkOf(clip);
     if (!chunk) return 0;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 && owners_.size() < static_cast<size_t>(kMaxChannels)) {
-        const int grown = static_cast<int>(owners_.size()) * 2;
+    if (channel < 0 && _owners.size() < static_cast<size_t>(kMaxChannels)) {
+        const int grown = static_cast<int>(_owners.size()) * 2;
         Mix_AllocateChannels(grown);
-        owners_.resize(static_cast<size_t>(grown), 0);
+        _owners.resize(static_cast<size_t>(grown), 0);
         channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     }
     if (channel < 0) {
@@ -80,18 +80,18 @@ VoiceId SdlAudioBackend::Play(const AudioClip& clip, float gain, bool loop) {
         return 0;
     }
     Mix_Volume(channel, MixVolume(gain));
-    const VoiceId id = next_++;
-    if (static_cast<size_t>(channel) >= owners_.size()) owners_.resize(static_cast<size_t>(channel) + 1, 0);
-    if (VoiceId old = owners_[static_cast<size_t>(channel)]) channels_.erase(old);
-    owners_[static_cast<size_t>(channel)] = id;
-    channels_[id] = channel;
+    const VoiceId id = _next++;
+    if (static_cast<size_t>(channel) >= _owners.size()) _owners.resize(static_cast<size_t>(channel) + 1, 0);
+    if (VoiceId old = _owners[static_cast<size_t>(channel)]) _channels.erase(old);
+    _owners[static_cast<size_t>(channel)] = id;
+    _channels[id] = channel;
     return id;
 }
 
 int SdlAudioBackend::ChannelOf(VoiceId voice) const {
-    auto it = channels_.find(voice);
-    if (it == channels_.end()) return -1;
-    return owners_[static_cast<size_t>(it->second)] == voice ? it->second : -1;
+    auto it = _channels.find(voice);
+    if (it == _channels.end()) return -1;
+    return _owners[static_cast<size_t>(it->second)] == voice ? it->second : -1;
 }
 
 void SdlAudioBackend::SetGain(VoiceId voice, float gain) {
@@ -101,8 +101,8 @@ void SdlAudioBackend::SetGain(VoiceId voice, float gain) {
 void SdlAudioBackend::Stop(VoiceId voice) {
     if (int ch = ChannelOf(voice); ch >= 0) {
         Mix_HaltChannel(ch);
-        owners_[static_cast<size_t>(ch)] = 0;
-        channels_.erase(voice);
+        _owners[static_cast<size_t>(ch)] = 0;
+        _channels.erase(voice);
     }
 }
 

@@ -28,9 +28,9 @@ private:
     SdlAudioBackend() = default;
     /// The channel the voice still owns, or -1.
     int ChannelOf(VoiceId voice) const;
-    std::unordered_map<VoiceId, int> channels_;
-    std::vector<VoiceId> owners_; ///< per channel: the voice last started on it
-    VoiceId next_ = 1;
+    std::unordered_map<VoiceId, int> _channels;
+    std::vector<VoiceId> _owners; ///< per channel: the voice last started on it
+    VoiceId _next = 1;
 };
 
 } // namespace engine

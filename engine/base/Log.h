@@ -17,19 +17,19 @@ struct SourceLocation {
     static constexpr SourceLocation current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE(),
                                             const char* function = __builtin_FUNCTION()) {
         SourceLocation where;
-        where.file_ = file;
-        where.line_ = line;
-        where.function_ = function;
+        where._file = file;
+        where._line = line;
+        where._function = function;
         return where;
     }
-    constexpr const char* file_name() const { return file_; }
-    constexpr unsigned line() const { return line_; }
-    constexpr const char* function_name() const { return function_; }
+    constexpr const char* file_name() const { return _file; }
+    constexpr unsigned line() const { return _line; }
+    constexpr const char* function_name() const { return _function; }
 
 private:
-    const char* file_ = "";
-    unsigned line_ = 0;
-    const char* function_ = "";
+    const char* _file = "";
+    unsigned _line = 0;
+    const char* _function = "";
 };
 #endif
 

@@ -10,8 +10,8 @@ std::atomic<int64_t> g_nextId{1};
 }
 
 Object::Object(std::string name)
-    : name_(std::move(name)), id_(g_nextId.fetch_add(1)), life_(std::make_shared<ObjectLife>()) {}
+    : _name(std::move(name)), _id(g_nextId.fetch_add(1)), _life(std::make_shared<ObjectLife>()) {}
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() { _life->alive = false; }
 
 } // namespace engine

@@ -303,7 +303,7 @@ struct Relationship {
 
 class XlsxReader {
 public:
-    XlsxReader(const ZipReader& zip, const WorkbookLimits& limits) : zip_(zip), limits_(limits) {}
+    XlsxReader(const ZipReader& zip, const WorkbookLimits& limits) : _zip(zip), _limits(limits) {}
 
     Result<Workbook> Read() {
         // The package's own relationships name the workbook part; most writers put it at xl/workbook.xml.
@@ -321,7 +321,7 @@ public:
         if (!workbookNode) return Error{"workbook part " + workbookPart + " has no workbook element"};
         const pugi::xml_node properties = FirstChild(workbookNode, "workbookPr");
         const std::string_view date1904 = AttributeByLocalName(properties, "date1904");
-        date1904_ = date1904 == "1" || date1904 == "true";
+        _date1904 = date1904 == "1" || date1904 == "true";
 
         const std::string relsPart = FolderOf(workbookPart) + "_rels/" +
                                      workbookPart.substr(FolderOf(workbookPart).size()) + ".rels";
@@ -343,9 +343,9 @@ public:
         const pugi::xml_node sheets = FirstChild(workbookNode, "sheets");
         std::size_t sheetCount = 0;
         ForChildren(sheets, "sheet", [&](const pugi::xml_node&) { ++sheetCount; });
-        if (sheetCount > limits_.maxSheets) {
+        if (sheetCount > _limits.maxSheets) {
             return Error{"workbook has " + std::to_string(sheetCount) + " sheets, more than the " +
-                             std::to_string(limits_.maxSheets) + " allowed"};
+                             std::to_string(_limits.maxSheets) + " allowed"};
         }
         for (pugi::xml_node sheet = sheets.first_child(); sheet; sheet = sheet.next_sibling()) {
             if (sheet.type() != pugi::node_element || LocalName(sheet.name()) != "sheet") continue;
@@ -363,9 +363,9 @@ public:
 
 private:
     const ZipEntry* FindPart(std::string_view name) const {
-        if (const ZipEntry* exact = zip_.Find(name)) return exact;
+        if (const ZipEntry* exact = _zip.Find(name)) return exact;
         // Part names compare without letter case in a package.
-        for (const auto& entry : zip_.Entries()) {
+        for (const auto& entry : _zip.Entries()) {
             if (entry.name.size() != name.size()) continue;
             bool same = true;
             for (std::size_t i = 0; i < name.size() && same; ++i) {
@@ -380,7 +380,7 @@ private:
     Result<void> LoadPart(const std::string& name, pugi::xml_document& document) {
         const ZipEntry* entry = FindPart(name);
         if (entry == nullptr) return Error{"workbook has no part " + name};
-        auto text = zip_.ReadEntryText(entry->name, limits_.maxPartBytes);
+        auto text = _zip.ReadEntryText(entry->name, _limits.maxPartBytes);
         if (!text) return Error{text.Error()};
         // Whitespace-only text is kept: a cell holding a single blank is a value.
         const auto parsed = document.load_buffer(text.Value().data(), text.Value().size(),
@@ -410,7 +410,7 @@ private:
         if (FindPart(part) == nullptr) return {};
         pugi::xml_document xml;
         if (auto loaded = LoadPart(part, xml); !loaded) return loaded;
-        ForChildren(FirstChild(xml, "sst"), "si", [&](const pugi::xml_node& si) { strings_.push_back(StringItemText(si)); });
+        ForChildren(FirstChild(xml, "sst"), "si", [&](const pugi::xml_node& si) { _strings.push_back(StringItemText(si)); });
         return {};
     }
 
@@ -431,7 +431,7 @@ private:
             const std::string_view text = AttributeByLocalName(xf, "numFmtId");
             std::from_chars(text.data(), text.data() + text.size(), id);
             const auto found = custom.find(id);
-            styleKinds_.push_back(found != custom.end() ? found->second : KindOfBuiltInFormat(id));
+            _styleKinds.push_back(found != custom.end() ? found->second : KindOfBuiltInFormat(id));
         });
         return {};
     }
@@ -458,19 +458,19 @@ private:
     }
 
     Result<void> Store(WorkbookSheet& sheet, std::size_t row, std::size_t column, std::string value) {
-        if (row >= limits_.maxRows || column >= limits_.maxColumns) {
-            return Error{"sheet " + sheet.name + " has a cell past row " + std::to_string(limits_.maxRows) +
-                             " or column " + std::to_string(limits_.maxColumns)};
+        if (row >= _limits.maxRows || column >= _limits.maxColumns) {
+            return Error{"sheet " + sheet.name + " has a cell past row " + std::to_string(_limits.maxRows) +
+                             " or column " + std::to_string(_limits.maxColumns)};
         }
         std::size_t growth = 0;
         if (row >= sheet.rows.size()) growth += row + 1 - sheet.rows.size();
         const std::size_t width = row < sheet.rows.size() ? sheet.rows[row].size() : 0;
         if (column >= width) growth += column + 1 - width;
-        if (cells_ + growth > limits_.maxCells) {
-            return Error{"sheet " + sheet.name + " needs more than the " + std::to_string(limits_.maxCells) +
+        if (_cells + growth > _limits.maxCells) {
+            return Error{"sheet " + sheet.name + " needs more than the " + std::to_string(_limits.maxCells) +
                              " cells allowed for a workbook"};
         }
-        cells_ += growth;
+        _cells += growth;
         if (row >= sheet.rows.size()) sheet.rows.resize(row + 1);
         auto& cells = sheet.rows[row];
         if (column >= cells.size()) cells.resize(column + 1);
@@ -487,11 +487,11 @@ private:
         if (type == "s") {
             std::size_t index = 0;
             const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
-            if (ec != std::errc() || p != text.data() + text.size() || index >= strings_.size()) {
+            if (ec != std::errc() || p != text.data() + text.size() || index >= _strings.size()) {
                 return Error{"sheet " + sheet.name + " names shared string " + text + " of " +
-                                 std::to_string(strings_.size())};
+                                 std::to_string(_strings.size())};
             }
-            return strings_[index];
+            return _strings[index];
         }
         if (type == "b") return std::string(text == "1" || text == "true" ? "True" : "False");
         if (type == "str" || type == "e" || type == "d") return DecodeEscapes(std::move(text));
@@ -504,8 +504,8 @@ private:
         std::size_t style = 0;
         const std::string_view s = AttributeByLocalName(cell, "s");
         std::from_chars(s.data(), s.data() + s.size(), style);
-        const NumberKind kind = style < styleKinds_.size() ? styleKinds_[style] : NumberKind::NUMBER;
-        if (kind != NumberKind::NUMBER) return SerialDateText(number, kind, date1904_);
+        const NumberKind kind = style < _styleKinds.size() ? _styleKinds[style] : NumberKind::NUMBER;
+        if (kind != NumberKind::NUMBER) return SerialDateText(number, kind, _date1904);
         return WorkbookNumberText(number);
     }
 
@@ -521,7 +521,7 @@ private:
             if (!r.empty()) {
                 std::size_t number = 0;
                 const auto [p, ec] = std::from_chars(r.data(), r.data() + r.size(), number);
-                if (ec != std::errc() || p != r.data() + r.size() || number == 0 || number > limits_.maxRows) {
+                if (ec != std::errc() || p != r.data() + r.size() || number == 0 || number > _limits.maxRows) {
                     return Error{"sheet " + sheet.name + " has a row numbered '" + std::string(r) + "'"};
                 }
                 rowIndex = number - 1;
@@ -546,12 +546,12 @@ private:
         return {};
     }
 
-    const ZipReader& zip_;
-    const WorkbookLimits& limits_;
-    std::vector<std::string> strings_;
-    std::vector<NumberKind> styleKinds_;
-    bool date1904_ = false;
-    std::size_t cells_ = 0;
+    const ZipReader& _zip;
+    const WorkbookLimits& _limits;
+    std::vector<std::string> _strings;
+    std::vector<NumberKind> _styleKinds;
+    bool _date1904 = false;
+    std::size_t _cells = 0;
 };
 
 Result<std::vector<std::byte>> ReadFileBytes(const std::filesystem::path& path, std::uint64_t maxBytes) {

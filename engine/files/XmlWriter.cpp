@@ -69,8 +69,8 @@ struct XmlWriter::State {
     bool hasRoot = false;
 };
 
-XmlWriter::XmlWriter() : state_(std::make_unique<State>()) {
-    auto declaration = state_->document.append_child(pugi::node_declaration);
+XmlWriter::XmlWriter() : _state(std::make_unique<State>()) {
+    auto declaration = _state->document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
     declaration.append_attribute("encoding") = "UTF-8";
 }
@@ -80,23 +80,23 @@ XmlWriter::~XmlWriter() = default;
 
 Result<void> XmlWriter::StartElement(std::string_view name) {
     if (!IsXmlName(name)) return Error{"'" + std::string(name) + "' is not a valid XML element name"};
-    if (state_->open.empty() && state_->hasRoot) return Error{"an XML document has only one root element"};
-    pugi::xml_node parent = state_->open.empty() ? pugi::xml_node(state_->document) : state_->open.back();
+    if (_state->open.empty() && _state->hasRoot) return Error{"an XML document has only one root element"};
+    pugi::xml_node parent = _state->open.empty() ? pugi::xml_node(_state->document) : _state->open.back();
     pugi::xml_node node = parent.append_child(std::string(name).c_str());
-    state_->open.push_back(node);
-    state_->hasRoot = true;
+    _state->open.push_back(node);
+    _state->hasRoot = true;
     return {};
 }
 
 Result<void> XmlWriter::Text(std::string_view text) {
-    if (state_->open.empty()) return Error{"text outside of any element"};
+    if (_state->open.empty()) return Error{"text outside of any element"};
     if (!IsXmlText(text)) return Error{"text holds a character an XML document cannot hold"};
-    state_->open.back().text().set(std::string(text).c_str());
+    _state->open.back().text().set(std::string(text).c_str());
     return {};
 }
 
 void XmlWriter::EndElement() {
-    if (!state_->open.empty()) state_->open.pop_back();
+    if (!_state->open.empty()) _state->open.pop_back();
 }
 
 Result<void> XmlWriter::Element(std::string_view name, std::string_view text) {
@@ -104,8 +104,8 @@ Result<void> XmlWriter::Element(std::string_view name, std::string_view text) {
     if (!text.empty()) {
         if (auto written = Text(text); !written) {
             // Leave no half-made element behind: the caller may report and go on with the document.
-            pugi::xml_node node = state_->open.back();
-            state_->open.pop_back();
+            pugi::xml_node node = _state->open.back();
+            _state->open.pop_back();
             node.parent().remove_child(node);
             return written;
         }
@@ -114,11 +114,11 @@ Result<void> XmlWriter::Element(std::string_view name, std::string_view text) {
     return {};
 }
 
-std::size_t XmlWriter::Depth() const { return state_->open.size(); }
+std::size_t XmlWriter::Depth() const { return _state->open.size(); }
 
 std::string XmlWriter::ToString() const {
     StringWriter writer;
-    state_->document.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
+    _state->document.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
     return std::move(writer.text);
 }
 

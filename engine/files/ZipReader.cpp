@@ -56,44 +56,44 @@ Result<std::shared_ptr<detail::ZipArchive>> OpenSource(std::shared_ptr<detail::Z
 
 ZipEntryStream::ZipEntryStream(std::shared_ptr<detail::ZipArchive> archive, std::unique_ptr<detail::ZipFile> file,
                                std::string name, std::uint64_t size)
-    : archive_(std::move(archive)), file_(std::move(file)), name_(std::move(name)), size_(size) {}
+    : _archive(std::move(archive)), _file(std::move(file)), _name(std::move(name)), _size(size) {}
 ZipEntryStream::ZipEntryStream(ZipEntryStream&&) noexcept = default;
 ZipEntryStream& ZipEntryStream::operator=(ZipEntryStream&&) noexcept = default;
 ZipEntryStream::~ZipEntryStream() {
-    file_.reset();  // the file handle goes before the archive it belongs to
+    _file.reset();  // the file handle goes before the archive it belongs to
 }
 
 Result<std::size_t> ZipEntryStream::Read(std::span<std::byte> buffer) {
-    if (file_ == nullptr || file_->file == nullptr) return Error{"entry " + name_ + " is not open"};
-    const std::uint64_t remaining = size_ - read_;
+    if (_file == nullptr || _file->file == nullptr) return Error{"entry " + _name + " is not open"};
+    const std::uint64_t remaining = _size - _read;
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), remaining));
     if (want == 0) return std::size_t{0};
     std::size_t got = 0;
     while (got < want) {
-        const zip_int64_t n = zip_fread(file_->file, buffer.data() + got, want - got);
-        if (n < 0) return Error{"cannot read entry " + name_ + ": " + zip_file_strerror(file_->file)};
+        const zip_int64_t n = zip_fread(_file->file, buffer.data() + got, want - got);
+        if (n < 0) return Error{"cannot read entry " + _name + ": " + zip_file_strerror(_file->file)};
         if (n == 0) {
-            return Error{"entry " + name_ + " ends after " + std::to_string(read_ + got) + " of " +
-                             std::to_string(size_) + " bytes"};
+            return Error{"entry " + _name + " ends after " + std::to_string(_read + got) + " of " +
+                             std::to_string(_size) + " bytes"};
         }
         got += static_cast<std::size_t>(n);
     }
-    read_ += got;
-    if (read_ == size_) {
+    _read += got;
+    if (_read == _size) {
         // One more read reaches the entry's end, where libzip checks the checksum and finds data that runs
         // past the declared size.
         std::byte probe[1];
-        const zip_int64_t n = zip_fread(file_->file, probe, sizeof probe);
-        if (n < 0) return Error{"cannot read entry " + name_ + ": " + zip_file_strerror(file_->file)};
-        if (n > 0) return Error{"entry " + name_ + " holds more than its declared " + std::to_string(size_) + " bytes"};
+        const zip_int64_t n = zip_fread(_file->file, probe, sizeof probe);
+        if (n < 0) return Error{"cannot read entry " + _name + ": " + zip_file_strerror(_file->file)};
+        if (n > 0) return Error{"entry " + _name + " holds more than its declared " + std::to_string(_size) + " bytes"};
     }
     return got;
 }
 
 ZipReader::ZipReader(std::shared_ptr<detail::ZipArchive> archive, std::vector<ZipEntry> entries, std::string label)
-    : archive_(std::move(archive)), entries_(std::move(entries)), label_(std::move(label)) {
-    byName_.reserve(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i) byName_.try_emplace(entries_[i].name, i);
+    : _archive(std::move(archive)), _entries(std::move(entries)), _label(std::move(label)) {
+    _byName.reserve(_entries.size());
+    for (std::size_t i = 0; i < _entries.size(); ++i) _byName.try_emplace(_entries[i].name, i);
 }
 ZipReader::ZipReader(ZipReader&&) noexcept = default;
 ZipReader& ZipReader::operator=(ZipReader&&) noexcept = default;
@@ -182,32 +182,32 @@ Result<ZipReader> ZipReader::OpenMemory(std::vector<std::byte> bytes, const ZipL
 }
 
 const ZipEntry* ZipReader::Find(std::string_view name) const {
-    const auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : &entries_[it->second];
+    const auto it = _byName.find(name);
+    return it == _byName.end() ? nullptr : &_entries[it->second];
 }
 
 Result<ZipEntryStream> ZipReader::OpenEntry(const ZipEntry& entry) const {
-    if (archive_ == nullptr || archive_->zip == nullptr) return Error{"archive is not open"};
-    if (entry.isDirectory) return Error{"entry " + entry.name + " of " + label_ + " is a folder"};
+    if (_archive == nullptr || _archive->zip == nullptr) return Error{"archive is not open"};
+    if (entry.isDirectory) return Error{"entry " + entry.name + " of " + _label + " is a folder"};
     auto file = std::make_unique<detail::ZipFile>();
-    file->file = zip_fopen_index(archive_->zip, entry.index, 0);
+    file->file = zip_fopen_index(_archive->zip, entry.index, 0);
     if (file->file == nullptr) {
-        return Error{"cannot open entry " + entry.name + " of " + label_ + ": " + zip_strerror(archive_->zip)};
+        return Error{"cannot open entry " + entry.name + " of " + _label + ": " + zip_strerror(_archive->zip)};
     }
-    return ZipEntryStream(archive_, std::move(file), entry.name, entry.uncompressedSize);
+    return ZipEntryStream(_archive, std::move(file), entry.name, entry.uncompressedSize);
 }
 
 Result<ZipEntryStream> ZipReader::OpenEntry(std::string_view name) const {
     const ZipEntry* entry = Find(name);
-    if (entry == nullptr) return Error{"archive " + label_ + " has no entry " + std::string(name)};
+    if (entry == nullptr) return Error{"archive " + _label + " has no entry " + std::string(name)};
     return OpenEntry(*entry);
 }
 
 Result<std::vector<std::byte>> ZipReader::ReadEntry(std::string_view name, std::uint64_t maxBytes) const {
     const ZipEntry* entry = Find(name);
-    if (entry == nullptr) return Error{"archive " + label_ + " has no entry " + std::string(name)};
+    if (entry == nullptr) return Error{"archive " + _label + " has no entry " + std::string(name)};
     if (entry->uncompressedSize > maxBytes) {
-        return Error{"entry " + entry->name + " of " + label_ + " is " + std::to_string(entry->uncompressedSize) +
+        return Error{"entry " + entry->name + " of " + _label + " is " + std::to_string(entry->uncompressedSize) +
                          " bytes, more than the " + std::to_string(maxBytes) + " allowed"};
     }
     auto stream = OpenEntry(*entry);

@@ -48,21 +48,21 @@ public:
     /// An entry whose data ends early, fails its checksum or cannot be decompressed is an error.
     Result<std::size_t> Read(std::span<std::byte> buffer);
     /// The declared uncompressed size.
-    std::uint64_t Size() const { return size_; }
-    std::uint64_t BytesRead() const { return read_; }
-    bool AtEnd() const { return read_ == size_; }
-    const std::string& Name() const { return name_; }
+    std::uint64_t Size() const { return _size; }
+    std::uint64_t BytesRead() const { return _read; }
+    bool AtEnd() const { return _read == _size; }
+    const std::string& Name() const { return _name; }
 
 private:
     friend class ZipReader;
     ZipEntryStream(std::shared_ptr<detail::ZipArchive> archive, std::unique_ptr<detail::ZipFile> file,
                    std::string name, std::uint64_t size);
 
-    std::shared_ptr<detail::ZipArchive> archive_;
-    std::unique_ptr<detail::ZipFile> file_;
-    std::string name_;
-    std::uint64_t size_ = 0;
-    std::uint64_t read_ = 0;
+    std::shared_ptr<detail::ZipArchive> _archive;
+    std::unique_ptr<detail::ZipFile> _file;
+    std::string _name;
+    std::uint64_t _size = 0;
+    std::uint64_t _read = 0;
 };
 
 /// An open archive: the entry list in directory order, lookups by exact name, entry streams. Not thread-safe.
@@ -80,7 +80,7 @@ public:
     ~ZipReader();
 
     /// Every entry in directory order.
-    std::span<const ZipEntry> Entries() const { return entries_; }
+    std::span<const ZipEntry> Entries() const { return _entries; }
     /// The entry with exactly this name (the first one when an archive repeats a name), or null.
     const ZipEntry* Find(std::string_view name) const;
     /// A stream over one entry's uncompressed bytes.
@@ -91,17 +91,17 @@ public:
     /// As ReadEntry, as text.
     Result<std::string> ReadEntryText(std::string_view name, std::uint64_t maxBytes) const;
     /// The label used in messages: the file path or "(memory)".
-    const std::string& Label() const { return label_; }
+    const std::string& Label() const { return _label; }
 
 private:
     ZipReader(std::shared_ptr<detail::ZipArchive> archive, std::vector<ZipEntry> entries, std::string label);
     static Result<ZipReader> Build(std::shared_ptr<detail::ZipArchive> archive, const ZipLimits& limits,
                                        std::string label);
 
-    std::shared_ptr<detail::ZipArchive> archive_;
-    std::vector<ZipEntry> entries_;
-    std::unordered_map<std::string_view, std::size_t> byName_;
-    std::string label_;
+    std::shared_ptr<detail::ZipArchive> _archive;
+    std::vector<ZipEntry> _entries;
+    std::unordered_map<std::string_view, std::size_t> _byName;
+    std::string _label;
 };
 
 } // namespace engine

@@ -21,23 +21,23 @@ Application::CurrentMark::CurrentMark(Application* self) : previous(g_current.ex
 Application::CurrentMark::~CurrentMark() { g_current.store(previous); }
 
 Application::Application(ApplicationConfig config)
-    : current_(this), config_(std::move(config)),
-      clock_(config_.clock ? config_.clock : std::make_shared<SystemClock>()) {
+    : _current(this), _config(std::move(config)),
+      _clock(_config.clock ? _config.clock : std::make_shared<SystemClock>()) {
     Log::SetMainThread();
-    startReal_ = clock_->NowSeconds();
-    lastReal_ = startReal_;
-    routines_.SetClocks([this] { return scaledTime_; }, [this] { return RealTime(); },
-                        [this] { return frameCount_; });
-    scenes_.onComponentStopped = [this](Component* c) { routines_.StopAll(c); };
+    _startReal = _clock->NowSeconds();
+    _lastReal = _startReal;
+    _routines.SetClocks([this] { return _scaledTime; }, [this] { return RealTime(); },
+                        [this] { return _frameCount; });
+    _scenes.onComponentStopped = [this](Component* c) { _routines.StopAll(c); };
 }
 
 Application::~Application() {
     // Routines first: their frames may hold references into objects the scenes are about to destroy.
-    routines_.Shutdown();
-    scenes_.onComponentStopped = nullptr;
-    scenes_.Shutdown();
+    _routines.Shutdown();
+    _scenes.onComponentStopped = nullptr;
+    _scenes.Shutdown();
     // The stores go after the scenes: objects reach them while they are destroyed.
-    stores_.Clear();
+    _stores.Clear();
 }
 
 Application& Application::Current() {
@@ -49,44 +49,44 @@ Application& Application::Current() {
 bool Application::HasCurrent() { return g_current.load() != nullptr; }
 
 int Application::AddAfterUpdateCallback(std::function<void()> callback) {
-    int id = nextCallbackId_++;
-    afterUpdate_.push_back({id, std::move(callback)});
+    int id = _nextCallbackId++;
+    _afterUpdate.push_back({id, std::move(callback)});
     return id;
 }
 
 void Application::RemoveAfterUpdateCallback(int id) {
-    std::erase_if(afterUpdate_, [id](const AfterUpdate& a) { return a.id == id; });
+    std::erase_if(_afterUpdate, [id](const AfterUpdate& a) { return a.id == id; });
 }
 
 void Application::Frame() {
-    double now = clock_->NowSeconds();
-    double realDelta = now - lastReal_;
+    double now = _clock->NowSeconds();
+    double realDelta = now - _lastReal;
     if (realDelta < 0) realDelta = 0;
-    lastReal_ = now;
-    double clamped = realDelta > config_.maximumDeltaTime ? config_.maximumDeltaTime : realDelta;
-    unscaledDelta_ = static_cast<float>(clamped);
-    double scale = paused_ ? 0.0 : timeScale_;
-    deltaTime_ = static_cast<float>(clamped * scale);
-    scaledTime_ += clamped * scale;
-    ++frameCount_;
+    _lastReal = now;
+    double clamped = realDelta > _config.maximumDeltaTime ? _config.maximumDeltaTime : realDelta;
+    _unscaledDelta = static_cast<float>(clamped);
+    double scale = _paused ? 0.0 : _timeScale;
+    _deltaTime = static_cast<float>(clamped * scale);
+    _scaledTime += clamped * scale;
+    ++_frameCount;
 
-    scenes_.BeginFrame();
-    if (inputPump_) {
+    _scenes.BeginFrame();
+    if (_inputPump) {
         try {
-            inputPump_();
+            _inputPump();
         } catch (const std::exception& e) {
             Log::Exception(e, "input");
         }
     }
-    while (fixedTime_ + config_.fixedDeltaTime <= scaledTime_ + 1e-9) {
-        fixedTime_ += config_.fixedDeltaTime;
-        scenes_.RunFixedStep();
-        routines_.ResumeFixedStep();
+    while (_fixedTime + _config.fixedDeltaTime <= _scaledTime + 1e-9) {
+        _fixedTime += _config.fixedDeltaTime;
+        _scenes.RunFixedStep();
+        _routines.ResumeFixedStep();
     }
-    scenes_.RunUpdate();
-    routines_.ResumeFrame();
-    scenes_.RunAfterUpdate();
-    auto callbacks = afterUpdate_;
+    _scenes.RunUpdate();
+    _routines.ResumeFrame();
+    _scenes.RunAfterUpdate();
+    auto callbacks = _afterUpdate;
     for (auto& cb : callbacks) {
         try {
             cb.fn();
@@ -94,41 +94,41 @@ void Application::Frame() {
             Log::Exception(e, "after-update callback");
         }
     }
-    if (renderer_) {
+    if (_renderer) {
         try {
-            renderer_->Render(scenes_);
+            _renderer->Render(_scenes);
         } catch (const std::exception& e) {
             Log::Exception(e, "render");
         }
     }
-    routines_.ResumeEndOfFrame();
-    scenes_.EndFrame();
+    _routines.ResumeEndOfFrame();
+    _scenes.EndFrame();
 }
 
 void Application::Run(int maxFrames) {
     int frames = 0;
-    while (!quitRequested_ && (maxFrames < 0 || frames < maxFrames)) {
-        double start = clock_->NowSeconds();
+    while (!_quitRequested && (maxFrames < 0 || frames < maxFrames)) {
+        double start = _clock->NowSeconds();
         Frame();
         ++frames;
-        if (config_.targetFrameRate > 0) {
-            double budget = 1.0 / config_.targetFrameRate;
-            double spent = clock_->NowSeconds() - start;
+        if (_config.targetFrameRate > 0) {
+            double budget = 1.0 / _config.targetFrameRate;
+            double spent = _clock->NowSeconds() - start;
             if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
         }
     }
 }
 
 void Application::Quit() {
-    if (quitRequested_) return;
-    quitRequested_ = true;
-    scenes_.BroadcastQuit();
+    if (_quitRequested) return;
+    _quitRequested = true;
+    _scenes.BroadcastQuit();
 }
 
 void Application::SetPaused(bool paused) {
-    if (paused_ == paused) return;
-    paused_ = paused;
-    scenes_.BroadcastPause(paused);
+    if (_paused == paused) return;
+    _paused = paused;
+    _scenes.BroadcastPause(paused);
 }
 
 namespace {

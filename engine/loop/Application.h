@@ -40,13 +40,13 @@ public:
     static Application& Current();
     static bool HasCurrent();
 
-    SceneRuntime& Scenes() { return scenes_; }
+    SceneRuntime& Scenes() { return _scenes; }
     /// The per-run stores; destroyed after the scenes, newest first.
-    StoreSet& Stores() { return stores_; }
+    StoreSet& Stores() { return _stores; }
     /// The store of type T, made on first use.
-    template <class T> T& Store() { return stores_.Get<T>(); }
-    RoutineScheduler& Routines() { return routines_; }
-    IClock& Clock() { return *clock_; }
+    template <class T> T& Store() { return _stores.Get<T>(); }
+    RoutineScheduler& Routines() { return _routines; }
+    IClock& Clock() { return *_clock; }
 
     /// Runs one frame, reading the clock for its length.
     void Frame();
@@ -54,32 +54,32 @@ public:
     void Run(int maxFrames = -1);
     /// Asks the loop to stop after this frame; components hear OnApplicationQuit.
     void Quit();
-    bool QuitRequested() const { return quitRequested_; }
+    bool QuitRequested() const { return _quitRequested; }
     /// Paused: frames still run but scaled time stands still; components hear OnApplicationPause.
     void SetPaused(bool paused);
-    bool Paused() const { return paused_; }
+    bool Paused() const { return _paused; }
 
-    int TargetFrameRate() const { return config_.targetFrameRate; }
-    void SetTargetFrameRate(int fps) { config_.targetFrameRate = fps; }
+    int TargetFrameRate() const { return _config.targetFrameRate; }
+    void SetTargetFrameRate(int fps) { _config.targetFrameRate = fps; }
 
     /// Called first in every frame (input pumping).
-    void SetInputPump(std::function<void()> pump) { inputPump_ = std::move(pump); }
+    void SetInputPump(std::function<void()> pump) { _inputPump = std::move(pump); }
     /// Called after the after-updates of every frame, in the order added; returns an id.
     int AddAfterUpdateCallback(std::function<void()> callback);
     void RemoveAfterUpdateCallback(int id);
     /// Drawn once per frame; not owned. nullptr draws nothing.
-    void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
-    Renderer* GetRenderer() const { return renderer_; }
+    void SetRenderer(Renderer* renderer) { _renderer = renderer; }
+    Renderer* GetRenderer() const { return _renderer; }
 
     // Time state read by engine::Time.
-    double ScaledTime() const { return scaledTime_; }
-    float DeltaTime() const { return deltaTime_; }
-    float UnscaledDeltaTime() const { return unscaledDelta_; }
-    int64_t FrameCount() const { return frameCount_; }
-    float TimeScale() const { return timeScale_; }
-    void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
-    float FixedDeltaTime() const { return static_cast<float>(config_.fixedDeltaTime); }
-    double RealTime() const { return clock_->NowSeconds() - startReal_; }
+    double ScaledTime() const { return _scaledTime; }
+    float DeltaTime() const { return _deltaTime; }
+    float UnscaledDeltaTime() const { return _unscaledDelta; }
+    int64_t FrameCount() const { return _frameCount; }
+    float TimeScale() const { return _timeScale; }
+    void SetTimeScale(float scale) { _timeScale = scale < 0 ? 0 : scale; }
+    float FixedDeltaTime() const { return static_cast<float>(_config.fixedDeltaTime); }
+    double RealTime() const { return _clock->NowSeconds() - _startReal; }
 
 private:
     /// Makes this Application current for the whole of its construction and destruction (it is the first member).
@@ -89,30 +89,30 @@ private:
         Application* previous;
     };
 
-    CurrentMark current_;
-    ApplicationConfig config_;
-    std::shared_ptr<IClock> clock_;
-    StoreSet stores_;
-    SceneRuntime scenes_;
-    RoutineScheduler routines_;
-    std::function<void()> inputPump_;
+    CurrentMark _current;
+    ApplicationConfig _config;
+    std::shared_ptr<IClock> _clock;
+    StoreSet _stores;
+    SceneRuntime _scenes;
+    RoutineScheduler _routines;
+    std::function<void()> _inputPump;
     struct AfterUpdate {
         int id;
         std::function<void()> fn;
     };
-    std::vector<AfterUpdate> afterUpdate_;
-    int nextCallbackId_ = 1;
-    Renderer* renderer_ = nullptr;
-    double startReal_ = 0;
-    double lastReal_ = 0;
-    double scaledTime_ = 0;
-    double fixedTime_ = 0;
-    float deltaTime_ = 0;
-    float unscaledDelta_ = 0;
-    float timeScale_ = 1;
-    int64_t frameCount_ = 0;
-    bool quitRequested_ = false;
-    bool paused_ = false;
+    std::vector<AfterUpdate> _afterUpdate;
+    int _nextCallbackId = 1;
+    Renderer* _renderer = nullptr;
+    double _startReal = 0;
+    double _lastReal = 0;
+    double _scaledTime = 0;
+    double _fixedTime = 0;
+    float _deltaTime = 0;
+    float _unscaledDelta = 0;
+    float _timeScale = 1;
+    int64_t _frameCount = 0;
+    bool _quitRequested = false;
+    bool _paused = false;
 };
 
 /// The store of type T of the current Application.

@@ -16,13 +16,13 @@ public:
 /// The machine's monotonic clock.
 class SystemClock final : public IClock {
 public:
-    SystemClock() : start_(std::chrono::steady_clock::now()) {}
+    SystemClock() : _start(std::chrono::steady_clock::now()) {}
     double NowSeconds() const override {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
     }
 
 private:
-    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point _start;
 };
 
 /// Wall-clock date source (UTC), injectable for the game clock and the logs.

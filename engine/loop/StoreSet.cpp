@@ -4,22 +4,22 @@
 namespace engine {
 
 void* StoreSet::Lookup(const void* key) const {
-    std::lock_guard lock(mutex_);
-    auto it = index_.find(key);
-    return it == index_.end() ? nullptr : entries_[it->second].object;
+    std::lock_guard lock(_mutex);
+    auto it = _index.find(key);
+    return it == _index.end() ? nullptr : _entries[it->second].object;
 }
 
 void* StoreSet::Insert(const void* key, void* object, void (*destroy)(void*)) {
     void* held = nullptr;
     {
-        std::lock_guard lock(mutex_);
-        auto it = index_.find(key);
-        if (it == index_.end()) {
-            index_.emplace(key, entries_.size());
-            entries_.push_back({key, object, destroy});
+        std::lock_guard lock(_mutex);
+        auto it = _index.find(key);
+        if (it == _index.end()) {
+            _index.emplace(key, _entries.size());
+            _entries.push_back({key, object, destroy});
             return object;
         }
-        held = entries_[it->second].object;
+        held = _entries[it->second].object;
     }
     // Another thread made it first; ours was never handed out.
     destroy(object);
@@ -30,19 +30,19 @@ void StoreSet::Clear() {
     for (;;) {
         Entry last{};
         {
-            std::lock_guard lock(mutex_);
-            if (entries_.empty()) return;
-            last = entries_.back();
-            entries_.pop_back();
-            index_.erase(last.key);
+            std::lock_guard lock(_mutex);
+            if (_entries.empty()) return;
+            last = _entries.back();
+            _entries.pop_back();
+            _index.erase(last.key);
         }
         last.destroy(last.object);
     }
 }
 
 size_t StoreSet::Count() const {
-    std::lock_guard lock(mutex_);
-    return entries_.size();
+    std::lock_guard lock(_mutex);
+    return _entries.size();
 }
 
 } // namespace engine

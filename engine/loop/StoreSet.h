@@ -45,9 +45,9 @@ private:
     /// the one already held.
     void* Insert(const void* key, void* object, void (*destroy)(void*));
 
-    mutable std::mutex mutex_;
-    std::vector<Entry> entries_;
-    std::unordered_map<const void*, size_t> index_;
+    mutable std::mutex _mutex;
+    std::vector<Entry> _entries;
+    std::unordered_map<const void*, size_t> _index;
 };
 
 } // namespace engine

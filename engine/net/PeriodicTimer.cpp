@@ -17,15 +17,15 @@ struct PeriodicTimer::Shared {
 };
 
 PeriodicTimer::PeriodicTimer(std::chrono::milliseconds period, std::function<void()> tick)
-    : shared_(std::make_shared<Shared>()) {
-    shared_->period = period < std::chrono::milliseconds(1) ? std::chrono::milliseconds(1) : period;
-    shared_->tick = std::move(tick);
+    : _shared(std::make_shared<Shared>()) {
+    _shared->period = period < std::chrono::milliseconds(1) ? std::chrono::milliseconds(1) : period;
+    _shared->tick = std::move(tick);
 }
 
 PeriodicTimer::~PeriodicTimer() { Stop(); }
 
 void PeriodicTimer::Start() {
-    auto s = shared_;
+    auto s = _shared;
     {
         std::lock_guard lock(s->mutex);
         if (s->started || s->stopped) return;
@@ -51,18 +51,18 @@ void PeriodicTimer::Start() {
 void PeriodicTimer::Stop() {
     std::function<void()> drop;
     {
-        std::lock_guard lock(shared_->mutex);
-        if (shared_->stopped) return;
-        shared_->stopped = true;
+        std::lock_guard lock(_shared->mutex);
+        if (_shared->stopped) return;
+        _shared->stopped = true;
         // The tick may hold its owner; let it go with the timer rather than with the last tick.
-        drop = std::move(shared_->tick);
+        drop = std::move(_shared->tick);
     }
-    shared_->wake.notify_all();
+    _shared->wake.notify_all();
 }
 
 bool PeriodicTimer::Running() const {
-    std::lock_guard lock(shared_->mutex);
-    return shared_->started && !shared_->stopped;
+    std::lock_guard lock(_shared->mutex);
+    return _shared->started && !_shared->stopped;
 }
 
 } // namespace engine

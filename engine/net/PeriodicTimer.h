@@ -23,7 +23,7 @@ public:
     struct Shared;
 
 private:
-    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<Shared> _shared;
 };
 
 } // namespace engine

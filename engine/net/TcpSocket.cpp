@@ -66,25 +66,25 @@ std::string ErrorText(int error) { return std::system_category().message(error);
 
 } // namespace
 
-TcpSocket::TcpSocket(AddressFamily family) : shared_(std::make_shared<Shared>()) {
-    shared_->family = family;
-    shared_->fd = ::socket(family == AddressFamily::IPv4 ? AF_INET : AF_INET6,
+TcpSocket::TcpSocket(AddressFamily family) : _shared(std::make_shared<Shared>()) {
+    _shared->family = family;
+    _shared->fd = ::socket(family == AddressFamily::IPv4 ? AF_INET : AF_INET6,
                            SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (shared_->fd < 0) throw std::system_error(errno, std::system_category(), "socket");
+    if (_shared->fd < 0) throw std::system_error(errno, std::system_category(), "socket");
     int one = 1;
-    ::setsockopt(shared_->fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    shared_->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (shared_->wakeFd < 0) throw std::system_error(errno, std::system_category(), "eventfd");
+    ::setsockopt(_shared->fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    _shared->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (_shared->wakeFd < 0) throw std::system_error(errno, std::system_category(), "eventfd");
 }
 
 TcpSocket::~TcpSocket() { Close(); }
 
-AddressFamily TcpSocket::Family() const { return shared_->family; }
+AddressFamily TcpSocket::Family() const { return _shared->family; }
 
-bool TcpSocket::IsClosed() const { return shared_->closed.load(); }
+bool TcpSocket::IsClosed() const { return _shared->closed.load(); }
 
 bool TcpSocket::ConnectAsync(const IpAddress& address, uint16_t port, ConnectHandler handler) {
-    auto s = shared_;
+    auto s = _shared;
     {
         std::lock_guard lock(s->mutex);
         if (s->closed.load() || s->connectStarted) return false;
@@ -121,7 +121,7 @@ bool TcpSocket::ConnectAsync(const IpAddress& address, uint16_t port, ConnectHan
 }
 
 bool TcpSocket::ReadAsync(std::span<uint8_t> buffer, ReadHandler handler) {
-    auto s = shared_;
+    auto s = _shared;
     std::unique_lock lock(s->mutex);
     if (s->closed.load() || s->readPending) return false;
     s->readPending = true;
@@ -171,7 +171,7 @@ bool TcpSocket::ReadAsync(std::span<uint8_t> buffer, ReadHandler handler) {
 }
 
 bool TcpSocket::WriteAsync(std::vector<uint8_t> bytes, WriteHandler handler) {
-    auto s = shared_;
+    auto s = _shared;
     std::unique_lock lock(s->mutex);
     if (s->closed.load()) return false;
     s->writes.push_back({std::move(bytes), std::move(handler)});
@@ -214,7 +214,7 @@ bool TcpSocket::WriteAsync(std::vector<uint8_t> bytes, WriteHandler handler) {
 }
 
 void TcpSocket::Close() {
-    auto s = shared_;
+    auto s = _shared;
     ReadHandler dropRead;
     std::deque<Shared::Write> dropWrites;
     {

@@ -24,7 +24,7 @@ SpawnPool* SpawnPool::Create(std::string_view name) {
     if (name.empty() || Exists(name)) return nullptr;
     SceneObject* object = SceneObject::Create(std::string(name));
     auto* pool = object->AddComponent<SpawnPool>();
-    pool->poolName_ = std::string(name);
+    pool->_poolName = std::string(name);
     Registry().insert_or_assign(std::string(name), Ref<SpawnPool>(pool));
     return pool;
 }
@@ -37,25 +37,25 @@ SpawnPool* SpawnPool::Find(std::string_view name) {
 
 void SpawnPool::OnDestroy() {
     auto& pools = Registry();
-    if (auto it = pools.find(poolName_); it != pools.end() && it->second.Get() == this) pools.erase(it);
+    if (auto it = pools.find(_poolName); it != pools.end() && it->second.Get() == this) pools.erase(it);
 }
 
 void SpawnPool::Prune() const {
     auto gone = [](const Copy& c) { return !c.object; };
-    std::erase_if(spawned_, gone);
-    std::erase_if(waiting_, gone);
+    std::erase_if(_spawned, gone);
+    std::erase_if(_waiting, gone);
 }
 
 Transform* SpawnPool::Spawn(const SpawnTemplatePtr& tmpl, Vector3 position, Vector3 eulerAngles, SceneObject* parent) {
     if (!tmpl) return nullptr;
     Prune();
     SceneObject* home = parent ? parent : &Owner();
-    auto reuse = std::find_if(waiting_.begin(), waiting_.end(),
+    auto reuse = std::find_if(_waiting.begin(), _waiting.end(),
                               [&](const Copy& c) { return c.source->Identity() == tmpl->Identity(); });
     SceneObject* object = nullptr;
-    if (reuse != waiting_.end()) {
+    if (reuse != _waiting.end()) {
         object = reuse->object.Get();
-        waiting_.erase(reuse);
+        _waiting.erase(reuse);
         object->SetParent(home, false);
     } else {
         object = tmpl->Instantiate(home);
@@ -65,14 +65,14 @@ Transform* SpawnPool::Spawn(const SpawnTemplatePtr& tmpl, Vector3 position, Vect
     transform.SetPosition(position);
     transform.SetLocalEulerAngles(eulerAngles);
     object->SetActive(true);
-    spawned_.push_back({tmpl, Ref<SceneObject>(object)});
+    _spawned.push_back({tmpl, Ref<SceneObject>(object)});
     return &transform;
 }
 
 bool SpawnPool::IsSpawned(const SceneObject* instance) const {
     if (!instance) return false;
     Prune();
-    return std::any_of(spawned_.begin(), spawned_.end(), [&](const Copy& c) { return c.object.Get() == instance; });
+    return std::any_of(_spawned.begin(), _spawned.end(), [&](const Copy& c) { return c.object.Get() == instance; });
 }
 
 bool SpawnPool::Despawn(SceneObject* instance) { return Despawn(instance, nullptr); }
@@ -80,36 +80,36 @@ bool SpawnPool::Despawn(SceneObject* instance) { return Despawn(instance, nullpt
 bool SpawnPool::Despawn(SceneObject* instance, SceneObject* parent) {
     if (!instance) return false;
     Prune();
-    auto it = std::find_if(spawned_.begin(), spawned_.end(), [&](const Copy& c) { return c.object.Get() == instance; });
-    if (it == spawned_.end()) return false;
+    auto it = std::find_if(_spawned.begin(), _spawned.end(), [&](const Copy& c) { return c.object.Get() == instance; });
+    if (it == _spawned.end()) return false;
     Copy copy = std::move(*it);
-    spawned_.erase(it);
+    _spawned.erase(it);
     instance->SetActive(false);
     SceneObject* home = parent ? parent : &Owner();
     if (instance->Parent() != home) instance->SetParent(home, false);
-    waiting_.push_back(std::move(copy));
+    _waiting.push_back(std::move(copy));
     return true;
 }
 
 size_t SpawnPool::SpawnedCount() const {
     Prune();
-    return spawned_.size();
+    return _spawned.size();
 }
 
 SceneObject* SpawnPool::Spawned(size_t index) const {
     Prune();
-    return index < spawned_.size() ? spawned_[index].object.Get() : nullptr;
+    return index < _spawned.size() ? _spawned[index].object.Get() : nullptr;
 }
 
 size_t SpawnPool::WaitingCount() const {
     Prune();
-    return waiting_.size();
+    return _waiting.size();
 }
 
 size_t SpawnPool::WaitingCount(const SpawnTemplatePtr& tmpl) const {
     if (!tmpl) return 0;
     Prune();
-    return static_cast<size_t>(std::count_if(waiting_.begin(), waiting_.end(), [&](const Copy& c) {
+    return static_cast<size_t>(std::count_if(_waiting.begin(), _waiting.end(), [&](const Copy& c) {
         return c.source->Identity() == tmpl->Identity();
     }));
 }

@@ -30,7 +30,7 @@ public:
     static bool Exists(std::string_view name) { return Find(name) != nullptr; }
 
     /// The registered name ("" for unnamed pools).
-    const std::string& PoolName() const { return poolName_; }
+    const std::string& PoolName() const { return _poolName; }
 
     /// A copy of `tmpl`: a waiting copy of the same template when there is one, else a new one. It is placed
     /// under `parent` (the pool's own object when null) at world `position` and `eulerAngles`, then activated.
@@ -65,9 +65,9 @@ private:
     };
     void Prune() const;
 
-    std::string poolName_;
-    mutable std::vector<Copy> spawned_;
-    mutable std::vector<Copy> waiting_;
+    std::string _poolName;
+    mutable std::vector<Copy> _spawned;
+    mutable std::vector<Copy> _waiting;
 };
 
 } // namespace engine

@@ -18,8 +18,8 @@ SpawnTemplatePtr SpawnTemplate::FromFactory(std::string name, Factory make) {
 }
 
 SceneObject* SpawnTemplate::Instantiate(SceneObject* parent) const {
-    if (source_) return InstantiateTemplate(*source_, parent);
-    return make_(parent);
+    if (_source) return InstantiateTemplate(*_source, parent);
+    return _make(parent);
 }
 
 } // namespace engine

@@ -25,18 +25,18 @@ public:
     static SpawnTemplatePtr FromFactory(std::string name, Factory make);
 
     /// The template's name (the root node's name for object templates).
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const { return _name; }
     /// What copies are keyed by: the parsed template, or this wrapper for factories.
-    const void* Identity() const { return source_ ? static_cast<const void*>(source_.get()) : this; }
+    const void* Identity() const { return _source ? static_cast<const void*>(_source.get()) : this; }
     /// A new copy under `parent`, or nullptr.
     SceneObject* Instantiate(SceneObject* parent) const;
 
 private:
     SpawnTemplate(std::string name, std::shared_ptr<const WindowTemplate> source, Factory make)
-        : name_(std::move(name)), source_(std::move(source)), make_(std::move(make)) {}
-    std::string name_;
-    std::shared_ptr<const WindowTemplate> source_;
-    Factory make_;
+        : _name(std::move(name)), _source(std::move(source)), _make(std::move(make)) {}
+    std::string _name;
+    std::shared_ptr<const WindowTemplate> _source;
+    Factory _make;
 };
 
 } // namespace engine

@@ -59,19 +59,19 @@ PixelRect PixelRect::Intersect(PixelRect a, PixelRect b) {
 ClipStack::ClipStack(PixelRect surface) { Reset(surface); }
 
 void ClipStack::Reset(PixelRect surface) {
-    surface_ = surface;
-    stack_.clear();
-    stack_.push_back({});
-    if (!surface.Empty()) stack_.back().push_back({surface, 1});
+    _surface = surface;
+    _stack.clear();
+    _stack.push_back({});
+    if (!surface.Empty()) _stack.back().push_back({surface, 1});
 }
 
 bool ClipStack::Unclipped() const {
-    const auto& top = stack_.back();
-    return top.size() == 1 && top[0].rect == surface_ && top[0].alpha == 1;
+    const auto& top = _stack.back();
+    return top.size() == 1 && top[0].rect == _surface && top[0].alpha == 1;
 }
 
 void ClipStack::Push(Rect rect, ClipKind kind, float softness) {
-    const std::vector<ClipPiece>& current = stack_.back();
+    const std::vector<ClipPiece>& current = _stack.back();
     std::vector<ClipPiece> next;
     PixelRect r = PixelRect::FromRect(rect);
     switch (kind) {
@@ -112,12 +112,12 @@ void ClipStack::Push(Rect rect, ClipKind kind, float softness) {
         next = current;
         break;
     }
-    stack_.push_back(std::move(next));
+    _stack.push_back(std::move(next));
 }
 
 bool ClipStack::Pop() {
-    if (stack_.size() <= 1) return false;
-    stack_.pop_back();
+    if (_stack.size() <= 1) return false;
+    _stack.pop_back();
     return true;
 }
 

@@ -40,15 +40,15 @@ public:
     /// Ends the innermost region; returns false (and changes nothing) when none is open.
     bool Pop();
     /// Open regions.
-    size_t Depth() const { return stack_.size() - 1; }
+    size_t Depth() const { return _stack.size() - 1; }
     /// The drawable area now: disjoint pieces, none empty; no pieces means nothing may be drawn.
-    const std::vector<ClipPiece>& Pieces() const { return stack_.back(); }
+    const std::vector<ClipPiece>& Pieces() const { return _stack.back(); }
     /// True while the drawable area is the whole surface at full alpha (the fast path).
     bool Unclipped() const;
 
 private:
-    PixelRect surface_;
-    std::vector<std::vector<ClipPiece>> stack_;
+    PixelRect _surface;
+    std::vector<std::vector<ClipPiece>> _stack;
 };
 
 } // namespace engine

@@ -9,15 +9,15 @@
 
 namespace engine {
 
-FontLibrary::FontLibrary(FontSettings settings) : settings_(std::move(settings)) {
-    ttfReady_ = TTF_Init() == 0;
-    if (!ttfReady_) Log::Error(std::string("font library: TTF_Init failed: ") + TTF_GetError());
+FontLibrary::FontLibrary(FontSettings settings) : _settings(std::move(settings)) {
+    _ttfReady = TTF_Init() == 0;
+    if (!_ttfReady) Log::Error(std::string("font library: TTF_Init failed: ") + TTF_GetError());
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : fonts_)
+    for (auto& [key, font] : _fonts)
         if (font) TTF_CloseFont(font);
-    if (ttfReady_) TTF_Quit();
+    if (_ttfReady) TTF_Quit();
 }
 
 int FontLibrary::PixelSize(float fontSize) {
@@ -27,36 +27,36 @@ int FontLibrary::PixelSize(float fontSize) {
 }
 
 _TTF_Font* FontLibrary::Open(const std::string& path, int size) {
-    if (!ttfReady_ || path.empty()) return nullptr;
+    if (!_ttfReady || path.empty()) return nullptr;
     return TTF_OpenFont(path.c_str(), size);
 }
 
 _TTF_Font* FontLibrary::Font(float fontSize, bool bold) {
     int size = PixelSize(fontSize);
     auto key = std::make_pair(size, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = _fonts.find(key); it != _fonts.end()) return it->second;
     TTF_Font* font = nullptr;
     if (bold) {
-        font = Open(settings_.boldPath, size);
+        font = Open(_settings.boldPath, size);
         if (!font) {
-            if (!reportedBold_) {
-                reportedBold_ = true;
-                Log::Warning("font library: bold font '" + settings_.boldPath +
+            if (!_reportedBold) {
+                _reportedBold = true;
+                Log::Warning("font library: bold font '" + _settings.boldPath +
                              "' does not open; bold text uses the regular font made bold");
             }
-            font = Open(settings_.regularPath, size);
+            font = Open(_settings.regularPath, size);
             if (font) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
         }
     } else {
-        font = Open(settings_.regularPath, size);
+        font = Open(_settings.regularPath, size);
     }
-    if (!font && !reportedRegular_) {
-        reportedRegular_ = true;
-        Log::Error("font library: font '" + settings_.regularPath + "' does not open (" + TTF_GetError() +
+    if (!font && !_reportedRegular) {
+        _reportedRegular = true;
+        Log::Error("font library: font '" + _settings.regularPath + "' does not open (" + TTF_GetError() +
                    "); text is not drawn");
     }
     // A failure is cached too, so a missing file costs one attempt per size, not one per frame.
-    fonts_[key] = font;
+    _fonts[key] = font;
     return font;
 }
 

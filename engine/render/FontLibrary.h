@@ -33,16 +33,16 @@ public:
     _TTF_Font* Font(float fontSize, bool bold);
     /// True when the regular font file opens.
     bool Available();
-    const FontSettings& Settings() const { return settings_; }
+    const FontSettings& Settings() const { return _settings; }
 
 private:
     _TTF_Font* Open(const std::string& path, int size);
 
-    FontSettings settings_;
-    std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
-    bool ttfReady_ = false;
-    bool reportedRegular_ = false;
-    bool reportedBold_ = false;
+    FontSettings _settings;
+    std::map<std::pair<int, bool>, _TTF_Font*> _fonts;
+    bool _ttfReady = false;
+    bool _reportedRegular = false;
+    bool _reportedBold = false;
 };
 
 } // namespace engine

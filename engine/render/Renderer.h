@@ -25,18 +25,18 @@ public:
 /// Draws nothing; counts frames. The default in tests.
 class HeadlessRenderer final : public Renderer {
 public:
-    HeadlessRenderer(int width = 1080, int height = 1920) : width_(width), height_(height) {}
-    void Render(SceneRuntime&) override { ++frames_; }
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
-    int64_t Frames() const override { return frames_; }
+    HeadlessRenderer(int width = 1080, int height = 1920) : _width(width), _height(height) {}
+    void Render(SceneRuntime&) override { ++_frames; }
+    int Width() const override { return _width; }
+    int Height() const override { return _height; }
+    int64_t Frames() const override { return _frames; }
     /// There are no pixels to write: always false.
     bool SavePng(const std::string& path) override;
 
 private:
-    int width_;
-    int height_;
-    int64_t frames_ = 0;
+    int _width;
+    int _height;
+    int64_t _frames = 0;
 };
 
 } // namespace engine

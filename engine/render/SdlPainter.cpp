@@ -65,57 +65,57 @@ struct Vertex {
 } // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, int width, int height, FontLibrary& fonts)
-    : renderer_(renderer), width_(width), height_(height), fonts_(fonts), clips_({0, 0, width, height}) {}
+    : _renderer(renderer), _width(width), _height(height), _fonts(fonts), _clips({0, 0, width, height}) {}
 
 SdlPainter::~SdlPainter() {
-    for (auto& [key, entry] : texts_)
+    for (auto& [key, entry] : _texts)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     DropSprites();
-    if (white_) SDL_DestroyTexture(white_);
+    if (_white) SDL_DestroyTexture(_white);
 }
 
 void SdlPainter::SetSpriteSource(const ISpriteSource* sprites) {
-    if (sprites == sprites_) return;
-    sprites_ = sprites;
+    if (sprites == _sprites) return;
+    _sprites = sprites;
     DropSprites();
-    spriteVersion_ = sprites ? sprites->Version() : 0;
+    _spriteVersion = sprites ? sprites->Version() : 0;
 }
 
 void SdlPainter::DropSprites() {
-    for (auto& [name, entry] : spriteCache_)
+    for (auto& [name, entry] : _spriteCache)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
-    spriteCache_.clear();
+    _spriteCache.clear();
 }
 
 void SdlPainter::Paint(const DrawList& list, Color background) {
-    ++frame_;
-    if (sprites_ && sprites_->Version() != spriteVersion_) {
+    ++_frame;
+    if (_sprites && _sprites->Version() != _spriteVersion) {
         DropSprites();
-        spriteVersion_ = sprites_->Version();
+        _spriteVersion = _sprites->Version();
     }
-    clips_.Reset({0, 0, width_, height_});
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    _clips.Reset({0, 0, _width, _height});
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_Color bg = ToSdl(background, 1);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderClear(_renderer);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     for (const DrawCommand& command : list.commands) Execute(command);
-    if (clips_.Depth() > 0 && !warnedUnbalanced_) {
-        warnedUnbalanced_ = true;
+    if (_clips.Depth() > 0 && !_warnedUnbalanced) {
+        _warnedUnbalanced = true;
         Log::Warning("renderer: a draw list left clip regions open; they were closed at its end");
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    if (frame_ % kSweepEvery == 0 || texts_.size() > kTextCacheLimit) SweepTexts();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    if (_frame % kSweepEvery == 0 || _texts.size() > kTextCacheLimit) SweepTexts();
 }
 
 void SdlPainter::SweepTexts() {
     // Past the limit, keep only this frame's runs; otherwise drop the ones idle for a while.
-    int64_t keepFrom = texts_.size() > kTextCacheLimit ? frame_ : frame_ - kTextIdleFrames;
-    for (auto it = texts_.begin(); it != texts_.end();) {
+    int64_t keepFrom = _texts.size() > kTextCacheLimit ? _frame : _frame - kTextIdleFrames;
+    for (auto it = _texts.begin(); it != _texts.end();) {
         if (it->second.lastUsed < keepFrom) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
+            it = _texts.erase(it);
         } else {
             ++it;
         }
@@ -125,11 +125,11 @@ void SdlPainter::SweepTexts() {
 void SdlPainter::Execute(const DrawCommand& command) {
     switch (command.kind) {
     case DrawCommandKind::PUSH_CLIP:
-        clips_.Push(command.rect, command.clip, command.softness);
+        _clips.Push(command.rect, command.clip, command.softness);
         return;
     case DrawCommandKind::POP_CLIP:
-        if (!clips_.Pop() && !warnedUnbalanced_) {
-            warnedUnbalanced_ = true;
+        if (!_clips.Pop() && !_warnedUnbalanced) {
+            _warnedUnbalanced = true;
             Log::Warning("renderer: a draw list closed a clip region it never opened; ignored");
         }
         return;
@@ -142,7 +142,7 @@ void SdlPainter::Execute(const DrawCommand& command) {
     }
     if (!Finite(command.rect)) return;
     bool textRun = command.kind == DrawCommandKind::TEXT;
-    PixelRect bounds = textRun ? PixelRect{0, 0, width_, height_} : CommandBounds(command);
+    PixelRect bounds = textRun ? PixelRect{0, 0, _width, _height} : CommandBounds(command);
     if (bounds.Empty()) return;
 
     auto draw = [&](float alpha) {
@@ -150,28 +150,28 @@ void SdlPainter::Execute(const DrawCommand& command) {
         else if (command.kind == DrawCommandKind::IMAGE) DrawImage(command, alpha);
         else DrawText(command, alpha);
     };
-    if (clips_.Unclipped()) {
+    if (_clips.Unclipped()) {
         draw(1);
         return;
     }
-    for (const ClipPiece& piece : clips_.Pieces()) {
+    for (const ClipPiece& piece : _clips.Pieces()) {
         if (!textRun && PixelRect::Intersect(piece.rect, bounds).Empty()) continue;
         SDL_Rect r{piece.rect.x, piece.rect.y, piece.rect.w, piece.rect.h};
-        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_RenderSetClipRect(_renderer, &r);
         draw(piece.alpha);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
 void SdlPainter::DrawRect(const DrawCommand& command, float alpha) {
     SDL_Color c = ToSdl(command.color, alpha);
     if (c.a == 0) return;
     // An opaque fill replaces what is below: the plain fill is several times faster than blending at alpha 1.
-    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_FRect r{command.rect.x, command.rect.y, command.rect.width, command.rect.height};
-    SDL_RenderFillRectF(renderer_, &r);
-    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderFillRectF(_renderer, &r);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlPainter::DrawImage(const DrawCommand& command, float alpha) {
@@ -209,7 +209,7 @@ void SdlPainter::DrawTexturedQuad(SDL_Texture* texture, const DrawCommand& comma
                          static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
                          static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th)))};
             SDL_FRect dst{r.x, r.y, r.width, r.height};
-            SDL_RenderCopyF(renderer_, texture, whole ? nullptr : &src, &dst);
+            SDL_RenderCopyF(_renderer, texture, whole ? nullptr : &src, &dst);
             return;
         }
     }
@@ -268,7 +268,7 @@ void SdlPainter::DrawTexturedQuad(SDL_Texture* texture, const DrawCommand& comma
     // Geometry takes its colour from the vertices alone.
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+    SDL_RenderGeometry(_renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
 }
 
@@ -292,13 +292,13 @@ void SdlPainter::DrawPlaceholder(const DrawCommand& command, float alpha) {
     if (r.width < 4 || r.height < 4) return;
     Color edge{fillColor.r * 0.55f, fillColor.g * 0.55f, fillColor.b * 0.55f, tint.a};
     SDL_Color e = ToSdl(edge, alpha);
-    SDL_SetRenderDrawColor(renderer_, e.r, e.g, e.b, e.a);
+    SDL_SetRenderDrawColor(_renderer, e.r, e.g, e.b, e.a);
     float t = std::clamp(std::min(r.width, r.height) / 32.0f, 1.0f, 3.0f);
     SDL_FRect sides[4] = {{r.x, r.y, r.width, t},
                           {r.x, r.y + r.height - t, r.width, t},
                           {r.x, r.y + t, t, r.height - 2 * t},
                           {r.x + r.width - t, r.y + t, t, r.height - 2 * t}};
-    SDL_RenderFillRectsF(renderer_, sides, 4);
+    SDL_RenderFillRectsF(_renderer, sides, 4);
     // The name goes small in the top-left corner, so a caption drawn over the image stays readable.
     if (command.sprite.empty() || r.height < 10) return;
     const TextEntry* label = Text(command.sprite, kPlaceholderLabelSize, false);
@@ -313,7 +313,7 @@ void SdlPainter::DrawPlaceholder(const DrawCommand& command, float alpha) {
     SDL_FRect dst{std::round(r.x + t + 2), std::round(r.y + t + 1), w, h};
     SDL_SetTextureColorMod(label->texture, ink.r, ink.g, ink.b);
     SDL_SetTextureAlphaMod(label->texture, ink.a);
-    SDL_RenderCopyF(renderer_, label->texture, nullptr, &dst);
+    SDL_RenderCopyF(_renderer, label->texture, nullptr, &dst);
 }
 
 void SdlPainter::DrawText(const DrawCommand& command, float alpha) {
@@ -336,7 +336,7 @@ void SdlPainter::DrawLabel(const std::string& text, float fontSize, bool bold, R
     SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), entry->width, entry->height};
     SDL_SetTextureColorMod(entry->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(entry->texture, c.a);
-    SDL_RenderCopy(renderer_, entry->texture, nullptr, &dst);
+    SDL_RenderCopy(_renderer, entry->texture, nullptr, &dst);
 }
 
 const SdlPainter::TextEntry* SdlPainter::Text(const std::string& text, float fontSize, bool bold) {
@@ -348,30 +348,30 @@ const SdlPainter::TextEntry* SdlPainter::Text(const std::string& text, float fon
     key.reserve(run.size() + 8);
     key.append(run).push_back('\x1f');
     key.append(std::to_string(px)).push_back(bold ? 'b' : 'r');
-    if (auto it = texts_.find(key); it != texts_.end()) {
-        it->second.lastUsed = frame_;
+    if (auto it = _texts.find(key); it != _texts.end()) {
+        it->second.lastUsed = _frame;
         return it->second.texture ? &it->second : nullptr;
     }
     TextEntry entry;
-    entry.lastUsed = frame_;
-    if (TTF_Font* font = fonts_.Font(fontSize, bold)) {
+    entry.lastUsed = _frame;
+    if (TTF_Font* font = _fonts.Font(fontSize, bold)) {
         std::string owned(run);
         if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, owned.c_str(), SDL_Color{255, 255, 255, 255})) {
-            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            entry.texture = SDL_CreateTextureFromSurface(_renderer, surface);
             entry.width = surface->w;
             entry.height = surface->h;
             SDL_FreeSurface(surface);
             if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         }
     }
-    auto& stored = texts_[std::move(key)] = entry;
+    auto& stored = _texts[std::move(key)] = entry;
     return stored.texture ? &stored : nullptr;
 }
 
 const SdlPainter::SpriteEntry& SdlPainter::Sprite(const std::string& name) {
-    if (auto it = spriteCache_.find(name); it != spriteCache_.end()) return it->second;
+    if (auto it = _spriteCache.find(name); it != _spriteCache.end()) return it->second;
     SpriteEntry entry;
-    std::optional<SpriteImage> image = sprites_ ? sprites_->Find(name) : std::nullopt;
+    std::optional<SpriteImage> image = _sprites ? _sprites->Find(name) : std::nullopt;
     if (image) {
         SDL_Surface* surface = nullptr;
         if (!image->rgba.empty()) {
@@ -391,25 +391,25 @@ const SdlPainter::SpriteEntry& SdlPainter::Sprite(const std::string& name) {
                              IMG_GetError() + "); drawn as a placeholder");
         }
         if (surface) {
-            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            entry.texture = SDL_CreateTextureFromSurface(_renderer, surface);
             entry.width = surface->w;
             entry.height = surface->h;
             SDL_FreeSurface(surface);
             if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         }
     }
-    return spriteCache_[name] = entry;
+    return _spriteCache[name] = entry;
 }
 
 SDL_Texture* SdlPainter::White() {
-    if (white_) return white_;
+    if (_white) return _white;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
-    white_ = SDL_CreateTextureFromSurface(renderer_, surface);
+    _white = SDL_CreateTextureFromSurface(_renderer, surface);
     SDL_FreeSurface(surface);
-    if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
-    return white_;
+    if (_white) SDL_SetTextureBlendMode(_white, SDL_BLENDMODE_BLEND);
+    return _white;
 }
 
 } // namespace engine

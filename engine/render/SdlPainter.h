@@ -34,7 +34,7 @@ public:
     /// Clears the target to `background`, then draws `list` in order.
     void Paint(const DrawList& list, Color background);
     /// Cached text textures now (tests watch the cache stay bounded).
-    size_t CachedTextRuns() const { return texts_.size(); }
+    size_t CachedTextRuns() const { return _texts.size(); }
 
 private:
     struct TextEntry {
@@ -63,18 +63,18 @@ private:
     void DropSprites();
     void SweepTexts();
 
-    SDL_Renderer* renderer_;
-    int width_;
-    int height_;
-    FontLibrary& fonts_;
-    const ISpriteSource* sprites_ = nullptr;
-    uint64_t spriteVersion_ = 0;
-    ClipStack clips_;
-    std::unordered_map<std::string, TextEntry> texts_;
-    std::unordered_map<std::string, SpriteEntry> spriteCache_;
-    SDL_Texture* white_ = nullptr;
-    int64_t frame_ = 0;
-    bool warnedUnbalanced_ = false;
+    SDL_Renderer* _renderer;
+    int _width;
+    int _height;
+    FontLibrary& _fonts;
+    const ISpriteSource* _sprites = nullptr;
+    uint64_t _spriteVersion = 0;
+    ClipStack _clips;
+    std::unordered_map<std::string, TextEntry> _texts;
+    std::unordered_map<std::string, SpriteEntry> _spriteCache;
+    SDL_Texture* _white = nullptr;
+    int64_t _frame = 0;
+    bool _warnedUnbalanced = false;
 };
 
 } // namespace engine

@@ -89,15 +89,15 @@ std::unique_ptr<SdlRenderer> Fail(std::string reason, std::string* error) {
 } // namespace
 
 SdlRenderer::SdlRenderer(int width, int height, RendererOptions options)
-    : width_(width), height_(height), options_(std::move(options)), fonts_(options_.fonts), measurer_(fonts_) {}
+    : _width(width), _height(height), _options(std::move(options)), _fonts(_options.fonts), _measurer(_fonts) {}
 
 SdlRenderer::~SdlRenderer() {
-    if (&CurrentTextMeasurer() == &measurer_) SetTextMeasurer(nullptr);
-    offscreen_.reset();
-    windowPainter_.reset();
-    if (windowRenderer_) SDL_DestroyRenderer(windowRenderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (&CurrentTextMeasurer() == &_measurer) SetTextMeasurer(nullptr);
+    _offscreen.reset();
+    _windowPainter.reset();
+    if (_windowRenderer) SDL_DestroyRenderer(_windowRenderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::OpenOffscreen(int width, int height, RendererOptions options,
@@ -105,10 +105,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenOffscreen(int width, int height, R
     if (!SizeOk(width, height, error)) return nullptr;
     std::unique_ptr<SdlRenderer> r(new SdlRenderer(width, height, std::move(options)));
     std::string reason;
-    r->offscreen_ = Surface::Make(width, height, r->fonts_, reason);
-    if (!r->offscreen_) return Fail(reason, error);
-    r->offscreen_->painter->SetSpriteSource(r->options_.sprites);
-    if (r->options_.installTextMeasurer) SetTextMeasurer(&r->measurer_);
+    r->_offscreen = Surface::Make(width, height, r->_fonts, reason);
+    if (!r->_offscreen) return Fail(reason, error);
+    r->_offscreen->painter->SetSpriteSource(r->_options.sprites);
+    if (r->_options.installTextMeasurer) SetTextMeasurer(&r->_measurer);
     return r;
 }
 
@@ -118,41 +118,41 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(int width, int height, Rend
     std::unique_ptr<SdlRenderer> r(new SdlRenderer(width, height, std::move(options)));
     std::string reason;
     if (!InitDisplayVideo(reason)) return Fail(reason, error);
-    r->videoInitialised_ = true;
+    r->_videoInitialised = true;
     // A portrait 1080x1920 frame is taller than most displays: the window is scaled to fit and SDL maps the
     // frame's logical pixels (and pointer positions) onto it.
     SDL_Rect usable{0, 0, width, height};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, width, height};
     double scale = std::min({1.0, 0.9 * usable.w / width, 0.9 * usable.h / height});
     int ww = std::max(1, static_cast<int>(width * scale)), wh = std::max(1, static_cast<int>(height * scale));
-    r->window_ = SDL_CreateWindow(r->options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+    r->_window = SDL_CreateWindow(r->_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!r->window_) return Fail(std::string("cannot open a window: ") + SDL_GetError(), error);
+    if (!r->_window) return Fail(std::string("cannot open a window: ") + SDL_GetError(), error);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    r->windowRenderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!r->windowRenderer_) r->windowRenderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!r->windowRenderer_) return Fail(std::string("cannot draw into the window: ") + SDL_GetError(), error);
-    SDL_RenderSetLogicalSize(r->windowRenderer_, width, height);
-    r->windowPainter_ = std::make_unique<SdlPainter>(r->windowRenderer_, width, height, r->fonts_);
-    r->windowPainter_->SetSpriteSource(r->options_.sprites);
-    if (r->options_.installTextMeasurer) SetTextMeasurer(&r->measurer_);
+    r->_windowRenderer = SDL_CreateRenderer(r->_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!r->_windowRenderer) r->_windowRenderer = SDL_CreateRenderer(r->_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->_windowRenderer) return Fail(std::string("cannot draw into the window: ") + SDL_GetError(), error);
+    SDL_RenderSetLogicalSize(r->_windowRenderer, width, height);
+    r->_windowPainter = std::make_unique<SdlPainter>(r->_windowRenderer, width, height, r->_fonts);
+    r->_windowPainter->SetSpriteSource(r->_options.sprites);
+    if (r->_options.installTextMeasurer) SetTextMeasurer(&r->_measurer);
     return r;
 }
 
 void SdlRenderer::SetSpriteSource(const ISpriteSource* sprites) {
-    options_.sprites = sprites;
-    if (offscreen_) offscreen_->painter->SetSpriteSource(sprites);
-    if (windowPainter_) windowPainter_->SetSpriteSource(sprites);
+    _options.sprites = sprites;
+    if (_offscreen) _offscreen->painter->SetSpriteSource(sprites);
+    if (_windowPainter) _windowPainter->SetSpriteSource(sprites);
 }
 
 size_t SdlRenderer::CachedTextRuns() const {
-    return window_ ? windowPainter_->CachedTextRuns() : offscreen_->painter->CachedTextRuns();
+    return _window ? _windowPainter->CachedTextRuns() : _offscreen->painter->CachedTextRuns();
 }
 
 void SdlRenderer::Render(SceneRuntime& scenes) {
     DrawList list;
-    if (world_) world_(scenes, list);
-    DrawList ui = BuildDrawList(scenes, width_, height_);
+    if (_world) _world(scenes, list);
+    DrawList ui = BuildDrawList(scenes, _width, _height);
     if (list.commands.empty()) {
         list = std::move(ui);
     } else {
@@ -163,55 +163,55 @@ void SdlRenderer::Render(SceneRuntime& scenes) {
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
-    if (window_) {
+    if (_window) {
         DrawOwned(DrawList(list));
         return;
     }
-    offscreen_->painter->Paint(list, options_.background);
-    SDL_RenderFlush(offscreen_->renderer);
-    offscreenFrame_ = frames_ + 1;
+    _offscreen->painter->Paint(list, _options.background);
+    SDL_RenderFlush(_offscreen->renderer);
+    _offscreenFrame = _frames + 1;
     AfterFrame();
 }
 
 void SdlRenderer::DrawOwned(DrawList&& list) {
-    if (!window_) {
+    if (!_window) {
         Draw(list);
         return;
     }
-    windowPainter_->Paint(list, options_.background);
-    SDL_RenderPresent(windowRenderer_);
-    last_ = std::move(list);
+    _windowPainter->Paint(list, _options.background);
+    SDL_RenderPresent(_windowRenderer);
+    _last = std::move(list);
     AfterFrame();
 }
 
 void SdlRenderer::AfterFrame() {
-    ++frames_;
-    if (!options_.screenshotPath.empty() && frames_ == options_.screenshotFrame)
-        screenshotWritten_ = SavePng(options_.screenshotPath);
+    ++_frames;
+    if (!_options.screenshotPath.empty() && _frames == _options.screenshotFrame)
+        _screenshotWritten = SavePng(_options.screenshotPath);
 }
 
 std::vector<uint8_t> SdlRenderer::ReadPixels() {
-    if (frames_ == 0) return {};
-    if (window_ && offscreenFrame_ != frames_) {
+    if (_frames == 0) return {};
+    if (_window && _offscreenFrame != _frames) {
         // The window's back buffer is gone after presenting; the same list drawn offscreen gives the same frame.
-        if (!offscreen_) {
+        if (!_offscreen) {
             std::string reason;
-            offscreen_ = Surface::Make(width_, height_, fonts_, reason);
-            if (!offscreen_) {
+            _offscreen = Surface::Make(_width, _height, _fonts, reason);
+            if (!_offscreen) {
                 Log::Error("renderer: " + reason);
                 return {};
             }
-            offscreen_->painter->SetSpriteSource(options_.sprites);
+            _offscreen->painter->SetSpriteSource(_options.sprites);
         }
-        offscreen_->painter->Paint(last_, options_.background);
-        SDL_RenderFlush(offscreen_->renderer);
-        offscreenFrame_ = frames_;
+        _offscreen->painter->Paint(_last, _options.background);
+        SDL_RenderFlush(_offscreen->renderer);
+        _offscreenFrame = _frames;
     }
-    SDL_Surface* s = offscreen_->pixels;
-    std::vector<uint8_t> rgba(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    SDL_Surface* s = _offscreen->pixels;
+    std::vector<uint8_t> rgba(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
     SDL_LockSurface(s);
-    int converted = SDL_ConvertPixels(width_, height_, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
-                                      rgba.data(), width_ * 4);
+    int converted = SDL_ConvertPixels(_width, _height, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
+                                      rgba.data(), _width * 4);
     SDL_UnlockSurface(s);
     if (converted != 0) {
         Log::Error(std::string("renderer: cannot read the frame: ") + SDL_GetError());
@@ -221,7 +221,7 @@ std::vector<uint8_t> SdlRenderer::ReadPixels() {
 }
 
 bool SdlRenderer::SavePng(const std::string& path) {
-    if (frames_ == 0) {
+    if (_frames == 0) {
         Log::Error("renderer: no frame rendered yet, nothing to write to '" + path + "'");
         return false;
     }
@@ -231,7 +231,7 @@ bool SdlRenderer::SavePng(const std::string& path) {
     }
     std::vector<uint8_t> rgba = ReadPixels();
     if (rgba.empty()) return false;
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width_, height_, 32, width_ * 4,
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), _width, _height, 32, _width * 4,
                                                             SDL_PIXELFORMAT_RGBA32);
     if (!frame) {
         Log::Error(std::string("renderer: cannot wrap the frame for '") + path + "': " + SDL_GetError());
@@ -304,18 +304,18 @@ int ToButton(Uint8 button) {
 } // namespace
 
 bool SdlRenderer::PumpEvents() {
-    if (!window_) return true;
+    if (!_window) return true;
     Input::BeginFrame();
     // SDL maps window positions to the logical frame; Input counts y upwards from the bottom edge.
-    auto at = [&](int x, int y) { return Vector2(static_cast<float>(x), static_cast<float>(height_ - y)); };
+    auto at = [&](int x, int y) { return Vector2(static_cast<float>(x), static_cast<float>(_height - y)); };
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
-            closed_ = true;
+            _closed = true;
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) _closed = true;
             break;
         case SDL_MOUSEMOTION:
             Input::SetMousePosition(at(event.motion.x, event.motion.y));
@@ -341,7 +341,7 @@ bool SdlRenderer::PumpEvents() {
             break;
         }
     }
-    return !closed_;
+    return !_closed;
 }
 
 } // namespace engine

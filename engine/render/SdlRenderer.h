@@ -37,27 +37,27 @@ public:
 
     /// World sprites drawn under the UI, added to `list` each frame before the canvases.
     using DrawSource = std::function<void(SceneRuntime& scenes, DrawList& list)>;
-    void SetWorldDrawSource(DrawSource source) { world_ = std::move(source); }
+    void SetWorldDrawSource(DrawSource source) { _world = std::move(source); }
 
     /// Builds the frame's draw list from the scenes (world source, then every canvas) and draws it.
     void Render(SceneRuntime& scenes) override;
     /// Draws one frame from `list`, then presents it (window) or keeps it for reading (offscreen).
     void Draw(const DrawList& list);
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
-    int64_t Frames() const override { return frames_; }
+    int Width() const override { return _width; }
+    int Height() const override { return _height; }
+    int64_t Frames() const override { return _frames; }
     bool SavePng(const std::string& path) override;
     /// The last frame as straight RGBA rows, top to bottom; empty before the first frame.
     std::vector<uint8_t> ReadPixels();
     /// Whether the frame-numbered screenshot of the options was written (false before it was due or on failure).
-    bool ScreenshotWritten() const { return screenshotWritten_; }
+    bool ScreenshotWritten() const { return _screenshotWritten; }
 
     void SetSpriteSource(const ISpriteSource* sprites);
     /// Text runs whose textures are kept now (bounded: unused runs are dropped after a while).
     size_t CachedTextRuns() const;
-    FontLibrary& Fonts() { return fonts_; }
-    const ITextMeasurer& TextMeasurer() const { return measurer_; }
-    bool IsWindow() const { return window_ != nullptr; }
+    FontLibrary& Fonts() { return _fonts; }
+    const ITextMeasurer& TextMeasurer() const { return _measurer; }
+    bool IsWindow() const { return _window != nullptr; }
     /// WINDOW: the frame's input pump: starts the Input frame and feeds it the window's pointer, wheel, key and
     /// text events; false once the player closed the window. Offscreen: does nothing, returns true.
     bool PumpEvents();
@@ -68,22 +68,22 @@ private:
     void DrawOwned(DrawList&& list);
     void AfterFrame();
 
-    int width_;
-    int height_;
-    RendererOptions options_;
-    FontLibrary fonts_;
-    TtfTextMeasurer measurer_;
-    std::unique_ptr<Surface> offscreen_;   // offscreen mode: the frame; window mode: made for SavePng
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* windowRenderer_ = nullptr;
-    std::unique_ptr<SdlPainter> windowPainter_;
-    DrawSource world_;
-    DrawList last_; // window mode: the last frame, repainted offscreen for SavePng
-    int64_t frames_ = 0;
-    int64_t offscreenFrame_ = 0; // the frame the offscreen surface holds
-    bool closed_ = false;
-    bool screenshotWritten_ = false;
-    bool videoInitialised_ = false;
+    int _width;
+    int _height;
+    RendererOptions _options;
+    FontLibrary _fonts;
+    TtfTextMeasurer _measurer;
+    std::unique_ptr<Surface> _offscreen;   // offscreen mode: the frame; window mode: made for SavePng
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _windowRenderer = nullptr;
+    std::unique_ptr<SdlPainter> _windowPainter;
+    DrawSource _world;
+    DrawList _last; // window mode: the last frame, repainted offscreen for SavePng
+    int64_t _frames = 0;
+    int64_t _offscreenFrame = 0; // the frame the offscreen surface holds
+    bool _closed = false;
+    bool _screenshotWritten = false;
+    bool _videoInitialised = false;
 };
 
 } // namespace engine

@@ -10,28 +10,28 @@ bool MemorySpriteSource::Add(std::string name, int width, int height, std::vecto
     image.width = width;
     image.height = height;
     image.rgba = std::move(rgba);
-    images_[std::move(name)] = std::move(image);
-    ++version_;
+    _images[std::move(name)] = std::move(image);
+    ++_version;
     return true;
 }
 
 void MemorySpriteSource::AddFile(std::string name, std::string pngPath) {
     SpriteImage image;
     image.pngPath = std::move(pngPath);
-    images_[std::move(name)] = std::move(image);
-    ++version_;
+    _images[std::move(name)] = std::move(image);
+    ++_version;
 }
 
 void MemorySpriteSource::Remove(std::string_view name) {
-    auto it = images_.find(name);
-    if (it == images_.end()) return;
-    images_.erase(it);
-    ++version_;
+    auto it = _images.find(name);
+    if (it == _images.end()) return;
+    _images.erase(it);
+    ++_version;
 }
 
 std::optional<SpriteImage> MemorySpriteSource::Find(std::string_view name) const {
-    auto it = images_.find(name);
-    if (it == images_.end()) return std::nullopt;
+    auto it = _images.find(name);
+    if (it == _images.end()) return std::nullopt;
     return it->second;
 }
 

@@ -40,11 +40,11 @@ public:
     void AddFile(std::string name, std::string pngPath);
     void Remove(std::string_view name);
     std::optional<SpriteImage> Find(std::string_view name) const override;
-    uint64_t Version() const override { return version_; }
+    uint64_t Version() const override { return _version; }
 
 private:
-    std::map<std::string, SpriteImage, std::less<>> images_;
-    uint64_t version_ = 1;
+    std::map<std::string, SpriteImage, std::less<>> _images;
+    uint64_t _version = 1;
 };
 
 } // namespace engine

@@ -11,13 +11,13 @@ namespace engine {
 class TtfTextMeasurer final : public ITextMeasurer {
 public:
     /// `fonts` is not owned and must outlive the measurer.
-    explicit TtfTextMeasurer(FontLibrary& fonts) : fonts_(fonts) {}
+    explicit TtfTextMeasurer(FontLibrary& fonts) : _fonts(fonts) {}
     Vector2 Measure(std::string_view utf8, float fontSize, bool bold) const override;
     float LineHeight(float fontSize, bool bold) const override;
 
 private:
-    FontLibrary& fonts_;
-    FallbackTextMeasurer fallback_;
+    FontLibrary& _fonts;
+    FallbackTextMeasurer _fallback;
 };
 
 } // namespace engine

@@ -38,46 +38,46 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
-    explicit Routine(Handle h) : handle_(h) {}
-    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    explicit Routine(Handle h) : _handle(h) {}
+    Routine(Routine&& o) noexcept : _handle(std::exchange(o._handle, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
             Reset();
-            handle_ = std::exchange(o.handle_, {});
+            _handle = std::exchange(o._handle, {});
         }
         return *this;
     }
     ~Routine() { Reset(); }
 
-    bool Valid() const { return static_cast<bool>(handle_); }
-    bool Done() const { return !handle_ || handle_.done(); }
-    Handle Release() { return std::exchange(handle_, {}); }
+    bool Valid() const { return static_cast<bool>(_handle); }
+    bool Done() const { return !_handle || _handle.done(); }
+    Handle Release() { return std::exchange(_handle, {}); }
 
     // Awaiting a child routine: it starts at once; its failure propagates to the caller.
-    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    bool await_ready() const noexcept { return !_handle || _handle.done(); }
     std::coroutine_handle<> await_suspend(std::coroutine_handle<> caller) noexcept {
-        handle_.promise().continuation = caller;
-        return handle_;
+        _handle.promise().continuation = caller;
+        return _handle;
     }
     void await_resume() const {
-        if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+        if (_handle && _handle.promise().error) std::rethrow_exception(_handle.promise().error);
     }
 
 private:
     void Reset() {
-        if (handle_) handle_.destroy();
-        handle_ = {};
+        if (_handle) _handle.destroy();
+        _handle = {};
     }
-    Handle handle_{};
+    Handle _handle{};
 };
 
 /// Identifies a started routine; stays valid (and reports not running) after it ends.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(uint64_t id) : id_(id) {}
-    uint64_t Id() const { return id_; }
-    explicit operator bool() const { return id_ != 0; }
+    explicit RoutineHandle(uint64_t id) : _id(id) {}
+    uint64_t Id() const { return _id; }
+    explicit operator bool() const { return _id != 0; }
     /// True while the routine has neither ended nor been stopped.
     bool IsRunning() const;
     bool operator==(const RoutineHandle&) const = default;
@@ -88,7 +88,7 @@ public:
     void await_resume() const noexcept {}
 
 private:
-    uint64_t id_ = 0;
+    uint64_t _id = 0;
 };
 
 /// Resume in the next frame, after the updates.
@@ -102,27 +102,27 @@ struct NextFrame {
 /// Immutable, so one object can be shared by every routine that waits the same time.
 class WaitSeconds {
 public:
-    explicit WaitSeconds(float seconds) : seconds_(seconds) {}
-    float Seconds() const { return seconds_; }
+    explicit WaitSeconds(float seconds) : _seconds(seconds) {}
+    float Seconds() const { return _seconds; }
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 
 private:
-    float seconds_;
+    float _seconds;
 };
 
 /// As WaitSeconds, in real (unscaled) time.
 class WaitRealSeconds {
 public:
-    explicit WaitRealSeconds(float seconds) : seconds_(seconds) {}
-    float Seconds() const { return seconds_; }
+    explicit WaitRealSeconds(float seconds) : _seconds(seconds) {}
+    float Seconds() const { return _seconds; }
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 
 private:
-    float seconds_;
+    float _seconds;
 };
 
 /// Resume at the end of the current frame, after rendering.
@@ -142,37 +142,37 @@ struct WaitFixedStep {
 /// Resume in the first later frame in which the condition holds (tested once per frame).
 class WaitUntil {
 public:
-    explicit WaitUntil(std::function<bool()> condition) : condition_(std::move(condition)) {}
+    explicit WaitUntil(std::function<bool()> condition) : _condition(std::move(condition)) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 
 private:
-    std::function<bool()> condition_;
+    std::function<bool()> _condition;
 };
 
 /// Resume in the first later frame in which the condition no longer holds.
 class WaitWhile {
 public:
-    explicit WaitWhile(std::function<bool()> condition) : condition_(std::move(condition)) {}
+    explicit WaitWhile(std::function<bool()> condition) : _condition(std::move(condition)) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 
 private:
-    std::function<bool()> condition_;
+    std::function<bool()> _condition;
 };
 
 /// Resume in the first frame after the operation is done.
 class WaitAsync {
 public:
-    explicit WaitAsync(std::shared_ptr<AsyncOperation> op) : op_(std::move(op)) {}
-    bool await_ready() const noexcept { return !op_ || op_->isDone; }
+    explicit WaitAsync(std::shared_ptr<AsyncOperation> op) : _op(std::move(op)) {}
+    bool await_ready() const noexcept { return !_op || _op->isDone; }
     void await_suspend(std::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 
 private:
-    std::shared_ptr<AsyncOperation> op_;
+    std::shared_ptr<AsyncOperation> _op;
 };
 
 } // namespace engine

@@ -33,9 +33,9 @@ struct RoutineScheduler::Entry {
 };
 
 RoutineScheduler::RoutineScheduler() {
-    scaled_ = [] { return 0.0; };
-    real_ = [] { return 0.0; };
-    frame_ = [] { return int64_t{0}; };
+    _scaled = [] { return 0.0; };
+    _real = [] { return 0.0; };
+    _frame = [] { return int64_t{0}; };
 }
 
 RoutineScheduler::~RoutineScheduler() { Shutdown(); }
@@ -47,15 +47,15 @@ RoutineScheduler& RoutineScheduler::Current() {
 
 void RoutineScheduler::SetClocks(std::function<double()> scaled, std::function<double()> real,
                                  std::function<int64_t()> frame) {
-    scaled_ = std::move(scaled);
-    real_ = std::move(real);
-    frame_ = std::move(frame);
+    _scaled = std::move(scaled);
+    _real = std::move(real);
+    _frame = std::move(frame);
 }
 
 RoutineHandle RoutineScheduler::Start(const Component* owner, Routine routine) {
     if (!routine.Valid() || routine.Done()) return {};
     auto entry = std::make_unique<Entry>();
-    entry->id = nextId_++;
+    entry->id = _nextId++;
     entry->owner = owner;
     if (owner) {
         entry->ownerLife = owner->Life();
@@ -64,21 +64,21 @@ RoutineHandle RoutineScheduler::Start(const Component* owner, Routine routine) {
     entry->root = routine.Release();
     entry->leaf = entry->root;
     Entry& e = *entry;
-    byId_[e.id] = &e;
-    entries_.push_back(std::move(entry));
+    _byId[e.id] = &e;
+    _entries.push_back(std::move(entry));
     RoutineHandle handle(e.id);
     Resume(e);
     return handle;
 }
 
 void RoutineScheduler::Resume(Entry& e) {
-    Entry* saved = current_;
-    current_ = &e;
+    Entry* saved = _current;
+    _current = &e;
     ++e.executing;
     e.park.kind = Kind::Running;
     e.leaf.resume();
     --e.executing;
-    current_ = saved;
+    _current = saved;
     if (e.root.done()) {
         if (e.root.promise().error) {
             try {
@@ -103,24 +103,24 @@ void RoutineScheduler::Finish(Entry& e) {
         auto root = std::exchange(e.root, {});
         root.destroy();
     }
-    byId_.erase(e.id);
-    dirty_ = true;
+    _byId.erase(e.id);
+    _dirty = true;
 }
 
 void RoutineScheduler::ParkCurrent(std::coroutine_handle<> leaf, Park park) {
-    ENGINE_ASSERT(current_ != nullptr, "a routine awaited outside the scheduler");
-    Entry& e = *current_;
+    ENGINE_ASSERT(_current != nullptr, "a routine awaited outside the scheduler");
+    Entry& e = *_current;
     e.leaf = leaf;
-    e.parkFrame = frame_();
-    e.parkSeq = ++seq_;
-    if (park.kind == Kind::Seconds) e.wakeAt = scaled_() + park.seconds;
-    if (park.kind == Kind::RealSeconds) e.wakeAt = real_() + park.seconds;
+    e.parkFrame = _frame();
+    e.parkSeq = ++_seq;
+    if (park.kind == Kind::Seconds) e.wakeAt = _scaled() + park.seconds;
+    if (park.kind == Kind::RealSeconds) e.wakeAt = _real() + park.seconds;
     e.park = std::move(park);
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    auto it = byId_.find(handle.Id());
-    if (it == byId_.end()) return;
+    auto it = _byId.find(handle.Id());
+    if (it == _byId.end()) return;
     Entry& e = *it->second;
     e.stopped = true;
     if (e.executing == 0) Finish(e);
@@ -128,7 +128,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopAll(const Component* owner) {
     if (!owner) return;
-    for (auto& e : entries_) {
+    for (auto& e : _entries) {
         if (!e->done && e->owner == owner) {
             e->stopped = true;
             if (e->executing == 0) Finish(*e);
@@ -137,15 +137,15 @@ void RoutineScheduler::StopAll(const Component* owner) {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    auto it = byId_.find(handle.Id());
-    return it != byId_.end() && !it->second->stopped;
+    auto it = _byId.find(handle.Id());
+    return it != _byId.end() && !it->second->stopped;
 }
 
-size_t RoutineScheduler::RunningCount() const { return byId_.size(); }
+size_t RoutineScheduler::RunningCount() const { return _byId.size(); }
 
 size_t RoutineScheduler::RunningCount(const Component* owner) const {
     size_t n = 0;
-    for (auto& e : entries_) {
+    for (auto& e : _entries) {
         if (!e->done && !e->stopped && e->owner == owner) ++n;
     }
     return n;
@@ -157,11 +157,11 @@ bool RoutineScheduler::Eligible(Entry& e, uint64_t phaseSeq) {
         Finish(e);
         return false;
     }
-    int64_t frame = frame_();
+    int64_t frame = _frame();
     switch (e.park.kind) {
     case Kind::NextFrame: return e.parkFrame < frame;
-    case Kind::Seconds: return e.parkFrame < frame && scaled_() + kTimeSlack >= e.wakeAt;
-    case Kind::RealSeconds: return e.parkFrame < frame && real_() + kTimeSlack >= e.wakeAt;
+    case Kind::Seconds: return e.parkFrame < frame && _scaled() + kTimeSlack >= e.wakeAt;
+    case Kind::RealSeconds: return e.parkFrame < frame && _real() + kTimeSlack >= e.wakeAt;
     case Kind::Until: {
         if (e.parkFrame >= frame) return false;
         try {
@@ -183,10 +183,10 @@ bool RoutineScheduler::Eligible(Entry& e, uint64_t phaseSeq) {
 
 template <class Pred>
 void RoutineScheduler::RunPhase(Pred&& eligible) {
-    uint64_t phaseSeq = ++seq_;
-    size_t n = entries_.size();
+    uint64_t phaseSeq = ++_seq;
+    size_t n = _entries.size();
     for (size_t i = 0; i < n; ++i) {
-        Entry& e = *entries_[i];
+        Entry& e = *_entries[i];
         if (eligible(e, phaseSeq)) Resume(e);
     }
     Compact();
@@ -209,29 +209,29 @@ void RoutineScheduler::ResumeEndOfFrame() {
 }
 
 void RoutineScheduler::Compact() {
-    if (!dirty_ || current_ != nullptr) return;
-    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->done && e->executing == 0; });
-    dirty_ = false;
+    if (!_dirty || _current != nullptr) return;
+    std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) { return e->done && e->executing == 0; });
+    _dirty = false;
 }
 
 void RoutineScheduler::Shutdown() {
-    for (auto& e : entries_) {
+    for (auto& e : _entries) {
         if (!e->done) {
             e->stopped = true;
             Finish(*e);
         }
     }
-    entries_.clear();
-    byId_.clear();
+    _entries.clear();
+    _byId.clear();
 }
 
 // Awaiters.
-bool RoutineHandle::IsRunning() const { return id_ != 0 && RoutineScheduler::Current().IsRunning(*this); }
+bool RoutineHandle::IsRunning() const { return _id != 0 && RoutineScheduler::Current().IsRunning(*this); }
 
 void RoutineHandle::await_suspend(std::coroutine_handle<> h) const {
     RoutineScheduler::Park p;
     p.kind = RoutineScheduler::Kind::Routine;
-    p.waitFor = id_;
+    p.waitFor = _id;
     RoutineScheduler::Current().ParkCurrent(h, std::move(p));
 }
 
@@ -244,14 +244,14 @@ void NextFrame::await_suspend(std::coroutine_handle<> h) const {
 void WaitSeconds::await_suspend(std::coroutine_handle<> h) const {
     RoutineScheduler::Park p;
     p.kind = RoutineScheduler::Kind::Seconds;
-    p.seconds = seconds_;
+    p.seconds = _seconds;
     RoutineScheduler::Current().ParkCurrent(h, std::move(p));
 }
 
 void WaitRealSeconds::await_suspend(std::coroutine_handle<> h) const {
     RoutineScheduler::Park p;
     p.kind = RoutineScheduler::Kind::RealSeconds;
-    p.seconds = seconds_;
+    p.seconds = _seconds;
     RoutineScheduler::Current().ParkCurrent(h, std::move(p));
 }
 
@@ -270,7 +270,7 @@ void WaitFixedStep::await_suspend(std::coroutine_handle<> h) const {
 void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
     RoutineScheduler::Park p;
     p.kind = RoutineScheduler::Kind::Until;
-    p.condition = condition_;
+    p.condition = _condition;
     p.wantTrue = true;
     RoutineScheduler::Current().ParkCurrent(h, std::move(p));
 }
@@ -278,7 +278,7 @@ void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
 void WaitWhile::await_suspend(std::coroutine_handle<> h) const {
     RoutineScheduler::Park p;
     p.kind = RoutineScheduler::Kind::Until;
-    p.condition = condition_;
+    p.condition = _condition;
     p.wantTrue = false;
     RoutineScheduler::Current().ParkCurrent(h, std::move(p));
 }
@@ -286,7 +286,7 @@ void WaitWhile::await_suspend(std::coroutine_handle<> h) const {
 void WaitAsync::await_suspend(std::coroutine_handle<> h) const {
     RoutineScheduler::Park p;
     p.kind = RoutineScheduler::Kind::Async;
-    p.op = op_;
+    p.op = _op;
     RoutineScheduler::Current().ParkCurrent(h, std::move(p));
 }
 

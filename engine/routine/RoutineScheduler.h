@@ -63,15 +63,15 @@ private:
     void Compact();
     template <class Pred> void RunPhase(Pred&& eligible);
 
-    std::vector<std::unique_ptr<Entry>> entries_;
-    std::unordered_map<uint64_t, Entry*> byId_;
-    uint64_t nextId_ = 1;
-    uint64_t seq_ = 0;
-    std::function<double()> scaled_;
-    std::function<double()> real_;
-    std::function<int64_t()> frame_;
-    Entry* current_ = nullptr;
-    bool dirty_ = false;
+    std::vector<std::unique_ptr<Entry>> _entries;
+    std::unordered_map<uint64_t, Entry*> _byId;
+    uint64_t _nextId = 1;
+    uint64_t _seq = 0;
+    std::function<double()> _scaled;
+    std::function<double()> _real;
+    std::function<int64_t()> _frame;
+    Entry* _current = nullptr;
+    bool _dirty = false;
 };
 
 } // namespace engine

@@ -9,18 +9,18 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const { return _owner->GetTransform(); }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const { return _enabled && _owner && _owner->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    enabled_ = enabled;
-    if (!owner_ || !owner_->ActiveInHierarchy() || !created_ || destroyQueued_) return;
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (!_owner || !_owner->ActiveInHierarchy() || !_created || _destroyQueued) return;
     auto& runtime = SceneRuntime::Current();
     if (enabled) {
         runtime.EnterLive(*this);
-    } else if (live_) {
+    } else if (_live) {
         runtime.LeaveLive(*this);
     }
 }

@@ -19,14 +19,14 @@ public:
     Component();
     ~Component() override;
 
-    SceneObject& Owner() const { return *owner_; }
+    SceneObject& Owner() const { return *_owner; }
     Transform& GetTransform() const;
     /// The enabled flag, apart from the object's activity.
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     /// Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
-    bool Created() const { return created_; }
+    bool Created() const { return _created; }
 
     template <class T> T* GetComponent() const;
 
@@ -47,14 +47,14 @@ protected:
 private:
     friend class SceneObject;
     friend class SceneRuntime;
-    SceneObject* owner_ = nullptr;
-    bool enabled_ = true;
-    bool created_ = false;
-    bool started_ = false;
-    bool live_ = false;          // OnEnable ran and OnDisable not yet
-    bool destroyQueued_ = false;
-    int updateSlot_ = -1;        // index in the runtime's frame list, -1 when absent
-    int startSlot_ = -1;
+    SceneObject* _owner = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _started = false;
+    bool _live = false;          // OnEnable ran and OnDisable not yet
+    bool _destroyQueued = false;
+    int _updateSlot = -1;        // index in the runtime's frame list, -1 when absent
+    int _startSlot = -1;
 };
 
 } // namespace engine

@@ -10,7 +10,7 @@ Scene::~Scene() = default;
 SceneObject* Scene::Find(std::string_view path) const {
     auto slash = path.find('/');
     std::string_view head = path.substr(0, slash);
-    for (auto& root : roots_) {
+    for (auto& root : _roots) {
         if (root->Name() != head || root->DestroyQueued()) continue;
         if (slash == std::string_view::npos) return root.get();
         if (SceneObject* found = root->Find(path.substr(slash + 1))) return found;

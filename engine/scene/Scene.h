@@ -12,13 +12,13 @@ class SceneObject;
 
 class Scene {
 public:
-    explicit Scene(std::string name) : name_(std::move(name)) {}
+    explicit Scene(std::string name) : _name(std::move(name)) {}
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    const std::string& Name() const { return name_; }
-    std::span<const std::unique_ptr<SceneObject>> Roots() const { return roots_; }
+    const std::string& Name() const { return _name; }
+    std::span<const std::unique_ptr<SceneObject>> Roots() const { return _roots; }
     /// The root with this name, or the object at a '/'-path below it.
     SceneObject* Find(std::string_view path) const;
 
@@ -27,8 +27,8 @@ private:
     friend class SceneRuntime;
     friend class SceneManager;
     friend void DontDestroyOnLoad(SceneObject* object);
-    std::string name_;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::string _name;
+    std::vector<std::unique_ptr<SceneObject>> _roots;
 };
 
 } // namespace engine

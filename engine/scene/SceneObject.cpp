@@ -10,10 +10,10 @@
 namespace engine {
 
 SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
-    ownedTransform_ = std::make_unique<Transform>();
-    ownedTransform_->owner_ = this;
-    ownedTransform_->created_ = true;
-    transform_ = ownedTransform_.get();
+    _ownedTransform = std::make_unique<Transform>();
+    _ownedTransform->_owner = this;
+    _ownedTransform->_created = true;
+    _transform = _ownedTransform.get();
 }
 
 SceneObject::~SceneObject() = default;
@@ -23,27 +23,27 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
     std::unique_ptr<SceneObject> object(new SceneObject(std::move(name)));
     SceneObject* raw = object.get();
     if (parent) {
-        raw->parent_ = parent;
-        raw->scene_ = parent->scene_;
-        parent->children_.push_back(std::move(object));
-        raw->RefreshActivity(parent->activeInHierarchy_);
+        raw->_parent = parent;
+        raw->_scene = parent->_scene;
+        parent->_children.push_back(std::move(object));
+        raw->RefreshActivity(parent->_activeInHierarchy);
     } else {
         Scene& scene = runtime.ActiveScene();
-        raw->scene_ = &scene;
-        scene.roots_.push_back(std::move(object));
+        raw->_scene = &scene;
+        scene._roots.push_back(std::move(object));
         raw->RefreshActivity(true);
     }
     return raw;
 }
 
 void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
-    activeSelf_ = active;
-    RefreshActivity(parent_ ? parent_->activeInHierarchy_ : true);
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    RefreshActivity(_parent ? _parent->_activeInHierarchy : true);
 }
 
 void SceneObject::FinishCreation(Component& c) {
-    c.created_ = true;
+    c._created = true;
     try {
         c.OnCreate();
     } catch (const std::exception& e) {
@@ -52,46 +52,46 @@ void SceneObject::FinishCreation(Component& c) {
 }
 
 void SceneObject::RefreshActivity(bool parentActive) {
-    bool now = parentActive && activeSelf_ && !destroyQueued_;
-    if (now == activeInHierarchy_) return;
-    activeInHierarchy_ = now;
+    bool now = parentActive && _activeSelf && !_destroyQueued;
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
     auto& runtime = SceneRuntime::Current();
     if (now) {
         // Components added by a hook are handled by AddComponent itself, so walk by index.
-        for (size_t i = 0; i <= components_.size() && activeInHierarchy_; ++i) {
-            Component* c = i == 0 ? static_cast<Component*>(transform_) : components_[i - 1].get();
-            if (c->destroyQueued_) continue;
-            if (!c->created_) FinishCreation(*c);
-            if (activeInHierarchy_ && c->enabled_ && !c->live_ && !c->destroyQueued_) runtime.EnterLive(*c);
+        for (size_t i = 0; i <= _components.size() && _activeInHierarchy; ++i) {
+            Component* c = i == 0 ? static_cast<Component*>(_transform) : _components[i - 1].get();
+            if (c->_destroyQueued) continue;
+            if (!c->_created) FinishCreation(*c);
+            if (_activeInHierarchy && c->_enabled && !c->_live && !c->_destroyQueued) runtime.EnterLive(*c);
         }
     } else {
-        for (size_t i = 0; i <= components_.size(); ++i) {
-            Component* c = i == 0 ? static_cast<Component*>(transform_) : components_[i - 1].get();
-            if (c->live_) runtime.LeaveLive(*c);
+        for (size_t i = 0; i <= _components.size(); ++i) {
+            Component* c = i == 0 ? static_cast<Component*>(_transform) : _components[i - 1].get();
+            if (c->_live) runtime.LeaveLive(*c);
             if (runtime.onComponentStopped) runtime.onComponentStopped(c);
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActivity(activeInHierarchy_);
+    for (size_t i = 0; i < _children.size(); ++i) _children[i]->RefreshActivity(_activeInHierarchy);
 }
 
 Component* SceneObject::Attach(std::unique_ptr<Component> component, bool isTransform) {
-    component->owner_ = this;
+    component->_owner = this;
     Component* raw = component.get();
     if (isTransform) {
         auto* t = static_cast<Transform*>(component.release());
         // The replaced transform is freed below: it must leave the runtime's lists first.
-        if (transform_->live_) SceneRuntime::Current().LeaveLive(*transform_);
-        t->SetLocalPosition(transform_->LocalPosition());
-        t->SetLocalEulerAngles(transform_->LocalEulerAngles());
-        t->SetLocalScale(transform_->LocalScale());
-        ownedTransform_.reset(t);
-        transform_ = t;
+        if (_transform->_live) SceneRuntime::Current().LeaveLive(*_transform);
+        t->SetLocalPosition(_transform->LocalPosition());
+        t->SetLocalEulerAngles(_transform->LocalEulerAngles());
+        t->SetLocalScale(_transform->LocalScale());
+        _ownedTransform.reset(t);
+        _transform = t;
     } else {
-        components_.push_back(std::move(component));
+        _components.push_back(std::move(component));
     }
-    if (activeInHierarchy_) {
+    if (_activeInHierarchy) {
         FinishCreation(*raw);
-        if (activeInHierarchy_ && raw->enabled_ && !raw->live_ && !raw->destroyQueued_) {
+        if (_activeInHierarchy && raw->_enabled && !raw->_live && !raw->_destroyQueued) {
             SceneRuntime::Current().EnterLive(*raw);
         }
     }
@@ -99,7 +99,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component, bool isTran
 }
 
 std::unique_ptr<SceneObject> SceneObject::Detach() {
-    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    auto& list = _parent ? _parent->_children : _scene->_roots;
     auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
     ENGINE_ASSERT(it != list.end(), "object missing from its container");
     std::unique_ptr<SceneObject> self = std::move(*it);
@@ -108,34 +108,34 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
 }
 
 void SceneObject::SetSceneRecursive(Scene* scene) {
-    scene_ = scene;
-    for (auto& child : children_) child->SetSceneRecursive(scene);
+    _scene = scene;
+    for (auto& child : _children) child->SetSceneRecursive(scene);
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
-    for (SceneObject* p = parent; p; p = p->parent_) {
+    if (parent == _parent) return;
+    for (SceneObject* p = parent; p; p = p->_parent) {
         if (p == this) {
             Log::Error("SetParent: an object cannot become a child of its own subtree: " + Name());
             return;
         }
     }
-    Vector3 world = transform_->Position();
+    Vector3 world = _transform->Position();
     std::unique_ptr<SceneObject> self = Detach();
     if (parent) {
-        parent_ = parent;
-        SetSceneRecursive(parent->scene_);
-        parent->children_.push_back(std::move(self));
+        _parent = parent;
+        SetSceneRecursive(parent->_scene);
+        parent->_children.push_back(std::move(self));
     } else {
-        parent_ = nullptr;
-        scene_->roots_.push_back(std::move(self));
+        _parent = nullptr;
+        _scene->_roots.push_back(std::move(self));
     }
-    if (worldPositionStays) transform_->SetPosition(world);
-    RefreshActivity(parent_ ? parent_->activeInHierarchy_ : true);
+    if (worldPositionStays) _transform->SetPosition(world);
+    RefreshActivity(_parent ? _parent->_activeInHierarchy : true);
 }
 
 int SceneObject::SiblingIndex() const {
-    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    auto& list = _parent ? _parent->_children : _scene->_roots;
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].get() == this) return static_cast<int>(i);
     }
@@ -143,7 +143,7 @@ int SceneObject::SiblingIndex() const {
 }
 
 void SceneObject::SetSiblingIndex(int index) {
-    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    auto& list = _parent ? _parent->_children : _scene->_roots;
     int current = SiblingIndex();
     if (current < 0) return;
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
@@ -154,7 +154,7 @@ void SceneObject::SetSiblingIndex(int index) {
 }
 
 void SceneObject::SetAsLastSibling() {
-    auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    auto& list = _parent ? _parent->_children : _scene->_roots;
     SetSiblingIndex(static_cast<int>(list.size()) - 1);
 }
 
@@ -164,8 +164,8 @@ SceneObject* SceneObject::Find(std::string_view path) const {
         auto slash = path.find('/');
         std::string_view head = path.substr(0, slash);
         const SceneObject* next = nullptr;
-        for (auto& child : at->children_) {
-            if (child->Name() == head && !child->destroyQueued_) {
+        for (auto& child : at->_children) {
+            if (child->Name() == head && !child->_destroyQueued) {
                 next = child.get();
                 break;
             }
@@ -179,7 +179,7 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 
 SceneObject* SceneObject::Root() {
     SceneObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->_parent) o = o->_parent;
     return o;
 }
 
@@ -200,10 +200,10 @@ void DontDestroyOnLoad(SceneObject* object) {
     SceneObject* root = object->Root();
     auto& runtime = SceneRuntime::Current();
     Scene& persistent = runtime.PersistentScene();
-    if (root->scene_ == &persistent) return;
+    if (root->_scene == &persistent) return;
     std::unique_ptr<SceneObject> self = root->Detach();
     root->SetSceneRecursive(&persistent);
-    persistent.roots_.push_back(std::move(self));
+    persistent._roots.push_back(std::move(self));
 }
 
 } // namespace engine

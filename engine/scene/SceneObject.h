@@ -25,17 +25,17 @@ public:
     static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
     ~SceneObject() override;
 
-    bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
     /// Runs OnEnable/OnDisable on every component of the subtree whose activity changes.
     void SetActive(bool active);
 
-    SceneObject* Parent() const { return parent_; }
+    SceneObject* Parent() const { return _parent; }
     /// Moves this object under `parent` (nullptr: a root of its scene), as the last child.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
-    size_t ChildCount() const { return children_.size(); }
-    SceneObject* Child(size_t index) const { return children_[index].get(); }
-    std::span<const std::unique_ptr<SceneObject>> Children() const { return children_; }
+    size_t ChildCount() const { return _children.size(); }
+    SceneObject* Child(size_t index) const { return _children[index].get(); }
+    std::span<const std::unique_ptr<SceneObject>> Children() const { return _children; }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -43,9 +43,9 @@ public:
     /// The descendant at a '/'-separated path of names, or nullptr.
     SceneObject* Find(std::string_view path) const;
     SceneObject* Root();
-    Scene* GetScene() const { return scene_; }
+    Scene* GetScene() const { return _scene; }
 
-    Transform& GetTransform() const { return *transform_; }
+    Transform& GetTransform() const { return *_transform; }
 
     /// Adds a component; its OnCreate (and OnEnable) run inside this call when the object is active.
     /// A Transform-derived type replaces the object's transform.
@@ -55,13 +55,13 @@ public:
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
-    size_t ComponentCount() const { return components_.size(); }
-    Component* ComponentAt(size_t i) const { return components_[i].get(); }
+    size_t ComponentCount() const { return _components.size(); }
+    Component* ComponentAt(size_t i) const { return _components[i].get(); }
 
     /// Hidden objects are left out of the scene tree shown to people; they work as any other.
-    bool HiddenInTree() const { return hidden_; }
-    void SetHiddenInTree(bool hidden) { hidden_ = hidden; }
-    bool DestroyQueued() const { return destroyQueued_; }
+    bool HiddenInTree() const { return _hidden; }
+    void SetHiddenInTree(bool hidden) { _hidden = hidden; }
+    bool DestroyQueued() const { return _destroyQueued; }
 
 private:
     friend class Scene;
@@ -75,16 +75,16 @@ private:
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<SceneObject> Detach();
 
-    SceneObject* parent_ = nullptr;
-    Scene* scene_ = nullptr;
-    std::vector<std::unique_ptr<SceneObject>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
-    Transform* transform_ = nullptr;
-    std::unique_ptr<Transform> ownedTransform_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
-    bool hidden_ = false;
-    bool destroyQueued_ = false;
+    SceneObject* _parent = nullptr;
+    Scene* _scene = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    Transform* _transform = nullptr;
+    std::unique_ptr<Transform> _ownedTransform;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    bool _hidden = false;
+    bool _destroyQueued = false;
 };
 
 /// Destroys an object (its subtree) or a component at the end of the current frame.
@@ -106,9 +106,9 @@ T* SceneObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* SceneObject::GetComponent() const {
-    if (auto* t = dynamic_cast<T*>(transform_)) return t;
-    for (auto& c : components_) {
-        if (c->destroyQueued_) continue;
+    if (auto* t = dynamic_cast<T*>(_transform)) return t;
+    for (auto& c : _components) {
+        if (c->_destroyQueued) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     }
     return nullptr;
@@ -117,9 +117,9 @@ T* SceneObject::GetComponent() const {
 template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
-    if (auto* t = dynamic_cast<T*>(transform_)) out.push_back(t);
-    for (auto& c : components_) {
-        if (c->destroyQueued_) continue;
+    if (auto* t = dynamic_cast<T*>(_transform)) out.push_back(t);
+    for (auto& c : _components) {
+        if (c->_destroyQueued) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     return out;
@@ -127,9 +127,9 @@ std::vector<T*> SceneObject::GetComponents() const {
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (!includeInactive && !_activeInHierarchy) return nullptr;
     if (T* own = GetComponent<T>()) return own;
-    for (auto& child : children_) {
+    for (auto& child : _children) {
         if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
     }
     return nullptr;
@@ -138,10 +138,10 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_) return out;
+    if (!includeInactive && !_activeInHierarchy) return out;
     auto own = GetComponents<T>();
     out.insert(out.end(), own.begin(), own.end());
-    for (auto& child : children_) {
+    for (auto& child : _children) {
         auto sub = child->GetComponentsInChildren<T>(includeInactive);
         out.insert(out.end(), sub.begin(), sub.end());
     }
@@ -150,7 +150,7 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
 
 template <class T>
 T* SceneObject::GetComponentInParent() const {
-    for (const SceneObject* o = this; o; o = o->parent_) {
+    for (const SceneObject* o = this; o; o = o->_parent) {
         if (T* found = o->GetComponent<T>()) return found;
     }
     return nullptr;
@@ -158,7 +158,7 @@ T* SceneObject::GetComponentInParent() const {
 
 template <class T>
 T* Component::GetComponent() const {
-    return owner_->GetComponent<T>();
+    return _owner->GetComponent<T>();
 }
 
 } // namespace engine

@@ -53,7 +53,7 @@ public:
     SceneObject* FindObject(std::string_view path);
 
     // Frame phases, called by the Application in this order.
-    void BeginFrame() { inFrame_ = true; }
+    void BeginFrame() { _inFrame = true; }
     void RunStarts();
     void RunFixedStep();
     void RunUpdate();
@@ -82,23 +82,23 @@ private:
     void ForEachObject(const std::function<bool(SceneObject&)>& visit);
     void CompactLists();
 
-    std::map<std::string, SceneBuilder, std::less<>> builders_;
-    std::unique_ptr<Scene> persistent_;
-    std::vector<std::unique_ptr<Scene>> scenes_; // [0] is the active scene
-    std::vector<std::function<void(Scene&)>> loadedListeners_;
-    std::vector<Component*> frameList_;
-    std::vector<Component*> startList_;
-    size_t frameHoles_ = 0;
-    std::vector<Ref<SceneObject>> destroyObjects_;
-    std::vector<Ref<Component>> destroyComponents_;
+    std::map<std::string, SceneBuilder, std::less<>> _builders;
+    std::unique_ptr<Scene> _persistent;
+    std::vector<std::unique_ptr<Scene>> _scenes; // [0] is the active scene
+    std::vector<std::function<void(Scene&)>> _loadedListeners;
+    std::vector<Component*> _frameList;
+    std::vector<Component*> _startList;
+    size_t _frameHoles = 0;
+    std::vector<Ref<SceneObject>> _destroyObjects;
+    std::vector<Ref<Component>> _destroyComponents;
     struct PendingLoad {
         std::string name;
         LoadSceneMode mode;
         std::shared_ptr<AsyncOperation> op;
         int framesToWait;
     };
-    std::vector<PendingLoad> pendingLoads_;
-    bool inFrame_ = false;
+    std::vector<PendingLoad> _pendingLoads;
+    bool _inFrame = false;
 };
 
 } // namespace engine

@@ -47,7 +47,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 Vector3 Transform::Position() const {
     Transform* parent = Parent();
-    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+    return parent ? parent->TransformPoint(_localPosition) : _localPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -56,7 +56,7 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Vector3 Transform::LossyScale() const {
-    Vector3 s = localScale_;
+    Vector3 s = _localScale;
     for (Transform* t = Parent(); t; t = t->Parent()) s = Vector3::Scale(s, t->LocalScale());
     return s;
 }

@@ -9,12 +9,12 @@ namespace engine {
 /// Every SceneObject has exactly one; rotation is about z (a 2D engine), Euler angles are kept for callers.
 class Transform : public Component {
 public:
-    Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; OnTransformChanged(); }
-    Vector3 LocalEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vector3 e) { localEuler_ = e; OnTransformChanged(); }
-    Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; OnTransformChanged(); }
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 p) { _localPosition = p; OnTransformChanged(); }
+    Vector3 LocalEulerAngles() const { return _localEuler; }
+    void SetLocalEulerAngles(Vector3 e) { _localEuler = e; OnTransformChanged(); }
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 s) { _localScale = s; OnTransformChanged(); }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -31,9 +31,9 @@ protected:
     virtual void OnTransformChanged() {}
 
 private:
-    Vector3 localPosition_{};
-    Vector3 localEuler_{};
-    Vector3 localScale_{1, 1, 1};
+    Vector3 _localPosition{};
+    Vector3 _localEuler{};
+    Vector3 _localScale{1, 1, 1};
 };
 
 } // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 
 void DesktopGameSignIn::Initialize() {
     Log::Info("game-service sign-in: not available on this platform");
-    events_.Raise(false);
+    _events.Raise(false);
 }
 
 void DesktopGameSignIn::GetAnotherServerAuthCode(bool, std::function<void(std::string)> callback) {

@@ -23,10 +23,10 @@ public:
     /// Asks for a fresh code (signing in again first when `reAuthenticate`); `callback` gets it, empty on failure.
     virtual void GetAnotherServerAuthCode(bool reAuthenticate, std::function<void(std::string)> callback) = 0;
     /// Sign-in outcomes: true for success, false for failure.
-    ServiceEvent<bool>& SignInEvents() { return events_; }
+    ServiceEvent<bool>& SignInEvents() { return _events; }
 
 protected:
-    ServiceEvent<bool> events_;
+    ServiceEvent<bool> _events;
 };
 
 /// Desktop platforms have no game service: nobody is ever signed in and codes are empty.

@@ -14,11 +14,11 @@ namespace engine {
 void FileLocalNotifications::Initialize() { Load(); }
 
 void FileLocalNotifications::Load() {
-    if (loaded_) return;
-    loaded_ = true;
+    if (_loaded) return;
+    _loaded = true;
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    std::ifstream in(file_, std::ios::binary);
+    if (!std::filesystem::exists(_file, ec)) return;
+    std::ifstream in(_file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
@@ -36,25 +36,25 @@ void FileLocalNotifications::Load() {
             p.content.body = n.value("body", std::string());
             p.content.categoryIdentifier = n.value("category", std::string());
             p.fireAtLocalSeconds = n.value("fireAtLocal", int64_t{0});
-            pending_.push_back(std::move(p));
+            _pending.push_back(std::move(p));
         }
-        nextId_ = doc.value("nextId", int64_t{1});
-        if (nextId_ < 1) nextId_ = 1;
+        _nextId = doc.value("nextId", int64_t{1});
+        if (_nextId < 1) _nextId = 1;
     }
     if (!good) {
-        pending_.clear();
-        std::filesystem::path aside = file_;
+        _pending.clear();
+        std::filesystem::path aside = _file;
         aside += ".corrupt";
-        std::filesystem::rename(file_, aside, ec);
+        std::filesystem::rename(_file, aside, ec);
         Log::Warning("notifications: unreadable schedule file set aside as " + aside.string());
     }
 }
 
 bool FileLocalNotifications::Write() const {
     nlohmann::json doc;
-    doc["nextId"] = nextId_;
+    doc["nextId"] = _nextId;
     doc["pending"] = nlohmann::json::array();
-    for (const PendingNotification& p : pending_) {
+    for (const PendingNotification& p : _pending) {
         doc["pending"].push_back({{"id", p.id},
                                   {"title", p.content.title},
                                   {"subtitle", p.content.subtitle},
@@ -63,8 +63,8 @@ bool FileLocalNotifications::Write() const {
                                   {"fireAtLocal", p.fireAtLocalSeconds}});
     }
     std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path temp = file_;
+    if (_file.has_parent_path()) std::filesystem::create_directories(_file.parent_path(), ec);
+    std::filesystem::path temp = _file;
     temp += ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -74,9 +74,9 @@ bool FileLocalNotifications::Write() const {
             return false;
         }
     }
-    std::filesystem::rename(temp, file_, ec);
+    std::filesystem::rename(temp, _file, ec);
     if (ec) {
-        Log::Error("notifications: cannot replace " + file_.string() + ": " + ec.message());
+        Log::Error("notifications: cannot replace " + _file.string() + ": " + ec.message());
         return false;
     }
     return true;
@@ -84,14 +84,14 @@ bool FileLocalNotifications::Write() const {
 
 void FileLocalNotifications::GetPending(std::function<void(std::vector<PendingNotification>)> callback) {
     Load();
-    if (callback) callback(pending_);
+    if (callback) callback(_pending);
 }
 
 void FileLocalNotifications::Cancel(std::string_view id) {
     Load();
-    const size_t before = pending_.size();
-    std::erase_if(pending_, [&](const PendingNotification& p) { return p.id == id; });
-    if (pending_.size() != before) {
+    const size_t before = _pending.size();
+    std::erase_if(_pending, [&](const PendingNotification& p) { return p.id == id; });
+    if (_pending.size() != before) {
         Log::Info("notifications: cancelled " + std::string(id));
         Write();
     }
@@ -100,10 +100,10 @@ void FileLocalNotifications::Cancel(std::string_view id) {
 std::string FileLocalNotifications::Schedule(const LocalNotificationContent& content, int64_t fireAtLocalSeconds) {
     Load();
     PendingNotification p;
-    p.id = std::to_string(nextId_++);
+    p.id = std::to_string(_nextId++);
     p.content = content;
     p.fireAtLocalSeconds = fireAtLocalSeconds;
-    pending_.push_back(p);
+    _pending.push_back(p);
     Log::Info("notifications: scheduled " + p.id + " \"" + content.title + "\" at local " +
               std::to_string(fireAtLocalSeconds));
     Write();

@@ -43,20 +43,20 @@ public:
 /// change is logged. Nothing is shown on screen. A file that cannot be read is set aside as "<file>.corrupt".
 class FileLocalNotifications final : public ILocalNotifications {
 public:
-    explicit FileLocalNotifications(std::filesystem::path file) : file_(std::move(file)) {}
+    explicit FileLocalNotifications(std::filesystem::path file) : _file(std::move(file)) {}
     void Initialize() override;
     void GetPending(std::function<void(std::vector<PendingNotification>)> callback) override;
     void Cancel(std::string_view id) override;
     std::string Schedule(const LocalNotificationContent& content, int64_t fireAtLocalSeconds) override;
-    const std::filesystem::path& File() const { return file_; }
+    const std::filesystem::path& File() const { return _file; }
 
 private:
     void Load();
     bool Write() const;
-    std::filesystem::path file_;
-    std::vector<PendingNotification> pending_;
-    int64_t nextId_ = 1;
-    bool loaded_ = false;
+    std::filesystem::path _file;
+    std::vector<PendingNotification> _pending;
+    int64_t _nextId = 1;
+    bool _loaded = false;
 };
 
 } // namespace engine

@@ -21,12 +21,12 @@ void DesktopRewardedAds::ShowRewarded(std::string_view placement) {
         Log::Info("adverts: nothing to show for " + name);
         return;
     }
-    if (mode_ == Mode::SKIP) {
+    if (_mode == Mode::SKIP) {
         Log::Info("adverts: " + name + " skipped");
-        skipped_.Raise(name);
+        _skipped.Raise(name);
     } else {
         Log::Info("adverts: " + name + " watched to the end");
-        completed_.Raise(name);
+        _completed.Raise(name);
     }
 }
 

@@ -47,30 +47,30 @@ public:
         ++anotherCodeCalls;
         lastReAuthenticate = reAuthenticate;
         if (deferAnotherCode) {
-            pendingCallback_ = std::move(callback);
+            _pendingCallback = std::move(callback);
             return;
         }
         if (callback) callback(NextCode());
     }
     /// Answers a deferred fresh-code request; false when none waits.
     bool DeliverAnotherCode() {
-        if (!pendingCallback_) return false;
-        auto cb = std::move(pendingCallback_);
-        pendingCallback_ = nullptr;
+        if (!_pendingCallback) return false;
+        auto cb = std::move(_pendingCallback);
+        _pendingCallback = nullptr;
         cb(NextCode());
         return true;
     }
-    void RaiseSignIn(bool succeeded) { events_.Raise(succeeded); }
+    void RaiseSignIn(bool succeeded) { _events.Raise(succeeded); }
 
 private:
     std::string NextCode() {
-        if (codes.empty()) return "code-" + std::to_string(++made_);
+        if (codes.empty()) return "code-" + std::to_string(++_made);
         std::string c = codes.front();
         codes.pop_front();
         return c;
     }
-    std::function<void(std::string)> pendingCallback_;
-    int made_ = 0;
+    std::function<void(std::string)> _pendingCallback;
+    int _made = 0;
 };
 
 /// Adverts whose readiness is scripted per placement and whose outcome the test raises.
@@ -93,8 +93,8 @@ public:
     bool IsRewardedReady(std::string_view p) const override { return ready.contains(p); }
     void LoadRewarded(std::string_view p) override { calls.push_back("load:" + std::string(p)); }
     void ShowRewarded(std::string_view p) override { calls.push_back("show:" + std::string(p)); }
-    void FireCompleted(std::string_view p) { completed_.Raise(p); }
-    void FireSkipped(std::string_view p) { skipped_.Raise(p); }
+    void FireCompleted(std::string_view p) { _completed.Raise(p); }
+    void FireSkipped(std::string_view p) { _skipped.Raise(p); }
     int Count(std::string_view call) const {
         int n = 0;
         for (const std::string& c : calls) n += c == call ? 1 : 0;
@@ -114,15 +114,15 @@ public:
     void Initialize() override { ++initializeCalls; }
     void GetPending(std::function<void(std::vector<PendingNotification>)> callback) override {
         if (deferPending) {
-            waiting_.push_back(std::move(callback));
+            _waiting.push_back(std::move(callback));
             return;
         }
         if (callback) callback(pending);
     }
     /// Answers every waiting GetPending with the schedule as it is now; returns how many were answered.
     int AnswerPending() {
-        auto waiting = std::move(waiting_);
-        waiting_.clear();
+        auto waiting = std::move(_waiting);
+        _waiting.clear();
         for (auto& cb : waiting)
             if (cb) cb(pending);
         return static_cast<int>(waiting.size());
@@ -132,14 +132,14 @@ public:
         std::erase_if(pending, [&](const PendingNotification& p) { return p.id == id; });
     }
     std::string Schedule(const LocalNotificationContent& content, int64_t fireAtLocalSeconds) override {
-        PendingNotification p{"n" + std::to_string(++made_), content, fireAtLocalSeconds};
+        PendingNotification p{"n" + std::to_string(++_made), content, fireAtLocalSeconds};
         pending.push_back(p);
         return p.id;
     }
 
 private:
-    std::vector<std::function<void(std::vector<PendingNotification>)>> waiting_;
-    int made_ = 0;
+    std::vector<std::function<void(std::vector<PendingNotification>)>> _waiting;
+    int _made = 0;
 };
 
 /// Records alerts and dismisses them at once.

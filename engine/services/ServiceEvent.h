@@ -13,23 +13,23 @@ class ServiceEvent {
 public:
     using Listener = std::function<void(Args...)>;
     int Add(Listener listener) {
-        listeners_.push_back({next_, std::move(listener)});
-        return next_++;
+        _listeners.push_back({_next, std::move(listener)});
+        return _next++;
     }
-    void Remove(int id) { std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; }); }
+    void Remove(int id) { std::erase_if(_listeners, [id](const Entry& e) { return e.id == id; }); }
     void Raise(Args... args) const {
-        const std::vector<Entry> copy = listeners_;
+        const std::vector<Entry> copy = _listeners;
         for (const Entry& e : copy) e.fn(args...);
     }
-    size_t Count() const { return listeners_.size(); }
+    size_t Count() const { return _listeners.size(); }
 
 private:
     struct Entry {
         int id;
         Listener fn;
     };
-    std::vector<Entry> listeners_;
-    int next_ = 1;
+    std::vector<Entry> _listeners;
+    int _next = 1;
 };
 
 } // namespace engine

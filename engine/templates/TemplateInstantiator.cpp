@@ -68,11 +68,11 @@ SceneObject* FindNamedDescendant(SceneObject& root, std::string_view name) {
     return nullptr;
 }
 
-SceneObject* TemplateBuildContext::FindNode(std::string_view name) const { return FindNamedDescendant(root_, name); }
+SceneObject* TemplateBuildContext::FindNode(std::string_view name) const { return FindNamedDescendant(_root, name); }
 
 void TemplateBuildContext::Error(std::string_view message) {
-    ++errors_;
-    Log::Error("template " + template_.Name() + ": " + std::string(message));
+    ++_errors;
+    Log::Error("template " + _template.Name() + ": " + std::string(message));
 }
 
 void TemplateKinds::Register(std::string kind, TemplateComponentFactory factory) {
@@ -92,7 +92,7 @@ SceneObject* InstantiateTemplate(const WindowTemplate& tmpl, SceneObject* parent
     root->SetActive(false);
     TemplateBuildContext context(tmpl, *root);
     Build(tmpl.root, *root, context);
-    for (auto& link : context.links_) link();
+    for (auto& link : context._links) link();
     root->SetActive(tmpl.root.active);
     return root;
 }

@@ -17,25 +17,25 @@ class SceneObject;
 /// What a component factory sees while a template is being built.
 class TemplateBuildContext {
 public:
-    TemplateBuildContext(const WindowTemplate& tmpl, SceneObject& root) : template_(tmpl), root_(root) {}
-    const std::string& TemplateName() const { return template_.Name(); }
-    SceneObject& Root() const { return root_; }
+    TemplateBuildContext(const WindowTemplate& tmpl, SceneObject& root) : _template(tmpl), _root(root) {}
+    const std::string& TemplateName() const { return _template.Name(); }
+    SceneObject& Root() const { return _root; }
     /// The first node of the tree with this name (depth first, the root included), or nullptr. Meaningful in
     /// AfterBuild, when every node exists.
     SceneObject* FindNode(std::string_view name) const;
     /// Runs `link` once the whole tree and every component exist, before any creation hook runs (for properties
     /// that name other nodes).
-    void AfterBuild(std::function<void()> link) { links_.push_back(std::move(link)); }
+    void AfterBuild(std::function<void()> link) { _links.push_back(std::move(link)); }
     /// Logs an error naming the template (the build goes on).
     void Error(std::string_view message);
-    size_t ErrorCount() const { return errors_; }
+    size_t ErrorCount() const { return _errors; }
 
 private:
     friend SceneObject* InstantiateTemplate(const WindowTemplate&, SceneObject*);
-    const WindowTemplate& template_;
-    SceneObject& root_;
-    std::vector<std::function<void()>> links_;
-    size_t errors_ = 0;
+    const WindowTemplate& _template;
+    SceneObject& _root;
+    std::vector<std::function<void()>> _links;
+    size_t _errors = 0;
 };
 
 /// Makes the component of one kind on `object` and applies the authored `properties`. Returns the component,

@@ -21,63 +21,63 @@ int HexDigit(char c) {
 
 TemplateValue TemplateValue::Bool(bool b) {
     TemplateValue v;
-    v.type_ = Type::BOOL;
-    v.bool_ = b;
+    v._type = Type::BOOL;
+    v._bool = b;
     return v;
 }
 
 TemplateValue TemplateValue::Number(double n) {
     TemplateValue v;
-    v.type_ = Type::NUMBER;
-    v.number_ = n;
+    v._type = Type::NUMBER;
+    v._number = n;
     return v;
 }
 
 TemplateValue TemplateValue::String(std::string s) {
     TemplateValue v;
-    v.type_ = Type::STRING;
-    v.string_ = std::move(s);
+    v._type = Type::STRING;
+    v._string = std::move(s);
     return v;
 }
 
 TemplateValue TemplateValue::MakeArray(Array items) {
     TemplateValue v;
-    v.type_ = Type::ARRAY;
-    v.array_ = std::move(items);
+    v._type = Type::ARRAY;
+    v._array = std::move(items);
     return v;
 }
 
 TemplateValue TemplateValue::MakeObject(Object members) {
     TemplateValue v;
-    v.type_ = Type::OBJECT;
-    v.object_ = std::move(members);
+    v._type = Type::OBJECT;
+    v._object = std::move(members);
     return v;
 }
 
 int TemplateValue::AsInt(int fallback) const {
-    if (type_ != Type::NUMBER || !std::isfinite(number_)) return fallback;
-    if (number_ < static_cast<double>(std::numeric_limits<int>::min()) ||
-        number_ > static_cast<double>(std::numeric_limits<int>::max()))
+    if (_type != Type::NUMBER || !std::isfinite(_number)) return fallback;
+    if (_number < static_cast<double>(std::numeric_limits<int>::min()) ||
+        _number > static_cast<double>(std::numeric_limits<int>::max()))
         return fallback;
-    return static_cast<int>(number_);
+    return static_cast<int>(_number);
 }
 
-const std::string& TemplateValue::AsString() const { return type_ == Type::STRING ? string_ : kEmptyString; }
+const std::string& TemplateValue::AsString() const { return _type == Type::STRING ? _string : kEmptyString; }
 
 std::string TemplateValue::AsString(std::string_view fallback) const {
-    return type_ == Type::STRING ? string_ : std::string(fallback);
+    return _type == Type::STRING ? _string : std::string(fallback);
 }
 
-const TemplateValue::Array& TemplateValue::Items() const { return type_ == Type::ARRAY ? array_ : kEmptyArray; }
+const TemplateValue::Array& TemplateValue::Items() const { return _type == Type::ARRAY ? _array : kEmptyArray; }
 
 const TemplateValue::Object& TemplateValue::Members() const {
-    return type_ == Type::OBJECT ? object_ : kEmptyObject;
+    return _type == Type::OBJECT ? _object : kEmptyObject;
 }
 
 const TemplateValue* TemplateValue::Find(std::string_view key) const {
-    if (type_ != Type::OBJECT) return nullptr;
-    auto it = object_.find(key);
-    return it == object_.end() ? nullptr : &it->second;
+    if (_type != Type::OBJECT) return nullptr;
+    auto it = _object.find(key);
+    return it == _object.end() ? nullptr : &it->second;
 }
 
 bool TemplateValue::GetBool(std::string_view key, bool fallback) const {
@@ -119,18 +119,18 @@ Vector3 TemplateValue::GetVector3(std::string_view key, Vector3 fallback) const 
 }
 
 bool TemplateValue::ToColor(Color& out) const {
-    if (type_ == Type::ARRAY) {
-        if (array_.size() != 3 && array_.size() != 4) return false;
+    if (_type == Type::ARRAY) {
+        if (_array.size() != 3 && _array.size() != 4) return false;
         float c[4] = {1, 1, 1, 1};
-        for (size_t i = 0; i < array_.size(); ++i) {
-            if (array_[i].GetType() != Type::NUMBER) return false;
-            c[i] = array_[i].AsFloat();
+        for (size_t i = 0; i < _array.size(); ++i) {
+            if (_array[i].GetType() != Type::NUMBER) return false;
+            c[i] = _array[i].AsFloat();
         }
         out = Color(c[0], c[1], c[2], c[3]);
         return true;
     }
-    if (type_ == Type::STRING) {
-        const std::string& s = string_;
+    if (_type == Type::STRING) {
+        const std::string& s = _string;
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {

@@ -28,14 +28,14 @@ public:
     static TemplateValue MakeArray(Array items);
     static TemplateValue MakeObject(Object members);
 
-    Type GetType() const { return type_; }
-    bool IsNull() const { return type_ == Type::NUL; }
-    bool IsObject() const { return type_ == Type::OBJECT; }
-    bool IsArray() const { return type_ == Type::ARRAY; }
+    Type GetType() const { return _type; }
+    bool IsNull() const { return _type == Type::NUL; }
+    bool IsObject() const { return _type == Type::OBJECT; }
+    bool IsArray() const { return _type == Type::ARRAY; }
 
-    bool AsBool(bool fallback = false) const { return type_ == Type::BOOL ? bool_ : fallback; }
-    double AsNumber(double fallback = 0) const { return type_ == Type::NUMBER ? number_ : fallback; }
-    float AsFloat(float fallback = 0) const { return type_ == Type::NUMBER ? static_cast<float>(number_) : fallback; }
+    bool AsBool(bool fallback = false) const { return _type == Type::BOOL ? _bool : fallback; }
+    double AsNumber(double fallback = 0) const { return _type == Type::NUMBER ? _number : fallback; }
+    float AsFloat(float fallback = 0) const { return _type == Type::NUMBER ? static_cast<float>(_number) : fallback; }
     /// Numbers outside the int range give the fallback.
     int AsInt(int fallback = 0) const;
     const std::string& AsString() const;
@@ -65,12 +65,12 @@ public:
     bool ToColor(Color& out) const;
 
 private:
-    Type type_ = Type::NUL;
-    bool bool_ = false;
-    double number_ = 0;
-    std::string string_;
-    Array array_;
-    Object object_;
+    Type _type = Type::NUL;
+    bool _bool = false;
+    double _number = 0;
+    std::string _string;
+    Array _array;
+    Object _object;
 };
 
 } // namespace engine

@@ -53,11 +53,11 @@ TemplateValue ToValue(const Json& j) {
 
 class Parser {
 public:
-    explicit Parser(std::string_view origin) : origin_(origin) {}
+    explicit Parser(std::string_view origin) : _origin(origin) {}
 
     bool Node(const Json& j, TemplateNode& out, const std::string& path, bool isRoot) {
         if (!j.is_object()) return Fail(path, "a node must be an object");
-        if (++nodes_ > TemplateLimits::kMaxNodes) return Fail(path, "too many nodes");
+        if (++_nodes > TemplateLimits::kMaxNodes) return Fail(path, "too many nodes");
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             if (key == "name" || key == "active" || key == "rect" || key == "components" || key == "children") continue;
@@ -104,7 +104,7 @@ public:
         return true;
     }
 
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const { return _error; }
 
 private:
     bool Rect(const Json& j, TemplateRect& rect, const std::string& path) {
@@ -143,13 +143,13 @@ private:
     }
 
     bool Fail(const std::string& path, const std::string& what) {
-        error_ = std::string(origin_) + ": " + (path.empty() ? "root" : path) + ": " + what;
+        _error = std::string(_origin) + ": " + (path.empty() ? "root" : path) + ": " + what;
         return false;
     }
 
-    std::string_view origin_;
-    std::string error_;
-    size_t nodes_ = 0;
+    std::string_view _origin;
+    std::string _error;
+    size_t _nodes = 0;
 };
 
 size_t CountNodes(const TemplateNode& node) {

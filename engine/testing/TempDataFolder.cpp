@@ -12,17 +12,17 @@
 namespace engine::testing {
 
 TempDataFolder::TempDataFolder(std::string_view prefix, std::string_view dataSubfolder)
-    : previousBase_(DataFolders::Base()) {
+    : _previousBase(DataFolders::Base()) {
     std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "_XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder " + pattern);
-    path_ = pattern;
-    DataFolders::SetBase(dataSubfolder.empty() ? path_ : path_ / dataSubfolder);
+    _path = pattern;
+    DataFolders::SetBase(dataSubfolder.empty() ? _path : _path / dataSubfolder);
 }
 
 TempDataFolder::~TempDataFolder() {
-    DataFolders::SetBase(previousBase_);
+    DataFolders::SetBase(_previousBase);
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    std::filesystem::remove_all(_path, ec);
 }
 
 } // namespace engine::testing

@@ -18,11 +18,11 @@ public:
     TempDataFolder& operator=(const TempDataFolder&) = delete;
 
     /// The folder made (not its data subfolder).
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const { return _path; }
 
 private:
-    std::filesystem::path path_;
-    std::filesystem::path previousBase_;
+    std::filesystem::path _path;
+    std::filesystem::path _previousBase;
 };
 
 } // namespace engine::testing

@@ -3,17 +3,17 @@
 
 namespace engine::testing {
 
-TestDriver::TestDriver(double fixedDeltaTime) : clock_(std::make_shared<ManualClock>()) {
+TestDriver::TestDriver(double fixedDeltaTime) : _clock(std::make_shared<ManualClock>()) {
     ApplicationConfig config;
-    config.clock = clock_;
+    config.clock = _clock;
     config.fixedDeltaTime = fixedDeltaTime;
     config.targetFrameRate = 0;
-    app_ = std::make_unique<Application>(config);
+    _app = std::make_unique<Application>(config);
 }
 
 void TestDriver::Frame(double dt) {
-    clock_->Advance(dt);
-    app_->Frame();
+    _clock->Advance(dt);
+    _app->Frame();
 }
 
 void TestDriver::Frames(int count, double dt) {
@@ -21,10 +21,10 @@ void TestDriver::Frames(int count, double dt) {
 }
 
 void TestDriver::RunFor(double seconds, double dt) {
-    double end = clock_->NowSeconds() + seconds - 1e-9;
-    while (clock_->NowSeconds() < end) Frame(dt);
+    double end = _clock->NowSeconds() + seconds - 1e-9;
+    while (_clock->NowSeconds() < end) Frame(dt);
 }
 
-SceneObject* TestDriver::Find(std::string_view path) { return app_->Scenes().FindObject(path); }
+SceneObject* TestDriver::Find(std::string_view path) { return _app->Scenes().FindObject(path); }
 
 } // namespace engine::testing

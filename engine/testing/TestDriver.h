@@ -12,35 +12,35 @@ namespace engine::testing {
 /// A clock that moves only when told.
 class ManualClock final : public IClock {
 public:
-    double NowSeconds() const override { return now_; }
-    void Advance(double seconds) { now_ += seconds; }
-    void Set(double seconds) { now_ = seconds; }
+    double NowSeconds() const override { return _now; }
+    void Advance(double seconds) { _now += seconds; }
+    void Set(double seconds) { _now = seconds; }
 
 private:
-    double now_ = 0;
+    double _now = 0;
 };
 
 /// A wall clock that stands still until set or advanced.
 class ManualWallClock final : public IWallClock {
 public:
-    explicit ManualWallClock(int64_t utcMicros = 0, int32_t offset = 0) : micros_(utcMicros), offset_(offset) {}
-    int64_t UtcMicros() const override { return micros_; }
-    int32_t LocalOffsetSeconds() const override { return offset_; }
-    void Set(int64_t micros) { micros_ = micros; }
-    void Advance(double seconds) { micros_ += static_cast<int64_t>(seconds * 1e6); }
-    void SetOffset(int32_t offset) { offset_ = offset; }
+    explicit ManualWallClock(int64_t utcMicros = 0, int32_t offset = 0) : _micros(utcMicros), _offset(offset) {}
+    int64_t UtcMicros() const override { return _micros; }
+    int32_t LocalOffsetSeconds() const override { return _offset; }
+    void Set(int64_t micros) { _micros = micros; }
+    void Advance(double seconds) { _micros += static_cast<int64_t>(seconds * 1e6); }
+    void SetOffset(int32_t offset) { _offset = offset; }
 
 private:
-    int64_t micros_;
-    int32_t offset_;
+    int64_t _micros;
+    int32_t _offset;
 };
 
 /// Owns an Application whose clock advances exactly by the steps asked for.
 class TestDriver {
 public:
     explicit TestDriver(double fixedDeltaTime = 0.02);
-    Application& App() { return *app_; }
-    ManualClock& Clock() { return *clock_; }
+    Application& App() { return *_app; }
+    ManualClock& Clock() { return *_clock; }
 
     /// Advances the clock by `dt` seconds and runs one frame.
     void Frame(double dt = 1.0 / 60.0);
@@ -59,8 +59,8 @@ public:
     SceneObject* Find(std::string_view path);
 
 private:
-    std::shared_ptr<ManualClock> clock_;
-    std::unique_ptr<Application> app_;
+    std::shared_ptr<ManualClock> _clock;
+    std::unique_ptr<Application> _app;
 };
 
 } // namespace engine::testing

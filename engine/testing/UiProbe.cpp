@@ -10,12 +10,12 @@
 
 namespace engine::testing {
 
-SceneObject* UiProbe::Find(std::string_view path) const { return driver_.Find(path); }
+SceneObject* UiProbe::Find(std::string_view path) const { return _driver.Find(path); }
 
 void UiProbe::Layout() const { Canvas::ForceUpdateCanvases(); }
 
 bool UiProbe::Fail(std::string message) {
-    error_ = std::move(message);
+    _error = std::move(message);
     return false;
 }
 
@@ -38,7 +38,7 @@ bool UiProbe::IsShown(std::string_view path) const {
 }
 
 bool UiProbe::Tap(std::string_view path) {
-    error_.clear();
+    _error.clear();
     SceneObject* o = Find(path);
     if (!o) return Fail("no object at " + std::string(path));
     if (!o->ActiveInHierarchy()) return Fail(std::string(path) + " is not active");
@@ -58,7 +58,7 @@ bool UiProbe::Tap(std::string_view path) {
 }
 
 bool UiProbe::TypeText(std::string_view path, std::string_view utf8) {
-    error_.clear();
+    _error.clear();
     auto* field = Get<InputField>(path);
     if (!field) return Fail("no input field at " + std::string(path));
     if (!field->IsInteractable()) return Fail(std::string(path) + " is not interactable");

@@ -15,7 +15,7 @@ class TestDriver;
 /// there, so a widget covered by another (or hidden, or not interactable) reports why it could not be tapped.
 class UiProbe {
 public:
-    explicit UiProbe(TestDriver& driver) : driver_(driver) {}
+    explicit UiProbe(TestDriver& driver) : _driver(driver) {}
 
     /// The object at a '/'-path from a root of any loaded scene.
     SceneObject* Find(std::string_view path) const;
@@ -36,12 +36,12 @@ public:
     bool IsShown(std::string_view path) const;
     /// Screen point (origin bottom-left) of the object's rectangle centre.
     Vector2 ScreenCenter(std::string_view path) const;
-    const std::string& LastError() const { return error_; }
+    const std::string& LastError() const { return _error; }
 
 private:
     bool Fail(std::string message);
-    TestDriver& driver_;
-    std::string error_;
+    TestDriver& _driver;
+    std::string _error;
 };
 
 } // namespace engine::testing

@@ -21,16 +21,16 @@ void WarnOnce(std::string_view composite, std::string_view problem) {
 bool FormatArg::AppendTo(std::string& out, std::string_view format) const {
     std::string text;
     bool ok = true;
-    switch (kind_) {
-    case Kind::Int: ok = FormatInteger(i_, format, text); break;
-    case Kind::UInt: ok = FormatUnsigned(u_, format, text); break;
-    case Kind::Float: ok = FormatFloat(f_, format, text); break;
-    case Kind::Double: ok = FormatDouble(d_, format, text); break;
-    case Kind::Bool: text = i_ ? "True" : "False"; break;
-    case Kind::Text: out.append(text_); return true;
+    switch (_kind) {
+    case Kind::Int: ok = FormatInteger(_i, format, text); break;
+    case Kind::UInt: ok = FormatUnsigned(_u, format, text); break;
+    case Kind::Float: ok = FormatFloat(_f, format, text); break;
+    case Kind::Double: ok = FormatDouble(_d, format, text); break;
+    case Kind::Bool: text = _i ? "True" : "False"; break;
+    case Kind::Text: out.append(_text); return true;
     case Kind::Custom:
         try {
-            text = customFormat_(custom_, format);
+            text = _customFormat(_custom, format);
         } catch (const std::exception& e) {
             Log::Exception(e, "FormatValue");
             return false;

@@ -19,43 +19,43 @@ public:
 
     template <class T>
         requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_signed_v<T>)
-    FormatArg(T v) : kind_(Kind::Int), i_(v) {}
+    FormatArg(T v) : _kind(Kind::Int), _i(v) {}
     template <class T>
         requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && std::is_unsigned_v<T> && !std::is_same_v<T, char>)
-    FormatArg(T v) : kind_(Kind::UInt), u_(v) {}
+    FormatArg(T v) : _kind(Kind::UInt), _u(v) {}
     template <class T>
         requires std::is_enum_v<T>
-    FormatArg(T v) : kind_(Kind::Int), i_(static_cast<int64_t>(v)) {}
-    FormatArg(bool v) : kind_(Kind::Bool), i_(v) {}
-    FormatArg(float v) : kind_(Kind::Float), f_(v) {}
-    FormatArg(double v) : kind_(Kind::Double), d_(v) {}
-    FormatArg(std::string_view v) : kind_(Kind::Text), text_(v) {}
-    FormatArg(const std::string& v) : kind_(Kind::Text), text_(v) {}
-    FormatArg(const char* v) : kind_(Kind::Text), text_(v ? std::string_view(v) : std::string_view()) {}
+    FormatArg(T v) : _kind(Kind::Int), _i(static_cast<int64_t>(v)) {}
+    FormatArg(bool v) : _kind(Kind::Bool), _i(v) {}
+    FormatArg(float v) : _kind(Kind::Float), _f(v) {}
+    FormatArg(double v) : _kind(Kind::Double), _d(v) {}
+    FormatArg(std::string_view v) : _kind(Kind::Text), _text(v) {}
+    FormatArg(const std::string& v) : _kind(Kind::Text), _text(v) {}
+    FormatArg(const char* v) : _kind(Kind::Text), _text(v ? std::string_view(v) : std::string_view()) {}
     template <class T>
         requires requires(const T& t, std::string_view f) {
             { FormatValue(t, f) } -> std::convertible_to<std::string>;
         }
     FormatArg(const T& v)
-        : kind_(Kind::Custom), custom_(&v), customFormat_([](const void* p, std::string_view f) {
+        : _kind(Kind::Custom), _custom(&v), _customFormat([](const void* p, std::string_view f) {
               return std::string(FormatValue(*static_cast<const T*>(p), f));
           }) {}
 
-    Kind GetKind() const { return kind_; }
+    Kind GetKind() const { return _kind; }
     /// Appends the argument's text under `format`; false when the format does not apply (the default form is written).
     bool AppendTo(std::string& out, std::string_view format) const;
 
 private:
-    Kind kind_;
+    Kind _kind;
     union {
-        int64_t i_;
-        uint64_t u_;
-        float f_;
-        double d_;
+        int64_t _i;
+        uint64_t _u;
+        float _f;
+        double _d;
     };
-    std::string_view text_;
-    const void* custom_ = nullptr;
-    std::string (*customFormat_)(const void*, std::string_view) = nullptr;
+    std::string_view _text;
+    const void* _custom = nullptr;
+    std::string (*_customFormat)(const void*, std::string_view) = nullptr;
 };
 
 /// Formats `composite` with `args`. "{{" and "}}" are braces. A placeholder with an index beyond the arguments,

@@ -16,12 +16,12 @@ RectTransform* UiBehaviour::GetRectTransform() const { return dynamic_cast<RectT
 Canvas* UiBehaviour::GetCanvas() const { return Owner().GetComponentInParent<Canvas>(); }
 
 void Canvas::SetRenderMode(RenderMode mode) {
-    renderMode_ = mode;
+    _renderMode = mode;
     ui::MarkLayoutDirty();
 }
 
 bool Canvas::IsRootCanvas() const {
-    if (overrideSorting_) return true;
+    if (_overrideSorting) return true;
     for (SceneObject* p = Owner().Parent(); p; p = p->Parent()) {
         if (p->GetComponent<Canvas>()) return false;
     }
@@ -30,7 +30,7 @@ bool Canvas::IsRootCanvas() const {
 
 Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
-    for (SceneObject* p = Owner().Parent(); p && !root->overrideSorting_; p = p->Parent()) {
+    for (SceneObject* p = Owner().Parent(); p && !root->_overrideSorting; p = p->Parent()) {
         if (auto* c = p->GetComponent<Canvas>()) root = c;
     }
     return root;
@@ -46,12 +46,12 @@ const ICameraProjection* Canvas::ProjectionForDrawing() const {
             }
         }
     }
-    return root->renderMode_ == RenderMode::WORLD_SPACE ? root->camera_ : nullptr;
+    return root->_renderMode == RenderMode::WORLD_SPACE ? root->_camera : nullptr;
 }
 
 bool Canvas::UpdateRootRect() {
-    if (renderMode_ == RenderMode::WORLD_SPACE) {
-        scaleFactor_ = 1;
+    if (_renderMode == RenderMode::WORLD_SPACE) {
+        _scaleFactor = 1;
         return false;
     }
     // A nested canvas with override sorting keeps its place in its parent's rectangle.
@@ -66,7 +66,7 @@ bool Canvas::UpdateRootRect() {
     auto* scaler = GetComponent<CanvasScaler>();
     float s = scaler && scaler->IsActiveAndEnabled() ? scaler->ComputeScaleFactor(w, h) : 1.0f;
     if (!(s > 0) || !std::isfinite(s)) s = 1;
-    scaleFactor_ = s;
+    _scaleFactor = s;
     Vector2 size{static_cast<float>(w) / s, static_cast<float>(h) / s};
     if (rt->AnchorMin() != Vector2{0.5f, 0.5f} || rt->AnchorMax() != Vector2{0.5f, 0.5f}) rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     if (rt->Pivot() != Vector2{0.5f, 0.5f}) rt->SetPivot({0.5f, 0.5f});
@@ -99,45 +99,45 @@ void Canvas::OnDisable() {
 }
 
 void CanvasScaler::SetReferenceResolution(Vector2 r) {
-    reference_ = {r.x > 0 ? r.x : 1, r.y > 0 ? r.y : 1};
+    _reference = {r.x > 0 ? r.x : 1, r.y > 0 ? r.y : 1};
     ui::MarkLayoutDirty();
 }
 
 void CanvasScaler::SetMatchWidthOrHeight(float m) {
-    matchWidthOrHeight_ = std::clamp(m, 0.0f, 1.0f);
+    _matchWidthOrHeight = std::clamp(m, 0.0f, 1.0f);
     ui::MarkLayoutDirty();
 }
 
 float CanvasScaler::ComputeScaleFactor(int screenWidth, int screenHeight) const {
-    switch (mode_) {
-    case ScaleMode::CONSTANT_PIXEL_SIZE: return constantScale_;
+    switch (_mode) {
+    case ScaleMode::CONSTANT_PIXEL_SIZE: return _constantScale;
     case ScaleMode::CONSTANT_PHYSICAL_SIZE: return ScreenSize::Dpi() / 96.0f;
     case ScaleMode::SCALE_WITH_SCREEN_SIZE: break;
     }
     float sw = static_cast<float>(std::max(screenWidth, 1));
     float sh = static_cast<float>(std::max(screenHeight, 1));
-    switch (match_) {
+    switch (_match) {
     case ScreenMatchMode::MATCH_WIDTH_OR_HEIGHT: {
         // Blend in log space so that 0.5 gives the geometric mean of the two ratios.
-        float logWidth = std::log2(sw / reference_.x);
-        float logHeight = std::log2(sh / reference_.y);
-        return std::pow(2.0f, logWidth + (logHeight - logWidth) * matchWidthOrHeight_);
+        float logWidth = std::log2(sw / _reference.x);
+        float logHeight = std::log2(sh / _reference.y);
+        return std::pow(2.0f, logWidth + (logHeight - logWidth) * _matchWidthOrHeight);
     }
-    case ScreenMatchMode::EXPAND: return std::min(sw / reference_.x, sh / reference_.y);
-    case ScreenMatchMode::SHRINK: return std::max(sw / reference_.x, sh / reference_.y);
+    case ScreenMatchMode::EXPAND: return std::min(sw / _reference.x, sh / _reference.y);
+    case ScreenMatchMode::SHRINK: return std::max(sw / _reference.x, sh / _reference.y);
     }
     return 1;
 }
 
-void CanvasGroup::SetAlpha(float a) { alpha_ = std::clamp(a, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float a) { _alpha = std::clamp(a, 0.0f, 1.0f); }
 
 float CanvasGroup::EffectiveAlpha(const SceneObject& object) {
     float alpha = 1;
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         auto* g = o->GetComponent<CanvasGroup>();
         if (!g || !g->IsActiveAndEnabled()) continue;
-        alpha *= g->alpha_;
-        if (g->ignoreParentGroups_) break;
+        alpha *= g->_alpha;
+        if (g->_ignoreParentGroups) break;
     }
     return alpha;
 }
@@ -146,8 +146,8 @@ bool CanvasGroup::AllowsRaycasts(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         auto* g = o->GetComponent<CanvasGroup>();
         if (!g || !g->IsActiveAndEnabled()) continue;
-        if (!g->blocksRaycasts_) return false;
-        if (g->ignoreParentGroups_) break;
+        if (!g->_blocksRaycasts) return false;
+        if (g->_ignoreParentGroups) break;
     }
     return true;
 }
@@ -156,8 +156,8 @@ bool CanvasGroup::AllowsInteraction(const SceneObject& object) {
     for (const SceneObject* o = &object; o; o = o->Parent()) {
         auto* g = o->GetComponent<CanvasGroup>();
         if (!g || !g->IsActiveAndEnabled()) continue;
-        if (!g->interactable_) return false;
-        if (g->ignoreParentGroups_) break;
+        if (!g->_interactable) return false;
+        if (g->_ignoreParentGroups) break;
     }
     return true;
 }

@@ -12,10 +12,10 @@ class ContentSizeFitter : public UiBehaviour, public ILayoutSelfController {
 public:
     enum class FitMode : uint8_t { UNCONSTRAINED = 0, MIN_SIZE = 1, PREFERRED_SIZE = 2 };
 
-    FitMode HorizontalFit() const { return horizontal_; }
-    void SetHorizontalFit(FitMode m) { horizontal_ = m; ui::MarkLayoutDirty(); }
-    FitMode VerticalFit() const { return vertical_; }
-    void SetVerticalFit(FitMode m) { vertical_ = m; ui::MarkLayoutDirty(); }
+    FitMode HorizontalFit() const { return _horizontal; }
+    void SetHorizontalFit(FitMode m) { _horizontal = m; ui::MarkLayoutDirty(); }
+    FitMode VerticalFit() const { return _vertical; }
+    void SetVerticalFit(FitMode m) { _vertical = m; ui::MarkLayoutDirty(); }
 
     void SetLayoutHorizontal() override;
     void SetLayoutVertical() override;
@@ -26,8 +26,8 @@ protected:
     void FitAlongAxis(int axis);
 
 private:
-    FitMode horizontal_ = FitMode::UNCONSTRAINED;
-    FitMode vertical_ = FitMode::UNCONSTRAINED;
+    FitMode _horizontal = FitMode::UNCONSTRAINED;
+    FitMode _vertical = FitMode::UNCONSTRAINED;
 };
 
 /// Keeps the rectangle at a width-to-height ratio, by one side or against the parent.
@@ -37,11 +37,11 @@ public:
         NONE = 0, WIDTH_CONTROLS_HEIGHT = 1, HEIGHT_CONTROLS_WIDTH = 2, FIT_IN_PARENT = 3, ENVELOPE_PARENT = 4
     };
 
-    AspectMode GetAspectMode() const { return mode_; }
-    void SetAspectMode(AspectMode m) { mode_ = m; ui::MarkLayoutDirty(); }
+    AspectMode GetAspectMode() const { return _mode; }
+    void SetAspectMode(AspectMode m) { _mode = m; ui::MarkLayoutDirty(); }
     /// Width over height; kept above 0.001.
-    float AspectRatio() const { return ratio_; }
-    void SetAspectRatio(float r) { ratio_ = r < 0.001f ? 0.001f : r; ui::MarkLayoutDirty(); }
+    float AspectRatio() const { return _ratio; }
+    void SetAspectRatio(float r) { _ratio = r < 0.001f ? 0.001f : r; ui::MarkLayoutDirty(); }
 
     void SetLayoutHorizontal() override { Apply(); }
     void SetLayoutVertical() override { Apply(); }
@@ -51,8 +51,8 @@ protected:
 
 private:
     void Apply();
-    AspectMode mode_ = AspectMode::NONE;
-    float ratio_ = 1;
+    AspectMode _mode = AspectMode::NONE;
+    float _ratio = 1;
 };
 
 } // namespace engine

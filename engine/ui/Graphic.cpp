@@ -63,16 +63,16 @@ bool Graphic::Raycast(Vector2 screen, const ICameraProjection* camera) const {
 }
 
 void Image::SetSprite(std::string name) {
-    if (name == sprite_) return;
-    sprite_ = std::move(name);
+    if (name == _sprite) return;
+    _sprite = std::move(name);
     SetLayoutDirty();
 }
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) { _fillAmount = std::clamp(amount, 0.0f, 1.0f); }
 
 std::optional<Vector2> Image::NativeSize() const {
-    if (sprite_.empty() || !SpriteSizes()) return std::nullopt;
-    return SpriteSizes()(sprite_);
+    if (_sprite.empty() || !SpriteSizes()) return std::nullopt;
+    return SpriteSizes()(_sprite);
 }
 
 void Image::SetNativeSize() {
@@ -105,13 +105,13 @@ void Image::PopulateDrawList(UiDrawContext& context) const {
     if (c.a <= 0) return;
     engine::Rect r = context.ScreenRect(*rt);
     if (r.width <= 0 || r.height <= 0) return;
-    if (type_ == Type::FILLED && fillAmount_ <= 0) return;
-    if (sprite_.empty() && type_ != Type::FILLED) {
+    if (_type == Type::FILLED && _fillAmount <= 0) return;
+    if (_sprite.empty() && _type != Type::FILLED) {
         DrawCommand& cmd = context.list.AddRect(r, c);
         cmd.rotation = context.ScreenRotation(*rt);
         return;
     }
-    if (preserveAspect_) {
+    if (_preserveAspect) {
         if (auto native = NativeSize(); native && native->x > 0 && native->y > 0) {
             float aspect = native->x / native->y;
             if (r.width / r.height > aspect) {
@@ -125,13 +125,13 @@ void Image::PopulateDrawList(UiDrawContext& context) const {
             }
         }
     }
-    DrawCommand& cmd = context.list.AddImage(r, sprite_, c);
-    cmd.uv = uv_;
+    DrawCommand& cmd = context.list.AddImage(r, _sprite, c);
+    cmd.uv = _uv;
     cmd.rotation = context.ScreenRotation(*rt);
-    if (type_ == Type::FILLED && fillAmount_ < 1) {
-        cmd.fillAmount = fillAmount_;
-        cmd.fillOrigin = static_cast<uint8_t>(std::clamp(fillOrigin_, 0, 1));
-        switch (fillMethod_) {
+    if (_type == Type::FILLED && _fillAmount < 1) {
+        cmd.fillAmount = _fillAmount;
+        cmd.fillOrigin = static_cast<uint8_t>(std::clamp(_fillOrigin, 0, 1));
+        switch (_fillMethod) {
         case FillMethod::HORIZONTAL: cmd.fill = FillKind::HORIZONTAL; break;
         case FillMethod::VERTICAL: cmd.fill = FillKind::VERTICAL; break;
         default: cmd.fill = FillKind::RADIAL_360; break;

@@ -37,21 +37,21 @@ struct UiDrawContext {
 /// The base draws nothing: an invisible graphic that still catches pointers.
 class Graphic : public UiBehaviour {
 public:
-    Color GetColor() const { return color_; }
-    void SetColor(Color c) { color_ = c; }
+    Color GetColor() const { return _color; }
+    void SetColor(Color c) { _color = c; }
     /// The widget-state tint (a pressed or disabled button), multiplied into the drawn colour.
-    Color Tint() const { return tint_; }
-    void SetTint(Color t) { tint_ = t; }
+    Color Tint() const { return _tint; }
+    void SetTint(Color t) { _tint = t; }
     /// The colour drawn: the colour times the tint.
-    Color DrawColor() const { return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a}; }
+    Color DrawColor() const { return {_color.r * _tint.r, _color.g * _tint.g, _color.b * _tint.b, _color.a * _tint.a}; }
     /// Sets the alpha of the colour only.
-    void SetAlpha(float a) { color_.a = a; }
+    void SetAlpha(float a) { _color.a = a; }
     /// Whether pointer raycasts can hit this graphic.
-    bool RaycastTarget() const { return raycastTarget_; }
-    void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+    bool RaycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool on) { _raycastTarget = on; }
     /// Inverted masking: drawn only outside the nearest mask above (a cut-out), instead of only inside it.
-    bool MaskInverted() const { return maskInverted_; }
-    void SetMaskInverted(bool on) { maskInverted_ = on; }
+    bool MaskInverted() const { return _maskInverted; }
+    void SetMaskInverted(bool on) { _maskInverted = on; }
 
     /// Whether `screen` hits this graphic; the base tests the rectangle.
     virtual bool Raycast(Vector2 screen, const ICameraProjection* camera) const;
@@ -65,10 +65,10 @@ protected:
     void OnDisable() override { ui::MarkLayoutDirty(); }
 
 private:
-    Color color_ = Color::White();
-    Color tint_ = Color::White();
-    bool raycastTarget_ = true;
-    bool maskInverted_ = false;
+    Color _color = Color::White();
+    Color _tint = Color::White();
+    bool _raycastTarget = true;
+    bool _maskInverted = false;
 };
 
 /// A sprite (by name) stretched over the rectangle, tinted, optionally filled in part.
@@ -78,22 +78,22 @@ public:
     enum class Type : uint8_t { SIMPLE = 0, SLICED = 1, TILED = 2, FILLED = 3 };
     enum class FillMethod : uint8_t { HORIZONTAL = 0, VERTICAL = 1, RADIAL_90 = 2, RADIAL_180 = 3, RADIAL_360 = 4 };
 
-    const std::string& Sprite() const { return sprite_; }
+    const std::string& Sprite() const { return _sprite; }
     void SetSprite(std::string name);
-    Type GetType() const { return type_; }
-    void SetType(Type t) { type_ = t; }
-    FillMethod GetFillMethod() const { return fillMethod_; }
-    void SetFillMethod(FillMethod m) { fillMethod_ = m; }
+    Type GetType() const { return _type; }
+    void SetType(Type t) { _type = t; }
+    FillMethod GetFillMethod() const { return _fillMethod; }
+    void SetFillMethod(FillMethod m) { _fillMethod = m; }
     /// 0..1, clamped.
-    float FillAmount() const { return fillAmount_; }
+    float FillAmount() const { return _fillAmount; }
     void SetFillAmount(float amount);
-    int FillOrigin() const { return fillOrigin_; }
-    void SetFillOrigin(int origin) { fillOrigin_ = origin; }
+    int FillOrigin() const { return _fillOrigin; }
+    void SetFillOrigin(int origin) { _fillOrigin = origin; }
     /// Part of the texture shown, 0..1 coordinates (a scrolling or cropped image).
-    engine::Rect UvRect() const { return uv_; }
-    void SetUvRect(engine::Rect uv) { uv_ = uv; }
-    bool PreserveAspect() const { return preserveAspect_; }
-    void SetPreserveAspect(bool on) { preserveAspect_ = on; }
+    engine::Rect UvRect() const { return _uv; }
+    void SetUvRect(engine::Rect uv) { _uv = uv; }
+    bool PreserveAspect() const { return _preserveAspect; }
+    void SetPreserveAspect(bool on) { _preserveAspect = on; }
 
     /// The sprite's own pixel size, when the sprite resolver knows it.
     std::optional<Vector2> NativeSize() const;
@@ -110,13 +110,13 @@ public:
     float MinHeight() const override { return 0; }
 
 private:
-    std::string sprite_;
-    Type type_ = Type::SIMPLE;
-    FillMethod fillMethod_ = FillMethod::RADIAL_360;
-    float fillAmount_ = 1;
-    int fillOrigin_ = 0;
-    engine::Rect uv_{0, 0, 1, 1};
-    bool preserveAspect_ = false;
+    std::string _sprite;
+    Type _type = Type::SIMPLE;
+    FillMethod _fillMethod = FillMethod::RADIAL_360;
+    float _fillAmount = 1;
+    int _fillOrigin = 0;
+    engine::Rect _uv{0, 0, 1, 1};
+    bool _preserveAspect = false;
 };
 
 } // namespace engine

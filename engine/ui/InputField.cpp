@@ -21,49 +21,49 @@ std::string Cut(std::string s, int limit) {
 } // namespace
 
 void InputField::SetCharacterLimit(int n) {
-    limit_ = n < 0 ? 0 : n;
-    Set(text_, false);
+    _limit = n < 0 ? 0 : n;
+    Set(_text, false);
 }
 
 void InputField::SetTextComponent(Label* label) {
-    textComponent_ = label;
+    _textComponent = label;
     Refresh();
 }
 
 void InputField::SetPlaceholder(Graphic* g) {
-    placeholder_ = g;
+    _placeholder = g;
     Refresh();
 }
 
 void InputField::Set(std::string text, bool notify) {
-    text = Cut(std::move(text), limit_);
-    if (lineType_ == LineType::SINGLE_LINE) std::erase(text, '\n');
-    bool changed = text != text_;
-    text_ = std::move(text);
+    text = Cut(std::move(text), _limit);
+    if (_lineType == LineType::SINGLE_LINE) std::erase(text, '\n');
+    bool changed = text != _text;
+    _text = std::move(text);
     Refresh();
-    if (changed && notify) onValueChanged_.Invoke(text_);
+    if (changed && notify) _onValueChanged.Invoke(_text);
 }
 
 void InputField::SetText(std::string text) { Set(std::move(text), true); }
 void InputField::SetTextWithoutNotify(std::string text) { Set(std::move(text), false); }
 
 void InputField::Refresh() {
-    if (Label* label = textComponent_.Get()) label->SetLiteralText(text_);
-    if (Graphic* p = placeholder_.Get()) p->SetEnabled(text_.empty());
+    if (Label* label = _textComponent.Get()) label->SetLiteralText(_text);
+    if (Graphic* p = _placeholder.Get()) p->SetEnabled(_text.empty());
 }
 
 void InputField::AppendText(std::string_view utf8) {
-    std::string text = text_;
+    std::string text = _text;
     int count = static_cast<int>(CodePointCount(text));
     size_t pos = 0;
     while (pos < utf8.size()) {
         char32_t c = ReadCodePoint(utf8, pos);
         if (c == '\r') c = '\n';
-        if (c == '\n' && lineType_ == LineType::SINGLE_LINE) continue;
+        if (c == '\n' && _lineType == LineType::SINGLE_LINE) continue;
         if (c != '\n' && (c < 0x20 || c == 0x7F)) continue;
-        if (limit_ > 0 && count >= limit_) break;
-        if (validator_) {
-            c = validator_(text, count, c);
+        if (_limit > 0 && count >= _limit) break;
+        if (_validator) {
+            c = _validator(text, count, c);
             if (c == 0) continue;
         }
         AppendUtf8(text, c);
@@ -73,22 +73,22 @@ void InputField::AppendText(std::string_view utf8) {
 }
 
 void InputField::Backspace() {
-    if (text_.empty()) return;
-    size_t end = text_.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
-    Set(text_.substr(0, end), true);
+    if (_text.empty()) return;
+    size_t end = _text.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(_text[end]) & 0xC0) == 0x80) --end;
+    Set(_text.substr(0, end), true);
 }
 
 void InputField::ActivateInputField() {
     if (!IsInteractable()) return;
     UiSystem::Get().SetSelected(&Owner());
-    focused_ = true;
+    _focused = true;
 }
 
 void InputField::EndEdit() {
-    if (!focused_) return;
-    focused_ = false;
-    onEndEdit_.Invoke(text_);
+    if (!_focused) return;
+    _focused = false;
+    _onEndEdit.Invoke(_text);
 }
 
 void InputField::DeactivateInputField() {
@@ -102,21 +102,21 @@ void InputField::DeactivateInputField() {
 void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
 
 void InputField::OnSelect() {
-    if (IsInteractable()) focused_ = true;
+    if (IsInteractable()) _focused = true;
 }
 
 void InputField::OnDeselect() { EndEdit(); }
 
 void InputField::OnUpdate() {
-    if (!focused_) return;
+    if (!_focused) return;
     std::string typed = Input::TakeUiText();
     if (!typed.empty()) AppendText(typed);
     for (KeyCode key : Input::TakeUiKeys()) {
-        if (!focused_) break;
+        if (!_focused) break;
         if (key == KeyCode::BACKSPACE) {
             Backspace();
         } else if (key == KeyCode::RETURN) {
-            if (lineType_ == LineType::SINGLE_LINE) DeactivateInputField();
+            if (_lineType == LineType::SINGLE_LINE) DeactivateInputField();
             else AppendText("\n");
         } else if (key == KeyCode::ESCAPE) {
             DeactivateInputField();

@@ -20,26 +20,26 @@ public:
     /// Returns the character to insert for `added` at `charIndex` of `text`, or 0 to refuse it.
     using Validator = std::function<char32_t(const std::string& text, int charIndex, char32_t added)>;
 
-    const std::string& Text() const { return text_; }
+    const std::string& Text() const { return _text; }
     /// Sets the text (cut to the character limit) and raises the change event when it changed.
     void SetText(std::string text);
     void SetTextWithoutNotify(std::string text);
     /// Most code points the field holds; 0 for no limit.
-    int CharacterLimit() const { return limit_; }
+    int CharacterLimit() const { return _limit; }
     void SetCharacterLimit(int n);
-    LineType GetLineType() const { return lineType_; }
-    void SetLineType(LineType t) { lineType_ = t; }
-    Label* TextComponent() const { return textComponent_.Get(); }
+    LineType GetLineType() const { return _lineType; }
+    void SetLineType(LineType t) { _lineType = t; }
+    Label* TextComponent() const { return _textComponent.Get(); }
     void SetTextComponent(Label* label);
     /// Shown while the text is empty.
-    Graphic* Placeholder() const { return placeholder_.Get(); }
+    Graphic* Placeholder() const { return _placeholder.Get(); }
     void SetPlaceholder(Graphic* g);
-    void SetValidator(Validator v) { validator_ = std::move(v); }
+    void SetValidator(Validator v) { _validator = std::move(v); }
 
-    Signal<const std::string&>& OnValueChanged() { return onValueChanged_; }
-    Signal<const std::string&>& OnEndEdit() { return onEndEdit_; }
+    Signal<const std::string&>& OnValueChanged() { return _onValueChanged; }
+    Signal<const std::string&>& OnEndEdit() { return _onEndEdit; }
 
-    bool IsFocused() const { return focused_; }
+    bool IsFocused() const { return _focused; }
     void ActivateInputField();
     void DeactivateInputField();
     /// Types `utf8` as the keyboard would: each character passes the validator and the limit.
@@ -60,15 +60,15 @@ private:
     void Set(std::string text, bool notify);
     void Refresh();
     void EndEdit();
-    std::string text_;
-    int limit_ = 0;
-    LineType lineType_ = LineType::SINGLE_LINE;
-    Ref<Label> textComponent_;
-    Ref<Graphic> placeholder_;
-    Validator validator_;
-    Signal<const std::string&> onValueChanged_;
-    Signal<const std::string&> onEndEdit_;
-    bool focused_ = false;
+    std::string _text;
+    int _limit = 0;
+    LineType _lineType = LineType::SINGLE_LINE;
+    Ref<Label> _textComponent;
+    Ref<Graphic> _placeholder;
+    Validator _validator;
+    Signal<const std::string&> _onValueChanged;
+    Signal<const std::string&> _onEndEdit;
+    bool _focused = false;
 };
 
 } // namespace engine

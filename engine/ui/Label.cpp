@@ -9,74 +9,74 @@
 namespace engine {
 
 void Label::SetText(std::string text) {
-    if (text == text_) return;
-    text_ = std::move(text);
+    if (text == _text) return;
+    _text = std::move(text);
     Invalidate();
 }
 
 void Label::SetLiteralText(std::string text) {
-    if (richText_) {
-        richText_ = false;
+    if (_richText) {
+        _richText = false;
         Invalidate();
     }
     SetText(std::move(text));
 }
 
-std::string Label::ShownText() const { return StripRichText(text_, richText_); }
+std::string Label::ShownText() const { return StripRichText(_text, _richText); }
 
 void Label::SetFontSize(int size) {
     size = std::clamp(size, 1, 1000);
-    if (size == fontSize_) return;
-    fontSize_ = size;
+    if (size == _fontSize) return;
+    _fontSize = size;
     Invalidate();
 }
 
 void Label::Invalidate() {
-    layoutValid_ = false;
-    preferredWidth_ = -1;
+    _layoutValid = false;
+    _preferredWidth = -1;
     SetLayoutDirty();
 }
 
 std::string Label::SpriteName(int index) const {
-    if (index >= 0 && static_cast<size_t>(index) < spriteNames_.size()) return spriteNames_[static_cast<size_t>(index)];
-    return spriteAsset_ + "_" + std::to_string(index);
+    if (index >= 0 && static_cast<size_t>(index) < _spriteNames.size()) return _spriteNames[static_cast<size_t>(index)];
+    return _spriteAsset + "_" + std::to_string(index);
 }
 
 RichTextStyle Label::BaseStyle(int size) const {
     RichTextStyle s;
     s.size = static_cast<float>(size);
     s.color = GetColor();
-    s.bold = fontStyle_ == FontStyle::BOLD || fontStyle_ == FontStyle::BOLD_AND_ITALIC;
-    s.italic = fontStyle_ == FontStyle::ITALIC || fontStyle_ == FontStyle::BOLD_AND_ITALIC;
+    s.bold = _fontStyle == FontStyle::BOLD || _fontStyle == FontStyle::BOLD_AND_ITALIC;
+    s.italic = _fontStyle == FontStyle::ITALIC || _fontStyle == FontStyle::BOLD_AND_ITALIC;
     return s;
 }
 
 TextLayout Label::Compute(int size, float wrapWidth) const {
-    auto spans = ParseRichText(text_, BaseStyle(size), richText_);
-    return LayoutRichText(spans, wrapWidth, lineSpacing_, CurrentTextMeasurer());
+    auto spans = ParseRichText(_text, BaseStyle(size), _richText);
+    return LayoutRichText(spans, wrapWidth, _lineSpacing, CurrentTextMeasurer());
 }
 
 int Label::ResolvedFontSize() const {
     GetLayout();
-    return layoutSize_;
+    return _layoutSize;
 }
 
 const TextLayout& Label::GetLayout() const {
     RectTransform* rt = GetRectTransform();
     Vector2 size = rt ? rt->RectSize() : Vector2{};
-    float wrap = hOverflow_ == HorizontalWrapMode::WRAP ? std::max(size.x, 0.0f) : 0.0f;
-    if (hOverflow_ == HorizontalWrapMode::WRAP && wrap <= 0) wrap = 0.0001f;
+    float wrap = _hOverflow == HorizontalWrapMode::WRAP ? std::max(size.x, 0.0f) : 0.0f;
+    if (_hOverflow == HorizontalWrapMode::WRAP && wrap <= 0) wrap = 0.0001f;
     const void* measurer = &CurrentTextMeasurer();
-    if (layoutValid_ && layoutWidth_ == wrap && layoutMeasurer_ == measurer && layoutColor_ == GetColor()) return layout_;
-    int fontSize = fontSize_;
-    if (bestFit_) {
+    if (_layoutValid && _layoutWidth == wrap && _layoutMeasurer == measurer && _layoutColor == GetColor()) return _layout;
+    int fontSize = _fontSize;
+    if (_bestFit) {
         // The largest size in [min, max] whose layout fits the rectangle; the minimum when none fits.
-        int lo = std::min(bestMin_, bestMax_), hi = std::max(bestMin_, bestMax_);
+        int lo = std::min(_bestMin, _bestMax), hi = std::max(_bestMin, _bestMax);
         fontSize = lo;
         while (lo <= hi) {
             int mid = lo + (hi - lo) / 2;
             TextLayout l = Compute(mid, wrap);
-            if (l.size.y <= size.y + 0.001f && (hOverflow_ == HorizontalWrapMode::WRAP || l.size.x <= size.x + 0.001f)) {
+            if (l.size.y <= size.y + 0.001f && (_hOverflow == HorizontalWrapMode::WRAP || l.size.x <= size.x + 0.001f)) {
                 fontSize = mid;
                 lo = mid + 1;
             } else {
@@ -84,35 +84,35 @@ const TextLayout& Label::GetLayout() const {
             }
         }
     }
-    layout_ = Compute(fontSize, wrap);
-    layoutSize_ = fontSize;
-    layoutWidth_ = wrap;
-    layoutMeasurer_ = measurer;
-    layoutColor_ = GetColor();
-    layoutValid_ = true;
-    return layout_;
+    _layout = Compute(fontSize, wrap);
+    _layoutSize = fontSize;
+    _layoutWidth = wrap;
+    _layoutMeasurer = measurer;
+    _layoutColor = GetColor();
+    _layoutValid = true;
+    return _layout;
 }
 
 float Label::PreferredWidth() const {
     const void* measurer = &CurrentTextMeasurer();
-    if (preferredWidth_ < 0 || preferredMeasurer_ != measurer) {
-        preferredWidth_ = Compute(fontSize_, 0).size.x;
-        preferredMeasurer_ = measurer;
+    if (_preferredWidth < 0 || _preferredMeasurer != measurer) {
+        _preferredWidth = Compute(_fontSize, 0).size.x;
+        _preferredMeasurer = measurer;
     }
-    return preferredWidth_;
+    return _preferredWidth;
 }
 
 float Label::PreferredHeight() const {
-    if (bestFit_) return Compute(fontSize_, hOverflow_ == HorizontalWrapMode::WRAP ? std::max(GetRectTransform() ? GetRectTransform()->RectSize().x : 0.0f, 0.0001f) : 0).size.y;
+    if (_bestFit) return Compute(_fontSize, _hOverflow == HorizontalWrapMode::WRAP ? std::max(GetRectTransform() ? GetRectTransform()->RectSize().x : 0.0f, 0.0001f) : 0).size.y;
     return GetLayout().size.y;
 }
 
 void Label::PopulateDrawList(UiDrawContext& context) const {
     RectTransform* rt = GetRectTransform();
-    if (!rt || text_.empty()) return;
+    if (!rt || _text.empty()) return;
     const TextLayout& layout = GetLayout();
     engine::Rect box = rt->GetRect();
-    int a = static_cast<int>(alignment_);
+    int a = static_cast<int>(_alignment);
     float hAlign = static_cast<float>(a % 3) * 0.5f;
     float vAlign = static_cast<float>(a / 3) * 0.5f;
     float blockTop = (box.height - layout.size.y) * vAlign;
@@ -122,7 +122,7 @@ void Label::PopulateDrawList(UiDrawContext& context) const {
     for (const TextRun& run : layout.runs) {
         float lineWidth = layout.lineWidths[static_cast<size_t>(run.line)];
         float top = blockTop + run.rect.y;
-        if (vOverflow_ == VerticalWrapMode::TRUNCATE && (top + run.rect.height > box.height + 0.5f) && run.line > 0) continue;
+        if (_vOverflow == VerticalWrapMode::TRUNCATE && (top + run.rect.height > box.height + 0.5f) && run.line > 0) continue;
         float left = (box.width - lineWidth) * hAlign + run.rect.x;
         engine::Rect r{screen.x + left * scale, screen.y + top * scale, run.rect.width * scale, run.rect.height * scale};
         Color c = run.style.color;

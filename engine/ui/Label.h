@@ -17,37 +17,37 @@ public:
     enum class HorizontalWrapMode : uint8_t { WRAP = 0, OVERFLOW = 1 };
     enum class VerticalWrapMode : uint8_t { TRUNCATE = 0, OVERFLOW = 1 };
 
-    const std::string& Text() const { return text_; }
+    const std::string& Text() const { return _text; }
     void SetText(std::string text);
     /// Shows `text` without interpreting tags (turns rich text off for this label).
     void SetLiteralText(std::string text);
     /// The text as the player sees it: tags removed, sprites left out.
     std::string ShownText() const;
 
-    int FontSize() const { return fontSize_; }
+    int FontSize() const { return _fontSize; }
     void SetFontSize(int size);
-    FontStyle GetFontStyle() const { return fontStyle_; }
-    void SetFontStyle(FontStyle s) { fontStyle_ = s; Invalidate(); }
-    TextAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TextAlignment a) { alignment_ = a; }
-    float LineSpacing() const { return lineSpacing_; }
-    void SetLineSpacing(float s) { lineSpacing_ = s; Invalidate(); }
-    bool SupportRichText() const { return richText_; }
-    void SetSupportRichText(bool on) { richText_ = on; Invalidate(); }
-    HorizontalWrapMode HorizontalOverflow() const { return hOverflow_; }
-    void SetHorizontalOverflow(HorizontalWrapMode m) { hOverflow_ = m; Invalidate(); }
-    VerticalWrapMode VerticalOverflow() const { return vOverflow_; }
-    void SetVerticalOverflow(VerticalWrapMode m) { vOverflow_ = m; Invalidate(); }
+    FontStyle GetFontStyle() const { return _fontStyle; }
+    void SetFontStyle(FontStyle s) { _fontStyle = s; Invalidate(); }
+    TextAlignment Alignment() const { return _alignment; }
+    void SetAlignment(TextAlignment a) { _alignment = a; }
+    float LineSpacing() const { return _lineSpacing; }
+    void SetLineSpacing(float s) { _lineSpacing = s; Invalidate(); }
+    bool SupportRichText() const { return _richText; }
+    void SetSupportRichText(bool on) { _richText = on; Invalidate(); }
+    HorizontalWrapMode HorizontalOverflow() const { return _hOverflow; }
+    void SetHorizontalOverflow(HorizontalWrapMode m) { _hOverflow = m; Invalidate(); }
+    VerticalWrapMode VerticalOverflow() const { return _vOverflow; }
+    void SetVerticalOverflow(VerticalWrapMode m) { _vOverflow = m; Invalidate(); }
     /// Shrinks the font (down to the minimum) until the text fits the rectangle.
-    bool ResizeTextForBestFit() const { return bestFit_; }
-    void SetResizeTextForBestFit(bool on) { bestFit_ = on; Invalidate(); }
-    int ResizeTextMinSize() const { return bestMin_; }
-    void SetResizeTextMinSize(int s) { bestMin_ = s < 1 ? 1 : s; Invalidate(); }
-    int ResizeTextMaxSize() const { return bestMax_; }
-    void SetResizeTextMaxSize(int s) { bestMax_ = s < 1 ? 1 : s; Invalidate(); }
+    bool ResizeTextForBestFit() const { return _bestFit; }
+    void SetResizeTextForBestFit(bool on) { _bestFit = on; Invalidate(); }
+    int ResizeTextMinSize() const { return _bestMin; }
+    void SetResizeTextMinSize(int s) { _bestMin = s < 1 ? 1 : s; Invalidate(); }
+    int ResizeTextMaxSize() const { return _bestMax; }
+    void SetResizeTextMaxSize(int s) { _bestMax = s < 1 ? 1 : s; Invalidate(); }
     /// Names of the sprites that <sprite=N> shows; an index without a name shows "<asset>_<N>".
-    void SetSpriteNames(std::vector<std::string> names) { spriteNames_ = std::move(names); }
-    void SetSpriteAsset(std::string name) { spriteAsset_ = std::move(name); }
+    void SetSpriteNames(std::vector<std::string> names) { _spriteNames = std::move(names); }
+    void SetSpriteAsset(std::string name) { _spriteAsset = std::move(name); }
     std::string SpriteName(int index) const;
 
     /// The laid-out text for the current rectangle (lines, runs, size), measured with the current measurer.
@@ -72,29 +72,29 @@ private:
     RichTextStyle BaseStyle(int size) const;
     TextLayout Compute(int size, float wrapWidth) const;
 
-    std::string text_;
-    int fontSize_ = 14;
-    FontStyle fontStyle_ = FontStyle::NORMAL;
-    TextAlignment alignment_ = TextAlignment::UPPER_LEFT;
-    float lineSpacing_ = 1;
-    bool richText_ = true;
-    HorizontalWrapMode hOverflow_ = HorizontalWrapMode::WRAP;
-    VerticalWrapMode vOverflow_ = VerticalWrapMode::TRUNCATE;
-    bool bestFit_ = false;
-    int bestMin_ = 10;
-    int bestMax_ = 40;
-    std::vector<std::string> spriteNames_;
-    std::string spriteAsset_ = "sprite";
+    std::string _text;
+    int _fontSize = 14;
+    FontStyle _fontStyle = FontStyle::NORMAL;
+    TextAlignment _alignment = TextAlignment::UPPER_LEFT;
+    float _lineSpacing = 1;
+    bool _richText = true;
+    HorizontalWrapMode _hOverflow = HorizontalWrapMode::WRAP;
+    VerticalWrapMode _vOverflow = VerticalWrapMode::TRUNCATE;
+    bool _bestFit = false;
+    int _bestMin = 10;
+    int _bestMax = 40;
+    std::vector<std::string> _spriteNames;
+    std::string _spriteAsset = "sprite";
 
     // Cache of the last layout and its inputs.
-    mutable TextLayout layout_;
-    mutable bool layoutValid_ = false;
-    mutable float layoutWidth_ = -1;
-    mutable int layoutSize_ = 0;
-    mutable const void* layoutMeasurer_ = nullptr;
-    mutable Color layoutColor_;
-    mutable float preferredWidth_ = -1;
-    mutable const void* preferredMeasurer_ = nullptr;
+    mutable TextLayout _layout;
+    mutable bool _layoutValid = false;
+    mutable float _layoutWidth = -1;
+    mutable int _layoutSize = 0;
+    mutable const void* _layoutMeasurer = nullptr;
+    mutable Color _layoutColor;
+    mutable float _preferredWidth = -1;
+    mutable const void* _preferredMeasurer = nullptr;
 };
 
 } // namespace engine

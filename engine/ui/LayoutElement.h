@@ -9,33 +9,33 @@ namespace engine {
 /// Values below 0 mean "not set". Priority 1 by default, above the content's own 0.
 class LayoutElement : public UiBehaviour, public ILayoutElement, public ILayoutIgnorer {
 public:
-    bool IgnoreLayout() const override { return ignoreLayout_; }
-    void SetIgnoreLayout(bool on) { ignoreLayout_ = on; ui::MarkLayoutDirty(); }
-    float MinWidth() const override { return minWidth_; }
-    void SetMinWidth(float v) { minWidth_ = v; ui::MarkLayoutDirty(); }
-    float MinHeight() const override { return minHeight_; }
-    void SetMinHeight(float v) { minHeight_ = v; ui::MarkLayoutDirty(); }
-    float PreferredWidth() const override { return preferredWidth_; }
-    void SetPreferredWidth(float v) { preferredWidth_ = v; ui::MarkLayoutDirty(); }
-    float PreferredHeight() const override { return preferredHeight_; }
-    void SetPreferredHeight(float v) { preferredHeight_ = v; ui::MarkLayoutDirty(); }
-    float FlexibleWidth() const override { return flexibleWidth_; }
-    void SetFlexibleWidth(float v) { flexibleWidth_ = v; ui::MarkLayoutDirty(); }
-    float FlexibleHeight() const override { return flexibleHeight_; }
-    void SetFlexibleHeight(float v) { flexibleHeight_ = v; ui::MarkLayoutDirty(); }
-    int LayoutPriority() const override { return priority_; }
-    void SetLayoutPriority(int p) { priority_ = p; ui::MarkLayoutDirty(); }
+    bool IgnoreLayout() const override { return _ignoreLayout; }
+    void SetIgnoreLayout(bool on) { _ignoreLayout = on; ui::MarkLayoutDirty(); }
+    float MinWidth() const override { return _minWidth; }
+    void SetMinWidth(float v) { _minWidth = v; ui::MarkLayoutDirty(); }
+    float MinHeight() const override { return _minHeight; }
+    void SetMinHeight(float v) { _minHeight = v; ui::MarkLayoutDirty(); }
+    float PreferredWidth() const override { return _preferredWidth; }
+    void SetPreferredWidth(float v) { _preferredWidth = v; ui::MarkLayoutDirty(); }
+    float PreferredHeight() const override { return _preferredHeight; }
+    void SetPreferredHeight(float v) { _preferredHeight = v; ui::MarkLayoutDirty(); }
+    float FlexibleWidth() const override { return _flexibleWidth; }
+    void SetFlexibleWidth(float v) { _flexibleWidth = v; ui::MarkLayoutDirty(); }
+    float FlexibleHeight() const override { return _flexibleHeight; }
+    void SetFlexibleHeight(float v) { _flexibleHeight = v; ui::MarkLayoutDirty(); }
+    int LayoutPriority() const override { return _priority; }
+    void SetLayoutPriority(int p) { _priority = p; ui::MarkLayoutDirty(); }
 
 protected:
     void OnEnable() override { ui::MarkLayoutDirty(); }
     void OnDisable() override { ui::MarkLayoutDirty(); }
 
 private:
-    bool ignoreLayout_ = false;
-    float minWidth_ = -1, minHeight_ = -1;
-    float preferredWidth_ = -1, preferredHeight_ = -1;
-    float flexibleWidth_ = -1, flexibleHeight_ = -1;
-    int priority_ = 1;
+    bool _ignoreLayout = false;
+    float _minWidth = -1, _minHeight = -1;
+    float _preferredWidth = -1, _preferredHeight = -1;
+    float _flexibleWidth = -1, _flexibleHeight = -1;
+    int _priority = 1;
 };
 
 } // namespace engine

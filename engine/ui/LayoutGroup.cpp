@@ -16,7 +16,7 @@ float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 } // namespace
 
 void LayoutGroup::CollectChildren() {
-    rectChildren_.clear();
+    _rectChildren.clear();
     SceneObject& o = Owner();
     for (size_t i = 0; i < o.ChildCount(); ++i) {
         SceneObject* child = o.Child(i);
@@ -28,29 +28,29 @@ void LayoutGroup::CollectChildren() {
             Component* c = child->ComponentAt(k);
             if (auto* ig = dynamic_cast<ILayoutIgnorer*>(c); ig && c->IsActiveAndEnabled() && ig->IgnoreLayout()) ignore = true;
         }
-        if (!ignore) rectChildren_.push_back(rt);
+        if (!ignore) _rectChildren.push_back(rt);
     }
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() { CollectChildren(); }
 
 void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {
-    totalMin_[axis] = min;
-    totalPreferred_[axis] = preferred;
-    totalFlexible_[axis] = flexible;
+    _totalMin[axis] = min;
+    _totalPreferred[axis] = preferred;
+    _totalFlexible[axis] = flexible;
 }
 
 float LayoutGroup::AlignmentOnAxis(int axis) const {
-    int a = static_cast<int>(alignment_);
+    int a = static_cast<int>(_alignment);
     return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
 }
 
 float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding_.Horizontal() : padding_.Vertical());
+    float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? _padding.Horizontal() : _padding.Vertical());
     RectTransform* rt = GetRectTransform();
     float available = rt ? Axis(rt->RectSize(), axis) : 0;
     float surplus = available - required;
-    return static_cast<float>(axis == 0 ? padding_.left : padding_.top) + surplus * AlignmentOnAxis(axis);
+    return static_cast<float>(axis == 0 ? _padding.left : _padding.top) + surplus * AlignmentOnAxis(axis);
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos) {
@@ -63,7 +63,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
 
 void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform& child, int axis, float& min, float& preferred,
                                                     float& flexible) const {
-    if (!control_[axis]) {
+    if (!_control[axis]) {
         min = Axis(child.SizeDelta(), axis);
         preferred = min;
         flexible = 0;
@@ -72,14 +72,14 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform& child, int ax
         preferred = LayoutUtility::GetPreferredSize(child, axis);
         flexible = LayoutUtility::GetFlexibleSize(child, axis);
     }
-    if (forceExpand_[axis]) flexible = std::max(flexible, 1.0f);
+    if (_forceExpand[axis]) flexible = std::max(flexible, 1.0f);
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     float combinedPadding = static_cast<float>(axis == 0 ? Padding().Horizontal() : Padding().Vertical());
     float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
     bool alongOtherAxis = isVertical ^ (axis == 1);
-    for (RectTransform* child : rectChildren_) {
+    for (RectTransform* child : _rectChildren) {
         float min, preferred, flexible;
         GetChildSizes(*child, axis, min, preferred, flexible);
         if (alongOtherAxis) {
@@ -87,14 +87,14 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
             totalPreferred = std::max(preferred + combinedPadding, totalPreferred);
             totalFlexible = std::max(flexible, totalFlexible);
         } else {
-            totalMin += min + spacing_;
-            totalPreferred += preferred + spacing_;
+            totalMin += min + _spacing;
+            totalPreferred += preferred + _spacing;
             totalFlexible += flexible;
         }
     }
-    if (!alongOtherAxis && !rectChildren_.empty()) {
-        totalMin -= spacing_;
-        totalPreferred -= spacing_;
+    if (!alongOtherAxis && !_rectChildren.empty()) {
+        totalMin -= _spacing;
+        totalPreferred -= _spacing;
     }
     totalPreferred = std::max(totalMin, totalPreferred);
     SetLayoutInputForAxis(totalMin, totalPreferred, totalFlexible, axis);
@@ -107,8 +107,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float alignment = AlignmentOnAxis(axis);
     bool alongOtherAxis = isVertical ^ (axis == 1);
     float innerSize = size - static_cast<float>(axis == 0 ? Padding().Horizontal() : Padding().Vertical());
-    size_t count = rectChildren_.size();
-    auto childAt = [&](size_t i) { return rectChildren_[reverse_ ? count - 1 - i : i]; };
+    size_t count = _rectChildren.size();
+    auto childAt = [&](size_t i) { return _rectChildren[_reverse ? count - 1 - i : i]; };
     if (alongOtherAxis) {
         for (size_t i = 0; i < count; ++i) {
             RectTransform& child = *childAt(i);
@@ -116,7 +116,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
             GetChildSizes(child, axis, min, preferred, flexible);
             float required = std::clamp(innerSize, min, flexible > 0 ? std::max(min, size) : std::max(min, preferred));
             float start = StartOffset(axis, required);
-            if (control_[axis]) {
+            if (_control[axis]) {
                 SetChildAlongAxis(child, axis, start, required);
             } else {
                 float offsetInCell = (required - Axis(child.SizeDelta(), axis)) * alignment;
@@ -144,13 +144,13 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         float min, preferred, flexible;
         GetChildSizes(child, axis, min, preferred, flexible);
         float childSize = Lerp(min, preferred, minMaxLerp) + flexible * itemFlexibleMultiplier;
-        if (control_[axis]) {
+        if (_control[axis]) {
             SetChildAlongAxis(child, axis, pos, childSize);
         } else {
             float offsetInCell = (childSize - Axis(child.SizeDelta(), axis)) * alignment;
             SetChildAlongAxis(child, axis, pos + offsetInCell);
         }
-        pos += childSize + spacing_;
+        pos += childSize + _spacing;
     }
 }
 
@@ -172,35 +172,35 @@ void VerticalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, true); }
 
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
-    int count = static_cast<int>(rectChildren_.size());
+    int count = static_cast<int>(_rectChildren.size());
     int minColumns = 1, preferredColumns = 1;
-    if (constraint_ == Constraint::FIXED_COLUMN_COUNT) {
-        minColumns = preferredColumns = constraintCount_;
-    } else if (constraint_ == Constraint::FIXED_ROW_COUNT) {
-        minColumns = preferredColumns = static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(constraintCount_) - 0.001f));
+    if (_constraint == Constraint::FIXED_COLUMN_COUNT) {
+        minColumns = preferredColumns = _constraintCount;
+    } else if (_constraint == Constraint::FIXED_ROW_COUNT) {
+        minColumns = preferredColumns = static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(_constraintCount) - 0.001f));
     } else {
         minColumns = 1;
         preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     }
     float pad = static_cast<float>(Padding().Horizontal());
-    SetLayoutInputForAxis(pad + (cellSize_.x + spacing_.x) * static_cast<float>(minColumns) - spacing_.x,
-                          pad + (cellSize_.x + spacing_.x) * static_cast<float>(preferredColumns) - spacing_.x, -1, 0);
+    SetLayoutInputForAxis(pad + (_cellSize.x + _spacing.x) * static_cast<float>(minColumns) - _spacing.x,
+                          pad + (_cellSize.x + _spacing.x) * static_cast<float>(preferredColumns) - _spacing.x, -1, 0);
 }
 
 void GridLayoutGroup::CalculateLayoutInputVertical() {
-    int count = static_cast<int>(rectChildren_.size());
+    int count = static_cast<int>(_rectChildren.size());
     int minRows = 0;
-    if (constraint_ == Constraint::FIXED_COLUMN_COUNT) {
-        minRows = static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(constraintCount_) - 0.001f));
-    } else if (constraint_ == Constraint::FIXED_ROW_COUNT) {
-        minRows = constraintCount_;
+    if (_constraint == Constraint::FIXED_COLUMN_COUNT) {
+        minRows = static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(_constraintCount) - 0.001f));
+    } else if (_constraint == Constraint::FIXED_ROW_COUNT) {
+        minRows = _constraintCount;
     } else {
         RectTransform* rt = GetRectTransform();
         float width = rt ? rt->RectSize().x : 0;
-        int cellCountX = std::max(1, static_cast<int>(std::floor((width - static_cast<float>(Padding().Horizontal()) + spacing_.x + 0.001f) / (cellSize_.x + spacing_.x))));
+        int cellCountX = std::max(1, static_cast<int>(std::floor((width - static_cast<float>(Padding().Horizontal()) + _spacing.x + 0.001f) / (_cellSize.x + _spacing.x))));
         minRows = static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(cellCountX)));
     }
-    float minSpace = static_cast<float>(Padding().Vertical()) + (cellSize_.y + spacing_.y) * static_cast<float>(minRows) - spacing_.y;
+    float minSpace = static_cast<float>(Padding().Vertical()) + (_cellSize.y + _spacing.y) * static_cast<float>(minRows) - _spacing.y;
     SetLayoutInputForAxis(minSpace, minSpace, -1, 1);
 }
 
@@ -208,12 +208,12 @@ void GridLayoutGroup::SetLayoutHorizontal() { SetCellsAlongAxis(0); }
 void GridLayoutGroup::SetLayoutVertical() { SetCellsAlongAxis(1); }
 
 void GridLayoutGroup::SetCellsAlongAxis(int axis) {
-    int count = static_cast<int>(rectChildren_.size());
+    int count = static_cast<int>(_rectChildren.size());
     if (axis == 0) {
         // Sizes first; positions in the vertical pass, when both sizes are known.
-        for (RectTransform* child : rectChildren_) {
+        for (RectTransform* child : _rectChildren) {
             child->SetAnchors({0, 1}, {0, 1});
-            child->SetSizeDelta(cellSize_);
+            child->SetSizeDelta(_cellSize);
         }
         return;
     }
@@ -221,22 +221,22 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     if (!rt || count == 0) return;
     float width = rt->RectSize().x, height = rt->RectSize().y;
     int cellCountX = 1, cellCountY = 1;
-    if (constraint_ == Constraint::FIXED_COLUMN_COUNT) {
-        cellCountX = constraintCount_;
+    if (_constraint == Constraint::FIXED_COLUMN_COUNT) {
+        cellCountX = _constraintCount;
         if (count > cellCountX) cellCountY = count / cellCountX + (count % cellCountX > 0 ? 1 : 0);
-    } else if (constraint_ == Constraint::FIXED_ROW_COUNT) {
-        cellCountY = constraintCount_;
+    } else if (_constraint == Constraint::FIXED_ROW_COUNT) {
+        cellCountY = _constraintCount;
         if (count > cellCountY) cellCountX = count / cellCountY + (count % cellCountY > 0 ? 1 : 0);
     } else {
-        cellCountX = cellSize_.x + spacing_.x <= 0 ? INT_MAX
-                     : std::max(1, static_cast<int>(std::floor((width - static_cast<float>(Padding().Horizontal()) + spacing_.x + 0.001f) / (cellSize_.x + spacing_.x))));
-        cellCountY = cellSize_.y + spacing_.y <= 0 ? INT_MAX
-                     : std::max(1, static_cast<int>(std::floor((height - static_cast<float>(Padding().Vertical()) + spacing_.y + 0.001f) / (cellSize_.y + spacing_.y))));
+        cellCountX = _cellSize.x + _spacing.x <= 0 ? INT_MAX
+                     : std::max(1, static_cast<int>(std::floor((width - static_cast<float>(Padding().Horizontal()) + _spacing.x + 0.001f) / (_cellSize.x + _spacing.x))));
+        cellCountY = _cellSize.y + _spacing.y <= 0 ? INT_MAX
+                     : std::max(1, static_cast<int>(std::floor((height - static_cast<float>(Padding().Vertical()) + _spacing.y + 0.001f) / (_cellSize.y + _spacing.y))));
     }
-    int cornerX = static_cast<int>(corner_) % 2;
-    int cornerY = static_cast<int>(corner_) / 2;
+    int cornerX = static_cast<int>(_corner) % 2;
+    int cornerY = static_cast<int>(_corner) / 2;
     int cellsPerMainAxis, actualX, actualY;
-    if (axis_ == Axis::HORIZONTAL) {
+    if (_axis == Axis::HORIZONTAL) {
         cellsPerMainAxis = cellCountX;
         actualX = std::clamp(cellCountX, 1, count);
         actualY = std::clamp(cellCountY, 1, static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(cellsPerMainAxis))));
@@ -245,12 +245,12 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         actualY = std::clamp(cellCountY, 1, count);
         actualX = std::clamp(cellCountX, 1, static_cast<int>(std::ceil(static_cast<float>(count) / static_cast<float>(cellsPerMainAxis))));
     }
-    Vector2 required{static_cast<float>(actualX) * cellSize_.x + static_cast<float>(actualX - 1) * spacing_.x,
-                     static_cast<float>(actualY) * cellSize_.y + static_cast<float>(actualY - 1) * spacing_.y};
+    Vector2 required{static_cast<float>(actualX) * _cellSize.x + static_cast<float>(actualX - 1) * _spacing.x,
+                     static_cast<float>(actualY) * _cellSize.y + static_cast<float>(actualY - 1) * _spacing.y};
     Vector2 start{StartOffset(0, required.x), StartOffset(1, required.y)};
     for (int i = 0; i < count; ++i) {
         int px, py;
-        if (axis_ == Axis::HORIZONTAL) {
+        if (_axis == Axis::HORIZONTAL) {
             px = i % cellsPerMainAxis;
             py = i / cellsPerMainAxis;
         } else {
@@ -259,9 +259,9 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         }
         if (cornerX == 1) px = actualX - 1 - px;
         if (cornerY == 1) py = actualY - 1 - py;
-        RectTransform& child = *rectChildren_[static_cast<size_t>(i)];
-        SetChildAlongAxis(child, 0, start.x + (cellSize_.x + spacing_.x) * static_cast<float>(px), cellSize_.x);
-        SetChildAlongAxis(child, 1, start.y + (cellSize_.y + spacing_.y) * static_cast<float>(py), cellSize_.y);
+        RectTransform& child = *_rectChildren[static_cast<size_t>(i)];
+        SetChildAlongAxis(child, 0, start.x + (_cellSize.x + _spacing.x) * static_cast<float>(px), _cellSize.x);
+        SetChildAlongAxis(child, 1, start.y + (_cellSize.y + _spacing.y) * static_cast<float>(py), _cellSize.y);
     }
 }
 

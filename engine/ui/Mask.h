@@ -15,11 +15,11 @@ class RectMask final : public UiBehaviour {};
 /// Graphics below with MaskInverted draw only outside this rectangle (cut-outs).
 class Mask final : public UiBehaviour {
 public:
-    bool ShowMaskGraphic() const { return showMaskGraphic_; }
-    void SetShowMaskGraphic(bool on) { showMaskGraphic_ = on; }
+    bool ShowMaskGraphic() const { return _showMaskGraphic; }
+    void SetShowMaskGraphic(bool on) { _showMaskGraphic = on; }
 
 private:
-    bool showMaskGraphic_ = true;
+    bool _showMaskGraphic = true;
 };
 
 /// Draws the object and its subtree everywhere except inside the clear rectangle (a dimming layer with a hole).
@@ -27,15 +27,15 @@ private:
 class SoftMask final : public UiBehaviour {
 public:
     /// The hole; without one (or when it is destroyed) nothing is left clear.
-    RectTransform* ClearRect() const { return clear_.Get(); }
-    void SetClearRect(RectTransform* rect) { clear_ = rect; }
+    RectTransform* ClearRect() const { return _clear.Get(); }
+    void SetClearRect(RectTransform* rect) { _clear = rect; }
     /// Width of the fade at the hole's edges, canvas units.
-    float Softness() const { return softness_; }
-    void SetSoftness(float s) { softness_ = s < 0 ? 0 : s; }
+    float Softness() const { return _softness; }
+    void SetSoftness(float s) { _softness = s < 0 ? 0 : s; }
 
 private:
-    Ref<RectTransform> clear_;
-    float softness_ = 0;
+    Ref<RectTransform> _clear;
+    float _softness = 0;
 };
 
 } // namespace engine

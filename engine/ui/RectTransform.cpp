@@ -40,24 +40,24 @@ engine::Rect RectTransform::ParentRectangle() const {
 }
 
 Vector2 RectTransform::AnchorReference(const engine::Rect& parent) const {
-    Vector2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x, anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+    Vector2 a{_anchorMin.x + (_anchorMax.x - _anchorMin.x) * _pivot.x, _anchorMin.y + (_anchorMax.y - _anchorMin.y) * _pivot.y};
     return {parent.x + parent.width * a.x, parent.y + parent.height * a.y};
 }
 
 void RectTransform::Sync() const {
-    if (!Created() && !synced_) {
+    if (!Created() && !_synced) {
         // Not attached yet (inside AddComponent): nothing to compare against.
     }
     const Transform* parent = Parent();
-    if (synced_ && parent == parentAtCalc_) {
+    if (_synced && parent == _parentAtCalc) {
         if (auto* pr = ParentRect()) pr->Sync();
         return;
     }
     auto* self = const_cast<RectTransform*>(this);
     if (auto* pr = ParentRect()) pr->Sync();
-    bool moved = synced_;
-    self->synced_ = true;
-    self->parentAtCalc_ = parent;
+    bool moved = _synced;
+    self->_synced = true;
+    self->_parentAtCalc = parent;
     // A move under a new parent keeps the local position (as set by the move) and re-derives the anchoring.
     self->FromLocalPosition();
     self->Recalculate();
@@ -73,23 +73,23 @@ void RectTransform::Sync() const {
 void RectTransform::FromLocalPosition() {
     engine::Rect parent = ParentRectangle();
     Vector3 local = LocalPosition();
-    anchored_ = Vector2{local.x, local.y} - AnchorReference(parent);
+    _anchored = Vector2{local.x, local.y} - AnchorReference(parent);
 }
 
 void RectTransform::Recalculate() {
     engine::Rect parent = ParentRectangle();
-    Vector2 size{parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-                 parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-    Vector2 xy = AnchorReference(parent) + anchored_;
+    Vector2 size{parent.width * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x,
+                 parent.height * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y};
+    Vector2 xy = AnchorReference(parent) + _anchored;
     Vector3 local = LocalPosition();
     if (local.x != xy.x || local.y != xy.y) {
-        applying_ = true;
+        _applying = true;
         SetLocalPosition({xy.x, xy.y, local.z});
-        applying_ = false;
+        _applying = false;
     }
-    engine::Rect r{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-    if (r == rect_) return;
-    rect_ = r;
+    engine::Rect r{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    if (r == _rect) return;
+    _rect = r;
     NotifyDimensions();
 }
 
@@ -99,7 +99,7 @@ void RectTransform::NotifyDimensions() {
     ForEachUiBehaviour(owner, [](UiBehaviour& b) { b.OnRectTransformDimensionsChange(); });
     for (auto& child : owner.Children()) {
         if (auto* rt = dynamic_cast<RectTransform*>(&child->GetTransform())) {
-            if (rt->synced_ && rt->parentAtCalc_ == this) {
+            if (rt->_synced && rt->_parentAtCalc == this) {
                 rt->Recalculate();
             } else {
                 rt->Sync();
@@ -116,8 +116,8 @@ void RectTransform::Changed(bool) {
 }
 
 void RectTransform::OnTransformChanged() {
-    if (applying_) return;
-    if (!synced_ || Parent() != parentAtCalc_) {
+    if (_applying) return;
+    if (!_synced || Parent() != _parentAtCalc) {
         Sync();
         return;
     }
@@ -129,81 +129,81 @@ void RectTransform::OnDisable() { ui::MarkLayoutDirty(); }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     Sync();
-    anchorMin_ = v;
+    _anchorMin = v;
     Changed(true);
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
     Sync();
-    anchorMax_ = v;
+    _anchorMax = v;
     Changed(true);
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Sync();
-    anchorMin_ = min;
-    anchorMax_ = max;
+    _anchorMin = min;
+    _anchorMax = max;
     Changed(true);
 }
 void RectTransform::SetPivot(Vector2 v) {
     Sync();
-    pivot_ = v;
+    _pivot = v;
     Changed(true);
 }
 Vector2 RectTransform::AnchoredPosition() const {
     Sync();
-    return anchored_;
+    return _anchored;
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     Sync();
-    anchored_ = v;
+    _anchored = v;
     Changed(false);
 }
 Vector3 RectTransform::AnchoredPosition3D() const {
     Sync();
-    return {anchored_.x, anchored_.y, LocalPosition().z};
+    return {_anchored.x, _anchored.y, LocalPosition().z};
 }
 void RectTransform::SetAnchoredPosition3D(Vector3 v) {
     Sync();
-    anchored_ = {v.x, v.y};
+    _anchored = {v.x, v.y};
     Vector3 local = LocalPosition();
     if (local.z != v.z) {
-        applying_ = true;
+        _applying = true;
         SetLocalPosition({local.x, local.y, v.z});
-        applying_ = false;
+        _applying = false;
     }
     Changed(false);
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
     Sync();
-    sizeDelta_ = v;
+    _sizeDelta = v;
     Changed(true);
 }
 
 Vector2 RectTransform::OffsetMin() const {
     Sync();
-    return anchored_ - Vector2::Scale(sizeDelta_, pivot_);
+    return _anchored - Vector2::Scale(_sizeDelta, _pivot);
 }
 void RectTransform::SetOffsetMin(Vector2 v) {
     Sync();
-    Vector2 offset = v - (anchored_ - Vector2::Scale(sizeDelta_, pivot_));
-    sizeDelta_ -= offset;
-    anchored_ += Vector2::Scale(offset, Vector2::One() - pivot_);
+    Vector2 offset = v - (_anchored - Vector2::Scale(_sizeDelta, _pivot));
+    _sizeDelta -= offset;
+    _anchored += Vector2::Scale(offset, Vector2::One() - _pivot);
     Changed(true);
 }
 Vector2 RectTransform::OffsetMax() const {
     Sync();
-    return anchored_ + Vector2::Scale(sizeDelta_, Vector2::One() - pivot_);
+    return _anchored + Vector2::Scale(_sizeDelta, Vector2::One() - _pivot);
 }
 void RectTransform::SetOffsetMax(Vector2 v) {
     Sync();
-    Vector2 offset = v - (anchored_ + Vector2::Scale(sizeDelta_, Vector2::One() - pivot_));
-    sizeDelta_ += offset;
-    anchored_ += Vector2::Scale(offset, pivot_);
+    Vector2 offset = v - (_anchored + Vector2::Scale(_sizeDelta, Vector2::One() - _pivot));
+    _sizeDelta += offset;
+    _anchored += Vector2::Scale(offset, _pivot);
     Changed(true);
 }
 
 engine::Rect RectTransform::GetRect() const {
     Sync();
-    return rect_;
+    return _rect;
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
@@ -223,9 +223,9 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     int i = axis == Axis::HORIZONTAL ? 0 : 1;
     engine::Rect parent = ParentRectangle();
     float parentSize = i == 0 ? parent.width : parent.height;
-    float span = i == 0 ? anchorMax_.x - anchorMin_.x : anchorMax_.y - anchorMin_.y;
-    if (i == 0) sizeDelta_.x = size - parentSize * span;
-    else sizeDelta_.y = size - parentSize * span;
+    float span = i == 0 ? _anchorMax.x - _anchorMin.x : _anchorMax.y - _anchorMin.y;
+    if (i == 0) _sizeDelta.x = size - parentSize * span;
+    else _sizeDelta.y = size - parentSize * span;
     Changed(true);
 }
 
@@ -235,13 +235,13 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     bool end = edge == Edge::RIGHT || edge == Edge::TOP;
     float anchor = end ? 1.0f : 0.0f;
     if (horizontal) {
-        anchorMin_.x = anchorMax_.x = anchor;
-        sizeDelta_.x = size;
-        anchored_.x = end ? -inset - size * (1 - pivot_.x) : inset + size * pivot_.x;
+        _anchorMin.x = _anchorMax.x = anchor;
+        _sizeDelta.x = size;
+        _anchored.x = end ? -inset - size * (1 - _pivot.x) : inset + size * _pivot.x;
     } else {
-        anchorMin_.y = anchorMax_.y = anchor;
-        sizeDelta_.y = size;
-        anchored_.y = end ? -inset - size * (1 - pivot_.y) : inset + size * pivot_.y;
+        _anchorMin.y = _anchorMax.y = anchor;
+        _sizeDelta.y = size;
+        _anchored.y = end ? -inset - size * (1 - _pivot.y) : inset + size * _pivot.y;
     }
     Changed(true);
 }

@@ -20,13 +20,13 @@ public:
 
     RectTransform();
 
-    Vector2 AnchorMin() const { return anchorMin_; }
+    Vector2 AnchorMin() const { return _anchorMin; }
     void SetAnchorMin(Vector2 v);
-    Vector2 AnchorMax() const { return anchorMax_; }
+    Vector2 AnchorMax() const { return _anchorMax; }
     void SetAnchorMax(Vector2 v);
     /// Sets both anchors in one change.
     void SetAnchors(Vector2 min, Vector2 max);
-    Vector2 Pivot() const { return pivot_; }
+    Vector2 Pivot() const { return _pivot; }
     void SetPivot(Vector2 v);
     /// Position of the pivot relative to the anchors' reference point.
     Vector2 AnchoredPosition() const;
@@ -35,7 +35,7 @@ public:
     Vector3 AnchoredPosition3D() const;
     void SetAnchoredPosition3D(Vector3 v);
     /// Size beyond the distance between the anchors.
-    Vector2 SizeDelta() const { return sizeDelta_; }
+    Vector2 SizeDelta() const { return _sizeDelta; }
     void SetSizeDelta(Vector2 v);
     /// Lower-left corner relative to the lower-left anchor.
     Vector2 OffsetMin() const;
@@ -75,15 +75,15 @@ private:
     void NotifyDimensions();
     Vector2 AnchorReference(const engine::Rect& parent) const;
 
-    Vector2 anchorMin_{0.5f, 0.5f};
-    Vector2 anchorMax_{0.5f, 0.5f};
-    Vector2 pivot_{0.5f, 0.5f};
-    Vector2 anchored_{0, 0};
-    Vector2 sizeDelta_{100, 100};
-    engine::Rect rect_{-50, -50, 100, 100};
-    const Transform* parentAtCalc_ = nullptr;
-    bool applying_ = false;
-    bool synced_ = false;
+    Vector2 _anchorMin{0.5f, 0.5f};
+    Vector2 _anchorMax{0.5f, 0.5f};
+    Vector2 _pivot{0.5f, 0.5f};
+    Vector2 _anchored{0, 0};
+    Vector2 _sizeDelta{100, 100};
+    engine::Rect _rect{-50, -50, 100, 100};
+    const Transform* _parentAtCalc = nullptr;
+    bool _applying = false;
+    bool _synced = false;
 };
 
 /// Screen <-> rectangle conversions. Screen points are pixels, origin bottom-left, y up. A null camera

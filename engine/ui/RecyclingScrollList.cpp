@@ -48,7 +48,7 @@ void RecyclingScrollList::Initialize() {
         Log::Error("RecyclingScrollList on " + Owner().Name() + " needs a ScrollRect with a content rectangle");
         return;
     }
-    bool vertical = direction_ == ScrollDirection::VERTICAL;
+    bool vertical = _direction == ScrollDirection::VERTICAL;
     if (ScrollRect* s = GetScrollRect()) {
         s->SetVertical(vertical);
         s->SetHorizontal(!vertical);
@@ -74,25 +74,25 @@ void RecyclingScrollList::Initialize() {
     group->SetChildControlHeight(true);
     group->SetChildForceExpandWidth(vertical);
     group->SetChildForceExpandHeight(!vertical);
-    if (!firstPadder_) {
+    if (!_firstPadder) {
         SceneObject* p = SceneObject::Create("First Padder", &c);
         p->AddComponent<RectTransform>();
         p->SetActive(false);
-        firstPadder_ = p;
+        _firstPadder = p;
     }
-    if (!lastPadder_) {
+    if (!_lastPadder) {
         SceneObject* p = SceneObject::Create("Last Padder", &c);
         p->AddComponent<RectTransform>();
         p->SetActive(false);
-        lastPadder_ = p;
+        _lastPadder = p;
     }
-    if (!recycledRoot_) {
+    if (!_recycledRoot) {
         SceneObject* r = SceneObject::Create("Recycled Cells", &Owner());
         r->AddComponent<RectTransform>();
         r->SetActive(false);
-        recycledRoot_ = r;
+        _recycledRoot = r;
     }
-    initialized_ = true;
+    _initialized = true;
 }
 
 float RecyclingScrollList::ViewportLength() const {
@@ -100,27 +100,27 @@ float RecyclingScrollList::ViewportLength() const {
     RectTransform* view = s ? s->ViewRect() : GetRectTransform();
     if (!view) return 0;
     Vector2 size = view->RectSize();
-    return direction_ == ScrollDirection::VERTICAL ? size.y : size.x;
+    return _direction == ScrollDirection::VERTICAL ? size.y : size.x;
 }
 
-float RecyclingScrollList::ScrollSize() const { return std::max(0.0f, contentLength_ - ViewportLength()); }
+float RecyclingScrollList::ScrollSize() const { return std::max(0.0f, _contentLength - ViewportLength()); }
 
 float RecyclingScrollList::NormalizedScrollPosition() const {
-    if (position_ <= 0) return 0;
+    if (_position <= 0) return 0;
     float size = ScrollSize();
-    return size > 0 ? position_ / size : 0;
+    return size > 0 ? _position / size : 0;
 }
 
 float RecyclingScrollList::CellOffset(int index) const {
-    if (index < 0 || index >= static_cast<int>(offsets_.size())) return 0;
-    return offsets_[static_cast<size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(_offsets.size())) return 0;
+    return _offsets[static_cast<size_t>(index)];
 }
 
 float RecyclingScrollList::GetScrollPositionForCellViewIndex(int cellViewIndex) const {
-    if (offsets_.empty()) return 0;
-    cellViewIndex = std::clamp(cellViewIndex, 0, static_cast<int>(offsets_.size()) - 1);
+    if (_offsets.empty()) return 0;
+    cellViewIndex = std::clamp(cellViewIndex, 0, static_cast<int>(_offsets.size()) - 1);
     // The near edge, less the padding so that the first cell's position is 0.
-    float near = direction_ == ScrollDirection::VERTICAL ? static_cast<float>(paddingTop) : static_cast<float>(paddingLeft);
+    float near = _direction == ScrollDirection::VERTICAL ? static_cast<float>(paddingTop) : static_cast<float>(paddingLeft);
     return CellOffset(cellViewIndex) - (cellViewIndex == 0 ? near : 0);
 }
 
@@ -129,125 +129,125 @@ float RecyclingScrollList::GetScrollPositionForDataIndex(int dataIndex) const {
 }
 
 void RecyclingScrollList::Resize() {
-    sizes_.clear();
-    offsets_.clear();
-    int n = delegate_ ? std::max(0, delegate_->GetNumberOfCells(*this)) : 0;
-    bool vertical = direction_ == ScrollDirection::VERTICAL;
+    _sizes.clear();
+    _offsets.clear();
+    int n = _delegate ? std::max(0, _delegate->GetNumberOfCells(*this)) : 0;
+    bool vertical = _direction == ScrollDirection::VERTICAL;
     float near = static_cast<float>(vertical ? paddingTop : paddingLeft);
     float far = static_cast<float>(vertical ? paddingBottom : paddingRight);
     float at = near;
     for (int i = 0; i < n; ++i) {
-        float size = std::max(0.0f, delegate_->GetCellViewSize(*this, i));
-        offsets_.push_back(at);
-        sizes_.push_back(size);
+        float size = std::max(0.0f, _delegate->GetCellViewSize(*this, i));
+        _offsets.push_back(at);
+        _sizes.push_back(size);
         at += size + (i + 1 < n ? spacing : 0);
     }
-    contentLength_ = at + far;
+    _contentLength = at + far;
     if (RectTransform* container = Container()) {
         Vector2 sd = container->SizeDelta();
-        if (vertical) sd.y = contentLength_;
-        else sd.x = contentLength_;
+        if (vertical) sd.y = _contentLength;
+        else sd.x = _contentLength;
         container->SetSizeDelta(sd);
     }
 }
 
 void RecyclingScrollList::Recycle(RecyclingCellView* view) {
     if (!view) return;
-    willRecycle_.Invoke(*view);
+    _willRecycle.Invoke(*view);
     view->active = false;
     view->dataIndex = -1;
     view->cellIndex = -1;
-    if (SceneObject* root = recycledRoot_.Get()) view->Owner().SetParent(root, false);
-    visibilityChanged_.Invoke(*view);
-    recycled_.emplace_back(view);
+    if (SceneObject* root = _recycledRoot.Get()) view->Owner().SetParent(root, false);
+    _visibilityChanged.Invoke(*view);
+    _recycled.emplace_back(view);
 }
 
 RecyclingCellView* RecyclingScrollList::GetCellView(std::string_view identifier, const CellFactory& factory) {
     RectTransform* container = Container();
     if (!container) return nullptr;
-    for (size_t i = 0; i < recycled_.size(); ++i) {
-        RecyclingCellView* v = recycled_[i].Get();
+    for (size_t i = 0; i < _recycled.size(); ++i) {
+        RecyclingCellView* v = _recycled[i].Get();
         if (v && v->cellIdentifier == identifier) {
-            recycled_.erase(recycled_.begin() + static_cast<long>(i));
+            _recycled.erase(_recycled.begin() + static_cast<long>(i));
             v->Owner().SetParent(&container->Owner(), false);
             return v;
         }
     }
-    std::erase_if(recycled_, [](const Ref<RecyclingCellView>& r) { return !r; });
+    std::erase_if(_recycled, [](const Ref<RecyclingCellView>& r) { return !r; });
     if (!factory) return nullptr;
     RecyclingCellView* v = factory(container->Owner());
     if (!v) return nullptr;
     v->cellIdentifier = std::string(identifier);
     if (!dynamic_cast<RectTransform*>(&v->Owner().GetTransform())) v->Owner().AddComponent<RectTransform>();
-    instantiated_.Invoke(*this, *v);
+    _instantiated.Invoke(*this, *v);
     return v;
 }
 
 void RecyclingScrollList::Place(RecyclingCellView& view, int index) {
-    SetLength(view.Owner(), direction_ == ScrollDirection::VERTICAL, sizes_[static_cast<size_t>(index)]);
+    SetLength(view.Owner(), _direction == ScrollDirection::VERTICAL, _sizes[static_cast<size_t>(index)]);
 }
 
 void RecyclingScrollList::RefreshActive(bool force) {
-    int n = static_cast<int>(sizes_.size());
+    int n = static_cast<int>(_sizes.size());
     int start = 0, end = -1;
     if (n > 0) {
-        float lo = position_ - lookAheadBefore;
-        float hi = position_ + ViewportLength() + lookAheadAfter;
+        float lo = _position - lookAheadBefore;
+        float hi = _position + ViewportLength() + lookAheadAfter;
         // First cell whose far edge reaches the range, last cell whose near edge is inside it.
-        size_t a = 0, b = offsets_.size();
+        size_t a = 0, b = _offsets.size();
         while (a < b) {
             size_t mid = (a + b) / 2;
-            if (offsets_[mid] + sizes_[mid] < lo) a = mid + 1;
+            if (_offsets[mid] + _sizes[mid] < lo) a = mid + 1;
             else b = mid;
         }
         start = static_cast<int>(a);
-        auto last = std::upper_bound(offsets_.begin(), offsets_.end(), hi);
-        end = static_cast<int>(last - offsets_.begin()) - 1;
+        auto last = std::upper_bound(_offsets.begin(), _offsets.end(), hi);
+        end = static_cast<int>(last - _offsets.begin()) - 1;
         start = std::clamp(start, 0, n - 1);
         end = std::clamp(end, start, n - 1);
     }
     // Views leaving the range (or all, on a reload) go back to the recycled set.
     std::vector<Ref<RecyclingCellView>> keep;
-    for (auto& ref : active_) {
+    for (auto& ref : _active) {
         RecyclingCellView* v = ref.Get();
         if (!v) continue;
         if (force || v->cellIndex < start || v->cellIndex > end) Recycle(v);
         else keep.push_back(ref);
     }
-    active_ = std::move(keep);
-    activeStart_ = start;
-    activeEnd_ = end;
+    _active = std::move(keep);
+    _activeStart = start;
+    _activeEnd = end;
     RectTransform* container = Container();
-    if (!container || !delegate_) return;
+    if (!container || !_delegate) return;
     for (int i = start; i <= end; ++i) {
-        bool present = std::any_of(active_.begin(), active_.end(), [i](const Ref<RecyclingCellView>& r) { return r && r->cellIndex == i; });
+        bool present = std::any_of(_active.begin(), _active.end(), [i](const Ref<RecyclingCellView>& r) { return r && r->cellIndex == i; });
         if (present) continue;
-        RecyclingCellView* v = delegate_->GetCellView(*this, i, i);
+        RecyclingCellView* v = _delegate->GetCellView(*this, i, i);
         if (!v) continue;
         if (v->Owner().Parent() != &container->Owner()) v->Owner().SetParent(&container->Owner(), false);
         v->cellIndex = i;
         v->dataIndex = i;
         v->active = true;
         Place(*v, i);
-        active_.emplace_back(v);
-        visibilityChanged_.Invoke(*v);
+        _active.emplace_back(v);
+        _visibilityChanged.Invoke(*v);
     }
-    std::sort(active_.begin(), active_.end(), [](const Ref<RecyclingCellView>& a, const Ref<RecyclingCellView>& b) {
+    std::sort(_active.begin(), _active.end(), [](const Ref<RecyclingCellView>& a, const Ref<RecyclingCellView>& b) {
         return a->cellIndex < b->cellIndex;
     });
-    bool vertical = direction_ == ScrollDirection::VERTICAL;
+    bool vertical = _direction == ScrollDirection::VERTICAL;
     float near = static_cast<float>(vertical ? paddingTop : paddingLeft);
     float far = static_cast<float>(vertical ? paddingBottom : paddingRight);
-    if (SceneObject* p = firstPadder_.Get()) {
+    if (SceneObject* p = _firstPadder.Get()) {
         float size = n > 0 && start > 0 ? CellOffset(start) - near - spacing : 0;
         p->SetActive(size > 0);
         SetLength(*p, vertical, std::max(0.0f, size));
         p->SetAsFirstSibling();
     }
     int sibling = 1;
-    for (auto& ref : active_) ref->Owner().SetSiblingIndex(sibling++);
-    if (SceneObject* p = lastPadder_.Get()) {
-        float size = n > 0 && end < n - 1 ? contentLength_ - far - (CellOffset(end) + sizes_[static_cast<size_t>(end)]) - spacing : 0;
+    for (auto& ref : _active) ref->Owner().SetSiblingIndex(sibling++);
+    if (SceneObject* p = _lastPadder.Get()) {
+        float size = n > 0 && end < n - 1 ? _contentLength - far - (CellOffset(end) + _sizes[static_cast<size_t>(end)]) - spacing : 0;
         p->SetActive(size > 0);
         SetLength(*p, vertical, std::max(0.0f, size));
         p->SetAsLastSibling();
@@ -258,35 +258,35 @@ void RecyclingScrollList::RefreshActive(bool force) {
 void RecyclingScrollList::ApplyPosition() {
     RectTransform* container = Container();
     if (!container) return;
-    applying_ = true;
+    _applying = true;
     Vector2 p = container->AnchoredPosition();
-    if (direction_ == ScrollDirection::VERTICAL) p.y = position_;
-    else p.x = -position_;
+    if (_direction == ScrollDirection::VERTICAL) p.y = _position;
+    else p.x = -_position;
     if (p != container->AnchoredPosition()) container->SetAnchoredPosition(p);
-    applying_ = false;
+    _applying = false;
 }
 
 float RecyclingScrollList::ReadContentPosition() const {
     RectTransform* container = Container();
-    if (!container) return position_;
+    if (!container) return _position;
     Vector2 p = container->AnchoredPosition();
-    return direction_ == ScrollDirection::VERTICAL ? p.y : -p.x;
+    return _direction == ScrollDirection::VERTICAL ? p.y : -p.x;
 }
 
 void RecyclingScrollList::ReloadData(float factor) {
-    if (!initialized_) Initialize();
-    if (!initialized_) return;
-    if (jumpTween_) TweenHandle(jumpTween_).Kill();
+    if (!_initialized) Initialize();
+    if (!_initialized) return;
+    if (_jumpTween) TweenHandle(_jumpTween).Kill();
     Resize();
     if (!std::isfinite(factor)) factor = 0;
-    position_ = std::clamp(factor * ScrollSize(), 0.0f, ScrollSize());
+    _position = std::clamp(factor * ScrollSize(), 0.0f, ScrollSize());
     if (ScrollRect* s = GetScrollRect()) s->StopMovement();
     ApplyPosition();
     RefreshActive(true);
 }
 
 void RecyclingScrollList::RefreshActiveCellViews() {
-    for (auto& ref : active_) {
+    for (auto& ref : _active) {
         if (RecyclingCellView* v = ref.Get()) v->RefreshCellView();
     }
 }
@@ -294,25 +294,25 @@ void RecyclingScrollList::RefreshActiveCellViews() {
 void RecyclingScrollList::SetScrollPosition(float position) {
     if (!std::isfinite(position)) return;
     float clamped = std::clamp(position, 0.0f, ScrollSize());
-    position_ = clamped;
+    _position = clamped;
     ApplyPosition();
     RefreshActive(false);
     RectTransform* container = Container();
-    scrolled_.Invoke(*this, container ? container->AnchoredPosition() : Vector2{}, position_);
+    _scrolled.Invoke(*this, container ? container->AnchoredPosition() : Vector2{}, _position);
 }
 
 void RecyclingScrollList::JumpToDataIndex(int dataIndex, float scrollerOffset, float cellOffset, bool useSpacing, Ease ease,
                                           float tweenTime, std::function<void()> jumpComplete, LoopJumpDirection) {
-    if (sizes_.empty()) {
+    if (_sizes.empty()) {
         if (jumpComplete) jumpComplete();
         return;
     }
-    dataIndex = std::clamp(dataIndex, 0, static_cast<int>(sizes_.size()) - 1);
-    float target = CellOffset(dataIndex) - scrollerOffset * ViewportLength() + cellOffset * sizes_[static_cast<size_t>(dataIndex)];
+    dataIndex = std::clamp(dataIndex, 0, static_cast<int>(_sizes.size()) - 1);
+    float target = CellOffset(dataIndex) - scrollerOffset * ViewportLength() + cellOffset * _sizes[static_cast<size_t>(dataIndex)];
     if (useSpacing) target += spacing * cellOffset;
     target = std::clamp(target, 0.0f, ScrollSize());
-    if (jumpTween_) TweenHandle(jumpTween_).Kill();
-    jumpTween_ = 0;
+    if (_jumpTween) TweenHandle(_jumpTween).Kill();
+    _jumpTween = 0;
     if (tweenTime <= 0) {
         SetScrollPosition(target);
         if (jumpComplete) jumpComplete();
@@ -322,11 +322,11 @@ void RecyclingScrollList::JumpToDataIndex(int dataIndex, float scrollerOffset, f
     TweenHandle h = Tweens::To([self] { return self ? self->ScrollPosition() : 0.0f; },
                                [self](float v) { if (self) self->SetScrollPosition(v); }, target, tweenTime, this);
     h.SetEase(ease).OnComplete(std::move(jumpComplete));
-    jumpTween_ = h.Id();
+    _jumpTween = h.Id();
 }
 
 RecyclingCellView* RecyclingScrollList::GetCellViewAtDataIndex(int dataIndex) const {
-    for (auto& ref : active_) {
+    for (auto& ref : _active) {
         if (RecyclingCellView* v = ref.Get(); v && v->dataIndex == dataIndex) return v;
     }
     return nullptr;
@@ -334,25 +334,25 @@ RecyclingCellView* RecyclingScrollList::GetCellViewAtDataIndex(int dataIndex) co
 
 std::vector<RecyclingCellView*> RecyclingScrollList::ActiveCellViews() const {
     std::vector<RecyclingCellView*> out;
-    for (auto& ref : active_) {
+    for (auto& ref : _active) {
         if (RecyclingCellView* v = ref.Get()) out.push_back(v);
     }
     return out;
 }
 
 void RecyclingScrollList::OnAfterUpdate() {
-    if (!initialized_ || applying_) return;
+    if (!_initialized || _applying) return;
     float p = ReadContentPosition();
-    if (std::fabs(p - position_) < 0.001f) return;
+    if (std::fabs(p - _position) < 0.001f) return;
     // The scroll view moved the content (drag, inertia): follow it. Elastic over-scroll is shown but not stored.
-    position_ = p;
+    _position = p;
     RefreshActive(false);
     RectTransform* container = Container();
-    scrolled_.Invoke(*this, container ? container->AnchoredPosition() : Vector2{}, position_);
+    _scrolled.Invoke(*this, container ? container->AnchoredPosition() : Vector2{}, _position);
 }
 
 void RecyclingScrollList::OnRectTransformDimensionsChange() {
-    if (initialized_) RefreshActive(false);
+    if (_initialized) RefreshActive(false);
 }
 
 } // namespace engine

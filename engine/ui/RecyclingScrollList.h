@@ -52,25 +52,25 @@ public:
 
     /// Prepares the container (layout group, padders); safe to call again.
     void Initialize();
-    bool Initialized() const { return initialized_; }
-    void SetDelegate(IRecyclingScrollDelegate* d) { delegate_ = d; }
+    bool Initialized() const { return _initialized; }
+    void SetDelegate(IRecyclingScrollDelegate* d) { _delegate = d; }
 
     /// Views of one identifier are made by this factory, under the container.
     using CellFactory = std::function<RecyclingCellView*(SceneObject& container)>;
     /// A recycled view of `identifier`, or a new one from `factory`.
     RecyclingCellView* GetCellView(std::string_view identifier, const CellFactory& factory);
 
-    Signal<RecyclingCellView&>& CellViewWillRecycle() { return willRecycle_; }
-    Signal<RecyclingCellView&>& CellViewVisibilityChanged() { return visibilityChanged_; }
-    Signal<RecyclingScrollList&, RecyclingCellView&>& CellViewInstantiated() { return instantiated_; }
-    Signal<RecyclingScrollList&, Vector2, float>& ScrollerScrolled() { return scrolled_; }
+    Signal<RecyclingCellView&>& CellViewWillRecycle() { return _willRecycle; }
+    Signal<RecyclingCellView&>& CellViewVisibilityChanged() { return _visibilityChanged; }
+    Signal<RecyclingScrollList&, RecyclingCellView&>& CellViewInstantiated() { return _instantiated; }
+    Signal<RecyclingScrollList&, Vector2, float>& ScrollerScrolled() { return _scrolled; }
 
     /// Rebuilds every cell from the delegate and moves to factor x ScrollSize (clamped).
     void ReloadData(float scrollPositionFactor = 0);
     /// Calls RefreshCellView on the active views.
     void RefreshActiveCellViews();
 
-    float ScrollPosition() const { return position_; }
+    float ScrollPosition() const { return _position; }
     /// Moves to `position`, clamped to [0, ScrollSize].
     void SetScrollPosition(float position);
     void SetScrollPositionImmediately(float position) { SetScrollPosition(position); }
@@ -81,8 +81,8 @@ public:
 
     RectTransform* Container() const;
     ScrollRect* GetScrollRect() const;
-    ScrollDirection Direction() const { return direction_; }
-    void SetDirection(ScrollDirection d) { direction_ = d; }
+    ScrollDirection Direction() const { return _direction; }
+    void SetDirection(ScrollDirection d) { _direction = d; }
     int paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
     float spacing = 0;
     /// Extra length beyond the viewport in which views stay active.
@@ -98,13 +98,13 @@ public:
     float GetScrollPositionForCellViewIndex(int cellViewIndex) const;
     /// The active view of `dataIndex`, or nullptr.
     RecyclingCellView* GetCellViewAtDataIndex(int dataIndex) const;
-    int StartCellViewIndex() const { return activeStart_; }
+    int StartCellViewIndex() const { return _activeStart; }
     /// Inclusive; -1 when nothing is active.
-    int EndCellViewIndex() const { return activeEnd_; }
-    int NumberOfCells() const { return static_cast<int>(sizes_.size()); }
+    int EndCellViewIndex() const { return _activeEnd; }
+    int NumberOfCells() const { return static_cast<int>(_sizes.size()); }
     /// Suspends loop wrapping during a reposition (the list does not loop, so it only records the flag).
-    void IgnoreLoopJump(bool ignore) { ignoreLoopJump_ = ignore; }
-    bool IgnoringLoopJump() const { return ignoreLoopJump_; }
+    void IgnoreLoopJump(bool ignore) { _ignoreLoopJump = ignore; }
+    bool IgnoringLoopJump() const { return _ignoreLoopJump; }
     /// Active views in cell order.
     std::vector<RecyclingCellView*> ActiveCellViews() const;
 
@@ -123,25 +123,25 @@ private:
     void Place(RecyclingCellView& view, int index);
     float ReadContentPosition() const;
 
-    IRecyclingScrollDelegate* delegate_ = nullptr;
-    bool initialized_ = false;
-    ScrollDirection direction_ = ScrollDirection::VERTICAL;
-    std::vector<float> sizes_;
-    std::vector<float> offsets_;
-    float contentLength_ = 0;
-    float position_ = 0;
-    int activeStart_ = 0, activeEnd_ = -1;
-    std::vector<Ref<RecyclingCellView>> active_;
-    std::vector<Ref<RecyclingCellView>> recycled_;
-    Ref<SceneObject> firstPadder_, lastPadder_;
-    Ref<SceneObject> recycledRoot_;
-    bool ignoreLoopJump_ = false;
-    bool applying_ = false;
-    uint64_t jumpTween_ = 0;
-    Signal<RecyclingCellView&> willRecycle_;
-    Signal<RecyclingCellView&> visibilityChanged_;
-    Signal<RecyclingScrollList&, RecyclingCellView&> instantiated_;
-    Signal<RecyclingScrollList&, Vector2, float> scrolled_;
+    IRecyclingScrollDelegate* _delegate = nullptr;
+    bool _initialized = false;
+    ScrollDirection _direction = ScrollDirection::VERTICAL;
+    std::vector<float> _sizes;
+    std::vector<float> _offsets;
+    float _contentLength = 0;
+    float _position = 0;
+    int _activeStart = 0, _activeEnd = -1;
+    std::vector<Ref<RecyclingCellView>> _active;
+    std::vector<Ref<RecyclingCellView>> _recycled;
+    Ref<SceneObject> _firstPadder, _lastPadder;
+    Ref<SceneObject> _recycledRoot;
+    bool _ignoreLoopJump = false;
+    bool _applying = false;
+    uint64_t _jumpTween = 0;
+    Signal<RecyclingCellView&> _willRecycle;
+    Signal<RecyclingCellView&> _visibilityChanged;
+    Signal<RecyclingScrollList&, RecyclingCellView&> _instantiated;
+    Signal<RecyclingScrollList&, Vector2, float> _scrolled;
 };
 
 } // namespace engine

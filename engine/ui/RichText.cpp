@@ -68,7 +68,7 @@ struct Frame {
 
 class Parser {
 public:
-    Parser(const RichTextStyle& base, std::vector<RichTextSpan>& out) : base_(base), style_(base), out_(out) {}
+    Parser(const RichTextStyle& base, std::vector<RichTextSpan>& out) : _base(base), _style(base), _out(out) {}
 
     void Text(std::string_view s) {
         for (char c : s) Char(c);
@@ -79,13 +79,13 @@ public:
             return;
         }
         if (c == '\r') return;
-        if (out_.empty() || out_.back().lineBreak || out_.back().sprite >= 0 || !Same(out_.back().style, style_)) {
-            out_.push_back({{}, style_, -1, false});
+        if (_out.empty() || _out.back().lineBreak || _out.back().sprite >= 0 || !Same(_out.back().style, _style)) {
+            _out.push_back({{}, _style, -1, false});
         }
-        out_.back().text.push_back(c);
+        _out.back().text.push_back(c);
     }
-    void Break() { out_.push_back({{}, style_, -1, true}); }
-    void Sprite(int index) { out_.push_back({{}, style_, index, false}); }
+    void Break() { _out.push_back({{}, _style, -1, true}); }
+    void Sprite(int index) { _out.push_back({{}, _style, index, false}); }
 
     /// Applies the tag body `tag` (without brackets); false when it is not a tag we honour here.
     bool Tag(std::string_view tag) {
@@ -108,14 +108,14 @@ public:
             Sprite(static_cast<int>(*n));
             return true;
         }
-        if (stack_.size() >= kMaxDepth) return false;
+        if (_stack.size() >= kMaxDepth) return false;
         if (name == "b" && value.empty()) return Push(TagKind::BOLD, [](RichTextStyle& s) { s.bold = true; });
         if (name == "i" && value.empty()) return Push(TagKind::ITALIC, [](RichTextStyle& s) { s.italic = true; });
         if (name == "size") {
             bool percent = !value.empty() && value.back() == '%';
             auto n = ParseNumber(percent ? value.substr(0, value.size() - 1) : value);
             if (!n) return false;
-            float size = percent ? base_.size * std::clamp(*n, 1.0f, 1000.0f) / 100.0f : std::clamp(*n, 1.0f, 1000.0f);
+            float size = percent ? _base.size * std::clamp(*n, 1.0f, 1000.0f) / 100.0f : std::clamp(*n, 1.0f, 1000.0f);
             return Push(TagKind::SIZE, [size](RichTextStyle& s) { s.size = size; });
         }
         if (name == "color" || name == "colour") {
@@ -133,8 +133,8 @@ private:
     }
     template <class Fn>
     bool Push(TagKind kind, Fn&& apply) {
-        stack_.push_back({kind, style_});
-        apply(style_);
+        _stack.push_back({kind, _style});
+        apply(_style);
         return true;
     }
     bool Close(const std::string& name) {
@@ -144,16 +144,16 @@ private:
         else if (name == "size") kind = TagKind::SIZE;
         else if (name == "color" || name == "colour") kind = TagKind::COLOR;
         else return false;
-        if (stack_.empty() || stack_.back().kind != kind) return false;
-        style_ = stack_.back().previous;
-        stack_.pop_back();
+        if (_stack.empty() || _stack.back().kind != kind) return false;
+        _style = _stack.back().previous;
+        _stack.pop_back();
         return true;
     }
 
-    RichTextStyle base_;
-    RichTextStyle style_;
-    std::vector<Frame> stack_;
-    std::vector<RichTextSpan>& out_;
+    RichTextStyle _base;
+    RichTextStyle _style;
+    std::vector<Frame> _stack;
+    std::vector<RichTextSpan>& _out;
 };
 
 struct ColorName {

@@ -36,20 +36,20 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }
 } // namespace
 
-RectTransform* ScrollRect::ViewRect() const { return viewport_ ? viewport_.Get() : GetRectTransform(); }
+RectTransform* ScrollRect::ViewRect() const { return _viewport ? _viewport.Get() : GetRectTransform(); }
 
 void ScrollRect::SetHorizontalScrollbar(Scrollbar* s) {
-    if (Scrollbar* old = hbar_.Get()) old->OnValueChanged().RemoveListener(hbarListener_);
-    hbar_ = s;
+    if (Scrollbar* old = _hbar.Get()) old->OnValueChanged().RemoveListener(_hbarListener);
+    _hbar = s;
     Ref<ScrollRect> self(this);
-    if (s) hbarListener_ = s->OnValueChanged().AddListener([self](float v) { if (self) self->SetNormalizedAxis(v, 0); });
+    if (s) _hbarListener = s->OnValueChanged().AddListener([self](float v) { if (self) self->SetNormalizedAxis(v, 0); });
 }
 
 void ScrollRect::SetVerticalScrollbar(Scrollbar* s) {
-    if (Scrollbar* old = vbar_.Get()) old->OnValueChanged().RemoveListener(vbarListener_);
-    vbar_ = s;
+    if (Scrollbar* old = _vbar.Get()) old->OnValueChanged().RemoveListener(_vbarListener);
+    _vbar = s;
     Ref<ScrollRect> self(this);
-    if (s) vbarListener_ = s->OnValueChanged().AddListener([self](float v) { if (self) self->SetNormalizedAxis(v, 1); });
+    if (s) _vbarListener = s->OnValueChanged().AddListener([self](float v) { if (self) self->SetNormalizedAxis(v, 1); });
 }
 
 engine::Rect ScrollRect::ViewBounds() const {
@@ -58,7 +58,7 @@ engine::Rect ScrollRect::ViewBounds() const {
 }
 
 engine::Rect ScrollRect::ContentBounds() const {
-    RectTransform* content = content_.Get();
+    RectTransform* content = _content.Get();
     RectTransform* view = ViewRect();
     if (!content || !view) return {};
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
@@ -90,7 +90,7 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
 }
 
 void ScrollRect::SetNormalizedAxis(float value, int axis) {
-    RectTransform* content = content_.Get();
+    RectTransform* content = _content.Get();
     if (!content || !std::isfinite(value)) return;
     engine::Rect c = ContentBounds(), v = ViewBounds();
     float contentSize = axis == 0 ? c.width : c.height;
@@ -104,15 +104,15 @@ void ScrollRect::SetNormalizedAxis(float value, int axis) {
     if (std::fabs(delta) > 0.0001f) {
         Comp(pos, axis) += delta;
         SetContentAnchoredPosition(pos);
-        velocity_ = {};
+        _velocity = {};
     }
 }
 
 void ScrollRect::SetContentAnchoredPosition(Vector2 p) {
-    RectTransform* content = content_.Get();
+    RectTransform* content = _content.Get();
     if (!content) return;
-    if (!horizontal_) p.x = content->AnchoredPosition().x;
-    if (!vertical_) p.y = content->AnchoredPosition().y;
+    if (!_horizontal) p.x = content->AnchoredPosition().x;
+    if (!_vertical) p.y = content->AnchoredPosition().y;
     if (p != content->AnchoredPosition()) content->SetAnchoredPosition(p);
     NotifyIfMoved();
 }
@@ -120,18 +120,18 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 p) {
 void ScrollRect::NotifyIfMoved() {
     Vector2 n = NormalizedPosition();
     UpdateScrollbars();
-    if (n == lastNotified_) return;
-    lastNotified_ = n;
-    onValueChanged_.Invoke(n);
+    if (n == _lastNotified) return;
+    _lastNotified = n;
+    _onValueChanged.Invoke(n);
 }
 
 Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     Vector2 offset;
-    if (movement_ == MovementType::UNRESTRICTED) return offset;
+    if (_movement == MovementType::UNRESTRICTED) return offset;
     engine::Rect c = ContentBounds(), v = ViewBounds();
     Vector2 cmin{c.xMin() + delta.x, c.yMin() + delta.y}, cmax{c.xMax() + delta.x, c.yMax() + delta.y};
     for (int axis = 0; axis < 2; ++axis) {
-        if ((axis == 0 && !horizontal_) || (axis == 1 && !vertical_)) continue;
+        if ((axis == 0 && !_horizontal) || (axis == 1 && !_vertical)) continue;
         float vmin = axis == 0 ? v.xMin() : v.yMin(), vmax = axis == 0 ? v.xMax() : v.yMax();
         float lo = Get(cmin, axis), hi = Get(cmax, axis);
         // Content smaller than the view keeps its far (top/left) edge at the view's.
@@ -148,11 +148,11 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
 
 void ScrollRect::UpdateScrollbars() {
     engine::Rect c = ContentBounds(), v = ViewBounds();
-    if (Scrollbar* h = hbar_.Get()) {
+    if (Scrollbar* h = _hbar.Get()) {
         h->SetSize(c.width > 0 ? std::clamp(v.width / c.width, 0.0f, 1.0f) : 1);
         h->SetValueWithoutNotify(HorizontalNormalizedPosition());
     }
-    if (Scrollbar* s = vbar_.Get()) {
+    if (Scrollbar* s = _vbar.Get()) {
         s->SetSize(c.height > 0 ? std::clamp(v.height / c.height, 0.0f, 1.0f) : 1);
         s->SetValueWithoutNotify(VerticalNormalizedPosition());
     }
@@ -160,25 +160,25 @@ void ScrollRect::UpdateScrollbars() {
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
     if (e.button != 0) return;
-    velocity_ = {};
+    _velocity = {};
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* view = ViewRect();
-    if (e.button != 0 || !view || !content_) return;
-    pointerStartLocal_ = RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, e.pressPosition, e.pressEventCamera);
-    contentStart_ = content_->AnchoredPosition();
-    dragging_ = true;
+    if (e.button != 0 || !view || !_content) return;
+    _pointerStartLocal = RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, e.pressPosition, e.pressEventCamera);
+    _contentStart = _content->AnchoredPosition();
+    _dragging = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
     RectTransform* view = ViewRect();
-    if (!dragging_ || e.button != 0 || !view || !content_) return;
+    if (!_dragging || e.button != 0 || !view || !_content) return;
     Vector2 local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, e.position, e.pressEventCamera);
-    Vector2 position = contentStart_ + (local - pointerStartLocal_);
-    Vector2 offset = CalculateOffset(position - content_->AnchoredPosition());
+    Vector2 position = _contentStart + (local - _pointerStartLocal);
+    Vector2 offset = CalculateOffset(position - _content->AnchoredPosition());
     position += offset;
-    if (movement_ == MovementType::ELASTIC) {
+    if (_movement == MovementType::ELASTIC) {
         engine::Rect v = ViewBounds();
         if (offset.x != 0) position.x -= RubberDelta(offset.x, v.width);
         if (offset.y != 0) position.y -= RubberDelta(offset.y, v.height);
@@ -188,55 +188,55 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData& e) {
     if (e.button != 0) return;
-    dragging_ = false;
+    _dragging = false;
 }
 
 void ScrollRect::OnScroll(PointerEventData& e) {
-    if (!content_) return;
+    if (!_content) return;
     Vector2 delta = e.scrollDelta;
     delta.y *= -1;
-    if (vertical_ && !horizontal_) {
+    if (_vertical && !_horizontal) {
         if (std::fabs(delta.x) > std::fabs(delta.y)) delta.y = delta.x;
         delta.x = 0;
     }
-    if (horizontal_ && !vertical_) {
+    if (_horizontal && !_vertical) {
         if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
         delta.y = 0;
     }
-    Vector2 position = content_->AnchoredPosition() + delta * sensitivity_;
-    if (movement_ == MovementType::CLAMPED) position += CalculateOffset(position - content_->AnchoredPosition());
+    Vector2 position = _content->AnchoredPosition() + delta * _sensitivity;
+    if (_movement == MovementType::CLAMPED) position += CalculateOffset(position - _content->AnchoredPosition());
     SetContentAnchoredPosition(position);
 }
 
 void ScrollRect::OnAfterUpdate() {
-    RectTransform* content = content_.Get();
+    RectTransform* content = _content.Get();
     if (!content) return;
     float dt = Time::UnscaledDeltaTime();
     Vector2 offset = CalculateOffset({});
     Vector2 position = content->AnchoredPosition();
-    if (!dragging_ && dt > 0 && (offset != Vector2{} || velocity_ != Vector2{})) {
+    if (!_dragging && dt > 0 && (offset != Vector2{} || _velocity != Vector2{})) {
         for (int axis = 0; axis < 2; ++axis) {
-            if (movement_ == MovementType::ELASTIC && Comp(offset, axis) != 0) {
-                float speed = Comp(velocity_, axis);
-                Comp(position, axis) = SmoothDamp(Comp(position, axis), Comp(position, axis) + Comp(offset, axis), speed, elasticity_, dt);
+            if (_movement == MovementType::ELASTIC && Comp(offset, axis) != 0) {
+                float speed = Comp(_velocity, axis);
+                Comp(position, axis) = SmoothDamp(Comp(position, axis), Comp(position, axis) + Comp(offset, axis), speed, _elasticity, dt);
                 if (std::fabs(speed) < 1) speed = 0;
-                Comp(velocity_, axis) = speed;
-            } else if (inertia_) {
-                Comp(velocity_, axis) *= std::pow(deceleration_, dt);
-                if (std::fabs(Comp(velocity_, axis)) < 1) Comp(velocity_, axis) = 0;
-                Comp(position, axis) += Comp(velocity_, axis) * dt;
+                Comp(_velocity, axis) = speed;
+            } else if (_inertia) {
+                Comp(_velocity, axis) *= std::pow(_deceleration, dt);
+                if (std::fabs(Comp(_velocity, axis)) < 1) Comp(_velocity, axis) = 0;
+                Comp(position, axis) += Comp(_velocity, axis) * dt;
             } else {
-                Comp(velocity_, axis) = 0;
+                Comp(_velocity, axis) = 0;
             }
         }
-        if (movement_ == MovementType::CLAMPED) position += CalculateOffset(position - content->AnchoredPosition());
+        if (_movement == MovementType::CLAMPED) position += CalculateOffset(position - content->AnchoredPosition());
         SetContentAnchoredPosition(position);
     }
-    if (dragging_ && inertia_ && dt > 0) {
-        Vector2 newVelocity = (content->AnchoredPosition() - prevPosition_) / dt;
-        velocity_ = velocity_ + (newVelocity - velocity_) * std::min(1.0f, dt * 10);
+    if (_dragging && _inertia && dt > 0) {
+        Vector2 newVelocity = (content->AnchoredPosition() - _prevPosition) / dt;
+        _velocity = _velocity + (newVelocity - _velocity) * std::min(1.0f, dt * 10);
     }
-    prevPosition_ = content->AnchoredPosition();
+    _prevPosition = content->AnchoredPosition();
     NotifyIfMoved();
 }
 

@@ -18,36 +18,36 @@ class ScrollRect : public UiBehaviour, public IInitializePotentialDragHandler, p
 public:
     enum class MovementType : uint8_t { UNRESTRICTED = 0, ELASTIC = 1, CLAMPED = 2 };
 
-    RectTransform* Content() const { return content_.Get(); }
-    void SetContent(RectTransform* c) { content_ = c; }
-    RectTransform* Viewport() const { return viewport_.Get(); }
-    void SetViewport(RectTransform* v) { viewport_ = v; }
+    RectTransform* Content() const { return _content.Get(); }
+    void SetContent(RectTransform* c) { _content = c; }
+    RectTransform* Viewport() const { return _viewport.Get(); }
+    void SetViewport(RectTransform* v) { _viewport = v; }
     /// The viewport, or the object's own rectangle.
     RectTransform* ViewRect() const;
-    bool Horizontal() const { return horizontal_; }
-    void SetHorizontal(bool on) { horizontal_ = on; }
-    bool Vertical() const { return vertical_; }
-    void SetVertical(bool on) { vertical_ = on; }
-    MovementType GetMovementType() const { return movement_; }
-    void SetMovementType(MovementType m) { movement_ = m; }
-    float Elasticity() const { return elasticity_; }
-    void SetElasticity(float e) { elasticity_ = e; }
-    bool Inertia() const { return inertia_; }
-    void SetInertia(bool on) { inertia_ = on; }
+    bool Horizontal() const { return _horizontal; }
+    void SetHorizontal(bool on) { _horizontal = on; }
+    bool Vertical() const { return _vertical; }
+    void SetVertical(bool on) { _vertical = on; }
+    MovementType GetMovementType() const { return _movement; }
+    void SetMovementType(MovementType m) { _movement = m; }
+    float Elasticity() const { return _elasticity; }
+    void SetElasticity(float e) { _elasticity = e; }
+    bool Inertia() const { return _inertia; }
+    void SetInertia(bool on) { _inertia = on; }
     /// Fraction of the speed kept after one second.
-    float DecelerationRate() const { return deceleration_; }
-    void SetDecelerationRate(float r) { deceleration_ = r; }
-    float ScrollSensitivity() const { return sensitivity_; }
-    void SetScrollSensitivity(float s) { sensitivity_ = s; }
-    Scrollbar* HorizontalScrollbar() const { return hbar_.Get(); }
+    float DecelerationRate() const { return _deceleration; }
+    void SetDecelerationRate(float r) { _deceleration = r; }
+    float ScrollSensitivity() const { return _sensitivity; }
+    void SetScrollSensitivity(float s) { _sensitivity = s; }
+    Scrollbar* HorizontalScrollbar() const { return _hbar.Get(); }
     void SetHorizontalScrollbar(Scrollbar* s);
-    Scrollbar* VerticalScrollbar() const { return vbar_.Get(); }
+    Scrollbar* VerticalScrollbar() const { return _vbar.Get(); }
     void SetVerticalScrollbar(Scrollbar* s);
 
-    Vector2 Velocity() const { return velocity_; }
-    void SetVelocity(Vector2 v) { velocity_ = v; }
-    void StopMovement() { velocity_ = {}; }
-    bool Dragging() const { return dragging_; }
+    Vector2 Velocity() const { return _velocity; }
+    void SetVelocity(Vector2 v) { _velocity = v; }
+    void StopMovement() { _velocity = {}; }
+    bool Dragging() const { return _dragging; }
 
     Vector2 NormalizedPosition() const { return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()}; }
     void SetNormalizedPosition(Vector2 p);
@@ -56,7 +56,7 @@ public:
     float VerticalNormalizedPosition() const;
     void SetVerticalNormalizedPosition(float v) { SetNormalizedAxis(v, 1); }
     /// Raised with the normalised position whenever the content moved.
-    Signal<Vector2>& OnValueChanged() { return onValueChanged_; }
+    Signal<Vector2>& OnValueChanged() { return _onValueChanged; }
 
     /// Content and viewport bounds in the viewport's local space.
     engine::Rect ContentBounds() const;
@@ -79,23 +79,23 @@ private:
     void UpdateScrollbars();
     void NotifyIfMoved();
 
-    Ref<RectTransform> content_;
-    Ref<RectTransform> viewport_;
-    bool horizontal_ = true, vertical_ = true;
-    MovementType movement_ = MovementType::ELASTIC;
-    float elasticity_ = 0.1f;
-    bool inertia_ = true;
-    float deceleration_ = 0.135f;
-    float sensitivity_ = 1;
-    Ref<Scrollbar> hbar_, vbar_;
-    int hbarListener_ = 0, vbarListener_ = 0;
-    Vector2 velocity_;
-    bool dragging_ = false;
-    Vector2 pointerStartLocal_;
-    Vector2 contentStart_;
-    Vector2 prevPosition_;
-    Vector2 lastNotified_{-1e9f, -1e9f};
-    Signal<Vector2> onValueChanged_;
+    Ref<RectTransform> _content;
+    Ref<RectTransform> _viewport;
+    bool _horizontal = true, _vertical = true;
+    MovementType _movement = MovementType::ELASTIC;
+    float _elasticity = 0.1f;
+    bool _inertia = true;
+    float _deceleration = 0.135f;
+    float _sensitivity = 1;
+    Ref<Scrollbar> _hbar, _vbar;
+    int _hbarListener = 0, _vbarListener = 0;
+    Vector2 _velocity;
+    bool _dragging = false;
+    Vector2 _pointerStartLocal;
+    Vector2 _contentStart;
+    Vector2 _prevPosition;
+    Vector2 _lastNotified{-1e9f, -1e9f};
+    Signal<Vector2> _onValueChanged;
 };
 
 } // namespace engine

@@ -28,54 +28,54 @@ std::optional<float> PointerFraction(const RectTransform& area, const PointerEve
 } // namespace
 
 void Selectable::OnCreate() {
-    if (!target_) target_ = GetComponent<Graphic>();
+    if (!_target) _target = GetComponent<Graphic>();
 }
 
 void Selectable::SetInteractable(bool on) {
-    interactable_ = on;
-    if (Graphic* g = target_.Get(); g && transition_ == Transition::COLOR_TINT) g->SetTint(StateTint());
+    _interactable = on;
+    if (Graphic* g = _target.Get(); g && _transition == Transition::COLOR_TINT) g->SetTint(StateTint());
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable_ && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(Owner());
+    return _interactable && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(Owner());
 }
 
 Color Selectable::StateTint() const {
-    if (!IsInteractable()) return disabled_;
-    if (pressedNow_ && inside_) return pressed_;
-    return normal_;
+    if (!IsInteractable()) return _disabled;
+    if (_pressedNow && _inside) return _pressed;
+    return _normal;
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {
-    pressedNow_ = true;
-    inside_ = true;
-    if (Graphic* g = target_.Get(); g && transition_ == Transition::COLOR_TINT) g->SetTint(StateTint());
+    _pressedNow = true;
+    _inside = true;
+    if (Graphic* g = _target.Get(); g && _transition == Transition::COLOR_TINT) g->SetTint(StateTint());
 }
 
 void Selectable::OnPointerUp(PointerEventData&) {
-    pressedNow_ = false;
-    if (Graphic* g = target_.Get(); g && transition_ == Transition::COLOR_TINT) g->SetTint(StateTint());
+    _pressedNow = false;
+    if (Graphic* g = _target.Get(); g && _transition == Transition::COLOR_TINT) g->SetTint(StateTint());
 }
 
 void Selectable::OnPointerEnter(PointerEventData&) {
-    inside_ = true;
-    if (Graphic* g = target_.Get(); g && transition_ == Transition::COLOR_TINT) g->SetTint(StateTint());
+    _inside = true;
+    if (Graphic* g = _target.Get(); g && _transition == Transition::COLOR_TINT) g->SetTint(StateTint());
 }
 
 void Selectable::OnPointerExit(PointerEventData&) {
-    inside_ = false;
-    if (Graphic* g = target_.Get(); g && transition_ == Transition::COLOR_TINT) g->SetTint(StateTint());
+    _inside = false;
+    if (Graphic* g = _target.Get(); g && _transition == Transition::COLOR_TINT) g->SetTint(StateTint());
 }
 
 void Selectable::OnDisable() {
-    pressedNow_ = false;
-    inside_ = false;
-    if (Graphic* g = target_.Get(); g && transition_ == Transition::COLOR_TINT) g->SetTint(Color::White());
+    _pressedNow = false;
+    _inside = false;
+    if (Graphic* g = _target.Get(); g && _transition == Transition::COLOR_TINT) g->SetTint(Color::White());
 }
 
 void Button::Press() {
     if (!IsInteractable()) return;
-    onClick_.Invoke();
+    _onClick.Invoke();
 }
 
 void Button::OnPointerClick(PointerEventData& e) {
@@ -85,45 +85,45 @@ void Button::OnPointerClick(PointerEventData& e) {
 
 void Button::OnPointerDown(PointerEventData& e) {
     Selectable::OnPointerDown(e);
-    if (IsInteractable()) onDown_.Invoke();
+    if (IsInteractable()) _onDown.Invoke();
 }
 
 void Button::OnPointerUp(PointerEventData& e) {
     Selectable::OnPointerUp(e);
-    if (IsInteractable()) onUp_.Invoke();
+    if (IsInteractable()) _onUp.Invoke();
 }
 
 void Toggle::SetGroup(ToggleGroup* group) {
-    if (ToggleGroup* old = group_.Get()) old->UnregisterToggle(this);
-    group_ = group;
+    if (ToggleGroup* old = _group.Get()) old->UnregisterToggle(this);
+    _group = group;
     if (group && IsActiveAndEnabled()) {
         group->RegisterToggle(this);
-        if (isOn_) group->NotifyToggleOn(this);
+        if (_isOn) group->NotifyToggleOn(this);
     }
 }
 
 void Toggle::SetCheckGraphic(Graphic* g) {
-    graphic_ = g;
+    _graphic = g;
     PlayEffect();
 }
 
 void Toggle::PlayEffect() {
-    if (Graphic* g = graphic_.Get()) g->SetEnabled(isOn_);
+    if (Graphic* g = _graphic.Get()) g->SetEnabled(_isOn);
 }
 
 void Toggle::Set(bool on, bool notify) {
-    if (isOn_ == on) return;
-    ToggleGroup* group = group_.Get();
+    if (_isOn == on) return;
+    ToggleGroup* group = _group.Get();
     if (!on && group && IsActiveAndEnabled() && !group->AllowSwitchOff()) {
         // The last toggle on in a group that must keep one stays on.
         bool othersOn = false;
         for (Toggle* t : group->ActiveToggles()) othersOn |= t != this;
         if (!othersOn) return;
     }
-    isOn_ = on;
+    _isOn = on;
     if (on && group && IsActiveAndEnabled()) group->NotifyToggleOn(this, notify);
     PlayEffect();
-    if (notify) onValueChanged_.Invoke(isOn_);
+    if (notify) _onValueChanged.Invoke(_isOn);
 }
 
 void Toggle::SetIsOn(bool on) { Set(on, true); }
@@ -131,49 +131,49 @@ void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
 
 void Toggle::OnPointerClick(PointerEventData& e) {
     if (e.button != 0 || !IsInteractable()) return;
-    SetIsOn(!isOn_);
+    SetIsOn(!_isOn);
 }
 
 void Toggle::OnEnable() {
-    if (ToggleGroup* g = group_.Get()) {
+    if (ToggleGroup* g = _group.Get()) {
         g->RegisterToggle(this);
-        if (isOn_) g->NotifyToggleOn(this);
+        if (_isOn) g->NotifyToggleOn(this);
     }
     PlayEffect();
 }
 
 void Toggle::OnDisable() {
     Selectable::OnDisable();
-    if (ToggleGroup* g = group_.Get()) g->UnregisterToggle(this);
+    if (ToggleGroup* g = _group.Get()) g->UnregisterToggle(this);
 }
 
 void Toggle::OnDestroy() {
-    if (ToggleGroup* g = group_.Get()) g->UnregisterToggle(this);
+    if (ToggleGroup* g = _group.Get()) g->UnregisterToggle(this);
 }
 
 void ToggleGroup::RegisterToggle(Toggle* toggle) {
-    for (auto& t : toggles_) {
+    for (auto& t : _toggles) {
         if (t.Get() == toggle) return;
     }
-    toggles_.emplace_back(toggle);
+    _toggles.emplace_back(toggle);
 }
 
 void ToggleGroup::UnregisterToggle(Toggle* toggle) {
-    std::erase_if(toggles_, [toggle](const Ref<Toggle>& t) { return !t || t.Get() == toggle; });
+    std::erase_if(_toggles, [toggle](const Ref<Toggle>& t) { return !t || t.Get() == toggle; });
 }
 
 void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
     for (Toggle* t : Toggles()) {
-        if (t == toggle || !t->isOn_) continue;
-        t->isOn_ = false;
+        if (t == toggle || !t->_isOn) continue;
+        t->_isOn = false;
         t->PlayEffect();
-        if (sendCallback) t->onValueChanged_.Invoke(false);
+        if (sendCallback) t->_onValueChanged.Invoke(false);
     }
 }
 
 std::vector<Toggle*> ToggleGroup::Toggles() const {
     std::vector<Toggle*> out;
-    for (auto& t : toggles_) {
+    for (auto& t : _toggles) {
         if (Toggle* p = t.Get()) out.push_back(p);
     }
     return out;
@@ -198,42 +198,42 @@ Toggle* ToggleGroup::GetFirstActiveToggle() const {
 
 void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
     for (Toggle* t : Toggles()) {
-        if (!t->isOn_) continue;
-        t->isOn_ = false;
+        if (!t->_isOn) continue;
+        t->_isOn = false;
         t->PlayEffect();
-        if (sendCallback) t->onValueChanged_.Invoke(false);
+        if (sendCallback) t->_onValueChanged.Invoke(false);
     }
 }
 
 float Slider::NormalizedValue() const {
-    if (max_ == min_) return 0;
-    return std::clamp((value_ - min_) / (max_ - min_), 0.0f, 1.0f);
+    if (_max == _min) return 0;
+    return std::clamp((_value - _min) / (_max - _min), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(min_ + (max_ - min_) * std::clamp(n, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float n) { SetValue(_min + (_max - _min) * std::clamp(n, 0.0f, 1.0f)); }
 
 void Slider::Set(float v, bool notify) {
-    if (!std::isfinite(v)) v = min_;
-    float lo = std::min(min_, max_), hi = std::max(min_, max_);
+    if (!std::isfinite(v)) v = _min;
+    float lo = std::min(_min, _max), hi = std::max(_min, _max);
     v = std::clamp(v, lo, hi);
-    if (whole_) v = std::round(v);
-    bool changed = v != value_;
-    value_ = v;
+    if (_whole) v = std::round(v);
+    bool changed = v != _value;
+    _value = v;
     UpdateVisuals();
-    if (changed && notify) onValueChanged_.Invoke(value_);
+    if (changed && notify) _onValueChanged.Invoke(_value);
 }
 
 void Slider::UpdateVisuals() {
-    int axis = AxisOf(direction_);
-    bool reversed = Reversed(direction_);
+    int axis = AxisOf(_direction);
+    bool reversed = Reversed(_direction);
     float n = NormalizedValue();
-    if (RectTransform* fill = fill_.Get()) {
+    if (RectTransform* fill = _fill.Get()) {
         Vector2 amin = fill->AnchorMin(), amax = fill->AnchorMax();
         SetComp(amin, axis, reversed ? 1 - n : 0);
         SetComp(amax, axis, reversed ? 1 : n);
         fill->SetAnchors(amin, amax);
     }
-    if (RectTransform* handle = handle_.Get()) {
+    if (RectTransform* handle = _handle.Get()) {
         Vector2 amin = handle->AnchorMin(), amax = handle->AnchorMax();
         float at = reversed ? 1 - n : n;
         SetComp(amin, axis, at);
@@ -243,10 +243,10 @@ void Slider::UpdateVisuals() {
 }
 
 void Slider::UpdateDrag(const PointerEventData& e) {
-    RectTransform* area = handle_ ? handle_->ParentRect() : fill_ ? fill_->ParentRect() : nullptr;
+    RectTransform* area = _handle ? _handle->ParentRect() : _fill ? _fill->ParentRect() : nullptr;
     if (!area) area = GetRectTransform();
     if (!area) return;
-    if (auto f = PointerFraction(*area, e, AxisOf(direction_), Reversed(direction_))) SetNormalizedValue(*f);
+    if (auto f = PointerFraction(*area, e, AxisOf(_direction), Reversed(_direction))) SetNormalizedValue(*f);
 }
 
 void Slider::OnPointerDown(PointerEventData& e) {
@@ -259,58 +259,58 @@ void Slider::OnDrag(PointerEventData& e) {
 }
 
 void Scrollbar::SetSize(float s) {
-    size_ = std::clamp(s, 0.0f, 1.0f);
+    _size = std::clamp(s, 0.0f, 1.0f);
     UpdateVisuals();
 }
 
 void Scrollbar::Set(float v, bool notify) {
     if (!std::isfinite(v)) v = 0;
     v = std::clamp(v, 0.0f, 1.0f);
-    if (steps_ > 1) v = std::round(v * static_cast<float>(steps_ - 1)) / static_cast<float>(steps_ - 1);
-    bool changed = v != value_;
-    value_ = v;
+    if (_steps > 1) v = std::round(v * static_cast<float>(_steps - 1)) / static_cast<float>(_steps - 1);
+    bool changed = v != _value;
+    _value = v;
     UpdateVisuals();
-    if (changed && notify) onValueChanged_.Invoke(value_);
+    if (changed && notify) _onValueChanged.Invoke(_value);
 }
 
 void Scrollbar::UpdateVisuals() {
-    RectTransform* handle = handle_.Get();
+    RectTransform* handle = _handle.Get();
     if (!handle) return;
-    int axis = AxisOf(direction_);
-    float movement = std::clamp(value_, 0.0f, 1.0f) * (1 - size_);
+    int axis = AxisOf(_direction);
+    float movement = std::clamp(_value, 0.0f, 1.0f) * (1 - _size);
     Vector2 amin = handle->AnchorMin(), amax = handle->AnchorMax();
-    if (Reversed(direction_)) {
-        SetComp(amin, axis, 1 - movement - size_);
+    if (Reversed(_direction)) {
+        SetComp(amin, axis, 1 - movement - _size);
         SetComp(amax, axis, 1 - movement);
     } else {
         SetComp(amin, axis, movement);
-        SetComp(amax, axis, movement + size_);
+        SetComp(amax, axis, movement + _size);
     }
     handle->SetAnchors(amin, amax);
 }
 
 void Scrollbar::OnBeginDrag(PointerEventData& e) {
-    dragOffset_ = {};
-    RectTransform* handle = handle_.Get();
+    _dragOffset = {};
+    RectTransform* handle = _handle.Get();
     if (handle && RectTransformUtility::RectangleContainsScreenPoint(*handle, e.pressPosition, e.pressEventCamera)) {
         Vector2 local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*handle, e.pressPosition, e.pressEventCamera);
-        dragOffset_ = local - handle->GetRect().Center();
+        _dragOffset = local - handle->GetRect().Center();
     }
 }
 
 void Scrollbar::OnDrag(PointerEventData& e) {
     if (!IsInteractable() || e.button != 0) return;
-    RectTransform* handle = handle_.Get();
+    RectTransform* handle = _handle.Get();
     RectTransform* area = handle ? handle->ParentRect() : nullptr;
     if (!area) return;
-    int axis = AxisOf(direction_);
+    int axis = AxisOf(_direction);
     Vector2 local = RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, e.position, e.pressEventCamera);
     engine::Rect r = area->GetRect();
-    float track = Comp(r.Size(), axis) * (1 - size_);
+    float track = Comp(r.Size(), axis) * (1 - _size);
     if (track <= 0) return;
-    float handleCorner = Comp(local - dragOffset_, axis) - Comp(Vector2{r.x, r.y}, axis) - Comp(handle->GetRect().Size(), axis) / 2;
+    float handleCorner = Comp(local - _dragOffset, axis) - Comp(Vector2{r.x, r.y}, axis) - Comp(handle->GetRect().Size(), axis) / 2;
     float v = handleCorner / track;
-    SetValue(Reversed(direction_) ? 1 - v : v);
+    SetValue(Reversed(_direction) ? 1 - v : v);
 }
 
 } // namespace engine

@@ -18,24 +18,24 @@ class Selectable : public UiBehaviour, public IPointerDownHandler, public IPoint
 public:
     enum class Transition : uint8_t { NONE = 0, COLOR_TINT = 1 };
 
-    bool Interactable() const { return interactable_; }
+    bool Interactable() const { return _interactable; }
     void SetInteractable(bool on);
     /// Interactable, active and enabled, and not blocked by a canvas group above.
     bool IsInteractable() const;
-    Graphic* TargetGraphic() const { return target_.Get(); }
-    void SetTargetGraphic(Graphic* g) { target_ = g; }
-    Transition GetTransition() const { return transition_; }
-    void SetTransition(Transition t) { transition_ = t; }
-    Color NormalColor() const { return normal_; }
-    Color PressedColor() const { return pressed_; }
-    Color DisabledColor() const { return disabled_; }
+    Graphic* TargetGraphic() const { return _target.Get(); }
+    void SetTargetGraphic(Graphic* g) { _target = g; }
+    Transition GetTransition() const { return _transition; }
+    void SetTransition(Transition t) { _transition = t; }
+    Color NormalColor() const { return _normal; }
+    Color PressedColor() const { return _pressed; }
+    Color DisabledColor() const { return _disabled; }
     void SetColors(Color normal, Color pressed, Color disabled) {
-        normal_ = normal;
-        pressed_ = pressed;
-        disabled_ = disabled;
+        _normal = normal;
+        _pressed = pressed;
+        _disabled = disabled;
     }
     /// Pressed by a pointer right now.
-    bool IsPressed() const { return pressedNow_; }
+    bool IsPressed() const { return _pressedNow; }
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
@@ -49,26 +49,26 @@ protected:
     Color StateTint() const;
 
 private:
-    bool interactable_ = true;
-    Ref<Graphic> target_;
-    Transition transition_ = Transition::COLOR_TINT;
-    Color normal_ = Color::White();
-    Color pressed_{0.78f, 0.78f, 0.78f, 1};
-    Color disabled_{0.78f, 0.78f, 0.78f, 0.5f};
-    bool pressedNow_ = false;
-    bool inside_ = false;
+    bool _interactable = true;
+    Ref<Graphic> _target;
+    Transition _transition = Transition::COLOR_TINT;
+    Color _normal = Color::White();
+    Color _pressed{0.78f, 0.78f, 0.78f, 1};
+    Color _disabled{0.78f, 0.78f, 0.78f, 0.5f};
+    bool _pressedNow = false;
+    bool _inside = false;
 };
 
 /// Invokes its click listeners when tapped while interactable.
 class Button : public Selectable, public IPointerClickHandler {
 public:
     /// The click listener list. Copy it to save it; SetOnClick replaces it (and restores a saved one).
-    Signal<>& OnClick() { return onClick_; }
-    const Signal<>& OnClick() const { return onClick_; }
-    void SetOnClick(Signal<> listeners) { onClick_ = std::move(listeners); }
+    Signal<>& OnClick() { return _onClick; }
+    const Signal<>& OnClick() const { return _onClick; }
+    void SetOnClick(Signal<> listeners) { _onClick = std::move(listeners); }
     /// Raised on press and release while interactable.
-    Signal<>& OnPointerDownEvent() { return onDown_; }
-    Signal<>& OnPointerUpEvent() { return onUp_; }
+    Signal<>& OnPointerDownEvent() { return _onDown; }
+    Signal<>& OnPointerUpEvent() { return _onUp; }
 
     /// Clicks as a tap would (nothing when not interactable).
     void Press();
@@ -78,9 +78,9 @@ public:
     void OnPointerUp(PointerEventData& e) override;
 
 private:
-    Signal<> onClick_;
-    Signal<> onDown_;
-    Signal<> onUp_;
+    Signal<> _onClick;
+    Signal<> _onDown;
+    Signal<> _onUp;
 };
 
 class ToggleGroup;
@@ -88,17 +88,17 @@ class ToggleGroup;
 /// An on/off switch; in a group, turning one on turns the others off.
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
-    bool IsOn() const { return isOn_; }
+    bool IsOn() const { return _isOn; }
     /// Sets the state and raises the change event (groups keep one on unless they allow all off).
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
-    ToggleGroup* Group() const { return group_.Get(); }
+    ToggleGroup* Group() const { return _group.Get(); }
     /// Joins `group` (nullptr leaves the current one).
     void SetGroup(ToggleGroup* group);
     /// Shown while on.
-    Graphic* CheckGraphic() const { return graphic_.Get(); }
+    Graphic* CheckGraphic() const { return _graphic.Get(); }
     void SetCheckGraphic(Graphic* g);
-    Signal<bool>& OnValueChanged() { return onValueChanged_; }
+    Signal<bool>& OnValueChanged() { return _onValueChanged; }
 
     void OnPointerClick(PointerEventData& e) override;
 
@@ -111,17 +111,17 @@ private:
     friend class ToggleGroup;
     void Set(bool on, bool notify);
     void PlayEffect();
-    bool isOn_ = false;
-    Ref<ToggleGroup> group_;
-    Ref<Graphic> graphic_;
-    Signal<bool> onValueChanged_;
+    bool _isOn = false;
+    Ref<ToggleGroup> _group;
+    Ref<Graphic> _graphic;
+    Signal<bool> _onValueChanged;
 };
 
 /// Keeps at most one member toggle on (exactly one unless switch-off is allowed).
 class ToggleGroup final : public UiBehaviour {
 public:
-    bool AllowSwitchOff() const { return allowSwitchOff_; }
-    void SetAllowSwitchOff(bool on) { allowSwitchOff_ = on; }
+    bool AllowSwitchOff() const { return _allowSwitchOff; }
+    void SetAllowSwitchOff(bool on) { _allowSwitchOff = on; }
     void RegisterToggle(Toggle* toggle);
     void UnregisterToggle(Toggle* toggle);
     /// Turns every other member off because `toggle` went on.
@@ -133,8 +133,8 @@ public:
     std::vector<Toggle*> Toggles() const;
 
 private:
-    std::vector<Ref<Toggle>> toggles_;
-    bool allowSwitchOff_ = false;
+    std::vector<Ref<Toggle>> _toggles;
+    bool _allowSwitchOff = false;
 };
 
 enum class SliderDirection : uint8_t { LEFT_TO_RIGHT = 0, RIGHT_TO_LEFT = 1, BOTTOM_TO_TOP = 2, TOP_TO_BOTTOM = 3 };
@@ -142,25 +142,25 @@ enum class SliderDirection : uint8_t { LEFT_TO_RIGHT = 0, RIGHT_TO_LEFT = 1, BOT
 /// A value between a minimum and a maximum, shown by a fill and a handle, set by dragging.
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
-    float MinValue() const { return min_; }
-    void SetMinValue(float v) { min_ = v; Set(value_, false); }
-    float MaxValue() const { return max_; }
-    void SetMaxValue(float v) { max_ = v; Set(value_, false); }
-    bool WholeNumbers() const { return whole_; }
-    void SetWholeNumbers(bool on) { whole_ = on; Set(value_, false); }
-    float Value() const { return value_; }
+    float MinValue() const { return _min; }
+    void SetMinValue(float v) { _min = v; Set(_value, false); }
+    float MaxValue() const { return _max; }
+    void SetMaxValue(float v) { _max = v; Set(_value, false); }
+    bool WholeNumbers() const { return _whole; }
+    void SetWholeNumbers(bool on) { _whole = on; Set(_value, false); }
+    float Value() const { return _value; }
     /// Clamps (and rounds for whole numbers), then raises the change event when the value changed.
     void SetValue(float v) { Set(v, true); }
     void SetValueWithoutNotify(float v) { Set(v, false); }
     float NormalizedValue() const;
     void SetNormalizedValue(float n);
-    SliderDirection Direction() const { return direction_; }
-    void SetDirection(SliderDirection d) { direction_ = d; UpdateVisuals(); }
-    RectTransform* FillRect() const { return fill_.Get(); }
-    void SetFillRect(RectTransform* r) { fill_ = r; UpdateVisuals(); }
-    RectTransform* HandleRect() const { return handle_.Get(); }
-    void SetHandleRect(RectTransform* r) { handle_ = r; UpdateVisuals(); }
-    Signal<float>& OnValueChanged() { return onValueChanged_; }
+    SliderDirection Direction() const { return _direction; }
+    void SetDirection(SliderDirection d) { _direction = d; UpdateVisuals(); }
+    RectTransform* FillRect() const { return _fill.Get(); }
+    void SetFillRect(RectTransform* r) { _fill = r; UpdateVisuals(); }
+    RectTransform* HandleRect() const { return _handle.Get(); }
+    void SetHandleRect(RectTransform* r) { _handle = r; UpdateVisuals(); }
+    Signal<float>& OnValueChanged() { return _onValueChanged; }
 
     void OnPointerDown(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
@@ -170,31 +170,31 @@ private:
     void Set(float v, bool notify);
     void UpdateVisuals();
     void UpdateDrag(const PointerEventData& e);
-    float min_ = 0, max_ = 1, value_ = 0;
-    bool whole_ = false;
-    SliderDirection direction_ = SliderDirection::LEFT_TO_RIGHT;
-    Ref<RectTransform> fill_;
-    Ref<RectTransform> handle_;
-    Signal<float> onValueChanged_;
+    float _min = 0, _max = 1, _value = 0;
+    bool _whole = false;
+    SliderDirection _direction = SliderDirection::LEFT_TO_RIGHT;
+    Ref<RectTransform> _fill;
+    Ref<RectTransform> _handle;
+    Signal<float> _onValueChanged;
 };
 
 /// A 0..1 position with a handle of a given relative size (the scroll view's bars).
 class Scrollbar : public Selectable, public IDragHandler, public IBeginDragHandler {
 public:
-    float Value() const { return value_; }
+    float Value() const { return _value; }
     void SetValue(float v) { Set(v, true); }
     void SetValueWithoutNotify(float v) { Set(v, false); }
     /// Handle size, 0..1 of the track.
-    float Size() const { return size_; }
+    float Size() const { return _size; }
     void SetSize(float s);
     /// 0 or 1: continuous; otherwise the value snaps to that many steps.
-    int NumberOfSteps() const { return steps_; }
-    void SetNumberOfSteps(int n) { steps_ = n; Set(value_, false); }
-    SliderDirection Direction() const { return direction_; }
-    void SetDirection(SliderDirection d) { direction_ = d; UpdateVisuals(); }
-    RectTransform* HandleRect() const { return handle_.Get(); }
-    void SetHandleRect(RectTransform* r) { handle_ = r; UpdateVisuals(); }
-    Signal<float>& OnValueChanged() { return onValueChanged_; }
+    int NumberOfSteps() const { return _steps; }
+    void SetNumberOfSteps(int n) { _steps = n; Set(_value, false); }
+    SliderDirection Direction() const { return _direction; }
+    void SetDirection(SliderDirection d) { _direction = d; UpdateVisuals(); }
+    RectTransform* HandleRect() const { return _handle.Get(); }
+    void SetHandleRect(RectTransform* r) { _handle = r; UpdateVisuals(); }
+    Signal<float>& OnValueChanged() { return _onValueChanged; }
 
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
@@ -202,12 +202,12 @@ public:
 private:
     void Set(float v, bool notify);
     void UpdateVisuals();
-    float value_ = 0, size_ = 0.2f;
-    int steps_ = 0;
-    SliderDirection direction_ = SliderDirection::LEFT_TO_RIGHT;
-    Ref<RectTransform> handle_;
-    Signal<float> onValueChanged_;
-    Vector2 dragOffset_;
+    float _value = 0, _size = 0.2f;
+    int _steps = 0;
+    SliderDirection _direction = SliderDirection::LEFT_TO_RIGHT;
+    Ref<RectTransform> _handle;
+    Signal<float> _onValueChanged;
+    Vector2 _dragOffset;
 };
 
 } // namespace engine

@@ -16,22 +16,22 @@ public:
 
     /// Appends a listener; returns an id for RemoveListener.
     int AddListener(Listener listener) {
-        int id = nextId_++;
-        listeners_.push_back({id, std::move(listener)});
+        int id = _nextId++;
+        _listeners.push_back({id, std::move(listener)});
         return id;
     }
     void RemoveListener(int id) {
-        std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+        std::erase_if(_listeners, [id](const Entry& e) { return e.id == id; });
     }
-    void RemoveAllListeners() { listeners_.clear(); }
-    size_t ListenerCount() const { return listeners_.size(); }
-    bool Empty() const { return listeners_.empty(); }
+    void RemoveAllListeners() { _listeners.clear(); }
+    size_t ListenerCount() const { return _listeners.size(); }
+    bool Empty() const { return _listeners.empty(); }
 
     /// Runs every listener present when the call began; listeners added or removed meanwhile take effect next time.
     /// A listener that throws stops the call; the exception goes to the caller's boundary.
     void Invoke(Args... args) const {
-        if (listeners_.empty()) return;
-        auto snapshot = listeners_;
+        if (_listeners.empty()) return;
+        auto snapshot = _listeners;
         for (auto& e : snapshot) {
             if (e.fn) e.fn(args...);
         }
@@ -42,8 +42,8 @@ private:
         int id;
         Listener fn;
     };
-    std::vector<Entry> listeners_;
-    int nextId_ = 1;
+    std::vector<Entry> _listeners;
+    int _nextId = 1;
 };
 
 } // namespace engine

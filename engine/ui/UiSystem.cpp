@@ -111,37 +111,37 @@ void UiSystem::OnEnable() {
     if (!Application::HasCurrent()) return;
     Application* app = &Application::Current();
     Ref<UiSystem> self(this);
-    afterUpdateId_ = app->AddAfterUpdateCallback([self] {
+    _afterUpdateId = app->AddAfterUpdateCallback([self] {
         if (UiSystem* s = self.Get()) s->UpdateCanvases();
         // Typing nobody took this frame is dropped, so it cannot reach a field focused later.
         Input::TakeUiText();
         Input::TakeUiKeys();
     });
-    app_ = app;
+    _app = app;
 }
 
 void UiSystem::OnDisable() {
-    if (app_ && afterUpdateId_) app_->RemoveAfterUpdateCallback(afterUpdateId_);
-    afterUpdateId_ = 0;
-    app_ = nullptr;
+    if (_app && _afterUpdateId) _app->RemoveAfterUpdateCallback(_afterUpdateId);
+    _afterUpdateId = 0;
+    _app = nullptr;
 }
 
 void UiSystem::RegisterCanvas(Canvas* canvas) {
-    for (auto& c : canvases_) {
+    for (auto& c : _canvases) {
         if (c.Get() == canvas) return;
     }
-    canvases_.emplace_back(canvas);
+    _canvases.emplace_back(canvas);
     ui::MarkLayoutDirty();
 }
 
 void UiSystem::UnregisterCanvas(Canvas* canvas) {
-    std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c.Get() == canvas; });
+    std::erase_if(_canvases, [canvas](const Ref<Canvas>& c) { return !c || c.Get() == canvas; });
     ui::MarkLayoutDirty();
 }
 
 std::vector<Canvas*> UiSystem::SortedRootCanvases() const {
     std::vector<Canvas*> roots;
-    for (auto& ref : canvases_) {
+    for (auto& ref : _canvases) {
         Canvas* c = ref.Get();
         if (!c || !c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
         // A canvas under a disabled canvas component is hidden with it.
@@ -175,23 +175,23 @@ std::vector<RaycastResult> UiSystem::RaycastAll(Vector2 screen) const {
 }
 
 PointerEventData& UiSystem::State(int pointerId) {
-    auto [it, inserted] = pointers_.try_emplace(pointerId);
+    auto [it, inserted] = _pointers.try_emplace(pointerId);
     if (inserted) it->second.pointerId = pointerId;
     return it->second;
 }
 
 const PointerEventData* UiSystem::Pointer(int pointerId) const {
-    auto it = pointers_.find(pointerId);
-    return it == pointers_.end() ? nullptr : &it->second;
+    auto it = _pointers.find(pointerId);
+    return it == _pointers.end() ? nullptr : &it->second;
 }
 
 void UiSystem::SetSelected(SceneObject* object) {
-    if (selected_.Get() == object) return;
-    if (SceneObject* old = selected_.Get()) {
-        selected_.Reset();
+    if (_selected.Get() == object) return;
+    if (SceneObject* old = _selected.Get()) {
+        _selected.Reset();
         ui::ExecuteOn<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); }, "OnDeselect");
     }
-    selected_ = object;
+    _selected = object;
     if (object) ui::ExecuteOn<ISelectHandler>(object, [](ISelectHandler& h) { h.OnSelect(); }, "OnSelect");
 }
 
@@ -246,7 +246,7 @@ void UiSystem::PointerPress(int pointerId, Vector2 screen) {
 
     // Pressing somewhere else takes the selection away from the selected field.
     SceneObject* selectable = ui::GetEventHandler<ISelectHandler>(hit);
-    if (selectable != selected_.Get()) SetSelected(selectable);
+    if (selectable != _selected.Get()) SetSelected(selectable);
 
     SceneObject* press = ui::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(e); }, "OnPointerDown");
     if (!press) press = ui::GetEventHandler<IPointerClickHandler>(hit);
@@ -351,15 +351,15 @@ void UiSystem::ProcessInput() {
     }
     Vector2 mouse = Input::MousePosition();
     bool down = Input::GetMouseButton(0);
-    if (down && !mouseWasDown_) {
+    if (down && !_mouseWasDown) {
         PointerPress(-1, mouse);
-    } else if (!down && mouseWasDown_) {
+    } else if (!down && _mouseWasDown) {
         PointerRelease(-1, mouse);
-    } else if (mouse.x != lastMouse_.x || mouse.y != lastMouse_.y) {
+    } else if (mouse.x != _lastMouse.x || mouse.y != _lastMouse.y) {
         PointerMove(-1, mouse);
     }
-    mouseWasDown_ = down;
-    lastMouse_ = mouse;
+    _mouseWasDown = down;
+    _lastMouse = mouse;
     Vector2 scroll = Input::MouseScrollDelta();
     if (scroll.x != 0 || scroll.y != 0) PointerScroll(mouse, scroll);
 }
@@ -368,7 +368,7 @@ void UiSystem::OnUpdate() { ProcessInput(); }
 
 void UiSystem::UpdateCanvases() {
     UiState& state = ApplicationStore<UiState>();
-    for (auto& ref : canvases_) {
+    for (auto& ref : _canvases) {
         // A root that took a new screen size lays its whole tree out again, even if the change was made while
         // a rebuild was running (when dirty marks are not taken).
         if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas() && c->UpdateRootRect())
@@ -376,14 +376,14 @@ void UiSystem::UpdateCanvases() {
     }
     if (!state.layoutDirty) return;
     state.rebuilding = true;
-    rebuilding_ = true;
+    _rebuilding = true;
     try {
         for (Canvas* c : SortedRootCanvases()) LayoutRebuilder::RebuildTree(c->Owner());
     } catch (const std::exception& e) {
         Log::Exception(e, "UI layout");
     }
     state.rebuilding = false;
-    rebuilding_ = false;
+    _rebuilding = false;
     state.layoutDirty = false;
 }
 

@@ -53,12 +53,12 @@ public:
     const PointerEventData* Pointer(int pointerId) const;
 
     /// The selected object (the focused input field); selecting another deselects the old.
-    SceneObject* Selected() const { return selected_.Get(); }
+    SceneObject* Selected() const { return _selected.Get(); }
     void SetSelected(SceneObject* object);
 
     /// Lays out dirty canvases and fits root canvases to the screen.
     void UpdateCanvases();
-    bool RebuildingLayout() const { return rebuilding_; }
+    bool RebuildingLayout() const { return _rebuilding; }
 
     /// Seconds within which a second click on the same object counts as a double click.
     static constexpr double kDoubleClickTime = 0.3;
@@ -76,14 +76,14 @@ private:
     void HandleEnterExit(PointerEventData& e, SceneObject* hit);
     void ProcessInput();
 
-    std::vector<Ref<Canvas>> canvases_;
-    std::map<int, PointerEventData> pointers_;
-    Ref<SceneObject> selected_;
-    bool mouseWasDown_ = false;
-    Vector2 lastMouse_{-1e9f, -1e9f};
-    int afterUpdateId_ = 0;
-    Application* app_ = nullptr;
-    bool rebuilding_ = false;
+    std::vector<Ref<Canvas>> _canvases;
+    std::map<int, PointerEventData> _pointers;
+    Ref<SceneObject> _selected;
+    bool _mouseWasDown = false;
+    Vector2 _lastMouse{-1e9f, -1e9f};
+    int _afterUpdateId = 0;
+    Application* _app = nullptr;
+    bool _rebuilding = false;
 };
 
 } // namespace engine

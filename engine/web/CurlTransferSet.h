@@ -32,7 +32,7 @@ protected:
     }
 };
 
-/// T keeps its easy handle in `void* easy_` and supplies the hooks `ConfigureTransfer(CURL*)` (options of its
+/// T keeps its easy handle in `void* _easy` and supplies the hooks `ConfigureTransfer(CURL*)` (options of its
 /// kind), `TransferDone(CURLcode, long httpStatus)`, `TransferFailed(const char* why)` (could not start) and
 /// `RunEnded(const char* why)` (the run that asked for it is gone). Main thread only.
 template <class T>
@@ -52,28 +52,28 @@ public:
         if (!easy) return transfer->TransferFailed("cannot create a transfer");
         curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
         transfer->ConfigureTransfer(easy);
-        transfer->easy_ = easy;
-        if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+        transfer->_easy = easy;
+        if (curl_multi_add_handle(_multi, easy) != CURLM_OK) {
             curl_easy_cleanup(easy);
-            transfer->easy_ = nullptr;
+            transfer->_easy = nullptr;
             return transfer->TransferFailed("cannot start the transfer");
         }
-        active_.push_back(std::move(transfer));
+        _active.push_back(std::move(transfer));
     }
 
     void Remove(T& transfer) {
         Detach(transfer);
-        auto it = std::find_if(active_.begin(), active_.end(), [&](auto& p) { return p.get() == &transfer; });
-        if (it != active_.end()) active_.erase(it);
+        auto it = std::find_if(_active.begin(), _active.end(), [&](auto& p) { return p.get() == &transfer; });
+        if (it != _active.end()) _active.erase(it);
     }
 
     /// Advances every transfer; each that finished leaves the set and hears TransferDone, kept alive meanwhile.
     void Poll() {
-        if (active_.empty()) return;
+        if (_active.empty()) return;
         int running = 0;
-        curl_multi_perform(multi_, &running);
+        curl_multi_perform(_multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        while (CURLMsg* message = curl_multi_info_read(_multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
             const CURLcode code = message->data.result;
@@ -81,10 +81,10 @@ public:
             curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-            auto it = std::find_if(active_.begin(), active_.end(), [&](auto& p) { return p.get() == raw; });
-            if (!raw || it == active_.end()) continue;
+            auto it = std::find_if(_active.begin(), _active.end(), [&](auto& p) { return p.get() == raw; });
+            if (!raw || it == _active.end()) continue;
             std::shared_ptr<T> keep = std::move(*it);
-            active_.erase(it);
+            _active.erase(it);
             Detach(*keep);
             keep->TransferDone(code, status);
         }
@@ -92,19 +92,19 @@ public:
 
     /// Ends every transfer in flight: the run that asked for them is gone.
     void AbortAll(const char* why) {
-        auto all = std::move(active_);
-        active_.clear();
+        auto all = std::move(_active);
+        _active.clear();
         for (auto& t : all) {
             Detach(*t);
             t->RunEnded(why);
         }
     }
 
-    size_t Count() const { return active_.size(); }
+    size_t Count() const { return _active.size(); }
 
     ~CurlTransferSet() {
-        for (auto& t : active_) Detach(*t);
-        if (multi_) curl_multi_cleanup(multi_);
+        for (auto& t : _active) Detach(*t);
+        if (_multi) curl_multi_cleanup(_multi);
     }
 
 private:
@@ -113,35 +113,35 @@ private:
         std::unique_ptr<CurlTransferSet> set;
     };
 
-    explicit CurlTransferSet(const char* pollerName) : pollerName_(pollerName) {
+    explicit CurlTransferSet(const char* pollerName) : _pollerName(pollerName) {
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
+        _multi = curl_multi_init();
     }
     CurlTransferSet(const CurlTransferSet&) = delete;
     CurlTransferSet& operator=(const CurlTransferSet&) = delete;
 
     void EnsurePoller() {
-        if (poller_ || !SceneRuntime::HasCurrent()) return;
-        SceneObject* object = SceneObject::Create(pollerName_);
+        if (_poller || !SceneRuntime::HasCurrent()) return;
+        SceneObject* object = SceneObject::Create(_pollerName);
         object->SetHiddenInTree(true);
         DontDestroyOnLoad(object);
         TransferPoller* p = object->AddComponent<TransferPoller>();
         p->poll = [this] { Poll(); };
         p->abort = [this] { AbortAll("the application ended"); };
-        poller_ = p;
+        _poller = p;
     }
 
     void Detach(T& transfer) {
-        if (!transfer.easy_) return;
-        curl_multi_remove_handle(multi_, static_cast<CURL*>(transfer.easy_));
-        curl_easy_cleanup(static_cast<CURL*>(transfer.easy_));
-        transfer.easy_ = nullptr;
+        if (!transfer._easy) return;
+        curl_multi_remove_handle(_multi, static_cast<CURL*>(transfer._easy));
+        curl_easy_cleanup(static_cast<CURL*>(transfer._easy));
+        transfer._easy = nullptr;
     }
 
-    const char* pollerName_;
-    CURLM* multi_ = nullptr;
-    std::vector<std::shared_ptr<T>> active_;
-    Ref<TransferPoller> poller_;
+    const char* _pollerName;
+    CURLM* _multi = nullptr;
+    std::vector<std::shared_ptr<T>> _active;
+    Ref<TransferPoller> _poller;
 };
 
 } // namespace engine::web_detail

@@ -14,20 +14,20 @@ struct Md5::State {
     ~State() { EVP_MD_CTX_free(ctx); }
 };
 
-Md5::Md5() : state_(std::make_unique<State>()) {}
+Md5::Md5() : _state(std::make_unique<State>()) {}
 Md5::~Md5() = default;
 Md5::Md5(Md5&&) noexcept = default;
 Md5& Md5::operator=(Md5&&) noexcept = default;
 
 void Md5::Update(const void* data, size_t size) {
-    if (size) EVP_DigestUpdate(state_->ctx, data, size);
+    if (size) EVP_DigestUpdate(_state->ctx, data, size);
 }
 
 std::string Md5::FinishHex() {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_DigestFinal_ex(state_->ctx, digest, &length);
-    EVP_DigestInit_ex(state_->ctx, EVP_md5(), nullptr);
+    EVP_DigestFinal_ex(_state->ctx, digest, &length);
+    EVP_DigestInit_ex(_state->ctx, EVP_md5(), nullptr);
     static constexpr char digits[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(length * 2);

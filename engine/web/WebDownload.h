@@ -29,35 +29,35 @@ public:
     static std::shared_ptr<WebDownload> ToFile(std::string url, std::filesystem::path target);
 
     /// The reply must be exactly this long; a longer body is cut off early and fails.
-    void ExpectSize(uint64_t bytes) { expectedSize_ = bytes; }
+    void ExpectSize(uint64_t bytes) { _expectedSize = bytes; }
     /// The reply's MD5 must be these 32 hexadecimal digits (either case).
     void ExpectMd5(std::string hex);
     /// Upper bound on the body when no size is expected.
-    void SetMaxBytes(uint64_t bytes) { maxBytes_ = bytes; }
+    void SetMaxBytes(uint64_t bytes) { _maxBytes = bytes; }
     /// Gives up when fewer than one byte a second arrives for this long (the transfer itself has no deadline).
-    void SetStallSeconds(long seconds) { stallSeconds_ = seconds; }
-    void SetCompletedCallback(std::function<void(WebDownload&)> callback) { completed_ = std::move(callback); }
+    void SetStallSeconds(long seconds) { _stallSeconds = seconds; }
+    void SetCompletedCallback(std::function<void(WebDownload&)> callback) { _completed = std::move(callback); }
 
     /// Starts the transfer; completion is seen in a later frame.
     std::shared_ptr<AsyncOperation> Send();
     /// Stops an unfinished transfer: the temporary file is removed, the result is a ConnectionError.
     void Abort();
 
-    bool IsDone() const { return result_ != WebResult::InProgress; }
+    bool IsDone() const { return _result != WebResult::InProgress; }
     /// Success, ConnectionError (no answer, aborted), ProtocolError (status outside 2xx), DataProcessingError
     /// (wrong length or hash, too large, or the file could not be written).
-    WebResult Result() const { return result_; }
-    long ResponseCode() const { return responseCode_; }
-    const std::string& Error() const { return error_; }
+    WebResult Result() const { return _result; }
+    long ResponseCode() const { return _responseCode; }
+    const std::string& Error() const { return _error; }
     /// 0..1: bytes received against the expected size, else against the announced length; 1 on success.
     float DownloadProgress() const;
-    uint64_t BytesReceived() const { return received_; }
-    const std::string& Url() const { return url_; }
-    const std::filesystem::path& Target() const { return target_; }
+    uint64_t BytesReceived() const { return _received; }
+    const std::string& Url() const { return _url; }
+    const std::filesystem::path& Target() const { return _target; }
     std::filesystem::path PartFile() const;
     /// MD5 of the body received (set when the transfer ended with a complete body).
-    const std::string& ReceivedMd5() const { return receivedMd5_; }
-    const std::shared_ptr<AsyncOperation>& Operation() const { return operation_; }
+    const std::string& ReceivedMd5() const { return _receivedMd5; }
+    const std::shared_ptr<AsyncOperation>& Operation() const { return _operation; }
 
     ~WebDownload();
     WebDownload(const WebDownload&) = delete;
@@ -78,25 +78,25 @@ private:
     void RunEnded(const char* why);
     void CloseFile();
 
-    std::string url_;
-    std::filesystem::path target_;
-    std::optional<uint64_t> expectedSize_;
-    std::string expectedMd5_;
-    uint64_t maxBytes_ = uint64_t{2} << 30;
-    long stallSeconds_ = 30;
-    uint64_t received_ = 0;
-    uint64_t announced_ = 0;
-    bool tooLarge_ = false;
-    bool writeFailed_ = false;
-    std::string receivedMd5_;
-    WebResult result_ = WebResult::InProgress;
-    long responseCode_ = 0;
-    std::string error_;
-    void* easy_ = nullptr; // CURL*
-    void* file_ = nullptr; // FILE*
-    void* md5_ = nullptr;  // Md5*
-    std::function<void(WebDownload&)> completed_;
-    std::shared_ptr<AsyncOperation> operation_;
+    std::string _url;
+    std::filesystem::path _target;
+    std::optional<uint64_t> _expectedSize;
+    std::string _expectedMd5;
+    uint64_t _maxBytes = uint64_t{2} << 30;
+    long _stallSeconds = 30;
+    uint64_t _received = 0;
+    uint64_t _announced = 0;
+    bool _tooLarge = false;
+    bool _writeFailed = false;
+    std::string _receivedMd5;
+    WebResult _result = WebResult::InProgress;
+    long _responseCode = 0;
+    std::string _error;
+    void* _easy = nullptr; // CURL*
+    void* _file = nullptr; // FILE*
+    void* _md5 = nullptr;  // Md5*
+    std::function<void(WebDownload&)> _completed;
+    std::shared_ptr<AsyncOperation> _operation;
 };
 
 } // namespace engine

@@ -18,7 +18,7 @@ Transfers& Requests() { return Transfers::Get("WebRequests"); }
 
 std::string WebForm::Encode() const {
     std::string out;
-    for (const auto& [name, value] : fields_) {
+    for (const auto& [name, value] : _fields) {
         if (!out.empty()) out.push_back('&');
         char* n = curl_easy_escape(nullptr, name.data(), static_cast<int>(name.size()));
         char* v = curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
@@ -32,10 +32,10 @@ std::string WebForm::Encode() const {
 }
 
 WebRequest::WebRequest(Method method, std::string url, std::string body)
-    : method_(method), url_(std::move(url)), body_(std::move(body)), operation_(std::make_shared<AsyncOperation>()) {}
+    : _method(method), _url(std::move(url)), _body(std::move(body)), _operation(std::make_shared<AsyncOperation>()) {}
 
 WebRequest::~WebRequest() {
-    if (easy_) curl_easy_cleanup(static_cast<CURL*>(easy_));
+    if (_easy) curl_easy_cleanup(static_cast<CURL*>(_easy));
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
@@ -47,14 +47,14 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const WebForm& for
 }
 
 std::shared_ptr<AsyncOperation> WebRequest::Send() {
-    if (easy_ || IsDone()) return operation_;
-    const bool http = url_.starts_with("http://") || url_.starts_with("https://");
+    if (_easy || IsDone()) return _operation;
+    const bool http = _url.starts_with("http://") || _url.starts_with("https://");
     if (!http) {
-        Finish(WebResult::ConnectionError, 0, "only http and https URLs are requested: " + url_);
-        return operation_;
+        Finish(WebResult::ConnectionError, 0, "only http and https URLs are requested: " + _url);
+        return _operation;
     }
     Requests().Add(shared_from_this());
-    return operation_;
+    return _operation;
 }
 
 void WebRequest::Abort() {
@@ -65,21 +65,21 @@ void WebRequest::Abort() {
 
 void WebRequest::Finish(WebResult result, long code, std::string error) {
     if (IsDone()) return;
-    result_ = result;
-    responseCode_ = code;
-    error_ = std::move(error);
-    if (result == WebResult::Success) progress_ = 1;
+    _result = result;
+    _responseCode = code;
+    _error = std::move(error);
+    if (result == WebResult::Success) _progress = 1;
     // Completion callbacks are a boundary: their faults are logged, never passed into the loop.
-    if (auto callback = std::move(completed_)) {
+    if (auto callback = std::move(_completed)) {
         try {
             callback(*this);
         } catch (const std::exception& e) {
-            Log::Exception(e, "web request completion of " + url_);
+            Log::Exception(e, "web request completion of " + _url);
         } catch (...) {
-            Log::Exception("unknown exception", "web request completion of " + url_);
+            Log::Exception("unknown exception", "web request completion of " + _url);
         }
     }
-    operation_->Complete();
+    _operation->Complete();
 }
 
 size_t WebRequest::ActiveCount() { return Requests().Count(); }
@@ -89,21 +89,21 @@ size_t WebRequest::ActiveCount() { return Requests().Count(); }
 void WebRequest::ConfigureTransfer(void* handle) {
     CURL* easy = static_cast<CURL*>(handle);
     WebRequest* r = this;
-    curl_easy_setopt(easy, CURLOPT_URL, r->url_.c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, r->_url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r->timeoutSeconds_ * 1000));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r->_timeoutSeconds * 1000));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
         auto* self = static_cast<WebRequest*>(user);
         const size_t n = size * count;
-        if (self->reply_.size() + n > self->maxReplyBytes_) {
-            self->overflow_ = true;
+        if (self->_reply.size() + n > self->_maxReplyBytes) {
+            self->_overflow = true;
             return 0; // stops the transfer
         }
-        self->reply_.append(data, n);
+        self->_reply.append(data, n);
         return n;
     });
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, r);
@@ -111,14 +111,14 @@ void WebRequest::ConfigureTransfer(void* handle) {
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION,
                      +[](void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) -> int {
                          auto* self = static_cast<WebRequest*>(user);
-                         if (total > 0) self->progress_ = static_cast<float>(static_cast<double>(now) / total);
+                         if (total > 0) self->_progress = static_cast<float>(static_cast<double>(now) / total);
                          return 0;
                      });
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, r);
-    if (r->method_ == Method::POST) {
+    if (r->_method == Method::POST) {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r->body_.c_str());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r->body_.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r->_body.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r->_body.size()));
         // Without this, bodies over 1 KiB wait up to a second for a "100 Continue" many servers never send.
         static curl_slist* const noExpect = curl_slist_append(nullptr, "Expect:");
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, noExpect);
@@ -127,7 +127,7 @@ void WebRequest::ConfigureTransfer(void* handle) {
 
 void WebRequest::TransferDone(int curlCode, long status) {
     const auto code = static_cast<CURLcode>(curlCode);
-    if (overflow_) {
+    if (_overflow) {
         Finish(WebResult::DataProcessingError, status, "reply larger than the limit");
     } else if (code != CURLE_OK) {
         Finish(WebResult::ConnectionError, status, curl_easy_strerror(code));
@@ -141,7 +141,7 @@ void WebRequest::TransferDone(int curlCode, long status) {
 void WebRequest::TransferFailed(const char* why) { Finish(WebResult::ConnectionError, 0, why); }
 
 void WebRequest::RunEnded(const char* why) {
-    completed_ = nullptr; // the run that asked for it is gone; do not call into it
+    _completed = nullptr; // the run that asked for it is gone; do not call into it
     Finish(WebResult::ConnectionError, 0, why);
 }
 

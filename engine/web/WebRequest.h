@@ -29,13 +29,13 @@ enum class WebResult : int {
 /// Text fields of a form, sent in the order added.
 class WebForm {
 public:
-    void AddField(std::string name, std::string value) { fields_.emplace_back(std::move(name), std::move(value)); }
-    const std::vector<std::pair<std::string, std::string>>& Fields() const { return fields_; }
+    void AddField(std::string name, std::string value) { _fields.emplace_back(std::move(name), std::move(value)); }
+    const std::vector<std::pair<std::string, std::string>>& Fields() const { return _fields; }
     /// "a=1&b=x%20y": the urlencoded body.
     std::string Encode() const;
 
 private:
-    std::vector<std::pair<std::string, std::string>> fields_;
+    std::vector<std::pair<std::string, std::string>> _fields;
 };
 
 /// Made by Get or Post, started by Send. The reply body is buffered in memory (up to MaxReplyBytes).
@@ -53,24 +53,24 @@ public:
     /// Stops an unfinished request; it completes as a ConnectionError.
     void Abort();
     /// Called once on completion, on the main thread; an exception it throws is caught and logged.
-    void SetCompletedCallback(std::function<void(WebRequest&)> callback) { completed_ = std::move(callback); }
-    void SetTimeoutSeconds(double seconds) { timeoutSeconds_ = seconds; }
-    void SetMaxReplyBytes(size_t bytes) { maxReplyBytes_ = bytes; }
+    void SetCompletedCallback(std::function<void(WebRequest&)> callback) { _completed = std::move(callback); }
+    void SetTimeoutSeconds(double seconds) { _timeoutSeconds = seconds; }
+    void SetMaxReplyBytes(size_t bytes) { _maxReplyBytes = bytes; }
 
-    Method GetMethod() const { return method_; }
-    const std::string& Url() const { return url_; }
-    const std::string& RequestBody() const { return body_; }
-    bool IsDone() const { return result_ != WebResult::InProgress; }
-    WebResult Result() const { return result_; }
+    Method GetMethod() const { return _method; }
+    const std::string& Url() const { return _url; }
+    const std::string& RequestBody() const { return _body; }
+    bool IsDone() const { return _result != WebResult::InProgress; }
+    WebResult Result() const { return _result; }
     /// HTTP status of the answer; 0 without one.
-    long ResponseCode() const { return responseCode_; }
+    long ResponseCode() const { return _responseCode; }
     /// The reply body as received.
-    const std::string& ResponseText() const { return reply_; }
+    const std::string& ResponseText() const { return _reply; }
     /// Why it failed, for log lines; empty on success.
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const { return _error; }
     /// 0..1 of the reply received when its size is known.
-    float DownloadProgress() const { return progress_; }
-    const std::shared_ptr<AsyncOperation>& Operation() const { return operation_; }
+    float DownloadProgress() const { return _progress; }
+    const std::shared_ptr<AsyncOperation>& Operation() const { return _operation; }
 
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
@@ -89,20 +89,20 @@ private:
     void TransferFailed(const char* why);
     void RunEnded(const char* why);
 
-    Method method_;
-    std::string url_;
-    std::string body_;
-    std::string reply_;
-    std::string error_;
-    WebResult result_ = WebResult::InProgress;
-    long responseCode_ = 0;
-    float progress_ = 0;
-    double timeoutSeconds_ = 30;
-    size_t maxReplyBytes_ = 64u << 20;
-    bool overflow_ = false;
-    void* easy_ = nullptr; // CURL*, kept out of this header
-    std::function<void(WebRequest&)> completed_;
-    std::shared_ptr<AsyncOperation> operation_;
+    Method _method;
+    std::string _url;
+    std::string _body;
+    std::string _reply;
+    std::string _error;
+    WebResult _result = WebResult::InProgress;
+    long _responseCode = 0;
+    float _progress = 0;
+    double _timeoutSeconds = 30;
+    size_t _maxReplyBytes = 64u << 20;
+    bool _overflow = false;
+    void* _easy = nullptr; // CURL*, kept out of this header
+    std::function<void(WebRequest&)> _completed;
+    std::shared_ptr<AsyncOperation> _operation;
 };
 
 const char* WebResultName(WebResult result);

@@ -34,16 +34,16 @@ struct ZipHandler::State {
     ~State() { CloseOut(false); }
 };
 
-ZipHandler::ZipHandler() : state_(std::make_unique<State>()) {}
+ZipHandler::ZipHandler() : _state(std::make_unique<State>()) {}
 ZipHandler::~ZipHandler() = default;
 ZipHandler::ZipHandler(ZipHandler&&) noexcept = default;
 ZipHandler& ZipHandler::operator=(ZipHandler&&) noexcept = default;
 
 void ZipHandler::Fail(std::string why) {
     engine::Log::Error("cannot unpack " + context.ZipPath + ": " + why);
-    state_->CloseOut(false);
-    state_->stream.reset();
-    failure_ = std::move(why);
+    _state->CloseOut(false);
+    _state->stream.reset();
+    _failure = std::move(why);
 }
 
 namespace {
@@ -55,8 +55,8 @@ bool IsExtractable(const engine::ZipEntry& entry) {
 } // namespace
 
 bool ZipHandler::Step(size_t bufferSize) {
-    if (context.IsDone || failure_) return false;
-    State& s = *state_;
+    if (context.IsDone || _failure) return false;
+    State& s = *_state;
     if (!s.reader) {
         engine::ZipLimits limits;
         limits.maxEntries = MaxEntries;
@@ -119,7 +119,7 @@ bool ZipHandler::Step(size_t bufferSize) {
         // The entry is complete: only now does it take its real name.
         s.CloseOut(true);
         s.stream.reset();
-        ++written_;
+        ++_written;
         ++s.entryIndex;
         if (got > 0) return true;
     }

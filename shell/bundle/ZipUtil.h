@@ -38,16 +38,16 @@ public:
     /// Runs the steps, one per frame, to the end.
     engine::Routine ExtractZipFile(size_t bufferSize);
     /// Why the extraction failed; no value while it has not.
-    const std::optional<std::string>& Failure() const { return failure_; }
+    const std::optional<std::string>& Failure() const { return _failure; }
     /// Names written so far.
-    size_t WrittenCount() const { return written_; }
+    size_t WrittenCount() const { return _written; }
 
 private:
     struct State;
     void Fail(std::string why);
-    std::unique_ptr<State> state_;
-    std::optional<std::string> failure_;
-    size_t written_ = 0;
+    std::unique_ptr<State> _state;
+    std::optional<std::string> _failure;
+    size_t _written = 0;
 };
 
 /// Static.

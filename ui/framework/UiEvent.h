@@ -21,18 +21,18 @@ class UiEventDelegator final : public IUiEventObserver<T> {
 public:
     void OnValueChange(T& event) override {
         // Copies: the callback may unsubscribe itself, which empties this delegator while it runs.
-        if (auto plain = plain_) plain();
-        else if (auto typed = typed_) typed(event);
+        if (auto plain = _plain) plain();
+        else if (auto typed = _typed) typed(event);
     }
-    void Set(UiEventCallback<void()> cb) { plain_ = std::move(cb); typed_ = {}; }
-    void Set(UiEventCallback<void(T&)> cb) { typed_ = std::move(cb); plain_ = {}; }
-    void Reset() { plain_ = {}; typed_ = {}; }
-    bool Holds(const UiEventCallback<void()>& cb) const { return plain_ == cb; }
-    bool Holds(const UiEventCallback<void(T&)>& cb) const { return typed_ == cb; }
+    void Set(UiEventCallback<void()> cb) { _plain = std::move(cb); _typed = {}; }
+    void Set(UiEventCallback<void(T&)> cb) { _typed = std::move(cb); _plain = {}; }
+    void Reset() { _plain = {}; _typed = {}; }
+    bool Holds(const UiEventCallback<void()>& cb) const { return _plain == cb; }
+    bool Holds(const UiEventCallback<void(T&)>& cb) const { return _typed == cb; }
 
 private:
-    UiEventCallback<void()> plain_;
-    UiEventCallback<void(T&)> typed_;
+    UiEventCallback<void()> _plain;
+    UiEventCallback<void(T&)> _typed;
 };
 
 /// Type-erased base so the bus can hold events of every type.

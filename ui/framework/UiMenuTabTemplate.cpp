@@ -54,20 +54,20 @@ std::vector<std::vector<std::string>> ReadTextLists(const engine::TemplateValue&
 }
 
 engine::SceneObject* Binder::Object(std::string_view name) {
-    engine::SceneObject* node = engine::FindNamedDescendant(owner_, name);
-    if (!node) node = ctx_.FindNode(name);
+    engine::SceneObject* node = engine::FindNamedDescendant(_owner, name);
+    if (!node) node = _ctx.FindNode(name);
     if (!node) Missing(name, "does not exist");
     return node;
 }
 
 void Binder::CheckCount(std::string_view key, size_t count, size_t tabs, bool required) {
     if (count == tabs || (count == 0 && !required)) return;
-    ctx_.Error(std::string(component_) + " on \"" + owner_.Name() + "\": \"" + std::string(key) + "\" has " +
+    _ctx.Error(std::string(_component) + " on \"" + _owner.Name() + "\": \"" + std::string(key) + "\" has " +
                std::to_string(count) + " entries for " + std::to_string(tabs) + " tabs");
 }
 
 void Binder::Missing(std::string_view name, std::string_view what) {
-    ctx_.Error(std::string(component_) + " on \"" + owner_.Name() + "\": node \"" + std::string(name) + "\" " +
+    _ctx.Error(std::string(_component) + " on \"" + _owner.Name() + "\": node \"" + std::string(name) + "\" " +
                std::string(what));
 }
 

@@ -26,7 +26,7 @@ std::vector<std::vector<std::string>> ReadTextLists(const engine::TemplateValue&
 class Binder {
 public:
     Binder(engine::SceneObject& owner, engine::TemplateBuildContext& ctx, std::string_view component)
-        : owner_(owner), ctx_(ctx), component_(component) {}
+        : _owner(owner), _ctx(ctx), _component(component) {}
     engine::SceneObject* Object(std::string_view name);
     template <class T>
     T* Component(std::string_view name) {
@@ -41,9 +41,9 @@ public:
 
 private:
     void Missing(std::string_view name, std::string_view what);
-    engine::SceneObject& owner_;
-    engine::TemplateBuildContext& ctx_;
-    std::string_view component_;
+    engine::SceneObject& _owner;
+    engine::TemplateBuildContext& _ctx;
+    std::string_view _component;
 };
 
 } // namespace MenuTabTemplate
