@@ -17,13 +17,13 @@
 #include <thread>
 #include <vector>
 
-#include "shell/bundle/AssetBundleDownload.h"
-#include "shell/bundle/ZipUtil.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/web/Md5.h"
 #include "engine/web/WebDownload.h"
 #include "engine/web/WebRequest.h"
+#include "shell/bundle/AssetBundleDownload.h"
+#include "shell/bundle/ZipUtil.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "player/PlayerNotices.h"
-#include "player/extensions/ExtensionsText.h"
 #include "core/time/TimeManager.h"
 #include "core/util/DateUtil.h"
 #include "data/tables/TableManager.h"
@@ -13,6 +11,8 @@
 #include "engine/loop/Time.h"
 #include "engine/text/TextFormat.h"
 #include "player/BattlePointUtil.h"
+#include "player/PlayerNotices.h"
+#include "player/extensions/ExtensionsText.h"
 
 UserManager::UserManager() { RegisterStatsHandler(); }
 

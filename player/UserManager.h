@@ -28,8 +28,8 @@
 #include "net/data/NetSocialData.h"
 #include "player/PlayerTypes.h"
 #include "player/collection/CollectionHandler.h"
-#include "player/social/GuildHandler.h"
 #include "player/record/RecordData.h"
+#include "player/social/GuildHandler.h"
 #include "world/stats/ActorStats.h"
 
 /// Bag lists own their entries, so equip slots, new-entry marks and stat sources keep stable identities.

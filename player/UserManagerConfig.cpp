@@ -7,9 +7,9 @@
 #include "core/save/CredentialStore.h"
 #include "core/save/ES3Util.h"
 #include "engine/base/Log.h"
-#include "player/extensions/ExtensionsStat.h"
 #include "net/data/NetDataJson.h"
 #include "player/UserManager.h"
+#include "player/extensions/ExtensionsStat.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // made itself, and changed player properties.
 #include <charconv>
 
-#include "player/extensions/ExtensionsStat.h"
 #include "engine/base/Log.h"
 #include "player/UserManager.h"
+#include "player/extensions/ExtensionsStat.h"
 
 namespace {
 

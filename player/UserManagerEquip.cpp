@@ -5,12 +5,12 @@
 #include <string>
 
 #include "core/extensions/Extensions.h"
-#include "player/extensions/ExtensionsStat.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
 #include "player/UserManager.h"
 #include "player/collection/CollectionUtil.h"
+#include "player/extensions/ExtensionsStat.h"
 #include "player/record/RecordUtil.h"
 #include "world/stats/StatModifier.h"
 

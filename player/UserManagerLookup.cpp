@@ -1,7 +1,7 @@
 // UserManager lookups: entries by table id, serial code or content, slots, skills, masteries and record data.
-#include "player/extensions/ExtensionsStat.h"
 #include "engine/base/Log.h"
 #include "player/UserManager.h"
+#include "player/extensions/ExtensionsStat.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // UserManager rewards, costs and currencies: applying rewards, creating and consuming bag entries, counters.
 #include <algorithm>
 
-#include "player/extensions/ExtensionsStat.h"
 #include "core/time/TimeManager.h"
 #include "player/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/collection/CollectionUtil.h"
+#include "player/extensions/ExtensionsStat.h"
 
 int32_t UserManager::ToTradeable(REWARD_EVENT_TYPE e) {
     const auto v = static_cast<int32_t>(e);

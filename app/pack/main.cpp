@@ -13,13 +13,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/bundle/ZipUtil.h"
 #include "core/resources/AssetBundleData.h"
 #include "core/save/FileFactory.h"
 #include "data/tables/TableManager.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BuiltInResources.h"
 #include "engine/web/Md5.h"
+#include "shell/bundle/ZipUtil.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/singleton/MonoSingleton.h"
-#include "engine/assets/Asset.h"
 #include "data/tables/ActorTables.h"
 #include "data/tables/CollectionTables.h"
 #include "data/tables/CostumeTables.h"
@@ -23,6 +22,7 @@
 #include "data/tables/TownDetailTable.h"
 #include "data/tables/UiTables.h"
 #include "data/tables/VisualCostumeTable.h"
+#include "engine/assets/Asset.h"
 
 // The loaded tables in load order: X(table class, asset name, property, constness of the property).
 #define TABLE_MANAGER_TABLES(X) \

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "player/extensions/ExtensionsText.h"
 #include "core/pool/PoolInstance.h"
 #include "core/time/DateTime.h"
 #include "data/enums/ChatType.h"
+#include "player/extensions/ExtensionsText.h"
 
 /// The server names of the fixed channels.
 enum class CHAT_CHANNEL_NAME : int32_t { KR = 0, CN = 1, EN = 2, GL = 3, MAX = 4 };

@@ -6,7 +6,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "player/extensions/ExtensionsStat.h"
 #include "core/time/TimeSpan.h"
 #include "core/util/StringUtil.h"
 #include "data/tables/TableManager.h"
@@ -14,6 +13,7 @@
 #include "engine/text/NumberFormat.h"
 #include "engine/text/TextFormat.h"
 #include "engine/ui/RichText.h"
+#include "player/extensions/ExtensionsStat.h"
 #include "player/record/RecordData.h"
 #include "world/stats/ActorStats.h"
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "player/extensions/ExtensionsText.h"
 #include "net/data/NetSocialData.h"
+#include "player/extensions/ExtensionsText.h"
 
 /// The lowest role value that may do each management action.
 enum class GUILD_PERMISSION : int32_t { APPOINT_ROLE = 1, UPDATE_INFO = 1, BAN = 1, INVITATION = 1, ANSWER_APPLICANT = 1 };

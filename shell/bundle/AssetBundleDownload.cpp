@@ -6,8 +6,6 @@
 #include <map>
 #include <system_error>
 
-#include "shell/bundle/AssetBundlePatcher.h"
-#include "shell/bundle/ZipUtil.h"
 #include "core/environment/SystemEnvironment.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Application.h"
@@ -18,6 +16,8 @@
 #include "engine/web/Reachability.h"
 #include "engine/web/WebDownload.h"
 #include "engine/web/WebRequest.h"
+#include "shell/bundle/AssetBundlePatcher.h"
+#include "shell/bundle/ZipUtil.h"
 #include "ui/util/UiUtil.h"
 
 namespace {

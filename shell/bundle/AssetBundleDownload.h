@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/bundle/AssetBundlePatchInfo.h"
 #include "core/singleton/MonoSingleton.h"
 #include "engine/routine/Routine.h"
+#include "shell/bundle/AssetBundlePatchInfo.h"
 
 class AssetBundleData;
 

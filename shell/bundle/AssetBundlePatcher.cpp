@@ -7,13 +7,13 @@
 #include <sstream>
 #include <system_error>
 
-#include "shell/bundle/AssetBundleDownload.h"
 #include "core/bundle/AssetBundleUtile.h"
 #include "core/environment/SystemEnvironment.h"
 #include "engine/base/Log.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/text/TextFormat.h"
 #include "engine/web/Reachability.h"
+#include "shell/bundle/AssetBundleDownload.h"
 #include "ui/util/UiUtil.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <system_error>
 #include <vector>
 
-#include "shell/bundle/AssetBundlePatcher.h"
 #include "core/bundle/AssetBundleUtile.h"
 #include "engine/base/Log.h"
 #include "engine/files/ZipReader.h"
+#include "shell/bundle/AssetBundlePatcher.h"
 
 struct ZipHandler::State {
     std::optional<engine::ZipReader> reader;

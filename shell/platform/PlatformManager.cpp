@@ -3,8 +3,6 @@
 
 #include "core/coroutine/CoroutineManager.h"
 #include "core/pool/InstancePoolManager.h"
-#include "shell/scene/SceneController.h"
-#include "shell/scene/TitleSceneManager.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Time.h"
 #include "engine/services/GameSignIn.h"
@@ -12,6 +10,8 @@
 #include "net/requests/NetBindLoginPlatform.h"
 #include "net/requests/NetLoadLoginPlatformBind.h"
 #include "player/UserManager.h"
+#include "shell/scene/SceneController.h"
+#include "shell/scene/TitleSceneManager.h"
 #include "ui/util/UiUtil.h"
 
 namespace {

@@ -1,23 +1,23 @@
 // Scene contents: one manager object per scene, plus what its manager expects to find.
 #include "shell/scene/GameScenes.h"
 
-#include "shell/scene/IntroSceneManager.h"
-#include "shell/scene/MainSceneManager.h"
-#include "shell/scene/SceneController.h"
-#include "shell/scene/TitleSceneManager.h"
-#include "shell/scene/TitleUiController.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneRuntime.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/templates/WindowTemplate.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "shell/scene/IntroSceneManager.h"
+#include "shell/scene/MainSceneManager.h"
+#include "shell/scene/SceneController.h"
+#include "shell/scene/TitleSceneManager.h"
+#include "shell/scene/TitleUiController.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiUpdateController.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/scene/SceneRuntime.h"
 
 void RegisterGameScenes(engine::SceneRuntime& scenes) {
     scenes.RegisterScene(SceneController::SceneName(SceneController::SCENE_TYPE::IntroScene), [](engine::Scene&) {

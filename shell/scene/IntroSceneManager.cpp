@@ -5,10 +5,10 @@
 #include "core/coroutine/CoroutineManager.h"
 #include "core/log/LogManager.h"
 #include "core/options/GameOptionUtil.h"
-#include "shell/scene/SceneController.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
+#include "shell/scene/SceneController.h"
 
 void IntroSceneManager::OnCreate() {
     BaseSceneManager::OnCreate();

@@ -1,9 +1,9 @@
 // The main scene's start-up.
 #include "shell/scene/MainSceneManager.h"
 
-#include "shell/scene/SceneController.h"
 #include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
+#include "shell/scene/SceneController.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiUpdateController.h"
 

@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/base/Log.h"
+#include "engine/loop/Application.h"
 #include "shell/scene/BaseSceneManager.h"
 #include "shell/scene/MainSceneManager.h"
 #include "shell/scene/TitleSceneManager.h"
-#include "engine/base/Log.h"
-#include "engine/loop/Application.h"
 #include "ui/framework/UIManager.h"
 
 namespace {

@@ -7,16 +7,11 @@
 #include <system_error>
 
 #include "core/atlas/AtlasManager.h"
-#include "shell/bundle/AssetBundleDownload.h"
-#include "shell/bundle/AssetBundlePatcher.h"
 #include "core/coroutine/CoroutineManager.h"
 #include "core/environment/SystemEnvironment.h"
-#include "shell/platform/PlatformManager.h"
 #include "core/resources/AssetBundleData.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/save/CredentialStore.h"
-#include "shell/scene/SceneController.h"
-#include "shell/scene/TitleUiController.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Application.h"
@@ -28,6 +23,11 @@
 #include "engine/ui/Selectable.h"
 #include "net/online/OnlineManager.h"
 #include "player/UserManager.h"
+#include "shell/bundle/AssetBundleDownload.h"
+#include "shell/bundle/AssetBundlePatcher.h"
+#include "shell/platform/PlatformManager.h"
+#include "shell/scene/SceneController.h"
+#include "shell/scene/TitleUiController.h"
 #include "ui/util/UiUtil.h"
 
 void TitleSceneManager::OnCreate() {

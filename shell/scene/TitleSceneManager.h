@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/scene/BaseSceneManager.h"
 #include "engine/base/Object.h"
 #include "engine/routine/Routine.h"
+#include "shell/scene/BaseSceneManager.h"
 
 namespace engine {
 class Label;

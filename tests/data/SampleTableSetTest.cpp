@@ -4,11 +4,11 @@
 #include <set>
 #include <string>
 
-#include "tests/support/LogCapture.h"
-#include "tests/support/SampleContent.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/testing/TestDriver.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SampleContent.h"
 
 namespace {
 

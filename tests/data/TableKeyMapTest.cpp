@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/LogCapture.h"
 #include "data/tables/TableManager.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

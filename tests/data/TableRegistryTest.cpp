@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/LogCapture.h"
-#include "tests/support/SampleContent.h"
 #include "core/resources/AssetBundleData.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/testing/TestDriver.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SampleContent.h"
 
 namespace {
 

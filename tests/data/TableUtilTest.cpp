@@ -3,11 +3,11 @@
 
 #include <limits>
 
-#include "tests/support/LogCapture.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/testing/TestDriver.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SampleContent.h"
 
 namespace {

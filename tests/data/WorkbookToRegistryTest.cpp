@@ -8,11 +8,11 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "tests/support/LogCapture.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"
 #include "engine/testing/TestDriver.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SampleContent.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "core/log/LogManager.h"
-#include "shell/startup/GameStartup.h"
-#include "shell/scene/SceneController.h"
 #include "engine/web/WebRequest.h"
+#include "shell/scene/SceneController.h"
+#include "shell/startup/GameStartup.h"
 #include "tests/support/ReportServer.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "player/extensions/ExtensionsStat.h"
 #include "data/tables/TableKeyNotFound.h"
+#include "player/extensions/ExtensionsStat.h"
 #include "player/record/RecordData.h"
 
 namespace {

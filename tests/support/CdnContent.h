@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/bundle/ZipUtil.h"
 #include "core/resources/AssetBundleData.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BuiltInResources.h"
 #include "engine/web/Md5.h"
+#include "shell/bundle/ZipUtil.h"
 
 namespace test_support {
 

@@ -13,9 +13,9 @@
 #include "engine/testing/TestDriver.h"
 #include "net/data/NetFullPlayerData.h"
 #include "player/UserManager.h"
+#include "shell/startup/GameStartup.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SampleContent.h"
-#include "shell/startup/GameStartup.h"
 
 class PlayerFixture : public ::testing::Test {
 protected:

@@ -21,8 +21,8 @@
 #include "player/quest/QuestManager.h"
 #include "player/record/GameRecorder.h"
 #include "player/record/RecordType.h"
-#include "tests/support/SampleContent.h"
 #include "shell/startup/GameStartup.h"
+#include "tests/support/SampleContent.h"
 
 /// One captured record: its kind, its save count and its 32-bit fields after the kind.
 struct SeenRecord {

@@ -14,12 +14,12 @@
 #include "engine/base/Log.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Label.h"
+#include "shell/startup/GameStartup.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiBaseDockWindow.h"
 #include "ui/framework/UiComponentKinds.h"
 #include "ui/framework/UiPopupWindow.h"
 #include "ui/framework/UiStaticPopupWindow.h"
-#include "shell/startup/GameStartup.h"
 
 namespace ui_test {
 

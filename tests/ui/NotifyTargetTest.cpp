@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "player/notify/NotificationManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/ui/Label.h"
@@ -12,6 +11,7 @@
 #include "net/data/NetProgressData.h"
 #include "player/UserManager.h"
 #include "player/contents/ContentsManager.h"
+#include "player/notify/NotificationManager.h"
 #include "tests/support/UiTestSupport.h"
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/popups/UiSimpleMessagePopupWindow.h"

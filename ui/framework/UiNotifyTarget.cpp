@@ -1,7 +1,6 @@
 // The notify target: badge mark, content lock and the button handling it saves and restores.
 #include "ui/framework/UiNotifyTarget.h"
 
-#include "player/notify/NotificationManager.h"
 #include "data/tables/StageTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/scene/SceneObject.h"
@@ -9,6 +8,7 @@
 #include "engine/templates/TemplateValue.h"
 #include "engine/ui/Selectable.h"
 #include "player/contents/ContentsManager.h"
+#include "player/notify/NotificationManager.h"
 #include "ui/framework/UiMenuTabTemplate.h"
 #include "ui/util/UiUtil.h"
 

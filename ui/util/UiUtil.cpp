@@ -1,11 +1,11 @@
 // The static UI routines: roots, static canvas, toasts, message boxes and loading covers.
 #include "ui/util/UiUtil.h"
 
-#include "player/notify/NotificationManager.h"
 #include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "player/notify/NotificationManager.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/popups/UiLoadingPopupWindow.h"
 #include "ui/popups/UiMessagePopupWindow.h"

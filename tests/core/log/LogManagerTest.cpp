@@ -9,8 +9,8 @@
 #include "core/log/LogManager.h"
 #include "core/log/LogRedaction.h"
 #include "core/resources/ResourceManager.h"
-#include "engine/web/WebRequest.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/web/WebRequest.h"
 #include "tests/support/ReportServer.h"
 
 namespace {

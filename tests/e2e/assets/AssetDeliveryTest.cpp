@@ -21,20 +21,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/bundle/AssetBundlePatcher.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
-#include "shell/scene/GameScenes.h"
-#include "shell/scene/SceneController.h"
-#include "shell/scene/TitleSceneManager.h"
 #include "data/tables/TableManager.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/testing/UiProbe.h"
 #include "engine/web/Reachability.h"
 #include "player/UserManager.h"
-#include "ui/popups/UiMessagePopupWindow.h"
+#include "shell/bundle/AssetBundlePatcher.h"
+#include "shell/scene/GameScenes.h"
+#include "shell/scene/SceneController.h"
+#include "shell/scene/TitleSceneManager.h"
 #include "shell/startup/GameStartup.h"
+#include "ui/popups/UiMessagePopupWindow.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/RenderTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteSource.h"
-#include "engine/ui/DrawList.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/ui/DrawList.h"
+#include "tests/support/RenderTestSupport.h"
 
 using namespace engine;
 using render_test::Frame;

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/RenderTestSupport.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/DrawList.h"
+#include "tests/support/RenderTestSupport.h"
 
 using namespace engine;
 using render_test::Frame;

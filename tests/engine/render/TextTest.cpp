@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/RenderTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/TtfTextMeasurer.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/TextMeasure.h"
-#include "engine/testing/TestDriver.h"
+#include "tests/support/RenderTestSupport.h"
 
 using namespace engine;
 using render_test::Frame;

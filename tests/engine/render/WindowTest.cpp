@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-#include "tests/support/RenderTestSupport.h"
 #include "engine/input/Input.h"
-#include "engine/ui/DrawList.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/ui/DrawList.h"
+#include "tests/support/RenderTestSupport.h"
 
 using namespace engine;
 

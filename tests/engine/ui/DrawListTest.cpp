@@ -1,11 +1,11 @@
 // What reaches the renderer: canvas order, alpha, fills, text runs and clip regions.
 #include <gtest/gtest.h>
 
-#include "tests/support/UiFixture.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Mask.h"
+#include "tests/support/UiFixture.h"
 
 using namespace engine;
 using uitest::MakeRect;

@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "tests/support/UiFixture.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "tests/support/UiFixture.h"
 
 using namespace engine;
 using uitest::MakeRect;

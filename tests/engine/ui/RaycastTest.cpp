@@ -3,12 +3,12 @@
 
 #include <stdexcept>
 
-#include "tests/support/UiFixture.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/UiFixture.h"
 
 using namespace engine;
 using uitest::MakeRect;

@@ -1,8 +1,8 @@
 // Anchor and pivot resolution, offsets, parent resizes and screen conversions.
 #include <gtest/gtest.h>
 
-#include "tests/support/UiFixture.h"
 #include "engine/ui/UiBehaviour.h"
+#include "tests/support/UiFixture.h"
 
 using namespace engine;
 using uitest::MakeRect;

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/UiFixture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/UiFixture.h"
 
 using namespace engine;
 using uitest::MakeRect;

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/UiFixture.h"
 #include "engine/testing/UiProbe.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/UiFixture.h"
 
 using namespace engine;
 using uitest::MakeRect;

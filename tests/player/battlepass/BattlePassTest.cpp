@@ -1,9 +1,9 @@
 // Battle passes: which passes run, reached steps, waiting rewards, claims and their records, expiry.
 #include <gtest/gtest.h>
 
+#include "engine/testing/TestDriver.h"
 #include "player/quest/QuestUtil.h"
 #include "tests/support/ProgressFixture.h"
-#include "engine/testing/TestDriver.h"
 
 namespace {
 

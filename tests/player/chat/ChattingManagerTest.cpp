@@ -7,11 +7,11 @@
 #include "ui/framework/UiGameEvents.h"
 
 #include "core/pool/InstancePoolManager.h"
-#include "net/data/NetSocialData.h"
+#include "core/util/StringUtil.h"
 #include "net/data/NetInfoRecords.h"
+#include "net/data/NetSocialData.h"
 #include "player/chat/ChattingManager.h"
 #include "player/filter/StringFilter.h"
-#include "core/util/StringUtil.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProgressFixture.h"
 

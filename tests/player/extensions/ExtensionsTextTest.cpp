@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/LogCapture.h"
-#include "tests/support/SampleContent.h"
-#include "player/extensions/ExtensionsText.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "core/time/TimeSpan.h"
 #include "data/tables/TableKeyNotFound.h"
 #include "data/tables/TableManager.h"
 #include "engine/testing/TestDriver.h"
+#include "player/extensions/ExtensionsText.h"
 #include "player/record/RecordData.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SampleContent.h"
 #include "world/stats/ActorStats.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "core/pool/InstancePoolManager.h"
+#include "engine/testing/TestDriver.h"
 #include "net/data/NetBagData.h"
 #include "player/inventory/InventorySlotData.h"
 #include "player/inventory/MixPairData.h"
-#include "engine/testing/TestDriver.h"
 
 namespace {
 

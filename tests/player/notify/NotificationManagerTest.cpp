@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "player/notify/NotificationManager.h"
 #include "core/time/DateTime.h"
 #include "core/time/DeviceClock.h"
 #include "engine/services/MobileServices.h"
 #include "engine/services/ServiceDoubles.h"
 #include "engine/testing/TestDriver.h"
+#include "player/notify/NotificationManager.h"
 
 namespace {
 

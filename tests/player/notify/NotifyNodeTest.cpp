@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/pool/InstancePoolManager.h"
+#include "engine/testing/TestDriver.h"
 #include "player/notify/NotifyData.h"
 #include "player/notify/NotifyNode.h"
-#include "engine/testing/TestDriver.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/pool/InstancePoolManager.h"
+#include "engine/testing/TestDriver.h"
 #include "net/binary/NetPlaintextMaker.h"
 #include "player/record/GameRecorder.h"
 #include "player/record/RecordEvent.h"
 #include "player/record/RecordFactory.h"
 #include "player/record/RecordKinds.h"
-#include "engine/testing/TestDriver.h"
 
 namespace {
 

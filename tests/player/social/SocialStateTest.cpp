@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "core/pool/InstancePoolManager.h"
+#include "engine/testing/TestDriver.h"
 #include "net/data/NetSocialData.h"
 #include "player/social/ArenaPlayerData.h"
 #include "player/social/FriendHandler.h"
 #include "player/social/FriendUtil.h"
 #include "player/social/GuildHandler.h"
 #include "tests/support/ProgressFixture.h"
-#include "engine/testing/TestDriver.h"
 
 namespace {
 

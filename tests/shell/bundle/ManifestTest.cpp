@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/bundle/AssetBundlePatcher.h"
 #include "core/bundle/AssetBundleUtile.h"
 #include "engine/testing/TestDriver.h"
+#include "shell/bundle/AssetBundlePatcher.h"
 
 namespace {
 

@@ -10,15 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "shell/bundle/AssetBundleDownload.h"
 #include "core/environment/SystemEnvironment.h"
-#include "shell/bundle/AssetBundlePatcher.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "core/save/ES3Util.h"
-#include "shell/scene/GameScenes.h"
-#include "shell/scene/SceneController.h"
-#include "shell/scene/TitleSceneManager.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/Preferences.h"
 #include "engine/testing/TestDriver.h"
@@ -26,10 +21,15 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "engine/web/Reachability.h"
+#include "shell/bundle/AssetBundleDownload.h"
+#include "shell/bundle/AssetBundlePatcher.h"
+#include "shell/scene/GameScenes.h"
+#include "shell/scene/SceneController.h"
+#include "shell/scene/TitleSceneManager.h"
+#include "shell/startup/GameStartup.h"
 #include "tests/support/CdnContent.h"
 #include "tests/support/CdnServer.h"
 #include "ui/popups/UiMessagePopupWindow.h"
-#include "shell/startup/GameStartup.h"
 
 namespace test_support {
 /// Tables the registry found no asset for at its last load (defined beside the registry's own header).

@@ -6,8 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "player/ads/AdManager.h"
-#include "shell/platform/PlatformManager.h"
 #include "core/resources/ResourceManager.h"
 #include "engine/services/MobileServices.h"
 #include "engine/services/ServiceDoubles.h"
@@ -17,10 +15,12 @@
 #include "net/requests/NetBindLoginPlatform.h"
 #include "net/requests/NetLoadLoginPlatformBind.h"
 #include "player/UserManager.h"
-#include "ui/popups/UiNetworkLoadingWindow.h"
-#include "ui/popups/UiSimpleMessagePopupWindow.h"
+#include "player/ads/AdManager.h"
+#include "shell/platform/PlatformManager.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleContent.h"
+#include "ui/popups/UiNetworkLoadingWindow.h"
+#include "ui/popups/UiSimpleMessagePopupWindow.h"
 
 namespace {
 

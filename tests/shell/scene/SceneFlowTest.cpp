@@ -8,12 +8,12 @@
 
 #include "core/coroutine/CoroutineManager.h"
 #include "core/resources/ResourceManager.h"
+#include "engine/testing/TestDriver.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/IntroSceneManager.h"
 #include "shell/scene/MainSceneManager.h"
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
-#include "engine/testing/TestDriver.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleContent.h"
 

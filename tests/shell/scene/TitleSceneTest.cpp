@@ -11,14 +11,9 @@
 #include <vector>
 
 #include "core/environment/SystemEnvironment.h"
-#include "shell/platform/PlatformManager.h"
 #include "core/resources/ResourceManager.h"
 #include "core/save/CredentialStore.h"
 #include "core/save/ES3Util.h"
-#include "shell/scene/GameScenes.h"
-#include "shell/scene/SceneController.h"
-#include "shell/scene/TitleSceneManager.h"
-#include "shell/scene/TitleUiController.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/DataFolders.h"
@@ -28,9 +23,14 @@
 #include "engine/testing/UiProbe.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
-#include "ui/popups/UiMessagePopupWindow.h"
+#include "shell/platform/PlatformManager.h"
+#include "shell/scene/GameScenes.h"
+#include "shell/scene/SceneController.h"
+#include "shell/scene/TitleSceneManager.h"
+#include "shell/scene/TitleUiController.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleContent.h"
+#include "ui/popups/UiMessagePopupWindow.h"
 
 namespace {
 

@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "core/save/ES3Util.h"
-#include "shell/scene/GameScenes.h"
-#include "shell/scene/SceneController.h"
-#include "shell/scene/TitleSceneManager.h"
-#include "shell/scene/TitleUiController.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/testing/TempDataFolder.h"
 #include "engine/testing/UiProbe.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "tests/support/UiTestSupport.h"
-#include "ui/title/UiTitleCreateCharacterPopupwindow.h"
+#include "shell/scene/GameScenes.h"
+#include "shell/scene/SceneController.h"
+#include "shell/scene/TitleSceneManager.h"
+#include "shell/scene/TitleUiController.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleContent.h"
+#include "tests/support/UiTestSupport.h"
+#include "ui/title/UiTitleCreateCharacterPopupwindow.h"
 
 using namespace ui_test;
 

@@ -12,18 +12,18 @@
 
 #include "core/resources/ResourceManager.h"
 #include "core/save/ES3Util.h"
-#include "shell/scene/GameScenes.h"
-#include "shell/scene/SceneController.h"
-#include "shell/scene/TitleSceneManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/testing/TempDataFolder.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/ScreenSize.h"
+#include "shell/scene/GameScenes.h"
+#include "shell/scene/SceneController.h"
+#include "shell/scene/TitleSceneManager.h"
+#include "shell/startup/GameStartup.h"
 #include "tests/support/CdnContent.h"
 #include "tests/support/CdnServer.h"
-#include "shell/startup/GameStartup.h"
 #include "tests/support/SampleContent.h"
 
 namespace {
