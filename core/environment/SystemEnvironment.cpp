@@ -75,8 +75,7 @@ bool IsHttpUrl(std::string_view url) {
 
 // ---- VersionInfo ----
 
-std::optional<SystemEnvironment::VersionInfo> SystemEnvironment::VersionInfo::Parse(std::string_view fullVersion,
-                                                                                    std::string* error) {
+engine::Result<SystemEnvironment::VersionInfo> SystemEnvironment::VersionInfo::Parse(std::string_view fullVersion) {
     std::string_view parts[4];
     size_t count = 0;
     size_t start = 0;
@@ -86,9 +85,8 @@ std::optional<SystemEnvironment::VersionInfo> SystemEnvironment::VersionInfo::Pa
         if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
-    auto fail = [&](std::string reason) -> std::optional<VersionInfo> {
-        if (error) *error = "version \"" + std::string(fullVersion) + "\": " + reason;
-        return std::nullopt;
+    auto fail = [&](std::string reason) -> engine::Error {
+        return engine::Error{"version \"" + std::string(fullVersion) + "\": " + reason};
     };
     if (count < 3) return fail("needs major.minor.little[.type]");
     VersionInfo v;
@@ -169,13 +167,12 @@ std::shared_ptr<SystemEnvironment> SystemEnvironment::FromJson(std::string_view 
     auto version = [&](const char* field, VersionInfo& target) {
         auto it = json.find(field);
         if (it == json.end()) return;
-        std::string error;
-        std::optional<VersionInfo> v = it->is_string() ? VersionInfo::Parse(it->get_ref<const std::string&>(), &error)
-                                                       : std::nullopt;
+        if (!it->is_string()) return bad(field);
+        const engine::Result<VersionInfo> v = VersionInfo::Parse(it->get_ref<const std::string&>());
         if (v) target = *v;
         else bad(field);
     };
-    auto _text = [&](const char* field, std::string& target, bool (*valid)(std::string_view)) {
+    auto textSetting = [&](const char* field, std::string& target, bool (*valid)(std::string_view)) {
         auto it = json.find(field);
         if (it == json.end()) return;
         if (it->is_string() && (!valid || valid(it->get_ref<const std::string&>()))) target = it->get<std::string>();
@@ -190,15 +187,15 @@ std::shared_ptr<SystemEnvironment> SystemEnvironment::FromJson(std::string_view 
         else bad(field);
     };
     version("ClientVersionInfo", env->ClientVersionInfo);
-    _text("ClientVersionString", env->ClientVersionString, nullptr);
+    textSetting("ClientVersionString", env->ClientVersionString, nullptr);
     version("ServerVersionInfo", env->ServerVersionInfo);
-    _text("ServerVersionString", env->ServerVersionString, nullptr);
+    textSetting("ServerVersionString", env->ServerVersionString, nullptr);
     enumeration("Language", env->Language, &ParseLanguage);
     enumeration("AssetPackage", env->AssetPackage, &ParsePackage);
     enumeration("DesireScreenType", env->DesireScreenType, &ParseScreen);
     enumeration("TargetAppStore", env->TargetAppStore, &ParseAppStore);
-    _text("CDNServerURL", env->_cdnServerURL, [](std::string_view u) { return IsHttpUrl(u) && u.back() == '/'; });
-    _text("DebugReportServerURL", env->_debugReportServerURL, &IsHttpUrl);
+    textSetting("CDNServerURL", env->_cdnServerURL, [](std::string_view u) { return IsHttpUrl(u) && u.back() == '/'; });
+    textSetting("DebugReportServerURL", env->_debugReportServerURL, &IsHttpUrl);
     while (!env->_debugReportServerURL.empty() && env->_debugReportServerURL.back() == '/') {
         env->_debugReportServerURL.pop_back();
     }
@@ -214,10 +211,9 @@ void SystemEnvironment::Init() {
 // ---- versions and language ----
 
 std::optional<bool> SystemEnvironment::CheckClientMinVersion(std::string_view minVersion) const {
-    std::string error;
-    const std::optional<VersionInfo> minimum = VersionInfo::Parse(minVersion, &error);
+    const engine::Result<VersionInfo> minimum = VersionInfo::Parse(minVersion);
     if (!minimum) {
-        engine::Log::Error("CheckClientMinVersion: " + error);
+        engine::Log::Error("CheckClientMinVersion: " + minimum.Error());
         return std::nullopt;
     }
     const VersionInfo& c = ClientVersionInfo;

@@ -8,6 +8,7 @@
 
 #include "core/environment/EnvironmentTypes.h"
 #include "engine/assets/Asset.h"
+#include "engine/base/Result.h"
 
 /// The settings asset "SystemEnvironment" (ScriptableObject/SystemEnvironment.json among the built-in resources).
 /// Its JSON form is one object whose members are the settings by name:
@@ -31,9 +32,9 @@ public:
         int LittleVersion = 0;
         BuildType Type = BuildType::DEV;
 
-        /// "1.0.31.3" (parts after the fourth are ignored) or "1.0.31" (type DEV). No value, with the reason in
-        /// `error`, when a part is missing or not a decimal number.
-        static std::optional<VersionInfo> Parse(std::string_view fullVersion, std::string* error = nullptr);
+        /// "1.0.31.3" (parts after the fourth are ignored) or "1.0.31" (type DEV). An error naming the reason when
+        /// a part is missing or not a decimal number.
+        static engine::Result<VersionInfo> Parse(std::string_view fullVersion);
         /// "1.0.31 Release".
         std::string FullVersion() const;
         /// "1.0".

@@ -9,7 +9,7 @@ namespace engine {
 struct Vector2 {
     float x = 0, y = 0;
     constexpr Vector2() = default;
-    constexpr Vector2(float _x, float _y) : x(_x), y(_y) {}
+    constexpr Vector2(float x0, float y0) : x(x0), y(y0) {}
     constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
     constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
     constexpr Vector2 operator-() const { return {-x, -y}; }
@@ -28,7 +28,7 @@ struct Vector2 {
 struct Vector3 {
     float x = 0, y = 0, z = 0;
     constexpr Vector3() = default;
-    constexpr Vector3(float _x, float _y, float _z = 0) : x(_x), y(_y), z(_z) {}
+    constexpr Vector3(float x0, float y0, float z0 = 0) : x(x0), y(y0), z(z0) {}
     constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0) {}
     constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
     constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
@@ -46,7 +46,7 @@ struct Vector3 {
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr Color() = default;
-    constexpr Color(float _r, float _g, float _b, float _a = 1) : r(_r), g(_g), b(_b), a(_a) {}
+    constexpr Color(float r0, float g0, float b0, float a0 = 1) : r(r0), g(g0), b(b0), a(a0) {}
     constexpr bool operator==(const Color&) const = default;
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
@@ -57,7 +57,7 @@ struct Color {
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     constexpr Rect() = default;
-    constexpr Rect(float _x, float _y, float w, float h) : x(_x), y(_y), width(w), height(h) {}
+    constexpr Rect(float x0, float y0, float w, float h) : x(x0), y(y0), width(w), height(h) {}
     constexpr float xMin() const { return x; }
     constexpr float yMin() const { return y; }
     constexpr float xMax() const { return x + width; }

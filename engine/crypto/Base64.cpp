@@ -41,8 +41,8 @@ std::string Base64::Encode(std::span<const uint8_t> bytes) {
     return out;
 }
 
-std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
+Result<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
+    if (text.size() % 4 != 0) return Error{"Base64 text of " + std::to_string(text.size()) + " characters is not whole groups"};
     std::vector<uint8_t> out;
     out.reserve(text.size() / 4 * 3);
     for (size_t i = 0; i < text.size(); i += 4) {
@@ -53,14 +53,14 @@ std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
             const char c = text[i + j];
             if (c == '=') {
                 // Padding only in the last group, only in its last two places, and never followed by data.
-                if (!last || j < 2) return std::nullopt;
+                if (!last || j < 2) return Error{"Base64 padding inside the text"};
                 ++pad;
                 v <<= 6;
                 continue;
             }
-            if (pad > 0) return std::nullopt;
+            if (pad > 0) return Error{"Base64 data after padding"};
             const int8_t d = kReverse[static_cast<uint8_t>(c)];
-            if (d < 0) return std::nullopt;
+            if (d < 0) return Error{"not a Base64 character at " + std::to_string(i + j)};
             v = (v << 6) | uint32_t(d);
         }
         out.push_back(uint8_t(v >> 16));

@@ -2,11 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/base/Result.h"
 
 namespace engine {
 
@@ -14,8 +15,8 @@ class Base64 {
 public:
     /// The padded Base64 text of the bytes.
     static std::string Encode(std::span<const uint8_t> bytes);
-    /// The bytes of a padded Base64 text; nothing when the text is not valid Base64.
-    static std::optional<std::vector<uint8_t>> Decode(std::string_view text);
+    /// The bytes of a padded Base64 text; an error when the text is not valid Base64.
+    static Result<std::vector<uint8_t>> Decode(std::string_view text);
 };
 
 } // namespace engine
