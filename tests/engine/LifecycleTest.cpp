@@ -17,7 +17,7 @@ std::vector<std::string>* g_trace = nullptr;
 
 class Recorder : public Behaviour {
 public:
-    explicit Recorder(std::string tag) : _tag(std::move(tag)) {}
+    explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
     bool throwOnUpdate = false;
 
 protected:
@@ -34,9 +34,9 @@ protected:
 
 private:
     void Add(const char* what) {
-        if (g_trace) g_trace->push_back(_tag + ":" + what);
+        if (g_trace) g_trace->push_back(tag_ + ":" + what);
     }
-    std::string _tag;
+    std::string tag_;
 };
 
 class LifecycleTest : public ::testing::Test {

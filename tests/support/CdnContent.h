@@ -35,8 +35,8 @@ struct CdnBundle {
 /// Builds the bundles in `work`; Manifest() and Archive() describe them.
 class CdnContent {
 public:
-    explicit CdnContent(const std::filesystem::path& work) : _work(work) {
-        std::filesystem::create_directories(_work);
+    explicit CdnContent(const std::filesystem::path& work) : work_(work) {
+        std::filesystem::create_directories(work_);
         engine::AssetBundleWriter tables;
         // The same layout the content build writes: every table XML under the table bundle's folder.
         std::vector<std::filesystem::path> files;
@@ -58,40 +58,40 @@ public:
         Add("hero.0.1.bundle", hero);
     }
 
-    const std::vector<CdnBundle>& Bundles() const { return _bundles; }
+    const std::vector<CdnBundle>& Bundles() const { return bundles_; }
     const CdnBundle& Bundle(const std::string& name) const {
-        for (const auto& b : _bundles)
+        for (const auto& b : bundles_)
             if (b.name == name) return b;
-        return _bundles.front();
+        return bundles_.front();
     }
     /// Replaces a bundle's content (a new version on the server).
     void Change(const std::string& name, const std::string& extra) {
-        for (auto& b : _bundles)
+        for (auto& b : bundles_)
             if (b.name == name) b.bytes += extra;
     }
 
     /// "AssetBundleData/<version>" then one "name/md5/size" line per bundle.
     std::string Manifest(int version) const {
         std::string text = "AssetBundleData/" + std::to_string(version) + "\n";
-        for (const auto& b : _bundles)
+        for (const auto& b : bundles_)
             text += b.name + "/" + engine::Md5::HexOf(b.bytes) + "/" + std::to_string(b.bytes.size()) + "\n";
         return text;
     }
 
     /// A zip of the manifest and every bundle.
     std::string Archive(int version) const {
-        const std::filesystem::path folder = _work / "archive";
+        const std::filesystem::path folder = work_ / "archive";
         std::filesystem::remove_all(folder);
         WriteAll(folder / "AssetBundleData.txt", Manifest(version));
-        for (const auto& b : _bundles) WriteAll(folder / b.name, b.bytes);
-        const std::filesystem::path zip = _work / "archive.zip";
+        for (const auto& b : bundles_) WriteAll(folder / b.name, b.bytes);
+        const std::filesystem::path zip = work_ / "archive.zip";
         ZipUtil::CompressTo(folder, zip);
         return ReadAll(zip);
     }
 
     /// A copy of content/ whose environment runs from bundles at `cdnBaseUrl`.
     std::filesystem::path Resources(const std::string& cdnBaseUrl) const {
-        const std::filesystem::path root = _work / "resources";
+        const std::filesystem::path root = work_ / "resources";
         std::filesystem::remove_all(root);
         std::filesystem::copy(std::filesystem::path(CLIENT_SOURCE_DIR) / "content", root,
                               std::filesystem::copy_options::recursive);
@@ -103,13 +103,13 @@ public:
 
 private:
     void Add(const std::string& name, const engine::AssetBundleWriter& writer) {
-        const std::filesystem::path file = _work / name;
+        const std::filesystem::path file = work_ / name;
         writer.Write(file);
-        _bundles.push_back({name, ReadAll(file)});
+        bundles_.push_back({name, ReadAll(file)});
     }
 
-    std::filesystem::path _work;
-    std::vector<CdnBundle> _bundles;
+    std::filesystem::path work_;
+    std::vector<CdnBundle> bundles_;
 };
 
 } // namespace test_support

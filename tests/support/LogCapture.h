@@ -9,12 +9,12 @@
 class LogCapture {
 public:
     LogCapture() {
-        _id = engine::Log::AddHandler([this](std::string_view text, std::string_view, engine::LogType type) {
+        id_ = engine::Log::AddHandler([this](std::string_view text, std::string_view, engine::LogType type) {
             if (type == engine::LogType::Error || type == engine::LogType::Warning || type == engine::LogType::Exception)
                 lines.emplace_back(text);
         });
     }
-    ~LogCapture() { engine::Log::RemoveHandler(_id); }
+    ~LogCapture() { engine::Log::RemoveHandler(id_); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
@@ -26,5 +26,5 @@ public:
     std::vector<std::string> lines;
 
 private:
-    int _id = 0;
+    int id_ = 0;
 };

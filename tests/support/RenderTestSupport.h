@@ -22,10 +22,10 @@ struct Rgba {
 class Frame {
 public:
     Frame(engine::SdlRenderer& renderer)
-        : _width(renderer.Width()), _height(renderer.Height()), _pixels(renderer.ReadPixels()) {}
+        : width_(renderer.Width()), height_(renderer.Height()), pixels_(renderer.ReadPixels()) {}
     Rgba At(int x, int y) const {
-        size_t i = (static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4;
-        return {_pixels[i], _pixels[i + 1], _pixels[i + 2], _pixels[i + 3]};
+        size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
     }
     /// Pixels of `area` whose colour differs from `background` by more than `tolerance` in any channel.
     int CountDiffering(engine::Rect area, Rgba background, int tolerance = 24) const {
@@ -49,12 +49,12 @@ public:
             }
         return {lo, hi};
     }
-    bool Empty() const { return _pixels.empty(); }
-    const std::vector<uint8_t>& Pixels() const { return _pixels; }
+    bool Empty() const { return pixels_.empty(); }
+    const std::vector<uint8_t>& Pixels() const { return pixels_; }
 
 private:
-    int _width, _height;
-    std::vector<uint8_t> _pixels;
+    int width_, height_;
+    std::vector<uint8_t> pixels_;
 };
 
 inline std::unique_ptr<engine::SdlRenderer> Offscreen(int width, int height, engine::RendererOptions options = {}) {
@@ -69,17 +69,17 @@ class TempDir {
 public:
     TempDir() {
         std::random_device rd;
-        _path = std::filesystem::temp_directory_path() / ("render-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(_path);
+        path_ = std::filesystem::temp_directory_path() / ("render-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
     }
     ~TempDir() {
         std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
+        std::filesystem::remove_all(path_, ec);
     }
-    std::filesystem::path operator/(const std::string& name) const { return _path / name; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
 private:
-    std::filesystem::path _path;
+    std::filesystem::path path_;
 };
 
 } // namespace render_test

@@ -48,41 +48,41 @@ inline Form ParseForm(const std::string& body) {
 class ReportServer {
 public:
     explicit ReportServer(int status = 200) {
-        _server.Post("/reportdebug", [this, status](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(_mutex);
-            _posts.push_back(ParseForm(req.body));
-            _contentTypes.push_back(req.get_header_value("Content-Type"));
+        server_.Post("/reportdebug", [this, status](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            posts_.push_back(ParseForm(req.body));
+            contentTypes_.push_back(req.get_header_value("Content-Type"));
             res.status = status;
             res.set_content("ok", "text/plain");
         });
-        _server.set_keep_alive_max_count(1);
-        _port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
+        server_.set_keep_alive_max_count(1);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
         // stop() before the listen loop runs would be lost, and join would wait forever.
-        while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~ReportServer() {
-        _server.stop();
-        _thread.join();
+        server_.stop();
+        thread_.join();
     }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     std::vector<Form> Posts() {
-        std::lock_guard lock(_mutex);
-        return _posts;
+        std::lock_guard lock(mutex_);
+        return posts_;
     }
     std::vector<std::string> ContentTypes() {
-        std::lock_guard lock(_mutex);
-        return _contentTypes;
+        std::lock_guard lock(mutex_);
+        return contentTypes_;
     }
-    httplib::Server& Raw() { return _server; }
+    httplib::Server& Raw() { return server_; }
 
 private:
-    httplib::Server _server;
-    int _port = 0;
-    std::thread _thread;
-    std::mutex _mutex;
-    std::vector<Form> _posts;
-    std::vector<std::string> _contentTypes;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<Form> posts_;
+    std::vector<std::string> contentTypes_;
 };
 
 } // namespace test_support

@@ -39,16 +39,16 @@ protected:
     void SetUp() override {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        _out = std::filesystem::temp_directory_path() / ("convert_program_" + name);
-        std::filesystem::remove_all(_out);
+        out_ = std::filesystem::temp_directory_path() / ("convert_program_" + name);
+        std::filesystem::remove_all(out_);
     }
-    void TearDown() override { std::filesystem::remove_all(_out); }
-    std::filesystem::path _out;
+    void TearDown() override { std::filesystem::remove_all(out_); }
+    std::filesystem::path out_;
 };
 
 TEST_P(ConvertProgramTest, XmlRowsHoldTheWorkbookCells) {
     ASSERT_TRUE(std::filesystem::exists(kConvert)) << kConvert;
-    const ProgramRun run = RunConvert("-o '" + _out.string() + "' '" + (kWorkbooks / GetParam()).string() + "'");
+    const ProgramRun run = RunConvert("-o '" + out_.string() + "' '" + (kWorkbooks / GetParam()).string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output, "Convert Item complete !\nConvert Stage complete !\nConvert Empty3 complete !\n");
 
@@ -58,7 +58,7 @@ TEST_P(ConvertProgramTest, XmlRowsHoldTheWorkbookCells) {
     for (const auto& sheet : source["sheets"]) {
         const auto name = sheet["name"].get<std::string>();
         const auto rows = sheet["rows"].get<std::vector<std::vector<std::string>>>();
-        const auto file = _out / (name + ".xml");
+        const auto file = out_ / (name + ".xml");
         if (name == "설명" || name == "Short") {
             EXPECT_FALSE(std::filesystem::exists(file)) << name;
             continue;

@@ -42,19 +42,19 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        _root = std::filesystem::temp_directory_path() / ("converter_" + name);
-        std::filesystem::remove_all(_root);
-        _out = _root / "out";
-        std::filesystem::create_directories(_out);
+        root_ = std::filesystem::temp_directory_path() / ("converter_" + name);
+        std::filesystem::remove_all(root_);
+        out_ = root_ / "out";
+        std::filesystem::create_directories(out_);
     }
-    void TearDown() override { std::filesystem::remove_all(_root); }
+    void TearDown() override { std::filesystem::remove_all(root_); }
 
     // Runs the whole conversion; returns the progress messages, or throws what the converter threw.
     std::vector<std::string> Convert(const std::filesystem::path& workbook) {
-        DataParser parser(_out);
+        DataParser parser(out_);
         std::vector<std::string> messages;
         parser.AddAppendText([&](const std::string& text) { messages.push_back(text); });
-        parser.SetOpenFolderHook([&](const std::filesystem::path& folder) { _opened.push_back(folder); });
+        parser.SetOpenFolderHook([&](const std::filesystem::path& folder) { opened_.push_back(folder); });
         parser.Open(workbook);
         parser.DataParse();
         parser.ConvertXml();
@@ -62,14 +62,14 @@ protected:
     }
 
     std::filesystem::path WriteMini(const std::string& name, const std::vector<fixtures::MiniSheet>& sheets) {
-        const auto path = _root / name;
+        const auto path = root_ / name;
         fixtures::WriteZip(path, fixtures::MiniXlsxParts(sheets));
         return path;
     }
 
-    std::filesystem::path _root;
-    std::filesystem::path _out;
-    std::vector<std::filesystem::path> _opened;
+    std::filesystem::path root_;
+    std::filesystem::path out_;
+    std::vector<std::filesystem::path> opened_;
 };
 
 TEST_F(ConverterTest, WritesOneFilePerTableSheetAndSkipsNotesAndShortSheets) {
@@ -77,22 +77,22 @@ TEST_F(ConverterTest, WritesOneFilePerTableSheetAndSkipsNotesAndShortSheets) {
     EXPECT_EQ(messages, (std::vector<std::string>{"Convert Item complete !", "Convert Stage complete !",
                                                   "Convert Empty3 complete !"}));
     // "설명" holds Hangul (notes), "Short" has two rows: neither gives a file.
-    EXPECT_EQ(FileNames(_out), (std::vector<std::string>{"Empty3.xml", "Item.xml", "Stage.xml"}));
+    EXPECT_EQ(FileNames(out_), (std::vector<std::string>{"Empty3.xml", "Item.xml", "Stage.xml"}));
     // Item: "!Memo", "1Bad" and " Lead" are not columns, "Grade Value" loses its blank, the memo-only and
     // blanks-only rows are left out, "!hidden" and "!" cells are empty; Empty3 has its header only.
     for (const char* file : {"Item.xml", "Stage.xml", "Empty3.xml"}) {
-        EXPECT_EQ(ReadText(_out / file), ReadText(kWorkbooks / "expected" / file)) << file;
+        EXPECT_EQ(ReadText(out_ / file), ReadText(kWorkbooks / "expected" / file)) << file;
     }
-    EXPECT_EQ(_opened, std::vector<std::filesystem::path>{_out});
+    EXPECT_EQ(opened_, std::vector<std::filesystem::path>{out_});
 }
 
 class WorkbookFormTest : public ConverterTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WorkbookFormTest, EveryFormGivesByteIdenticalXml) {
     Convert(kWorkbooks / GetParam());
-    ASSERT_EQ(FileNames(_out), (std::vector<std::string>{"Empty3.xml", "Item.xml", "Stage.xml"}));
+    ASSERT_EQ(FileNames(out_), (std::vector<std::string>{"Empty3.xml", "Item.xml", "Stage.xml"}));
     for (const char* file : {"Item.xml", "Stage.xml", "Empty3.xml"}) {
-        EXPECT_EQ(ReadText(_out / file), ReadText(kWorkbooks / "expected" / file)) << GetParam() << " " << file;
+        EXPECT_EQ(ReadText(out_ / file), ReadText(kWorkbooks / "expected" / file)) << GetParam() << " " << file;
     }
 }
 
@@ -101,12 +101,12 @@ INSTANTIATE_TEST_SUITE_P(Forms, WorkbookFormTest,
                                            "tables_exceljs.xlsx", "tables.xls"));
 
 TEST_F(ConverterTest, EachSheetIsAnnouncedOnlyOnceItsFileIsSaved) {
-    DataParser parser(_out);
+    DataParser parser(out_);
     std::vector<bool> savedWhenAnnounced;
     parser.AddAppendText([&](const std::string& text) {
         const std::string sheet = text.substr(std::string("Convert ").size(),
                                               text.size() - std::string("Convert ").size() - std::string(" complete !").size());
-        savedWhenAnnounced.push_back(std::filesystem::exists(_out / (sheet + ".xml")));
+        savedWhenAnnounced.push_back(std::filesystem::exists(out_ / (sheet + ".xml")));
     });
     parser.Open(kWorkbooks / "tables_shared.xlsx");
     parser.DataParse();
@@ -128,7 +128,7 @@ public:
 };
 
 TEST_P(ConverterFailureTest, FailsNamingTheCulpritWritesNothingAndOpensNoFolder) {
-    const auto path = GetParam().workbook(*this, _root);
+    const auto path = GetParam().workbook(*this, root_);
     try {
         Convert(path);
         FAIL() << "converted " << path;
@@ -137,9 +137,9 @@ TEST_P(ConverterFailureTest, FailsNamingTheCulpritWritesNothingAndOpensNoFolder)
             EXPECT_NE(std::string(error.what()).find(part), std::string::npos) << error.what() << " lacks " << part;
         }
     }
-    EXPECT_TRUE(FileNames(_out).empty());
-    EXPECT_TRUE(_opened.empty());
-    EXPECT_FALSE(std::filesystem::exists(_root / "escaped.xml"));
+    EXPECT_TRUE(FileNames(out_).empty());
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_FALSE(std::filesystem::exists(root_ / "escaped.xml"));
 }
 
 std::vector<std::vector<std::string>> Table(std::vector<std::string> names, std::vector<std::string> row) {
@@ -215,7 +215,7 @@ TEST_F(ConverterTest, RowsAndColumnsFollowTheTableRules) {
                                         {" ", "", "", "\xE3\x80\x80", " "},
                                         {"!gone", "", "", "  ", "\n"}})});
     Convert(path);
-    EXPECT_EQ(ReadText(_out / "Rules.xml"),
+    EXPECT_EQ(ReadText(out_ / "Rules.xml"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<rows>\n"
               "  <row>\n"
@@ -232,7 +232,7 @@ TEST_F(ConverterTest, RowsAndColumnsFollowTheTableRules) {
 }
 
 TEST_F(ConverterTest, ParseListsColumnsWithTheirPositionsAndConvertEmptiesTheMap) {
-    DataParser parser(_out);
+    DataParser parser(out_);
     ASSERT_TRUE(parser.Open(kWorkbooks / "tables.xls"));
     parser.DataParse();
     const auto& map = parser.Categories();

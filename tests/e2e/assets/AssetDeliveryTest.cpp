@@ -51,7 +51,7 @@ std::string ReadFile(const fs::path& path) {
 /// One child process with its output in a file; killed (by its pid) when still running at destruction.
 class Child {
 public:
-    Child(std::vector<std::string> argv, const fs::path& cwd, const fs::path& output) : _output(output) {
+    Child(std::vector<std::string> argv, const fs::path& cwd, const fs::path& output) : output_(output) {
         std::vector<char*> args;
         for (std::string& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
@@ -60,8 +60,8 @@ public:
         // A leftover file of an earlier run must never be read as this run's output.
         std::error_code ec;
         fs::remove(output, ec);
-        _pid = ::fork();
-        if (_pid == 0) {
+        pid_ = ::fork();
+        if (pid_ == 0) {
             // Only async-signal-safe calls between fork and exec.
             const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd < 0 || ::chdir(dir.c_str()) != 0) ::_exit(126);
@@ -75,18 +75,18 @@ public:
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
-    bool Started() const { return _pid > 0; }
-    std::string Output() const { return ReadFile(_output); }
+    bool Started() const { return pid_ > 0; }
+    std::string Output() const { return ReadFile(output_); }
     /// The exit code once the process ended within `limit`; nullopt while it still runs (or was killed).
     std::optional<int> Wait(std::chrono::milliseconds limit) {
         const auto end = std::chrono::steady_clock::now() + limit;
         for (;;) {
-            if (_exited) return _code;
+            if (exited_) return code_;
             int status = 0;
-            if (_pid > 0 && ::waitpid(_pid, &status, WNOHANG) == _pid) {
-                _exited = true;
-                _code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                return _code;
+            if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return code_;
             }
             if (std::chrono::steady_clock::now() >= end) return std::nullopt;
             std::this_thread::sleep_for(20ms);
@@ -103,18 +103,18 @@ public:
         return false;
     }
     void Kill() {
-        if (_pid <= 0 || _exited) return;
-        ::kill(_pid, SIGKILL);
+        if (pid_ <= 0 || exited_) return;
+        ::kill(pid_, SIGKILL);
         int status = 0;
-        ::waitpid(_pid, &status, 0);
-        _exited = true;
+        ::waitpid(pid_, &status, 0);
+        exited_ = true;
     }
 
 private:
-    fs::path _output;
-    pid_t _pid = -1;
-    bool _exited = false;
-    int _code = -1;
+    fs::path output_;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int code_ = -1;
 };
 
 const fs::path kSource = CLIENT_SOURCE_DIR;

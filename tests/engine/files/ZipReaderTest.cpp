@@ -18,16 +18,16 @@ using engine::ZipReader;
 class ZipReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _folder = std::filesystem::temp_directory_path() /
+        folder_ = std::filesystem::temp_directory_path() /
                   ("zip_reader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(_folder);
-        std::filesystem::create_directories(_folder);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
     }
-    void TearDown() override { std::filesystem::remove_all(_folder); }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     std::filesystem::path Write(const std::vector<fixtures::ZipPart>& parts, const std::string& name = "a.zip") {
-        const auto path = _folder / name;
+        const auto path = folder_ / name;
         fixtures::WriteZip(path, parts);
         return path;
     }
@@ -51,7 +51,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path _folder;
+    std::filesystem::path folder_;
 };
 
 TEST_F(ZipReaderTest, ListsEntriesWithNamesAndSizesFromFileAndMemory) {
@@ -140,7 +140,7 @@ TEST_F(ZipReaderTest, EntryNamesAreKeysNeverPaths) {
     auto text = zip.Value().ReadEntryText("../../escape.txt", 10);
     ASSERT_TRUE(text);
     EXPECT_EQ(text.Value(), "x");
-    EXPECT_FALSE(std::filesystem::exists(_folder.parent_path().parent_path() / "escape.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder_.parent_path().parent_path() / "escape.txt"));
 }
 
 struct BrokenArchive {
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZipReaderTest, MissingFileIsAnError) {
-    auto zip = ZipReader::OpenFile(_folder / "nothing.zip");
+    auto zip = ZipReader::OpenFile(folder_ / "nothing.zip");
     ASSERT_FALSE(zip);
     EXPECT_NE(zip.Error().find("nothing.zip"), std::string::npos);
 }

@@ -19,20 +19,20 @@ class DummyWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* before = std::getenv("SDL_VIDEODRIVER");
-        if (before) _saved = before, _hadValue = true;
+        if (before) saved_ = before, hadValue_ = true;
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         Input::Reset();
     }
     void TearDown() override {
-        if (_hadValue) setenv("SDL_VIDEODRIVER", _saved.c_str(), 1);
+        if (hadValue_) setenv("SDL_VIDEODRIVER", saved_.c_str(), 1);
         else unsetenv("SDL_VIDEODRIVER");
         Input::Reset();
     }
 
 private:
-    engine::testing::TestDriver _driver;
-    std::string _saved;
-    bool _hadValue = false;
+    engine::testing::TestDriver driver_;
+    std::string saved_;
+    bool hadValue_ = false;
 };
 
 DrawList Scene() {

@@ -149,13 +149,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, GridLayout, ::testing::ValuesIn(kGridCases),
 /// A layout element of fixed answers and priority, as a content component would be.
 class FixedElement : public UiBehaviour, public ILayoutElement {
 public:
-    FixedElement(float preferred, int priority) : _preferred(preferred), _priority(priority) {}
-    float PreferredHeight() const override { return _preferred; }
-    int LayoutPriority() const override { return _priority; }
+    FixedElement(float preferred, int priority) : preferred_(preferred), priority_(priority) {}
+    float PreferredHeight() const override { return preferred_; }
+    int LayoutPriority() const override { return priority_; }
 
 private:
-    float _preferred;
-    int _priority;
+    float preferred_;
+    int priority_;
 };
 
 struct PriorityCase {
@@ -195,14 +195,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitterPriority, ::testing::ValuesIn(kPriorityCas
 std::vector<std::string>* g_calls = nullptr;
 class Recorder : public UiBehaviour, public ILayoutElement, public ILayoutGroup {
 public:
-    explicit Recorder(std::string tag) : _tag(std::move(tag)) {}
-    void CalculateLayoutInputHorizontal() override { g_calls->push_back(_tag + ".inH"); }
-    void CalculateLayoutInputVertical() override { g_calls->push_back(_tag + ".inV"); }
-    void SetLayoutHorizontal() override { g_calls->push_back(_tag + ".setH"); }
-    void SetLayoutVertical() override { g_calls->push_back(_tag + ".setV"); }
+    explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+    void CalculateLayoutInputHorizontal() override { g_calls->push_back(tag_ + ".inH"); }
+    void CalculateLayoutInputVertical() override { g_calls->push_back(tag_ + ".inV"); }
+    void SetLayoutHorizontal() override { g_calls->push_back(tag_ + ".setH"); }
+    void SetLayoutVertical() override { g_calls->push_back(tag_ + ".setV"); }
 
 private:
-    std::string _tag;
+    std::string tag_;
 };
 
 TEST_F(LayoutTest, RebuildRunsInputsChildrenFirstAndSetsParentsFirstPerAxis) {

@@ -15,9 +15,9 @@ namespace {
 class NotificationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto _double = std::make_unique<engine::testing::MemoryLocalNotifications>();
-        notifications = _double.get();
-        engine::MobileServices::SetNotifications(std::move(_double));
+        auto double_ = std::make_unique<engine::testing::MemoryLocalNotifications>();
+        notifications = double_.get();
+        engine::MobileServices::SetNotifications(std::move(double_));
     }
     void TearDown() override { engine::MobileServices::Reset(); }
     engine::testing::TestDriver driver;

@@ -103,7 +103,8 @@ TEST(TwoRuns, TheSecondApplicationStartsCleanAfterTheFirstRanTheGame) {
     EXPECT_FALSE(engine::TemplateKinds::Has("UiMessagePopupWindow"));
     EXPECT_TRUE(engine::TemplateKinds::Has("Image")) << "the engine's own kinds come with every run";
 
-    // Game-wide stores.
+    // Game-wide stores (the store made below writes its configuration into a folder of this test).
+    engine::testing::TempDataFolder data("two_runs_second");
     EXPECT_TRUE(UserManager::IsNull());
     EXPECT_EQ(UserManager::Instance().Uid, 0);
     EXPECT_TRUE(TableManager::IsNull());
@@ -115,8 +116,6 @@ TEST(TwoRuns, TheSecondApplicationStartsCleanAfterTheFirstRanTheGame) {
     EXPECT_EQ(typeid(DeviceClock::Get()), typeid(engine::SystemWallClock));
     EXPECT_EQ(typeid(PlayerNotices::Get()), typeid(PlayerNotices)) << "no screens installed in this run";
     EXPECT_FALSE(UiSimpleMessagePopupWindow::IsInstance());
-
-    engine::testing::TempDataFolder data("two_runs_second");
     EXPECT_FALSE(engine::Preferences::HasKey("first_run_mark"));
 }
 

@@ -37,24 +37,24 @@ public:
     explicit Shot(const fs::path& png) {
         SDL_Surface* loaded = IMG_Load(png.string().c_str());
         if (!loaded) return;
-        _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(loaded);
     }
     ~Shot() {
-        if (_surface) SDL_FreeSurface(_surface);
+        if (surface_) SDL_FreeSurface(surface_);
     }
     Shot(const Shot&) = delete;
     Shot& operator=(const Shot&) = delete;
-    bool Ok() const { return _surface != nullptr; }
-    int Width() const { return _surface->w; }
-    int Height() const { return _surface->h; }
+    bool Ok() const { return surface_ != nullptr; }
+    int Width() const { return surface_->w; }
+    int Height() const { return surface_->h; }
     /// Share of the pixels in the box that are within `tolerance` (sum of channel differences) of `colour`.
     double ShareNear(int x0, int y0, int x1, int y1, SDL_Color colour, int tolerance = 24) const {
         int near = 0, total = 0;
-        const auto* pixels = static_cast<const uint8_t*>(_surface->pixels);
+        const auto* pixels = static_cast<const uint8_t*>(surface_->pixels);
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
-                const uint8_t* p = pixels + y * _surface->pitch + x * 4;
+                const uint8_t* p = pixels + y * surface_->pitch + x * 4;
                 const int diff = std::abs(p[0] - colour.r) + std::abs(p[1] - colour.g) + std::abs(p[2] - colour.b);
                 ++total;
                 if (diff <= tolerance) ++near;
@@ -64,7 +64,7 @@ public:
     }
 
 private:
-    SDL_Surface* _surface = nullptr;
+    SDL_Surface* surface_ = nullptr;
 };
 
 class TitleScreenshotTest : public ::testing::Test {
