@@ -7,6 +7,7 @@
 
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteSource.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/ui/DrawList.h"
 
 using namespace engine;
@@ -62,6 +63,7 @@ MemorySpriteSource& Sprites() {
 }
 
 void RenderWindow(benchmark::State& state, bool tutorialMask) {
+    testing::TestDriver driver; // the renderer sets the run's screen size
     RendererOptions options;
     options.sprites = &Sprites();
     options.installTextMeasurer = false;
