@@ -82,6 +82,7 @@ ShapeId PhysicsWorld::AddCircle(BodyId bodyId, const CircleDef& def) {
         _shapes[body.lastShape].next = index;
     body.lastShape = index;
     ++_shapeCount;
+    _byOrder.push_back(index); // the newest shape always has the highest order
     return {index, shape.generation};
 }
 
@@ -181,6 +182,7 @@ void PhysicsWorld::DisableNow(BodyId id) {
 }
 
 void PhysicsWorld::ClearNow() {
+    _byOrder.clear();
     for (uint32_t i = 0; i < _shapes.size(); ++i)
         if (_shapes[i].live) FreeShape(i);
     for (uint32_t i = 0; i < _bodies.size(); ++i) {
@@ -200,6 +202,9 @@ void PhysicsWorld::ClearNow() {
 
 void PhysicsWorld::FreeShape(uint32_t s) {
     ShapeSlot& shape = _shapes[s];
+    const auto at = std::lower_bound(_byOrder.begin(), _byOrder.end(), shape.order,
+                                     [&](uint32_t live, uint64_t order) { return _shapes[live].order < order; });
+    if (at != _byOrder.end() && *at == s) _byOrder.erase(at);
     shape.live = false;
     shape.generation = NextGeneration(shape.generation);
     shape.listener = nullptr;
@@ -300,7 +305,24 @@ void PhysicsWorld::Sweep() {
                 _found.push_back({b.order, a.order, b.shape, a.shape});
         }
     }
-    std::sort(_found.begin(), _found.end(), Before);
+    SortFound();
+}
+
+void PhysicsWorld::SortFound() {
+    // Two stable counting passes over the shapes' ranks in making order (second shape, then first) sort the
+    // pairs by Before in time linear in shapes and pairs; a crowd standing in one place makes many pairs.
+    const size_t shapes = _byOrder.size();
+    _rank.resize(_shapes.size());
+    for (size_t r = 0; r < shapes; ++r) _rank[_byOrder[r]] = static_cast<uint32_t>(r);
+    _unsorted.resize(_found.size());
+    const auto pass = [&](const std::vector<Contact>& from, std::vector<Contact>& to, bool byFirst) {
+        _counts.assign(shapes + 1, 0);
+        for (const Contact& c : from) ++_counts[_rank[byFirst ? c.first : c.second] + 1];
+        for (size_t r = 1; r <= shapes; ++r) _counts[r] += _counts[r - 1];
+        for (const Contact& c : from) to[_counts[_rank[byFirst ? c.first : c.second]]++] = c;
+    };
+    pass(_found, _unsorted, false);
+    pass(_unsorted, _found, true);
 }
 
 void PhysicsWorld::Compare() {

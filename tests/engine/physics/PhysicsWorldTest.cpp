@@ -87,6 +87,24 @@ TEST_F(Physics, ReportsFollowTheMakingOrderOfShapesNotTheirSlotsOrPlaces) {
     (void)b, (void)c, (void)d;
 }
 
+TEST_F(Physics, ACrowdInOnePlaceIsReportedPairByPairInMakingOrder) {
+    // Every second body is removed before the step, so the survivors' making order has gaps and reused slots.
+    std::vector<BodyId> bodies;
+    for (int i = 0; i < 12; ++i) bodies.push_back(Actor("m" + std::to_string(i), float(i % 3)));
+    for (int i = 1; i < 12; i += 2) world.RemoveBody(bodies[size_t(i)]);
+    for (int i = 12; i < 15; ++i) Actor("m" + std::to_string(i), 0);
+    world.Step();
+    Trace expected;
+    const std::vector<int> alive = {0, 2, 4, 6, 8, 10, 12, 13, 14};
+    for (size_t a = 0; a < alive.size(); ++a)
+        for (size_t b = a + 1; b < alive.size(); ++b) {
+            const std::string first = "m" + std::to_string(alive[a]), second = "m" + std::to_string(alive[b]);
+            expected.push_back("B " + first + " " + second);
+            expected.push_back("B " + second + " " + first);
+        }
+    EXPECT_EQ(recorder.Take(), expected);
+}
+
 TEST_F(Physics, TheSameHistoryGivesTheSameReportsInAFreshWorld) {
     auto run = [](Stage& t) {
         std::vector<BodyId> bodies;
