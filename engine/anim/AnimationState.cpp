@@ -114,16 +114,18 @@ void AnimationState::Advance(TrackEntry& entry, const TrackEntryPtr& owner, floa
         report(from < duration && to >= duration);
         return;
     }
-    // Looping: each pass reports the events keyed in the part of it that was played, then its completion.
+    // Looping: each pass reports the events keyed in the part of it that was played, then its completion. The
+    // passes are counted with an integer: pass numbers of a tiny clip can be too large for a double to step.
     double first = from < 0 ? 0 : std::floor(from / duration);
     const double last = std::floor(to / duration);
     double start = from;
+    int passes = static_cast<int>(std::min<double>(last - first + 1, MaxPassesPerUpdate));
     if (last - first + 1 > MaxPassesPerUpdate) {
         first = last - MaxPassesPerUpdate + 1;
         start = -1;
     }
-    for (double pass = first; pass <= last; ++pass) {
-        const double passStart = pass * duration;
+    for (int i = 0; i < passes; ++i) {
+        const double passStart = (first + i) * duration;
         const double lo = start - passStart;
         const double hi = std::min<double>(to - passStart, duration);
         animation.EventsBetween(static_cast<float>(lo), static_cast<float>(hi), fired);

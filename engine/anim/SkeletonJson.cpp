@@ -349,7 +349,7 @@ bool Reader::ReadAnimations(const Json& doc, SkeletonData& data) {
         }
 
         std::vector<Event> events;
-        const Json* keys = List(a, "events", SkeletonJsonLimits::KeysPerTimeline, where);
+        const Json* keys = List(a, "events", SkeletonJsonLimits::EventKeysPerAnimation, where);
         if (!_error.empty()) return false;
         for (size_t j = 0; keys && j < keys->size(); ++j) {
             const Json& k = (*keys)[j];

@@ -49,6 +49,9 @@ struct SkeletonJsonLimits {
     static constexpr size_t Events = 1024;
     static constexpr size_t Animations = 1024;
     static constexpr size_t KeysPerTimeline = 65536;
+    /// Event keys of one animation: each may be reported once per pass, up to AnimationState::MaxPassesPerUpdate
+    /// passes in one update.
+    static constexpr size_t EventKeysPerAnimation = 1024;
 };
 
 /// The file text of `data`, read back by SkeletonData::FromJson to equal data. Numbers are written in their

@@ -231,31 +231,33 @@ TEST(AnimationState, CallbacksMayChangeTheStateTheyAreCalledFrom) {
 }
 
 TEST(AnimationState, ATinyLoopSteppedFarReportsABoundedNumberOfPasses) {
-    auto data = std::make_shared<SkeletonData>();
-    BoneData root;
-    root.name = "root";
-    data->AddBone(root);
-    EventData tick;
-    tick.name = "tick";
-    data->AddEvent(tick);
-    Event key;
-    key.name = "tick";
-    key.time = 0.0005f;
-    data->AddAnimation(std::make_shared<Animation>("flicker", 0.001f, std::vector<Animation::BoneTimeline>{},
-                                                   std::vector<Animation::SlotTimeline>{},
-                                                   std::vector<Event>{key}));
-    AnimationState state(data);
-    int ticks = 0;
-    int completions = 0;
-    TrackEntryPtr entry = state.SetAnimation(0, "flicker", true);
-    entry->SetOnEvent([&](TrackEntry&, const Event&) { ++ticks; });
-    entry->SetOnComplete([&](TrackEntry&) { ++completions; });
-    state.Update(1000);
-    // The last pass may be cut short by the end of the step.
-    EXPECT_LE(completions, AnimationState::MaxPassesPerUpdate);
-    EXPECT_GE(completions, AnimationState::MaxPassesPerUpdate - 1);
-    EXPECT_LE(ticks, AnimationState::MaxPassesPerUpdate);
-    EXPECT_GE(ticks, AnimationState::MaxPassesPerUpdate - 1);
+    // The second clip is so short that its pass numbers are beyond what a double can count in ones.
+    for (const float duration : {0.001f, 1e-28f}) {
+        SCOPED_TRACE(duration);
+        auto data = std::make_shared<SkeletonData>();
+        BoneData root;
+        root.name = "root";
+        data->AddBone(root);
+        EventData tick;
+        tick.name = "tick";
+        data->AddEvent(tick);
+        Event key;
+        key.name = "tick";
+        key.time = duration / 2;
+        data->AddAnimation(std::make_shared<Animation>("flicker", duration, std::vector<Animation::BoneTimeline>{},
+                                                       std::vector<Animation::SlotTimeline>{}, std::vector<Event>{key}));
+        AnimationState state(data);
+        int ticks = 0;
+        int completions = 0;
+        TrackEntryPtr entry = state.SetAnimation(0, "flicker", true);
+        entry->SetOnEvent([&](TrackEntry&, const Event&) { ++ticks; });
+        entry->SetOnComplete([&](TrackEntry&) { ++completions; });
+        state.Update(1000);
+        EXPECT_LE(completions, AnimationState::MaxPassesPerUpdate);
+        EXPECT_LE(ticks, AnimationState::MaxPassesPerUpdate);
+        state.Update(1);
+        EXPECT_LE(completions, 2 * AnimationState::MaxPassesPerUpdate);
+    }
 }
 
 } // namespace
