@@ -2,8 +2,7 @@
 // way the client changes its own copy, so a reload shows what the client had.
 'use strict';
 const { rewards: rewardCell, names } = require('./tables');
-const { RESULT_CODE, REWARD_TYPE, REWARD_EVENT_TYPE, BAG_TYPE, JOB_TYPE, EQUIP_SLOT, EQUIP_TYPE_SLOT, TWO_HANDED, tradeableOf } =
-  require('./protocol');
+const { RESULT_CODE, REWARD_TYPE, BAG_TYPE, JOB_TYPE, EQUIP_SLOT, EQUIP_TYPE_SLOT, TWO_HANDED, tradeableOf } = require('./protocol');
 
 /// A refusal with the result code the client gets; the transaction that raised it rolls back.
 class RuleError extends Error {
@@ -253,4 +252,4 @@ function rowRewards(row, column, where) {
   return rewardCell(row[column], where);
 }
 
-module.exports = { PlayerContext, RuleError, sameContent, sortRewards, levelUpStatPoints, startOf, rowRewards, JOB_NAMES, REWARD_EVENT_TYPE };
+module.exports = { PlayerContext, RuleError, sameContent, sortRewards, levelUpStatPoints, startOf, rowRewards, JOB_NAMES };

@@ -1,6 +1,7 @@
 // The server's state in one SQLite file of the run folder: accounts, platform bindings, players with every list
 // of their snapshot, and the action records they uploaded. Every process of the server opens the same file.
 'use strict';
+const fs = require('fs');
 const path = require('path');
 const Database = require('better-sqlite3');
 const { RECORDS } = require('./netRecords');
@@ -90,6 +91,10 @@ class Store {
   /// Opens (and creates when new) the database of a run folder.
   constructor(runDir, { file = path.join(runDir, FILE_NAME) } = {}) {
     this.file = file;
+    // The file holds the accounts' passwords, which the protocol hands back to their owners: only its user reads it
+    // (SQLite gives its journal files the same mode).
+    fs.closeSync(fs.openSync(file, 'a', 0o600));
+    fs.chmodSync(file, 0o600);
     this.db = new Database(file, { timeout: 10000 });
     this.db.defaultSafeIntegers(true);
     this.db.pragma('journal_mode = WAL');

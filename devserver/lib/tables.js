@@ -87,7 +87,12 @@ class Tables {
   constructor(dir = process.env.DEVSERVER_TABLES || DEFAULT_DIR) {
     this.dir = dir;
     this.byName = new Map();
-    const files = fs.readdirSync(dir).filter((f) => f.endsWith('.xml'));
+    let files;
+    try {
+      files = fs.readdirSync(dir).filter((f) => f.endsWith('.xml'));
+    } catch (err) {
+      throw new Error(`the table folder ${dir} cannot be read: ${err.message}`);
+    }
     if (files.length === 0) throw new Error(`${dir}: no table files`);
     for (const file of files) {
       const where = path.join(dir, file);

@@ -3,6 +3,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const fs = require('fs');
 const { start, stop, tempRunDir } = require('./support/devServer');
 const { WireClient } = require('./support/wireClient');
 const keys = require('../lib/keys').load();
@@ -45,6 +46,7 @@ test.before(async () => {
 });
 test.after(async () => {
   await stop(server.runDir);
+  fs.rmSync(server.runDir, { recursive: true, force: true });
 });
 
 async function connect() {

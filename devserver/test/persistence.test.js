@@ -86,7 +86,9 @@ test('records are judged by save count, applied, and found again after a restart
     const next = await upload(c, pid, 13, 'REWARD_LEVELUP', {});
     assert.deepStrictEqual([next.resultCode, next.serverSaveCount], [R.OK, 13], 'numbering goes on from the stored count');
     c.close();
-    assert.ok(fs.existsSync(path.join(runDir, 'devserver.sqlite')));
+    for (const file of ['devserver.sqlite', 'devserver.sqlite-wal']) {
+      assert.strictEqual(fs.statSync(path.join(runDir, file)).mode & 0o777, 0o600, `${file} is readable by its owner only`);
+    }
   } finally {
     await stop(runDir);
     fs.rmSync(runDir, { recursive: true, force: true });

@@ -1,6 +1,7 @@
 // "enter": decodes the AES login token, checks the account (a new guest account for account id 0), binds the
 // session to it and answers the login fields.
 'use strict';
+const { guard } = require('../../../../lib/guard');
 const crypto = require('crypto');
 const keyFile = require('../../../../lib/keys');
 const loginToken = require('../../../../lib/loginToken');
@@ -10,7 +11,7 @@ const { RESULT_CODE } = require('../../../../lib/protocol');
 const CLIENT_VERSION = 100;
 
 module.exports = function (app) {
-  return new EntryHandler(app);
+  return guard(new EntryHandler(app), 'entryHandler');
 };
 
 function EntryHandler(app) {

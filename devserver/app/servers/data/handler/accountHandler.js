@@ -1,12 +1,13 @@
 // Account requests: the login platforms bound to the account, binding one, and finding the account bound to a
 // game-service login.
 'use strict';
+const { guard } = require('../../../../lib/guard');
 const { verifiedUser } = require('../../../../lib/platformLogin');
 const { accountOf, pushJson } = require('../../../../lib/sessionUtil');
 const { RESULT_CODE } = require('../../../../lib/protocol');
 
 module.exports = function (app) {
-  return new AccountHandler(app);
+  return guard(new AccountHandler(app), 'accountHandler');
 };
 
 function AccountHandler(app) {

@@ -1,12 +1,13 @@
 // Development requests that no client sends, for tests and developers: "grant" gives the loaded player rewards,
 // as an outside change would, and pushes "dataRefresh" so the client takes a new snapshot.
 'use strict';
+const { guard } = require('../../../../lib/guard');
 const { PlayerContext, RuleError } = require('../../../../lib/playerRules');
 const { playerOf, pushJson, intField } = require('../../../../lib/sessionUtil');
 const { RESULT_CODE, REWARD_EVENT_TYPE } = require('../../../../lib/protocol');
 
 module.exports = function (app) {
-  return new DevHandler(app);
+  return guard(new DevHandler(app), 'devHandler');
 };
 
 function DevHandler(app) {

@@ -1,9 +1,10 @@
 // "getFreeGachaCount": the free draws each gacha banner gives a day. No draw is counted yet, so every banner
 // with free draws offers all of them.
 'use strict';
+const { guard } = require('../../../../lib/guard');
 
 module.exports = function (app) {
-  return new GachaHandler(app);
+  return guard(new GachaHandler(app), 'gachaHandler');
 };
 
 function GachaHandler(app) {

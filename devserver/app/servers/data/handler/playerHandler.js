@@ -1,6 +1,7 @@
 // The player requests of the login chain and of the profile: the account's players, creating and loading one,
 // the full snapshot, name and gender changes, and the account's sanctions.
 'use strict';
+const { guard } = require('../../../../lib/guard');
 const { toJson } = require('../../../../lib/netRecords');
 const { createPlayer, wornEntries, snapshot } = require('../../../../lib/players');
 const { RuleError } = require('../../../../lib/playerRules');
@@ -11,7 +12,7 @@ const NAME_CHANGE_PRICE = 250;
 const NEVER_CHANGED_BEFORE = Date.UTC(2020, 0, 1);
 
 module.exports = function (app) {
-  return new PlayerHandler(app);
+  return guard(new PlayerHandler(app), 'playerHandler');
 };
 
 function PlayerHandler(app) {

@@ -1,5 +1,6 @@
 // "getPlayerOverviewByName": players whose name contains the searched text, one page at a time.
 'use strict';
+const { guard } = require('../../../../lib/guard');
 const { overview } = require('../../../../lib/players');
 const { accountOf, intField } = require('../../../../lib/sessionUtil');
 const { RESULT_CODE } = require('../../../../lib/protocol');
@@ -7,7 +8,7 @@ const { RESULT_CODE } = require('../../../../lib/protocol');
 const MAX_PER_PAGE = 50;
 
 module.exports = function (app) {
-  return new ProfileHandler(app);
+  return guard(new ProfileHandler(app), 'profileHandler');
 };
 
 function ProfileHandler(app) {

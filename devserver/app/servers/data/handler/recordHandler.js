@@ -1,12 +1,13 @@
 // "saveRecord": one enciphered action record in a binary body. The reply and the "recordResult" push carry the
 // verdict; the push also carries the bag entries the record made, with their serial codes.
 'use strict';
+const { guard } = require('../../../../lib/guard');
 const { saveRecord } = require('../../../../lib/recordService');
 const { accountOf, playerOf, pushJson } = require('../../../../lib/sessionUtil');
 const { RESULT_CODE } = require('../../../../lib/protocol');
 
 module.exports = function (app) {
-  return new RecordHandler(app);
+  return guard(new RecordHandler(app), 'recordHandler');
 };
 
 function RecordHandler(app) {
