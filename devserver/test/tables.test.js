@@ -63,5 +63,9 @@ test('the sample tables load with every cell the rules read', () => {
   }
   assert.throws(() => tables.rows('NoSuchTable'), /table NoSuchTable is missing/);
   const empty = fs.mkdtempSync(path.join(os.tmpdir(), 'devserver-tables-'));
-  assert.throws(() => new Tables(empty), /no table files/);
+  try {
+    assert.throws(() => new Tables(empty), /no table files/);
+  } finally {
+    fs.rmSync(empty, { recursive: true, force: true });
+  }
 });
