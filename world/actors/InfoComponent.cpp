@@ -1,0 +1,19 @@
+// InfoComponent: owner fallback and child list.
+#include "world/actors/InfoComponent.h"
+
+#include <algorithm>
+
+uint32_t InfoComponent::OwnerGuid() const { return _ownerGuid == EmptyGuid ? GetEntityGuid() : _ownerGuid; }
+
+void InfoComponent::RemoveChildGuid(uint32_t guid) {
+    auto it = std::find(ChildGuids.begin(), ChildGuids.end(), guid);
+    if (it != ChildGuids.end()) ChildGuids.erase(it);
+}
+
+void InfoComponent::OnAdd() {
+    _ownerGuid = EmptyGuid;
+    ParentGuid = EmptyGuid;
+    SkillGuid = EmptyGuid;
+    IsAlive = true;
+    ChildGuids.clear();
+}
