@@ -25,15 +25,15 @@ class WorldNotices;
 /// no notices means nothing is shown.
 struct GameManagerDef {
     /// The tick clock (whole milliseconds of it are the world's time).
-    std::shared_ptr<engine::IClock> tickClock;
+    std::shared_ptr<engine::IClock> tickClock{};
     /// The wall-clock spans of the render pass.
-    std::shared_ptr<engine::IClock> renderClock;
+    std::shared_ptr<engine::IClock> renderClock{};
     /// The time skeleton animations advance by.
-    std::shared_ptr<engine::IClock> animationClock;
+    std::shared_ptr<engine::IClock> animationClock{};
     /// The general random source of the world rules.
-    std::shared_ptr<IRandomSource> random;
-    std::shared_ptr<WorldNotices> notices;
-    std::shared_ptr<WorldConnection> connection;
+    std::shared_ptr<IRandomSource> random{};
+    std::shared_ptr<WorldNotices> notices{};
+    std::shared_ptr<WorldConnection> connection{};
     /// One path per PATH_TYPE.
     std::array<PathData, static_cast<size_t>(PATH_TYPE::MAX)> pathDatas{};
     bool isDrawCollider = false;

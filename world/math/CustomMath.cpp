@@ -80,7 +80,7 @@ int32_t CustomMath::FloorToInt(float v) {
     if (v > 0.0f) return TruncToInt(v);
     if (v < 0.0f) {
         const int32_t t = TruncToInt(v);
-        return static_cast<float>(t) == v ? t : t - 1;
+        return static_cast<float>(t) == v || t == std::numeric_limits<int32_t>::min() ? t : t - 1;
     }
     return 0;
 }
@@ -89,7 +89,7 @@ float CustomMath::Floor(float v) { return static_cast<float>(FloorToInt(v)); }
 
 int32_t CustomMath::CeilToInt(float v) {
     const int32_t t = TruncToInt(v);
-    if (v > 0.0f && static_cast<float>(t) != v) return t + 1;
+    if (v > 0.0f && static_cast<float>(t) != v && t != std::numeric_limits<int32_t>::max()) return t + 1;
     return t;
 }
 
