@@ -272,7 +272,7 @@ void GameManager::RunTicks() {
 void GameManager::OnDeveloperKey() {
     // Developer builds only (CLIENT_DEVELOPER_BUILD); a release build never reads the key.
     // PENDING: send NetGetArenaTargetList; with a snapshot in the reply, parse its equip, option, skill and
-    // stat lists with GameUtil::ParsePlayerParams and discard them (the arena and combat issues build both).
+    // stat lists with GameUtil::ParsePlayerParams and discard them.
 }
 
 // ---- Hand-over ----
