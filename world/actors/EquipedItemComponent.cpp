@@ -22,6 +22,12 @@ void EquipedItemComponent::EquipDatas(std::span<NetBagData* const> equipDatas) {
     }
 }
 
+void EquipedItemComponent::Reuse() {
+    EntityComponentOf::Reuse();
+    OnRemove();
+    OnAdd();
+}
+
 void EquipedItemComponent::OnAdd() { WeaponEquipType = WEAPON_EQUIP_TYPE::ONE_HAND; }
 
 void EquipedItemComponent::OnRemove() {

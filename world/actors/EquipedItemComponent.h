@@ -40,4 +40,6 @@ public:
     void OnAdd() override;
     /// Empties both lists.
     void OnRemove() override;
+    /// Empty lists (their capacity kept), ONE_HAND.
+    void Reuse() override;
 };

@@ -10,6 +10,16 @@ void InfoComponent::RemoveChildGuid(uint32_t guid) {
     if (it != ChildGuids.end()) ChildGuids.erase(it);
 }
 
+void InfoComponent::Reuse() {
+    EntityComponentOf::Reuse();
+    EntityType = ENTITY_TYPE::ACTOR_PLAYER;
+    VisualEffectType = VISUAL_EFFECT_TYPE::DIRECTION;
+    TableId = 0;
+    VisualEffectItemData = nullptr;
+    Level = 0;
+    OnAdd();
+}
+
 void InfoComponent::OnAdd() {
     _ownerGuid = EmptyGuid;
     ParentGuid = EmptyGuid;

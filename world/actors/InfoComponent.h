@@ -49,6 +49,8 @@ public:
 
     /// No owner, parent or skill; alive; no children.
     void OnAdd() override;
+    /// Every field back to its default (the child list keeps its capacity).
+    void Reuse() override;
 
 private:
     uint32_t _ownerGuid = EmptyGuid;

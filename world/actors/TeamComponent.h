@@ -15,4 +15,8 @@ public:
         Team = team;
         EnemyTeam = team == TEAM_TYPE::A ? TEAM_TYPE::B : TEAM_TYPE::A;
     }
+    void Reuse() override {
+        EntityComponentOf::Reuse();
+        SetTeam(TEAM_TYPE::A);
+    }
 };

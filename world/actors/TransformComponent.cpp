@@ -46,6 +46,15 @@ void TransformComponent::SetZDepth(int32_t z) {
     _isTransformlate = true;
 }
 
+void TransformComponent::Reuse() {
+    EntityComponentOf::Reuse();
+    _isChangeLayer = false;
+    _size = {};
+    _prevPosition = {};
+    _worldPosition = {};
+    OnAdd();
+}
+
 void TransformComponent::OnAdd() {
     _position = {};
     _renderOffset = {};

@@ -67,6 +67,8 @@ public:
 
     /// At (0, 0) facing RIGHT, scale 1, nothing rendered yet, every mark set.
     void OnAdd() override;
+    /// Every field back to its default.
+    void Reuse() override;
 
 private:
     bool _isInitialize = false;

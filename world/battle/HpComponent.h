@@ -39,4 +39,8 @@ public:
         Hp = 0;
         MaxHp = 0;
     }
+    void Reuse() override {
+        EntityComponentOf::Reuse();
+        OnAdd();
+    }
 };

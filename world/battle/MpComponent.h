@@ -34,4 +34,8 @@ public:
         Mp = 0;
         MaxMp = 0;
     }
+    void Reuse() override {
+        EntityComponentOf::Reuse();
+        OnAdd();
+    }
 };

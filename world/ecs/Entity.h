@@ -74,7 +74,8 @@ public:
     T* AddComponent() {
         return AddComponent<T>(T::ComponentId);
     }
-    /// Puts `component` into slot `id`, points it at this entity and tells the component index.
+    /// Puts `component` into slot `id`, points it at this entity and tells the component index; nullptr
+    /// (nothing changed, the caller keeps the component) when the slot is filled or is not the component's.
     EntityComponent* AddComponent(EntityComponent* component, EntityComponentIds id);
 
     /// Tells the component index while the component is still in its slot, then returns it to the pool and

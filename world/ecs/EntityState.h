@@ -9,7 +9,7 @@ class Entity;
 
 /// Pooled in the world's pool and owned by the entity's StateComponent (returned when the component goes).
 /// A smaller order is stronger: a request without interrupt wins only over states of equal or larger order.
-/// Each concrete state fixes its order in its constructor.
+/// Each concrete state fixes its order in its constructor and resets its own fields in Reuse.
 class EntityState : public WorldPooled {
 public:
     explicit EntityState(int32_t order) : _order(order) {}

@@ -44,11 +44,14 @@ uint32_t DeviceSeed() {
 
 } // namespace
 
-/// Holds the world-locked flag for the life of the build task, however the task ends.
+/// Holds the world-locked flag for the life of the build task, however the task ends (the driver may be gone
+/// by then, at the application's end).
 struct GameManager::LockGuard {
-    explicit LockGuard(GameManager& m) : manager(m) { manager._isLockedEntityworld = true; }
-    ~LockGuard() { manager._isLockedEntityworld = false; }
-    GameManager& manager;
+    explicit LockGuard(GameManager& m) : manager(&m) { m._isLockedEntityworld = true; }
+    ~LockGuard() {
+        if (GameManager* m = manager.Get()) m->_isLockedEntityworld = false;
+    }
+    engine::Ref<GameManager> manager;
 };
 
 GameManager::GameManager() : _abilityGuid(EcsContexts::DEFAULT_ABILITY_GUID) { ApplyDef({}); }
@@ -58,7 +61,10 @@ GameManager::~GameManager() = default;
 GameManager& GameManager::Create(GameManagerDef def) {
     const bool existed = !IsNull();
     GameManager& manager = Instance();
-    if (!existed) manager.ApplyDef(std::move(def));
+    if (existed)
+        engine::Log::Warning("GameManager: the driver exists already; its definition stays");
+    else
+        manager.ApplyDef(std::move(def));
     return manager;
 }
 
@@ -101,10 +107,12 @@ const PathData* GameManager::FindPathData(PATH_TYPE pathType) const {
 
 engine::Routine GameManager::LoadGame(GAME_TYPE gameType) {
     LockGuard lock(*this);
+    const engine::Ref<GameManager> self(this);
     DataLoadManager::Instance().LoadGameData();
     if (GameObjectPoolManager::IsNull()) {
         GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
         co_await pools.StartRoutine(pools.CreateDynamicPool());
+        if (!self) co_return;
     }
     DelayActionManager::Instance().Initialize();
     switch (gameType) {
@@ -140,6 +148,8 @@ void GameManager::StartWorld(std::unique_ptr<EntityWorld> world, GAME_TYPE kind)
     _destroyPending = false;
     if (kind == GAME_TYPE::BATTLE) _isGameEnd = false;
     _tickController = std::make_unique<TickController>(NowMs());
+    // A pause from before this world says nothing about its new clock.
+    _hasPauseStart = false;
     if (kind == GAME_TYPE::BATTLE || kind == GAME_TYPE::TOWN || kind == GAME_TYPE::IDLE)
         if (WorldNotices* notices = Notices()) notices->EndLoading();
     if (kind == GAME_TYPE::BATTLE && dynamic_cast<EntityRaidWorld*>(_world.get())) {
@@ -193,8 +203,8 @@ void GameManager::DestroyWorldNow() {
     _world->Destroy();
     _world.reset();
     _gameType = GAME_TYPE::MAX;
-    DelayActionManager::Instance().Clear();
-    GameEventManager::Instance().Clear();
+    if (!DelayActionManager::IsNull()) DelayActionManager::Instance().Clear();
+    if (!GameEventManager::IsNull()) GameEventManager::Instance().Clear();
 }
 
 // ---- Pause and play ----

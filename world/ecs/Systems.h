@@ -69,7 +69,13 @@ T& Systems::CreateSystem() {
     if (T* present = GetSystem<T>()) return *present;
     auto system = std::make_unique<T>();
     T& created = *system;
-    created.Initialize(_contexts);
+    try {
+        created.Initialize(_contexts);
+    } catch (...) {
+        // A half-initialised system must not stay bound to its group.
+        Retire(std::move(system));
+        throw;
+    }
     Store(std::move(system));
     return created;
 }

@@ -148,6 +148,16 @@ TEST_F(GameManagerTest, PausingReplaysNothingAndOnlyTheLastPauseCounts) {
     EXPECT_EQ(Tick(), 153) << "the 5 s before the second pause are played";
 }
 
+TEST_F(GameManagerTest, APauseFromBeforeAWorldDoesNotHoldItsNewClockBack) {
+    GameManager& driver_ = Driver();
+    driver_.Pause();
+    driver.Frame(5.0);
+    driver_.PlayTownWorld();
+    EXPECT_TRUE(driver_.IsPlaying());
+    driver.Frame(0.1);
+    EXPECT_EQ(Tick(), 3);
+}
+
 TEST_F(GameManagerTest, ARaidWorldStartsPausedUntilTheServerStartsIt) {
     Store(0, BATTLE_TYPE::RAID);
     GameManager& driver_ = Driver();
