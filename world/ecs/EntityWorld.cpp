@@ -135,13 +135,14 @@ void EntityWorld::Update() {
 void EntityWorld::Render() {
     if (!_contexts) return;
     Systems& systems = _contexts->GetSystems();
+    // Called through the interface: a system that overrides only its per-entity step hides the plain one.
     if (auto* render = systems.GetSystem<RenderSystem>()) {
         render->SetInterpolate(true);
-        render->Execute();
+        static_cast<IEntitySystem&>(*render).Execute();
         render->SetInterpolate(false);
     }
-    if (auto* camera = systems.GetSystem<StageCameraSystem>()) camera->Execute();
-    if (auto* bg = systems.GetSystem<StageBgSystem>()) bg->Execute();
+    if (auto* camera = systems.GetSystem<StageCameraSystem>()) static_cast<IEntitySystem&>(*camera).Execute();
+    if (auto* bg = systems.GetSystem<StageBgSystem>()) static_cast<IEntitySystem&>(*bg).Execute();
 }
 
 void EntityWorld::Clear() {
