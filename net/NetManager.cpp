@@ -164,10 +164,10 @@ struct NetManager::Shared {
     }
 };
 
-NetManager::NetManager() : shared_(std::make_shared<Shared>()) {}
+NetManager::NetManager() : _shared(std::make_shared<Shared>()) {}
 
 NetManager::~NetManager() {
-    if (auto old = shared_->Forget()) old->disconnect();
+    if (auto old = _shared->Forget()) old->disconnect();
 }
 
 void NetManager::SetDocumentsFolder(std::filesystem::path folder) {
@@ -194,22 +194,22 @@ void NetManager::OnCreate() {
 }
 
 void NetManager::OnDestroy() {
-    if (auto old = shared_->Forget()) old->disconnect();
+    if (auto old = _shared->Forget()) old->disconnect();
     MonoSingleton<NetManager>::OnDestroy();
 }
 
-NetConnectionStep NetManager::ConnectionState() const { return shared_->connectionState.load(); }
-NetWorkState NetManager::CurrentNetworkState() const { return shared_->currentNetworkState.load(); }
-std::shared_ptr<PomeloClient> NetManager::Client() const { return shared_->client; }
-void NetManager::SetConnectTimeoutMSec(int ms) { shared_->connectTimeoutMSec = ms; }
+NetConnectionStep NetManager::ConnectionState() const { return _shared->connectionState.load(); }
+NetWorkState NetManager::CurrentNetworkState() const { return _shared->currentNetworkState.load(); }
+std::shared_ptr<PomeloClient> NetManager::Client() const { return _shared->client; }
+void NetManager::SetConnectTimeoutMSec(int ms) { _shared->connectTimeoutMSec = ms; }
 
 bool NetManager::IsConnecting() const {
-    std::lock_guard guard(*shared_->lock);
-    return shared_->attempt.open;
+    std::lock_guard guard(*_shared->lock);
+    return _shared->attempt.open;
 }
 
 void NetManager::ConnectToServer(const std::string& host, int port, EnterCallback enterCallback) {
-    if (shared_->client) return;
+    if (_shared->client) return;
 
     std::string targetHost = host;
     int targetPort = port;
@@ -232,7 +232,7 @@ void NetManager::ConnectToServer(const std::string& host, int port, EnterCallbac
                           std::to_string(targetPort));
     }
 
-    auto s = shared_;
+    auto s = _shared;
     auto client = PomeloClient::Create(s->lock);
     client->setTimeoutMSec(s->connectTimeoutMSec);
     uint64_t gen = 0;
@@ -276,24 +276,24 @@ void NetManager::ConnectToServer(const std::string& host, int port, EnterCallbac
 }
 
 void NetManager::Disconnect() {
-    auto client = shared_->client;
+    auto client = _shared->client;
     if (!client) return;
-    if (shared_->currentNetworkState.load() != NetWorkState::DISCONNECTED) client->disconnect();
+    if (_shared->currentNetworkState.load() != NetWorkState::DISCONNECTED) client->disconnect();
     RemoveNetClient();
-    shared_->connectionState = NetConnectionStep::Disconnected;
+    _shared->connectionState = NetConnectionStep::Disconnected;
     // PENDING: UiUtil::SetNetworkDisconnectState(true) (ui/) shows the lobby's disconnect mark.
 }
 
 void NetManager::RemoveNetClient() {
-    if (auto old = shared_->Forget()) old->disconnect();
+    if (auto old = _shared->Forget()) old->disconnect();
 }
 
 void NetManager::RegisterCallback() {
-    auto client = shared_->client;
+    auto client = _shared->client;
     if (!client) return;
-    std::lock_guard guard(*shared_->lock);
-    std::weak_ptr<Shared> weak = shared_;
-    const uint64_t gen = shared_->generation.load();
+    std::lock_guard guard(*_shared->lock);
+    std::weak_ptr<Shared> weak = _shared;
+    const uint64_t gen = _shared->generation.load();
     client->on("jsonPush", EventManager::JsonHandler([weak, gen](const NetJson& data) {
         if (auto live = weak.lock()) live->ReceivePushCallback(gen, data);
     }));
@@ -302,20 +302,20 @@ void NetManager::RegisterCallback() {
     }));
 }
 
-void NetManager::ClearPacketDestMap() { shared_->packetDestServerMap.clear(); }
+void NetManager::ClearPacketDestMap() { _shared->packetDestServerMap.clear(); }
 
 void NetManager::AddPacketDest(const std::string& name, const std::string& prefix) {
-    if (!shared_->packetDestServerMap.emplace(name, prefix).second)
+    if (!_shared->packetDestServerMap.emplace(name, prefix).second)
         throw std::invalid_argument("route table already holds " + name);
 }
 
 std::optional<std::string> NetManager::FindPacketDest(const std::string& name) const {
-    auto it = shared_->packetDestServerMap.find(name);
-    if (it == shared_->packetDestServerMap.end()) return std::nullopt;
+    auto it = _shared->packetDestServerMap.find(name);
+    if (it == _shared->packetDestServerMap.end()) return std::nullopt;
     return it->second;
 }
 
-size_t NetManager::PacketDestCount() const { return shared_->packetDestServerMap.size(); }
+size_t NetManager::PacketDestCount() const { return _shared->packetDestServerMap.size(); }
 
 namespace {
 
@@ -367,8 +367,8 @@ void SendRequest(NetManager& manager, NetManager::Shared& s, std::shared_ptr<Net
 } // namespace
 
 void NetManager::Send(const std::string& name, const NetJson& msg) {
-    auto client = shared_->client;
-    const NetWorkState state = shared_->currentNetworkState.load();
+    auto client = _shared->client;
+    const NetWorkState state = _shared->currentNetworkState.load();
     if (!client || state == NetWorkState::DISCONNECTED || state == NetWorkState::ERROR) return;
     auto prefix = FindPacketDest(name);
     if (!prefix) return;
@@ -376,16 +376,16 @@ void NetManager::Send(const std::string& name, const NetJson& msg) {
 }
 
 void NetManager::Send(const std::string& name, const NetJson& msg, ResponseCallback callback) {
-    SendRequest(*this, *shared_, shared_, name, msg, std::move(callback));
+    SendRequest(*this, *_shared, _shared, name, msg, std::move(callback));
 }
 
 void NetManager::Send(const std::string& name, std::span<const uint8_t> bytes, ResponseCallback callback) {
-    SendRequest(*this, *shared_, shared_, name, bytes, std::move(callback));
+    SendRequest(*this, *_shared, _shared, name, bytes, std::move(callback));
 }
 
 void NetManager::Send(const std::string& name, std::span<const uint8_t> bytes) {
-    auto client = shared_->client;
-    const NetWorkState state = shared_->currentNetworkState.load();
+    auto client = _shared->client;
+    const NetWorkState state = _shared->currentNetworkState.load();
     if (!client || state == NetWorkState::DISCONNECTED || state == NetWorkState::ERROR) return;
     auto prefix = FindPacketDest(name);
     if (!prefix) return;
@@ -396,35 +396,35 @@ void NetManager::Send(const NET_PACKET& packet, ResponseCallback callback) { Sen
 void NetManager::Send(const NET_PACKET& packet) { Send(packet.Name, packet.Message); }
 
 std::optional<NET_PACKET> NetManager::GetPacket() {
-    std::lock_guard guard(*shared_->lock);
-    if (shared_->recvQueue.empty()) return std::nullopt;
-    NET_PACKET p = std::move(shared_->recvQueue.front());
-    shared_->recvQueue.pop_front();
+    std::lock_guard guard(*_shared->lock);
+    if (_shared->recvQueue.empty()) return std::nullopt;
+    NET_PACKET p = std::move(_shared->recvQueue.front());
+    _shared->recvQueue.pop_front();
     return p;
 }
 
 size_t NetManager::GetPacketCount() const {
-    std::lock_guard guard(*shared_->lock);
-    return shared_->recvQueue.size();
+    std::lock_guard guard(*_shared->lock);
+    return _shared->recvQueue.size();
 }
 
 std::optional<NET_PLAIN_PACKET> NetManager::GetPlainPacket() {
-    std::lock_guard guard(*shared_->lock);
-    if (shared_->recvPlainQueue.empty()) return std::nullopt;
-    NET_PLAIN_PACKET p = std::move(shared_->recvPlainQueue.front());
-    shared_->recvPlainQueue.pop_front();
+    std::lock_guard guard(*_shared->lock);
+    if (_shared->recvPlainQueue.empty()) return std::nullopt;
+    NET_PLAIN_PACKET p = std::move(_shared->recvPlainQueue.front());
+    _shared->recvPlainQueue.pop_front();
     return p;
 }
 
 size_t NetManager::PendingResponseCount() const {
-    std::lock_guard guard(*shared_->lock);
-    return shared_->responseQueue.size();
+    std::lock_guard guard(*_shared->lock);
+    return _shared->responseQueue.size();
 }
 
 void NetManager::OnFixedStep() { RunFixedStep(); }
 
 void NetManager::RunFixedStep() {
-    auto& s = *shared_;
+    auto& s = *_shared;
     EnterCallback enter;
     Shared::Outcome outcome = Shared::Outcome::None;
     uint64_t attemptGen = 0;
@@ -471,19 +471,19 @@ void NetManager::RunFixedStep() {
     }
 }
 
-void NetManager::SetDisplayErrorDelegate(DisplayErrorDelegate d) { shared_->displayError = std::move(d); }
+void NetManager::SetDisplayErrorDelegate(DisplayErrorDelegate d) { _shared->displayError = std::move(d); }
 void NetManager::SetCreateNetworkDisconnectWindowDelegate(CreateNetworkDisconnectWindowDelegate d) {
-    shared_->disconnectWindow = std::move(d);
+    _shared->disconnectWindow = std::move(d);
 }
-void NetManager::SetCreateNetworkErrorWindowDelegate(CreateNetworkErrorWindowDelegate d) { shared_->errorWindow = std::move(d); }
+void NetManager::SetCreateNetworkErrorWindowDelegate(CreateNetworkErrorWindowDelegate d) { _shared->errorWindow = std::move(d); }
 void NetManager::DisplayError(const std::string& text) {
-    if (shared_->displayError) shared_->displayError(text);
+    if (_shared->displayError) _shared->displayError(text);
 }
 void NetManager::CreateNetworkDisconnectWindow() {
-    if (shared_->disconnectWindow) shared_->disconnectWindow();
+    if (_shared->disconnectWindow) _shared->disconnectWindow();
 }
 void NetManager::CreateNetworkErrorWindow() {
-    if (shared_->errorWindow) shared_->errorWindow();
+    if (_shared->errorWindow) _shared->errorWindow();
 }
 
 // ---- value getters ----

@@ -115,5 +115,5 @@ protected:
 
 private:
     void RunFixedStep();
-    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<Shared> _shared;
 };

@@ -40,8 +40,8 @@ public:
     std::map<uint32_t, ResponseCallback> Dispose();
 
 private:
-    std::shared_ptr<std::recursive_mutex> lock_;
-    std::map<uint32_t, ResponseCallback> callBackMap_;
-    std::map<std::string, std::vector<JsonHandler>> jsonObjectEventMap_;
-    std::map<std::string, std::vector<BytesHandler>> bytesEventMap_;
+    std::shared_ptr<std::recursive_mutex> _lock;
+    std::map<uint32_t, ResponseCallback> _callBackMap;
+    std::map<std::string, std::vector<JsonHandler>> _jsonObjectEventMap;
+    std::map<std::string, std::vector<BytesHandler>> _bytesEventMap;
 };

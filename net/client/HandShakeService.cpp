@@ -17,15 +17,15 @@ std::vector<uint8_t> HandShakeService::requestBody(const NetJson& user) {
 }
 
 void HandShakeService::request(const NetJson& user, Callback callback) {
-    callback_ = std::move(callback);
-    protocol_->send(PackageType::PKG_HANDSHAKE, requestBody(user));
+    _callback = std::move(callback);
+    _protocol->send(PackageType::PKG_HANDSHAKE, requestBody(user));
 }
 
-void HandShakeService::ack() { protocol_->send(PackageType::PKG_HANDSHAKE_ACK); }
+void HandShakeService::ack() { _protocol->send(PackageType::PKG_HANDSHAKE_ACK); }
 
 void HandShakeService::invokeCallback(const NetJson& user) {
-    Callback callback = std::move(callback_);
-    callback_ = nullptr;
+    Callback callback = std::move(_callback);
+    _callback = nullptr;
     if (callback) callback(user);
 }
 

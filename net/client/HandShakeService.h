@@ -31,7 +31,7 @@ public:
         NetJson user = NetJson::object();
     };
 
-    explicit HandShakeService(Protocol* protocol) : protocol_(protocol) {}
+    explicit HandShakeService(Protocol* protocol) : _protocol(protocol) {}
 
     /// Sends the handshake request carrying `user` (null: an empty object) and keeps the callback.
     void request(const NetJson& user, Callback callback);
@@ -46,6 +46,6 @@ public:
     static std::optional<Reply> parseReply(std::span<const uint8_t> body);
 
 private:
-    Protocol* protocol_;
-    Callback callback_;
+    Protocol* _protocol;
+    Callback _callback;
 };

@@ -36,12 +36,12 @@ public:
     /// for bytes that break the layout, ProtobufError for a described body that cannot be read.
     std::optional<Message> decode(std::span<uint8_t> body);
 
-    const std::map<std::string, uint16_t>& dict() const { return dict_; }
-    const std::map<uint16_t, std::string>& abbrs() const { return abbrs_; }
+    const std::map<std::string, uint16_t>& dict() const { return _dict; }
+    const std::map<uint16_t, std::string>& abbrs() const { return _abbrs; }
     /// Routes of requests sent and not yet answered, by id.
-    const std::map<uint32_t, std::string>& reqMap() const { return reqMap_; }
+    const std::map<uint32_t, std::string>& reqMap() const { return _reqMap; }
     /// Forgets a request that never left (its send failed).
-    void forget(uint32_t id) { reqMap_.erase(id); }
+    void forget(uint32_t id) { _reqMap.erase(id); }
 
     /// Appends the base-128 varint of `value` (least significant group first).
     static void writeVarint(std::vector<uint8_t>& out, uint32_t value);
@@ -54,9 +54,9 @@ private:
     void encodeInto(std::vector<uint8_t>& out, size_t start, const std::string& route, uint32_t id,
                     const NetJson& msg, size_t maxBody);
 
-    std::map<std::string, uint16_t> dict_;
-    std::map<uint16_t, std::string> abbrs_;
-    std::map<uint32_t, std::string> reqMap_;
-    Protobuf protobuf_;
-    NetJsonReader reader_;
+    std::map<std::string, uint16_t> _dict;
+    std::map<uint16_t, std::string> _abbrs;
+    std::map<uint32_t, std::string> _reqMap;
+    Protobuf _protobuf;
+    NetJsonReader _reader;
 };

@@ -23,28 +23,28 @@ using ValueType = NetJson::value_t;
 // Collects the text in a small buffer and hands it to the output vector in few large appends (flush at the end).
 class TextWriter {
 public:
-    explicit TextWriter(std::vector<uint8_t>& out) : out_(out) {}
+    explicit TextWriter(std::vector<uint8_t>& out) : _out(out) {}
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
     void put(char c) {
-        if (used_ == sizeof buffer_) flush();
-        buffer_[used_++] = static_cast<uint8_t>(c);
+        if (_used == sizeof _buffer) flush();
+        _buffer[_used++] = static_cast<uint8_t>(c);
     }
     void put(std::string_view text) {
-        if (text.size() > sizeof buffer_ - used_) {
+        if (text.size() > sizeof _buffer - _used) {
             flush();
-            if (text.size() > sizeof buffer_) {
-                out_.insert(out_.end(), text.begin(), text.end());
+            if (text.size() > sizeof _buffer) {
+                _out.insert(_out.end(), text.begin(), text.end());
                 return;
             }
         }
-        copy(buffer_ + used_, text.data(), text.size());
-        used_ += text.size();
+        copy(_buffer + _used, text.data(), text.size());
+        _used += text.size();
     }
     void flush() {
-        out_.insert(out_.end(), buffer_, buffer_ + used_);
-        used_ = 0;
+        _out.insert(_out.end(), _buffer, _buffer + _used);
+        _used = 0;
     }
 
 private:
@@ -69,9 +69,9 @@ private:
         }
     }
 
-    std::vector<uint8_t>& out_;
-    uint8_t buffer_[512];
-    size_t used_ = 0;
+    std::vector<uint8_t>& _out;
+    uint8_t _buffer[512];
+    size_t _used = 0;
 };
 
 // The length of the well-formed UTF-8 sequence that starts `s` (Unicode table 3-7, the sequences nlohmann's
@@ -290,14 +290,14 @@ struct NetJsonReader::Impl {
     simdjson::dom::parser parser;
 };
 
-NetJsonReader::NetJsonReader() : impl_(std::make_unique<Impl>()) {}
+NetJsonReader::NetJsonReader() : _impl(std::make_unique<Impl>()) {}
 NetJsonReader::~NetJsonReader() = default;
 
 NetJson NetJsonReader::parse(std::span<const uint8_t> text) {
     // An empty text (an empty reply body) has no bytes for simdjson to copy from: the reference rejects it.
     if (!text.empty() && !MayHoldNegativeZero(text)) {
         std::optional<simdjson::dom::parser> large;
-        simdjson::dom::parser* parser = &impl_->parser;
+        simdjson::dom::parser* parser = &_impl->parser;
         if (text.size() > ReusedCapacity) parser = &large.emplace();
         // allocate() fixes the depth limit; parse() grows the buffers later with the same limit.
         bool ready = parser->capacity() != 0 || parser->allocate(std::max<size_t>(text.size(), 4096), MaxDepth) ==

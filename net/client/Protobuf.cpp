@@ -71,19 +71,19 @@ NetJson Protobuf::Util::getInitTypeValue(const std::string& type) {
 }
 
 Protobuf::Protobuf(NetJson encodeProtos, NetJson decodeProtos)
-    : encoder_(std::make_unique<MsgEncoder>(std::move(encodeProtos))),
-      decoder_(std::make_unique<MsgDecoder>(std::move(decodeProtos))) {}
+    : _encoder(std::make_unique<MsgEncoder>(std::move(encodeProtos))),
+      _decoder(std::make_unique<MsgDecoder>(std::move(decodeProtos))) {}
 
 Protobuf::~Protobuf() = default;
 
 std::optional<std::vector<uint8_t>> Protobuf::encode(const std::string& route, const NetJson& msg) {
-    if (!encoder_->describes(route)) return std::nullopt;
-    return encoder_->encode(route, msg);
+    if (!_encoder->describes(route)) return std::nullopt;
+    return _encoder->encode(route, msg);
 }
 
 std::optional<NetJson> Protobuf::decode(const std::string& route, std::span<const uint8_t> bytes) const {
-    if (!decoder_->describes(route)) return std::nullopt;
-    return decoder_->decode(route, bytes);
+    if (!_decoder->describes(route)) return std::nullopt;
+    return _decoder->decode(route, bytes);
 }
 
 // ---- encoder ----
@@ -94,7 +94,7 @@ bool MsgEncoder::describes(const std::string& route) const { return Member(mProt
 
 std::vector<uint8_t> MsgEncoder::encode(const std::string& route, const NetJson& msg) {
     mBuffer.clear();
-    route_ = route;
+    _route = route;
     const NetJson* desc = Member(mProtos, route);
     if (!desc) throw ProtobufError("Not found encode __tags at " + route);
     encodeMessage(*desc, msg, true, 0);
@@ -108,9 +108,9 @@ void MsgEncoder::writeBytes(const void* data, size_t size) {
 }
 
 void MsgEncoder::encodeMessage(const NetJson& desc, const NetJson& value, bool topLevel, int depth) {
-    if (depth > MaxDepth) throw ProtobufError("Protobuf description nests too deep at " + route_);
+    if (depth > MaxDepth) throw ProtobufError("Protobuf description nests too deep at " + _route);
     const NetJson* tags = Member(desc, "__tags");
-    if (!tags || !tags->is_object()) throw ProtobufError("Not found encode __tags at " + route_);
+    if (!tags || !tags->is_object()) throw ProtobufError("Not found encode __tags at " + _route);
     static const NetJson kEmpty = NetJson::object();
     const NetJson& v = value.is_object() ? value : kEmpty;
     for (int tag = 1;; ++tag) {
@@ -118,7 +118,7 @@ void MsgEncoder::encodeMessage(const NetJson& desc, const NetJson& value, bool t
         if (!nameValue) break;
         const std::string name = Text(nameValue);
         const NetJson* field = Member(desc, name);
-        if (!field) throw ProtobufError("Not found encode field " + name + " at " + route_);
+        if (!field) throw ProtobufError("Not found encode field " + name + " at " + _route);
         const std::string option = Text(Member(*field, "option"));
         const std::string type = Text(Member(*field, "type"));
         if (option == "required" || option == "optional") {

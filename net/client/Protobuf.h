@@ -50,8 +50,8 @@ public:
     std::optional<NetJson> decode(const std::string& route, std::span<const uint8_t> bytes) const;
 
 private:
-    std::unique_ptr<MsgEncoder> encoder_;
-    std::unique_ptr<MsgDecoder> decoder_;
+    std::unique_ptr<MsgEncoder> _encoder;
+    std::unique_ptr<MsgDecoder> _decoder;
 };
 
 /// Writes bodies by the "client" route descriptions into a work buffer of at most WorkBufferSize bytes.
@@ -72,7 +72,7 @@ private:
     void writeBytes(const void* data, size_t size);
     NetJson mProtos;
     std::vector<uint8_t> mBuffer;
-    std::string route_;
+    std::string _route;
 };
 
 /// Reads bodies by the "server" route descriptions; never reads past the body.

@@ -47,13 +47,13 @@ public:
     void processMessage(std::vector<uint8_t> bytes);
     void close();
 
-    PomeloClient* getPomeloClient() const { return pc_; }
-    ProtocolState state() const { return state_.load(); }
-    Transporter& transporter() { return transporter_; }
+    PomeloClient* getPomeloClient() const { return _pc; }
+    ProtocolState state() const { return _state.load(); }
+    Transporter& transporter() { return _transporter; }
     /// The heartbeat service once the handshake reply was accepted, else null.
     HeartBeatService* heartBeatService() const;
     /// The message codec once the handshake reply was accepted, else null (read under the client's lock).
-    MessageProtocol* messageProtocol() const { return messageProtocol_.get(); }
+    MessageProtocol* messageProtocol() const { return _messageProtocol.get(); }
 
 private:
     void handshakeReply(std::span<const uint8_t> body);
@@ -62,13 +62,13 @@ private:
     /// The connection lock: the client's, or a lock of its own when there is no client.
     std::recursive_mutex& lock();
 
-    PomeloClient* pc_;
-    std::weak_ptr<void> owner_;
-    Transporter transporter_;
-    HandShakeService handshake_;
-    std::atomic<ProtocolState> state_{ProtocolState::start};
-    std::recursive_mutex ownLock_;
-    mutable std::mutex lifeMutex_;
-    std::unique_ptr<HeartBeatService> heartBeatService_;
-    std::unique_ptr<MessageProtocol> messageProtocol_;
+    PomeloClient* _pc;
+    std::weak_ptr<void> _owner;
+    Transporter _transporter;
+    HandShakeService _handshake;
+    std::atomic<ProtocolState> _state{ProtocolState::start};
+    std::recursive_mutex _ownLock;
+    mutable std::mutex _lifeMutex;
+    std::unique_ptr<HeartBeatService> _heartBeatService;
+    std::unique_ptr<MessageProtocol> _messageProtocol;
 };

@@ -9,21 +9,21 @@
 
 Transporter::Transporter(engine::TcpSocket* socket, std::weak_ptr<void> owner, MessageProcesser messageProcesser,
                          std::function<void()> onDisconnect, uint32_t maxBodyLength)
-    : socket_(socket),
-      owner_(std::move(owner)),
-      messageProcesser_(std::move(messageProcesser)),
-      onDisconnect_(std::move(onDisconnect)),
-      maxBodyLength_(maxBodyLength) {}
+    : _socket(socket),
+      _owner(std::move(owner)),
+      _messageProcesser(std::move(messageProcesser)),
+      _onDisconnect(std::move(onDisconnect)),
+      _maxBodyLength(maxBodyLength) {}
 
 void Transporter::failed(const char* line) {
     if (line) NetDiagnostic(line);
-    if (onDisconnect_) onDisconnect_();
+    if (_onDisconnect) _onDisconnect();
 }
 
 void Transporter::receive() {
-    if (!socket_ || transportState() == TransportState::closed) return;
-    std::weak_ptr<void> owner = owner_;
-    const bool started = socket_->ReadAsync(readBuffer_, [this, owner](long count, const std::string&) {
+    if (!_socket || transportState() == TransportState::closed) return;
+    std::weak_ptr<void> owner = _owner;
+    const bool started = _socket->ReadAsync(_readBuffer, [this, owner](long count, const std::string&) {
         auto alive = owner.lock();
         if (!alive) return;
         onRead(count);
@@ -39,7 +39,7 @@ void Transporter::onRead(long count) {
         failed(nullptr);
         return;
     }
-    processBytes(std::span<const uint8_t>(readBuffer_.data(), static_cast<size_t>(count)));
+    processBytes(std::span<const uint8_t>(_readBuffer.data(), static_cast<size_t>(count)));
     if (transportState() != TransportState::closed) receive();
 }
 
@@ -48,56 +48,56 @@ void Transporter::processBytes(std::span<const uint8_t> chunk) {
     const size_t limit = chunk.size();
     while (transportState() != TransportState::closed) {
         if (transportState() == TransportState::readHead) {
-            const size_t need = HeadLength - bufferOffset_;
+            const size_t need = HeadLength - _bufferOffset;
             if (limit - offset < need) {
-                std::copy(chunk.begin() + offset, chunk.end(), headBuffer_.begin() + bufferOffset_);
-                bufferOffset_ += limit - offset;
+                std::copy(chunk.begin() + offset, chunk.end(), _headBuffer.begin() + _bufferOffset);
+                _bufferOffset += limit - offset;
                 return;
             }
-            std::copy_n(chunk.begin() + offset, need, headBuffer_.begin() + bufferOffset_);
+            std::copy_n(chunk.begin() + offset, need, _headBuffer.begin() + _bufferOffset);
             offset += need;
-            pkgLength_ = (uint32_t(headBuffer_[1]) << 16) | (uint32_t(headBuffer_[2]) << 8) | headBuffer_[3];
-            if (pkgLength_ > maxBodyLength_) {
-                NetDiagnostic("Transporter: package of " + std::to_string(pkgLength_) +
+            _pkgLength = (uint32_t(_headBuffer[1]) << 16) | (uint32_t(_headBuffer[2]) << 8) | _headBuffer[3];
+            if (_pkgLength > _maxBodyLength) {
+                NetDiagnostic("Transporter: package of " + std::to_string(_pkgLength) +
                               " bytes exceeds the limit, closing the connection");
-                transportState_ = TransportState::closed;
+                _transportState = TransportState::closed;
                 failed(nullptr);
                 return;
             }
             // The package is gathered by appending: the buffer is never filled with zeros first.
-            buffer_.clear();
-            buffer_.reserve(HeadLength + pkgLength_);
-            buffer_.insert(buffer_.end(), headBuffer_.begin(), headBuffer_.end());
-            bufferOffset_ = HeadLength;
+            _buffer.clear();
+            _buffer.reserve(HeadLength + _pkgLength);
+            _buffer.insert(_buffer.end(), _headBuffer.begin(), _headBuffer.end());
+            _bufferOffset = HeadLength;
             TransportState expected = TransportState::readHead;
-            transportState_.compare_exchange_strong(expected, TransportState::readBody);
+            _transportState.compare_exchange_strong(expected, TransportState::readBody);
             // An empty-bodied package completes here even when its header ended the chunk.
             continue;
         }
-        const size_t need = pkgLength_ + HeadLength - bufferOffset_;
+        const size_t need = _pkgLength + HeadLength - _bufferOffset;
         if (limit - offset >= need) {
-            buffer_.insert(buffer_.end(), chunk.begin() + offset, chunk.begin() + offset + need);
+            _buffer.insert(_buffer.end(), chunk.begin() + offset, chunk.begin() + offset + need);
             offset += need;
-            std::vector<uint8_t> package = std::move(buffer_);
-            buffer_.clear();
-            bufferOffset_ = 0;
-            pkgLength_ = 0;
+            std::vector<uint8_t> package = std::move(_buffer);
+            _buffer.clear();
+            _bufferOffset = 0;
+            _pkgLength = 0;
             TransportState expected = TransportState::readBody;
-            transportState_.compare_exchange_strong(expected, TransportState::readHead);
-            if (messageProcesser_) messageProcesser_(std::move(package));
+            _transportState.compare_exchange_strong(expected, TransportState::readHead);
+            if (_messageProcesser) _messageProcesser(std::move(package));
             if (offset >= limit) return;
         } else {
-            buffer_.insert(buffer_.end(), chunk.begin() + offset, chunk.end());
-            bufferOffset_ += limit - offset;
+            _buffer.insert(_buffer.end(), chunk.begin() + offset, chunk.end());
+            _bufferOffset += limit - offset;
             return;
         }
     }
 }
 
 void Transporter::send(std::vector<uint8_t> bytes) {
-    if (!socket_ || transportState() == TransportState::closed) return;
-    std::weak_ptr<void> owner = owner_;
-    const bool started = socket_->WriteAsync(std::move(bytes), [this, owner](bool ok, const std::string&) {
+    if (!_socket || transportState() == TransportState::closed) return;
+    std::weak_ptr<void> owner = _owner;
+    const bool started = _socket->WriteAsync(std::move(bytes), [this, owner](bool ok, const std::string&) {
         if (ok) return;
         auto alive = owner.lock();
         if (!alive || transportState() == TransportState::closed) return;
@@ -106,4 +106,4 @@ void Transporter::send(std::vector<uint8_t> bytes) {
     if (!started && transportState() != TransportState::closed) failed("Transporter.send() SocketException 발생!!");
 }
 
-void Transporter::close() { transportState_ = TransportState::closed; }
+void Transporter::close() { _transportState = TransportState::closed; }

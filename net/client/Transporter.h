@@ -38,7 +38,7 @@ public:
     /// Sends one whole package; dropped when closed.
     void send(std::vector<uint8_t> bytes);
     void close();
-    TransportState transportState() const { return transportState_.load(); }
+    TransportState transportState() const { return _transportState.load(); }
 
     /// Feeds one chunk of received bytes to the state machine. A header announcing more than the maximum
     /// body writes a line, closes the transport and runs onDisconnect.
@@ -48,15 +48,15 @@ private:
     void onRead(long count);
     void failed(const char* line);
 
-    engine::TcpSocket* socket_;
-    std::weak_ptr<void> owner_;
-    MessageProcesser messageProcesser_;
-    std::function<void()> onDisconnect_;
-    uint32_t maxBodyLength_;
-    std::atomic<TransportState> transportState_{TransportState::readHead};
-    std::array<uint8_t, BufferSize> readBuffer_{};
-    std::array<uint8_t, HeadLength> headBuffer_{};
-    std::vector<uint8_t> buffer_;
-    size_t bufferOffset_ = 0;
-    uint32_t pkgLength_ = 0;
+    engine::TcpSocket* _socket;
+    std::weak_ptr<void> _owner;
+    MessageProcesser _messageProcesser;
+    std::function<void()> _onDisconnect;
+    uint32_t _maxBodyLength;
+    std::atomic<TransportState> _transportState{TransportState::readHead};
+    std::array<uint8_t, BufferSize> _readBuffer{};
+    std::array<uint8_t, HeadLength> _headBuffer{};
+    std::vector<uint8_t> _buffer;
+    size_t _bufferOffset = 0;
+    uint32_t _pkgLength = 0;
 };
