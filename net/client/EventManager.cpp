@@ -2,8 +2,6 @@
 // that adds another does not disturb the loop.
 #include "net/client/EventManager.h"
 
-#include "net/client/NetJson.h"
-
 EventManager::EventManager(std::shared_ptr<std::recursive_mutex> lock) : _lock(std::move(lock)) {}
 
 void EventManager::AddCallBack(uint32_t id, ResponseCallback callback) {
@@ -12,7 +10,7 @@ void EventManager::AddCallBack(uint32_t id, ResponseCallback callback) {
     _callBackMap[id] = std::move(callback);
 }
 
-void EventManager::InvokeCallBack(uint32_t id, NetJson&& data) {
+void EventManager::InvokeCallBack(uint32_t id, NetReply&& data) {
     std::lock_guard guard(*_lock);
     auto it = _callBackMap.find(id);
     if (it == _callBackMap.end()) return;
@@ -48,7 +46,7 @@ void EventManager::AddOnEvent(const std::string& route, BytesHandler handler) {
     _bytesEventMap[route].push_back(std::move(handler));
 }
 
-void EventManager::InvokeOnEvent(const std::string& route, const NetJson& data) {
+void EventManager::InvokeOnEvent(const std::string& route, const NetReply& data) {
     std::lock_guard guard(*_lock);
     auto it = _jsonObjectEventMap.find(route);
     if (it == _jsonObjectEventMap.end()) return;

@@ -29,17 +29,18 @@ void HandShakeService::invokeCallback(const NetJson& user) {
     if (callback) callback(user);
 }
 
-std::optional<HandShakeService::Reply> HandShakeService::parseReply(std::span<const uint8_t> body) {
+engine::Result<HandShakeService::Reply> HandShakeService::parseReply(std::span<const uint8_t> body) {
     NetJson reply = NetJson::parse(body.begin(), body.end(), nullptr, false);
-    if (!reply.is_object()) return std::nullopt;
+    if (!reply.is_object()) return engine::Error{"the handshake reply is not a JSON object"};
     auto code = reply.find("code");
     auto sys = reply.find("sys");
-    if (code == reply.end() || sys == reply.end()) return std::nullopt;
+    if (code == reply.end()) return engine::Error{"the handshake reply has no \"code\""};
     int64_t codeValue = -1;
     if (code->is_number_integer() || code->is_number_unsigned()) codeValue = code->get<int64_t>();
     else if (code->is_number_float() && code->get<double>() == 200.0) codeValue = 200;
     else if (code->is_string() && code->get<std::string>() == "200") codeValue = 200;
-    if (codeValue != 200 || !sys->is_object()) return std::nullopt;
+    if (codeValue != 200) return engine::Error{"the handshake reply's code is " + NetJsonText(*code) + ", not 200"};
+    if (sys == reply.end() || !sys->is_object()) return engine::Error{"the handshake reply has no \"sys\" object"};
 
     Reply out;
     if (auto dict = sys->find("dict"); dict != sys->end() && dict->is_object()) out.dict = *dict;

@@ -9,12 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Result.h"
 #include "net/client/Message.h"
 #include "net/client/NetJson.h"
+#include "net/client/NetReply.h"
 #include "net/client/Protobuf.h"
 
 /// One per connection, built from the handshake reply. Not locked itself: its owner's lock guards `reqMap` and the
-/// JSON reader's buffers.
+/// reply reader.
 class MessageProtocol {
 public:
     /// A route longer than this many UTF-8 bytes cannot be sent.
@@ -32,9 +34,12 @@ public:
     /// An unenciphered binary request or notify body. Throws std::invalid_argument "Route is too long!".
     std::vector<uint8_t> compositePlaintext(const std::string& route, uint32_t id, std::span<const uint8_t> bytes);
     /// Deciphers `body` in place and decodes it. Nothing for a message that is dropped (unknown response id,
-    /// request or notify types, unknown route code, a body that is not a JSON object); throws NetProtocolError
-    /// for bytes that break the layout, ProtobufError for a described body that cannot be read.
-    std::optional<Message> decode(std::span<uint8_t> body);
+    /// request or notify types, unknown route code, a push whose body is not a JSON object); an error for bytes
+    /// that break the layout or a described body that cannot be read. A response always comes back, so its
+    /// caller is answered: with null when it has no body, with no document when its body is no JSON text (a
+    /// line says why). `padded`:
+    /// NetReplyReader::Padding readable bytes follow `body`, and its JSON text is read in place.
+    engine::Result<std::optional<Message>> decode(std::span<uint8_t> body, bool padded = false);
 
     const std::map<std::string, uint16_t>& dict() const { return _dict; }
     const std::map<uint16_t, std::string>& abbrs() const { return _abbrs; }
@@ -58,5 +63,5 @@ private:
     std::map<uint16_t, std::string> _abbrs;
     std::map<uint32_t, std::string> _reqMap;
     Protobuf _protobuf;
-    NetJsonReader _reader;
+    NetReplyReader _reader;
 };

@@ -7,15 +7,18 @@
 #include "net/client/HeartBeatService.h"
 #include "net/client/MessageProtocol.h"
 #include "net/client/NetDiagnostics.h"
+#include "net/client/NetReply.h"
 #include "net/client/PackageProtocol.h"
 #include "net/client/PomeloClient.h"
-#include "net/client/Protobuf.h"
+
+// A JSON body ends where its package ends, so the transporter's padding is the reader's.
+static_assert(Transporter::Padding >= NetReplyReader::Padding);
 
 Protocol::Protocol(PomeloClient* pc, engine::TcpSocket* socket, std::weak_ptr<void> owner, uint32_t maxBodyLength)
     : _pc(pc),
       _owner(owner),
       _transporter(
-          socket, owner, [this](std::vector<uint8_t>&& package) { processMessage(std::move(package)); },
+          socket, owner, [this](std::span<uint8_t> package) { processMessage(package, true); },
           [this] {
               if (_pc) _pc->disconnect();
           },
@@ -74,10 +77,10 @@ void Protocol::fail(const std::string& line) {
     if (_pc) _pc->disconnect();
 }
 
-void Protocol::processMessage(std::vector<uint8_t> bytes) {
-    if (state() == ProtocolState::closed || bytes.size() < PackageProtocol::HeadLength) return;
-    const auto type = static_cast<PackageType>(bytes[0]);
-    std::span<uint8_t> body(bytes.data() + PackageProtocol::HeadLength, bytes.size() - PackageProtocol::HeadLength);
+void Protocol::processMessage(std::span<uint8_t> package, bool padded) {
+    if (state() == ProtocolState::closed || package.size() < PackageProtocol::HeadLength) return;
+    const auto type = static_cast<PackageType>(package[0]);
+    const std::span<uint8_t> body = package.subspan(PackageProtocol::HeadLength);
     switch (type) {
         case PackageType::PKG_HANDSHAKE:
             if (state() == ProtocolState::handshaking) handshakeReply(body);
@@ -92,11 +95,9 @@ void Protocol::processMessage(std::vector<uint8_t> bytes) {
             resetTimeout();
             std::lock_guard guard(lock());
             if (!_messageProtocol) return;
-            try {
-                if (auto message = _messageProtocol->decode(body)) _pc->processMessage(std::move(*message));
-            } catch (const std::exception& error) {
-                fail(std::string("malformed data message, closing the connection: ") + error.what());
-            }
+            engine::Result<std::optional<Message>> message = _messageProtocol->decode(body, padded);
+            if (!message) fail("malformed data message, closing the connection: " + message.Error());
+            else if (*message) _pc->processMessage(std::move(**message));
             return;
         }
         case PackageType::PKG_KICK:

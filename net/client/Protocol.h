@@ -43,8 +43,12 @@ public:
     bool send(const std::string& route, uint32_t id, const NetJson& msg);
     /// The same for a binary request or notify (`PKG_PLAINTEXT`).
     bool sendPlaintext(const std::string& route, uint32_t id, std::span<const uint8_t> bytes);
-    /// Handles one whole received package (header included).
-    void processMessage(std::vector<uint8_t> bytes);
+    /// Handles one whole received package (header included), deciphering it in place. `padded`:
+    /// Transporter::Padding readable bytes follow it (as the transporter hands packages on), so its JSON body
+    /// is read where it lies.
+    void processMessage(std::span<uint8_t> package, bool padded = false);
+    /// The same for a package held on its own (tests, fuzzing).
+    void processMessage(std::vector<uint8_t> package) { processMessage(std::span<uint8_t>(package), false); }
     void close();
 
     PomeloClient* getPomeloClient() const { return _pc; }
