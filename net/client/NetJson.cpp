@@ -93,10 +93,25 @@ constexpr auto ByteClasses = [] {
 
 // Whether a string is written as it is, needs escapes, or is not valid UTF-8 (which nlohmann then writes with
 // replacement characters).
+// Whether 8 bytes are all ASCII that needs no escape, tested a word at a time: no byte at or above 0x80, none
+// below 0x20 and none equal to '"' or '\\' (each test is exact for the word as a whole).
+bool PlainAscii8(const unsigned char* s) {
+    constexpr uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+    uint64_t w;
+    std::memcpy(&w, s, 8);
+    const uint64_t quote = w ^ (Ones * '"'), backslash = w ^ (Ones * '\\');
+    const uint64_t suspicious = (w | ((w - Ones * 0x20) & ~w) | ((quote - Ones) & ~quote) | ((backslash - Ones) & ~backslash));
+    return (suspicious & Highs) == 0;
+}
+
 StringKind Classify(const unsigned char* s, size_t n) {
     uint8_t seen = 0;
     size_t i = 0;
     while (i < n) {
+        if (n - i >= 8 && PlainAscii8(s + i)) {
+            i += 8;
+            continue;
+        }
         const uint8_t cls = ByteClasses[s[i]];
         if (cls == 2) {
             const size_t length = Utf8SequenceLength(s + i, n - i);

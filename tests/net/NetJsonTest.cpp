@@ -101,7 +101,13 @@ TEST(NetJsonWriter, EveryShortByteSequenceInAStringIsWrittenAsNlohmannWritesIt) 
     std::vector<std::string> strings;
     for (int a = 0; a < 256; ++a) {
         strings.push_back(std::string(1, static_cast<char>(a)));
-        for (int b = 0; b < 256; ++b) strings.push_back({static_cast<char>(a), static_cast<char>(b)});
+        for (int b = 0; b < 256; ++b) {
+            const std::string pair = {static_cast<char>(a), static_cast<char>(b)};
+            strings.push_back(pair);
+            // Inside plain text, at two offsets, so the writer's word-at-a-time scan meets the pair.
+            strings.push_back("0123456" + pair + "789abcdefgh");
+            strings.push_back("0123456789a" + pair + "bcdefgh");
+        }
     }
     for (int lead = 0xE0; lead <= 0xFF; ++lead)
         for (int b = 0; b < 256; ++b)
