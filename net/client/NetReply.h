@@ -52,7 +52,6 @@ public:
     /// The member under `key`. When a key repeats, the last one counts, as the server's JSON.parse reads it.
     /// Absent when this is no object or has no such member.
     NetValue operator[](std::string_view key) const;
-    NetValue operator[](const char* key) const { return (*this)[std::string_view(key)]; }
     /// The element at `index` of an array; absent past the end or when this is no array.
     NetValue At(size_t index) const;
     /// The element count of an array or the member count of an object (repeated keys counted each time); else 0.
@@ -145,7 +144,6 @@ public:
     NetValue Root() const { return _root; }
     /// Root()[key].
     NetValue operator[](std::string_view key) const { return _root[key]; }
-    NetValue operator[](const char* key) const { return _root[std::string_view(key)]; }
     bool HasDocument() const { return _slot != nullptr; }
 
     /// Reads a text with a reader of its own (nothing pooled): for texts read rarely, such as a record held
