@@ -11,6 +11,7 @@
 #include "data/enums/JobType.h"
 #include "engine/routine/Routine.h"
 
+class NetChangePlayerName;
 class NetEnterChatChannel;
 class NetGetGuildData;
 class SystemEnvironment;
@@ -38,6 +39,8 @@ public:
     bool IsLogin() const { return _isLogin; }
     /// Forgets the server client (the account reset).
     void LogOut();
+    /// Asks the server to rename the player to `name`; the reply (refusals included) reaches `callback`.
+    void SendChangePlayerName(std::string_view name, OnReceivePacket<NetChangePlayerName> callback);
     /// The environment the facade reads the client version from and writes the server version into.
     SystemEnvironment* SystemEnvironmentData = nullptr;
 
