@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/atlas/PlaceholderAtlas.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/ResourceManager.h"
+#include "core/save/ES3Util.h"
 #include "core/scene/GameScenes.h"
 #include "core/scene/SceneController.h"
 #include "engine/assets/Asset.h"
 #include "engine/render/SpriteSource.h"
+#include "engine/testing/TempDataFolder.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/templates/WindowTemplate.h"
 #include "net/data/NetPlayerData.h"
@@ -64,6 +67,9 @@ protected:
         auto& pools = GameObjectPoolManager::Instance();
         pools.StartRoutine(pools.CreateDynamicPool());
         driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60);
+        // A player who agreed to the terms long ago, so the store opens no terms popup over the screens.
+        data.emplace("shared_ui");
+        ES3Util::SaveConfig<int32_t>("agree", 1);
         auto player = std::make_unique<NetPlayerData>();
         player->name = "모험가";
         player->level = 1;
@@ -72,9 +78,12 @@ protected:
     void TearDown() override {
         SceneController::Reset();
         UiTest::TearDown();
+        data.reset();
     }
 
     NetPlayerData& Player() { return *UserManager::Instance().PlayerData; }
+
+    std::optional<engine::testing::TempDataFolder> data;
 
     /// Loads the main scene, whose manager object carries the UI root with its canvas layers.
     MainUiController& LoadMainScene() {

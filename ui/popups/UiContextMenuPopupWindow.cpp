@@ -84,7 +84,8 @@ void UiContextMenuPopupWindow::SetPosition(engine::Vector3 worldPosition) {
 void UiContextMenuPopupWindow::Open() {
     UiPopupWindow::Open();
     Owner().SetAsLastSibling();
-    if (engine::RectTransform* entries = layoutGroup.Get()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*entries);
+    // The entries and the group fitted around them, so the group has its size before it is placed.
+    if (engine::RectTransform* group = groupTransform.Get()) engine::LayoutRebuilder::RebuildTree(group->Owner());
     Refresh();
 }
 

@@ -33,7 +33,8 @@ void UiSimpleToolTip::SetTooltipText(std::string_view text) {
 void UiSimpleToolTip::Open() {
     UiStaticPopupWindow::Open();
     Owner().SetAsLastSibling();
-    if (engine::RectTransform* root = rootLayoutGroup.Get()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*root);
+    // Every layout below the root at once, so the panel has its size for the text before it is placed.
+    if (engine::RectTransform* root = rootLayoutGroup.Get()) engine::LayoutRebuilder::RebuildTree(root->Owner());
     Refresh();
 }
 

@@ -185,6 +185,8 @@ void UiItemSlot::OnClick() {
 }
 
 void UiItemSlot::OnPointerExit() {
+    // Back to idle: a long press ended by leaving the slot must not swallow the next tap.
     _isPressed = false;
+    _isLongPress = false;
     CloseTooltip();
 }
