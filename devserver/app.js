@@ -4,6 +4,9 @@ require('./lib/loopback');
 const fs = require('fs');
 const path = require('path');
 const pomelo = require('pomelo');
+const { Store } = require('./lib/store');
+const { Tables } = require('./lib/tables');
+const keyFile = require('./lib/keys');
 
 function argValue(name) {
   const prefix = name + '=';
@@ -26,6 +29,16 @@ app.configure('development|production', 'connector', () => {
     heartbeat: Number(process.env.DEVSERVER_HEARTBEAT || 10),
     useDict: true,
   });
+});
+
+// The connector keeps accounts, the data server players; both in the run folder's database. The data server
+// also reads the game's tables and the record cipher's keys.
+app.configure('development|production', 'connector|data', () => {
+  app.set('store', new Store(runDir));
+});
+app.configure('development|production', 'data', () => {
+  app.set('tables', new Tables());
+  app.set('keys', keyFile.load());
 });
 
 process.on('uncaughtException', (err) => {
