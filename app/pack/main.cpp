@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/pack/SkeletonGenerator.h"
+#include "core/atlas/PlaceholderAtlas.h"
 #include "core/bundle/ZipUtil.h"
 #include "core/resources/AssetBundleData.h"
 #include "core/save/FileFactory.h"
@@ -197,6 +198,48 @@ bool WriteSkeletonFiles(const std::vector<std::pair<pack::SkeletonRecipe, std::s
     return true;
 }
 
+/// One atlas bundle per atlas the content names: its index and pages from content/Texture/<Atlas>/ when that
+/// folder holds the art, otherwise a generated placeholder page with a cell per sprite.
+bool PackAtlases(const fs::path& content, const fs::path& folder, std::vector<std::string>& bundleNames) {
+    const SpriteNameSet names = PlaceholderAtlases::CollectSpriteNames(content);
+    int generated = 0;
+    for (const auto& [atlas, sprites] : names) {
+        const std::string lower = ToLowerAscii(atlas);
+        const std::string prefix = "assets/texture/" + lower + "/";
+        engine::AssetBundleWriter writer;
+        const fs::path art = content / "Texture" / atlas;
+        std::string index;
+        if (engine::ReadWholeFile(art / (atlas + ".atlas"), index)) {
+            writer.Add(prefix + lower + ".atlas", index);
+            const nlohmann::json doc = nlohmann::json::parse(index, nullptr, false);
+            if (doc.is_object() && doc.contains("pages") && doc["pages"].is_array()) {
+                for (const auto& page : doc["pages"]) {
+                    std::string bytes;
+                    if (!page.is_string() || !engine::ReadWholeFile(art / page.get<std::string>(), bytes)) {
+                        std::fprintf(stderr, "pack: atlas %s: missing page %s\n", atlas.c_str(), page.dump().c_str());
+                        return false;
+                    }
+                    writer.Add(prefix + ToLowerAscii(page.get<std::string>()), std::move(bytes));
+                }
+            }
+        } else {
+            const PlaceholderAtlas made = PlaceholderAtlases::Make(atlas, sprites);
+            writer.Add(prefix + lower + ".atlas", made.index);
+            writer.Add(prefix + ToLowerAscii(made.pageName), made.page.EncodeToPNG());
+            ++generated;
+        }
+        const AssetBundleData bundle(nullptr, atlas, AssetBundleType::Atlas, false);
+        std::string error;
+        if (!writer.Write(folder / bundle.GetAssetBundleName(), &error)) {
+            std::fprintf(stderr, "pack: %s\n", error.c_str());
+            return false;
+        }
+        bundleNames.push_back(bundle.GetAssetBundleName());
+    }
+    std::printf("pack: %zu atlases (%d with placeholder art) -> %s\n", names.size(), generated, folder.string().c_str());
+    return true;
+}
+
 /// "AssetBundleData/<version>" and one "name/md5/size" line per bundle, in the order given.
 bool WriteManifest(const fs::path& folder, const std::vector<std::string>& bundleNames) {
     std::string text = "AssetBundleData/1\n";
@@ -281,6 +324,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> bundleNames;
     if (!PackTables(tables, folder, bundleNames)) return 1;
     if (!PackSkeletons(skeletons, folder, bundleNames)) return 1;
+    if (!PackAtlases(content, folder, bundleNames)) return 1;
     if (cdn.empty()) return 0;
 
     if (!WriteManifest(folder, bundleNames)) return 1;

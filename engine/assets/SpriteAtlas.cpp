@@ -47,7 +47,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::string_view text, std::s
             continue;
         }
         atlas->byName_.emplace(*name, atlas->sprites_.size());
-        atlas->sprites_.push_back(AtlasSprite{*name, atlas->pages_[static_cast<size_t>(*page)], *x, *y, *w, *h});
+        atlas->sprites_.push_back(AtlasSprite{*name, atlas->pages_[static_cast<size_t>(*page)], *x, *y, *w, *h, {}});
     }
     return atlas;
 }
@@ -55,7 +55,9 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::string_view text, std::s
 std::optional<AtlasSprite> SpriteAtlas::GetSprite(std::string_view name) const {
     auto it = byName_.find(std::string(name));
     if (it == byName_.end()) return std::nullopt;
-    return sprites_[it->second];
+    AtlasSprite sprite = sprites_[it->second];
+    sprite.atlas = name_;
+    return sprite;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -306,6 +307,37 @@ Component* MakeLayoutElement(SceneObject& o, const TemplateValue& p, TemplateBui
     return e;
 }
 
+/// The shown text and the placeholder (node names), the character limit and the line type.
+Component* MakeInputField(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
+    auto* field = o.AddComponent<InputField>();
+    ApplySelectable(*field, p, ctx);
+    field->SetCharacterLimit(p.GetInt("characterLimit", field->CharacterLimit()));
+    field->SetLineType(ReadTemplateEnum(p, "lineType", field->GetLineType(),
+                                        {{"SINGLE_LINE", InputField::LineType::SINGLE_LINE},
+                                         {"MULTI_LINE_NEWLINE", InputField::LineType::MULTI_LINE_NEWLINE}},
+                                        ctx));
+    Ref<InputField> ref(field);
+    const std::string text = p.GetString("textComponent");
+    const std::string placeholder = p.GetString("placeholder");
+    ctx.AfterBuild([ref, text, placeholder, &ctx] {
+        InputField* self = ref.Get();
+        if (!self) return;
+        if (!text.empty()) {
+            SceneObject* node = ctx.FindNode(text);
+            Label* label = node ? node->GetComponent<Label>() : nullptr;
+            if (label) self->SetTextComponent(label);
+            else ctx.Error("no label node \"" + text + "\" for textComponent");
+        }
+        if (!placeholder.empty()) {
+            SceneObject* node = ctx.FindNode(placeholder);
+            Graphic* g = node ? node->GetComponent<Graphic>() : nullptr;
+            if (g) self->SetPlaceholder(g);
+            else ctx.Error("no graphic node \"" + placeholder + "\" for placeholder");
+        }
+    });
+    return field;
+}
+
 } // namespace
 
 void RegisterEngineTemplateKinds() {
@@ -333,6 +365,7 @@ void RegisterEngineTemplateKinds() {
     TemplateKinds::Register("GridLayoutGroup", MakeGridGroup);
     TemplateKinds::Register("ContentSizeFitter", MakeContentSizeFitter);
     TemplateKinds::Register("LayoutElement", MakeLayoutElement);
+    TemplateKinds::Register("InputField", MakeInputField);
 }
 
 } // namespace engine

@@ -52,6 +52,13 @@ void OnlineManager::LogOut() {
     // PENDING: NetManager::RemoveNetClient() once the facade owns the server client.
 }
 
+void OnlineManager::SendChangePlayerName(std::string_view name, OnReceivePacket<NetChangePlayerName> callback) {
+    // PENDING: send "changePlayerName" with {name} through a pooled NetChangePlayerName and call `callback` with
+    // the reply on every result (online facade issue).
+    (void)name;
+    (void)callback;
+}
+
 void OnlineManager::SendEnterChatChannel(std::string_view channelName, int channelIndex,
                                          OnReceivePacket<NetEnterChatChannel> callback) {
     // PENDING: send "enterChatChannel"; on OK mark the channel entered (ChattingManager::AddChannel); call every

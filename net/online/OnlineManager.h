@@ -11,6 +11,7 @@
 #include "data/enums/JobType.h"
 #include "engine/routine/Routine.h"
 
+class NetChangePlayerName;
 class NetEnterChatChannel;
 class NetGetGuildData;
 class SystemEnvironment;
@@ -41,6 +42,8 @@ public:
     /// One connect attempt with the chosen server and the stored account (the old connection is dropped and
     /// the login chain runs again); the world driver's reconnect sequence calls it for every attempt.
     void SetOnlineState();
+    /// Asks the server to rename the player to `name`; the reply (refusals included) reaches `callback`.
+    void SendChangePlayerName(std::string_view name, OnReceivePacket<NetChangePlayerName> callback);
     /// The environment the facade reads the client version from and writes the server version into.
     SystemEnvironment* SystemEnvironmentData = nullptr;
 

@@ -30,8 +30,11 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/anim/Skin.h"
+#include "engine/assets/Asset.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BuiltInResources.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/assets/Texture2D.h"
 
 extern char** environ;
 
@@ -114,6 +117,78 @@ TEST_F(Pack, TheSampleDocumentLetsTheShippedClientIn) {
         EXPECT_EQ(doc[list][0].at("Host"), "127.0.0.1");
         EXPECT_TRUE(doc[list][0].at("Port").is_number_integer());
     }
+}
+
+/// The atlas packed in `folder` under `atlas` (bundle file name as the manifest lists it), or null.
+engine::SpriteAtlasPtr PackedAtlas(const fs::path& folder, const std::string& lower, std::optional<engine::Texture2D>* page) {
+    std::string error;
+    auto bundle = engine::AssetBundle::Open(folder / (lower + ".1.1.bundle"), &error);
+    if (!bundle) return nullptr;
+    auto atlas = engine::SpriteAtlas::FromJson(bundle->LoadAsset("assets/texture/" + lower + "/" + lower + ".atlas")->Bytes(),
+                                              lower);
+    if (atlas && page && !atlas->Pages().empty()) {
+        std::string name = atlas->Pages()[0];
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        *page = engine::Texture2D::DecodePng(bundle->LoadAsset("assets/texture/" + lower + "/" + name)->Bytes(), name);
+    }
+    return atlas;
+}
+
+TEST_F(Pack, EverySpriteTheContentNamesIsInAPackedAtlas) {
+    const PackRun run = RunPack({"--cdn", (tmp / "cdn").string(), "--content", (kSource / "content").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const fs::path folder = tmp / "cdn/CDN";
+    const std::string manifest = ReadFile(folder / "AssetBundleData.txt");
+    struct Expect {
+        const char* atlas;
+        std::vector<std::string> sprites;
+    };
+    // Named by code (frames, currency icons), by tables (item, token and equipment icons) and by templates (marks).
+    for (const Expect& e : {Expect{"ItemGradeBg", {"empty", "grade_1", "grade_6"}},
+                            Expect{"CommonIcon", {"gold", "quorel", "diamond", "token_arena", "mark_tradeable"}},
+                            Expect{"Item", {"box_gold", "ticket_costume"}},
+                            Expect{"EquipmentIcon", {"equip_101001"}},
+                            Expect{"Gacha", {"img_card", "grade_3"}}}) {
+        SCOPED_TRACE(e.atlas);
+        std::string lower = e.atlas;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_NE(manifest.find(lower + ".1.1.bundle/"), std::string::npos) << "listed in the manifest";
+        std::optional<engine::Texture2D> page;
+        const engine::SpriteAtlasPtr atlas = PackedAtlas(folder, lower, &page);
+        ASSERT_NE(atlas, nullptr);
+        ASSERT_TRUE(page.has_value()) << "the page is a PNG";
+        for (const std::string& name : e.sprites) {
+            const auto sprite = atlas->GetSprite(name);
+            ASSERT_TRUE(sprite) << name;
+            EXPECT_LE(sprite->x + sprite->width, page->Width()) << name;
+            EXPECT_LE(sprite->y + sprite->height, page->Height()) << name;
+            EXPECT_GT(page->GetPixel(sprite->x + sprite->width / 2, sprite->y + sprite->height / 2).a, 0) << name;
+        }
+    }
+}
+
+TEST_F(Pack, AnAtlasWithItsOwnArtIsPackedAsWritten) {
+    const fs::path content = tmp / "content";
+    fs::create_directories(content / "Texture/Gacha");
+    const std::string index =
+        R"({"name":"Gacha","pages":["Gacha_0.png"],"sprites":[{"name":"img_card","page":0,"x":0,"y":0,"w":2,"h":2}]})";
+    {
+        std::ofstream(content / "Texture/Gacha/Gacha.atlas") << index;
+        std::ofstream(content / "Texture/PlaceholderSprites.json") << R"({"Gacha": ["img_card"]})";
+        engine::Texture2D art(2, 2);
+        art.SetPixel(0, 0, {255, 0, 0, 255});
+        std::ofstream(content / "Texture/Gacha/Gacha_0.png", std::ios::binary) << art.EncodeToPNG();
+    }
+    const PackRun run = RunPack({"--out", (tmp / "out").string(), "--content", content.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::optional<engine::Texture2D> page;
+    const engine::SpriteAtlasPtr atlas = PackedAtlas(tmp / "out", "gacha", &page);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->SpriteCount(), 1u);
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->Width(), 2);
+    EXPECT_EQ(page->GetPixel(0, 0), (engine::Color32{255, 0, 0, 255}));
+    EXPECT_NE(run.output.find("(0 with placeholder art)"), std::string::npos) << run.output;
 }
 
 struct ServerCase {

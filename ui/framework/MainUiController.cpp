@@ -11,6 +11,10 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiComponentKinds.h"
 #include "ui/popups/UiLoadingPopupWindow.h"
+#include "ui/popups/UiLobbyLevelUpRewardPopupWindow.h"
+#include "ui/popups/UiLobbyRewardPopupWindow.h"
+#include "ui/popups/UiNickNameChangePopupWindow.h"
+#include "ui/popups/UiOpenContentsWindow.h"
 
 namespace {
 
@@ -185,13 +189,11 @@ class ::UiLobbyEquipmentPopupWindow* MainUiController::UiLobbyEquipmentPopupWind
 }
 
 class ::UiLobbyLevelUpRewardPopupWindow* MainUiController::UiLobbyLevelUpRewardPopupWindow() {
-    // PENDING: find or create UiLobbyLevelUpRewardPopupWindow through the registry under the fixed-size popup canvas, once the window class exists.
-    return nullptr;
+    return Access<class ::UiLobbyLevelUpRewardPopupWindow>(_cacheUiLobbyLevelUpRewardPopupWindow, _popupFixedSizeCanvas);
 }
 
 class ::UiRewardPopupWindow* MainUiController::UiRewardPopupWindow() {
-    // PENDING: find or create UiRewardPopupWindow through the registry under the fixed-size popup canvas, once the window class exists.
-    return nullptr;
+    return Access<class ::UiRewardPopupWindow>(_cacheUiRewardPopupWindow, _popupFixedSizeCanvas);
 }
 
 class ::UiLobbyIdleRewardPopupWindow* MainUiController::UiLobbyIdleRewardPopupWindow() {
@@ -200,13 +202,11 @@ class ::UiLobbyIdleRewardPopupWindow* MainUiController::UiLobbyIdleRewardPopupWi
 }
 
 class ::UiLobbyStageClearRewardPopupWindow* MainUiController::UiLobbyStageClearRewardPopupWindow() {
-    // PENDING: find or create UiLobbyStageClearRewardPopupWindow through the registry under the fixed-size popup canvas, once the window class exists.
-    return nullptr;
+    return Access<class ::UiLobbyStageClearRewardPopupWindow>(_cacheUiLobbyStageClearRewardPopupWindow, _popupFixedSizeCanvas);
 }
 
 class ::UiLobbyStageFailPopupWindow* MainUiController::UiLobbyStageFailPopupWindow() {
-    // PENDING: find or create UiLobbyStageFailPopupWindow through the registry under the fixed-size popup canvas, once the window class exists.
-    return nullptr;
+    return Access<class ::UiLobbyStageFailPopupWindow>(_cacheUiLobbyStageFailPopupWindow, _popupFixedSizeCanvas);
 }
 
 class ::UiLobbyProfilePopupWindow* MainUiController::UiLobbyProfilePopupWindow() {
@@ -220,8 +220,7 @@ class ::UiFriendManagementPopupWindow* MainUiController::UiFriendManagementPopup
 }
 
 class ::UiNickNameChangePopupWindow* MainUiController::UiNickNameChangePopupWindow() {
-    // PENDING: find or create UiNickNameChangePopupWindow through the registry under the fixed-size popup canvas, once the window class exists.
-    return nullptr;
+    return Access<class ::UiNickNameChangePopupWindow>(_cacheUiNickNameChangePopupWindow, _popupFixedSizeCanvas);
 }
 
 class ::UiStageAdRewardPopupWindow* MainUiController::UiStageAdRewardPopupWindow() {
@@ -340,8 +339,7 @@ class ::UiInfinityTowerWindow* MainUiController::UiInfinityTowerWindow() {
 }
 
 class ::UiOpenContentsWindow* MainUiController::UiOpenContentsWindow() {
-    // PENDING: find or create UiOpenContentsWindow through the registry under the front canvas, once the window class exists.
-    return nullptr;
+    return Access<class ::UiOpenContentsWindow>(_cacheUiOpenContentsWindow, _frontCanvas);
 }
 
 class ::UiLobbyBodyChattingWindow* MainUiController::UiLobbyBodyChattingWindow() {

@@ -218,4 +218,10 @@ private:
     engine::Ref<engine::SceneObject> _bgTwoPageBook;
 
     engine::Ref<UiBaseWindow> _cacheUiLoadingPopupWindow;
+    engine::Ref<UiBaseWindow> _cacheUiLobbyLevelUpRewardPopupWindow;
+    engine::Ref<UiBaseWindow> _cacheUiRewardPopupWindow;
+    engine::Ref<UiBaseWindow> _cacheUiLobbyStageClearRewardPopupWindow;
+    engine::Ref<UiBaseWindow> _cacheUiLobbyStageFailPopupWindow;
+    engine::Ref<UiBaseWindow> _cacheUiNickNameChangePopupWindow;
+    engine::Ref<UiBaseWindow> _cacheUiOpenContentsWindow;
 };

@@ -12,6 +12,7 @@
 #include "ui/popups/UiNoticePopupWindow.h"
 #include "ui/popups/UiSimpleMessagePopupWindow.h"
 #include "ui/title/UiServicePopupWindow.h"
+#include "ui/widgets/SharedWidgetKinds.h"
 
 void RegisterUiComponentKinds() {
     static bool registered = false;
@@ -34,4 +35,5 @@ void RegisterUiComponentKinds() {
                                                              engine::TemplateBuildContext&) -> engine::Component* {
         return o.AddComponent<UiUpdateController>();
     });
+    RegisterSharedWidgetKinds();
 }

@@ -4,10 +4,13 @@
 #include "core/platform/NotificationManager.h"
 #include "core/scene/MainSceneManager.h"
 #include "core/scene/SceneController.h"
+#include "core/scene/TitleSceneManager.h"
+#include "screens/character/UiCollectionNotifyWindow.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/framework/MainUiController.h"
+#include "ui/lobby/UiLobbyHeaderInfo.h"
 #include "ui/popups/UiLoadingPopupWindow.h"
 #include "ui/popups/UiMessagePopupWindow.h"
 #include "ui/popups/UiNetworkLoadingWindow.h"
@@ -26,6 +29,22 @@ engine::Transform* UiUtil::MainCanvas() {
 engine::Transform* UiUtil::HudCanvas() {
     MainUiController* root = GetMainUiController();
     return root ? root->HudCanvas() : nullptr;
+}
+
+::TitleUiController* UiUtil::TitleUiController() {
+    TitleSceneManager* manager = SceneController::GetTitleSceneManager();
+    return manager ? manager->GetTitleUiController() : nullptr;
+}
+
+::UiLobbyWindow* UiUtil::LobbyWindow() {
+    MainUiController* root = GetMainUiController();
+    return root ? root->UiLobbyWindow() : nullptr;
+}
+
+UiLobbyHeaderInfo* UiUtil::LobbyHeaderInfo() {
+    // The lobby window's top bar is the main scene's header widget, which the UI root holds.
+    MainUiController* root = GetMainUiController();
+    return root ? root->HeaderInfo() : nullptr;
 }
 
 engine::Transform* UiUtil::GetUiStaticCanvas() {
@@ -90,3 +109,22 @@ void UiUtil::AddBadge(UI_NOTIFICATION_TYPE type, int count) {
 }
 
 void UiUtil::RemoveBadge(UI_NOTIFICATION_TYPE type) { NotificationManager::Instance().RemoveNotification(type); }
+
+void UiUtil::SetNetworkDisconnectState(bool isDisconnected) {
+    MainUiController* root = GetMainUiController();
+    if (!root || !root->UiLobbyWindow()) return;
+    if (UiLobbyHeaderInfo* header = LobbyHeaderInfo()) header->SetNetworkDisconnectState(isDisconnected);
+}
+
+void UiUtil::SetPauseCollectionNotify() {
+    if (UiCollectionNotifyWindow* notifier = UiCollectionNotifyWindow::Instance()) notifier->SetPause();
+}
+
+void UiUtil::SetResumeCollectionNofify() {
+    if (UiCollectionNotifyWindow* notifier = UiCollectionNotifyWindow::Instance()) notifier->SetResume();
+}
+
+void UiUtil::AddCollectionNotifty(int32_t groupId, int32_t count) {
+    if (UiCollectionNotifyWindow* notifier = UiCollectionNotifyWindow::Instance())
+        notifier->AppendCompleteCollection(groupId, count);
+}
