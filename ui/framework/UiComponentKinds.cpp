@@ -6,6 +6,7 @@
 #include "ui/framework/UiDockPannel.h"
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/framework/UiUpdateController.h"
+#include "ui/layout/LayoutComponentKinds.h"
 #include "ui/popups/UiLoadingPopupWindow.h"
 #include "ui/popups/UiMessagePopupWindow.h"
 #include "ui/popups/UiNetworkLoadingWindow.h"
@@ -30,6 +31,7 @@ void RegisterUiComponentKinds() {
     RegisterSettingsKind<UiBaseMenuTab>("UiBaseMenuTab");
     RegisterSettingsKind<UiBaseDynamicMenuTab>("UiBaseDynamicMenuTab");
     RegisterSettingsKind<UiNotifyTarget>("UiNotifyTarget");
+    RegisterLayoutComponentKinds();
     engine::TemplateKinds::Register("UiUpdateController", [](engine::SceneObject& o, const engine::TemplateValue&,
                                                              engine::TemplateBuildContext&) -> engine::Component* {
         return o.AddComponent<UiUpdateController>();
