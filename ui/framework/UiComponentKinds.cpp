@@ -7,6 +7,7 @@
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/framework/UiUpdateController.h"
 #include "ui/layout/LayoutComponentKinds.h"
+#include "ui/widgets/ListComponentKinds.h"
 #include "ui/popups/UiLoadingPopupWindow.h"
 #include "ui/popups/UiMessagePopupWindow.h"
 #include "ui/popups/UiNetworkLoadingWindow.h"
@@ -32,6 +33,7 @@ void RegisterUiComponentKinds() {
     RegisterSettingsKind<UiBaseDynamicMenuTab>("UiBaseDynamicMenuTab");
     RegisterSettingsKind<UiNotifyTarget>("UiNotifyTarget");
     RegisterLayoutComponentKinds();
+    RegisterListComponentKinds();
     engine::TemplateKinds::Register("UiUpdateController", [](engine::SceneObject& o, const engine::TemplateValue&,
                                                              engine::TemplateBuildContext&) -> engine::Component* {
         return o.AddComponent<UiUpdateController>();
