@@ -87,6 +87,7 @@ class PropertySwitcher : public Switcher {
 public:
     using Target = typename Kind::Target;
     using State = typename Kind::State;
+    using KindTraits = Kind;
 
     /// The kind's state list, in the order the states were made.
     std::vector<State> states;
