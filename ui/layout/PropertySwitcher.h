@@ -162,6 +162,9 @@ public:
     }
 
 protected:
+    size_t StateCount() const override { return states.size(); }
+    const StateData& StateAt(size_t index) const override { return states[index]; }
+
     static void Capture(const Target& target, State& state) {
         if constexpr (requires { Kind::Capture(target, state); }) {
             Kind::Capture(target, state);

@@ -63,16 +63,15 @@ void Switcher::Process() {
 }
 
 int Switcher::GetStateIndex(std::string_view id) {
-    std::vector<StateData*> states = States();
-    for (size_t i = 0; i < states.size(); ++i) {
-        if (states[i]->id == id) return static_cast<int>(i);
+    for (size_t i = 0; i < StateCount(); ++i) {
+        if (StateAt(i).id == id) return static_cast<int>(i);
     }
     throw SwitcherError("Not found current state index! Id = " + std::string(id));
 }
 
 bool Switcher::ContainsId(std::string_view id) {
-    for (StateData* state : States()) {
-        if (state->id == id) return true;
+    for (size_t i = 0; i < StateCount(); ++i) {
+        if (StateAt(i).id == id) return true;
     }
     return false;
 }
@@ -95,7 +94,7 @@ void Switcher::StatesSetTransference() {
 }
 
 void Switcher::Reset() {
-    if (IsPlaying() || !States().empty()) return;
+    if (IsPlaying() || StateCount() != 0) return;
     statesSet = static_cast<StatesSet>(Handler::LastChoice());
 }
 

@@ -87,6 +87,9 @@ protected:
 
     /// Index of the first state whose id equals `id` (ordinal); throws SwitcherError when there is none.
     int GetStateIndex(std::string_view id);
+    /// The states without building a list (the per-frame lookups use these).
+    virtual size_t StateCount() const = 0;
+    virtual const StateData& StateAt(size_t index) const = 0;
     /// Whether the application plays (false while authoring).
     static bool IsPlaying();
 
