@@ -51,6 +51,10 @@ public:
     /// Paused: frames still run but scaled time stands still; components hear OnApplicationPause.
     void SetPaused(bool paused);
     bool Paused() const { return paused_; }
+    /// True while the game plays; false while a scene is open for authoring (components that record what an
+    /// author changes do so only then).
+    bool IsPlaying() const { return playing_; }
+    void SetPlaying(bool playing) { playing_ = playing; }
 
     int TargetFrameRate() const { return config_.targetFrameRate; }
     void SetTargetFrameRate(int fps) { config_.targetFrameRate = fps; }
@@ -97,6 +101,7 @@ private:
     int64_t frameCount_ = 0;
     bool quitRequested_ = false;
     bool paused_ = false;
+    bool playing_ = true;
     Application* previous_ = nullptr;
 };
 

@@ -62,7 +62,10 @@ SceneObject* FindNamedDescendant(SceneObject& root, std::string_view name) {
     return nullptr;
 }
 
-SceneObject* TemplateBuildContext::FindNode(std::string_view name) const { return FindNamedDescendant(root_, name); }
+SceneObject* TemplateBuildContext::FindNode(std::string_view name) const {
+    if (name.find('/') != std::string_view::npos) return root_.Find(name);
+    return FindNamedDescendant(root_, name);
+}
 
 void TemplateBuildContext::Error(std::string_view message) {
     ++errors_;

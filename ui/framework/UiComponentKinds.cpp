@@ -6,6 +6,8 @@
 #include "ui/framework/UiDockPannel.h"
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/framework/UiUpdateController.h"
+#include "ui/layout/LayoutComponentKinds.h"
+#include "ui/widgets/ListComponentKinds.h"
 #include "ui/popups/UiLoadingPopupWindow.h"
 #include "ui/popups/UiMessagePopupWindow.h"
 #include "ui/popups/UiNetworkLoadingWindow.h"
@@ -31,6 +33,8 @@ void RegisterUiComponentKinds() {
     RegisterSettingsKind<UiBaseMenuTab>("UiBaseMenuTab");
     RegisterSettingsKind<UiBaseDynamicMenuTab>("UiBaseDynamicMenuTab");
     RegisterSettingsKind<UiNotifyTarget>("UiNotifyTarget");
+    RegisterLayoutComponentKinds();
+    RegisterListComponentKinds();
     engine::TemplateKinds::Register("UiUpdateController", [](engine::SceneObject& o, const engine::TemplateValue&,
                                                              engine::TemplateBuildContext&) -> engine::Component* {
         return o.AddComponent<UiUpdateController>();
