@@ -1,0 +1,12 @@
+// The raid room requests: entering and leaving, ready marks, the start, the raid's end, room chat and password.
+'use strict';
+const { socialHandler } = require('../../../../lib/social/handler');
+const rooms = require('../../../../lib/social/rooms');
+
+module.exports = function (app) {
+  const { createRaidRoom, getRaidInfoList, enterRaidRoom, ...requests } = rooms.requests;
+  return socialHandler(app, 'roomHandler', {
+    ...requests,
+    enterRaidRoom: (ctx, actor, msg) => enterRaidRoom(ctx, actor, msg, app.getServerId()),
+  });
+};

@@ -1,0 +1,9 @@
+// The town world requests: entering a world channel, moving, a changed look, and leaving.
+'use strict';
+const { socialHandler } = require('../../../../lib/social/handler');
+const world = require('../../../../lib/social/world');
+
+module.exports = function (app) {
+  const { getWorldList, ...requests } = world.requests;
+  return socialHandler(app, 'worldHandler', requests);
+};
