@@ -190,5 +190,6 @@ module.exports = {
   START_SCORE,
   WIN_STEP,
   LOSS_STEP,
-  requests: { getArenaTargetList, getMyArenaRankingAndScore, getArenaRankList, submitArenaBattleResult, submitArenaNPCBattleResult, getArenaHistoryList },
+  requests: { getArenaTargetList, getMyArenaRankingAndScore, getArenaRankList, submitArenaBattleResult, submitArenaNPCBattleResult },
+  getArenaHistoryList,
 };

@@ -135,7 +135,8 @@ function enterRaidRoom({ store, tables }, actor, msg, serverId) {
     actor.sessionId,
     joined,
   );
-  if (!room.leader_pid || !memberOf(store, room.leader_pid)) store.run('UPDATE rooms SET leader_pid = ? WHERE room_id = ?', actor.pid, roomId);
+  const leader = room.leader_pid && memberOf(store, room.leader_pid);
+  if (!leader || leader.room_id !== roomId) store.run('UPDATE rooms SET leader_pid = ? WHERE room_id = ?', actor.pid, roomId);
   const members = membersOf(store, roomId);
   pushes.push({ to: others(members, actor.pid), msg: { PKT: 'playerEnter', playerData: infoOf(memberOf(store, actor.pid)) } });
   return { reply: { resultCode: R.OK, ...roomState(store, roomOf(store, roomId)) }, pushes };
@@ -254,5 +255,8 @@ module.exports = {
   STATE,
   PLAYER_MAX,
   leave,
-  requests: { createRaidRoom, enterRaidRoom, leaveRoom, readyRoomGame, startRoomGame, finishRaid, roomChat, changeRoomPassword, getRaidInfoList },
+  createRaidRoom,
+  getRaidInfoList,
+  enterRaidRoom,
+  requests: { leaveRoom, readyRoomGame, startRoomGame, finishRaid, roomChat, changeRoomPassword },
 };

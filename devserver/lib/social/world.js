@@ -112,4 +112,4 @@ function getWorldList({ store, tables }, actor, roomServerId) {
   return { reply: { list } };
 }
 
-module.exports = { leave, requests: { enterWorld, movePlayer, updatePlayerShape, leaveWorld, getWorldList } };
+module.exports = { leave, getWorldList, requests: { enterWorld, movePlayer, updatePlayerShape, leaveWorld } };

@@ -4,6 +4,5 @@ const { socialHandler } = require('../../../../lib/social/handler');
 const { requests } = require('../../../../lib/social/arena');
 
 module.exports = function (app) {
-  const { getArenaHistoryList, ...arena } = requests;
-  return socialHandler(app, 'arenaHandler', arena);
+  return socialHandler(app, 'arenaHandler', requests);
 };

@@ -4,5 +4,5 @@ const { socialHandler } = require('../../../../lib/social/handler');
 const rooms = require('../../../../lib/social/rooms');
 
 module.exports = function (app) {
-  return socialHandler(app, 'raidInfoHandler', { getRaidInfoList: rooms.requests.getRaidInfoList });
+  return socialHandler(app, 'raidInfoHandler', { getRaidInfoList: rooms.getRaidInfoList });
 };

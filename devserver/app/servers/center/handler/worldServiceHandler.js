@@ -5,6 +5,6 @@ const world = require('../../../../lib/social/world');
 
 module.exports = function (app) {
   return socialHandler(app, 'worldServiceHandler', {
-    getWorldList: (ctx, actor) => world.requests.getWorldList(ctx, actor, app.getServersByType('room')[0].id),
+    getWorldList: (ctx, actor) => world.getWorldList(ctx, actor, app.getServersByType('room')[0].id),
   });
 };

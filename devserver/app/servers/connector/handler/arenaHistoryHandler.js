@@ -1,8 +1,8 @@
 // "getArenaHistoryList": the player's latest arena fights.
 'use strict';
 const { socialHandler } = require('../../../../lib/social/handler');
-const { requests } = require('../../../../lib/social/arena');
+const { getArenaHistoryList } = require('../../../../lib/social/arena');
 
 module.exports = function (app) {
-  return socialHandler(app, 'arenaHistoryHandler', { getArenaHistoryList: requests.getArenaHistoryList });
+  return socialHandler(app, 'arenaHistoryHandler', { getArenaHistoryList });
 };

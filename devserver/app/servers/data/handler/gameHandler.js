@@ -5,6 +5,6 @@ const rooms = require('../../../../lib/social/rooms');
 
 module.exports = function (app) {
   return socialHandler(app, 'gameHandler', {
-    createRaidRoom: (ctx, actor, msg) => rooms.requests.createRaidRoom(ctx, actor, msg, app.getServersByType('room')[0].id),
+    createRaidRoom: (ctx, actor, msg) => rooms.createRaidRoom(ctx, actor, msg, app.getServersByType('room')[0].id),
   });
 };

@@ -4,9 +4,8 @@ const { socialHandler } = require('../../../../lib/social/handler');
 const rooms = require('../../../../lib/social/rooms');
 
 module.exports = function (app) {
-  const { createRaidRoom, getRaidInfoList, enterRaidRoom, ...requests } = rooms.requests;
   return socialHandler(app, 'roomHandler', {
-    ...requests,
-    enterRaidRoom: (ctx, actor, msg) => enterRaidRoom(ctx, actor, msg, app.getServerId()),
+    ...rooms.requests,
+    enterRaidRoom: (ctx, actor, msg) => rooms.enterRaidRoom(ctx, actor, msg, app.getServerId()),
   });
 };

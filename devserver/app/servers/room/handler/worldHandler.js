@@ -4,6 +4,5 @@ const { socialHandler } = require('../../../../lib/social/handler');
 const world = require('../../../../lib/social/world');
 
 module.exports = function (app) {
-  const { getWorldList, ...requests } = world.requests;
-  return socialHandler(app, 'worldHandler', requests);
+  return socialHandler(app, 'worldHandler', world.requests);
 };
