@@ -31,13 +31,15 @@ app.configure('development|production', 'connector', () => {
   });
 });
 
-// The connector keeps accounts, the data server players; both in the run folder's database. The data server
-// also reads the game's tables and the record cipher's keys.
-app.configure('development|production', 'connector|data', () => {
+// The connector keeps accounts, the data server players, the center server the market; all in the run folder's
+// database. The data and center servers also read the game's tables, the data server the record cipher's keys.
+app.configure('development|production', 'connector|data|center', () => {
   app.set('store', new Store(runDir));
 });
-app.configure('development|production', 'data', () => {
+app.configure('development|production', 'data|center', () => {
   app.set('tables', new Tables());
+});
+app.configure('development|production', 'data', () => {
   app.set('keys', keyFile.load());
 });
 
