@@ -17,19 +17,20 @@ const MAX_PER_PAGE = 50;
 const JOBS = ['FIGHTER', 'HUNTER', 'MAGE'];
 const ITEM_CATEGORY = { RESOURCE_BOX: 'ITEM_CONSUME', SELECTIVE_BOX: 'ITEM_CONSUME', BLESS_SCROLL: 'ITEM_SCROLL' };
 
-/// The market category a piece of goods is listed under (head and chest pieces by their first required job).
-function categoryOf(tables, goodsType, attrIdx) {
+/// The market categories a piece of goods is found under: head and chest pieces under those of the jobs that may
+/// wear them (every job's when the piece names none), everything else under the one of its kind.
+function categoriesOf(tables, goodsType, attrIdx) {
   if (goodsType === GOODS_TYPE.ITEM) {
     const row = rowOf(tables, 'Item', 'idx', attrIdx);
-    return MARKET_CATEGORY[ITEM_CATEGORY[row.item_type] || 'ITEM_MATERIAL'];
+    return [MARKET_CATEGORY[ITEM_CATEGORY[row.item_type] || 'ITEM_MATERIAL']];
   }
   const row = rowOf(tables, goodsType === GOODS_TYPE.EQUIPMENT ? 'Equipment' : 'Costume', 'idx', attrIdx);
-  let name = row.equip_type;
-  if (goodsType === GOODS_TYPE.EQUIPMENT && (name === 'HEAD' || name === 'CHEST')) {
-    const job = names(row.require_job).find((j) => JOBS.includes(j));
-    name = job ? `${name}_${job}` : 'NONE';
+  const kind = row.equip_type;
+  if (goodsType === GOODS_TYPE.EQUIPMENT && (kind === 'HEAD' || kind === 'CHEST')) {
+    const named = names(row.require_job).filter((j) => JOBS.includes(j));
+    return (named.length ? named : JOBS).map((j) => MARKET_CATEGORY[`${kind}_${j}`]);
   }
-  return MARKET_CATEGORY[name] || MARKET_CATEGORY.NONE;
+  return MARKET_CATEGORY[kind] === undefined ? [] : [MARKET_CATEGORY[kind]];
 }
 
 function listingJson(row) {
@@ -60,8 +61,8 @@ function registerGoodsToMarket(env, serialCode, price, amount) {
   const goodsType = entry.type;
   store.run(
     `INSERT INTO market (pid, name, state, goods_type, goods_serial_code, goods_amount, goods_attr_idx, goods_level,
-       option_idx_0, option_idx_1, option_idx_2, option_idx_3, price, tradeable, category, reg_date)
-     VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
+       option_idx_0, option_idx_1, option_idx_2, option_idx_3, price, tradeable, reg_date)
+     VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
     pid,
     ctx.player.name,
     MARKET_STATE.SALE,
@@ -76,7 +77,6 @@ function registerGoodsToMarket(env, serialCode, price, amount) {
     entry.option_idx_3,
     total,
     entry.tradeable,
-    categoryOf(tables, goodsType, entry.attr_idx),
     now.toISOString(),
   );
   if (amount === entry.amount) ctx.removeEntry(entry);
@@ -118,14 +118,17 @@ function unregisterGoodsFromMarket(env, serialCode) {
 }
 
 /// "getMarketCategoryInfoList": per goods id and level of a category, the lowest price and the listings on sale.
-function marketCategoryInfo(store, category) {
-  const rows = store.all(
-    `SELECT goods_attr_idx AS attrIdx, goods_level AS level, MIN(price) AS lowPrice, COUNT(*) AS count FROM market
-     WHERE state = ? AND category = ? GROUP BY goods_attr_idx, goods_level ORDER BY goods_attr_idx, goods_level`,
-    MARKET_STATE.SALE,
-    category,
-  );
-  return { marketCategory: category, infoList: rows.map((r) => toJson('NetMarketCategoryInfo', r)) };
+function marketCategoryInfo(store, tables, category) {
+  const groups = new Map();
+  for (const row of store.all('SELECT * FROM market WHERE state = ? ORDER BY goods_attr_idx, goods_level', MARKET_STATE.SALE)) {
+    if (!categoriesOf(tables, row.goods_type, row.goods_attr_idx).includes(category)) continue;
+    const key = `${row.goods_attr_idx}|${row.goods_level}`;
+    const g = groups.get(key) || { attrIdx: row.goods_attr_idx, level: row.goods_level, lowPrice: row.price, count: 0 };
+    g.lowPrice = Math.min(g.lowPrice, row.price);
+    g.count += 1;
+    groups.set(key, g);
+  }
+  return { marketCategory: category, infoList: [...groups.values()].map((g) => toJson('NetMarketCategoryInfo', g)) };
 }
 
 /// "getMarketGoodsList": one page of the listings on sale of a goods id and level, cheapest first (`sortReverse`
@@ -200,6 +203,6 @@ module.exports = {
   mySoldGoods,
   buyMarketGoods,
   bringSaleGold,
-  categoryOf,
+  categoriesOf,
   MAX_LISTINGS,
 };

@@ -39,7 +39,7 @@ const SCHEMA = [
      name TEXT NOT NULL, state INTEGER NOT NULL, buyer_pid INTEGER NOT NULL DEFAULT 0, buyer_name TEXT NOT NULL DEFAULT '',
      goods_type INTEGER NOT NULL, goods_serial_code INTEGER NOT NULL, goods_amount INTEGER NOT NULL,
      goods_attr_idx INTEGER NOT NULL, goods_level INTEGER NOT NULL DEFAULT 0, ${OPTIONS}, price INTEGER NOT NULL,
-     tradeable INTEGER NOT NULL DEFAULT 0, category INTEGER NOT NULL, reg_date TEXT NOT NULL, sell_date TEXT,
+     tradeable INTEGER NOT NULL DEFAULT 0, reg_date TEXT NOT NULL, sell_date TEXT,
      collected_date TEXT)`,
   'CREATE INDEX IF NOT EXISTS market_goods ON market (state, goods_attr_idx, goods_level)',
   'CREATE INDEX IF NOT EXISTS market_seller ON market (pid, state)',

@@ -9,10 +9,10 @@ function int(row, column) {
   return Number.isSafeInteger(n) ? n : 0;
 }
 
-/// The row, or a refusal ERR_NOT_EXIST naming what was asked for.
-function rowOf(tables, table, column, value) {
-  const row = tables.find(table, column, value);
-  if (!row) refuse(RESULT_CODE.ERR_NOT_EXIST, `${table} has no ${column} ${value}`);
+/// The row whose key columns ("a" or "a,b") hold the values, or a refusal ERR_NOT_EXIST naming what was asked for.
+function rowOf(tables, table, columns, ...values) {
+  const row = tables.find(table, columns, ...values);
+  if (!row) refuse(RESULT_CODE.ERR_NOT_EXIST, `${table} has no ${columns} ${values.join(',')}`);
   return row;
 }
 

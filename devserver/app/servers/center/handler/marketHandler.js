@@ -16,7 +16,7 @@ function MarketHandler(app) {
 
 MarketHandler.prototype.getMarketCategoryInfoList = function (msg, session, next) {
   const category = intField(msg, 'marketCategory', 0);
-  answer(this.app, session, next, ({ store }) => market.marketCategoryInfo(store, category === null ? -1 : category), {
+  answer(this.app, session, next, ({ store, tables }) => market.marketCategoryInfo(store, tables, category === null ? -1 : category), {
     failure: () => ({ marketCategory: category || 0, infoList: [] }),
   });
 };
