@@ -102,3 +102,12 @@ test('an upgraded piece that was worn leaves its slot empty, as the client empti
     assert.deepStrictEqual(h.call(crafting.upgradeEquipment, g6.serial_code), { resultCode: R.ERR_INVALID_PARAMETER }, 'the top grade has no upgrade price');
   });
 });
+
+test('a serial code is not given again once its entry is gone: the mixed piece does not take a material\'s', () => {
+  withHarness((h) => {
+    const pieces = h.give(...Array(5).fill({ type: T.EQUIPMENT, idx: 101001 }), { type: T.GOLD, amount: 5000 });
+    const mix = ok(h.call(crafting.mixEquipment, serials(pieces)));
+    const made = mix.insertedObjects[0].serial_code;
+    assert.ok(serials(pieces).every((s) => made > s), `${made} after ${serials(pieces)}`);
+  });
+});

@@ -137,3 +137,15 @@ test('the advert pack and the daily free reward come once per UTC day', () => {
     assert.deepStrictEqual([h.player().gold, h.player().diamond], [2 * 12 * 180, 100]);
   });
 });
+
+test('a new UTC day zeroes every day counter of the player record, once', () => {
+  const { startDay, TODAY_FIELDS } = require('../lib/dayStart');
+  assert.ok(TODAY_FIELDS.includes('today_idle_reward_pack_receive_count') && TODAY_FIELDS.includes('today_arena_battle_count'));
+  const player = Object.fromEntries(TODAY_FIELDS.map((f) => [f, 3]));
+  player.daily_update_date = '2025-03-01T23:59:59.000Z';
+  assert.strictEqual(startDay(player, new Date('2025-03-01T23:59:59.900Z')), false);
+  assert.ok(TODAY_FIELDS.every((f) => player[f] === 3), 'the same UTC day keeps them');
+  assert.strictEqual(startDay(player, new Date('2025-03-02T00:00:00.000Z')), true);
+  assert.ok(TODAY_FIELDS.every((f) => player[f] === 0));
+  assert.strictEqual(startDay(player, new Date('2025-03-02T12:00:00.000Z')), false);
+});

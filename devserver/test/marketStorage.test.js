@@ -130,3 +130,42 @@ test('the storage keeps goods for the account: part of a stack or a whole piece,
     assert.deepStrictEqual(h.call(storage.bringGoodsFromStorage, listed.storageList[0].serial_code, 1, { env: { pid: stranger.pid, uid: stranger.uid } }), { resultCode: R.ERR_NOT_EXIST }, 'another account');
   });
 });
+
+test('64-bit values stay exact: ids as numbers or decimal text, gold past 2^53 as text, no wrap past 2^63', () => {
+  const { idField, amountField } = require('../lib/economy/service');
+  const CASES = [
+    [{ v: 30000001 }, 30000001],
+    [{ v: '30000001' }, 30000001],
+    [{ v: '9007199254740993' }, 9007199254740993n],
+    [{ v: 2 ** 53 + 2 }, null],
+    [{ v: '9223372036854775808' }, null],
+    [{ v: -1 }, null],
+    [{ v: 1.5 }, null],
+    [{ v: 'x' }, null],
+    [{}, null],
+  ];
+  for (const [msg, want] of CASES) assert.strictEqual(idField(msg, 'v'), want, JSON.stringify(msg));
+  assert.strictEqual(amountField({ v: '-9223372036854775808' }, 'v'), -(2n ** 63n));
+
+  withHarness((h) => {
+    const buyer = h.other();
+    const [costume] = tradeable(h, { type: T.COSTUME, idx: 20101 });
+    ok(h.call(market.registerGoodsToMarket, costume.serial_code, 700, 1));
+    const [listing] = market.myMarketGoods(h.store, h.pid).marketObjectList;
+    h.store.run('UPDATE players SET gold = 700 WHERE pid = ?', buyer.pid);
+    ok(h.call(market.buyMarketGoods, listing.serial_code, { env: { pid: buyer.pid, uid: buyer.uid } }));
+    h.store.run('UPDATE players SET gold = ? WHERE pid = ?', 2n ** 60n, h.pid);
+    const collected = ok(h.call(market.bringSaleGold, listing.serial_code));
+    assert.strictEqual(collected.updatedGold, (2n ** 60n + 700n).toString(), 'beyond a double: decimal text');
+    assert.strictEqual(h.player().gold, 2n ** 60n + 700n);
+
+    const [other] = tradeable(h, { type: T.COSTUME, idx: 20102 });
+    ok(h.call(market.registerGoodsToMarket, other.serial_code, 1, 1));
+    const [second] = market.myMarketGoods(h.store, h.pid).marketObjectList;
+    h.store.run('UPDATE players SET gold = 1 WHERE pid = ?', buyer.pid);
+    ok(h.call(market.buyMarketGoods, second.serial_code, { env: { pid: buyer.pid, uid: buyer.uid } }));
+    h.store.run('UPDATE players SET gold = ? WHERE pid = ?', 2n ** 63n - 1n, h.pid);
+    assert.deepStrictEqual(h.call(market.bringSaleGold, second.serial_code), { resultCode: R.ERR_INVALID_PARAMETER }, 'past 2^63 - 1');
+    assert.strictEqual(h.player().gold, 2n ** 63n - 1n);
+  });
+});

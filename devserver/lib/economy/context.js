@@ -72,7 +72,8 @@ class EconomyContext extends PlayerContext {
 
   /// The equipment slot that wears the entry, or -1.
   slotOf(entry) {
-    for (let s = 0; s <= EQUIP_SLOT.PET_3; s++) if (amounts.big(this.player[`equip_serial_${s}`]) === amounts.big(entry.serial_code)) return s;
+    const serial = amounts.big(entry.serial_code);
+    for (let s = 0; s <= EQUIP_SLOT.PET_3; s++) if (amounts.big(this.player[`equip_serial_${s}`]) === serial) return s;
     return -1;
   }
 
@@ -122,8 +123,10 @@ class EconomyContext extends PlayerContext {
   /// piece opens its mastery and a new costume joins the collection, as new entries always do.
   addGoods(values) {
     const { type, attr_idx, amount } = values;
-    const entry =
-      type === BAG_TYPE.EQUIPMENT ? this.addEquipment(attr_idx, values.tradeable) : type === BAG_TYPE.COSTUME ? this.addCostume(attr_idx) : this.addBag(type, attr_idx, amount, values.tradeable);
+    let entry;
+    if (type === BAG_TYPE.EQUIPMENT) entry = this.addEquipment(attr_idx, values.tradeable);
+    else if (type === BAG_TYPE.COSTUME) entry = this.addCostume(attr_idx);
+    else entry = this.addBag(type, attr_idx, amount, values.tradeable);
     for (const k of ['level', 'option_idx_0', 'option_idx_1', 'option_idx_2', 'option_idx_3', 'tradeable', 'amount']) {
       if (values[k] !== undefined) entry[k] = values[k];
     }

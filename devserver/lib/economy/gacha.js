@@ -45,7 +45,10 @@ function freeCounts(store, tables, pid, now) {
   return tables
     .rows('Gacha')
     .filter((row) => int(row, 'daily_free') > 0)
-    .map((row) => ({ first: int(row, 'idx'), second: Math.max(0, int(row, 'daily_free') - (pid ? freeUsed(store, pid, int(row, 'idx'), day) : 0)) }));
+    .map((row) => {
+      const used = pid ? freeUsed(store, pid, int(row, 'idx'), day) : 0;
+      return { first: int(row, 'idx'), second: Math.max(0, int(row, 'daily_free') - used) };
+    });
 }
 
 /// "gacha": `free` 1 spends one of today's free draws of the banner instead of its cost.
@@ -59,7 +62,8 @@ function gacha(env, gachaIdx, free) {
     const used = freeUsed(store, pid, gachaIdx, day);
     if (used >= int(row, 'daily_free')) refuse(RESULT_CODE.ERR_NOT_ENOUGH, `no free draw of gacha ${gachaIdx} left today`);
     store.run(
-      'INSERT INTO gacha_free_use (pid, attr_idx, day, used) VALUES (?, ?, ?, 1) ON CONFLICT (pid, attr_idx, day) DO UPDATE SET used = used + 1',
+      `INSERT INTO gacha_free_use (pid, attr_idx, day, used) VALUES (?, ?, ?, 1)
+       ON CONFLICT (pid, attr_idx, day) DO UPDATE SET used = used + 1`,
       pid,
       gachaIdx,
       day,

@@ -112,14 +112,11 @@ function idleLists(ctx) {
   const remainder = ((ctx.pid % 10000) + 10000) % 10000;
   const rare = creditsOf(UNITS.rare);
   const select = creditsOf(UNITS.select);
-  const rareList =
-    rare.current - rare.last > 0
-      ? draws(tables, 'IdleRareRewardRatio', (s) => tables.find('IdleRareReward', 'stage_idx,job', s, ctx.jobName()), rare.credits, rare.last, remainder)
-      : [];
+  const rareRow = (s) => tables.find('IdleRareReward', 'stage_idx,job', s, ctx.jobName());
+  const selectRow = (s) => tables.find('IdleSelectReward', 'stage_idx,select_category', s, player.idle_selected_category);
+  const rareList = rare.current - rare.last > 0 ? draws(tables, 'IdleRareRewardRatio', rareRow, rare.credits, rare.last, remainder) : [];
   const selectList =
-    select.current - select.last > 0
-      ? draws(tables, 'IdleSelectRewardRatio', (s) => tables.find('IdleSelectReward', 'stage_idx,select_category', s, player.idle_selected_category), select.credits, select.last, remainder)
-      : [];
+    select.current - select.last > 0 ? draws(tables, 'IdleSelectRewardRatio', selectRow, select.credits, select.last, remainder) : [];
   return {
     commonRewardInfoList: common.filter(worthGiving),
     selectRewardInfoList: selectList.filter(worthGiving),
@@ -138,7 +135,11 @@ function contextOf(env) {
 /// The idle-reward reply's object lists (the "...List" keys of these replies).
 function listDelta(ctx) {
   const d = ctx.delta();
-  return { insertedObjectList: d.insertedObjects, updatedObjectList: d.updatedObjects, updatedPlayerPropertyList: d.updatedPlayerProperties };
+  return {
+    insertedObjectList: d.insertedObjects,
+    updatedObjectList: d.updatedObjects,
+    updatedPlayerPropertyList: d.updatedPlayerProperties,
+  };
 }
 
 /// "getIdleRewardInfo": what a claim now would give, changing nothing.
@@ -181,7 +182,8 @@ function receiveIdleRewardPack(env, receiveCount) {
   if (done >= Math.min(Math.floor(p.level / 5) + 1, 10)) refuse(RESULT_CODE.ERR_NOT_ENOUGH, `no quick battle left today (${done})`);
   const rewards = packRewards(ctx, settings().idleRewardPackMinutes);
   // The client shows the price but takes nothing of its own copy: the cost is reported.
-  ctx.payCosts(costsOf(rowOf(env.tables, 'IdleRewardPackCost', 'count', Math.min(done + 1, PACK_COST_ROWS)), 'cost_list', 'IdleRewardPackCost'), false);
+  const price = rowOf(env.tables, 'IdleRewardPackCost', 'count', Math.min(done + 1, PACK_COST_ROWS));
+  ctx.payCosts(costsOf(price, 'cost_list', 'IdleRewardPackCost'), false);
   ctx.addClientRewards(REWARD_EVENT_TYPE.IDLE_BOX, rewards);
   p.today_idle_reward_pack_receive_count = done + 1;
   ctx.save();

@@ -6,12 +6,24 @@ const { RESULT_CODE, REWARD_TYPE, REWARD_EVENT_TYPE, BAG_TYPE } = require('../pr
 const { EconomyContext, refuse } = require('./context');
 const { MAIL_TYPE, MAIL_TARGET } = require('./kinds');
 const { settings, couponKey } = require('./settings');
+const { exact } = require('./amounts');
 
 const INVALID = RESULT_CODE.ERR_INVALID_PARAMETER;
 // Year 2100 or later reads as "does not expire" to the client.
 const NEVER = new Date(Date.UTC(2100, 0, 1));
-const REWARD_TABLE = { [REWARD_TYPE.ITEM]: 'Item', [REWARD_TYPE.EQUIPMENT]: 'Equipment', [REWARD_TYPE.COSTUME]: 'Costume', [REWARD_TYPE.TOKEN]: 'Token', [REWARD_TYPE.SKILL]: 'Skill' };
-const BAG_OF_REWARD = { [REWARD_TYPE.ITEM]: BAG_TYPE.ITEM, [REWARD_TYPE.EQUIPMENT]: BAG_TYPE.EQUIPMENT, [REWARD_TYPE.COSTUME]: BAG_TYPE.COSTUME, [REWARD_TYPE.TOKEN]: BAG_TYPE.TOKEN };
+const REWARD_TABLE = {
+  [REWARD_TYPE.ITEM]: 'Item',
+  [REWARD_TYPE.EQUIPMENT]: 'Equipment',
+  [REWARD_TYPE.COSTUME]: 'Costume',
+  [REWARD_TYPE.TOKEN]: 'Token',
+  [REWARD_TYPE.SKILL]: 'Skill',
+};
+const BAG_OF_REWARD = {
+  [REWARD_TYPE.ITEM]: BAG_TYPE.ITEM,
+  [REWARD_TYPE.EQUIPMENT]: BAG_TYPE.EQUIPMENT,
+  [REWARD_TYPE.COSTUME]: BAG_TYPE.COSTUME,
+  [REWARD_TYPE.TOKEN]: BAG_TYPE.TOKEN,
+};
 
 /// Refuses a reward whose table id its table does not hold (the client would not list such a mail).
 function checkReward(tables, reward) {
@@ -23,7 +35,9 @@ function checkReward(tables, reward) {
 
 /// Puts a mail into the mailbox and returns its serial code. A personal mail names its receiver; a collective one
 /// goes to every player.
-function sendMail(store, tables, { receiverPid = 0, senderPid = 0, senderName = '', mailType, reward = null, message = '', expireDate = NEVER, target = MAIL_TARGET.PERSONAL, now = new Date() }) {
+function sendMail(store, tables, mail) {
+  const { receiverPid = 0, senderPid = 0, senderName = '', mailType, reward = null, message = '' } = mail;
+  const { expireDate = NEVER, target = MAIL_TARGET.PERSONAL, now = new Date() } = mail;
   if (!Object.values(MAIL_TYPE).includes(mailType)) refuse(INVALID, `mail type ${mailType}`);
   if (!Object.values(MAIL_TARGET).includes(target)) refuse(INVALID, `mail target ${target}`);
   if (target === MAIL_TARGET.PERSONAL && !store.player(receiverPid)) refuse(RESULT_CODE.ERR_NOT_EXIST_PLAYER, `no player ${receiverPid}`);
@@ -44,7 +58,7 @@ function sendMail(store, tables, { receiverPid = 0, senderPid = 0, senderName = 
     now.toISOString(),
     target,
   );
-  return Number(info.lastInsertRowid);
+  return exact(info.lastInsertRowid);
 }
 
 /// The mails a player may still receive: theirs and every player's, not received, not expired, oldest first.
@@ -69,7 +83,11 @@ function listMail(env) {
   const rows = openMails(store, pid, now);
   if (rows.length > 0) {
     const newest = rows[rows.length - 1].serial_code;
-    store.run('INSERT INTO mail_seen (pid, last_serial) VALUES (?, ?) ON CONFLICT (pid) DO UPDATE SET last_serial = MAX(last_serial, excluded.last_serial)', pid, newest);
+    store.run(
+      'INSERT INTO mail_seen (pid, last_serial) VALUES (?, ?) ON CONFLICT (pid) DO UPDATE SET last_serial = MAX(last_serial, excluded.last_serial)',
+      pid,
+      newest,
+    );
   }
   return { resultCode: RESULT_CODE.OK, mails: rows.map((r) => mailJson(r, pid)) };
 }
@@ -84,7 +102,9 @@ function countNewMails(env) {
 
 /// Gives one mail's reward and marks the mail received by the player.
 function takeMail(ctx, row) {
-  if (row.reward_type !== REWARD_TYPE.NONE) ctx.addReward(REWARD_EVENT_TYPE.MAX, { type: row.reward_type, idx: row.reward_idx, amount: row.reward_amount });
+  if (row.reward_type !== REWARD_TYPE.NONE) {
+    ctx.addReward(REWARD_EVENT_TYPE.MAX, { type: row.reward_type, idx: row.reward_idx, amount: row.reward_amount });
+  }
   ctx.store.run('INSERT INTO mail_receipt (serial_code, pid, received_date) VALUES (?, ?, ?)', row.serial_code, ctx.pid, ctx.now.toISOString());
 }
 
@@ -103,7 +123,14 @@ function receiveMail(env, mailTarget, serialCode) {
   takeMail(ctx, row);
   ctx.save();
   const { insertedObjects, updatedObjects, updatedPlayerProperties } = ctx.delta();
-  return { resultCode: RESULT_CODE.OK, insertedObjects, updatedObjects, updatedPlayerProperties, mailTarget: row.target, mailboxSerialCode: wireInteger(row.serial_code) };
+  return {
+    resultCode: RESULT_CODE.OK,
+    insertedObjects,
+    updatedObjects,
+    updatedPlayerProperties,
+    mailTarget: row.target,
+    mailboxSerialCode: wireInteger(row.serial_code),
+  };
 }
 
 /// "receiveAllMails": every open mail but guild invitations (taken one by one, with the join request).
@@ -145,7 +172,17 @@ function receiveCouponReward(env, code, coupons = settings().coupons) {
 
 // ---- lost rewards ----
 
-const LOST_FIELDS = ['reward_type', 'reward_attr_idx', 'reward_amount', 'level', 'option_idx_0', 'option_idx_1', 'option_idx_2', 'option_idx_3', 'tradeable'];
+const LOST_FIELDS = [
+  'reward_type',
+  'reward_attr_idx',
+  'reward_amount',
+  'level',
+  'option_idx_0',
+  'option_idx_1',
+  'option_idx_2',
+  'option_idx_3',
+  'tradeable',
+];
 
 /// Keeps a reward the player could not be given, with the entry values it would have had.
 function addLostReward(store, pid, lost, now = new Date()) {
@@ -161,7 +198,8 @@ function addLostReward(store, pid, lost, now = new Date()) {
 function recoverLost(env, lost) {
   const { store, tables, pid, now } = env;
   if (LOST_FIELDS.some((f) => lost[f] === null || lost[f] === undefined)) refuse(INVALID, 'the nine reward fields');
-  const row = store.get(`SELECT * FROM lost_reward WHERE pid = ? AND ${LOST_FIELDS.map((f) => `${f} = ?`).join(' AND ')} ORDER BY id LIMIT 1`, pid, ...LOST_FIELDS.map((f) => lost[f]));
+  const match = LOST_FIELDS.map((f) => `${f} = ?`).join(' AND ');
+  const row = store.get(`SELECT * FROM lost_reward WHERE pid = ? AND ${match} ORDER BY id LIMIT 1`, pid, ...LOST_FIELDS.map((f) => lost[f]));
   if (!row) refuse(RESULT_CODE.ERR_NOT_EXIST, `no lost reward ${JSON.stringify(lost)}`);
   store.run('DELETE FROM lost_reward WHERE id = ?', row.id);
   const ctx = new EconomyContext(store, tables, pid, now);
@@ -188,7 +226,12 @@ function recoverLost(env, lost) {
 /// "recoverLostReward": the reward back, with the deltas under the "...List" keys of this reply.
 function recoverLostReward(env, lost) {
   const d = recoverLost(env, lost).delta();
-  return { resultCode: RESULT_CODE.OK, insertedObjectList: d.insertedObjects, updatedObjectList: d.updatedObjects, updatedPlayerPropertyList: d.updatedPlayerProperties };
+  return {
+    resultCode: RESULT_CODE.OK,
+    insertedObjectList: d.insertedObjects,
+    updatedObjectList: d.updatedObjects,
+    updatedPlayerPropertyList: d.updatedPlayerProperties,
+  };
 }
 
 /// "recoverLostRewardManually": the same recovery, answered with the result code only (the caller pushes

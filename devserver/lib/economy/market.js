@@ -108,7 +108,9 @@ function goodsOf(row, tradeable) {
 function unregisterGoodsFromMarket(env, serialCode) {
   const { store, tables, pid, now } = env;
   const row = listing(store, serialCode);
-  if (!row || row.pid !== pid || row.state !== MARKET_STATE.SALE) refuse(RESULT_CODE.ERR_NOT_EXIST, `no listing ${serialCode} of player ${pid} on sale`);
+  if (!row || row.pid !== pid || row.state !== MARKET_STATE.SALE) {
+    refuse(RESULT_CODE.ERR_NOT_EXIST, `no listing ${serialCode} of player ${pid} on sale`);
+  }
   const ctx = new EconomyContext(store, tables, pid, now);
   ctx.addGoods(goodsOf(row, row.tradeable));
   store.run('DELETE FROM market WHERE serial_code = ?', row.serial_code);
@@ -140,13 +142,15 @@ function marketGoodsList(store, { attrIdx, level, page, countPerPage, sortRevers
   const totalPage = Math.ceil(n / per);
   const shown = totalPage === 0 ? 0 : Math.min(Math.max(page || 1, 1), totalPage);
   const order = sortReverse === 1 ? 'price DESC' : 'price ASC';
-  const rows = shown === 0 ? [] : store.all(`SELECT * FROM market WHERE ${where} ORDER BY ${order}, serial_code LIMIT ? OFFSET ?`, MARKET_STATE.SALE, attrIdx, level, per, (shown - 1) * per);
+  const sql = `SELECT * FROM market WHERE ${where} ORDER BY ${order}, serial_code LIMIT ? OFFSET ?`;
+  const rows = shown === 0 ? [] : store.all(sql, MARKET_STATE.SALE, attrIdx, level, per, (shown - 1) * per);
   return { attrIdx, level, marketObjectList: rows.map(listingJson), page: shown, totalPage };
 }
 
 /// "getMyMarketGoodsList": the player's listings on sale.
 function myMarketGoods(store, pid) {
-  return { marketObjectList: store.all('SELECT * FROM market WHERE pid = ? AND state = ? ORDER BY serial_code', pid, MARKET_STATE.SALE).map(listingJson) };
+  const rows = store.all('SELECT * FROM market WHERE pid = ? AND state = ? ORDER BY serial_code', pid, MARKET_STATE.SALE);
+  return { marketObjectList: rows.map(listingJson) };
 }
 
 /// "getMyMarketGoodsSoldList": the player's sold listings whose gold is not collected yet.
@@ -169,7 +173,14 @@ function buyMarketGoods(env, serialCode) {
   ctx.addField('gold', -row.price, false);
   const tradeable = row.goods_type === GOODS_TYPE.ITEM ? row.tradeable : Math.max(0, row.tradeable - 1);
   const goods = ctx.addGoods(goodsOf(row, tradeable));
-  store.run('UPDATE market SET state = ?, buyer_pid = ?, buyer_name = ?, sell_date = ? WHERE serial_code = ?', MARKET_STATE.SOLD, pid, ctx.player.name, now.toISOString(), row.serial_code);
+  store.run(
+    'UPDATE market SET state = ?, buyer_pid = ?, buyer_name = ?, sell_date = ? WHERE serial_code = ?',
+    MARKET_STATE.SOLD,
+    pid,
+    ctx.player.name,
+    now.toISOString(),
+    row.serial_code,
+  );
   ctx.save();
   const { insertedObjects, updatedObjects } = ctx.delta();
   return {
@@ -186,12 +197,19 @@ function buyMarketGoods(env, serialCode) {
 function bringSaleGold(env, serialCode) {
   const { store, tables, pid, now } = env;
   const row = listing(store, serialCode);
-  if (!row || row.pid !== pid || row.state !== MARKET_STATE.SOLD || row.collected_date) refuse(RESULT_CODE.ERR_NOT_EXIST, `no uncollected sale ${serialCode} of player ${pid}`);
+  if (!row || row.pid !== pid || row.state !== MARKET_STATE.SOLD || row.collected_date) {
+    refuse(RESULT_CODE.ERR_NOT_EXIST, `no uncollected sale ${serialCode} of player ${pid}`);
+  }
   const ctx = new EconomyContext(store, tables, pid, now);
   ctx.addField('gold', row.price, false);
   store.run('UPDATE market SET collected_date = ? WHERE serial_code = ?', now.toISOString(), row.serial_code);
   ctx.save();
-  return { resultCode: RESULT_CODE.OK, marketSerialCode: wireInteger(row.serial_code), updatedGold: wireInteger(ctx.player.gold), addGold: row.price };
+  return {
+    resultCode: RESULT_CODE.OK,
+    marketSerialCode: wireInteger(row.serial_code),
+    updatedGold: wireInteger(ctx.player.gold),
+    addGold: row.price,
+  };
 }
 
 module.exports = {

@@ -12,7 +12,12 @@ function checkType(type) {
 /// Counts `count` more notifications of a type for a player (what writes a guest book entry or gives a like calls).
 function addNotification(store, pid, type, count = 1) {
   checkType(type);
-  store.run('INSERT INTO notification (pid, type, count) VALUES (?, ?, ?) ON CONFLICT (pid, type) DO UPDATE SET count = count + excluded.count', pid, type, count);
+  store.run(
+    'INSERT INTO notification (pid, type, count) VALUES (?, ?, ?) ON CONFLICT (pid, type) DO UPDATE SET count = count + excluded.count',
+    pid,
+    type,
+    count,
+  );
 }
 
 /// "getNotifications": the counters above 0.

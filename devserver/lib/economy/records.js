@@ -13,7 +13,12 @@ const { int, rowOf, rewardsOf, costsOf } = require('./tables');
 const INVALID = RESULT_CODE.ERR_INVALID_PARAMETER;
 const MAX_ENHANCE_LEVEL = 5;
 const MAX_CARD_LEVEL = 5;
-const MASTERY_STEPS = [null, { level: 25, column: 'mastery_25_reward_list' }, { level: 50, column: 'mastery_50_reward_list' }, { level: 100, column: 'mastery_100_reward_list' }];
+const MASTERY_STEPS = [
+  null,
+  { level: 25, column: 'mastery_25_reward_list' },
+  { level: 50, column: 'mastery_50_reward_list' },
+  { level: 100, column: 'mastery_100_reward_list' },
+];
 
 /// The destiny value the client reads for an action at the player's present save count (the one before the
 /// action's own record): position ((pid mod 10000) + save count + offset + 1) mod 10000 + 1.
@@ -54,7 +59,8 @@ function resourceBoxReward(ctx, itemRow) {
   if (type === undefined || !Number.isSafeInteger(hours)) refuse(INVALID, `resource box parameter "${itemRow.param}"`);
   const stage = lastClearedStage(ctx);
   if (stage === 0) refuse(RESULT_CODE.ERR_NOT_EXIST, 'no cleared stage');
-  const income = rewardsOf(rowOf(ctx.tables, 'IdleCommonReward', 'stage_idx', stage), 'reward_list', 'IdleCommonReward').find((r) => r.type === type);
+  const incomes = rewardsOf(rowOf(ctx.tables, 'IdleCommonReward', 'stage_idx', stage), 'reward_list', 'IdleCommonReward');
+  const income = incomes.find((r) => r.type === type);
   if (!income) refuse(RESULT_CODE.ERR_NOT_EXIST, `stage ${stage} has no idle income of type ${type}`);
   return { ...income, amount: amounts.mul32(amounts.mul32(income.amount, hours), 60) };
 }
@@ -99,7 +105,9 @@ const RULES = {
   // The whole stack of the card leaves the bag and the card is registered at level 1.
   ACQUIRE_MONSTER_CARD(ctx, v) {
     itemOfType(ctx, v.ItemIdx, 'MONSTER_CARD');
-    if (ctx.list('monster_card').some((c) => c.attr_idx === v.ItemIdx)) refuse(RESULT_CODE.ERR_ALREADY_EXIST, `card ${v.ItemIdx} is registered`);
+    if (ctx.list('monster_card').some((c) => c.attr_idx === v.ItemIdx)) {
+      refuse(RESULT_CODE.ERR_ALREADY_EXIST, `card ${v.ItemIdx} is registered`);
+    }
     ctx.removeEntry(firstItem(ctx, v.ItemIdx));
     ctx.insert('monster_card', { attr_idx: v.ItemIdx, level: 1 });
   },
@@ -115,7 +123,8 @@ const RULES = {
       const row = ctx.tables.find('MonsterCardEnhanceCost', 'idx', next);
       if (row) {
         const copies = firstItem(ctx, v.ItemIdx);
-        if (!copies || copies.amount < int(row, 'card_amount')) refuse(RESULT_CODE.ERR_NO_ITEM, `${int(row, 'card_amount')} copies of card ${v.ItemIdx} needed`);
+        const needed = int(row, 'card_amount');
+        if (!copies || copies.amount < needed) refuse(RESULT_CODE.ERR_NO_ITEM, `${needed} copies of card ${v.ItemIdx} needed`);
         const price = costsOf(row, 'cost_list', 'MonsterCardEnhanceCost');
         ctx.requireCosts(price);
         ctx.takeStacks(BAG_TYPE.ITEM, v.ItemIdx, int(row, 'card_amount'));

@@ -1,7 +1,7 @@
 // The economy's own tables in the run folder's database, made on first use by each server process.
 'use strict';
 
-const OPTIONS = 'option_idx_0 INTEGER NOT NULL DEFAULT 0, option_idx_1 INTEGER NOT NULL DEFAULT 0, option_idx_2 INTEGER NOT NULL DEFAULT 0, option_idx_3 INTEGER NOT NULL DEFAULT 0';
+const OPTIONS = [0, 1, 2, 3].map((k) => `option_idx_${k} INTEGER NOT NULL DEFAULT 0`).join(', ');
 
 // Mails, listings and stored goods number their rows from bases of their own, so their serial codes are told apart
 // from bag entries' at a glance; AUTOINCREMENT never gives a code twice.
@@ -53,7 +53,12 @@ function ensureSchema(store) {
   store.transaction(() => {
     for (const sql of SCHEMA) store.db.exec(sql);
     for (const [name, base] of Object.entries(SERIAL_BASES)) {
-      store.run('INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?)', name, base, name);
+      store.run(
+        'INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?)',
+        name,
+        base,
+        name,
+      );
     }
   });
   ready.add(store);

@@ -42,7 +42,9 @@ function settings() {
     const economy = readJson(economyFile);
     const couponFile = path.join(DATA_DIR, 'coupons.json');
     const minutes = Number(economy.idleRewardPackMinutes);
-    if (!Number.isSafeInteger(minutes) || minutes < 1) throw new Error(`${economyFile}: idleRewardPackMinutes must be a whole number of minutes`);
+    if (!Number.isSafeInteger(minutes) || minutes < 1) {
+      throw new Error(`${economyFile}: idleRewardPackMinutes must be a whole number of minutes`);
+    }
     cached = {
       dailyFreeReward: rewardCell(economy.dailyFreeReward, `${economyFile} dailyFreeReward`),
       idleRewardPackMinutes: minutes,

@@ -66,7 +66,8 @@ function buyShopProduct(env, productIdx) {
   ctx.payCosts(costsOf(row, 'cost_list', 'ShopProduct'), false);
   ctx.addRewards(REWARD_EVENT_TYPE.MAX, rewardsOf(row, 'reward_list', 'ShopProduct'));
   store.run(
-    'INSERT INTO shop_sold (pid, product_idx, period, count) VALUES (?, ?, ?, 1) ON CONFLICT (pid, product_idx, period) DO UPDATE SET count = count + 1',
+    `INSERT INTO shop_sold (pid, product_idx, period, count) VALUES (?, ?, ?, 1)
+     ON CONFLICT (pid, product_idx, period) DO UPDATE SET count = count + 1`,
     pid,
     productIdx,
     period,

@@ -85,7 +85,8 @@ function putGoodsToStorage(env, goodsType, serialCode, amount) {
 function bringGoodsFromStorage(env, storageSerialCode, amount) {
   const { store, tables, pid, now } = env;
   const ctx = new EconomyContext(store, tables, pid, now);
-  const row = storageSerialCode === null ? null : store.get('SELECT * FROM storage WHERE serial_code = ? AND uid = ?', storageSerialCode, ctx.player.uid);
+  const sql = 'SELECT * FROM storage WHERE serial_code = ? AND uid = ?';
+  const row = storageSerialCode === null ? null : store.get(sql, storageSerialCode, ctx.player.uid);
   if (!row) refuse(RESULT_CODE.ERR_NOT_EXIST, `no stored goods ${storageSerialCode}`);
   checkAmount(amount, row.goods_amount, row.goods_type !== GOODS_TYPE.ITEM);
   ctx.addGoods({

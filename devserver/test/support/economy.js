@@ -36,7 +36,13 @@ function bagOf(full) {
 /// The stored snapshot holds what the reply described: its inserted and updated bag entries as sent, none of its
 /// deleted ones, and the player fields of its property list at the values sent.
 function assertStored(full, reply, keys = {}) {
-  const k = { inserted: 'insertedObjects', updated: 'updatedObjects', deleted: 'deletedObjects', properties: 'updatedPlayerProperties', ...keys };
+  const k = {
+    inserted: 'insertedObjects',
+    updated: 'updatedObjects',
+    deleted: 'deletedObjects',
+    properties: 'updatedPlayerProperties',
+    ...keys,
+  };
   const bag = bagOf(full);
   for (const e of [...(reply[k.inserted] || []), ...(reply[k.updated] || [])]) {
     if (e._type !== BAG_KIND) continue;

@@ -4,6 +4,7 @@
 const { guard } = require('../../../../lib/guard');
 const { intField } = require('../../../../lib/sessionUtil');
 const { RESULT_CODE } = require('../../../../lib/protocol');
+const { wireInteger } = require('../../../../lib/netRecords');
 const { answer } = require('../../../../lib/economy/service');
 const mail = require('../../../../lib/economy/mail');
 const { addNotification } = require('../../../../lib/economy/notifications');
@@ -34,7 +35,7 @@ EconomyDevHandler.prototype.sendMail = function (msg, session, next) {
       target,
       now,
     });
-    return { resultCode: RESULT_CODE.OK, serialCode };
+    return { resultCode: RESULT_CODE.OK, serialCode: wireInteger(serialCode) };
   });
 };
 

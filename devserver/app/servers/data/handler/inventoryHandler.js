@@ -31,7 +31,9 @@ function lostOf(msg) {
 }
 
 InventoryHandler.prototype.registerGoodsToMarket = function (msg, session, next) {
-  answer(this.app, session, next, (env) => market.registerGoodsToMarket(env, idField(msg, 'serialCode'), amountField(msg, 'price'), intField(msg, 'amount')));
+  answer(this.app, session, next, (env) =>
+    market.registerGoodsToMarket(env, idField(msg, 'serialCode'), amountField(msg, 'price'), intField(msg, 'amount')),
+  );
 };
 
 InventoryHandler.prototype.unregisterGoodsFromMarket = function (msg, session, next) {

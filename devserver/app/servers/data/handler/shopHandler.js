@@ -19,5 +19,8 @@ ShopHandler.prototype.buyShopProduct = function (msg, session, next) {
 };
 
 ShopHandler.prototype.getSoldCount = function (msg, session, next) {
-  answer(this.app, session, next, ({ store, tables, pid, now }) => ({ resultCode: RESULT_CODE.OK, soldCountList: soldCounts(store, tables, pid, now) }));
+  answer(this.app, session, next, ({ store, tables, pid, now }) => ({
+    resultCode: RESULT_CODE.OK,
+    soldCountList: soldCounts(store, tables, pid, now),
+  }));
 };

@@ -18,7 +18,9 @@ StorageHandler.prototype.listStorage = function (msg, session, next) {
 };
 
 StorageHandler.prototype.putGoodsToStorage = function (msg, session, next) {
-  answer(this.app, session, next, (env) => storage.putGoodsToStorage(env, intField(msg, 'goodsType'), idField(msg, 'serialCode'), intField(msg, 'amount')));
+  answer(this.app, session, next, (env) =>
+    storage.putGoodsToStorage(env, intField(msg, 'goodsType'), idField(msg, 'serialCode'), intField(msg, 'amount')),
+  );
 };
 
 StorageHandler.prototype.bringGoodsFromStorage = function (msg, session, next) {
