@@ -34,8 +34,9 @@ app.configure('development|production', 'connector', () => {
 });
 
 // Every server keeps its state in the run folder's database: the connector accounts, the data server players,
-// the others the social side. All but the connector read the game's tables; the data server also the record
-// cipher's keys. The connector follows its sessions for the presence of the social side.
+// the center server the market, the others the social side. All but the connector read the game's tables; the
+// data server also the record cipher's keys. The connector follows its sessions for the presence of the social
+// side.
 app.configure('development|production', 'connector|data|center|chat|guild|room', () => {
   app.set('store', socialSchema.ensure(new Store(runDir)));
 });

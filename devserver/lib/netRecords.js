@@ -90,6 +90,13 @@ const RECORDS = {
     tile_gimmick_17:i32 tile_gimmick_18:i32 tile_gimmick_19:i32 tile_gimmick_20:i32 tile_gimmick_21:i32
     tile_gimmick_22:i32 tile_gimmick_23:i32 tile_gimmick_24:i32 tile_gimmick_25:i32 relic_list:text
     all_clear:i32`),
+  NetMarketData: record(28, `serial_code:i64 pid:i64 name:text state:i32 buyer_pid:i64 buyer_name:text goods_type:i32
+    goods_serial_code:i64 goods_amount:i32 goods_attr_idx:i32 goods_level:i32 option_idx_0:i32 option_idx_1:i32
+    option_idx_2:i32 option_idx_3:i32 price:i32 tradeable:i32 reg_date:date sell_date:date`),
+  NetMailboxData: record(27, `serial_code:i64 receiver_pid:i64 sender_pid:i64 sender_name:text mail_type:i32 reward_type:i32
+    reward_idx:i32 reward_amount:i32 message:text expire_date:date received:i32 received_date:date reg_date:date
+    target:i32`),
+  NetMarketCategoryInfo: record(null, `attrIdx:i32 level:i32 lowPrice:i64 count:i32`),
   NetChatInfo: record(null, `channelName:text channelIndex:i32 sequenceId:i32 type:i32 uid:i64 pid:i64 name:text
     portrait_idx:i32 picture:text message:text regDate:date guild_name:text guild_mark:i32`),
   NetGamePlayerInfo: record(null, `uid:i64 pid:i64 name:text level:i32 guild_name:text guild_mark:i32 job_idx:i32 position:i32

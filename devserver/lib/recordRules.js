@@ -261,13 +261,16 @@ const RULES = {
   UPDATE_WEEKLY_QUEST: weekly.update,
   COMPLETE_WEEKLY_QUEST: weekly.complete,
   REWARD_WEEKLY_QUEST: weekly.reward,
+
+  // The economy's kinds (enhancement, boxes, monster cards, masteries); each names the player context it runs on.
+  ...require('./economy/records').RULES,
 };
 
 /// Applies one decoded record to its player inside the caller's transaction. Returns the bag entries it made
 /// and whether the kind has a rule (false: stored only). Throws RuleError when the record is refused.
 function applyRecord(store, tables, record, now = new Date()) {
   const rule = RULES[record.name];
-  const ctx = new PlayerContext(store, tables, record.pid, now);
+  const ctx = new ((rule && rule.context) || PlayerContext)(store, tables, record.pid, now);
   if (rule) rule(ctx, record.values);
   ctx.player.save_count = record.saveCount;
   ctx.save();

@@ -64,6 +64,8 @@ const SCHEMA = [
      body BLOB NOT NULL, applied INTEGER NOT NULL, result TEXT NOT NULL, received TEXT NOT NULL, PRIMARY KEY (pid, save_count))`,
   `CREATE TABLE IF NOT EXISTS refused_records (id INTEGER PRIMARY KEY, pid INTEGER NOT NULL, save_count INTEGER NOT NULL,
      kind INTEGER NOT NULL, body BLOB NOT NULL, result_code INTEGER NOT NULL, received TEXT NOT NULL)`,
+  // The last serial code each serial list gave out, so a code is never given again once its row is deleted.
+  'CREATE TABLE IF NOT EXISTS serial_counters (name TEXT PRIMARY KEY, last INTEGER NOT NULL)',
 ];
 
 // Integers come back as BigInt so 64-bit values stay exact; those a JS number holds exactly become numbers.
@@ -229,12 +231,19 @@ class Store {
   insert(table, row) {
     const def = LISTS[table];
     const values = pick(def.record, row);
-    if (def.serial) {
-      values.serial_code = this.get(`SELECT COALESCE(MAX(serial_code), ?) + 1 AS s FROM ${table}`, FIRST_SERIAL - 1).s;
-    }
+    if (def.serial) values.serial_code = this.nextSerial(table);
     const cols = Object.keys(values);
     const info = this.run(`INSERT INTO ${table} (${cols.join(', ')}) VALUES (${cols.map(() => '?').join(', ')})`, ...cols.map((c) => values[c]));
     return { _rowid: def.serial ? values.serial_code : normalize({ id: info.lastInsertRowid }).id, ...values };
+  }
+
+  /// The next serial code of a serial list: above every code it holds and every code it ever gave out.
+  nextSerial(table) {
+    const held = this.get(`SELECT COALESCE(MAX(serial_code), ?) AS s FROM ${table}`, FIRST_SERIAL - 1).s;
+    const given = this.get('SELECT last FROM serial_counters WHERE name = ?', table);
+    const next = BigInt(given && given.last > held ? given.last : held) + 1n;
+    this.run('INSERT INTO serial_counters (name, last) VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET last = excluded.last', table, next);
+    return normalize({ s: next }).s;
   }
 
   /// Writes back a row read by `list` (or returned by `insert`).

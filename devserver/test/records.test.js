@@ -186,9 +186,9 @@ test('the record header is checked: versions, player, length and kind', async (t
 test('kinds without a rule are stored and acknowledged', () => {
   withPlayer({}, (h) => {
     const before = h.player();
-    ok(h.send('ENHANCE_MONSTER_CARD', { ItemIdx: 401, count: 2 }));
+    ok(h.send('REWARD_BATTLE_PASS', { BattlePassIdx: 1, Step: 1, IsPayReward: 0 }));
     const [stored] = h.store.records(h.pid);
-    assert.deepStrictEqual([stored.kind, stored.applied], [32, 0]);
+    assert.deepStrictEqual([stored.kind, stored.applied], [10, 0]);
     assert.deepStrictEqual({ ...h.player(), save_count: 0 }, { ...before, save_count: 0 });
   });
 });

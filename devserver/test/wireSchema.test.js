@@ -22,14 +22,20 @@ function fieldLists(files) {
 
 const CPP_TYPES = { int32_t: 'i32', int64_t: 'i64', 'std::string': 'text', DateTime: 'date' };
 
+// Records the server already sends whose client declaration comes with the client's economy requests. Once the
+// client declares one, it must leave this list, and its fields are checked like the others'.
+const NOT_YET_IN_CLIENT = new Set(['NetMarketData', 'NetMailboxData', 'NetMarketCategoryInfo']);
+
 test('every server record has the fields of the client record of the same name, in the same order', () => {
-  const headers = ['NetBagData', 'NetPlayerData', 'NetProgressData', 'NetSocialData', 'NetInfoRecords'].map((h) => `net/data/${h}.h`);
+  const headers = fs.readdirSync(path.join(SOURCE, 'net/data')).filter((f) => f.endsWith('.h')).map((h) => `net/data/${h}`);
   const { text, expand } = fieldLists(headers);
   const client = {};
   for (const m of text.matchAll(/^NET_(KIND|PLAIN)_RECORD\((\w+), (\w+)\)/gm)) {
     client[m[2]] = { kind: m[1] === 'KIND', fields: expand(m[3]).map((f) => `${f.name}:${CPP_TYPES[f.type]}`) };
   }
+  for (const name of NOT_YET_IN_CLIENT) assert.ok(!client[name], `the client declares ${name} now: take it off the list`);
   for (const [name, record] of Object.entries(RECORDS)) {
+    if (NOT_YET_IN_CLIENT.has(name)) continue;
     assert.ok(client[name], `the client has no record ${name}`);
     assert.deepStrictEqual(record.fields.map((f) => `${f.name}:${f.type}`), client[name].fields, name);
     assert.strictEqual(record.kind !== null, client[name].kind, `${name}: kind record or plain`);

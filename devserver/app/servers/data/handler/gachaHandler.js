@@ -1,7 +1,9 @@
-// "getFreeGachaCount": the free draws each gacha banner gives a day. No draw is counted yet, so every banner
-// with free draws offers all of them.
+// Gacha requests: a draw, and the free draws each banner has left today.
 'use strict';
 const { guard } = require('../../../../lib/guard');
+const { intField } = require('../../../../lib/sessionUtil');
+const { answer } = require('../../../../lib/economy/service');
+const { gacha, freeCounts } = require('../../../../lib/economy/gacha');
 
 module.exports = function (app) {
   return guard(new GachaHandler(app), 'gachaHandler');
@@ -13,10 +15,12 @@ function GachaHandler(app) {
 
 // The reply has no result code: the client reads the list from any reply.
 GachaHandler.prototype.getFreeGachaCount = function (msg, session, next) {
-  const freeGachaCountList = this.app
-    .get('tables')
-    .rows('Gacha')
-    .filter((row) => Number(row.daily_free) > 0)
-    .map((row) => ({ first: Number(row.idx), second: Number(row.daily_free) }));
-  next(null, { freeGachaCountList });
+  answer(this.app, session, next, ({ store, tables, pid, now }) => ({ freeGachaCountList: freeCounts(store, tables, pid, now) }), {
+    needsPlayer: false,
+    failure: () => ({ freeGachaCountList: [] }),
+  });
+};
+
+GachaHandler.prototype.gacha = function (msg, session, next) {
+  answer(this.app, session, next, (env) => gacha(env, intField(msg, 'gacha_idx'), intField(msg, 'free')));
 };

@@ -1,5 +1,6 @@
 // The player requests of the login chain and of the profile: the account's players, creating and loading one,
-// the full snapshot, name and gender changes, and the account's sanctions.
+// the full snapshot (a new UTC day first zeroes the day counters), name and gender changes, the account's
+// sanctions, and the notification counters.
 'use strict';
 const { guard } = require('../../../../lib/guard');
 const { toJson } = require('../../../../lib/netRecords');
@@ -7,6 +8,9 @@ const { createPlayer, wornEntries, snapshot } = require('../../../../lib/players
 const { RuleError } = require('../../../../lib/playerRules');
 const { accountOf, playerOf, keep, intField } = require('../../../../lib/sessionUtil');
 const { RESULT_CODE } = require('../../../../lib/protocol');
+const { startDay, startStoredDay } = require('../../../../lib/dayStart');
+const { answer: answerEconomy } = require('../../../../lib/economy/service');
+const notifications = require('../../../../lib/economy/notifications');
 
 const NAME_CHANGE_PRICE = 250;
 const NEVER_CHANGED_BEFORE = Date.UTC(2020, 0, 1);
@@ -74,6 +78,7 @@ PlayerHandler.prototype.loadPlayer = function (msg, session, next) {
     if (!player || player.uid !== uid) return null;
     player.last_login_date = now;
     player.last_login_version = session.get('version') || 0;
+    startDay(player, now);
     store.savePlayer(player);
     const udid = intField(msg, 'udid', -Number.MAX_SAFE_INTEGER, Number.MAX_SAFE_INTEGER);
     store.updateAccount(uid, { last_pid: pid, ...(udid !== null ? { last_udid: udid } : {}) });
@@ -90,7 +95,13 @@ PlayerHandler.prototype.getFullPlayerData = function (msg, session, next) {
   const pid = playerOf(session);
   if (!pid) return fail(next, accountOf(session) ? RESULT_CODE.ERR_DATA_NOT_LOADED : RESULT_CODE.ERR_NO_UID);
   const store = this.app.get('store');
-  next(null, store.transaction(() => snapshot(store, pid)));
+  next(
+    null,
+    store.transaction(() => {
+      startStoredDay(store, pid);
+      return snapshot(store, pid);
+    }),
+  );
 };
 
 // A name of 2 to 8 characters, not blank, without Hangul jamo and without a word of the word filter table.
@@ -142,4 +153,12 @@ PlayerHandler.prototype.changePlayerGender = function (msg, session, next) {
 PlayerHandler.prototype.getSanctionList = function (msg, session, next) {
   if (!accountOf(session)) return fail(next, RESULT_CODE.ERR_NO_UID);
   next(null, { resultCode: RESULT_CODE.OK, sanctionList: [] });
+};
+
+PlayerHandler.prototype.getNotifications = function (msg, session, next) {
+  answerEconomy(this.app, session, next, (env) => notifications.getNotifications(env));
+};
+
+PlayerHandler.prototype.removeNotification = function (msg, session, next) {
+  answerEconomy(this.app, session, next, (env) => notifications.removeNotification(env, intField(msg, 'type')));
 };
