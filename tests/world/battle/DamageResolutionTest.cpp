@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ struct ResolutionCase {
     int32_t attackerHpAfter, targetHpAfter;
     bool knockedBack;
 };
+void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.name; }
 
 class Resolution : public DamageTest, public ::testing::WithParamInterface<ResolutionCase> {};
 
@@ -168,6 +170,7 @@ struct ApplicationCase {
     bool hit, death;
     std::string number;
 };
+void PrintTo(const ApplicationCase& c, std::ostream* os) { *os << c.name; }
 
 class Application : public DamageTest, public ::testing::WithParamInterface<ApplicationCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ struct LadderCase {
     int32_t runningAfter;
     bool toast;
 };
+void PrintTo(const LadderCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusalLadder : public SkillActivationTest, public ::testing::WithParamInterface<LadderCase> {};
 
