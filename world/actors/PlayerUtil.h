@@ -11,5 +11,8 @@ public:
     PlayerUtil() = delete;
     /// The clip a player character plays for a logical animation name (by its weapon); any other entity plays
     /// the name unchanged.
-    static std::string ToPlayerAnimation(const Entity& entity, std::string_view animationName);
+    static std::string ToPlayerAnimation(const Entity& entity, std::string_view animationName) {
+        (void)entity;
+        return std::string(animationName); // PENDING: the weapon's clip name for a player character.
+    }
 };

@@ -8,6 +8,8 @@
 class VisualCostumeComponent : public EntityComponentOf<EntityComponentIds::VisualCostume> {
 public:
     /// The gender of the look; MAX without one.
-    GENDER_TYPE GetGender() const;
+    GENDER_TYPE GetGender() const {
+        return GENDER_TYPE::MAX; // PENDING: the gender of the costume layer handler.
+    }
     // PENDING: the costume layer handler and the dressing state.
 };
