@@ -26,7 +26,8 @@ float SkillAnimationPlayer::AnimationDuration(int32_t index) const {
     if (!Skeleton || !Skeleton->GetSkeletonData() || !SkillAnimationData) return 0;
     const auto& entries = SkillAnimationData->animations;
     if (index < 0 || static_cast<size_t>(index) >= entries.size()) return 0;
-    const auto animation = Skeleton->GetSkeletonData()->FindAnimation(entries[static_cast<size_t>(index)].AnimationName);
+    const auto animation =
+        Skeleton->GetSkeletonData()->FindAnimation(entries[static_cast<size_t>(index)].AnimationName);
     return animation ? animation->Duration() : 0;
 }
 

@@ -44,7 +44,8 @@ void SkillHandlerComponent::AddToggleSkill(int32_t skillId, uint32_t skillGuid) 
     ToggleSkills.emplace_back(skillId, skillGuid);
 }
 
-std::optional<SkillHandlerComponent::SkillToggleInfo> SkillHandlerComponent::FindSkillToggleInfo(int32_t skillId) const {
+std::optional<SkillHandlerComponent::SkillToggleInfo> SkillHandlerComponent::FindSkillToggleInfo(
+    int32_t skillId) const {
     auto it = FindById(ToggleSkills, skillId);
     if (it == ToggleSkills.end()) return std::nullopt;
     return *it;

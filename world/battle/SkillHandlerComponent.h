@@ -26,7 +26,8 @@ public:
 
         CooldownInfo() = default;
         /// A cooldown of `tick` ticks, all of them left.
-        CooldownInfo(int32_t skillId, int32_t tick) : SkillId(skillId), CurrentCooldownTick(tick), MaxCooldownTick(tick) {}
+        CooldownInfo(int32_t skillId, int32_t tick)
+            : SkillId(skillId), CurrentCooldownTick(tick), MaxCooldownTick(tick) {}
         /// One tick of cooldown passes.
         void AddTick() { --CurrentCooldownTick; }
         bool operator==(const CooldownInfo&) const = default;

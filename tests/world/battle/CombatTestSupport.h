@@ -42,7 +42,9 @@
 namespace combat_test {
 
 /// The skill table row of the fixture tables.
-inline const SkillTable_SkillData& SkillRow(int32_t id) { return TableManager::Instance().SkillTableData()->FindData(id); }
+inline const SkillTable_SkillData& SkillRow(int32_t id) {
+    return TableManager::Instance().SkillTableData()->FindData(id);
+}
 
 /// Hands out the queued rolls in order (the top of the range once they run out: no critical, no lucky hit) and
 /// records each range asked.
@@ -211,17 +213,17 @@ private:
     // Keys of the test's own observers (removed with the bus at teardown).
     void Observe() {
         GameEventManager& bus = GameEventManager::Instance();
-        bus.AddObserver<EffectActiveEvent>(ObserverKey::Of(this, 1), EffectActiveEvent::TypedNotifyCallback(
-            [this](EffectActiveEvent& e) {
-                log.lines.push_back("effect " + std::to_string(e.EffectNode ? e.EffectNode->EffectIdx : -1) + " " +
-                                    std::to_string(e.EntityGuid) + ">" + std::to_string(static_cast<int32_t>(e.TargetGuid)) +
-                                    " lv" + std::to_string(e.Level) + (e.IsPassive ? " passive" : "") + " g" +
-                                    std::to_string(e.SkillGuid));
+        bus.AddObserver<EffectActiveEvent>(
+            ObserverKey::Of(this, 1), EffectActiveEvent::TypedNotifyCallback([this](EffectActiveEvent& e) {
+                log.lines.push_back(
+                    "effect " + std::to_string(e.EffectNode ? e.EffectNode->EffectIdx : -1) + " " +
+                    std::to_string(e.EntityGuid) + ">" + std::to_string(static_cast<int32_t>(e.TargetGuid)) + " lv" +
+                    std::to_string(e.Level) + (e.IsPassive ? " passive" : "") + " g" + std::to_string(e.SkillGuid));
             }));
-        bus.AddObserver<ActorDamageEvent>(ObserverKey::Of(this, 2), ActorDamageEvent::TypedNotifyCallback(
-            [this](ActorDamageEvent& e) {
-                log.lines.push_back("damage " + std::to_string(e.AttackedTarget) + ">" + std::to_string(e.DamagedTarget) +
-                                    " " + std::to_string(e.DamageValue) + " t" +
+        bus.AddObserver<ActorDamageEvent>(
+            ObserverKey::Of(this, 2), ActorDamageEvent::TypedNotifyCallback([this](ActorDamageEvent& e) {
+                log.lines.push_back("damage " + std::to_string(e.AttackedTarget) + ">" +
+                                    std::to_string(e.DamagedTarget) + " " + std::to_string(e.DamageValue) + " t" +
                                     std::to_string(static_cast<int32_t>(e.DamageType)));
             }));
         bus.AddObserver<UiDamageEvent>(ObserverKey::Of(this, 3), UiDamageEvent::TypedNotifyCallback(
@@ -235,18 +237,21 @@ private:
                                     std::to_string(e.MaxHp) + " mp" + std::to_string(e.Mp) + "/" +
                                     std::to_string(e.MaxMp));
             }));
-        bus.AddObserver<SkillToggleEvent>(ObserverKey::Of(this, 5), SkillToggleEvent::TypedNotifyCallback(
-            [this](SkillToggleEvent& e) {
+        bus.AddObserver<SkillToggleEvent>(
+            ObserverKey::Of(this, 5), SkillToggleEvent::TypedNotifyCallback([this](SkillToggleEvent& e) {
                 log.lines.push_back("toggle " + std::to_string(e.EntityGuid) + " " + std::to_string(e.SkillId) +
-                                    (e.Enable ? " on" : " off") + " g" + std::to_string(static_cast<int32_t>(e.SkillGuid)));
+                                    (e.Enable ? " on" : " off") + " g" +
+                                    std::to_string(static_cast<int32_t>(e.SkillGuid)));
             }));
-        bus.AddObserver<UiChangeSkillCooldownEvent>(ObserverKey::Of(this, 6), UiChangeSkillCooldownEvent::TypedNotifyCallback(
-            [this](UiChangeSkillCooldownEvent& e) {
+        bus.AddObserver<UiChangeSkillCooldownEvent>(
+            ObserverKey::Of(this, 6),
+            UiChangeSkillCooldownEvent::TypedNotifyCallback([this](UiChangeSkillCooldownEvent& e) {
                 log.lines.push_back("cooldown " + std::to_string(e.SkillId) + " " +
                                     std::to_string(e.CurrentCooldownTick) + "/" + std::to_string(e.MaxCooldownTick));
             }));
-        bus.AddObserver<UiChangeSkillToggleEvent>(ObserverKey::Of(this, 7), UiChangeSkillToggleEvent::TypedNotifyCallback(
-            [this](UiChangeSkillToggleEvent& e) {
+        bus.AddObserver<UiChangeSkillToggleEvent>(
+            ObserverKey::Of(this, 7),
+            UiChangeSkillToggleEvent::TypedNotifyCallback([this](UiChangeSkillToggleEvent& e) {
                 log.lines.push_back("ui toggle " + std::to_string(e.SkillId) + (e.IsOn ? " on" : " off"));
             }));
     }

@@ -48,7 +48,8 @@ TEST_F(SkillUseTest, ACooldownOfThreeTicksEndsAtTheThirdPassAndThePlayerSeesTwoO
     }
     EXPECT_FALSE(Slots(player).IsCooldown(110));
     EXPECT_FALSE(Slots(opponent).IsCooldown(110));
-    EXPECT_EQ(log.Of("cooldown"), (std::vector<std::string>{"cooldown 110 2/3", "cooldown 110 1/3", "cooldown 110 0/3"}))
+    EXPECT_EQ(log.Of("cooldown"),
+              (std::vector<std::string>{"cooldown 110 2/3", "cooldown 110 1/3", "cooldown 110 0/3"}))
         << "the local player's only, the expired one included";
     log.lines.clear();
     Request(player->Guid(), 110);

@@ -216,7 +216,8 @@ TEST_F(SkillActivationTest, EnemyTargetsAreGatheredAtTheEventFrameFrontFirstWith
     Tick(); // the sort pass orders team B: 200, 250, 400
     Request(caster->Guid(), 101);
     Tick();
-    EXPECT_EQ(log.Of("effect"), std::vector<std::string>{"effect 201 0>" + std::to_string(near->Guid()) + " lv1 g10000"})
+    EXPECT_EQ(log.Of("effect"),
+              std::vector<std::string>{"effect 201 0>" + std::to_string(near->Guid()) + " lv1 g10000"})
         << "the dead one is skipped, the one at 400 is out of reach (300) and ends the walk";
     EXPECT_EQ(HpOf(near), 0);
     EXPECT_EQ(HpOf(far), 1000);

@@ -68,7 +68,9 @@ TEST_F(TargetingTest, EachTeamIsOrderedFromItsFrontLineBack) {
     EXPECT_EQ(Order(TEAM_TYPE::A), (std::vector<uint32_t>{aTie->Guid(), a100->Guid()}));
 }
 
-ColliderTag Tag(const Entity* e, COLLIDER_TYPE type) { return ColliderTag(e->Guid(), type, type == COLLIDER_TYPE::DETECT); }
+ColliderTag Tag(const Entity* e, COLLIDER_TYPE type) {
+    return ColliderTag(e->Guid(), type, type == COLLIDER_TYPE::DETECT);
+}
 
 TEST_F(TargetingTest, ASearchTakesOnlyEnemiesAndEndsAtTheNextPass) {
     Entity* searcher = Fighter(TEAM_TYPE::A, 0);
