@@ -3,7 +3,17 @@
 
 #include "world/ecs/EntityComponent.h"
 
-/// Pooled; resets itself in OnAdd.
+struct SkillTable_SkillData;
+
+/// Set by the actor factories; the table row outlives every world.
 class AttackComponent : public EntityComponentOf<EntityComponentIds::Attack> {
-    // PENDING: the basic-attack skill row and its targets.
+public:
+    /// The basic-attack skill row, or nullptr.
+    const SkillTable_SkillData* AttackSkill = nullptr;
+
+    void SetAttackSkill(const SkillTable_SkillData* skill) { AttackSkill = skill; }
+    void Reuse() override {
+        EntityComponentOf::Reuse();
+        AttackSkill = nullptr;
+    }
 };

@@ -3,7 +3,5 @@
 
 #include "world/ecs/EntityComponent.h"
 
-/// Pooled; resets itself in OnAdd.
-class AutoSkillComponent : public EntityComponentOf<EntityComponentIds::AutoSkill> {
-    // PENDING: the automatic skill use settings.
-};
+/// No data; arena players and raid members carry it for their whole life.
+class AutoSkillComponent : public EntityComponentOf<EntityComponentIds::AutoSkill> {};

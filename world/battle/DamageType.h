@@ -10,4 +10,6 @@ enum class DAMAGE_TYPE : int32_t {
     HP_RECOVERY = 3,
     MP_RECOVERY = 4,
     MISS = 5,
+    /// No hit yet (a new hit reaction).
+    MAX = 6,
 };

@@ -105,6 +105,8 @@ public:
 
     /// The world rules' random source, render clock and animation clock.
     IRandomSource& GetRandom() const { return *_random; }
+    /// What the world shows on the screens; null when nothing is installed.
+    WorldNotices* GetNotices() const { return _notices.get(); }
     engine::IClock& RenderClock() const;
     engine::IClock& AnimationClock() const;
     /// The run-long counter of ability guids the worlds share.

@@ -33,6 +33,9 @@ public:
     void SetMessage(std::string_view message, std::string_view title) override {
         calls.push_back("message " + std::string(message) + " / " + std::string(title));
     }
+    void SetSimpleMessage(std::string_view message, float duration) override {
+        calls.push_back("toast " + std::string(message) + " / " + std::to_string(duration));
+    }
     void BeginLoading() override { calls.push_back("begin"); }
     void EndLoading() override { calls.push_back("end"); }
     void OpenLobbyUi(LOBBY_TAB tab) override { calls.push_back("lobby " + std::to_string(static_cast<int>(tab))); }
