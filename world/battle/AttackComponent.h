@@ -3,7 +3,14 @@
 
 #include "world/ecs/EntityComponent.h"
 
+struct SkillTable_SkillData;
+
 /// Pooled; resets itself in OnAdd.
 class AttackComponent : public EntityComponentOf<EntityComponentIds::Attack> {
-    // PENDING: the basic-attack skill row and its targets.
+public:
+    /// The basic-attack skill row, or nullptr.
+    const SkillTable_SkillData* AttackSkill = nullptr;
+
+    void SetAttackSkill(const SkillTable_SkillData* skill) { AttackSkill = skill; }
+    // PENDING: the reset of a reused component.
 };
