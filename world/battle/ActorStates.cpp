@@ -66,7 +66,8 @@ void ActorIdleState::BeginState() {
 void ActorIdleState::UpdateState() {
     Entity* entity = GetEntity();
     if (_delayDelta > _delayTick && !entity->HasComponent<KnockbackComponent>())
-        if (auto* states = entity->GetComponent<StateComponent>()) StateExtensions::ChangeState(*states, ACTOR_STATE_TYPE::MOVE);
+        if (auto* states = entity->GetComponent<StateComponent>())
+            StateExtensions::ChangeState(*states, ACTOR_STATE_TYPE::MOVE);
     ++_delayDelta;
 }
 
@@ -84,7 +85,8 @@ void ActorMoveState::SetMove() {
     if (!move) {
         move = entity->AddComponent<TerrainMoveComponent>();
         if (!move) return;
-        if (const auto* transform = entity->GetComponent<TransformComponent>()) move->SetDirection(transform->Direction());
+        if (const auto* transform = entity->GetComponent<TransformComponent>())
+            move->SetDirection(transform->Direction());
     }
     if (auto* stats = entity->GetComponent<StatComponent>(); stats && stats->Stats)
         move->SetSpeedRatio(stats->Stats->FindStat(STAT_TYPE::MOVE_SPEED).Value());

@@ -85,7 +85,8 @@ void BaseBuff::Update() {
 
 void BaseBuff::Destroy() {
     // A removal still pending must not reach the pooled object's next use.
-    if (!DelayActionManager::IsNull()) DelayActionManager::Instance().RemoveDelayAction(DelayActionKey::Of(this, kRemoveBuffAction));
+    if (!DelayActionManager::IsNull())
+        DelayActionManager::Instance().RemoveDelayAction(DelayActionKey::Of(this, kRemoveBuffAction));
     if (HasIcon())
         GameEventManager::Instance()
             .GetGameEvent<UiRemoveBuffIconEvent>()

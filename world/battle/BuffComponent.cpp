@@ -22,7 +22,8 @@ void Erase(std::vector<BaseBuff*>& list, const BaseBuff* buff) {
 
 std::vector<BaseBuff*>* BuffComponent::TypeList(BUFF_TYPE type) {
     const auto index = static_cast<int32_t>(type);
-    return index >= 0 && static_cast<size_t>(index) < TypeCount ? &_buffDictionary[static_cast<size_t>(index)] : nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= TypeCount) return nullptr;
+    return &_buffDictionary[static_cast<size_t>(index)];
 }
 
 const std::vector<BaseBuff*>* BuffComponent::TypeList(BUFF_TYPE type) const {

@@ -42,6 +42,9 @@ public:
     /// The live buffs of class T, in order of addition.
     template <class T>
     std::vector<T*> GetBuffs() const;
+    /// The same selection for an interface T, typed as buffs.
+    template <class T>
+    std::vector<BaseBuff*> GetBuffsAtInterface() const;
     /// Every live buff, in order of addition (the update order).
     const std::vector<BaseBuff*>& Buffs() const { return _buffList; }
     const std::vector<BaseBuff*>& PassiveBuffs() const { return _passiveBuffList; }
@@ -69,5 +72,13 @@ std::vector<T*> BuffComponent::GetBuffs() const {
     std::vector<T*> found;
     for (BaseBuff* buff : _buffList)
         if (auto* typed = dynamic_cast<T*>(buff)) found.push_back(typed);
+    return found;
+}
+
+template <class T>
+std::vector<BaseBuff*> BuffComponent::GetBuffsAtInterface() const {
+    std::vector<BaseBuff*> found;
+    for (BaseBuff* buff : _buffList)
+        if (dynamic_cast<T*>(buff)) found.push_back(buff);
     return found;
 }

@@ -43,8 +43,10 @@ void GrabSystem::Update(Entity& entity) {
         const int64_t diff = int64_t{pullerTransform->Position().x} - position.x;
         int64_t step = grab->GrabSpeed;
         const bool facing = transform->Direction() == DIRECTION_TYPE::RIGHT;
-        if ((facing && diff > 0) || (!facing && diff < 0))
-            step = std::min({step, diff < 0 ? -diff : diff, int64_t{TerrainMoveSystem::CalculateFrontDistance(entity)}});
+        if ((facing && diff > 0) || (!facing && diff < 0)) {
+            const int64_t room = TerrainMoveSystem::CalculateFrontDistance(entity);
+            step = std::min({step, diff < 0 ? -diff : diff, room});
+        }
         const int64_t x = position.x + (diff < 0 ? -step : step);
         transform->SetPosition(static_cast<int32_t>(std::clamp<int64_t>(x, std::numeric_limits<int32_t>::min(),
                                                                         std::numeric_limits<int32_t>::max())),

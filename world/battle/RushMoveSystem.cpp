@@ -39,7 +39,8 @@ void PlaceInFront(Entity& enemy, const BattleTargetComponent& enemyTarget, const
     auto* transform = enemy.GetComponent<TransformComponent>();
     if (!transform) return;
     const int64_t gap = int64_t{enemyTarget.RadiusSize} + rusherTarget.RadiusSize;
-    const int64_t x = rusher.Direction() == DIRECTION_TYPE::RIGHT ? rusher.Position().x + gap : rusher.Position().x - gap;
+    const int64_t x = rusher.Direction() == DIRECTION_TYPE::RIGHT ? rusher.Position().x + gap
+                                                                  : rusher.Position().x - gap;
     transform->SetPosition(Clamp32(x), 0);
 }
 
@@ -90,7 +91,8 @@ void RushMoveSystem::UpdateRushMove(Entity& entity) {
         transform->SetPosition(Clamp32(x), transform->Position().y);
     }
 
-    if (!_battleTargetSortSystem) _battleTargetSortSystem = GetContexts().GetSystems().GetSystem<BattleTargetSortSystem>();
+    if (!_battleTargetSortSystem)
+        _battleTargetSortSystem = GetContexts().GetSystems().GetSystem<BattleTargetSortSystem>();
     const auto* team = entity.GetComponent<TeamComponent>();
     if (_battleTargetSortSystem && team) {
         const auto* rusherTarget = entity.GetComponent<BattleTargetComponent>();

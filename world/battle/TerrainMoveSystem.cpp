@@ -77,8 +77,8 @@ void TerrainMoveSystem::Move(Entity& entity) {
         if (!move->IsMoveable()) return;
     }
     if (move->SpeedRatio <= 0) return;
-    const int64_t step =
-        int64_t{move->MoveDeltaRatio} + (move->Direction == DIRECTION_TYPE::RIGHT ? move->SpeedRatio : -int64_t{move->SpeedRatio});
+    const int64_t speed = move->Direction == DIRECTION_TYPE::RIGHT ? move->SpeedRatio : -int64_t{move->SpeedRatio};
+    const int64_t step = int64_t{move->MoveDeltaRatio} + speed;
     // The remainder keeps the sign of the step, the whole units truncate toward zero.
     move->MoveDeltaRatio = static_cast<int32_t>(step % 10000);
     const Vector2Int position = transform->Position();

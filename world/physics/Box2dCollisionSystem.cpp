@@ -44,7 +44,8 @@ void Box2dCollisionSystem::OnRemoveEntity(Entity& entity) {
 }
 
 void Box2dCollisionSystem::RemoveBody(Box2DComponent& component) {
-    if (_physicsWorld && _physicsWorld->IsValid(component.PhysicsBody)) _physicsWorld->RemoveBody(component.PhysicsBody);
+    if (_physicsWorld && _physicsWorld->IsValid(component.PhysicsBody))
+        _physicsWorld->RemoveBody(component.PhysicsBody);
     for (auto& [shape, tag] : component._shapes) ReleaseTag(tag);
     component._shapes.clear();
     component.PhysicsBody = {};
@@ -77,7 +78,8 @@ void Box2dCollisionSystem::Sync(Entity& entity) {
     const engine::Vector2 placed = _physicsWorld->Position(id);
     const engine::Vector2 target = ToVector(body.Position);
     if (!(placed == target)) {
-        _physicsWorld->SetTransform(id, target, CustomMath::RoundDetailToFourthDecimalPoint(body.Angle * kDegreeToRadian));
+        const float radians = CustomMath::RoundDetailToFourthDecimalPoint(body.Angle * kDegreeToRadian);
+        _physicsWorld->SetTransform(id, target, radians);
         if (!_physicsWorld->IsAwake(id)) _physicsWorld->SetAwake(id, true);
     } else if (body._isAutoSleeping) {
         if (_physicsWorld->IsAwake(id)) _physicsWorld->SetAwake(id, false);

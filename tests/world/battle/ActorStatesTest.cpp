@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "../CombatTestSupport.h"
+#include "../BattleWorldSupport.h"
 #include "data/tables/SkillTables.h"
 #include "world/battle/AttackComponent.h"
 #include "world/battle/BattleTargetComponent.h"
@@ -22,12 +22,12 @@ namespace {
 
 using A = ACTOR_STATE_TYPE;
 using Pause = TerrainMoveComponent::PAUSE_TYPE;
-using combat_test::ActorDef;
+using battle_world::ActorDef;
 
-class ActorStatesTest : public combat_test::CombatTest {
+class ActorStatesTest : public battle_world::BattleWorldTest {
 protected:
     void SetUp() override {
-        CombatTest::SetUp();
+        BattleWorldTest::SetUp();
         System<StateMachineSystem>();
     }
     Entity* Actor(ActorDef def = {}) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../../data/LogCapture.h"
-#include "../CombatTestSupport.h"
+#include "../BattleWorldSupport.h"
 #include "data/tables/SkillTables.h"
 #include "world/battle/AbilityComponent.h"
 #include "world/battle/BaseBuff.h"
@@ -22,7 +22,7 @@
 namespace {
 
 using Pause = TerrainMoveComponent::PAUSE_TYPE;
-using combat_test::ActorDef;
+using battle_world::ActorDef;
 
 /// Script nodes naming the fixture's effect rows.
 SkillNode Node(int32_t effectIdx) {
@@ -31,25 +31,25 @@ SkillNode Node(int32_t effectIdx) {
     return node;
 }
 
-class BuffTest : public combat_test::CombatTest {
+class BuffTest : public battle_world::BattleWorldTest {
 protected:
     void SetUp() override {
-        CombatTest::SetUp();
+        BattleWorldTest::SetUp();
         System<BuffSystem>();
         GameEventManager& bus = GameEventManager::Instance();
-        bus.AddObserver<UiAddBuffIconEvent>(ObserverKey::Of(this, 1), UiAddBuffIconEvent::TypedNotifyCallback([this](auto& e) {
-            icons.push_back("+" + std::to_string(e.BuffId) + " " + e.IconName + (e.IsBuff ? " buff" : " debuff"));
-        }));
-        bus.AddObserver<UiRemoveBuffIconEvent>(ObserverKey::Of(this, 2), UiRemoveBuffIconEvent::TypedNotifyCallback([this](auto& e) {
-            icons.push_back("-" + std::to_string(e.BuffId));
-        }));
+        bus.AddObserver<UiAddBuffIconEvent>(
+            ObserverKey::Of(this, 1), UiAddBuffIconEvent::TypedNotifyCallback([this](auto& e) {
+                icons.push_back("+" + std::to_string(e.BuffId) + " " + e.IconName + (e.IsBuff ? " buff" : " debuff"));
+            }));
+        bus.AddObserver<UiRemoveBuffIconEvent>(
+            ObserverKey::Of(this, 2), UiRemoveBuffIconEvent::TypedNotifyCallback(
+                                          [this](auto& e) { icons.push_back("-" + std::to_string(e.BuffId)); }));
         bus.AddObserver<UiDamageEvent>(ObserverKey::Of(this, 3), UiDamageEvent::TypedNotifyCallback([this](auto& e) {
             numbers.push_back({e.DamageValue, e.DamageType});
         }));
         target = MakeActor({.x = 1000});
         caster = MakeActor({.team = TEAM_TYPE::B, .x = 0});
-        for (int32_t idx : {2001, 2002, 2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010, 2011, 2012, 2013, 2014, 2015, 2016})
-            nodes.emplace(idx, Node(idx));
+        for (int32_t idx = 2001; idx <= 2018; ++idx) nodes.emplace(idx, Node(idx));
     }
     BaseBuff* Add(int32_t idx, Entity* on = nullptr, bool passive = false, uint32_t skillGuid = 0xFFFFFFFFu) {
         auto* buffs = (on ? on : target)->GetComponent<BuffComponent>();

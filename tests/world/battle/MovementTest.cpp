@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "../CombatTestSupport.h"
+#include "../BattleWorldSupport.h"
 #include "world/battle/GrabComponent.h"
 #include "world/battle/GrabSystem.h"
 #include "world/battle/KnockbackComponent.h"
@@ -16,9 +16,9 @@
 namespace {
 
 using Pause = TerrainMoveComponent::PAUSE_TYPE;
-using combat_test::ActorDef;
+using battle_world::ActorDef;
 
-class MovementTest : public combat_test::CombatTest {
+class MovementTest : public battle_world::BattleWorldTest {
 protected:
     /// An actor with terrain movement (no states) walking `direction` at `speed`.
     Entity* Walker(int32_t x, DIRECTION_TYPE direction, int32_t speed) {
@@ -130,10 +130,11 @@ TEST_P(KnockbackPath, PushesBackwardsAlongThePathScaledByTheValueOnePointPerTick
 
 // The knockback path is (1000, 0), (2000, 0), (3000, 0); the slide path (5000, 0), (10000, 0). A point of 1000 at
 // value 300 is 1000 x 0.0001 x 300 = 29.999998 in float, a step of 30.
-INSTANTIATE_TEST_SUITE_P(Cases, KnockbackPath,
-                         ::testing::Values(KnockCase{"FacingLeftGoesRight", DIRECTION_TYPE::LEFT, 300, {530, 560, 590}},
-                                           KnockCase{"FacingRightGoesLeft", DIRECTION_TYPE::RIGHT, 300, {470, 440, 410}},
-                                           KnockCase{"ASlide", DIRECTION_TYPE::RIGHT, 100, {450, 400}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KnockbackPath,
+    ::testing::Values(KnockCase{"FacingLeftGoesRight", DIRECTION_TYPE::LEFT, 300, {530, 560, 590}},
+                      KnockCase{"FacingRightGoesLeft", DIRECTION_TYPE::RIGHT, 300, {470, 440, 410}},
+                      KnockCase{"ASlide", DIRECTION_TYPE::RIGHT, 100, {450, 400}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MovementTest, TheKnockbackStepSetsYToItsOwnDifference) {

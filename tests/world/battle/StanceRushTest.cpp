@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "../CombatTestSupport.h"
+#include "../BattleWorldSupport.h"
 #include "data/tables/SkillTables.h"
 #include "world/battle/BaseStance.h"
 #include "world/battle/RushMoveComponent.h"
@@ -19,10 +19,10 @@ namespace {
 
 using Pause = TerrainMoveComponent::PAUSE_TYPE;
 
-class StanceTest : public combat_test::CombatTest {
+class StanceTest : public battle_world::BattleWorldTest {
 protected:
     void SetUp() override {
-        CombatTest::SetUp();
+        BattleWorldTest::SetUp();
         System<StanceSystem>();
         System<RushMoveSystem>();
     }
@@ -36,7 +36,10 @@ protected:
     }
     static void Begin(Entity& e, int32_t stanceIdx) {
         e.AddComponent<SkillActiveComponent>();
-        e.AddComponent<StanceComponent>()->SetStance(TableManager::Instance().SkillStanceTableData()->FindData(stanceIdx));
+        e.AddComponent<StanceComponent>()->SetStance(Row(stanceIdx));
+    }
+    static const SkillStanceTable_SkillStanceData& Row(int32_t idx) {
+        return TableManager::Instance().SkillStanceTableData()->FindData(idx);
     }
     static bool Immune(const Entity& e, IMMUNE_TYPE type) {
         return e.GetComponent<StatComponent>()->GetImmune(type).IsImmun();
@@ -115,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StanceEnds,
 
 TEST_F(StanceTest, ANewStanceEndsTheOneStillRunning) {
     Entity* e = Rusher(0, DIRECTION_TYPE::RIGHT);
-    e->GetComponent<StanceComponent>()->SetStance(TableManager::Instance().SkillStanceTableData()->FindData(1));
+    e->GetComponent<StanceComponent>()->SetStance(Row(1));
     e->RemoveComponent<SkillActiveComponent>();
     EXPECT_FALSE(Immune(*e, IMMUNE_TYPE::HIT)) << "one immunity per running stance, not one per stance begun";
 }

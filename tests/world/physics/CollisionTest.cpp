@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../CombatTestSupport.h"
+#include "../BattleWorldSupport.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "world/events/CollisionEvents.h"
 #include "world/physics/Box2DComponent.h"
@@ -22,10 +22,10 @@ constexpr std::array<ENTITY_TYPE, 4> kHitTargets{ENTITY_TYPE::ACTOR_PLAYER, ENTI
 /// The colliders the game makes, as the factories make them.
 enum class Kind { PLAYER, MONSTER, PROJECTILE, AREA, SEARCH };
 
-class CollisionTest : public combat_test::CombatTest {
+class CollisionTest : public battle_world::BattleWorldTest {
 protected:
     void SetUp() override {
-        CombatTest::SetUp();
+        BattleWorldTest::SetUp();
         physics = &System<Box2dCollisionSystem>();
         GameEventManager& bus = GameEventManager::Instance();
         bus.AddObserver<CollisionEvent>(ObserverKey::Of(this, 1), CollisionEvent::TypedNotifyCallback([this](auto& e) {
@@ -58,9 +58,13 @@ protected:
         switch (kind) {
         case Kind::PLAYER:
         case Kind::MONSTER: body->AddCircleCollider(type, COLLIDER_TYPE::HIT, radius, 0, radius, false); break;
-        case Kind::PROJECTILE: body->AddCircleCollider(type, COLLIDER_TYPE::HIT, radius, 0, 0, kHitTargets, false); break;
+        case Kind::PROJECTILE:
+            body->AddCircleCollider(type, COLLIDER_TYPE::HIT, radius, 0, 0, kHitTargets, false);
+            break;
         case Kind::AREA: body->AddCircleCollider(type, COLLIDER_TYPE::DETECT, radius, 0, 0, false); break;
-        case Kind::SEARCH: body->AddCircleCollider(type, COLLIDER_TYPE::DETECT, 3 * radius, 0, 150, kHitTargets, true); break;
+        case Kind::SEARCH:
+            body->AddCircleCollider(type, COLLIDER_TYPE::DETECT, 3 * radius, 0, 150, kHitTargets, true);
+            break;
         }
         return e;
     }

@@ -2,19 +2,19 @@
 // and the placed transform read back by gameplay (bone points of a mirrored character).
 #include <gtest/gtest.h>
 
-#include "../CombatTestSupport.h"
+#include "../BattleWorldSupport.h"
 #include "engine/anim/Skeleton.h"
 #include "world/view/RenderSystem.h"
 #include "world/view/UnitConversion.h"
 
 namespace {
 
-using combat_test::ActorDef;
+using battle_world::ActorDef;
 
-class RenderTest : public combat_test::CombatTest {
+class RenderTest : public battle_world::BattleWorldTest {
 protected:
     void SetUp() override {
-        CombatTest::SetUp();
+        BattleWorldTest::SetUp();
         render = &System<RenderSystem>();
     }
     Entity* Placed(int32_t x, bool interpolate) {
@@ -30,7 +30,9 @@ protected:
         static_cast<IEntitySystem&>(*render).Execute();
         render->SetInterpolate(false);
     }
-    static engine::Vector3 Scene(const Entity& e) { return e.GetComponent<RenderComponent>()->ThisTransform->Position(); }
+    static engine::Vector3 Scene(const Entity& e) {
+        return e.GetComponent<RenderComponent>()->ThisTransform->Position();
+    }
     RenderSystem* render = nullptr;
 };
 

@@ -2,17 +2,17 @@
 // clock's gaps, tints, and cached lookups.
 #include <gtest/gtest.h>
 
-#include "../CombatTestSupport.h"
+#include "../BattleWorldSupport.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
 #include "world/view/SpineAnimationSystem.h"
 
 namespace {
 
-class SkeletonTest : public combat_test::CombatTest {
+class SkeletonTest : public battle_world::BattleWorldTest {
 protected:
     void SetUp() override {
-        CombatTest::SetUp();
+        BattleWorldTest::SetUp();
         actor = MakeActor({.states = false});
         skeleton = SkeletonOf(*actor);
         ASSERT_TRUE(skeleton);

@@ -1,5 +1,5 @@
-// Test support of the combat rules: a bare world over the combat fixture tables, the driver's clocks and paths,
-// hand-built actors with the eight actor states, and skeleton objects over the fixture skeleton.
+// Test support of the battle rules: a bare world over the battle-world fixture tables, the driver's clocks and
+// paths, hand-built actors with the eight actor states, and skeleton objects over the fixture skeleton.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -38,9 +38,11 @@
 #include "world/view/SkeletonController.h"
 #include "world/view/SpineComponent.h"
 
-namespace combat_test {
+namespace battle_world {
 
-inline std::filesystem::path FixtureRoot() { return std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/fixtures/combat"; }
+inline std::filesystem::path FixtureRoot() {
+    return std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/fixtures/battle_world";
+}
 
 /// The fixture skeleton (idle 1 s, run 0.8 s, attack 1 s, dead 1.5 s, victory 2 s; a "fire" bone), a fresh copy.
 inline engine::SkeletonDataPtr FighterData() {
@@ -67,9 +69,9 @@ struct ActorDef {
     bool skeleton = true;
 };
 
-/// A running Application with the combat tables, a driver on manual render and animation clocks with the four
+/// A running Application with the battle-world tables, a driver on manual render and animation clocks with the four
 /// paths, the delayed actions initialised, and a bare world (contexts) whose systems the test creates.
-class CombatTest : public ::testing::Test {
+class BattleWorldTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         AssetBundleManager::SetUseBundles(false);
@@ -79,7 +81,7 @@ protected:
 
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
-                 ("combat_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("battle_world_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         engine::DataFolders::SetBase(folder);
         TableManager::Instance().Initialize();
@@ -180,4 +182,4 @@ protected:
     std::unique_ptr<EcsContexts> contexts;
 };
 
-} // namespace combat_test
+} // namespace battle_world
