@@ -32,6 +32,12 @@ engine::Vector3 ScenePosition(const Entity& target) {
     return render ? render->Position : engine::Vector3{};
 }
 
+/// The interrupting stun requests ignore the state orders, so they must not reach a corpse.
+bool IsDead(const Entity& target) {
+    const auto* info = target.GetComponent<InfoComponent>();
+    return info && info->IsDead();
+}
+
 DIRECTION_TYPE Facing(const Entity& target) {
     const auto* transform = target.GetComponent<TransformComponent>();
     return transform ? transform->Direction() : DIRECTION_TYPE::RIGHT;
@@ -83,7 +89,8 @@ void HoldMoveBuff::Destroy() {
 void StunBuff::Create(uint32_t targetGuid, uint32_t castingGuid, const SkillNode& skillNode, int32_t level) {
     BaseBuff::Create(targetGuid, castingGuid, skillNode, level);
     Entity* target = FindTarget();
-    if (auto* states = target ? target->GetComponent<StateComponent>() : nullptr)
+    if (!target || IsDead(*target)) return;
+    if (auto* states = target->GetComponent<StateComponent>())
         StateExtensions::ChangeState(*states, ACTOR_STATE_TYPE::STUN, true);
 }
 
@@ -92,7 +99,7 @@ void StunBuff::Destroy() {
     Entity* target = FindTarget();
     if (!target) return;
     // A stun that outlives its target's death must not bring the corpse back to idle (and so to walking).
-    if (const auto* info = target->GetComponent<InfoComponent>(); info && info->IsDead()) return;
+    if (IsDead(*target)) return;
     if (auto* states = target->GetComponent<StateComponent>())
         StateExtensions::ChangeState(*states, ACTOR_STATE_TYPE::IDLE, true);
 }

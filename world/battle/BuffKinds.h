@@ -89,7 +89,7 @@ public:
     void Destroy() override;
 };
 
-/// STUN forced at creation; IDLE forced at the end, unless the target died meanwhile.
+/// STUN forced at creation; IDLE forced at the end. A dead target is asked for neither.
 class StunBuff final : public BaseBuff {
 public:
     void Create(uint32_t targetGuid, uint32_t castingGuid, const SkillNode& skillNode, int32_t level) override;

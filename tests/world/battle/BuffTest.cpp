@@ -204,7 +204,10 @@ TEST_F(BuffTest, AStunTakesOverAtOnceAndGivesIdleBackUnlessTheActorDied) {
     Request(*victim, ACTOR_STATE_TYPE::DEATH);
     Ticks(32);
     EXPECT_EQ(State(*victim), ACTOR_STATE_TYPE::DEATH) << "a corpse is not brought back to idle";
-    EXPECT_FALSE(victim->GetComponent<StateComponent>()->NextState == static_cast<int32_t>(ACTOR_STATE_TYPE::IDLE));
+    EXPECT_NE(victim->GetComponent<StateComponent>()->NextState, static_cast<int32_t>(ACTOR_STATE_TYPE::IDLE));
+    Add(2008, victim);
+    Tick();
+    EXPECT_EQ(State(*victim), ACTOR_STATE_TYPE::DEATH) << "nor stunned out of its death";
 }
 
 struct TeleportCase {
