@@ -1,7 +1,22 @@
-// KnockbackComponent: the push's path and progress.
+// KnockbackComponent: choosing the path.
 #include "world/battle/KnockbackComponent.h"
 
 void KnockbackComponent::SetKnockbackValue(int32_t value) {
-    (void)value;
-    // PENDING: store the value, restart the path, SLIDE up to 200 and KNOCKBACK above.
+    KnockbackValue = value;
+    DeltaTick = 0;
+    PathType = value <= MaxSlideValue ? PATH_TYPE::SLIDE : PATH_TYPE::KNOCKBACK;
+}
+
+void KnockbackComponent::SetHomerun() {
+    PathType = PATH_TYPE::HOMERUN;
+    KnockbackValue = 1500;
+    DeltaTick = 0;
+}
+
+void KnockbackComponent::Reuse() {
+    EntityComponentOf::Reuse();
+    KnockbackValue = 0;
+    DeltaTick = 0;
+    PathType = PATH_TYPE::KNOCKBACK;
+    PrevPosition = {};
 }

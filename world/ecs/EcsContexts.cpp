@@ -4,6 +4,7 @@
 #include "world/actors/MonsterContext.h"
 #include "world/actors/PetContext.h"
 #include "world/actors/PlayerContext.h"
+#include "world/battle/BuffFactory.h"
 #include "world/battle/SkillContext.h"
 #include "world/ecs/Components.h"
 #include "world/ecs/Entities.h"
@@ -27,7 +28,8 @@ EcsContexts::EcsContexts()
       _projectile(std::make_unique<ProjectileContext>(*this)),
       _areaEffect(std::make_unique<AreaEffectContext>(*this)),
       _visualEffect(std::make_unique<VisualEffectContext>(*this)),
-      _skill(std::make_unique<SkillContext>(*this)) {}
+      _skill(std::make_unique<SkillContext>(*this)),
+      _buffFactory(std::make_unique<BuffFactory>(*this)) {}
 
 EcsContexts::~EcsContexts() = default;
 

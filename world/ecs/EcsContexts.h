@@ -10,6 +10,7 @@
 #include "world/ecs/WorldPool.h"
 
 class AreaEffectContext;
+class BuffFactory;
 class BuildingContext;
 class Components;
 class Entities;
@@ -25,7 +26,8 @@ class VisualEffectContext;
 
 /// Owned by its EntityWorld and dropped when the world is cleared; everything pooled in a world comes from its
 /// pool and dies with it. Built in this order: pool, group cache, entities, components, systems, then the
-/// factories Player, Monster, Pet, Npc, Building, Projectile, AreaEffect, VisualEffect, Skill.
+/// factories Player, Monster, Pet, Npc, Building, Projectile, AreaEffect, VisualEffect, Skill, and the buff
+/// factory (whose buff numbering therefore restarts with every world).
 class EcsContexts {
 public:
     /// First ability guid of a run (ability guids are unique for the run, never reset).
@@ -58,6 +60,7 @@ public:
     AreaEffectContext& AreaEffect() { return *_areaEffect; }
     VisualEffectContext& VisualEffect() { return *_visualEffect; }
     SkillContext& Skill() { return *_skill; }
+    BuffFactory& GetBuffFactory() { return *_buffFactory; }
 
     /// The next ability guid of the run. The world driver points the contexts at its run-long counter; a
     /// world made without one counts on its own from DEFAULT_ABILITY_GUID.
@@ -80,6 +83,7 @@ private:
     std::unique_ptr<AreaEffectContext> _areaEffect;
     std::unique_ptr<VisualEffectContext> _visualEffect;
     std::unique_ptr<SkillContext> _skill;
+    std::unique_ptr<BuffFactory> _buffFactory;
     uint32_t _ownAbilityGuid = DEFAULT_ABILITY_GUID;
     uint32_t* _abilityGuidCounter = &_ownAbilityGuid;
     uint32_t _groupCount = 0;

@@ -86,7 +86,7 @@ EntityWorld::~EntityWorld() = default;
 void EntityWorld::Initialize() {
     _contexts = std::make_unique<EcsContexts>();
     _currentTick = 0;
-    BuffFactory::Reset();
+    _contexts->GetBuffFactory().Reset();
 }
 
 void EntityWorld::Create() { CreateSystem(); }

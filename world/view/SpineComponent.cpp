@@ -1,7 +1,19 @@
-// SpineComponent: the entity's controller.
+// SpineComponent: taking a controller over and giving it back.
 #include "world/view/SpineComponent.h"
 
-SkeletonController* SpineComponent::Skeleton() const {
-    // PENDING: the controller on the entity's scene object, assigned by its factory.
-    return nullptr;
+#include "world/view/SkeletonController.h"
+
+void SpineComponent::SetSkeleton(SkeletonController* controller) {
+    _skeletonController = controller;
+    if (controller) controller->Initialize();
+}
+
+void SpineComponent::OnRemove() {
+    if (SkeletonController* controller = _skeletonController.Get()) controller->Clear();
+    _skeletonController.Reset();
+}
+
+void SpineComponent::Reuse() {
+    EntityComponentOf::Reuse();
+    _skeletonController.Reset();
 }
