@@ -119,8 +119,11 @@ protected:
         return contexts->GetSystems().CreateSystem<T>();
     }
 
+    /// The world actors are made in: the test's own contexts unless `world` points elsewhere.
+    EcsContexts& Ctx() { return world ? *world : *contexts; }
+
     Entity* MakeActor(const ActorDef& def = {}) {
-        Entity* e = contexts->GetEntities().CreateEntity();
+        Entity* e = Ctx().GetEntities().CreateEntity();
         auto* info = e->AddComponent<InfoComponent>();
         info->SetEntityType(def.type);
         info->SetTableId(def.tableId);
@@ -180,6 +183,7 @@ protected:
     std::shared_ptr<engine::testing::ManualClock> animationClock = std::make_shared<engine::testing::ManualClock>();
     std::filesystem::path folder;
     std::unique_ptr<EcsContexts> contexts;
+    EcsContexts* world = nullptr;
 };
 
 } // namespace battle_world

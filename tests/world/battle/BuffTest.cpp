@@ -49,7 +49,7 @@ protected:
         }));
         target = MakeActor({.x = 1000});
         caster = MakeActor({.team = TEAM_TYPE::B, .x = 0});
-        for (int32_t idx = 2001; idx <= 2018; ++idx) nodes.emplace(idx, Node(idx));
+        for (int32_t idx = 2001; idx <= 2019; ++idx) nodes.emplace(idx, Node(idx));
     }
     BaseBuff* Add(int32_t idx, Entity* on = nullptr, bool passive = false, uint32_t skillGuid = 0xFFFFFFFFu) {
         auto* buffs = (on ? on : target)->GetComponent<BuffComponent>();
@@ -278,6 +278,53 @@ TEST_F(BuffTest, BuffGuidsStartOverInEveryWorld) {
     EcsContexts next;
     EXPECT_EQ(next.GetBuffFactory().NextBuffGuid(), BuffFactory::DEFAULT_BUFF_GUID);
     EXPECT_EQ(contexts->GetBuffFactory().NextBuffGuid(), BuffFactory::DEFAULT_BUFF_GUID + 2);
+}
+
+
+struct StatCase {
+    const char* name;
+    int32_t idx;
+    int32_t atkBase;
+    /// A ratio modifier already on ATK (1/10000; 0 for none).
+    int32_t ratioAdd;
+    int32_t during;
+    int32_t after;
+};
+
+class BuffStatValue : public BuffTest, public ::testing::WithParamInterface<StatCase> {};
+
+TEST_P(BuffStatValue, AStatBuffIsAFlatAmountBeforeTheRatiosOfItsStatAndGoesWithIt) {
+    const StatCase& c = GetParam();
+    ActorStats& stats = *target->GetComponent<StatComponent>()->Stats;
+    stats.SetStat(STAT_TYPE::ATK, c.atkBase);
+    if (c.ratioAdd != 0) stats.AddStat(STAT_TYPE::ATK, c.ratioAdd, STAT_MODE_TYPE::RATIO_ADD, this);
+    BaseBuff* buff = Add(c.idx);
+    EXPECT_EQ(stats.FindStat(STAT_TYPE::ATK).Value(), c.during);
+    Buffs().RemoveBuff(buff);
+    EXPECT_EQ(stats.FindStat(STAT_TYPE::ATK).Value(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuffStatValue,
+    ::testing::Values(
+        // (1000 - 150) x 1.1
+        StatCase{"AtkDownUnderARatio", 2003, 1000, 1000, 935, 1100},
+        // 10 % of the base value, then the ratio: (1000 + 100) x 1.1
+        StatCase{"AtkUpFromTheBaseStat", 2016, 1000, 1000, 1210, 1100},
+        // 1000000 x 30000 does not fit 32 bits: formed in 64, then x 0.0001 in float
+        StatCase{"AProductBeyond32Bits", 2019, 1000000, 0, 4000000, 1000000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BuffTest, ShieldsAddUpAndEachTakesBackWhatItAdded) {
+    SubStat& shield = target->GetComponent<StatComponent>()->GetSubStat(SUB_STAT_TYPE::MP_SHIELD);
+    BaseBuff* first = Add(2004);
+    Add(2005);
+    EXPECT_EQ(shield.GetValue(), 5000);
+    EXPECT_EQ(static_cast<MpShieldBuff*>(first)->Value(), 3000);
+    Buffs().RemoveBuff(first);
+    EXPECT_EQ(shield.GetValue(), 2000);
+    Add(2018);
+    EXPECT_EQ(target->GetComponent<StatComponent>()->GetSubStat(SUB_STAT_TYPE::REFLECT_DAMAGE).GetValue(), 1000);
 }
 
 } // namespace
