@@ -4,6 +4,11 @@ require('./lib/loopback');
 const fs = require('fs');
 const path = require('path');
 const pomelo = require('pomelo');
+const { Store } = require('./lib/store');
+const { Tables } = require('./lib/tables');
+const keyFile = require('./lib/keys');
+const socialSchema = require('./lib/social/schema');
+const presence = require('./lib/social/presence');
 
 function argValue(name) {
   const prefix = name + '=';
@@ -26,6 +31,23 @@ app.configure('development|production', 'connector', () => {
     heartbeat: Number(process.env.DEVSERVER_HEARTBEAT || 10),
     useDict: true,
   });
+});
+
+// Every server keeps its state in the run folder's database: the connector accounts, the data server players,
+// the center server the market, the others the social side. All but the connector read the game's tables; the
+// data server also the record cipher's keys. The connector follows its sessions for the presence of the social
+// side.
+app.configure('development|production', 'connector|data|center|chat|guild|room', () => {
+  app.set('store', socialSchema.ensure(new Store(runDir)));
+});
+app.configure('development|production', 'data|center|chat|guild|room', () => {
+  app.set('tables', new Tables());
+});
+app.configure('development|production', 'data', () => {
+  app.set('keys', keyFile.load());
+});
+app.configure('development|production', 'connector', () => {
+  presence.install(app);
 });
 
 process.on('uncaughtException', (err) => {

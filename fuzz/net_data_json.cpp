@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "net/client/NetJson.h"
+#include "net/client/NetReply.h"
 #include "net/data/NetDataJson.h"
 #include "net/data/NetFullPlayerData.h"
 #include "net/data/NetObjectDelta.h"
@@ -16,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)quiet;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const NetJson json = NetJson::parse(text, nullptr, false);
-    if (json.is_discarded()) return 0;
+    const engine::Result<NetReply> reply = NetReply::Parse(text);
+    if (!reply) return 0;
+    const NetValue json = reply->Root();
 
     NetFullPlayerData snapshot;
     (void)DecodeFullPlayerData(json, snapshot);

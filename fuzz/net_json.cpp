@@ -1,27 +1,30 @@
-// Fuzz target: the codec's JSON reader and writer against the reference model. Any text must read to exactly
-// what NetJson::parse gives (values, number kinds, key order, rejections), and any value read must be written to
-// exactly NetJsonText's bytes.
+// Fuzz target: reply documents against the JSON library on the same text. The reader must refuse what the
+// library refuses (and may refuse a byte-order mark, a NUL byte and nesting beyond its limit); otherwise every
+// value, kind and key must read as the library reads it, and the view's own text must read back to the same
+// value. The library's value must also be written by the codec's writer to exactly the library's text.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/client/NetJson.h"
+#include "net/client/NetReply.h"
+#include "tests/support/ReplyComparison.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static NetJsonReader* reader = new NetJsonReader();
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    const NetJson expected = NetJson::parse(text, nullptr, false);
-    const NetJson got = reader->parse(std::span<const uint8_t>(data, size));
-    if (expected.is_discarded() != got.is_discarded()) std::abort();
+    static NetReplyReader* reader = new NetReplyReader();
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (const std::string difference = reply_comparison::Compare(*reader, text); !difference.empty()) {
+        std::fprintf(stderr, "%s\n", difference.c_str());
+        std::abort();
+    }
+    const NetJson expected = NetJson::parse(text.begin(), text.end(), nullptr, false);
     if (expected.is_discarded()) return 0;
-    // Text comparison also tells number kinds and key order apart, which == on values does not.
-    const std::string reference = NetJsonText(expected);
-    if (NetJsonText(got) != reference) std::abort();
     std::vector<uint8_t> written;
-    NetJsonAppendText(got, written);
-    if (std::string(written.begin(), written.end()) != reference) std::abort();
+    NetJsonAppendText(expected, written);
+    if (std::string(written.begin(), written.end()) != NetJsonText(expected)) std::abort();
     return 0;
 }

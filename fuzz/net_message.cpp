@@ -13,11 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return c;
     }();
     std::vector<uint8_t> body(data, data + size);
-    try {
-        codec->decode(body);
-    } catch (const NetProtocolError&) {
-    } catch (const ProtobufError&) {
-    }
+    // Padded as the transporter hands bodies on: the JSON text is read in place.
+    body.resize(size + NetReplyReader::Padding);
+    const auto decoded = codec->decode(std::span<uint8_t>(body.data(), size), true);
+    if (decoded && *decoded) (void)(*decoded)->data.Root().Text();
     if (codec->reqMap().empty())
         for (uint32_t id = 1; id <= 8; ++id) codec->encode("r.q.x", id, NetJson::object());
     return 0;

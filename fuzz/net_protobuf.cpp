@@ -24,10 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           }})");
         return new Protobuf(NetJson{{"route", desc}}, NetJson{{"route", desc}});
     }();
-    try {
-        auto decoded = codec->decode("route", std::span<const uint8_t>(data, size));
-        if (decoded) (void)NetJsonText(*decoded);
-    } catch (const ProtobufError&) {
-    }
+    const auto decoded = codec->decode("route", std::span<const uint8_t>(data, size));
+    if (decoded) (void)NetJsonText(*decoded);
     return 0;
 }

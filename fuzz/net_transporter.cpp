@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string reply = R"({"code":200,"sys":{"dict":{"a.b":1},"heartbeat":0}})";
     protocol.processMessage(PackageProtocol::encode(PackageType::PKG_HANDSHAKE,
                                                     std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(reply.data()), reply.size())));
-    client->on("a.b", [](const NetJson&) {});
+    client->on("a.b", [](const NetReply& push) { (void)push.Root().Text(); });
     client->on("command", [](const std::string&, std::span<const uint8_t>) {});
-    Transporter transporter(nullptr, {}, [&](std::vector<uint8_t>&& p) { protocol.processMessage(std::move(p)); },
+    Transporter transporter(nullptr, {}, [&](std::span<uint8_t> p) { protocol.processMessage(p, true); },
                             [&] { client->disconnect(); }, 1 << 16);
     // The first byte chooses the chunk size, so splits at every offset get explored.
     const size_t chunk = size > 0 ? (data[0] % 64) + 1 : 1;

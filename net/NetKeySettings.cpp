@@ -5,7 +5,6 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
-#include <stdexcept>
 
 #include "net/client/Crypt.h"
 #include "net/client/NetJson.h"
@@ -15,43 +14,55 @@ std::filesystem::path NetKeySettings::DefaultPath() {
     return std::filesystem::path("content") / "keys" / "development.json";
 }
 
-NetKeySettings NetKeySettings::Load(const std::filesystem::path& path) {
+engine::Result<NetKeySettings> NetKeySettings::Load(const std::filesystem::path& path) {
     const std::string where = "key file " + path.string();
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(where + ": cannot be read");
+    if (!in) return engine::Error{where + ": cannot be read"};
     std::stringstream text;
     text << in.rdbuf();
     const NetJson doc = NetJson::parse(text.str(), nullptr, false);
-    if (!doc.is_object()) throw std::runtime_error(where + ": not a JSON object");
+    if (!doc.is_object()) return engine::Error{where + ": not a JSON object"};
 
-    auto section = [&](const char* name) -> const NetJson& {
+    std::string error;
+    auto section = [&](const char* name) -> const NetJson* {
         auto it = doc.find(name);
-        if (it == doc.end() || !it->is_object()) throw std::runtime_error(where + ": missing \"" + std::string(name) + "\"");
-        return *it;
+        if (it != doc.end() && it->is_object()) return &*it;
+        if (error.empty()) error = where + ": missing \"" + std::string(name) + "\"";
+        return nullptr;
     };
-    auto int32 = [&](const NetJson& s, const char* name) {
-        auto it = s.find(name);
-        if (it == s.end() || !it->is_number_integer()) throw std::runtime_error(where + ": \"" + name + "\" must be an integer");
+    auto int32 = [&](const NetJson* s, const char* name) -> int32_t {
+        if (!s) return 0;
+        auto it = s->find(name);
+        if (it == s->end() || !it->is_number_integer()) {
+            if (error.empty()) error = where + ": \"" + name + "\" must be an integer";
+            return 0;
+        }
         const int64_t v = it->get<int64_t>();
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-            throw std::runtime_error(where + ": \"" + name + "\" must fit 32 bits");
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+            if (error.empty()) error = where + ": \"" + name + "\" must fit 32 bits";
+            return 0;
+        }
         return static_cast<int32_t>(v);
     };
-    auto text16 = [&](const NetJson& s, const char* name, size_t size) {
-        auto it = s.find(name);
-        if (it == s.end() || !it->is_string() || it->get<std::string>().size() != size)
-            throw std::runtime_error(where + ": \"" + name + "\" must be a text of " + std::to_string(size) + " bytes");
+    auto text16 = [&](const NetJson* s, const char* name, size_t size) -> std::string {
+        if (!s) return {};
+        auto it = s->find(name);
+        if (it == s->end() || !it->is_string() || it->get<std::string>().size() != size) {
+            if (error.empty()) error = where + ": \"" + name + "\" must be a text of " + std::to_string(size) + " bytes";
+            return {};
+        }
         return it->get<std::string>();
     };
 
     NetKeySettings k;
-    const NetJson& stream = section("streamCipher");
+    const NetJson* stream = section("streamCipher");
     k.multiplier = int32(stream, "multiplier");
     k.addend = int32(stream, "addend");
     k.initialKey = int32(stream, "initialKey");
-    const NetJson& token = section("loginToken");
+    const NetJson* token = section("loginToken");
     k.aesKey = text16(token, "aesKey", 32);
     k.aesIv = text16(token, "aesIv", 16);
+    if (!error.empty()) return engine::Error{error};
     return k;
 }
 

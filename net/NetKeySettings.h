@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/base/Result.h"
+
 /// The key file is JSON: {"streamCipher": {"multiplier", "addend", "initialKey"}, "loginToken": {"aesKey",
 /// "aesIv"}}. The game server reads the same file. Values are never logged or written anywhere else.
 struct NetKeySettings {
@@ -17,8 +19,8 @@ struct NetKeySettings {
     /// The key file named by the environment variable CLIENT_KEY_FILE, else content/keys/development.json
     /// under the working folder.
     static std::filesystem::path DefaultPath();
-    /// Reads a key file. Throws std::runtime_error naming the file and the missing or bad setting (never a value).
-    static NetKeySettings Load(const std::filesystem::path& path);
+    /// Reads a key file; the error names the file and the missing or bad setting (never a value).
+    static engine::Result<NetKeySettings> Load(const std::filesystem::path& path);
     /// Hands the values to Crypt.
     void Apply() const;
 };

@@ -24,27 +24,17 @@
 
 namespace {
 
-std::mutex gSettingsMutex;
-std::filesystem::path gDocumentsFolder;
-std::filesystem::path gKeyFile;
-
-std::filesystem::path DocumentsFilePath(const std::string& name) {
-    std::lock_guard lock(gSettingsMutex);
-    // A folder set with SetDocumentsFolder (tests) wins over the platform's documents folder.
-    if (!gDocumentsFolder.empty()) return gDocumentsFolder / name;
-    return DevicePathUtil::PathForDocumentsFile(name);
-}
-
 struct CallbackDataPair {
     NetManager::ResponseCallback Callback;
-    NetJson Data;
+    NetReply Data;
 };
 
-NetJson FailureReply(int32_t code, std::string_view reason) {
+// Made as JSON text and read back, so a caller reads it exactly as it reads a server's reply.
+NetReply FailureReply(int32_t code, std::string_view reason) {
     NetJson reply = NetJson::object();
     reply["resultCode"] = code;
     reply["netError"] = std::string(reason);
-    return reply;
+    return NetReply::FromJson(reply);
 }
 
 std::string Trimmed(std::string s) {
@@ -57,163 +47,163 @@ std::string Trimmed(std::string s) {
 } // namespace
 
 struct NetManager::Shared {
-    std::shared_ptr<std::recursive_mutex> lock = std::make_shared<std::recursive_mutex>();
-    std::atomic<uint64_t> generation{0};
-    std::atomic<NetConnectionStep> connectionState{NetConnectionStep::Disconnected};
-    std::atomic<NetWorkState> currentNetworkState{NetWorkState::CLOSED};
-    std::atomic<bool> errorHookPending{false};
-    std::atomic<bool> disconnectHookPending{false};
+    std::shared_ptr<std::recursive_mutex> _lock = std::make_shared<std::recursive_mutex>();
+    std::atomic<uint64_t> _generation{0};
+    std::atomic<NetConnectionStep> _connectionState{NetConnectionStep::Disconnected};
+    std::atomic<NetWorkState> _currentNetworkState{NetWorkState::CLOSED};
+    std::atomic<bool> _errorHookPending{false};
+    std::atomic<bool> _disconnectHookPending{false};
 
-    // Guarded by `lock`.
-    std::deque<NET_PACKET> recvQueue;
-    std::deque<NET_PLAIN_PACKET> recvPlainQueue;
-    std::map<uint32_t, ResponseCallback> requestCallbackMap;
-    std::deque<CallbackDataPair> responseQueue;
+    // Guarded by `_lock`.
+    std::deque<NET_PACKET> _recvQueue;
+    std::deque<NET_PLAIN_PACKET> _recvPlainQueue;
+    std::map<uint32_t, ResponseCallback> _requestCallbackMap;
+    std::deque<CallbackDataPair> _responseQueue;
     enum class Outcome { None, Connected, Failed };
     struct Attempt {
         bool open = false;
         uint64_t generation = 0;
         EnterCallback callback;
         Outcome outcome = Outcome::None;
-    } attempt;
+    } _attempt;
 
     // Main thread only.
-    std::shared_ptr<PomeloClient> client;
-    std::map<std::string, std::string> packetDestServerMap;
-    DisplayErrorDelegate displayError;
-    CreateNetworkDisconnectWindowDelegate disconnectWindow;
-    CreateNetworkErrorWindowDelegate errorWindow;
-    int connectTimeoutMSec = 16000;
+    std::shared_ptr<PomeloClient> _netClient;
+    std::map<std::string, std::string> _packetDestServerMap;
+    DisplayErrorDelegate _displayErrorDeletgate;
+    CreateNetworkDisconnectWindowDelegate _createNetworkDisconnectWindowDelegate;
+    CreateNetworkErrorWindowDelegate _createNetworkErrorWindowDelegate;
+    int _connectTimeoutMSec = 16000;
+    std::filesystem::path _documentsFolder;
+    std::filesystem::path _keyFile;
 
-    bool Current(uint64_t gen) const { return gen == generation.load(); }
+    bool Current(uint64_t gen) const { return gen == _generation.load(); }
+
+    std::filesystem::path DocumentsFilePath(const std::string& name) const {
+        if (!_documentsFolder.empty()) return _documentsFolder / name;
+        return DevicePathUtil::PathForDocumentsFile(name);
+    }
 
     void SetOutcomeLocked(uint64_t gen, Outcome outcome) {
-        if (attempt.open && attempt.generation == gen && attempt.outcome == Outcome::None) attempt.outcome = outcome;
+        if (_attempt.open && _attempt.generation == gen && _attempt.outcome == Outcome::None) _attempt.outcome = outcome;
     }
 
     void FailPendingLocked(std::string_view reason) {
-        for (auto& [id, callback] : requestCallbackMap)
-            responseQueue.push_back({std::move(callback), FailureReply(ERR_NOT_ONLINE, reason)});
-        requestCallbackMap.clear();
+        for (auto& [id, callback] : _requestCallbackMap)
+            _responseQueue.push_back({std::move(callback), FailureReply(ERR_NOT_ONLINE, reason)});
+        _requestCallbackMap.clear();
     }
 
     void OnNetworkStateChange(uint64_t gen, NetWorkState state) {
         if (!Current(gen)) return;
-        if (currentNetworkState.exchange(state) == state) return;
+        if (_currentNetworkState.exchange(state) == state) return;
         if (state == NetWorkState::ERROR) {
-            errorHookPending = true;
+            _errorHookPending = true;
         } else if (state == NetWorkState::DISCONNECTED) {
-            connectionState = NetConnectionStep::Disconnected;
-            std::lock_guard guard(*lock);
+            _connectionState = NetConnectionStep::Disconnected;
+            std::lock_guard guard(*_lock);
             FailPendingLocked("connection lost");
             SetOutcomeLocked(gen, Outcome::Failed);
-            disconnectHookPending = true;
+            _disconnectHookPending = true;
         }
     }
 
     void OnHandshake(uint64_t gen) {
-        std::lock_guard guard(*lock);
+        std::lock_guard guard(*_lock);
         if (Current(gen)) SetOutcomeLocked(gen, Outcome::Connected);
     }
 
     void ConnectAttemptFailed(uint64_t gen) {
-        std::lock_guard guard(*lock);
+        std::lock_guard guard(*_lock);
         SetOutcomeLocked(gen, Outcome::Failed);
     }
 
-    void ReceiveResponseCallback(uint64_t gen, NetJson&& data, uint32_t id) {
-        std::lock_guard guard(*lock);
+    void ReceiveResponseCallback(uint64_t gen, NetReply&& data, uint32_t id) {
+        std::lock_guard guard(*_lock);
         if (!Current(gen)) return;
-        auto it = requestCallbackMap.find(id);
-        if (it == requestCallbackMap.end()) return;
-        // An empty reply still answers its caller, with a failure, so no waiting cover stays open.
-        if (data.is_object() && !data.empty()) responseQueue.push_back({std::move(it->second), std::move(data)});
-        else responseQueue.push_back({std::move(it->second), FailureReply(ERR_FAIL, "empty reply")});
-        requestCallbackMap.erase(it);
+        auto it = _requestCallbackMap.find(id);
+        if (it == _requestCallbackMap.end()) return;
+        // A reply without content still answers its caller, with a failure, so no waiting cover stays open.
+        const NetValue root = data.Root();
+        if (root.IsObject() && root.Size() > 0)
+            _responseQueue.push_back({std::move(it->second), std::move(data)});
+        else if (root.IsObject() || root.IsNull())
+            _responseQueue.push_back({std::move(it->second), FailureReply(ERR_FAIL, "empty reply")});
+        else
+            _responseQueue.push_back({std::move(it->second), FailureReply(ERR_FAIL, "malformed reply")});
+        _requestCallbackMap.erase(it);
     }
 
-    void ReceivePushCallback(uint64_t gen, const NetJson& data) {
-        std::lock_guard guard(*lock);
-        if (!Current(gen) || !data.is_object() || data.empty()) return;
-        auto pkt = data.find("PKT");
-        if (pkt == data.end()) return;
-        NET_PACKET packet;
-        packet.Name = pkt->is_string() ? pkt->get<std::string>() : NetJsonText(*pkt);
-        packet.Message = data;
-        recvQueue.push_back(std::move(packet));
+    void ReceivePushCallback(uint64_t gen, const NetReply& data) {
+        std::lock_guard guard(*_lock);
+        const NetValue root = data.Root();
+        if (!Current(gen) || root.Size() == 0) return;
+        const NetValue pkt = root["PKT"];
+        if (!pkt.Exists()) return;
+        const std::optional<std::string_view> name = pkt.GetString();
+        // The document is shared with the queue, not copied; nothing is written into a push.
+        _recvQueue.push_back(NET_PACKET{.Name = name ? std::string(*name) : pkt.Text(), .Message = nullptr, .Received = data, .Plaintext = {}});
     }
 
     void ReceivePlainPushCallback(uint64_t gen, const std::string& route, std::span<const uint8_t> bytes) {
-        std::lock_guard guard(*lock);
+        std::lock_guard guard(*_lock);
         if (!Current(gen)) return;
-        recvPlainQueue.push_back({route, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+        _recvPlainQueue.push_back({route, std::vector<uint8_t>(bytes.begin(), bytes.end())});
     }
 
     /// Forgets the client: later events of it are ignored, its waiting requests fail, and it is closed.
     std::shared_ptr<PomeloClient> Forget() {
         std::shared_ptr<PomeloClient> old;
         {
-            std::lock_guard guard(*lock);
-            generation.fetch_add(1);
+            std::lock_guard guard(*_lock);
+            _generation.fetch_add(1);
             FailPendingLocked("connection closed");
-            if (attempt.open && attempt.outcome == Outcome::None) attempt.outcome = Outcome::Failed;
-            old = std::move(client);
-            client.reset();
+            if (_attempt.open && _attempt.outcome == Outcome::None) _attempt.outcome = Outcome::Failed;
+            old = std::move(_netClient);
+            _netClient.reset();
         }
         return old;
     }
 };
 
-NetManager::NetManager() : shared_(std::make_shared<Shared>()) {}
+NetManager::NetManager(NetManagerDef definition) : _shared(std::make_shared<Shared>()) {
+    _shared->_documentsFolder = std::move(definition.documentsFolder);
+    _shared->_keyFile = std::move(definition.keyFile);
+    _shared->_connectTimeoutMSec = definition.connectTimeoutMSec;
+}
 
 NetManager::~NetManager() {
-    if (auto old = shared_->Forget()) old->disconnect();
-}
-
-void NetManager::SetDocumentsFolder(std::filesystem::path folder) {
-    std::lock_guard lock(gSettingsMutex);
-    gDocumentsFolder = std::move(folder);
-}
-
-void NetManager::SetKeyFile(std::filesystem::path file) {
-    std::lock_guard lock(gSettingsMutex);
-    gKeyFile = std::move(file);
+    if (auto old = _shared->Forget()) old->disconnect();
 }
 
 void NetManager::OnCreate() {
-    std::filesystem::path file;
-    {
-        std::lock_guard lock(gSettingsMutex);
-        file = gKeyFile.empty() ? NetKeySettings::DefaultPath() : gKeyFile;
-    }
-    try {
-        NetKeySettings::Load(file).Apply();
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("NetManager: ") + error.what() + "; the server will not understand the client");
-    }
+    const std::filesystem::path file = _shared->_keyFile.empty() ? NetKeySettings::DefaultPath() : _shared->_keyFile;
+    const engine::Result<NetKeySettings> keys = NetKeySettings::Load(file);
+    if (keys) keys->Apply();
+    else engine::Log::Error("NetManager: " + keys.Error() + "; the server will not understand the client");
 }
 
 void NetManager::OnDestroy() {
-    if (auto old = shared_->Forget()) old->disconnect();
+    if (auto old = _shared->Forget()) old->disconnect();
     MonoSingleton<NetManager>::OnDestroy();
 }
 
-NetConnectionStep NetManager::ConnectionState() const { return shared_->connectionState.load(); }
-NetWorkState NetManager::CurrentNetworkState() const { return shared_->currentNetworkState.load(); }
-std::shared_ptr<PomeloClient> NetManager::Client() const { return shared_->client; }
-void NetManager::SetConnectTimeoutMSec(int ms) { shared_->connectTimeoutMSec = ms; }
+NetConnectionStep NetManager::ConnectionState() const { return _shared->_connectionState.load(); }
+NetWorkState NetManager::CurrentNetworkState() const { return _shared->_currentNetworkState.load(); }
+std::shared_ptr<PomeloClient> NetManager::Client() const { return _shared->_netClient; }
+void NetManager::SetConnectTimeoutMSec(int ms) { _shared->_connectTimeoutMSec = ms; }
 
 bool NetManager::IsConnecting() const {
-    std::lock_guard guard(*shared_->lock);
-    return shared_->attempt.open;
+    std::lock_guard guard(*_shared->_lock);
+    return _shared->_attempt.open;
 }
 
 void NetManager::ConnectToServer(const std::string& host, int port, EnterCallback enterCallback) {
-    if (shared_->client) return;
+    if (_shared->_netClient) return;
 
     std::string targetHost = host;
     int targetPort = port;
-    const std::filesystem::path overrideFile = DocumentsFilePath(std::string("alternativeServer") + ".txt");
+    const std::filesystem::path overrideFile = _shared->DocumentsFilePath(std::string("alternativeServer") + ".txt");
     if (std::ifstream in(overrideFile); in) {
         std::string first, second;
         std::getline(in, first);
@@ -232,15 +222,15 @@ void NetManager::ConnectToServer(const std::string& host, int port, EnterCallbac
                           std::to_string(targetPort));
     }
 
-    auto s = shared_;
-    auto client = PomeloClient::Create(s->lock);
-    client->setTimeoutMSec(s->connectTimeoutMSec);
+    auto s = _shared;
+    auto client = PomeloClient::Create(s->_lock);
+    client->setTimeoutMSec(s->_connectTimeoutMSec);
     uint64_t gen = 0;
     {
-        std::lock_guard guard(*s->lock);
-        gen = s->generation.fetch_add(1) + 1;
-        s->client = client;
-        s->attempt = Shared::Attempt{true, gen, std::move(enterCallback), Shared::Outcome::None};
+        std::lock_guard guard(*s->_lock);
+        gen = s->_generation.fetch_add(1) + 1;
+        s->_netClient = client;
+        s->_attempt = Shared::Attempt{true, gen, std::move(enterCallback), Shared::Outcome::None};
     }
     std::weak_ptr<Shared> weak = s;
     client->AddNetWorkStateChangedHandler([weak, gen](NetWorkState state) {
@@ -256,7 +246,7 @@ void NetManager::ConnectToServer(const std::string& host, int port, EnterCallbac
                 auto live = weak.lock();
                 auto c = weakClient.lock();
                 if (!live || !c || !live->Current(gen)) return;
-                live->connectionState = NetConnectionStep::AproachToConnector;
+                live->_connectionState = NetConnectionStep::AproachToConnector;
                 const bool started = c->connect(NetJson::object(), [weak, gen](const NetJson&) {
                     if (auto l = weak.lock()) l->OnHandshake(gen);
                 });
@@ -276,25 +266,25 @@ void NetManager::ConnectToServer(const std::string& host, int port, EnterCallbac
 }
 
 void NetManager::Disconnect() {
-    auto client = shared_->client;
+    auto client = _shared->_netClient;
     if (!client) return;
-    if (shared_->currentNetworkState.load() != NetWorkState::DISCONNECTED) client->disconnect();
+    if (_shared->_currentNetworkState.load() != NetWorkState::DISCONNECTED) client->disconnect();
     RemoveNetClient();
-    shared_->connectionState = NetConnectionStep::Disconnected;
+    _shared->_connectionState = NetConnectionStep::Disconnected;
     // PENDING: UiUtil::SetNetworkDisconnectState(true) (ui/) shows the lobby's disconnect mark.
 }
 
 void NetManager::RemoveNetClient() {
-    if (auto old = shared_->Forget()) old->disconnect();
+    if (auto old = _shared->Forget()) old->disconnect();
 }
 
 void NetManager::RegisterCallback() {
-    auto client = shared_->client;
+    auto client = _shared->_netClient;
     if (!client) return;
-    std::lock_guard guard(*shared_->lock);
-    std::weak_ptr<Shared> weak = shared_;
-    const uint64_t gen = shared_->generation.load();
-    client->on("jsonPush", EventManager::JsonHandler([weak, gen](const NetJson& data) {
+    std::lock_guard guard(*_shared->_lock);
+    std::weak_ptr<Shared> weak = _shared;
+    const uint64_t gen = _shared->_generation.load();
+    client->on("jsonPush", EventManager::JsonHandler([weak, gen](const NetReply& data) {
         if (auto live = weak.lock()) live->ReceivePushCallback(gen, data);
     }));
     client->on("command", EventManager::BytesHandler([weak, gen](const std::string& route, std::span<const uint8_t> bytes) {
@@ -302,20 +292,20 @@ void NetManager::RegisterCallback() {
     }));
 }
 
-void NetManager::ClearPacketDestMap() { shared_->packetDestServerMap.clear(); }
+void NetManager::ClearPacketDestMap() { _shared->_packetDestServerMap.clear(); }
 
 void NetManager::AddPacketDest(const std::string& name, const std::string& prefix) {
-    if (!shared_->packetDestServerMap.emplace(name, prefix).second)
+    if (!_shared->_packetDestServerMap.emplace(name, prefix).second)
         throw std::invalid_argument("route table already holds " + name);
 }
 
 std::optional<std::string> NetManager::FindPacketDest(const std::string& name) const {
-    auto it = shared_->packetDestServerMap.find(name);
-    if (it == shared_->packetDestServerMap.end()) return std::nullopt;
+    auto it = _shared->_packetDestServerMap.find(name);
+    if (it == _shared->_packetDestServerMap.end()) return std::nullopt;
     return it->second;
 }
 
-size_t NetManager::PacketDestCount() const { return shared_->packetDestServerMap.size(); }
+size_t NetManager::PacketDestCount() const { return _shared->_packetDestServerMap.size(); }
 
 namespace {
 
@@ -324,11 +314,11 @@ void SendRequest(NetManager& manager, NetManager::Shared& s, std::shared_ptr<Net
                  const std::string& name, const Body& body, NetManager::ResponseCallback callback) {
     auto refuse = [&](std::string_view reason) {
         if (!callback) return;
-        std::lock_guard guard(*s.lock);
-        s.responseQueue.push_back({std::move(callback), FailureReply(NetManager::ERR_NOT_ONLINE, reason)});
+        std::lock_guard guard(*s._lock);
+        s._responseQueue.push_back({std::move(callback), FailureReply(NetManager::ERR_NOT_ONLINE, reason)});
     };
-    auto client = s.client;
-    const NetWorkState state = s.currentNetworkState.load();
+    auto client = s._netClient;
+    const NetWorkState state = s._currentNetworkState.load();
     if (!client || state == NetWorkState::DISCONNECTED || state == NetWorkState::ERROR) {
         refuse("not connected");
         return;
@@ -341,23 +331,23 @@ void SendRequest(NetManager& manager, NetManager::Shared& s, std::shared_ptr<Net
     }
     const std::string route = *prefix + name;
     std::weak_ptr<NetManager::Shared> weak = shared;
-    const uint64_t gen = s.generation.load();
+    const uint64_t gen = s._generation.load();
     bool disconnect = false;
     {
         // Held from before the request is encoded until its callback is entered, so a fast reply finds it.
-        std::lock_guard guard(*s.lock);
+        std::lock_guard guard(*s._lock);
         try {
-            const uint32_t id = client->request(route, body, [weak, gen](NetJson&& data, uint32_t rid) {
+            const uint32_t id = client->request(route, body, [weak, gen](NetReply&& data, uint32_t rid) {
                 if (auto live = weak.lock()) live->ReceiveResponseCallback(gen, std::move(data), rid);
             });
             if (id == 0) {
-                if (callback) s.responseQueue.push_back({std::move(callback), FailureReply(NetManager::ERR_NOT_ONLINE, "not sent")});
+                if (callback) s._responseQueue.push_back({std::move(callback), FailureReply(NetManager::ERR_NOT_ONLINE, "not sent")});
             } else {
-                s.requestCallbackMap[id] = callback ? std::move(callback) : NetManager::ResponseCallback([](const NetJson&) {});
+                s._requestCallbackMap[id] = callback ? std::move(callback) : NetManager::ResponseCallback([](const NetReply&) {});
             }
         } catch (const std::exception& error) {
             engine::Log::Warning(std::string("NetManager: request ") + name + " failed: " + error.what());
-            if (callback) s.responseQueue.push_back({std::move(callback), FailureReply(NetManager::ERR_NOT_ONLINE, error.what())});
+            if (callback) s._responseQueue.push_back({std::move(callback), FailureReply(NetManager::ERR_NOT_ONLINE, error.what())});
             disconnect = true;
         }
     }
@@ -367,8 +357,8 @@ void SendRequest(NetManager& manager, NetManager::Shared& s, std::shared_ptr<Net
 } // namespace
 
 void NetManager::Send(const std::string& name, const NetJson& msg) {
-    auto client = shared_->client;
-    const NetWorkState state = shared_->currentNetworkState.load();
+    auto client = _shared->_netClient;
+    const NetWorkState state = _shared->_currentNetworkState.load();
     if (!client || state == NetWorkState::DISCONNECTED || state == NetWorkState::ERROR) return;
     auto prefix = FindPacketDest(name);
     if (!prefix) return;
@@ -376,16 +366,16 @@ void NetManager::Send(const std::string& name, const NetJson& msg) {
 }
 
 void NetManager::Send(const std::string& name, const NetJson& msg, ResponseCallback callback) {
-    SendRequest(*this, *shared_, shared_, name, msg, std::move(callback));
+    SendRequest(*this, *_shared, _shared, name, msg, std::move(callback));
 }
 
 void NetManager::Send(const std::string& name, std::span<const uint8_t> bytes, ResponseCallback callback) {
-    SendRequest(*this, *shared_, shared_, name, bytes, std::move(callback));
+    SendRequest(*this, *_shared, _shared, name, bytes, std::move(callback));
 }
 
 void NetManager::Send(const std::string& name, std::span<const uint8_t> bytes) {
-    auto client = shared_->client;
-    const NetWorkState state = shared_->currentNetworkState.load();
+    auto client = _shared->_netClient;
+    const NetWorkState state = _shared->_currentNetworkState.load();
     if (!client || state == NetWorkState::DISCONNECTED || state == NetWorkState::ERROR) return;
     auto prefix = FindPacketDest(name);
     if (!prefix) return;
@@ -396,53 +386,53 @@ void NetManager::Send(const NET_PACKET& packet, ResponseCallback callback) { Sen
 void NetManager::Send(const NET_PACKET& packet) { Send(packet.Name, packet.Message); }
 
 std::optional<NET_PACKET> NetManager::GetPacket() {
-    std::lock_guard guard(*shared_->lock);
-    if (shared_->recvQueue.empty()) return std::nullopt;
-    NET_PACKET p = std::move(shared_->recvQueue.front());
-    shared_->recvQueue.pop_front();
+    std::lock_guard guard(*_shared->_lock);
+    if (_shared->_recvQueue.empty()) return std::nullopt;
+    NET_PACKET p = std::move(_shared->_recvQueue.front());
+    _shared->_recvQueue.pop_front();
     return p;
 }
 
 size_t NetManager::GetPacketCount() const {
-    std::lock_guard guard(*shared_->lock);
-    return shared_->recvQueue.size();
+    std::lock_guard guard(*_shared->_lock);
+    return _shared->_recvQueue.size();
 }
 
 std::optional<NET_PLAIN_PACKET> NetManager::GetPlainPacket() {
-    std::lock_guard guard(*shared_->lock);
-    if (shared_->recvPlainQueue.empty()) return std::nullopt;
-    NET_PLAIN_PACKET p = std::move(shared_->recvPlainQueue.front());
-    shared_->recvPlainQueue.pop_front();
+    std::lock_guard guard(*_shared->_lock);
+    if (_shared->_recvPlainQueue.empty()) return std::nullopt;
+    NET_PLAIN_PACKET p = std::move(_shared->_recvPlainQueue.front());
+    _shared->_recvPlainQueue.pop_front();
     return p;
 }
 
 size_t NetManager::PendingResponseCount() const {
-    std::lock_guard guard(*shared_->lock);
-    return shared_->responseQueue.size();
+    std::lock_guard guard(*_shared->_lock);
+    return _shared->_responseQueue.size();
 }
 
 void NetManager::OnFixedStep() { RunFixedStep(); }
 
 void NetManager::RunFixedStep() {
-    auto& s = *shared_;
+    auto& s = *_shared;
     EnterCallback enter;
     Shared::Outcome outcome = Shared::Outcome::None;
     uint64_t attemptGen = 0;
     {
-        std::lock_guard guard(*s.lock);
-        if (s.attempt.open && s.attempt.outcome != Shared::Outcome::None) {
-            outcome = s.attempt.outcome;
-            attemptGen = s.attempt.generation;
-            enter = std::move(s.attempt.callback);
-            s.attempt = Shared::Attempt{};
+        std::lock_guard guard(*s._lock);
+        if (s._attempt.open && s._attempt.outcome != Shared::Outcome::None) {
+            outcome = s._attempt.outcome;
+            attemptGen = s._attempt.generation;
+            enter = std::move(s._attempt.callback);
+            s._attempt = Shared::Attempt{};
         }
     }
     if (outcome == Shared::Outcome::Connected &&
-        (!s.Current(attemptGen) || s.currentNetworkState.load() == NetWorkState::DISCONNECTED))
+        (!s.Current(attemptGen) || s._currentNetworkState.load() == NetWorkState::DISCONNECTED))
         outcome = Shared::Outcome::Failed;  // the connection was lost before the hand-over
     try {
         if (outcome == Shared::Outcome::Connected) {
-            s.connectionState = NetConnectionStep::ConnectedToConnector;
+            s._connectionState = NetConnectionStep::ConnectedToConnector;
             RegisterCallback();
             NetManagerUtil::RegisterPacketDestServer(*this);
             if (enter) enter(true);
@@ -453,17 +443,17 @@ void NetManager::RunFixedStep() {
         engine::Log::Exception(error, "NetManager connect hand-over");
     }
 
-    if (s.errorHookPending.exchange(false)) CreateNetworkErrorWindow();
-    if (s.disconnectHookPending.exchange(false)) CreateNetworkDisconnectWindow();
+    if (s._errorHookPending.exchange(false)) CreateNetworkErrorWindow();
+    if (s._disconnectHookPending.exchange(false)) CreateNetworkDisconnectWindow();
 
     CallbackDataPair reply;
     {
-        std::lock_guard guard(*s.lock);
-        if (s.responseQueue.empty()) return;
-        reply = std::move(s.responseQueue.front());
-        s.responseQueue.pop_front();
+        std::lock_guard guard(*s._lock);
+        if (s._responseQueue.empty()) return;
+        reply = std::move(s._responseQueue.front());
+        s._responseQueue.pop_front();
     }
-    if (!reply.Callback || reply.Data.is_null()) return;
+    if (!reply.Callback) return;
     try {
         reply.Callback(reply.Data);
     } catch (const std::exception& error) {
@@ -471,81 +461,81 @@ void NetManager::RunFixedStep() {
     }
 }
 
-void NetManager::SetDisplayErrorDelegate(DisplayErrorDelegate d) { shared_->displayError = std::move(d); }
+void NetManager::SetDisplayErrorDelegate(DisplayErrorDelegate d) { _shared->_displayErrorDeletgate = std::move(d); }
 void NetManager::SetCreateNetworkDisconnectWindowDelegate(CreateNetworkDisconnectWindowDelegate d) {
-    shared_->disconnectWindow = std::move(d);
+    _shared->_createNetworkDisconnectWindowDelegate = std::move(d);
 }
-void NetManager::SetCreateNetworkErrorWindowDelegate(CreateNetworkErrorWindowDelegate d) { shared_->errorWindow = std::move(d); }
+void NetManager::SetCreateNetworkErrorWindowDelegate(CreateNetworkErrorWindowDelegate d) { _shared->_createNetworkErrorWindowDelegate = std::move(d); }
 void NetManager::DisplayError(const std::string& text) {
-    if (shared_->displayError) shared_->displayError(text);
+    if (_shared->_displayErrorDeletgate) _shared->_displayErrorDeletgate(text);
 }
 void NetManager::CreateNetworkDisconnectWindow() {
-    if (shared_->disconnectWindow) shared_->disconnectWindow();
+    if (_shared->_createNetworkDisconnectWindowDelegate) _shared->_createNetworkDisconnectWindowDelegate();
 }
 void NetManager::CreateNetworkErrorWindow() {
-    if (shared_->errorWindow) shared_->errorWindow();
+    if (_shared->_createNetworkErrorWindowDelegate) _shared->_createNetworkErrorWindowDelegate();
 }
 
 // ---- value getters ----
 
 namespace {
 
-const NetJson* Find(const NetJson& source, const std::string& key) {
-    if (!source.is_object()) return nullptr;
-    auto it = source.find(key);
-    return it == source.end() ? nullptr : &*it;
-}
-
-std::string ValueText(const NetJson& v, const std::string& key) {
-    if (v.is_null()) throw std::invalid_argument("value of " + key + " is null");
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_boolean()) return v.get<bool>() ? "True" : "False";
-    return NetJsonText(v);
+// The text form the getters convert, as the server's values print: "True"/"False" for booleans.
+std::string ValueText(NetValue v, std::string_view key) {
+    if (v.IsNull()) throw std::invalid_argument("value of " + std::string(key) + " is null");
+    if (const auto text = v.GetString()) return std::string(*text);
+    if (const auto flag = v.GetBool()) return *flag ? "True" : "False";
+    return v.Text();
 }
 
 template <class T>
-T ParseInteger(const NetJson* v, const std::string& key) {
-    if (!v) return 0;
-    if constexpr (std::is_unsigned_v<T>) {
-        if (v->is_number_integer() && !v->is_number_unsigned() && v->get<int64_t>() < 0)
-            throw std::invalid_argument("value of " + key + " is negative");
+T ParseInteger(NetValue v, std::string_view key) {
+    if (!v.Exists()) return 0;
+    const auto notOfItsSize = [&] {
+        return std::invalid_argument("value of " + std::string(key) + " is not a" + (std::is_unsigned_v<T> ? "n unsigned" : "n") +
+                                     " integer of its size");
+    };
+    if (const auto n = v.GetInt64()) {
+        if constexpr (std::is_unsigned_v<T>) {
+            if (*n < 0) throw std::invalid_argument("value of " + std::string(key) + " is negative");
+            if (static_cast<uint64_t>(*n) > std::numeric_limits<T>::max()) throw notOfItsSize();
+        } else {
+            if (*n < std::numeric_limits<T>::min() || *n > std::numeric_limits<T>::max()) throw notOfItsSize();
+        }
+        return static_cast<T>(*n);
     }
-    const std::string text = ValueText(*v, key);
+    if (v.Kind() == NetValueKind::UINT64) {
+        if constexpr (std::is_same_v<T, uint64_t>) return *v.GetUInt64();
+        throw notOfItsSize();
+    }
+    // Texts (and everything else by its text form, which a fraction, an object or a boolean never passes).
+    const std::string text = ValueText(v, key);
     T value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
-        throw std::invalid_argument("value of " + key + " is not a " + (std::is_unsigned_v<T> ? "n unsigned" : "n") +
-                                    " integer of its size");
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) throw notOfItsSize();
     return value;
 }
 
 } // namespace
 
-bool NetManager::GetBoolValue(const NetJson& source, const std::string& key) {
-    const NetJson* v = Find(source, key);
-    if (!v) return false;
-    std::string text = ValueText(*v, key);
+bool NetManager::GetBoolValue(NetValue source, std::string_view key) {
+    const NetValue v = source[key];
+    if (!v.Exists()) return false;
+    if (const auto flag = v.GetBool()) return *flag;
+    std::string text = ValueText(v, key);
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (text == "true") return true;
     if (text == "false") return false;
-    throw std::invalid_argument("value of " + key + " is not a boolean");
+    throw std::invalid_argument("value of " + std::string(key) + " is not a boolean");
 }
 
-uint32_t NetManager::GetUInt32Value(const NetJson& source, const std::string& key) {
-    return ParseInteger<uint32_t>(Find(source, key), key);
-}
-uint64_t NetManager::GetUInt64Value(const NetJson& source, const std::string& key) {
-    return ParseInteger<uint64_t>(Find(source, key), key);
-}
-int32_t NetManager::GetInt32Value(const NetJson& source, const std::string& key) {
-    return ParseInteger<int32_t>(Find(source, key), key);
-}
-int64_t NetManager::GetInt64Value(const NetJson& source, const std::string& key) {
-    return ParseInteger<int64_t>(Find(source, key), key);
-}
+uint32_t NetManager::GetUInt32Value(NetValue source, std::string_view key) { return ParseInteger<uint32_t>(source[key], key); }
+uint64_t NetManager::GetUInt64Value(NetValue source, std::string_view key) { return ParseInteger<uint64_t>(source[key], key); }
+int32_t NetManager::GetInt32Value(NetValue source, std::string_view key) { return ParseInteger<int32_t>(source[key], key); }
+int64_t NetManager::GetInt64Value(NetValue source, std::string_view key) { return ParseInteger<int64_t>(source[key], key); }
 
-std::string NetManager::GetStringValue(const NetJson& source, const std::string& key) {
-    const NetJson* v = Find(source, key);
-    if (!v || v->is_null()) return {};
-    return ValueText(*v, key);
+std::string NetManager::GetStringValue(NetValue source, std::string_view key) {
+    const NetValue v = source[key];
+    if (!v.Exists() || v.IsNull()) return {};
+    return ValueText(v, key);
 }

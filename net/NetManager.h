@@ -14,17 +14,29 @@
 #include "core/singleton/MonoSingleton.h"
 #include "net/NetConnectionStep.h"
 #include "net/client/NetJsonFwd.h"
+#include "net/client/NetReply.h"
 #include "net/client/NetWorkState.h"
 
 struct NET_PACKET;
 struct NET_PLAIN_PACKET;
 class PomeloClient;
 
+/// What a NetManager is made with; the defaults are the game's.
+struct NetManagerDef {
+    /// The folder holding the "alternativeServer.txt" override; empty: the platform's documents folder.
+    std::filesystem::path documentsFolder;
+    /// The key file read when the manager is created; empty: NetKeySettings::DefaultPath().
+    std::filesystem::path keyFile;
+    /// The connect wait of new clients, in milliseconds.
+    int connectTimeoutMSec = 16000;
+};
+
 /// Main-thread API. Socket and timer threads only touch the manager's shared state under its lock; every
 /// callback of a caller runs on the main thread, at a fixed step, outside the lock.
 class NetManager : public MonoSingleton<NetManager>, public IAppearable {
 public:
-    using ResponseCallback = std::function<void(const NetJson& data)>;
+    /// Gets the reply; one that keeps it copies the NetReply, which shares the document.
+    using ResponseCallback = std::function<void(const NetReply& data)>;
     using EnterCallback = std::function<void(bool connected)>;
     using DisplayErrorDelegate = std::function<void(const std::string& text)>;
     using CreateNetworkDisconnectWindowDelegate = std::function<void()>;
@@ -34,7 +46,7 @@ public:
     static constexpr int32_t ERR_FAIL = 0;
     static constexpr int32_t ERR_NOT_ONLINE = 15;
 
-    NetManager();
+    explicit NetManager(NetManagerDef definition = {});
     ~NetManager() override;
 
     NetConnectionStep ConnectionState() const;
@@ -64,8 +76,9 @@ public:
 
     /// JSON notify; silently refused without connection or route.
     void Send(const std::string& name, const NetJson& msg);
-    /// JSON request; `callback` gets the reply, or a failure reply ("resultCode" ERR_NOT_ONLINE or ERR_FAIL
-    /// and "netError") when the request is refused, the reply is empty or the connection is lost.
+    /// JSON request; `callback` gets the reply, or a failure reply made here, {"resultCode": ERR_NOT_ONLINE or
+    /// ERR_FAIL, "netError": why}, when the request is refused, the connection is lost, or the reply is empty
+    /// ({}, null or no body: "empty reply") or no JSON object ("malformed reply").
     void Send(const std::string& name, const NetJson& msg, ResponseCallback callback);
     /// Binary request (the reply is JSON), with the same failure rules.
     void Send(const std::string& name, std::span<const uint8_t> bytes, ResponseCallback callback);
@@ -74,7 +87,7 @@ public:
     void Send(const NET_PACKET& packet, ResponseCallback callback);
     void Send(const NET_PACKET& packet);
 
-    /// The oldest JSON push, if any.
+    /// The oldest JSON push, if any: its `Received` document as it arrived.
     std::optional<NET_PACKET> GetPacket();
     size_t GetPacketCount() const;
     /// The oldest binary push, if any.
@@ -82,13 +95,17 @@ public:
     /// Replies waiting for their fixed step.
     size_t PendingResponseCount() const;
 
-    /// Value getters: absent keys give false / 0 / empty; values that do not convert throw std::invalid_argument.
-    static bool GetBoolValue(const NetJson& source, const std::string& key);
-    static uint32_t GetUInt32Value(const NetJson& source, const std::string& key);
-    static uint64_t GetUInt64Value(const NetJson& source, const std::string& key);
-    static int32_t GetInt32Value(const NetJson& source, const std::string& key);
-    static int64_t GetInt64Value(const NetJson& source, const std::string& key);
-    static std::string GetStringValue(const NetJson& source, const std::string& key);
+    /// Value getters of a reply object (or any object value in it). Absent keys give false / 0 / "". Present
+    /// values convert by their text form: numbers and decimal texts to integers of the getter's range,
+    /// "true"/"false" in any case to booleans; fractions (also 2.0), null, objects and out-of-range values
+    /// throw std::invalid_argument, which ends the reply's handling. GetStringValue gives a string's content,
+    /// a number's decimal text, "True"/"False", an object's or array's compact text, and "" for null.
+    static bool GetBoolValue(NetValue source, std::string_view key);
+    static uint32_t GetUInt32Value(NetValue source, std::string_view key);
+    static uint64_t GetUInt64Value(NetValue source, std::string_view key);
+    static int32_t GetInt32Value(NetValue source, std::string_view key);
+    static int64_t GetInt64Value(NetValue source, std::string_view key);
+    static std::string GetStringValue(NetValue source, std::string_view key);
 
     void SetDisplayErrorDelegate(DisplayErrorDelegate d);
     void SetCreateNetworkDisconnectWindowDelegate(CreateNetworkDisconnectWindowDelegate d);
@@ -97,11 +114,7 @@ public:
     void CreateNetworkDisconnectWindow();
     void CreateNetworkErrorWindow();
 
-    /// The folder holding the "alternativeServer.txt" override (the documents folder).
-    static void SetDocumentsFolder(std::filesystem::path folder);
-    /// The key file read when the manager is created (NetKeySettings::DefaultPath() unless set).
-    static void SetKeyFile(std::filesystem::path file);
-    /// The connect wait of new clients, in milliseconds (16000).
+    /// The connect wait of new clients, in milliseconds.
     void SetConnectTimeoutMSec(int ms);
     /// The current client (tests and diagnostics).
     std::shared_ptr<PomeloClient> Client() const;
@@ -115,5 +128,5 @@ protected:
 
 private:
     void RunFixedStep();
-    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<Shared> _shared;
 };

@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "net/client/NetJson.h"
+#include "net/client/NetReply.h"
 
-/// An outgoing request or a JSON push: the request name (or the push name from "PKT") and its object.
+/// An outgoing request, or a JSON push: the request name (or the push name from "PKT"). What is sent is
+/// written into `Message`; what was received is read from `Received`.
 struct NET_PACKET {
     std::string Name;
+    /// The body to send, keys in insertion order (an empty object until fields are added).
     NetJson Message = NetJson::object();
+    /// A push as it arrived: the whole object, "PKT" included.
+    NetReply Received;
     std::vector<uint8_t> Plaintext;
 };
 

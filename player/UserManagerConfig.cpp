@@ -20,8 +20,8 @@ template <class T>
 struct RecordCodec {
     static std::string Encode(const T& value) { return EncodeNetRecord(value).dump(); }
     static bool Decode(std::string_view text, T& out) {
-        NetJson j = NetJson::parse(text, nullptr, false);
-        return !j.is_discarded() && j.is_object() && DecodeNetRecord(j, out);
+        const engine::Result<NetReply> j = NetReply::Parse(text);
+        return j && j->Root().IsObject() && DecodeNetRecord(j->Root(), out);
     }
 };
 template <class T>
@@ -32,9 +32,9 @@ struct RecordListCodec {
         return j.dump();
     }
     static bool Decode(std::string_view text, std::vector<T>& out) {
-        NetJson j = NetJson::parse(text, nullptr, false);
-        if (j.is_discarded() || !j.is_array()) return false;
-        for (const auto& e : j) {
+        const engine::Result<NetReply> j = NetReply::Parse(text);
+        if (!j || !j->Root().IsArray()) return false;
+        for (const NetValue e : j->Root().Elements()) {
             T v;
             if (!DecodeNetRecord(e, v)) return false;
             out.push_back(std::move(v));

@@ -1,5 +1,5 @@
 // pack: builds the bundles from content/ and, with --cdn, the CDN folder: bundles, manifest, first-install archive
-// and the server-state document.
+// and the server-state document; makes the placeholder skeletons the tables name.
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -9,13 +9,18 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/pack/SkeletonGenerator.h"
+#include "core/atlas/PlaceholderAtlas.h"
 #include "core/resources/AssetBundleData.h"
 #include "core/save/FileFactory.h"
 #include "data/tables/TableManager.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/anim/SkeletonJson.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BuiltInResources.h"
 #include "engine/web/Md5.h"
@@ -26,18 +31,22 @@ namespace {
 namespace fs = std::filesystem;
 
 void Usage() {
-    std::fprintf(stderr, "usage: pack [--tables DIR] [--content DIR] (--out DIR | --cdn DIR) [--platform NAME]\n"
-                         "            [--game-server HOST:PORT]\n"
+    std::fprintf(stderr, "usage: pack [--tables DIR] [--content DIR] [--out DIR | --cdn DIR] [--platform NAME]\n"
+                         "            [--game-server HOST:PORT] [--skeletons DIR]\n"
                          "  --tables DIR    folder of table XML files (default: content/tables)\n"
                          "  --content DIR   the content folder (default: content); its ServerInfo/ServerState.json\n"
                          "                  is copied to the CDN's ServerInfo/ when present\n"
-                         "  --out DIR       folder that receives the bundle files\n"
+                         "  --out DIR       folder that receives the bundle files (the table bundle and one bundle per\n"
+                         "                  skeleton the tables name)\n"
                          "  --cdn DIR       CDN base folder: writes DIR/CDN/<platform>/ (bundles, AssetBundleData.txt,\n"
                          "                  AssetBundleData.zip) and DIR/ServerInfo/ServerState.json\n"
                          "  --platform NAME platform folder below CDN/ (Android, iOS, Windows, OSX; default none)\n"
                          "  --game-server HOST:PORT\n"
                          "                  with --cdn: the game server written into both server lists of the copied\n"
-                         "                  server-state document (\"AosInfos\" and \"IosInfos\")\n");
+                         "                  server-state document (\"AosInfos\" and \"IosInfos\")\n"
+                         "  --skeletons DIR writes the placeholder skeleton of every template the tables name below DIR\n"
+                         "                  (DIR/Prefab/<kind>/<name>/<name>.skel); `--skeletons content` refreshes the\n"
+                         "                  built-in copies. At least one of --out, --cdn and --skeletons is needed.\n");
 }
 
 struct GameServer {
@@ -133,6 +142,104 @@ bool PackTables(const fs::path& tables, const fs::path& folder, std::vector<std:
     return true;
 }
 
+/// The placeholder skeletons the tables name, built, each with its recipe.
+bool MakeSkeletons(const fs::path& tables, std::vector<std::pair<pack::SkeletonRecipe, std::string>>& out) {
+    std::vector<pack::SkeletonRecipe> recipes;
+    std::string error;
+    if (!pack::SkeletonRecipesFromTables(tables, recipes, error)) {
+        std::fprintf(stderr, "pack: %s\n", error.c_str());
+        return false;
+    }
+    for (pack::SkeletonRecipe& recipe : recipes) {
+        std::string text = engine::WriteSkeletonJson(*pack::BuildSkeleton(recipe));
+        // What is shipped must read back: the runtime refuses anything its reader does not accept.
+        const auto check = engine::SkeletonData::FromJson(text, recipe.name);
+        if (!check) {
+            std::fprintf(stderr, "pack: generated %s\n", check.Error().c_str());
+            return false;
+        }
+        out.emplace_back(std::move(recipe), std::move(text));
+    }
+    return true;
+}
+
+/// One template bundle per skeleton, named after its template ("monster_01.0.1.bundle"), the skeleton inside at
+/// its resources path, lower-cased like every bundle entry.
+bool PackSkeletons(const std::vector<std::pair<pack::SkeletonRecipe, std::string>>& skeletons, const fs::path& folder,
+                   std::vector<std::string>& bundleNames) {
+    for (const auto& [recipe, text] : skeletons) {
+        engine::AssetBundleWriter writer;
+        writer.Add("assets/" + ToLowerAscii(pack::SkeletonFilePath(recipe).generic_string()), text);
+        const AssetBundleData bundle(nullptr, recipe.name, AssetBundleType::Prefab, false);
+        std::string error;
+        if (!writer.Write(folder / bundle.GetAssetBundleName(), &error)) {
+            std::fprintf(stderr, "pack: %s\n", error.c_str());
+            return false;
+        }
+        bundleNames.push_back(bundle.GetAssetBundleName());
+    }
+    std::printf("pack: %zu skeletons -> %s\n", skeletons.size(), folder.string().c_str());
+    return true;
+}
+
+/// The skeleton files below `root`, each replacing the file of its name.
+bool WriteSkeletonFiles(const std::vector<std::pair<pack::SkeletonRecipe, std::string>>& skeletons,
+                        const fs::path& root) {
+    for (const auto& [recipe, text] : skeletons) {
+        const fs::path file = root / pack::SkeletonFilePath(recipe);
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        if (ec || !WriteText(file, text)) {
+            std::fprintf(stderr, "pack: cannot write %s\n", file.string().c_str());
+            return false;
+        }
+    }
+    std::printf("pack: %zu skeleton files below %s\n", skeletons.size(), root.string().c_str());
+    return true;
+}
+
+/// One atlas bundle per atlas the content names: its index and pages from content/Texture/<Atlas>/ when that
+/// folder holds the art, otherwise a generated placeholder page with a cell per sprite.
+bool PackAtlases(const fs::path& content, const fs::path& folder, std::vector<std::string>& bundleNames) {
+    const SpriteNameSet names = PlaceholderAtlases::CollectSpriteNames(content);
+    int generated = 0;
+    for (const auto& [atlas, sprites] : names) {
+        const std::string lower = ToLowerAscii(atlas);
+        const std::string prefix = "assets/texture/" + lower + "/";
+        engine::AssetBundleWriter writer;
+        const fs::path art = content / "Texture" / atlas;
+        std::string index;
+        if (engine::ReadWholeFile(art / (atlas + ".atlas"), index)) {
+            writer.Add(prefix + lower + ".atlas", index);
+            const nlohmann::json doc = nlohmann::json::parse(index, nullptr, false);
+            if (doc.is_object() && doc.contains("pages") && doc["pages"].is_array()) {
+                for (const auto& page : doc["pages"]) {
+                    std::string bytes;
+                    if (!page.is_string() || !engine::ReadWholeFile(art / page.get<std::string>(), bytes)) {
+                        std::fprintf(stderr, "pack: atlas %s: missing page %s\n", atlas.c_str(), page.dump().c_str());
+                        return false;
+                    }
+                    writer.Add(prefix + ToLowerAscii(page.get<std::string>()), std::move(bytes));
+                }
+            }
+        } else {
+            const PlaceholderAtlas made = PlaceholderAtlases::Make(atlas, sprites);
+            writer.Add(prefix + lower + ".atlas", made.index);
+            writer.Add(prefix + ToLowerAscii(made.pageName), made.page.EncodeToPNG());
+            ++generated;
+        }
+        const AssetBundleData bundle(nullptr, atlas, AssetBundleType::Atlas, false);
+        std::string error;
+        if (!writer.Write(folder / bundle.GetAssetBundleName(), &error)) {
+            std::fprintf(stderr, "pack: %s\n", error.c_str());
+            return false;
+        }
+        bundleNames.push_back(bundle.GetAssetBundleName());
+    }
+    std::printf("pack: %zu atlases (%d with placeholder art) -> %s\n", names.size(), generated, folder.string().c_str());
+    return true;
+}
+
 /// "AssetBundleData/<version>" and one "name/md5/size" line per bundle, in the order given.
 bool WriteManifest(const fs::path& folder, const std::vector<std::string>& bundleNames) {
     std::string text = "AssetBundleData/1\n";
@@ -157,6 +264,7 @@ int main(int argc, char** argv) {
     fs::path out;
     fs::path cdn;
     std::string platform;
+    fs::path skeletonRoot;
     std::optional<std::string> gameServerText;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -170,12 +278,13 @@ int main(int argc, char** argv) {
         else if (arg == "--cdn") cdn = argv[++i];
         else if (arg == "--platform") platform = argv[++i];
         else if (arg == "--game-server") gameServerText = argv[++i];
+        else if (arg == "--skeletons") skeletonRoot = argv[++i];
         else {
             Usage();
             return 2;
         }
     }
-    if (out.empty() == cdn.empty() ||
+    if ((!out.empty() && !cdn.empty()) || (out.empty() && cdn.empty() && skeletonRoot.empty()) ||
         (!platform.empty() && platform != "Android" && platform != "iOS" && platform != "Windows" && platform != "OSX")) {
         Usage();
         return 2;
@@ -201,6 +310,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pack: --game-server needs %s to write it into\n", state.string().c_str());
         return 1;
     }
+    std::vector<std::pair<pack::SkeletonRecipe, std::string>> skeletons;
+    if (!MakeSkeletons(tables, skeletons)) return 1;
+    if (!skeletonRoot.empty() && !WriteSkeletonFiles(skeletons, skeletonRoot)) return 1;
+    if (out.empty() && cdn.empty()) return 0;
+
     const fs::path folder = cdn.empty() ? out : cdn / "CDN" / platform;
     fs::create_directories(folder, ec);
     if (ec) {
@@ -209,6 +323,8 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> bundleNames;
     if (!PackTables(tables, folder, bundleNames)) return 1;
+    if (!PackSkeletons(skeletons, folder, bundleNames)) return 1;
+    if (!PackAtlases(content, folder, bundleNames)) return 1;
     if (cdn.empty()) return 0;
 
     if (!WriteManifest(folder, bundleNames)) return 1;

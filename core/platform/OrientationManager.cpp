@@ -1,20 +1,13 @@
 // Orientation, device class and the rotation lock.
 #include "core/platform/OrientationManager.h"
 
-#include <cmath>
-
 #include "engine/ui/ScreenSize.h"
 
 bool OrientationManager::IsLandscape() { return engine::ScreenSize::Width() > engine::ScreenSize::Height(); }
 bool OrientationManager::IsPortrait() { return engine::ScreenSize::Height() >= engine::ScreenSize::Width(); }
 
 bool OrientationManager::IsTabletScreen(int width, int height, float dpi) {
-    // Some platforms report 0 (or garbage) when they do not know the density; dividing by it would make every
-    // such device a tablet of infinite size.
-    if (!(dpi > 0) || !std::isfinite(dpi)) return false;
-    const double w = width / static_cast<double>(dpi);
-    const double h = height / static_cast<double>(dpi);
-    return std::sqrt(w * w + h * h) >= TabletDiagonalInches;
+    return engine::DeviceClass::IsTablet(width, height, dpi);
 }
 
 bool OrientationManager::IsPhone() { return !IsTablet(); }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/singleton/MonoSingleton.h"
+#include "engine/services/DeviceClass.h"
 #include "engine/services/ScreenRotation.h"
 #include "engine/services/ServiceEvent.h"
 
@@ -16,7 +17,7 @@ class OrientationManager : public MonoSingleton<OrientationManager> {
 public:
     using OnChangeOrientation = std::function<void()>;
     /// Diagonal in inches from which a device counts as a tablet.
-    static constexpr double TabletDiagonalInches = 6.5;
+    static constexpr double TabletDiagonalInches = engine::DeviceClass::TabletDiagonalInches;
 
     /// Adds a listener; returns the id RemoveEvent takes.
     int AddEvent(OnChangeOrientation ev) { return _events.Add(std::move(ev)); }
@@ -28,7 +29,8 @@ public:
     static bool IsPortrait();
     static bool IsPhone();
     static bool IsTablet();
-    /// The device-class rule: a diagonal of 6.5 inches or more is a tablet; a dpi of 0 or less (unknown) is a phone.
+    /// The device-class rule (engine::DeviceClass): a diagonal of 6.5 inches or more is a tablet; an unknown dpi
+    /// (0 or less) is measured with the fallback density.
     static bool IsTabletScreen(int width, int height, float dpi);
     static engine::ScreenOrientation GetOrientation();
     ORIENTATION_STATE GetOrientationState() const { return _state; }

@@ -19,7 +19,7 @@ enum class AssetKind : int {
     AudioClip = 5, ///< ".wav", ".mp3", ".ogg"
     DataAsset = 6, ///< serialised data asset: a table's row list as XML (".xml")
     Text = 7,      ///< plain text (".txt")
-    Skeleton = 8,  ///< skeletal animation data (".skel")
+    Skeleton = 8,  ///< skeletal animation data, our JSON format (".skel"), read by SkeletonData::FromAsset
     Scene = 9,     ///< scene description (".scene")
 };
 
@@ -29,6 +29,8 @@ inline constexpr std::string_view Template = ".json";
 inline constexpr std::string_view Atlas = ".atlas";
 inline constexpr std::string_view DataAsset = ".xml";
 inline constexpr std::string_view Scene = ".scene";
+/// Skeleton data in our JSON format (engine/anim/SkeletonJson.h).
+inline constexpr std::string_view Skeleton = ".skel";
 /// Extension of asset-bundle files ("name.type.flag.bundle").
 inline constexpr std::string_view Bundle = "bundle";
 } // namespace AssetExtension

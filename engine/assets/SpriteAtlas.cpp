@@ -50,7 +50,7 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::FromJson(std::string_view text
             continue;
         }
         atlas->_byName.emplace(*name, atlas->_sprites.size());
-        atlas->_sprites.push_back(AtlasSprite{*name, atlas->_pages[static_cast<size_t>(*page)], *x, *y, *w, *h});
+        atlas->_sprites.push_back(AtlasSprite{*name, atlas->_pages[static_cast<size_t>(*page)], *x, *y, *w, *h, {}});
     }
     return atlas;
 }
@@ -58,7 +58,9 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::FromJson(std::string_view text
 std::optional<AtlasSprite> SpriteAtlas::GetSprite(std::string_view name) const {
     auto it = _byName.find(std::string(name));
     if (it == _byName.end()) return std::nullopt;
-    return _sprites[it->second];
+    AtlasSprite sprite = _sprites[it->second];
+    sprite.atlas = _name;
+    return sprite;
 }
 
 namespace {

@@ -22,6 +22,11 @@ struct AtlasSprite {
     int y = 0;
     int width = 0;
     int height = 0;
+    /// The atlas's name; filled by lookups.
+    std::string atlas;
+
+    /// The name an Image shows this sprite by: "<atlas>/<name>", unique across atlases.
+    std::string ImageName() const { return atlas + "/" + name; }
 };
 
 /// An atlas read from its index asset (".atlas", JSON):

@@ -58,6 +58,10 @@ public:
     /// Paused: frames still run but scaled time stands still; components hear OnApplicationPause.
     void SetPaused(bool paused);
     bool Paused() const { return _paused; }
+    /// True while the game plays; false while a scene is open for authoring (components that record what an
+    /// author changes do so only then).
+    bool IsPlaying() const { return _playing; }
+    void SetPlaying(bool playing) { _playing = playing; }
 
     int TargetFrameRate() const { return _config.targetFrameRate; }
     void SetTargetFrameRate(int fps) { _config.targetFrameRate = fps; }
@@ -113,6 +117,7 @@ private:
     int64_t _frameCount = 0;
     bool _quitRequested = false;
     bool _paused = false;
+    bool _playing = true;
 };
 
 /// The store of type T of the current Application.

@@ -1,4 +1,4 @@
-// Parent-chain transforms: scale, then rotate about z, then translate.
+// Parent-chain transforms: scale, then rotate about z, x and y, then translate.
 #include "engine/scene/Transform.h"
 
 #include <cmath>
@@ -10,19 +10,39 @@ namespace engine {
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
+// Euler angles turn a point about z first, then x, then y (so a half turn about y mirrors x, which is how a
+// character faces left). An angle of 0 leaves the point exactly as it is.
+void RotateZ(Vector3& p, float degrees) {
+    if (degrees == 0) return;
+    const float a = degrees * kDegToRad, c = std::cos(a), s = std::sin(a);
+    p = {p.x * c - p.y * s, p.x * s + p.y * c, p.z};
+}
+void RotateX(Vector3& p, float degrees) {
+    if (degrees == 0) return;
+    const float a = degrees * kDegToRad, c = std::cos(a), s = std::sin(a);
+    p = {p.x, p.y * c - p.z * s, p.y * s + p.z * c};
+}
+void RotateY(Vector3& p, float degrees) {
+    if (degrees == 0) return;
+    const float a = degrees * kDegToRad, c = std::cos(a), s = std::sin(a);
+    p = {p.x * c + p.z * s, p.y, -p.x * s + p.z * c};
+}
+
 Vector3 Apply(const Transform& t, Vector3 p) {
-    Vector3 s = Vector3::Scale(p, t.LocalScale());
-    float a = t.LocalEulerAngles().z * kDegToRad;
-    float c = std::cos(a), sn = std::sin(a);
-    Vector3 r{s.x * c - s.y * sn, s.x * sn + s.y * c, s.z};
+    Vector3 r = Vector3::Scale(p, t.LocalScale());
+    const Vector3 e = t.LocalEulerAngles();
+    RotateZ(r, e.z);
+    RotateX(r, e.x);
+    RotateY(r, e.y);
     return r + t.LocalPosition();
 }
 
 Vector3 Unapply(const Transform& t, Vector3 p) {
-    Vector3 d = p - t.LocalPosition();
-    float a = -t.LocalEulerAngles().z * kDegToRad;
-    float c = std::cos(a), sn = std::sin(a);
-    Vector3 r{d.x * c - d.y * sn, d.x * sn + d.y * c, d.z};
+    Vector3 r = p - t.LocalPosition();
+    const Vector3 e = t.LocalEulerAngles();
+    RotateY(r, -e.y);
+    RotateX(r, -e.x);
+    RotateZ(r, -e.z);
     Vector3 s = t.LocalScale();
     return {s.x != 0 ? r.x / s.x : 0, s.y != 0 ? r.y / s.y : 0, s.z != 0 ? r.z / s.z : 0};
 }

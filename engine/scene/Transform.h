@@ -6,7 +6,8 @@
 
 namespace engine {
 
-/// Every SceneObject has exactly one; rotation is about z (a 2D engine), Euler angles are kept for callers.
+/// Every SceneObject has exactly one. Euler angles turn about z, then x, then y: a 2D scene turns about z, and a
+/// half turn about y mirrors x (a character facing left).
 class Transform : public Component {
 public:
     Vector3 LocalPosition() const { return _localPosition; }

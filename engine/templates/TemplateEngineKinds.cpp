@@ -2,14 +2,19 @@
 #include "engine/templates/TemplateEngineKinds.h"
 
 #include "engine/scene/SceneObject.h"
+#include "engine/templates/TemplateEnums.h"
+#include "engine/templates/TemplateLinks.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -109,34 +114,16 @@ Component* MakeSoftMask(SceneObject& o, const TemplateValue& p, TemplateBuildCon
 }
 
 
-const std::initializer_list<std::pair<std::string_view, TextAlignment>> kAlignments{
-    {"UPPER_LEFT", TextAlignment::UPPER_LEFT},     {"UPPER_CENTER", TextAlignment::UPPER_CENTER},
-    {"UPPER_RIGHT", TextAlignment::UPPER_RIGHT},   {"MIDDLE_LEFT", TextAlignment::MIDDLE_LEFT},
-    {"MIDDLE_CENTER", TextAlignment::MIDDLE_CENTER}, {"MIDDLE_RIGHT", TextAlignment::MIDDLE_RIGHT},
-    {"LOWER_LEFT", TextAlignment::LOWER_LEFT},     {"LOWER_CENTER", TextAlignment::LOWER_CENTER},
-    {"LOWER_RIGHT", TextAlignment::LOWER_RIGHT},
-};
-
 Component* MakeLabel(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
     auto* label = o.AddComponent<Label>();
     ApplyGraphic(*label, p);
     label->SetFontSize(p.GetInt("fontSize", label->FontSize()));
-    label->SetFontStyle(ReadTemplateEnum(p, "fontStyle", label->GetFontStyle(),
-                                         {{"NORMAL", Label::FontStyle::NORMAL}, {"BOLD", Label::FontStyle::BOLD},
-                                          {"ITALIC", Label::FontStyle::ITALIC},
-                                          {"BOLD_AND_ITALIC", Label::FontStyle::BOLD_AND_ITALIC}},
-                                         ctx));
-    label->SetAlignment(ReadTemplateEnum(p, "alignment", label->Alignment(), kAlignments, ctx));
+    label->SetFontStyle(ReadTemplateEnum(p, "fontStyle", label->GetFontStyle(), ctx));
+    label->SetAlignment(ReadTemplateEnum(p, "alignment", label->Alignment(), ctx));
     label->SetLineSpacing(p.GetFloat("lineSpacing", label->LineSpacing()));
     label->SetSupportRichText(p.GetBool("richText", label->SupportRichText()));
-    label->SetHorizontalOverflow(ReadTemplateEnum(p, "horizontalOverflow", label->HorizontalOverflow(),
-                                                  {{"WRAP", Label::HorizontalWrapMode::WRAP},
-                                                   {"OVERFLOW", Label::HorizontalWrapMode::OVERFLOW}},
-                                                  ctx));
-    label->SetVerticalOverflow(ReadTemplateEnum(p, "verticalOverflow", label->VerticalOverflow(),
-                                                {{"TRUNCATE", Label::VerticalWrapMode::TRUNCATE},
-                                                 {"OVERFLOW", Label::VerticalWrapMode::OVERFLOW}},
-                                                ctx));
+    label->SetHorizontalOverflow(ReadTemplateEnum(p, "horizontalOverflow", label->HorizontalOverflow(), ctx));
+    label->SetVerticalOverflow(ReadTemplateEnum(p, "verticalOverflow", label->VerticalOverflow(), ctx));
     label->SetResizeTextForBestFit(p.GetBool("bestFit", label->ResizeTextForBestFit()));
     label->SetResizeTextMinSize(p.GetInt("bestFitMinSize", label->ResizeTextMinSize()));
     label->SetResizeTextMaxSize(p.GetInt("bestFitMaxSize", label->ResizeTextMaxSize()));
@@ -242,7 +229,7 @@ RectOffset ReadPadding(const TemplateValue& p) {
 
 void ApplyLayoutGroup(LayoutGroup& g, const TemplateValue& p, TemplateBuildContext& ctx) {
     g.SetPadding(ReadPadding(p));
-    g.SetChildAlignment(ReadTemplateEnum(p, "childAlignment", g.ChildAlignment(), kAlignments, ctx));
+    g.SetChildAlignment(ReadTemplateEnum(p, "childAlignment", g.ChildAlignment(), ctx));
 }
 
 template <class G>
@@ -263,34 +250,65 @@ Component* MakeGridGroup(SceneObject& o, const TemplateValue& p, TemplateBuildCo
     ApplyLayoutGroup(*g, p, ctx);
     g->SetCellSize(p.GetVector2("cellSize", g->CellSize()));
     g->SetSpacing(p.GetVector2("spacing", g->Spacing()));
-    g->SetStartCorner(ReadTemplateEnum(p, "startCorner", g->StartCorner(),
-                                       {{"UPPER_LEFT", GridLayoutGroup::Corner::UPPER_LEFT},
-                                        {"UPPER_RIGHT", GridLayoutGroup::Corner::UPPER_RIGHT},
-                                        {"LOWER_LEFT", GridLayoutGroup::Corner::LOWER_LEFT},
-                                        {"LOWER_RIGHT", GridLayoutGroup::Corner::LOWER_RIGHT}},
-                                       ctx));
-    g->SetStartAxis(ReadTemplateEnum(p, "startAxis", g->StartAxis(),
-                                     {{"HORIZONTAL", GridLayoutGroup::Axis::HORIZONTAL},
-                                      {"VERTICAL", GridLayoutGroup::Axis::VERTICAL}},
-                                     ctx));
-    g->SetConstraint(ReadTemplateEnum(p, "constraint", g->GetConstraint(),
-                                      {{"FLEXIBLE", GridLayoutGroup::Constraint::FLEXIBLE},
-                                       {"FIXED_COLUMN_COUNT", GridLayoutGroup::Constraint::FIXED_COLUMN_COUNT},
-                                       {"FIXED_ROW_COUNT", GridLayoutGroup::Constraint::FIXED_ROW_COUNT}},
-                                      ctx));
+    g->SetStartCorner(ReadTemplateEnum(p, "startCorner", g->StartCorner(), ctx));
+    g->SetStartAxis(ReadTemplateEnum(p, "startAxis", g->StartAxis(), ctx));
+    g->SetConstraint(ReadTemplateEnum(p, "constraint", g->GetConstraint(), ctx));
     g->SetConstraintCount(p.GetInt("constraintCount", g->ConstraintCount()));
     return g;
 }
 
 Component* MakeContentSizeFitter(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
     auto* f = o.AddComponent<ContentSizeFitter>();
-    const std::initializer_list<std::pair<std::string_view, ContentSizeFitter::FitMode>> modes{
-        {"UNCONSTRAINED", ContentSizeFitter::FitMode::UNCONSTRAINED},
-        {"MIN_SIZE", ContentSizeFitter::FitMode::MIN_SIZE},
-        {"PREFERRED_SIZE", ContentSizeFitter::FitMode::PREFERRED_SIZE}};
-    f->SetHorizontalFit(ReadTemplateEnum(p, "horizontalFit", f->HorizontalFit(), modes, ctx));
-    f->SetVerticalFit(ReadTemplateEnum(p, "verticalFit", f->VerticalFit(), modes, ctx));
+    f->SetHorizontalFit(ReadTemplateEnum(p, "horizontalFit", f->HorizontalFit(), ctx));
+    f->SetVerticalFit(ReadTemplateEnum(p, "verticalFit", f->VerticalFit(), ctx));
     return f;
+}
+
+Component* MakeAspectRatioFitter(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
+    auto* f = o.AddComponent<AspectRatioFitter>();
+    f->SetAspectMode(ReadTemplateEnum(p, "aspectMode", f->GetAspectMode(), ctx));
+    f->SetAspectRatio(p.GetFloat("aspectRatio", f->AspectRatio()));
+    return f;
+}
+
+/// Links the property `key` (a node name or path) to the component T on that node once the tree exists.
+template <class T, class Setter>
+void LinkNode(const TemplateValue& p, std::string_view key, TemplateBuildContext& ctx, Setter set) {
+    LinkTemplateNode<T>(ctx, p.GetString(key), key, std::move(set));
+}
+
+/// Movement and the content, viewport and scrollbar nodes.
+Component* MakeScrollRect(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
+    auto* s = o.AddComponent<ScrollRect>();
+    s->SetHorizontal(p.GetBool("horizontal", s->Horizontal()));
+    s->SetVertical(p.GetBool("vertical", s->Vertical()));
+    s->SetMovementType(ReadTemplateEnum(p, "movementType", s->GetMovementType(), ctx));
+    s->SetElasticity(p.GetFloat("elasticity", s->Elasticity()));
+    s->SetInertia(p.GetBool("inertia", s->Inertia()));
+    s->SetDecelerationRate(p.GetFloat("decelerationRate", s->DecelerationRate()));
+    s->SetScrollSensitivity(p.GetFloat("scrollSensitivity", s->ScrollSensitivity()));
+    Ref<ScrollRect> ref(s);
+    LinkNode<RectTransform>(p, "content", ctx, [ref](RectTransform* r) { if (ref) ref->SetContent(r); });
+    LinkNode<RectTransform>(p, "viewport", ctx, [ref](RectTransform* r) { if (ref) ref->SetViewport(r); });
+    LinkNode<Scrollbar>(p, "horizontalScrollbar", ctx, [ref](Scrollbar* b) { if (ref) ref->SetHorizontalScrollbar(b); });
+    LinkNode<Scrollbar>(p, "verticalScrollbar", ctx, [ref](Scrollbar* b) { if (ref) ref->SetVerticalScrollbar(b); });
+    return s;
+}
+
+/// Direction, insets, spacing and look-ahead; it lives beside the node's ScrollRect.
+Component* MakeRecyclingScrollList(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
+    auto* l = o.AddComponent<RecyclingScrollList>();
+    l->SetDirection(ReadTemplateEnum(p, "direction", l->Direction(), ctx));
+    if (const TemplateValue* pad = p.Find("padding")) {
+        l->paddingLeft = pad->GetInt("left");
+        l->paddingRight = pad->GetInt("right");
+        l->paddingTop = pad->GetInt("top");
+        l->paddingBottom = pad->GetInt("bottom");
+    }
+    l->spacing = p.GetFloat("spacing", l->spacing);
+    l->lookAheadBefore = p.GetFloat("lookAheadBefore", l->lookAheadBefore);
+    l->lookAheadAfter = p.GetFloat("lookAheadAfter", l->lookAheadAfter);
+    return l;
 }
 
 Component* MakeLayoutElement(SceneObject& o, const TemplateValue& p, TemplateBuildContext&) {
@@ -304,6 +322,37 @@ Component* MakeLayoutElement(SceneObject& o, const TemplateValue& p, TemplateBui
     e->SetFlexibleHeight(p.GetFloat("flexibleHeight", -1));
     e->SetLayoutPriority(p.GetInt("layoutPriority", 1));
     return e;
+}
+
+/// The shown text and the placeholder (node names), the character limit and the line type.
+Component* MakeInputField(SceneObject& o, const TemplateValue& p, TemplateBuildContext& ctx) {
+    auto* field = o.AddComponent<InputField>();
+    ApplySelectable(*field, p, ctx);
+    field->SetCharacterLimit(p.GetInt("characterLimit", field->CharacterLimit()));
+    field->SetLineType(ReadTemplateEnum(p, "lineType", field->GetLineType(),
+                                        {{"SINGLE_LINE", InputField::LineType::SINGLE_LINE},
+                                         {"MULTI_LINE_NEWLINE", InputField::LineType::MULTI_LINE_NEWLINE}},
+                                        ctx));
+    Ref<InputField> ref(field);
+    const std::string text = p.GetString("textComponent");
+    const std::string placeholder = p.GetString("placeholder");
+    ctx.AfterBuild([ref, text, placeholder, &ctx] {
+        InputField* self = ref.Get();
+        if (!self) return;
+        if (!text.empty()) {
+            SceneObject* node = ctx.FindNode(text);
+            Label* label = node ? node->GetComponent<Label>() : nullptr;
+            if (label) self->SetTextComponent(label);
+            else ctx.Error("no label node \"" + text + "\" for textComponent");
+        }
+        if (!placeholder.empty()) {
+            SceneObject* node = ctx.FindNode(placeholder);
+            Graphic* g = node ? node->GetComponent<Graphic>() : nullptr;
+            if (g) self->SetPlaceholder(g);
+            else ctx.Error("no graphic node \"" + placeholder + "\" for placeholder");
+        }
+    });
+    return field;
 }
 
 } // namespace
@@ -333,6 +382,10 @@ void RegisterEngineTemplateKinds() {
     TemplateKinds::Register("GridLayoutGroup", MakeGridGroup);
     TemplateKinds::Register("ContentSizeFitter", MakeContentSizeFitter);
     TemplateKinds::Register("LayoutElement", MakeLayoutElement);
+    TemplateKinds::Register("InputField", MakeInputField);
+    TemplateKinds::Register("AspectRatioFitter", MakeAspectRatioFitter);
+    TemplateKinds::Register("ScrollRect", MakeScrollRect);
+    TemplateKinds::Register("RecyclingScrollList", MakeRecyclingScrollList);
 }
 
 } // namespace engine

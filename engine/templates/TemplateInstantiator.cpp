@@ -68,7 +68,10 @@ SceneObject* FindNamedDescendant(SceneObject& root, std::string_view name) {
     return nullptr;
 }
 
-SceneObject* TemplateBuildContext::FindNode(std::string_view name) const { return FindNamedDescendant(_root, name); }
+SceneObject* TemplateBuildContext::FindNode(std::string_view name) const {
+    if (name.find('/') != std::string_view::npos) return _root.Find(name);
+    return FindNamedDescendant(_root, name);
+}
 
 void TemplateBuildContext::Error(std::string_view message) {
     ++_errors;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +21,12 @@ public:
     TemplateBuildContext(const WindowTemplate& tmpl, SceneObject& root) : _template(tmpl), _root(root) {}
     const std::string& TemplateName() const { return _template.Name(); }
     SceneObject& Root() const { return _root; }
-    /// The first node of the tree with this name (depth first, the root included), or nullptr. Meaningful in
-    /// AfterBuild, when every node exists.
+    /// The node a property names: a '/'-separated path of names from the root (the root's name left out), or
+    /// else the first node with this name (depth first, the root included); nullptr when there is none.
+    /// Meaningful in AfterBuild, when every node exists.
     SceneObject* FindNode(std::string_view name) const;
+    /// The template node of this template named `name` (see WindowTemplate::templates), or null.
+    std::shared_ptr<const WindowTemplate> FindTemplate(std::string_view name) const { return _template.FindTemplate(name); }
     /// Runs `link` once the whole tree and every component exist, before any creation hook runs (for properties
     /// that name other nodes).
     void AfterBuild(std::function<void()> link) { _links.push_back(std::move(link)); }

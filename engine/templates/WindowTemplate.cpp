@@ -55,13 +55,15 @@ class Parser {
 public:
     explicit Parser(std::string_view origin) : _origin(origin) {}
 
-    bool Node(const Json& j, TemplateNode& out, const std::string& path, bool isRoot) {
+    /// Parses one node into `out`; template nodes below it go into `owner`'s templates.
+    bool Node(const Json& j, TemplateNode& out, const std::string& path, bool isRoot, WindowTemplate& owner) {
         if (!j.is_object()) return Fail(path, "a node must be an object");
         if (++_nodes > TemplateLimits::kMaxNodes) return Fail(path, "too many nodes");
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             if (key == "name" || key == "active" || key == "rect" || key == "components" || key == "children") continue;
             if (isRoot && key == "format") continue;
+            if (!isRoot && key == "template") continue;
             return Fail(path, "unknown member \"" + key + "\"");
         }
         if (isRoot) {
@@ -73,6 +75,8 @@ public:
             return Fail(path, "\"name\" must be a non-empty text");
         out.name = name->get<std::string>();
         const std::string here = path.empty() ? out.name : path + "/" + out.name;
+        if (auto t = j.find("template"); t != j.end() && !t->is_boolean())
+            return Fail(here, "\"template\" must be true or false");
         if (auto a = j.find("active"); a != j.end()) {
             if (!a->is_boolean()) return Fail(here, "\"active\" must be true or false");
             out.active = a->get<bool>();
@@ -97,8 +101,12 @@ public:
             if (!c->is_array()) return Fail(here, "\"children\" must be a list");
             out.children.reserve(c->size());
             for (const Json& child : *c) {
+                if (IsTemplateNode(child)) {
+                    if (!TemplateNodeOf(child, here, owner)) return false;
+                    continue;
+                }
                 out.children.emplace_back();
-                if (!Node(child, out.children.back(), here, false)) return false;
+                if (!Node(child, out.children.back(), here, false, owner)) return false;
             }
         }
         return true;
@@ -107,6 +115,23 @@ public:
     const std::string& Error() const { return _error; }
 
 private:
+    static bool IsTemplateNode(const Json& child) {
+        if (!child.is_object()) return false;
+        auto t = child.find("template");
+        return t != child.end() && t->is_boolean() && t->get<bool>();
+    }
+
+    /// A template node becomes a template of its own (its nested template nodes are its own as well).
+    bool TemplateNodeOf(const Json& child, const std::string& path, WindowTemplate& owner) {
+        auto copy = std::make_shared<WindowTemplate>();
+        if (!Node(child, copy->root, path, false, *copy)) return false;
+        if (owner.templates.contains(copy->root.name))
+            return Fail(path, "two template nodes named \"" + copy->root.name + "\"");
+        std::string name = copy->root.name;
+        owner.templates.emplace(std::move(name), std::move(copy));
+        return true;
+    }
+
     bool Rect(const Json& j, TemplateRect& rect, const std::string& path) {
         if (!j.is_object()) return Fail(path, "\"rect\" must be an object");
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -162,6 +187,11 @@ size_t CountNodes(const TemplateNode& node) {
 
 size_t WindowTemplate::NodeCount() const { return CountNodes(root); }
 
+std::shared_ptr<const WindowTemplate> WindowTemplate::FindTemplate(std::string_view name) const {
+    auto it = templates.find(name);
+    return it == templates.end() ? nullptr : it->second;
+}
+
 TemplateParseResult ParseWindowTemplate(std::string_view json, std::string_view origin) {
     TemplateParseResult result;
     if (json.size() > TemplateLimits::kMaxBytes) {
@@ -179,7 +209,7 @@ TemplateParseResult ParseWindowTemplate(std::string_view json, std::string_view 
     }
     auto parsed = std::make_shared<WindowTemplate>();
     Parser parser(origin);
-    if (!parser.Node(document, parsed->root, "", true)) {
+    if (!parser.Node(document, parsed->root, "", true, *parsed)) {
         result.error = parser.Error();
         return result;
     }

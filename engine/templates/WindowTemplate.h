@@ -1,6 +1,8 @@
 // WindowTemplate: the parsed widget tree of one window or pooled element, and its JSON file format.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,9 +48,14 @@ struct TemplateNode {
 struct WindowTemplate {
     static constexpr int kFormat = 1;
     TemplateNode root;
+    /// Nodes marked "template": not built into the tree, kept as templates of their own that components copy
+    /// (the cells of a list, the rows of a grid), by node name.
+    std::map<std::string, std::shared_ptr<const WindowTemplate>, std::less<>> templates;
     const std::string& Name() const { return root.name; }
-    /// Number of nodes, the root included.
+    /// Number of nodes, the root included (template nodes not counted).
     size_t NodeCount() const;
+    /// The template node named `name`, or null.
+    std::shared_ptr<const WindowTemplate> FindTemplate(std::string_view name) const;
 };
 
 /// The outcome of parsing a template file: the template, or a message naming what is wrong and where.
@@ -72,8 +79,12 @@ struct TemplateLimits {
 ///   "name" (text, required, not empty), "active" (bool, default true),
 ///   "rect" {"anchorMin":[x,y], "anchorMax":[x,y], "pivot":[x,y], "position":[x,y(,z)], "size":[w,h],
 ///           "scale":[x,y(,z)], "rotation":deg} (every member optional),
-///   "components" [{"kind": "Image", ...properties}], "children" [nodes].
+///   "components" [{"kind": "Image", ...properties}], "children" [nodes],
+///   "template" (bool, default false; not on the root): the node and its subtree are not built into the tree but
+///   kept in WindowTemplate::templates under the node's name, which must be unique among template nodes.
 /// The root may carry "format": 1. Unknown node members are errors, so typos do not pass silently.
+/// Properties that name another node give its name (the first node of that name, depth first) or a
+/// '/'-separated path of names from the root (the root's own name left out).
 TemplateParseResult ParseWindowTemplate(std::string_view json, std::string_view origin);
 
 } // namespace engine

@@ -94,9 +94,11 @@ void RectTransform::Recalculate() {
 }
 
 void RectTransform::NotifyDimensions() {
-    if (!Created() || &Owner().GetTransform() != this) return;
+    if (&Owner().GetTransform() != this) return;
     SceneObject& owner = Owner();
-    ForEachUiBehaviour(owner, [](UiBehaviour& b) { b.OnRectTransformDimensionsChange(); });
+    // Children first, so a component hearing of its own rectangle's change reads its children's new rectangles.
+    // They follow even before this object's creation hooks ran (a canvas sizes its root while its children are
+    // still being activated), or they would keep a size computed against the old one.
     for (auto& child : owner.Children()) {
         if (auto* rt = dynamic_cast<RectTransform*>(&child->GetTransform())) {
             if (rt->_synced && rt->_parentAtCalc == this) {
@@ -106,6 +108,7 @@ void RectTransform::NotifyDimensions() {
             }
         }
     }
+    if (Created()) ForEachUiBehaviour(owner, [](UiBehaviour& b) { b.OnRectTransformDimensionsChange(); });
     ui::MarkLayoutDirty();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/base/Log.h"
+#include "engine/pool/SpawnTemplate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutElement.h"
@@ -162,23 +163,60 @@ void RecyclingScrollList::Recycle(RecyclingCellView* view) {
     _recycled.emplace_back(view);
 }
 
-RecyclingCellView* RecyclingScrollList::GetCellView(std::string_view identifier, const CellFactory& factory) {
+template <class Match>
+RecyclingCellView* RecyclingScrollList::TakeRecycled(Match matches) {
     RectTransform* container = Container();
     if (!container) return nullptr;
     for (size_t i = 0; i < _recycled.size(); ++i) {
         RecyclingCellView* v = _recycled[i].Get();
-        if (v && v->cellIdentifier == identifier) {
+        if (v && matches(*v)) {
             _recycled.erase(_recycled.begin() + static_cast<long>(i));
             v->Owner().SetParent(&container->Owner(), false);
             return v;
         }
     }
     std::erase_if(_recycled, [](const Ref<RecyclingCellView>& r) { return !r; });
+    return nullptr;
+}
+
+RecyclingCellView* RecyclingScrollList::GetCellView(std::string_view identifier, const CellFactory& factory) {
+    RectTransform* container = Container();
+    if (!container) return nullptr;
+    if (RecyclingCellView* v = TakeRecycled([identifier](const RecyclingCellView& view) {
+            return !view._cellTemplate && view.cellIdentifier == identifier;
+        }))
+        return v;
     if (!factory) return nullptr;
     RecyclingCellView* v = factory(container->Owner());
     if (!v) return nullptr;
     v->cellIdentifier = std::string(identifier);
     if (!dynamic_cast<RectTransform*>(&v->Owner().GetTransform())) v->Owner().AddComponent<RectTransform>();
+    _instantiated.Invoke(*this, *v);
+    return v;
+}
+
+RecyclingCellView* RecyclingScrollList::GetCellView(const SpawnTemplatePtr& cellTemplate) {
+    RectTransform* container = Container();
+    if (!container || !cellTemplate) return nullptr;
+    const void* identity = cellTemplate->Identity();
+    if (RecyclingCellView* v = TakeRecycled([identity](const RecyclingCellView& view) { return view._cellTemplate == identity; }))
+        return v;
+    SceneObject* copy = cellTemplate->Instantiate(&container->Owner());
+    if (!copy) {
+        Log::Error("RecyclingScrollList on " + Owner().Name() + ": the cell template " + cellTemplate->Name() +
+                   " made nothing");
+        return nullptr;
+    }
+    RecyclingCellView* v = copy->GetComponent<RecyclingCellView>();
+    if (!v) {
+        Log::Error("RecyclingScrollList on " + Owner().Name() + ": the cell template " + cellTemplate->Name() +
+                   " has no cell view on its root");
+        DestroyImmediate(copy);
+        return nullptr;
+    }
+    copy->SetActive(true);
+    v->cellIdentifier = cellTemplate->Name();
+    v->_cellTemplate = identity;
     _instantiated.Invoke(*this, *v);
     return v;
 }

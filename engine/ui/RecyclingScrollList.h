@@ -9,6 +9,7 @@
 #include "engine/anim/Ease.h"
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
+#include "engine/pool/Fwd.h"
 #include "engine/ui/Signal.h"
 #include "engine/ui/UiBehaviour.h"
 
@@ -30,6 +31,11 @@ public:
     bool active = false;
     /// Refreshes the view's content for its current indexes (called by RefreshActiveCellViews).
     virtual void RefreshCellView() {}
+
+private:
+    friend class RecyclingScrollList;
+    /// The template a view made by GetCellView(template) was copied from; views are reused for it only.
+    const void* _cellTemplate = nullptr;
 };
 
 /// What the list asks its owner.
@@ -59,6 +65,10 @@ public:
     using CellFactory = std::function<RecyclingCellView*(SceneObject& container)>;
     /// A recycled view of `identifier`, or a new one from `factory`.
     RecyclingCellView* GetCellView(std::string_view identifier, const CellFactory& factory);
+    /// A recycled view copied from `cellTemplate`, or a new copy under the container (activated); the view is the
+    /// first RecyclingCellView on the copy's root. nullptr (the copy destroyed, an error logged) when the template
+    /// makes nothing or its root has no view.
+    RecyclingCellView* GetCellView(const SpawnTemplatePtr& cellTemplate);
 
     Signal<RecyclingCellView&>& CellViewWillRecycle() { return _willRecycle; }
     Signal<RecyclingCellView&>& CellViewVisibilityChanged() { return _visibilityChanged; }
@@ -120,6 +130,8 @@ private:
     void ApplyPosition();
     void RefreshActive(bool force);
     void Recycle(RecyclingCellView* view);
+    /// Takes a recycled view that `matches` out of the recycled set and puts it under the container.
+    template <class Match> RecyclingCellView* TakeRecycled(Match matches);
     void Place(RecyclingCellView& view, int index);
     float ReadContentPosition() const;
 

@@ -17,29 +17,30 @@ std::vector<uint8_t> HandShakeService::requestBody(const NetJson& user) {
 }
 
 void HandShakeService::request(const NetJson& user, Callback callback) {
-    callback_ = std::move(callback);
-    protocol_->send(PackageType::PKG_HANDSHAKE, requestBody(user));
+    _callback = std::move(callback);
+    _protocol->send(PackageType::PKG_HANDSHAKE, requestBody(user));
 }
 
-void HandShakeService::ack() { protocol_->send(PackageType::PKG_HANDSHAKE_ACK); }
+void HandShakeService::ack() { _protocol->send(PackageType::PKG_HANDSHAKE_ACK); }
 
 void HandShakeService::invokeCallback(const NetJson& user) {
-    Callback callback = std::move(callback_);
-    callback_ = nullptr;
+    Callback callback = std::move(_callback);
+    _callback = nullptr;
     if (callback) callback(user);
 }
 
-std::optional<HandShakeService::Reply> HandShakeService::parseReply(std::span<const uint8_t> body) {
+engine::Result<HandShakeService::Reply> HandShakeService::parseReply(std::span<const uint8_t> body) {
     NetJson reply = NetJson::parse(body.begin(), body.end(), nullptr, false);
-    if (!reply.is_object()) return std::nullopt;
+    if (!reply.is_object()) return engine::Error{"the handshake reply is not a JSON object"};
     auto code = reply.find("code");
     auto sys = reply.find("sys");
-    if (code == reply.end() || sys == reply.end()) return std::nullopt;
+    if (code == reply.end()) return engine::Error{"the handshake reply has no \"code\""};
     int64_t codeValue = -1;
     if (code->is_number_integer() || code->is_number_unsigned()) codeValue = code->get<int64_t>();
     else if (code->is_number_float() && code->get<double>() == 200.0) codeValue = 200;
     else if (code->is_string() && code->get<std::string>() == "200") codeValue = 200;
-    if (codeValue != 200 || !sys->is_object()) return std::nullopt;
+    if (codeValue != 200) return engine::Error{"the handshake reply's code is " + NetJsonText(*code) + ", not 200"};
+    if (sys == reply.end() || !sys->is_object()) return engine::Error{"the handshake reply has no \"sys\" object"};
 
     Reply out;
     if (auto dict = sys->find("dict"); dict != sys->end() && dict->is_object()) out.dict = *dict;

@@ -3,11 +3,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/base/Result.h"
 #include "net/client/NetJson.h"
 
 class Protocol;
@@ -31,7 +31,7 @@ public:
         NetJson user = NetJson::object();
     };
 
-    explicit HandShakeService(Protocol* protocol) : protocol_(protocol) {}
+    explicit HandShakeService(Protocol* protocol) : _protocol(protocol) {}
 
     /// Sends the handshake request carrying `user` (null: an empty object) and keeps the callback.
     void request(const NetJson& user, Callback callback);
@@ -42,10 +42,10 @@ public:
 
     /// The request body: {"sys":{"version":"0.3.0","type":Type},"user":{...}} as compact UTF-8 JSON.
     static std::vector<uint8_t> requestBody(const NetJson& user);
-    /// The reply when it is a JSON object with "code" 200 and "sys"; nothing when it is rejected.
-    static std::optional<Reply> parseReply(std::span<const uint8_t> body);
+    /// The reply when it is a JSON object with "code" 200 and a "sys" object; else why it is rejected.
+    static engine::Result<Reply> parseReply(std::span<const uint8_t> body);
 
 private:
-    Protocol* protocol_;
-    Callback callback_;
+    Protocol* _protocol;
+    Callback _callback;
 };

@@ -12,54 +12,54 @@ int64_t HeartBeatService::MonotonicMilliseconds() {
 
 HeartBeatService::HeartBeatService(int64_t intervalMs, std::function<void()> sendHeartbeat,
                                    std::function<void()> onTimeout, Clock clock, std::weak_ptr<void> owner)
-    : interval_(intervalMs),
-      sendHeartbeat_(std::move(sendHeartbeat)),
-      onTimeout_(std::move(onTimeout)),
-      clock_(std::move(clock)),
-      owner_(owner),
-      hasOwner_(!owner.expired()) {}
+    : _interval(intervalMs),
+      _sendHeartbeat(std::move(sendHeartbeat)),
+      _onTimeout(std::move(onTimeout)),
+      _clock(std::move(clock)),
+      _owner(owner),
+      _hasOwner(!owner.expired()) {}
 
 HeartBeatService::~HeartBeatService() { stop(); }
 
 void HeartBeatService::start() {
-    if (interval_ < 1000) return;
-    timeout_ = 0;
-    lastTime_ = clock_();
-    std::lock_guard lock(timerMutex_);
-    if (timer_ || stopped_) return;
-    timer_ = std::make_unique<engine::PeriodicTimer>(std::chrono::milliseconds(interval_), [this] {
-        if (!hasOwner_) {
+    if (_interval < 1000) return;
+    _timeout = 0;
+    _lastTime = _clock();
+    std::lock_guard lock(_timerMutex);
+    if (_timer || _stopped) return;
+    _timer = std::make_unique<engine::PeriodicTimer>(std::chrono::milliseconds(_interval), [this] {
+        if (!_hasOwner) {
             sendHeartBeat();
             return;
         }
-        if (auto alive = owner_.lock()) sendHeartBeat();
+        if (auto alive = _owner.lock()) sendHeartBeat();
     });
-    timer_->Start();
+    _timer->Start();
 }
 
 void HeartBeatService::stop() {
-    stopped_ = true;
-    std::lock_guard lock(timerMutex_);
-    if (timer_) timer_->Stop();
+    _stopped = true;
+    std::lock_guard lock(_timerMutex);
+    if (_timer) _timer->Stop();
 }
 
 bool HeartBeatService::running() const {
-    std::lock_guard lock(timerMutex_);
-    return timer_ && timer_->Running();
+    std::lock_guard lock(_timerMutex);
+    return _timer && _timer->Running();
 }
 
 void HeartBeatService::resetTimeout() {
-    timeout_ = 0;
-    lastTime_ = clock_();
+    _timeout = 0;
+    _lastTime = _clock();
 }
 
 void HeartBeatService::sendHeartBeat() {
-    if (stopped_) return;
-    const int64_t silence = clock_() - lastTime_.load();
-    timeout_ = silence;
-    if (silence > 2 * interval_) {
-        if (onTimeout_) onTimeout_();
+    if (_stopped) return;
+    const int64_t silence = _clock() - _lastTime.load();
+    _timeout = silence;
+    if (silence > 2 * _interval) {
+        if (_onTimeout) _onTimeout();
         return;
     }
-    if (sendHeartbeat_) sendHeartbeat_();
+    if (_sendHeartbeat) _sendHeartbeat();
 }

@@ -32,20 +32,20 @@ public:
     /// One tick: disconnect when more than twice the interval passed since the last receipt, else send.
     void sendHeartBeat();
 
-    int64_t interval() const { return interval_; }
-    int64_t timeout() const { return timeout_.load(); }
+    int64_t interval() const { return _interval; }
+    int64_t timeout() const { return _timeout.load(); }
     bool running() const;
 
 private:
-    int64_t interval_;
-    std::function<void()> sendHeartbeat_;
-    std::function<void()> onTimeout_;
-    Clock clock_;
-    std::weak_ptr<void> owner_;
-    bool hasOwner_;
-    std::atomic<int64_t> timeout_{0};
-    std::atomic<int64_t> lastTime_{0};
-    std::atomic<bool> stopped_{false};
-    mutable std::mutex timerMutex_;
-    std::unique_ptr<engine::PeriodicTimer> timer_;
+    int64_t _interval;
+    std::function<void()> _sendHeartbeat;
+    std::function<void()> _onTimeout;
+    Clock _clock;
+    std::weak_ptr<void> _owner;
+    bool _hasOwner;
+    std::atomic<int64_t> _timeout{0};
+    std::atomic<int64_t> _lastTime{0};
+    std::atomic<bool> _stopped{false};
+    mutable std::mutex _timerMutex;
+    std::unique_ptr<engine::PeriodicTimer> _timer;
 };

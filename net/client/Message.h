@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/client/NetJson.h"
+#include "net/client/NetReply.h"
 
 enum class MessageType : uint8_t {
     MSG_REQUEST = 0,
@@ -18,5 +18,7 @@ struct Message {
     std::string route;
     /// The request id of a response; 0 for a push.
     uint32_t id = 0;
-    NetJson data;
+    /// The body as received. A response whose body is no JSON text has no document, so its caller is still
+    /// answered.
+    NetReply data;
 };

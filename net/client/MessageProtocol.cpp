@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "net/client/Crypt.h"
+#include "net/client/NetDiagnostics.h"
 #include "net/client/PackageProtocol.h"
 
 namespace {
@@ -15,7 +16,7 @@ NetJson ObjectOrEmpty(NetJson value) { return value.is_object() ? std::move(valu
 } // namespace
 
 MessageProtocol::MessageProtocol(const NetJson& dict, NetJson serverProtos, NetJson clientProtos)
-    : protobuf_(ObjectOrEmpty(std::move(clientProtos)), ObjectOrEmpty(std::move(serverProtos))) {
+    : _protobuf(ObjectOrEmpty(std::move(clientProtos)), ObjectOrEmpty(std::move(serverProtos))) {
     if (dict.is_object()) {
         for (auto it = dict.begin(); it != dict.end(); ++it) {
             const NetJson& v = it.value();
@@ -26,8 +27,8 @@ MessageProtocol::MessageProtocol(const NetJson& dict, NetJson serverProtos, NetJ
                 value = static_cast<int64_t>(v.get<double>());
             else continue;  // not a code (or a float no integer can hold): the route stays uncompressed
             const auto code = static_cast<uint16_t>(value);
-            dict_[it.key()] = code;
-            abbrs_[code] = it.key();
+            _dict[it.key()] = code;
+            _abbrs[code] = it.key();
         }
     }
 }
@@ -58,14 +59,19 @@ std::optional<uint32_t> MessageProtocol::readVarint(std::span<const uint8_t> byt
 void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const std::string& route, uint32_t id,
                                  const NetJson& msg, size_t maxBody) {
     if (route.size() > MaxRouteLength) throw std::invalid_argument("Route is too long!");
-    std::optional<std::vector<uint8_t>> binary = protobuf_.encode(route, msg);
+    std::optional<std::vector<uint8_t>> binary;
+    if (_protobuf.encodes(route)) {
+        engine::Result<std::vector<uint8_t>> encoded = _protobuf.encode(route, msg);
+        if (!encoded) throw NetProtocolError(encoded.Error());
+        binary = std::move(*encoded);
+    }
     // The body is written straight after the route; a request body of typical size needs no second allocation.
     out.reserve(start + 1 + 5 + 1 + route.size() + (binary ? binary->size() : 128));
     out.resize(start);
     const auto type = id > 0 ? MessageType::MSG_REQUEST : MessageType::MSG_NOTIFY;
     out.push_back(static_cast<uint8_t>(static_cast<uint8_t>(type) << 1));
     if (id > 0) writeVarint(out, id);
-    if (auto it = dict_.find(route); it != dict_.end()) {
+    if (auto it = _dict.find(route); it != _dict.end()) {
         out[start] |= 1;
         out.push_back(static_cast<uint8_t>(it->second >> 8));
         out.push_back(static_cast<uint8_t>(it->second));
@@ -76,7 +82,7 @@ void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const 
     if (binary) out.insert(out.end(), binary->begin(), binary->end());
     else NetJsonAppendText(msg, out);
     if (out.size() - start > maxBody) throw NetProtocolError("package body too long");
-    if (id > 0) reqMap_[id] = route;
+    if (id > 0) _reqMap[id] = route;
     Crypt::encrypt(std::span<uint8_t>(out).subspan(start));
 }
 
@@ -109,49 +115,69 @@ std::vector<uint8_t> MessageProtocol::compositePlaintext(const std::string& rout
     std::copy(varint.begin(), varint.end(), out.begin() + 1);
     std::copy(route.begin(), route.end(), out.begin() + 5);
     std::copy(bytes.begin(), bytes.end(), out.begin() + 5 + static_cast<std::ptrdiff_t>(route.size()));
-    if (id != 0) reqMap_[id] = route;
+    if (id != 0) _reqMap[id] = route;
     return out;
 }
 
-std::optional<Message> MessageProtocol::decode(std::span<uint8_t> body) {
+engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t> body, bool padded) {
     Crypt::decrypt(body);
-    if (body.empty()) throw NetProtocolError("empty data message");
+    if (body.empty()) return engine::Error{"empty data message"};
     const uint8_t flag = body[0];
     Message m;
     m.type = static_cast<MessageType>((flag >> 1) & 7);
     size_t offset = 1;
     if (m.type == MessageType::MSG_RESPONSE) {
         auto id = readVarint(body, offset);
-        if (!id) throw NetProtocolError("response id cannot be read");
-        auto it = reqMap_.find(*id);
-        if (*id == 0 || it == reqMap_.end()) return std::nullopt;
+        if (!id) return engine::Error{"response id cannot be read"};
+        auto it = _reqMap.find(*id);
+        if (*id == 0 || it == _reqMap.end()) return std::optional<Message>();
         m.id = *id;
         m.route = std::move(it->second);
-        reqMap_.erase(it);
+        _reqMap.erase(it);
     } else if (m.type == MessageType::MSG_PUSH) {
         if (flag & 1) {
-            if (body.size() < 3) throw NetProtocolError("push route code cut short");
+            if (body.size() < 3) return engine::Error{"push route code cut short"};
             const uint16_t code = static_cast<uint16_t>((body[1] << 8) | body[2]);
             offset = 3;
-            auto it = abbrs_.find(code);
-            if (it == abbrs_.end()) return std::nullopt;
+            auto it = _abbrs.find(code);
+            if (it == _abbrs.end()) return std::optional<Message>();
             m.route = it->second;
         } else {
-            if (body.size() < 2) throw NetProtocolError("push route length missing");
+            if (body.size() < 2) return engine::Error{"push route length missing"};
             const size_t n = body[1];
-            if (body.size() < 2 + n) throw NetProtocolError("push route longer than the message");
+            if (body.size() < 2 + n) return engine::Error{"push route longer than the message"};
             m.route.assign(reinterpret_cast<const char*>(body.data() + 2), n);
             offset = 2 + n;
         }
     } else {
-        return std::nullopt;
+        return std::optional<Message>();
     }
     const auto rest = std::span<const uint8_t>(body).subspan(offset);
-    if (auto decoded = protobuf_.decode(m.route, rest)) {
-        m.data = std::move(*decoded);
-        return m;
+    if (_protobuf.decodes(m.route)) {
+        engine::Result<NetJson> decoded = _protobuf.decode(m.route, rest);
+        if (!decoded) return engine::Error{decoded.Error()};
+        // Binary bodies are rare: their object is written as text and read like any other body.
+        const std::string text = NetJsonText(*decoded);
+        engine::Result<NetReply> read =
+            _reader.Read(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        if (!read) return engine::Error{"binary body of " + m.route + ": " + read.Error()};
+        m.data = std::move(*read);
+        return std::optional<Message>(std::move(m));
     }
-    m.data = reader_.parse(rest);
-    if (!m.data.is_object()) return std::nullopt;
-    return m;
+    if (rest.empty() && m.type == MessageType::MSG_RESPONSE) {
+        m.data = NetReply::FromJson(nullptr);  // a response without a body holds nothing: null
+        return std::optional<Message>(std::move(m));
+    }
+    engine::Result<NetReply> read = _reader.Read(rest, padded);
+    if (!read) {
+        if (m.type == MessageType::MSG_PUSH) {
+            NetDiagnostic("push on " + m.route + " dropped: " + read.Error());
+            return std::optional<Message>();
+        }
+        NetDiagnostic("reply to request " + std::to_string(m.id) + " on " + m.route + " is unreadable: " + read.Error());
+        return std::optional<Message>(std::move(m));
+    }
+    if (m.type == MessageType::MSG_PUSH && !read->Root().IsObject()) return std::optional<Message>();
+    m.data = std::move(*read);
+    return std::optional<Message>(std::move(m));
 }

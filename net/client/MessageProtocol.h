@@ -9,12 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Result.h"
 #include "net/client/Message.h"
 #include "net/client/NetJson.h"
+#include "net/client/NetReply.h"
 #include "net/client/Protobuf.h"
 
 /// One per connection, built from the handshake reply. Not locked itself: its owner's lock guards `reqMap` and the
-/// JSON reader's buffers.
+/// reply reader.
 class MessageProtocol {
 public:
     /// A route longer than this many UTF-8 bytes cannot be sent.
@@ -32,16 +34,19 @@ public:
     /// An unenciphered binary request or notify body. Throws std::invalid_argument "Route is too long!".
     std::vector<uint8_t> compositePlaintext(const std::string& route, uint32_t id, std::span<const uint8_t> bytes);
     /// Deciphers `body` in place and decodes it. Nothing for a message that is dropped (unknown response id,
-    /// request or notify types, unknown route code, a body that is not a JSON object); throws NetProtocolError
-    /// for bytes that break the layout, ProtobufError for a described body that cannot be read.
-    std::optional<Message> decode(std::span<uint8_t> body);
+    /// request or notify types, unknown route code, a push whose body is not a JSON object); an error for bytes
+    /// that break the layout or a described body that cannot be read. A response always comes back, so its
+    /// caller is answered: with null when it has no body, with no document when its body is no JSON text (a
+    /// line says why). `padded`:
+    /// NetReplyReader::Padding readable bytes follow `body`, and its JSON text is read in place.
+    engine::Result<std::optional<Message>> decode(std::span<uint8_t> body, bool padded = false);
 
-    const std::map<std::string, uint16_t>& dict() const { return dict_; }
-    const std::map<uint16_t, std::string>& abbrs() const { return abbrs_; }
+    const std::map<std::string, uint16_t>& dict() const { return _dict; }
+    const std::map<uint16_t, std::string>& abbrs() const { return _abbrs; }
     /// Routes of requests sent and not yet answered, by id.
-    const std::map<uint32_t, std::string>& reqMap() const { return reqMap_; }
+    const std::map<uint32_t, std::string>& reqMap() const { return _reqMap; }
     /// Forgets a request that never left (its send failed).
-    void forget(uint32_t id) { reqMap_.erase(id); }
+    void forget(uint32_t id) { _reqMap.erase(id); }
 
     /// Appends the base-128 varint of `value` (least significant group first).
     static void writeVarint(std::vector<uint8_t>& out, uint32_t value);
@@ -54,9 +59,9 @@ private:
     void encodeInto(std::vector<uint8_t>& out, size_t start, const std::string& route, uint32_t id,
                     const NetJson& msg, size_t maxBody);
 
-    std::map<std::string, uint16_t> dict_;
-    std::map<uint16_t, std::string> abbrs_;
-    std::map<uint32_t, std::string> reqMap_;
-    Protobuf protobuf_;
-    NetJsonReader reader_;
+    std::map<std::string, uint16_t> _dict;
+    std::map<uint16_t, std::string> _abbrs;
+    std::map<uint32_t, std::string> _reqMap;
+    Protobuf _protobuf;
+    NetReplyReader _reader;
 };

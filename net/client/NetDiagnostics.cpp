@@ -1,13 +1,12 @@
-// The lines are formatted first and written with one locked call, so threads never mix their lines.
+// The lines are formatted first and written with one call: stdio locks the stream for each call, so threads
+// never mix their lines.
 #include "net/client/NetDiagnostics.h"
 
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 #include <string>
 
 void NetDiagnostic(std::string_view text) {
-    static std::mutex mutex;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -18,7 +17,6 @@ void NetDiagnostic(std::string_view text) {
     line += "] - ";
     line += text;
     line += '\n';
-    std::lock_guard lock(mutex);
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
 }

@@ -1,20 +1,11 @@
-// The codec's JSON writer and reader, byte for byte and value for value what nlohmann writes and reads.
-//
-// The writer writes what nlohmann's serializer writes and hands it every value whose text it does not write itself
-// (floats, binary, strings that are not valid UTF-8). The reader lets simdjson (strict RFC 8259, UTF-8 checked)
-// read the text and builds the NetJson from its document; every text simdjson refuses, or reads differently, goes
-// to NetJson::parse, which stays the authority on what a text means.
+// The codec's JSON writer, byte for byte what nlohmann writes: it hands nlohmann's serializer every value whose
+// text it does not write itself (floats, binary, strings that are not valid UTF-8).
 #include "net/client/NetJson.h"
 
-#include <simdjson.h>
-
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <optional>
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -23,28 +14,28 @@ using ValueType = NetJson::value_t;
 // Collects the text in a small buffer and hands it to the output vector in few large appends (flush at the end).
 class TextWriter {
 public:
-    explicit TextWriter(std::vector<uint8_t>& out) : out_(out) {}
+    explicit TextWriter(std::vector<uint8_t>& out) : _out(out) {}
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
     void put(char c) {
-        if (used_ == sizeof buffer_) flush();
-        buffer_[used_++] = static_cast<uint8_t>(c);
+        if (_used == sizeof _buffer) flush();
+        _buffer[_used++] = static_cast<uint8_t>(c);
     }
     void put(std::string_view text) {
-        if (text.size() > sizeof buffer_ - used_) {
+        if (text.size() > sizeof _buffer - _used) {
             flush();
-            if (text.size() > sizeof buffer_) {
-                out_.insert(out_.end(), text.begin(), text.end());
+            if (text.size() > sizeof _buffer) {
+                _out.insert(_out.end(), text.begin(), text.end());
                 return;
             }
         }
-        copy(buffer_ + used_, text.data(), text.size());
-        used_ += text.size();
+        copy(_buffer + _used, text.data(), text.size());
+        _used += text.size();
     }
     void flush() {
-        out_.insert(out_.end(), buffer_, buffer_ + used_);
-        used_ = 0;
+        _out.insert(_out.end(), _buffer, _buffer + _used);
+        _used = 0;
     }
 
 private:
@@ -69,9 +60,9 @@ private:
         }
     }
 
-    std::vector<uint8_t>& out_;
-    uint8_t buffer_[512];
-    size_t used_ = 0;
+    std::vector<uint8_t>& _out;
+    uint8_t _buffer[512];
+    size_t _used = 0;
 };
 
 // The length of the well-formed UTF-8 sequence that starts `s` (Unicode table 3-7, the sequences nlohmann's
@@ -102,10 +93,25 @@ constexpr auto ByteClasses = [] {
 
 // Whether a string is written as it is, needs escapes, or is not valid UTF-8 (which nlohmann then writes with
 // replacement characters).
+// Whether 8 bytes are all ASCII that needs no escape, tested a word at a time: no byte at or above 0x80, none
+// below 0x20 and none equal to '"' or '\\' (each test is exact for the word as a whole).
+bool PlainAscii8(const unsigned char* s) {
+    constexpr uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+    uint64_t w;
+    std::memcpy(&w, s, 8);
+    const uint64_t quote = w ^ (Ones * '"'), backslash = w ^ (Ones * '\\');
+    const uint64_t suspicious = (w | ((w - Ones * 0x20) & ~w) | ((quote - Ones) & ~quote) | ((backslash - Ones) & ~backslash));
+    return (suspicious & Highs) == 0;
+}
+
 StringKind Classify(const unsigned char* s, size_t n) {
     uint8_t seen = 0;
     size_t i = 0;
     while (i < n) {
+        if (n - i >= 8 && PlainAscii8(s + i)) {
+            i += 8;
+            continue;
+        }
         const uint8_t cls = ByteClasses[s[i]];
         if (cls == 2) {
             const size_t length = Utf8SequenceLength(s + i, n - i);
@@ -203,110 +209,10 @@ void Put(const NetJson& value, TextWriter& out) {
     }
 }
 
-// simdjson's documents may nest this deep; deeper texts go to NetJson::parse (which keeps no limit), so the
-// recursive build below stays shallow.
-constexpr size_t MaxDepth = 64;
-// Texts up to this size reuse the reader's buffers (which simdjson keeps at the largest size seen, about 15
-// bytes per text byte); a larger text gets buffers of its own, freed when it is read.
-constexpr size_t ReusedCapacity = 256 * 1024;
-// Objects up to this many members find duplicate keys by a linear search, larger ones through an index.
-constexpr size_t LinearKeys = 16;
-
-// simdjson reads the integer "-0" as 0 like "0", while NetJson::parse keeps it a signed integer: a text where a
-// minus sign is followed by a lone 0 (inside a string too, to keep the check simple) goes to NetJson::parse.
-bool MayHoldNegativeZero(std::span<const uint8_t> text) {
-    const uint8_t* p = text.data();
-    const uint8_t* const end = p + text.size();
-    while (p < end && (p = static_cast<const uint8_t*>(std::memchr(p, '-', static_cast<size_t>(end - p))))) {
-        if (end - p >= 2 && p[1] == '0') {
-            if (end - p == 2) return true;
-            const uint8_t next = p[2];
-            if (!(next >= '0' && next <= '9') && next != '.' && next != 'e' && next != 'E') return true;
-        }
-        ++p;
-    }
-    return false;
-}
-
-// NetJson::parse's number kinds: a non-negative integer is unsigned, a negative one signed, the rest floats.
-NetJson Build(simdjson::dom::element element) {
-    using Kind = simdjson::dom::element_type;
-    switch (element.type()) {
-        case Kind::OBJECT: {
-            const simdjson::dom::object object = element.get_object().value_unsafe();
-            NetJson out = NetJson::object();
-            auto& members = *out.get_ptr<NetJson::object_t*>();
-            const size_t size = object.size();  // a hint: simdjson saturates it for huge objects
-            members.reserve(size);
-            // A repeated key keeps its first place and takes the last value, as NetJson::parse does.
-            if (size <= LinearKeys) {
-                for (const auto field : object) {
-                    auto same = std::find_if(members.begin(), members.end(),
-                                             [&](const auto& member) { return member.first == field.key; });
-                    if (same == members.end()) members.emplace_back(std::string(field.key), Build(field.value));
-                    else same->second = Build(field.value);
-                }
-            } else {
-                std::unordered_map<std::string_view, size_t> index;
-                index.reserve(size);
-                for (const auto field : object) {
-                    const auto [at, added] = index.try_emplace(field.key, members.size());
-                    if (added) members.emplace_back(std::string(field.key), Build(field.value));
-                    else (members.begin() + static_cast<std::ptrdiff_t>(at->second))->second = Build(field.value);
-                }
-            }
-            return out;
-        }
-        case Kind::ARRAY: {
-            const simdjson::dom::array array = element.get_array().value_unsafe();
-            NetJson out = NetJson::array();
-            auto& items = *out.get_ptr<NetJson::array_t*>();
-            items.reserve(array.size());
-            for (const auto item : array) items.push_back(Build(item));
-            return out;
-        }
-        case Kind::STRING: return NetJson(element.get_string().value_unsafe());
-        case Kind::INT64: {
-            const int64_t value = element.get_int64().value_unsafe();
-            return value >= 0 ? NetJson(static_cast<uint64_t>(value)) : NetJson(value);
-        }
-        case Kind::UINT64: return NetJson(element.get_uint64().value_unsafe());
-        case Kind::DOUBLE: return NetJson(element.get_double().value_unsafe());
-        case Kind::BOOL: return NetJson(element.get_bool().value_unsafe());
-        case Kind::NULL_VALUE: return NetJson(nullptr);
-    }
-    return NetJson(nullptr);  // not reached: simdjson has no other kinds
-}
-
 } // namespace
 
 void NetJsonAppendText(const NetJson& value, std::vector<uint8_t>& out) {
     TextWriter writer(out);
     Put(value, writer);
     writer.flush();
-}
-
-struct NetJsonReader::Impl {
-    simdjson::dom::parser parser;
-};
-
-NetJsonReader::NetJsonReader() : impl_(std::make_unique<Impl>()) {}
-NetJsonReader::~NetJsonReader() = default;
-
-NetJson NetJsonReader::parse(std::span<const uint8_t> text) {
-    // An empty text (an empty reply body) has no bytes for simdjson to copy from: the reference rejects it.
-    if (!text.empty() && !MayHoldNegativeZero(text)) {
-        std::optional<simdjson::dom::parser> large;
-        simdjson::dom::parser* parser = &impl_->parser;
-        if (text.size() > ReusedCapacity) parser = &large.emplace();
-        // allocate() fixes the depth limit; parse() grows the buffers later with the same limit.
-        bool ready = parser->capacity() != 0 || parser->allocate(std::max<size_t>(text.size(), 4096), MaxDepth) ==
-                                                    simdjson::SUCCESS;
-        simdjson::dom::element root;
-        if (ready && parser->parse(reinterpret_cast<const char*>(text.data()), text.size()).get(root) ==
-                         simdjson::SUCCESS) {
-            return Build(root);
-        }
-    }
-    return NetJson::parse(text.begin(), text.end(), nullptr, false);
 }

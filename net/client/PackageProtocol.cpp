@@ -29,8 +29,8 @@ std::vector<uint8_t> PackageProtocol::encode(PackageType type, std::span<const u
     return out;
 }
 
-Package PackageProtocol::decode(std::span<const uint8_t> bytes) {
-    if (bytes.size() < HeadLength) throw NetProtocolError("package shorter than its header");
+engine::Result<Package> PackageProtocol::decode(std::span<const uint8_t> bytes) {
+    if (bytes.size() < HeadLength) return engine::Error{"package shorter than its header"};
     Package p;
     p.type = static_cast<PackageType>(bytes[0]);
     p.body.assign(bytes.begin() + HeadLength, bytes.end());

@@ -6,9 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/base/Result.h"
 #include "net/client/Package.h"
 
-/// Raised when outside bytes break the protocol (a package or message that cannot be read).
+/// Raised for what the client cannot send: a body longer than a package can state.
 class NetProtocolError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -24,7 +25,7 @@ public:
     static std::vector<uint8_t> encode(PackageType type);
     /// Header plus body. Throws NetProtocolError for a body longer than MaxBodyLength.
     static std::vector<uint8_t> encode(PackageType type, std::span<const uint8_t> body);
-    /// The package of one whole framed unit: type from byte 0, body from offset 4.
-    /// Throws NetProtocolError when fewer than 4 bytes are given.
-    static Package decode(std::span<const uint8_t> bytes);
+    /// The package of one whole framed unit: type from byte 0, body from offset 4; an error when fewer than 4
+    /// bytes are given.
+    static engine::Result<Package> decode(std::span<const uint8_t> bytes);
 };

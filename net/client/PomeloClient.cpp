@@ -15,52 +15,52 @@ std::shared_ptr<PomeloClient> PomeloClient::Create(std::shared_ptr<std::recursiv
 }
 
 PomeloClient::PomeloClient(std::shared_ptr<std::recursive_mutex> lock)
-    : lock_(std::move(lock)), eventManager_(std::make_unique<EventManager>(lock_)) {}
+    : _lock(std::move(lock)), _eventManager(std::make_unique<EventManager>(_lock)) {}
 
 PomeloClient::~PomeloClient() {
     // Worker threads keep the client alive while they run in it, so nothing of it is in use here.
-    if (protocol_) protocol_->close();
-    if (socket_) socket_->Close();
+    if (_protocol) _protocol->close();
+    if (_socket) _socket->Close();
 }
 
 int PomeloClient::AddNetWorkStateChangedHandler(StateHandler handler) {
-    std::lock_guard lock(handlersMutex_);
-    handlers_.emplace_back(nextHandlerId_, std::move(handler));
-    return nextHandlerId_++;
+    std::lock_guard lock(_handlersMutex);
+    _handlers.emplace_back(_nextHandlerId, std::move(handler));
+    return _nextHandlerId++;
 }
 
 void PomeloClient::RemoveNetWorkStateChangedHandler(int id) {
-    std::lock_guard lock(handlersMutex_);
-    std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
+    std::lock_guard lock(_handlersMutex);
+    std::erase_if(_handlers, [id](const auto& h) { return h.first == id; });
 }
 
 void PomeloClient::setState(NetWorkState state) {
-    netWorkState_ = state;
+    _netWorkState = state;
     std::vector<StateHandler> handlers;
     {
-        std::lock_guard lock(handlersMutex_);
-        for (const auto& h : handlers_) handlers.push_back(h.second);
+        std::lock_guard lock(_handlersMutex);
+        for (const auto& h : _handlers) handlers.push_back(h.second);
     }
     for (const auto& handler : handlers)
         if (handler) handler(state);
 }
 
 Protocol* PomeloClient::protocol() const {
-    std::lock_guard lock(lifeMutex_);
-    return protocol_.get();
+    std::lock_guard lock(_lifeMutex);
+    return _protocol.get();
 }
 
 Protocol& PomeloClient::attachProtocolWithoutSocket() {
-    std::lock_guard lock(lifeMutex_);
-    if (!protocol_) protocol_ = std::make_unique<Protocol>(this, nullptr, weak_from_this());
-    return *protocol_;
+    std::lock_guard lock(_lifeMutex);
+    if (!_protocol) _protocol = std::make_unique<Protocol>(this, nullptr, weak_from_this());
+    return *_protocol;
 }
 
 void PomeloClient::initClient(const std::string& host, int port, std::function<void()> callback) {
     {
-        std::lock_guard lock(connectMutex_);
-        connectSignalled_ = false;
-        connectWaitOver_ = false;
+        std::lock_guard lock(_connectMutex);
+        _connectSignalled = false;
+        _connectWaitOver = false;
     }
     setState(NetWorkState::CONNECTING);
 
@@ -74,10 +74,10 @@ void PomeloClient::initClient(const std::string& host, int port, std::function<v
 
     engine::TcpSocket* socket = nullptr;
     {
-        std::lock_guard lock(lifeMutex_);
+        std::lock_guard lock(_lifeMutex);
         if (disposed()) return;
-        socket_ = std::make_unique<engine::TcpSocket>(address->family);
-        socket = socket_.get();
+        _socket = std::make_unique<engine::TcpSocket>(address->family);
+        socket = _socket.get();
     }
     std::weak_ptr<PomeloClient> weak = weak_from_this();
     const bool started = socket->ConnectAsync(*address, static_cast<uint16_t>(port),
@@ -86,10 +86,10 @@ void PomeloClient::initClient(const std::string& host, int port, std::function<v
                                               });
     if (!started) return;
 
-    std::unique_lock lock(connectMutex_);
-    const bool signalled = connectSignal_.wait_for(lock, std::chrono::milliseconds(timeoutMSec_),
-                                                   [this] { return connectSignalled_; });
-    connectWaitOver_ = true;
+    std::unique_lock lock(_connectMutex);
+    const bool signalled = _connectSignal.wait_for(lock, std::chrono::milliseconds(_timeoutMSec),
+                                                   [this] { return _connectSignalled; });
+    _connectWaitOver = true;
     if (!signalled) {
         lock.unlock();
         const NetWorkState state = netWorkState();
@@ -102,13 +102,13 @@ void PomeloClient::initClient(const std::string& host, int port, std::function<v
 
 void PomeloClient::onConnectOutcome(bool ok, const std::string& error, std::function<void()> callback) {
     {
-        std::lock_guard lock(connectMutex_);
-        if (connectWaitOver_) return;  // the wait timed out: a late outcome changes nothing
+        std::lock_guard lock(_connectMutex);
+        if (_connectWaitOver) return;  // the wait timed out: a late outcome changes nothing
     }
     if (ok && !disposed()) {
         {
-            std::lock_guard lock(lifeMutex_);
-            protocol_ = std::make_unique<Protocol>(this, socket_.get(), weak_from_this());
+            std::lock_guard lock(_lifeMutex);
+            _protocol = std::make_unique<Protocol>(this, _socket.get(), weak_from_this());
         }
         setState(NetWorkState::CONNECTED);
         if (callback) callback();
@@ -117,9 +117,9 @@ void PomeloClient::onConnectOutcome(bool ok, const std::string& error, std::func
         if (netWorkState() != NetWorkState::TIMEOUT) setState(NetWorkState::ERROR);
         dispose();
     }
-    std::lock_guard lock(connectMutex_);
-    connectSignalled_ = true;
-    connectSignal_.notify_all();
+    std::lock_guard lock(_connectMutex);
+    _connectSignalled = true;
+    _connectSignal.notify_all();
 }
 
 bool PomeloClient::connect(const NetJson& user, HandShakeService::Callback handshakeCallback) {
@@ -138,18 +138,18 @@ bool PomeloClient::connect(const NetJson& user, HandShakeService::Callback hands
 }
 
 void PomeloClient::dispose() {
-    if (disposed_.exchange(true)) return;
+    if (_disposed.exchange(true)) return;
     {
         // A connect wait in progress ends at once: its socket is about to close.
-        std::lock_guard lock(connectMutex_);
-        connectSignalled_ = true;
-        connectSignal_.notify_all();
+        std::lock_guard lock(_connectMutex);
+        _connectSignalled = true;
+        _connectSignal.notify_all();
     }
     Protocol* p = protocol();
     if (p) p->close();
-    eventManager_->Dispose();
-    std::lock_guard lock(lifeMutex_);
-    if (socket_) socket_->Close();
+    _eventManager->Dispose();
+    std::lock_guard lock(_lifeMutex);
+    if (_socket) _socket->Close();
 }
 
 void PomeloClient::disconnect() {
@@ -166,27 +166,27 @@ Protocol* PomeloClient::requireProtocol() const {
 uint32_t PomeloClient::takeRequestId() {
     // Skip an id still waiting for its answer once the counter has wrapped.
     for (;;) {
-        const uint32_t id = reqId_;
-        reqId_ = reqId_ + 1 >= RequestIdLimit ? 1 : reqId_ + 1;
-        if (!eventManager_->HasCallBack(id)) return id;
+        const uint32_t id = _reqId;
+        _reqId = _reqId + 1 >= RequestIdLimit ? 1 : _reqId + 1;
+        if (!_eventManager->HasCallBack(id)) return id;
     }
 }
 
 template <class Send>
 uint32_t PomeloClient::sendRequest(EventManager::ResponseCallback callback, Send&& send) {
     Protocol* p = requireProtocol();
-    std::lock_guard guard(*lock_);
+    std::lock_guard guard(*_lock);
     const uint32_t id = takeRequestId();
-    eventManager_->AddCallBack(id, std::move(callback));
+    _eventManager->AddCallBack(id, std::move(callback));
     bool sent = false;
     try {
         sent = send(*p, id);
     } catch (...) {
-        eventManager_->RemoveCallBack(id);
+        _eventManager->RemoveCallBack(id);
         throw;
     }
     if (!sent) {
-        eventManager_->RemoveCallBack(id);
+        _eventManager->RemoveCallBack(id);
         return 0;
     }
     return id;
@@ -209,17 +209,17 @@ void PomeloClient::notify(const std::string& route, std::span<const uint8_t> byt
 }
 
 void PomeloClient::on(const std::string& route, EventManager::JsonHandler handler) {
-    eventManager_->AddOnEvent(route, std::move(handler));
+    _eventManager->AddOnEvent(route, std::move(handler));
 }
 
 void PomeloClient::on(const std::string& route, EventManager::BytesHandler handler) {
-    eventManager_->AddOnEvent(route, std::move(handler));
+    _eventManager->AddOnEvent(route, std::move(handler));
 }
 
 void PomeloClient::processMessage(Message&& message) {
     try {
-        if (message.type == MessageType::MSG_RESPONSE) eventManager_->InvokeCallBack(message.id, std::move(message.data));
-        else if (message.type == MessageType::MSG_PUSH) eventManager_->InvokeOnEvent(message.route, message.data);
+        if (message.type == MessageType::MSG_RESPONSE) _eventManager->InvokeCallBack(message.id, std::move(message.data));
+        else if (message.type == MessageType::MSG_PUSH) _eventManager->InvokeOnEvent(message.route, message.data);
     } catch (const std::exception& error) {
         NetDiagnostic(std::string("processMessage handle Error : ") + error.what());
     }
@@ -231,7 +231,7 @@ void PomeloClient::processPlaintextMessage(std::span<const uint8_t> bytes) {
         const size_t n = bytes[0];
         if (bytes.size() < n + 1) throw std::runtime_error("binary message shorter than its route");
         const std::string route(reinterpret_cast<const char*>(bytes.data() + 1), n);
-        eventManager_->InvokeOnEvent(route, bytes.subspan(1 + n));
+        _eventManager->InvokeOnEvent(route, bytes.subspan(1 + n));
     } catch (const std::exception& error) {
         NetDiagnostic(std::string("processPlaintextMessage handle Error : ") + error.what());
     }

@@ -50,14 +50,14 @@ public:
     /// Disposes the client and announces DISCONNECTED (on every call).
     void disconnect();
 
-    NetWorkState netWorkState() const { return netWorkState_.load(); }
+    NetWorkState netWorkState() const { return _netWorkState.load(); }
     /// NetWorkStateChangedEvent: handlers run on the thread that changed the state; returns an id.
     int AddNetWorkStateChangedHandler(StateHandler handler);
     void RemoveNetWorkStateChangedHandler(int id);
-    bool disposed() const { return disposed_.load(); }
+    bool disposed() const { return _disposed.load(); }
     /// The connect wait in milliseconds (16000 unless changed before initClient).
-    int timeoutMSec() const { return timeoutMSec_; }
-    void setTimeoutMSec(int ms) { timeoutMSec_ = ms; }
+    int timeoutMSec() const { return _timeoutMSec; }
+    void setTimeoutMSec(int ms) { _timeoutMSec = ms; }
 
     // ---- messaging ----
 
@@ -78,14 +78,14 @@ public:
     /// Dispatch of one binary push body: [route length][route][payload].
     void processPlaintextMessage(std::span<const uint8_t> bytes);
 
-    std::recursive_mutex& Lock() { return *lock_; }
-    EventManager& eventManager() { return *eventManager_; }
+    std::recursive_mutex& Lock() { return *_lock; }
+    EventManager& eventManager() { return *_eventManager; }
     /// The protocol once the TCP connection came up, else null.
     Protocol* protocol() const;
     /// The next request id that request() will use.
-    uint32_t nextRequestId() const { return reqId_; }
+    uint32_t nextRequestId() const { return _reqId; }
     /// Test hook: the next id to use (wrapping tests).
-    void setNextRequestId(uint32_t id) { reqId_ = id == 0 || id >= RequestIdLimit ? 1 : id; }
+    void setNextRequestId(uint32_t id) { _reqId = id == 0 || id >= RequestIdLimit ? 1 : id; }
     /// Test and fuzz hook: a protocol without a socket, fed through Protocol::processMessage.
     Protocol& attachProtocolWithoutSocket();
 
@@ -101,23 +101,23 @@ private:
     uint32_t sendRequest(EventManager::ResponseCallback callback, Send&& send);
     Protocol* requireProtocol() const;
 
-    std::shared_ptr<std::recursive_mutex> lock_;
-    std::unique_ptr<EventManager> eventManager_;
-    std::atomic<NetWorkState> netWorkState_{NetWorkState::CLOSED};
-    std::atomic<bool> disposed_{false};
-    int timeoutMSec_ = 16000;
-    uint32_t reqId_ = 1;
+    std::shared_ptr<std::recursive_mutex> _lock;
+    std::unique_ptr<EventManager> _eventManager;
+    std::atomic<NetWorkState> _netWorkState{NetWorkState::CLOSED};
+    std::atomic<bool> _disposed{false};
+    int _timeoutMSec = 16000;
+    uint32_t _reqId = 1;
 
-    std::mutex handlersMutex_;
-    std::vector<std::pair<int, StateHandler>> handlers_;
-    int nextHandlerId_ = 1;
+    std::mutex _handlersMutex;
+    std::vector<std::pair<int, StateHandler>> _handlers;
+    int _nextHandlerId = 1;
 
-    mutable std::mutex lifeMutex_;
-    std::unique_ptr<engine::TcpSocket> socket_;
-    std::unique_ptr<Protocol> protocol_;
+    mutable std::mutex _lifeMutex;
+    std::unique_ptr<engine::TcpSocket> _socket;
+    std::unique_ptr<Protocol> _protocol;
 
-    std::mutex connectMutex_;
-    std::condition_variable connectSignal_;
-    bool connectSignalled_ = false;
-    bool connectWaitOver_ = false;
+    std::mutex _connectMutex;
+    std::condition_variable _connectSignal;
+    bool _connectSignalled = false;
+    bool _connectWaitOver = false;
 };

@@ -29,22 +29,22 @@ const NetJson* Member(const NetJson& object, const std::string& key) {
 std::string Text(const NetJson* value) { return value && value->is_string() ? value->get<std::string>() : std::string(); }
 
 // Numbers as the wire wants them: integers wrap to the field's width, floats are truncated, booleans are 0/1.
-int64_t AsInt(const NetJson& v, const std::string& name) {
+std::optional<int64_t> AsInt(const NetJson& v) {
     if (v.is_number_unsigned()) return static_cast<int64_t>(v.get<uint64_t>());
     if (v.is_number_integer()) return v.get<int64_t>();
     if (v.is_number_float()) {
         const double d = v.get<double>();
-        if (!std::isfinite(d) || d < -9.2e18 || d > 1.8e19) throw ProtobufError("value out of range for field " + name);
+        if (!std::isfinite(d) || d < -9.2e18 || d > 1.8e19) return std::nullopt;
         return d < 0 ? static_cast<int64_t>(d) : static_cast<int64_t>(static_cast<uint64_t>(d));
     }
     if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
-    throw ProtobufError("not a number for field " + name);
+    return std::nullopt;
 }
 
-double AsDouble(const NetJson& v, const std::string& name) {
+std::optional<double> AsDouble(const NetJson& v) {
     if (v.is_number()) return v.get<double>();
     if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
-    throw ProtobufError("not a number for field " + name);
+    return std::nullopt;
 }
 
 // The description of a message type: the enclosing "__messages", else the route descriptions' "message <type>".
@@ -63,27 +63,28 @@ const Protobuf::Field& Protobuf::Util::getField(const std::string& type) {
     return it == table.end() ? table.at("message") : it->second;
 }
 
-NetJson Protobuf::Util::getInitTypeValue(const std::string& type) {
+engine::Result<NetJson> Protobuf::Util::getInitTypeValue(const std::string& type) {
     const auto& table = FieldTable();
     auto it = table.find(type);
-    if (it == table.end() || !it->second.mIsSimpleType) throw ProtobufError("Not found Protobuf type : " + type);
+    if (it == table.end() || !it->second.mIsSimpleType) return engine::Error{"Not found Protobuf type : " + type};
     return it->second.mInitValue;
 }
 
 Protobuf::Protobuf(NetJson encodeProtos, NetJson decodeProtos)
-    : encoder_(std::make_unique<MsgEncoder>(std::move(encodeProtos))),
-      decoder_(std::make_unique<MsgDecoder>(std::move(decodeProtos))) {}
+    : _encoder(std::make_unique<MsgEncoder>(std::move(encodeProtos))),
+      _decoder(std::make_unique<MsgDecoder>(std::move(decodeProtos))) {}
 
 Protobuf::~Protobuf() = default;
 
-std::optional<std::vector<uint8_t>> Protobuf::encode(const std::string& route, const NetJson& msg) {
-    if (!encoder_->describes(route)) return std::nullopt;
-    return encoder_->encode(route, msg);
+bool Protobuf::encodes(const std::string& route) const { return _encoder->describes(route); }
+bool Protobuf::decodes(const std::string& route) const { return _decoder->describes(route); }
+
+engine::Result<std::vector<uint8_t>> Protobuf::encode(const std::string& route, const NetJson& msg) {
+    return _encoder->encode(route, msg);
 }
 
-std::optional<NetJson> Protobuf::decode(const std::string& route, std::span<const uint8_t> bytes) const {
-    if (!decoder_->describes(route)) return std::nullopt;
-    return decoder_->decode(route, bytes);
+engine::Result<NetJson> Protobuf::decode(const std::string& route, std::span<const uint8_t> bytes) const {
+    return _decoder->decode(route, bytes);
 }
 
 // ---- encoder ----
@@ -92,109 +93,127 @@ MsgEncoder::MsgEncoder(NetJson protos) : mProtos(protos.is_object() ? std::move(
 
 bool MsgEncoder::describes(const std::string& route) const { return Member(mProtos, route) != nullptr; }
 
-std::vector<uint8_t> MsgEncoder::encode(const std::string& route, const NetJson& msg) {
+engine::Result<std::vector<uint8_t>> MsgEncoder::encode(const std::string& route, const NetJson& msg) {
     mBuffer.clear();
-    route_ = route;
+    _route = route;
+    _error.clear();
     const NetJson* desc = Member(mProtos, route);
-    if (!desc) throw ProtobufError("Not found encode __tags at " + route);
-    encodeMessage(*desc, msg, true, 0);
+    if (!desc) return engine::Error{"Not found encode __tags at " + route};
+    if (!encodeMessage(*desc, msg, true, 0)) return engine::Error{_error};
     return std::vector<uint8_t>(mBuffer.begin(), mBuffer.end());
 }
 
-void MsgEncoder::writeBytes(const void* data, size_t size) {
-    if (mBuffer.size() + size > WorkBufferSize) throw ProtobufError("A PACKET IS TOO LONG.");
-    const auto* p = static_cast<const uint8_t*>(data);
-    mBuffer.insert(mBuffer.end(), p, p + size);
+bool MsgEncoder::fail(std::string error) {
+    _error = std::move(error);
+    return false;
 }
 
-void MsgEncoder::encodeMessage(const NetJson& desc, const NetJson& value, bool topLevel, int depth) {
-    if (depth > MaxDepth) throw ProtobufError("Protobuf description nests too deep at " + route_);
+bool MsgEncoder::writeBytes(const void* data, size_t size) {
+    if (mBuffer.size() + size > WorkBufferSize) return fail("A PACKET IS TOO LONG.");
+    const auto* p = static_cast<const uint8_t*>(data);
+    mBuffer.insert(mBuffer.end(), p, p + size);
+    return true;
+}
+
+bool MsgEncoder::encodeMessage(const NetJson& desc, const NetJson& value, bool topLevel, int depth) {
+    if (depth > MaxDepth) return fail("Protobuf description nests too deep at " + _route);
     const NetJson* tags = Member(desc, "__tags");
-    if (!tags || !tags->is_object()) throw ProtobufError("Not found encode __tags at " + route_);
-    static const NetJson kEmpty = NetJson::object();
-    const NetJson& v = value.is_object() ? value : kEmpty;
+    if (!tags || !tags->is_object()) return fail("Not found encode __tags at " + _route);
+    static const NetJson Empty = NetJson::object();
+    const NetJson& v = value.is_object() ? value : Empty;
     for (int tag = 1;; ++tag) {
         const NetJson* nameValue = Member(*tags, std::to_string(tag));
         if (!nameValue) break;
         const std::string name = Text(nameValue);
         const NetJson* field = Member(desc, name);
-        if (!field) throw ProtobufError("Not found encode field " + name + " at " + route_);
+        if (!field) return fail("Not found encode field " + name + " at " + _route);
         const std::string option = Text(Member(*field, "option"));
         const std::string type = Text(Member(*field, "type"));
         if (option == "required" || option == "optional") {
             if (const NetJson* present = Member(v, name)) {
-                writeValue(desc, type, *present, depth);
+                if (!writeValue(desc, type, *present, depth)) return false;
             } else if (topLevel && option == "optional") {
-                return;  // an absent optional field ends a top-level message
+                return true;  // an absent optional field ends a top-level message
             } else if (Protobuf::Util::getField(type).mIsSimpleType) {
-                writeValue(desc, type, Protobuf::Util::getInitTypeValue(type), depth);
+                const engine::Result<NetJson> initial = Protobuf::Util::getInitTypeValue(type);
+                if (!initial) return fail(initial.Error());
+                if (!writeValue(desc, type, *initial, depth)) return false;
             } else {
-                writeValue(desc, type, NetJson::object(), depth);
+                if (!writeValue(desc, type, NetJson::object(), depth)) return false;
             }
         } else if (option == "repeated") {
             const NetJson* list = Member(v, name);
             const uint32_t count = list && list->is_array() ? static_cast<uint32_t>(list->size()) : 0;
             const uint8_t le[4] = {uint8_t(count), uint8_t(count >> 8), uint8_t(count >> 16), uint8_t(count >> 24)};
-            writeBytes(le, 4);
+            if (!writeBytes(le, 4)) return false;
             if (count > 0)
-                for (const auto& element : *list) writeValue(desc, type, element, depth);
+                for (const auto& element : *list)
+                    if (!writeValue(desc, type, element, depth)) return false;
         }
     }
+    return true;
 }
 
-void MsgEncoder::writeValue(const NetJson& desc, const std::string& type, const NetJson& value, int depth) {
+bool MsgEncoder::writeValue(const NetJson& desc, const std::string& type, const NetJson& value, int depth) {
     const Protobuf::Field& field = Protobuf::Util::getField(type);
     auto writeInt = [&](uint64_t bits, size_t width) {
         uint8_t le[8];
         for (size_t i = 0; i < width; ++i) le[i] = static_cast<uint8_t>(bits >> (8 * i));
-        writeBytes(le, width);
+        return writeBytes(le, width);
+    };
+    auto integer = [&](size_t width) {
+        const std::optional<int64_t> n = AsInt(value);
+        if (!n) return fail((value.is_number() ? "value out of range for field " : "not a number for field ") + type);
+        return writeInt(static_cast<uint64_t>(*n), width);
     };
     using T = Protobuf::Type;
     switch (field.mType) {
-        case T::INT8: case T::UINT8: writeInt(static_cast<uint64_t>(AsInt(value, type)), 1); return;
-        case T::INT16: case T::UINT16: writeInt(static_cast<uint64_t>(AsInt(value, type)), 2); return;
-        case T::INT32: case T::UINT32: writeInt(static_cast<uint64_t>(AsInt(value, type)), 4); return;
-        case T::INT64: case T::UINT64: writeInt(static_cast<uint64_t>(AsInt(value, type)), 8); return;
+        case T::INT8: case T::UINT8: return integer(1);
+        case T::INT16: case T::UINT16: return integer(2);
+        case T::INT32: case T::UINT32: return integer(4);
+        case T::INT64: case T::UINT64: return integer(8);
         case T::FLOAT: {
-            const float f = static_cast<float>(AsDouble(value, type));
+            const std::optional<double> d = AsDouble(value);
+            if (!d) return fail("not a number for field " + type);
+            const float f = static_cast<float>(*d);
             uint32_t bits;
             std::memcpy(&bits, &f, 4);
-            writeInt(bits, 4);
-            return;
+            return writeInt(bits, 4);
         }
         case T::DOUBLE: {
-            const double d = AsDouble(value, type);
+            const std::optional<double> d = AsDouble(value);
+            if (!d) return fail("not a number for field " + type);
             uint64_t bits;
-            std::memcpy(&bits, &d, 8);
-            writeInt(bits, 8);
-            return;
+            std::memcpy(&bits, &*d, 8);
+            return writeInt(bits, 8);
         }
         case T::BOOL: {
-            const bool b = value.is_boolean() ? value.get<bool>() : AsInt(value, type) != 0;
-            writeInt(b ? 1 : 0, 1);
-            return;
+            if (value.is_boolean()) return writeInt(value.get<bool>() ? 1 : 0, 1);
+            const std::optional<int64_t> n = AsInt(value);
+            if (!n) return fail("not a number for field " + type);
+            return writeInt(*n != 0 ? 1 : 0, 1);
         }
         case T::STRING: {
             const std::string s = value.is_string() ? value.get<std::string>() : NetJsonText(value);
-            if (s.size() > WorkBufferSize) throw ProtobufError("A PACKET IS TOO LONG.");
-            writeInt(static_cast<uint32_t>(s.size()), 4);
-            writeBytes(s.data(), s.size());
-            return;
+            if (s.size() > WorkBufferSize) return fail("A PACKET IS TOO LONG.");
+            return writeInt(static_cast<uint32_t>(s.size()), 4) && writeBytes(s.data(), s.size());
         }
         case T::MESSAGE: {
             const NetJson* nested = FindMessage(desc, mProtos, type);
-            if (!nested) throw ProtobufError("Not Found encode Protobuf type : " + type);
-            encodeMessage(*nested, value, false, depth + 1);
-            return;
+            if (!nested) return fail("Not Found encode Protobuf type : " + type);
+            return encodeMessage(*nested, value, false, depth + 1);
         }
     }
+    return true;
 }
 
 // ---- decoder ----
 
 struct MsgDecoder::Reader {
     std::span<const uint8_t> bytes;
+    const std::string& route;
     size_t offset = 0;
+    std::string error;
     size_t remaining() const { return bytes.size() - offset; }
     bool take(size_t n, uint64_t& out) {
         if (remaining() < n) return false;
@@ -203,104 +222,119 @@ struct MsgDecoder::Reader {
         offset += n;
         return true;
     }
+    bool fail(std::string text) {
+        error = std::move(text);
+        return false;
+    }
 };
 
 MsgDecoder::MsgDecoder(NetJson protos) : mProtos(protos.is_object() ? std::move(protos) : NetJson::object()) {}
 
 bool MsgDecoder::describes(const std::string& route) const { return Member(mProtos, route) != nullptr; }
 
-NetJson MsgDecoder::decode(const std::string& route, std::span<const uint8_t> bytes) const {
+engine::Result<NetJson> MsgDecoder::decode(const std::string& route, std::span<const uint8_t> bytes) const {
     const NetJson* desc = Member(mProtos, route);
-    if (!desc) throw ProtobufError("Not found decode __tags at " + route);
-    Reader reader{bytes, 0};
-    return decodeMessage(*desc, reader, route, 0);
+    if (!desc) return engine::Error{"Not found decode __tags at " + route};
+    Reader reader{bytes, route, 0, {}};
+    NetJson out;
+    if (!decodeMessage(*desc, reader, 0, out)) return engine::Error{reader.error};
+    return out;
 }
 
-NetJson MsgDecoder::decodeMessage(const NetJson& desc, Reader& reader, const std::string& route, int depth) const {
-    if (depth > MaxDepth) throw ProtobufError("Protobuf description nests too deep at " + route);
+bool MsgDecoder::decodeMessage(const NetJson& desc, Reader& reader, int depth, NetJson& out) const {
+    if (depth > MaxDepth) return reader.fail("Protobuf description nests too deep at " + reader.route);
     const NetJson* tags = Member(desc, "__tags");
-    if (!tags || !tags->is_object()) throw ProtobufError("Not found decode __tags at " + route);
-    NetJson out = NetJson::object();
+    if (!tags || !tags->is_object()) return reader.fail("Not found decode __tags at " + reader.route);
+    out = NetJson::object();
     for (int tag = 1;; ++tag) {
         const NetJson* nameValue = Member(*tags, std::to_string(tag));
         if (!nameValue) break;
         const std::string name = Text(nameValue);
         const NetJson* field = Member(desc, name);
-        if (!field) throw ProtobufError("Not found decode field " + name + " at " + route);
+        if (!field) return reader.fail("Not found decode field " + name + " at " + reader.route);
         const std::string option = Text(Member(*field, "option"));
         const std::string type = Text(Member(*field, "type"));
         if (option == "required" || option == "optional") {
             NetJson value;
-            if (readValue(desc, type, reader, route, depth, value)) out[name] = std::move(value);
+            const Read read = readValue(desc, type, reader, depth, value);
+            if (read == Read::FAILED) return false;
+            if (read == Read::VALUE) out[name] = std::move(value);
         } else if (option == "repeated") {
             uint64_t count = 0;
             if (!reader.take(4, count)) continue;
             // Every element takes at least one byte, so a count beyond the rest of the body is a lie.
-            if (count > reader.remaining()) throw ProtobufError("repeated count exceeds the body at " + route);
+            if (count > reader.remaining()) return reader.fail("repeated count exceeds the body at " + reader.route);
             NetJson list = NetJson::array();
             for (uint64_t i = 0; i < count; ++i) {
                 NetJson value;
-                if (readValue(desc, type, reader, route, depth, value)) list.push_back(std::move(value));
+                const Read read = readValue(desc, type, reader, depth, value);
+                if (read == Read::FAILED) return false;
+                if (read == Read::VALUE) list.push_back(std::move(value));
                 else list.push_back(nullptr);
             }
             out[name] = std::move(list);
         }
     }
-    return out;
+    return true;
 }
 
-bool MsgDecoder::readValue(const NetJson& desc, const std::string& type, Reader& reader, const std::string& route,
-                           int depth, NetJson& out) const {
+MsgDecoder::Read MsgDecoder::readValue(const NetJson& desc, const std::string& type, Reader& reader, int depth,
+                                       NetJson& out) const {
     const Protobuf::Field& field = Protobuf::Util::getField(type);
     uint64_t raw = 0;
     using T = Protobuf::Type;
+    auto fixed = [&](size_t width, auto convert) {
+        if (!reader.take(width, raw)) return Read::SHORT;
+        out = convert(raw);
+        return Read::VALUE;
+    };
     switch (field.mType) {
-        case T::INT8: if (!reader.take(1, raw)) return false; out = static_cast<int8_t>(raw); return true;
-        case T::UINT8: if (!reader.take(1, raw)) return false; out = static_cast<uint8_t>(raw); return true;
-        case T::INT16: if (!reader.take(2, raw)) return false; out = static_cast<int16_t>(raw); return true;
-        case T::UINT16: if (!reader.take(2, raw)) return false; out = static_cast<uint16_t>(raw); return true;
-        case T::INT32: if (!reader.take(4, raw)) return false; out = static_cast<int32_t>(raw); return true;
-        case T::UINT32: if (!reader.take(4, raw)) return false; out = static_cast<uint32_t>(raw); return true;
-        case T::INT64: if (!reader.take(8, raw)) return false; out = static_cast<int64_t>(raw); return true;
-        case T::UINT64: if (!reader.take(8, raw)) return false; out = raw; return true;
-        case T::FLOAT: {
-            if (!reader.take(4, raw)) return false;
-            float f;
-            const auto bits = static_cast<uint32_t>(raw);
-            std::memcpy(&f, &bits, 4);
-            out = f;
-            return true;
-        }
-        case T::DOUBLE: {
-            if (!reader.take(8, raw)) return false;
-            double d;
-            std::memcpy(&d, &raw, 8);
-            out = d;
-            return true;
-        }
-        case T::BOOL: if (!reader.take(1, raw)) return false; out = raw != 0; return true;
+        case T::INT8: return fixed(1, [](uint64_t r) { return static_cast<int8_t>(r); });
+        case T::UINT8: return fixed(1, [](uint64_t r) { return static_cast<uint8_t>(r); });
+        case T::INT16: return fixed(2, [](uint64_t r) { return static_cast<int16_t>(r); });
+        case T::UINT16: return fixed(2, [](uint64_t r) { return static_cast<uint16_t>(r); });
+        case T::INT32: return fixed(4, [](uint64_t r) { return static_cast<int32_t>(r); });
+        case T::UINT32: return fixed(4, [](uint64_t r) { return static_cast<uint32_t>(r); });
+        case T::INT64: return fixed(8, [](uint64_t r) { return static_cast<int64_t>(r); });
+        case T::UINT64: return fixed(8, [](uint64_t r) { return r; });
+        case T::FLOAT:
+            return fixed(4, [](uint64_t r) {
+                float f;
+                const auto bits = static_cast<uint32_t>(r);
+                std::memcpy(&f, &bits, 4);
+                return f;
+            });
+        case T::DOUBLE:
+            return fixed(8, [](uint64_t r) {
+                double d;
+                std::memcpy(&d, &r, 8);
+                return d;
+            });
+        case T::BOOL: return fixed(1, [](uint64_t r) { return r != 0; });
         case T::STRING: {
             const size_t start = reader.offset;
-            if (!reader.take(4, raw)) return false;
+            if (!reader.take(4, raw)) return Read::SHORT;
             const auto n = static_cast<int32_t>(raw);
             if (n < 1) {
                 out = "";
-                return true;
+                return Read::VALUE;
             }
             if (reader.remaining() < static_cast<size_t>(n)) {
                 reader.offset = start;
-                return false;
+                return Read::SHORT;
             }
             out = std::string(reinterpret_cast<const char*>(reader.bytes.data() + reader.offset), static_cast<size_t>(n));
             reader.offset += static_cast<size_t>(n);
-            return true;
+            return Read::VALUE;
         }
         case T::MESSAGE: {
             const NetJson* nested = FindMessage(desc, mProtos, type);
-            if (!nested) throw ProtobufError("Not Found decode Protobuf type : " + type);
-            out = decodeMessage(*nested, reader, route, depth + 1);
-            return true;
+            if (!nested) {
+                reader.fail("Not Found decode Protobuf type : " + type);
+                return Read::FAILED;
+            }
+            return decodeMessage(*nested, reader, depth + 1, out) ? Read::VALUE : Read::FAILED;
         }
     }
-    return false;
+    return Read::SHORT;
 }

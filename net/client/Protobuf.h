@@ -5,22 +5,17 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/base/Result.h"
 #include "net/client/NetJson.h"
 
 class MsgEncoder;
 class MsgDecoder;
 
-/// Raised by the codec for a description or body it cannot use; the texts are the codec's own.
-class ProtobufError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-/// One encoder ("client" descriptions) and one decoder ("server" descriptions) per connection.
+/// One encoder ("client" descriptions) and one decoder ("server" descriptions) per connection. Nothing
+/// throws: a description or body the codec cannot use gives an error in the codec's own words.
 class Protobuf {
 public:
     /// Simple types by number; `message` is a nested description.
@@ -37,21 +32,25 @@ public:
     struct Util {
         /// The type of a name; MESSAGE (not simple) for a name not in the table.
         static const Field& getField(const std::string& type);
-        /// The initial value of a simple type. Throws ProtobufError "Not found Protobuf type : " + type.
-        static NetJson getInitTypeValue(const std::string& type);
+        /// The initial value of a simple type; the error "Not found Protobuf type : " + type for others.
+        static engine::Result<NetJson> getInitTypeValue(const std::string& type);
     };
 
     Protobuf(NetJson encodeProtos, NetJson decodeProtos);
     ~Protobuf();
 
-    /// The binary body of `msg` for a described route; nothing for an undescribed one.
-    std::optional<std::vector<uint8_t>> encode(const std::string& route, const NetJson& msg);
-    /// The object a described route's body holds; nothing for an undescribed route.
-    std::optional<NetJson> decode(const std::string& route, std::span<const uint8_t> bytes) const;
+    /// Whether outgoing bodies of the route travel in binary.
+    bool encodes(const std::string& route) const;
+    /// Whether incoming bodies of the route travel in binary.
+    bool decodes(const std::string& route) const;
+    /// The binary body of `msg` for a described route; an error for an undescribed one.
+    engine::Result<std::vector<uint8_t>> encode(const std::string& route, const NetJson& msg);
+    /// The object a described route's body holds; an error for an undescribed route.
+    engine::Result<NetJson> decode(const std::string& route, std::span<const uint8_t> bytes) const;
 
 private:
-    std::unique_ptr<MsgEncoder> encoder_;
-    std::unique_ptr<MsgDecoder> decoder_;
+    std::unique_ptr<MsgEncoder> _encoder;
+    std::unique_ptr<MsgDecoder> _decoder;
 };
 
 /// Writes bodies by the "client" route descriptions into a work buffer of at most WorkBufferSize bytes.
@@ -63,16 +62,19 @@ public:
 
     explicit MsgEncoder(NetJson protos);
     bool describes(const std::string& route) const;
-    /// Throws ProtobufError for a bad description or value, and "A PACKET IS TOO LONG." past the buffer.
-    std::vector<uint8_t> encode(const std::string& route, const NetJson& msg);
+    /// An error for a bad description or value, and "A PACKET IS TOO LONG." past the buffer.
+    engine::Result<std::vector<uint8_t>> encode(const std::string& route, const NetJson& msg);
 
 private:
-    void encodeMessage(const NetJson& desc, const NetJson& value, bool topLevel, int depth);
-    void writeValue(const NetJson& desc, const std::string& type, const NetJson& value, int depth);
-    void writeBytes(const void* data, size_t size);
+    // Each step gives false once `_error` holds why the message cannot be written.
+    bool encodeMessage(const NetJson& desc, const NetJson& value, bool topLevel, int depth);
+    bool writeValue(const NetJson& desc, const std::string& type, const NetJson& value, int depth);
+    bool writeBytes(const void* data, size_t size);
+    bool fail(std::string error);
     NetJson mProtos;
     std::vector<uint8_t> mBuffer;
-    std::string route_;
+    std::string _route;
+    std::string _error;
 };
 
 /// Reads bodies by the "server" route descriptions; never reads past the body.
@@ -82,13 +84,15 @@ public:
 
     explicit MsgDecoder(NetJson protos);
     bool describes(const std::string& route) const;
-    /// Throws ProtobufError for a bad description or a repeated count the body cannot hold.
-    NetJson decode(const std::string& route, std::span<const uint8_t> bytes) const;
+    /// An error for a bad description or a repeated count the body cannot hold.
+    engine::Result<NetJson> decode(const std::string& route, std::span<const uint8_t> bytes) const;
 
 private:
     struct Reader;
-    NetJson decodeMessage(const NetJson& desc, Reader& reader, const std::string& route, int depth) const;
-    bool readValue(const NetJson& desc, const std::string& type, Reader& reader, const std::string& route,
-                   int depth, NetJson& out) const;
+    enum class Read { VALUE, SHORT, FAILED };
+    /// False once the reader holds an error.
+    bool decodeMessage(const NetJson& desc, Reader& reader, int depth, NetJson& out) const;
+    /// VALUE with `out` set, SHORT when the bytes end first, FAILED with the reader's error set.
+    Read readValue(const NetJson& desc, const std::string& type, Reader& reader, int depth, NetJson& out) const;
     NetJson mProtos;
 };

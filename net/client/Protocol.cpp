@@ -7,61 +7,64 @@
 #include "net/client/HeartBeatService.h"
 #include "net/client/MessageProtocol.h"
 #include "net/client/NetDiagnostics.h"
+#include "net/client/NetReply.h"
 #include "net/client/PackageProtocol.h"
 #include "net/client/PomeloClient.h"
-#include "net/client/Protobuf.h"
+
+// A JSON body ends where its package ends, so the transporter's padding is the reader's.
+static_assert(Transporter::Padding >= NetReplyReader::Padding);
 
 Protocol::Protocol(PomeloClient* pc, engine::TcpSocket* socket, std::weak_ptr<void> owner, uint32_t maxBodyLength)
-    : pc_(pc),
-      owner_(owner),
-      transporter_(
-          socket, owner, [this](std::vector<uint8_t>&& package) { processMessage(std::move(package)); },
+    : _pc(pc),
+      _owner(owner),
+      _transporter(
+          socket, owner, [this](std::span<uint8_t> package) { processMessage(package, true); },
           [this] {
-              if (pc_) pc_->disconnect();
+              if (_pc) _pc->disconnect();
           },
           maxBodyLength),
-      handshake_(this) {}
+      _handshake(this) {}
 
 Protocol::~Protocol() { close(); }
 
 void Protocol::start(const NetJson& user, HandShakeService::Callback callback) {
     // The state is set before the request leaves, so that a fast reply finds it.
-    state_ = ProtocolState::handshaking;
-    transporter_.start();
-    handshake_.request(user, std::move(callback));
+    _state = ProtocolState::handshaking;
+    _transporter.start();
+    _handshake.request(user, std::move(callback));
 }
 
 void Protocol::send(PackageType type) { send(type, {}); }
 
 void Protocol::send(PackageType type, std::span<const uint8_t> body) {
     if (state() == ProtocolState::closed) return;
-    transporter_.send(PackageProtocol::encode(type, body));
+    _transporter.send(PackageProtocol::encode(type, body));
 }
 
 bool Protocol::send(const std::string& route, uint32_t id, const NetJson& msg) {
     if (route.size() > MessageProtocol::MaxRouteLength) throw std::invalid_argument("Route is too long!");
-    if (state() != ProtocolState::working || !pc_) return false;
+    if (state() != ProtocolState::working || !_pc) return false;
     std::lock_guard guard(lock());
-    if (!messageProtocol_) return false;
-    auto package = messageProtocol_->encodePackage(route, id, msg);
-    if (state() != ProtocolState::closed) transporter_.send(std::move(package));
+    if (!_messageProtocol) return false;
+    auto package = _messageProtocol->encodePackage(route, id, msg);
+    if (state() != ProtocolState::closed) _transporter.send(std::move(package));
     return true;
 }
 
 bool Protocol::sendPlaintext(const std::string& route, uint32_t id, std::span<const uint8_t> bytes) {
     if (route.size() > MessageProtocol::MaxRouteLength) throw std::invalid_argument("Route is too long!");
-    if (state() != ProtocolState::working || !pc_) return false;
+    if (state() != ProtocolState::working || !_pc) return false;
     std::lock_guard guard(lock());
-    if (!messageProtocol_) return false;
-    send(PackageType::PKG_PLAINTEXT, messageProtocol_->compositePlaintext(route, id, bytes));
+    if (!_messageProtocol) return false;
+    send(PackageType::PKG_PLAINTEXT, _messageProtocol->compositePlaintext(route, id, bytes));
     return true;
 }
 
-std::recursive_mutex& Protocol::lock() { return pc_ ? pc_->Lock() : ownLock_; }
+std::recursive_mutex& Protocol::lock() { return _pc ? _pc->Lock() : _ownLock; }
 
 HeartBeatService* Protocol::heartBeatService() const {
-    std::lock_guard lock(lifeMutex_);
-    return heartBeatService_.get();
+    std::lock_guard lock(_lifeMutex);
+    return _heartBeatService.get();
 }
 
 void Protocol::resetTimeout() {
@@ -71,13 +74,13 @@ void Protocol::resetTimeout() {
 void Protocol::fail(const std::string& line) {
     NetDiagnostic(line);
     close();
-    if (pc_) pc_->disconnect();
+    if (_pc) _pc->disconnect();
 }
 
-void Protocol::processMessage(std::vector<uint8_t> bytes) {
-    if (state() == ProtocolState::closed || bytes.size() < PackageProtocol::HeadLength) return;
-    const auto type = static_cast<PackageType>(bytes[0]);
-    std::span<uint8_t> body(bytes.data() + PackageProtocol::HeadLength, bytes.size() - PackageProtocol::HeadLength);
+void Protocol::processMessage(std::span<uint8_t> package, bool padded) {
+    if (state() == ProtocolState::closed || package.size() < PackageProtocol::HeadLength) return;
+    const auto type = static_cast<PackageType>(package[0]);
+    const std::span<uint8_t> body = package.subspan(PackageProtocol::HeadLength);
     switch (type) {
         case PackageType::PKG_HANDSHAKE:
             if (state() == ProtocolState::handshaking) handshakeReply(body);
@@ -88,28 +91,26 @@ void Protocol::processMessage(std::vector<uint8_t> bytes) {
             if (state() == ProtocolState::working) resetTimeout();
             return;
         case PackageType::PKG_DATA: {
-            if (state() != ProtocolState::working || !pc_) return;
+            if (state() != ProtocolState::working || !_pc) return;
             resetTimeout();
             std::lock_guard guard(lock());
-            if (!messageProtocol_) return;
-            try {
-                if (auto message = messageProtocol_->decode(body)) pc_->processMessage(std::move(*message));
-            } catch (const std::exception& error) {
-                fail(std::string("malformed data message, closing the connection: ") + error.what());
-            }
+            if (!_messageProtocol) return;
+            engine::Result<std::optional<Message>> message = _messageProtocol->decode(body, padded);
+            if (!message) fail("malformed data message, closing the connection: " + message.Error());
+            else if (*message) _pc->processMessage(std::move(**message));
             return;
         }
         case PackageType::PKG_KICK:
-            if (pc_) pc_->disconnect();
+            if (_pc) _pc->disconnect();
             close();
             return;
         case PackageType::PKG_PLAINTEXT:
             // Before the handshake no push handler exists, so an early binary package is ignored.
-            if (state() != ProtocolState::working || !pc_) return;
+            if (state() != ProtocolState::working || !_pc) return;
             resetTimeout();
             {
                 std::lock_guard guard(lock());
-                pc_->processPlaintextMessage(body);
+                _pc->processPlaintextMessage(body);
             }
             return;
     }
@@ -124,31 +125,31 @@ void Protocol::handshakeReply(std::span<const uint8_t> body) {
     }
     {
         std::lock_guard guard(lock());
-        messageProtocol_ = std::make_unique<MessageProtocol>(reply->dict, std::move(reply->serverProtos),
+        _messageProtocol = std::make_unique<MessageProtocol>(reply->dict, std::move(reply->serverProtos),
                                                              std::move(reply->clientProtos));
     }
     {
-        std::lock_guard lock(lifeMutex_);
-        heartBeatService_ = std::make_unique<HeartBeatService>(
+        std::lock_guard lock(_lifeMutex);
+        _heartBeatService = std::make_unique<HeartBeatService>(
             reply->heartbeatSeconds * 1000, [this] { send(PackageType::PKG_HEARTBEAT); },
             [this] {
-                if (pc_) pc_->disconnect();
+                if (_pc) _pc->disconnect();
             },
-            HeartBeatService::MonotonicMilliseconds, owner_);
+            HeartBeatService::MonotonicMilliseconds, _owner);
         if (state() == ProtocolState::closed) return;
-        if (reply->heartbeatSeconds > 0) heartBeatService_->start();
+        if (reply->heartbeatSeconds > 0) _heartBeatService->start();
     }
-    handshake_.ack();
+    _handshake.ack();
     ProtocolState expected = ProtocolState::handshaking;
-    state_.compare_exchange_strong(expected, ProtocolState::working);
+    _state.compare_exchange_strong(expected, ProtocolState::working);
     if (state() != ProtocolState::working) return;
     std::lock_guard guard(lock());
-    handshake_.invokeCallback(reply->user);
+    _handshake.invokeCallback(reply->user);
 }
 
 void Protocol::close() {
-    transporter_.close();
-    state_ = ProtocolState::closed;
-    std::lock_guard lock(lifeMutex_);
-    if (heartBeatService_) heartBeatService_->stop();
+    _transporter.close();
+    _state = ProtocolState::closed;
+    std::lock_guard lock(_lifeMutex);
+    if (_heartBeatService) _heartBeatService->stop();
 }

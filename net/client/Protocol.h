@@ -43,17 +43,21 @@ public:
     bool send(const std::string& route, uint32_t id, const NetJson& msg);
     /// The same for a binary request or notify (`PKG_PLAINTEXT`).
     bool sendPlaintext(const std::string& route, uint32_t id, std::span<const uint8_t> bytes);
-    /// Handles one whole received package (header included).
-    void processMessage(std::vector<uint8_t> bytes);
+    /// Handles one whole received package (header included), deciphering it in place. `padded`:
+    /// Transporter::Padding readable bytes follow it (as the transporter hands packages on), so its JSON body
+    /// is read where it lies.
+    void processMessage(std::span<uint8_t> package, bool padded = false);
+    /// The same for a package held on its own (tests, fuzzing).
+    void processMessage(std::vector<uint8_t> package) { processMessage(std::span<uint8_t>(package), false); }
     void close();
 
-    PomeloClient* getPomeloClient() const { return pc_; }
-    ProtocolState state() const { return state_.load(); }
-    Transporter& transporter() { return transporter_; }
+    PomeloClient* getPomeloClient() const { return _pc; }
+    ProtocolState state() const { return _state.load(); }
+    Transporter& transporter() { return _transporter; }
     /// The heartbeat service once the handshake reply was accepted, else null.
     HeartBeatService* heartBeatService() const;
     /// The message codec once the handshake reply was accepted, else null (read under the client's lock).
-    MessageProtocol* messageProtocol() const { return messageProtocol_.get(); }
+    MessageProtocol* messageProtocol() const { return _messageProtocol.get(); }
 
 private:
     void handshakeReply(std::span<const uint8_t> body);
@@ -62,13 +66,13 @@ private:
     /// The connection lock: the client's, or a lock of its own when there is no client.
     std::recursive_mutex& lock();
 
-    PomeloClient* pc_;
-    std::weak_ptr<void> owner_;
-    Transporter transporter_;
-    HandShakeService handshake_;
-    std::atomic<ProtocolState> state_{ProtocolState::start};
-    std::recursive_mutex ownLock_;
-    mutable std::mutex lifeMutex_;
-    std::unique_ptr<HeartBeatService> heartBeatService_;
-    std::unique_ptr<MessageProtocol> messageProtocol_;
+    PomeloClient* _pc;
+    std::weak_ptr<void> _owner;
+    Transporter _transporter;
+    HandShakeService _handshake;
+    std::atomic<ProtocolState> _state{ProtocolState::start};
+    std::recursive_mutex _ownLock;
+    mutable std::mutex _lifeMutex;
+    std::unique_ptr<HeartBeatService> _heartBeatService;
+    std::unique_ptr<MessageProtocol> _messageProtocol;
 };

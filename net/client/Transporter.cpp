@@ -1,7 +1,9 @@
-// Transporter: header bytes are gathered first, then exactly the announced body, then the package is handed on.
+// Transporter: a package that one read holds whole is handed on where it lies in the read buffer; one that
+// spans reads is gathered first. Nothing is copied or allocated per package on the common path.
 #include "net/client/Transporter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "engine/net/TcpSocket.h"
@@ -9,21 +11,21 @@
 
 Transporter::Transporter(engine::TcpSocket* socket, std::weak_ptr<void> owner, MessageProcesser messageProcesser,
                          std::function<void()> onDisconnect, uint32_t maxBodyLength)
-    : socket_(socket),
-      owner_(std::move(owner)),
-      messageProcesser_(std::move(messageProcesser)),
-      onDisconnect_(std::move(onDisconnect)),
-      maxBodyLength_(maxBodyLength) {}
+    : _socket(socket),
+      _owner(std::move(owner)),
+      _messageProcesser(std::move(messageProcesser)),
+      _onDisconnect(std::move(onDisconnect)),
+      _maxBodyLength(maxBodyLength) {}
 
 void Transporter::failed(const char* line) {
     if (line) NetDiagnostic(line);
-    if (onDisconnect_) onDisconnect_();
+    if (_onDisconnect) _onDisconnect();
 }
 
 void Transporter::receive() {
-    if (!socket_ || transportState() == TransportState::closed) return;
-    std::weak_ptr<void> owner = owner_;
-    const bool started = socket_->ReadAsync(readBuffer_, [this, owner](long count, const std::string&) {
+    if (!_socket || transportState() == TransportState::closed) return;
+    std::weak_ptr<void> owner = _owner;
+    const bool started = _socket->ReadAsync(readBuffer(), [this, owner](long count, const std::string&) {
         auto alive = owner.lock();
         if (!alive) return;
         onRead(count);
@@ -39,65 +41,98 @@ void Transporter::onRead(long count) {
         failed(nullptr);
         return;
     }
-    processBytes(std::span<const uint8_t>(readBuffer_.data(), static_cast<size_t>(count)));
+    processReceived(std::min(static_cast<size_t>(count), BufferSize));
     if (transportState() != TransportState::closed) receive();
 }
 
 void Transporter::processBytes(std::span<const uint8_t> chunk) {
+    while (!chunk.empty() && transportState() != TransportState::closed) {
+        const size_t n = std::min(chunk.size(), BufferSize);
+        std::memcpy(_readBuffer.data(), chunk.data(), n);
+        processReceived(n);
+        chunk = chunk.subspan(n);
+    }
+}
+
+bool Transporter::startPackage() {
+    _pkgLength = (uint32_t(_headBuffer[1]) << 16) | (uint32_t(_headBuffer[2]) << 8) | _headBuffer[3];
+    if (_pkgLength > _maxBodyLength) {
+        NetDiagnostic("Transporter: package of " + std::to_string(_pkgLength) +
+                      " bytes exceeds the limit, closing the connection");
+        _transportState = TransportState::closed;
+        failed(nullptr);
+        return false;
+    }
+    TransportState expected = TransportState::readHead;
+    _transportState.compare_exchange_strong(expected, TransportState::readBody);
+    return true;
+}
+
+void Transporter::reserveBuffer(size_t size) {
+    if (_bufferCapacity >= size + Padding) return;
+    // Grown geometrically and never zero-filled: what is read is written over it.
+    const size_t capacity = std::max(size + Padding, _bufferCapacity * 2);
+    std::unique_ptr<uint8_t[]> grown(new uint8_t[capacity]);
+    if (_bufferOffset > 0) std::memcpy(grown.get(), _buffer.get(), _bufferOffset);
+    _buffer = std::move(grown);
+    _bufferCapacity = capacity;
+}
+
+void Transporter::hand(std::span<uint8_t> package) {
+    _pkgLength = 0;
+    TransportState expected = TransportState::readBody;
+    _transportState.compare_exchange_strong(expected, TransportState::readHead);
+    if (_messageProcesser) _messageProcesser(package);
+}
+
+void Transporter::processReceived(size_t count) {
+    uint8_t* const chunk = _readBuffer.data();
     size_t offset = 0;
-    const size_t limit = chunk.size();
     while (transportState() != TransportState::closed) {
         if (transportState() == TransportState::readHead) {
-            const size_t need = HeadLength - bufferOffset_;
-            if (limit - offset < need) {
-                std::copy(chunk.begin() + offset, chunk.end(), headBuffer_.begin() + bufferOffset_);
-                bufferOffset_ += limit - offset;
-                return;
+            const size_t take = std::min(HeadLength - _headOffset, count - offset);
+            const size_t start = offset;  // where this package's header starts, when it starts in this chunk
+            std::memcpy(_headBuffer.data() + _headOffset, chunk + offset, take);
+            _headOffset += take;
+            offset += take;
+            if (_headOffset < HeadLength) return;
+            const bool headerInThisChunk = _headOffset == take;
+            _headOffset = 0;
+            if (!startPackage()) return;
+            const size_t size = HeadLength + _pkgLength;
+            if (headerInThisChunk && count - start >= size) {
+                // The whole package lies in this read: handed on where it is, the read buffer's tail as padding.
+                offset = start + size;
+                hand(std::span<uint8_t>(chunk + start, size));
+            } else {
+                reserveBuffer(size);
+                std::memcpy(_buffer.get(), _headBuffer.data(), HeadLength);
+                _bufferOffset = HeadLength;
+                // An empty-bodied package completes here even when its header ended the chunk.
             }
-            std::copy_n(chunk.begin() + offset, need, headBuffer_.begin() + bufferOffset_);
-            offset += need;
-            pkgLength_ = (uint32_t(headBuffer_[1]) << 16) | (uint32_t(headBuffer_[2]) << 8) | headBuffer_[3];
-            if (pkgLength_ > maxBodyLength_) {
-                NetDiagnostic("Transporter: package of " + std::to_string(pkgLength_) +
-                              " bytes exceeds the limit, closing the connection");
-                transportState_ = TransportState::closed;
-                failed(nullptr);
-                return;
-            }
-            // The package is gathered by appending: the buffer is never filled with zeros first.
-            buffer_.clear();
-            buffer_.reserve(HeadLength + pkgLength_);
-            buffer_.insert(buffer_.end(), headBuffer_.begin(), headBuffer_.end());
-            bufferOffset_ = HeadLength;
-            TransportState expected = TransportState::readHead;
-            transportState_.compare_exchange_strong(expected, TransportState::readBody);
-            // An empty-bodied package completes here even when its header ended the chunk.
+            if (transportState() == TransportState::readHead && offset >= count) return;
             continue;
         }
-        const size_t need = pkgLength_ + HeadLength - bufferOffset_;
-        if (limit - offset >= need) {
-            buffer_.insert(buffer_.end(), chunk.begin() + offset, chunk.begin() + offset + need);
-            offset += need;
-            std::vector<uint8_t> package = std::move(buffer_);
-            buffer_.clear();
-            bufferOffset_ = 0;
-            pkgLength_ = 0;
-            TransportState expected = TransportState::readBody;
-            transportState_.compare_exchange_strong(expected, TransportState::readHead);
-            if (messageProcesser_) messageProcesser_(std::move(package));
-            if (offset >= limit) return;
-        } else {
-            buffer_.insert(buffer_.end(), chunk.begin() + offset, chunk.end());
-            bufferOffset_ += limit - offset;
-            return;
+        const size_t size = HeadLength + _pkgLength;
+        const size_t take = std::min(size - _bufferOffset, count - offset);
+        std::memcpy(_buffer.get() + _bufferOffset, chunk + offset, take);
+        _bufferOffset += take;
+        offset += take;
+        if (_bufferOffset < size) return;
+        _bufferOffset = 0;
+        hand(std::span<uint8_t>(_buffer.get(), size));
+        if (_bufferCapacity > KeptBufferCapacity) {
+            _buffer.reset();
+            _bufferCapacity = 0;
         }
+        if (offset >= count) return;
     }
 }
 
 void Transporter::send(std::vector<uint8_t> bytes) {
-    if (!socket_ || transportState() == TransportState::closed) return;
-    std::weak_ptr<void> owner = owner_;
-    const bool started = socket_->WriteAsync(std::move(bytes), [this, owner](bool ok, const std::string&) {
+    if (!_socket || transportState() == TransportState::closed) return;
+    std::weak_ptr<void> owner = _owner;
+    const bool started = _socket->WriteAsync(std::move(bytes), [this, owner](bool ok, const std::string&) {
         if (ok) return;
         auto alive = owner.lock();
         if (!alive || transportState() == TransportState::closed) return;
@@ -106,4 +141,4 @@ void Transporter::send(std::vector<uint8_t> bytes) {
     if (!started && transportState() != TransportState::closed) failed("Transporter.send() SocketException 발생!!");
 }
 
-void Transporter::close() { transportState_ = TransportState::closed; }
+void Transporter::close() { _transportState = TransportState::closed; }

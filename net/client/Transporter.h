@@ -21,11 +21,18 @@ class Transporter {
 public:
     static constexpr size_t HeadLength = 4;
     static constexpr size_t BufferSize = 1024;
+    /// Readable bytes behind every package handed on, so a reader that reads past its end (the JSON reader
+    /// reads in blocks) can read it where it lies.
+    static constexpr size_t Padding = 64;
     /// The largest body accepted by default: far above any reply, far below what would exhaust memory.
     static constexpr uint32_t DefaultMaxBodyLength = 8u * 1024 * 1024;
+    /// A gathering buffer grown past this for one large package is freed once that package is handled.
+    static constexpr size_t KeptBufferCapacity = 64 * 1024;
 
-    /// Receives each whole package, header included.
-    using MessageProcesser = std::function<void(std::vector<uint8_t>&& package)>;
+    /// Receives each whole package, header included, where it lies: in the read buffer when one read held
+    /// it whole, else in the gathering buffer. Padding readable bytes follow it; the processor may change its
+    /// bytes (deciphering in place); the span is valid during the call only.
+    using MessageProcesser = std::function<void(std::span<uint8_t> package)>;
 
     /// `socket` may be null (bytes then only come through processBytes); `owner` is kept alive during each
     /// read completion, so the transporter's owner cannot vanish under it.
@@ -38,25 +45,38 @@ public:
     /// Sends one whole package; dropped when closed.
     void send(std::vector<uint8_t> bytes);
     void close();
-    TransportState transportState() const { return transportState_.load(); }
+    TransportState transportState() const { return _transportState.load(); }
 
-    /// Feeds one chunk of received bytes to the state machine. A header announcing more than the maximum
-    /// body writes a line, closes the transport and runs onDisconnect.
+    /// Feeds received bytes to the state machine the way the socket does, through the read buffer in reads
+    /// of at most BufferSize bytes. A header announcing more than the maximum body writes a line, closes the
+    /// transport and runs onDisconnect.
     void processBytes(std::span<const uint8_t> chunk);
+    /// Where a read puts its bytes (BufferSize bytes).
+    std::span<uint8_t> readBuffer() { return std::span<uint8_t>(_readBuffer.data(), BufferSize); }
+    /// Handles the first `count` bytes of readBuffer(), just read.
+    void processReceived(size_t count);
 
 private:
     void onRead(long count);
     void failed(const char* line);
+    /// Reads the header in `_headBuffer`; false (closed) when it announces too long a body.
+    bool startPackage();
+    /// Makes the gathering buffer hold `size` bytes and Padding more.
+    void reserveBuffer(size_t size);
+    void hand(std::span<uint8_t> package);
 
-    engine::TcpSocket* socket_;
-    std::weak_ptr<void> owner_;
-    MessageProcesser messageProcesser_;
-    std::function<void()> onDisconnect_;
-    uint32_t maxBodyLength_;
-    std::atomic<TransportState> transportState_{TransportState::readHead};
-    std::array<uint8_t, BufferSize> readBuffer_{};
-    std::array<uint8_t, HeadLength> headBuffer_{};
-    std::vector<uint8_t> buffer_;
-    size_t bufferOffset_ = 0;
-    uint32_t pkgLength_ = 0;
+    engine::TcpSocket* _socket;
+    std::weak_ptr<void> _owner;
+    MessageProcesser _messageProcesser;
+    std::function<void()> _onDisconnect;
+    uint32_t _maxBodyLength;
+    std::atomic<TransportState> _transportState{TransportState::readHead};
+    std::array<uint8_t, BufferSize + Padding> _readBuffer{};
+    std::array<uint8_t, HeadLength> _headBuffer{};
+    /// Gathers a package that spans reads; `_bufferOffset` bytes of it are there (header included).
+    std::unique_ptr<uint8_t[]> _buffer;
+    size_t _bufferCapacity = 0;
+    size_t _bufferOffset = 0;
+    size_t _headOffset = 0;
+    uint32_t _pkgLength = 0;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "net/client/NetJsonFwd.h"
+#include "net/client/NetReply.h"
 #include "net/data/NetBagData.h"
 #include "net/data/NetInfoRecords.h"
 #include "net/data/NetPlayerData.h"
@@ -51,19 +52,21 @@
     R(NetIntStringPairInfo, NET_INT_STRING_PAIR_INFO_FIELDS, false) \
     R(NetIntPairInfo, NET_INT_PAIR_INFO_FIELDS, false)
 
-// Decoding never throws and never trusts the server's types:
+// Decoding reads a received document (NetReply::Root() or a value in it), never throws and never trusts the
+// server's types:
 // - a value that is not an object (or a text holding one) is no record: logged, false, `out` unchanged;
+// - a key that repeats counts by its last value;
 // - keys without a field are ignored; fields without a key (or with null) keep their zero value;
 // - a field of the wrong type or out of range is logged and keeps its zero value; the record still decodes.
 //   Integer fields take JSON integers, integral numbers and decimal texts; text fields take texts (a number
 //   becomes its decimal text); date-time fields take the server's date text, converted to UTC.
 #define NET_DECLARE_RECORD_CODEC(Name, FIELDS, KIND)                                     \
     /** Decodes one record from a JSON object (or a text holding one). */                 \
-    bool DecodeNetRecord(const NetJson& json, Name& out);                                 \
+    bool DecodeNetRecord(NetValue json, Name& out);                                       \
     /** The record as a JSON object, keys in field order (`_type` first for kinds). */    \
     NetJson EncodeNetRecord(const Name& record);                                          \
     /** Appends every decodable element of the array under `key`; absent key: nothing. */ \
-    void DecodeNetRecordList(const NetJson& reply, std::string_view key, std::vector<Name>& out);
+    void DecodeNetRecordList(NetValue reply, std::string_view key, std::vector<Name>& out);
 NET_ALL_RECORDS(NET_DECLARE_RECORD_CODEC)
 #undef NET_DECLARE_RECORD_CODEC
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/client/NetJsonFwd.h"
+#include "net/client/NetReply.h"
 #include "net/data/NetBagData.h"
 #include "net/data/NetPlayerData.h"
 #include "net/data/NetProgressData.h"
@@ -37,4 +37,4 @@ struct NetFullPlayerData {
 /// Reads "resultCode" (0 when absent or not an integer), and every other key only when it is 1. Returns false
 /// (logged) when the reply is not an object; a missing or malformed "player" record is logged and also false,
 /// since a snapshot without its player row cannot be applied. Bad list elements are logged and skipped.
-bool DecodeFullPlayerData(const NetJson& reply, NetFullPlayerData& out);
+bool DecodeFullPlayerData(NetValue reply, NetFullPlayerData& out);

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/client/NetJsonFwd.h"
+#include "net/client/NetReply.h"
 #include "net/data/NetData.h"
 #include "net/data/NetInfoRecords.h"
 
@@ -22,9 +22,9 @@ struct NetObjectDelta {
 
 /// Appends the elements of the array under `key` whose "_type" is 13, 34, 15 or 25; other kinds, elements
 /// without a kind and elements that are not objects are skipped (the malformed ones logged).
-void DecodeObjectDeltaList(const NetJson& reply, std::string_view key, NetDataList& out);
+void DecodeObjectDeltaList(NetValue reply, std::string_view key, NetDataList& out);
 /// Fills the four lists from "insertedObjects", "updatedObjects", "deletedObjects" and "updatedPlayerProperties"
 /// (or the given alternative key names). The caller checks "resultCode" first.
-void DecodeObjectDelta(const NetJson& reply, NetObjectDelta& out, std::string_view insertedKey = "insertedObjects",
+void DecodeObjectDelta(NetValue reply, NetObjectDelta& out, std::string_view insertedKey = "insertedObjects",
                        std::string_view updatedKey = "updatedObjects", std::string_view deletedKey = "deletedObjects",
                        std::string_view propertiesKey = "updatedPlayerProperties");

@@ -27,8 +27,36 @@ void OnlineManager::SendCreatePlayer(JOB_TYPE jobType, GENDER_TYPE genderType) {
     (void)genderType;
 }
 
+void OnlineManager::SetOnlineState() {
+    // PENDING: disconnect, connect to the chosen server through NetManager::ConnectToServer and run the login
+    // chain again (enter, load the player, full player data).
+}
+
+void OnlineManager::SendResultArena(bool isWon) {
+    // PENDING: send "submitArenaBattleResult" (targetPid, winFlag, arenaBattleCount, myBattlePoint); apply the
+    // reply and show the arena rank popup.
+    (void)isWon;
+}
+
+void OnlineManager::SendResultRaid(bool isWon) {
+    // PENDING: notify "finishRaid" with authValue = UserManager::RaidRandomSeed and clearFlag.
+    (void)isWon;
+}
+
+void OnlineManager::SendReadyRoomGame(int32_t flag) {
+    // PENDING: notify "readyRoomGame" with "flag" through a pooled NetReadyRoomGame, returned at once.
+    (void)flag;
+}
+
 void OnlineManager::LogOut() {
     // PENDING: NetManager::RemoveNetClient() once the facade owns the server client.
+}
+
+void OnlineManager::SendChangePlayerName(std::string_view name, OnReceivePacket<NetChangePlayerName> callback) {
+    // PENDING: send "changePlayerName" with {name} through a pooled NetChangePlayerName and call `callback` with
+    // the reply on every result (online facade issue).
+    (void)name;
+    (void)callback;
 }
 
 void OnlineManager::SendEnterChatChannel(std::string_view channelName, int channelIndex,

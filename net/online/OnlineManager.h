@@ -11,6 +11,7 @@
 #include "data/enums/JobType.h"
 #include "engine/routine/Routine.h"
 
+class NetChangePlayerName;
 class NetEnterChatChannel;
 class NetGetGuildData;
 class SystemEnvironment;
@@ -38,6 +39,11 @@ public:
     bool IsLogin() const { return _isLogin; }
     /// Forgets the server client (the account reset).
     void LogOut();
+    /// One connect attempt with the chosen server and the stored account (the old connection is dropped and
+    /// the login chain runs again); the world driver's reconnect sequence calls it for every attempt.
+    void SetOnlineState();
+    /// Asks the server to rename the player to `name`; the reply (refusals included) reaches `callback`.
+    void SendChangePlayerName(std::string_view name, OnReceivePacket<NetChangePlayerName> callback);
     /// The environment the facade reads the client version from and writes the server version into.
     SystemEnvironment* SystemEnvironmentData = nullptr;
 
@@ -54,6 +60,15 @@ public:
     void SendGetGuildData(int64_t guildId, OnReceivePacket<NetGetGuildData> callback);
     /// Requests guild board posts older than `serialCode` (0: the newest page).
     void SendGetGuildBoardList(uint64_t serialCode, int count);
+
+    // Battle wrappers.
+
+    /// Reports the arena battle's outcome against the stored opponent and shows the rank popup from the reply.
+    void SendResultArena(bool isWon);
+    /// Notifies the end of the raid (the raid's seed as the authentication value) with its outcome.
+    void SendResultRaid(bool isWon);
+    /// Notifies the raid room that this client's raid world is built and waits for the start (flag 1).
+    void SendReadyRoomGame(int32_t flag);
 
 private:
     bool _isLogin = false;

@@ -2,6 +2,7 @@
 #include "net/requests/NetBindLoginPlatform.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "net/client/NetJson.h"
 
@@ -11,11 +12,9 @@ NetBindLoginPlatform::StandInServer& StandIn() {
     return server;
 }
 
-int32_t IntField(const NetJson& data, const char* key) {
-    auto it = data.find(key);
-    if (it == data.end() || !it->is_number_integer()) return 0;
-    const int64_t v = it->get<int64_t>();
-    return v >= INT32_MIN && v <= INT32_MAX ? static_cast<int32_t>(v) : 0;
+int32_t IntField(const NetReply& data, const char* key) {
+    const std::optional<int64_t> v = data[key].GetInt64();
+    return v && *v >= INT32_MIN && *v <= INT32_MAX ? static_cast<int32_t>(*v) : 0;
 }
 } // namespace
 
@@ -40,15 +39,11 @@ void NetBindLoginPlatform::Send(int32_t type, std::string token, std::string use
     // without one).
     NetJson reply = NetJson::object();
     if (StandIn()) StandIn()(*this, reply);
-    OnResponse(reply);
+    OnResponse(NetReply::FromJson(reply));
 }
 
-void NetBindLoginPlatform::OnResponse(const NetJson& data) {
-    resultCode = 0;
-    platformType = 0;
-    if (data.is_object()) {
-        resultCode = IntField(data, "resultCode");
-        if (resultCode == 1) platformType = IntField(data, "platformType");
-    }
+void NetBindLoginPlatform::OnResponse(const NetReply& data) {
+    resultCode = IntField(data, "resultCode");
+    platformType = resultCode == 1 ? IntField(data, "platformType") : 0;
     if (Callback callback = std::move(_callback)) callback(this);
 }

@@ -7,6 +7,7 @@
 
 #include "core/pool/PoolInstance.h"
 #include "net/client/NetJsonFwd.h"
+#include "net/client/NetReply.h"
 
 /// The reply only says the request arrived; the outcome comes as a push the online facade handles.
 class NetBindLoginPlatform : public ReusePoolInstance {
@@ -27,7 +28,7 @@ public:
     void Reuse() override;
     void Send(int32_t platformType, std::string platformToken, std::string platformUserId, Callback callback);
     /// Reads "resultCode" and, when it is 1, "platformType"; then calls the callback.
-    void OnResponse(const NetJson& data);
+    void OnResponse(const NetReply& data);
 
     static void SetStandInServer(StandInServer server);
 

@@ -2,6 +2,7 @@
 #include "net/requests/NetLoadLoginPlatformBind.h"
 
 #include <limits>
+#include <optional>
 
 #include "net/client/NetJson.h"
 
@@ -13,12 +14,10 @@ NetLoadLoginPlatformBind::StandInServer& StandIn() {
 
 /// An integer field of `data`, or `fallback` when absent, not an integer or out of range.
 template <class T>
-T IntField(const NetJson& data, const char* key, T fallback) {
-    auto it = data.find(key);
-    if (it == data.end() || !it->is_number_integer()) return fallback;
-    const int64_t v = it->get<int64_t>();
-    if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) return fallback;
-    return static_cast<T>(v);
+T IntField(const NetReply& data, const char* key, T fallback) {
+    const std::optional<int64_t> v = data[key].GetInt64();
+    if (!v || *v < std::numeric_limits<T>::min() || *v > std::numeric_limits<T>::max()) return fallback;
+    return static_cast<T>(*v);
 }
 } // namespace
 
@@ -44,20 +43,16 @@ void NetLoadLoginPlatformBind::Send(int32_t type, std::string token, std::string
     // without one).
     NetJson reply = NetJson::object();
     if (StandIn()) StandIn()(*this, reply);
-    OnResponse(reply);
+    OnResponse(NetReply::FromJson(reply));
 }
 
-void NetLoadLoginPlatformBind::OnResponse(const NetJson& data) {
-    resultCode = 0;
+void NetLoadLoginPlatformBind::OnResponse(const NetReply& data) {
+    resultCode = IntField<int32_t>(data, "resultCode", 0);
     bindUid = 0;
     guestPlatformId.clear();
-    if (data.is_object()) {
-        resultCode = IntField<int32_t>(data, "resultCode", 0);
-        if (resultCode == 1) {
-            bindUid = IntField<int64_t>(data, "bindUid", 0);
-            if (auto it = data.find("guestPlatformId"); it != data.end() && it->is_string())
-                guestPlatformId = it->get<std::string>();
-        }
+    if (resultCode == 1) {
+        bindUid = IntField<int64_t>(data, "bindUid", 0);
+        guestPlatformId = data["guestPlatformId"].GetString().value_or("");
     }
     if (Callback callback = std::move(_callback)) callback(this);
 }

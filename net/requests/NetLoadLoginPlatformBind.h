@@ -7,6 +7,7 @@
 
 #include "core/pool/PoolInstance.h"
 #include "net/client/NetJsonFwd.h"
+#include "net/client/NetReply.h"
 
 /// Taken from the pool by the platform manager and returned by its reply handler.
 class NetLoadLoginPlatformBind : public ReusePoolInstance {
@@ -30,7 +31,7 @@ public:
     /// Sends the three fields; `callback` runs once with this object when the reply arrives.
     void Send(int32_t platformType, std::string platformToken, std::string platformUserId, Callback callback);
     /// Reads "resultCode" and, when it is 1, "bindUid" and "guestPlatformId"; then calls the callback.
-    void OnResponse(const NetJson& data);
+    void OnResponse(const NetReply& data);
 
     static void SetStandInServer(StandInServer server);
 

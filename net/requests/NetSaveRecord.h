@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/pool/PoolInstance.h"
-#include "net/client/NetJsonFwd.h"
+#include "net/client/NetReply.h"
 
 /// Taken from the pool by the record upload and returned by its callback. The verdict of the record comes
 /// later as the "recordResult" push; this reply carries only "resultCode".
@@ -24,7 +24,7 @@ public:
     /// Sends `message` (already enciphered) as the binary body; `callback` runs once with this object.
     void Send(std::vector<uint8_t> message, Callback callback);
     /// Reads "resultCode" (0 when absent or not an integer) and calls the callback back.
-    void OnResponse(const NetJson& data);
+    void OnResponse(const NetReply& data);
 
 private:
     Callback _callback;

@@ -1,7 +1,9 @@
 // Extensions stat, reward and bag-entry routines over the tables and the player data store.
 #include "player/extensions/ExtensionsStat.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "core/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
@@ -30,11 +32,19 @@ void AddFlat(ActorStats& stats, STAT_TYPE type, int32_t value, const void* sourc
     stats.AddStat(type, value, STAT_MODE_TYPE::ADD, source);
 }
 
-// statValue x ratio in 1/10000, truncated. The product is taken as 32-bit integers (wrapping) before the one float
-// step, as the battle formulas do, so a description shows the number the battle uses.
+// A float truncated toward zero into 32 bits, saturating at both ends (not a number gives 0).
+int32_t TruncSaturated(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+    if (v < -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+// statValue x ratio in 1/10000, truncated: the product is formed in 64 bits, then the one float step, as the battle
+// formulas do (GameUtil::CalculateStatValue), so a description shows the number the battle uses.
 int32_t StatShare(int32_t statValue, int32_t ratio) {
-    const auto product = static_cast<int32_t>(static_cast<uint32_t>(statValue) * static_cast<uint32_t>(ratio));
-    return static_cast<int32_t>(static_cast<float>(product) * 0.0001f);
+    const int64_t product = int64_t{statValue} * ratio;
+    return TruncSaturated(static_cast<float>(product) * 0.0001f);
 }
 
 } // namespace
@@ -84,7 +94,8 @@ void AddMasteryStats(ActorStats& stats, const NetMasteryData& masteryData) {
 }
 
 int32_t StatsToParamValue(const EffectTable_EffectData& effectData, const ActorStats* stats, int32_t level) {
-    int32_t sum = 0;
+    // Summed in 64 bits and kept within 32, so many large parameters do not overflow.
+    int64_t sum = 0;
     for (const EffectParam& p : effectData.effect_param) {
         if (p.Type != EFFECT_PARAM_TYPE::STAT) {
             sum += p.LevelToValue(level);
@@ -92,7 +103,8 @@ int32_t StatsToParamValue(const EffectTable_EffectData& effectData, const ActorS
             sum += StatShare(const_cast<ActorStats&>(*stats).FindStat(p.StatType).Value(), p.LevelToValue(level));
         }
     }
-    return sum;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 std::vector<StatParam> FindEquipmentStats(const NetBagData& equipmentData) {

@@ -13,6 +13,7 @@
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/MainSceneManager.h"
 #include "shell/scene/SceneController.h"
+#include "shell/scene/TitleSceneManager.h"
 #include "ui/notices/UiPlayerNotices.h"
 #include "ui/util/UiUtil.h"
 
@@ -37,10 +38,14 @@ LogManagerDef ShellLogDefinition() { return LogManagerDef{ReadPlayerIdentity}; }
 
 void InstallScreenNotices() { PlayerNotices::Install(std::make_unique<UiPlayerNotices>()); }
 
-void InstallMainUiRoot() {
+void InstallUiRoots() {
     UiUtil::SetMainUiControllerSource([]() -> MainUiController* {
         MainSceneManager* manager = SceneController::GetMainSceneManager();
         return manager ? manager->GetMainUiController() : nullptr;
+    });
+    UiUtil::SetTitleUiControllerSource([]() -> TitleUiController* {
+        TitleSceneManager* manager = SceneController::GetTitleSceneManager();
+        return manager ? manager->GetTitleUiController() : nullptr;
     });
 }
 
@@ -50,8 +55,9 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     AssetBundleManager::CreateInstance(AssetBundleManagerDef{engine::DataFolders::Persistent()});
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     LogManager::CreateInstance(ShellLogDefinition());
+    NetManager::CreateInstance(definition.net);
     InstallScreenNotices();
-    InstallMainUiRoot();
+    InstallUiRoots();
     RegisterGameScenes(app.Scenes());
     SceneController::Reset();
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/log/LogManager.h"
+#include "net/NetManager.h"
 
 namespace engine {
 class Application;
@@ -14,12 +15,14 @@ class Application;
 struct GameStartupDef {
     /// The built-in resources folder.
     std::filesystem::path resources = "content";
+    /// The game-server client: its override folder, key file and connect wait.
+    NetManagerDef net{};
 };
 
 /// Wires the game into `app`, the current Application, whose data folders are already set: creates the resource
 /// loader, the bundle registry (bundle files in the persistent data folder), the table registry (its tables from
-/// the loader) and the debug reporter (naming the player), installs the screens' side of the player rules'
-/// notices and the main UI root lookup, and registers the scenes. Nothing is loaded yet.
+/// the loader), the debug reporter (naming the player) and the game-server client (reading its key file), installs the screens' side of the player rules'
+/// notices and the UI root lookups, and registers the scenes. Nothing is loaded yet.
 void WireGame(engine::Application& app, const GameStartupDef& definition);
 
 // The pieces of the wiring, for tests that build part of the game.
@@ -29,5 +32,6 @@ void WireGame(engine::Application& app, const GameStartupDef& definition);
 LogManagerDef ShellLogDefinition();
 /// Installs the screens' side of the player rules' notices in the current run.
 void InstallScreenNotices();
-/// Installs the main UI root lookup: the main scene manager's UI controller while the main scene is current.
-void InstallMainUiRoot();
+/// Installs the UI root lookups: the main scene manager's UI controller while the main scene is current, the
+/// title scene manager's while the title scene is.
+void InstallUiRoots();

@@ -1,5 +1,7 @@
-// The real pack executable and the server-state document of the CDN folder: copied as written, or with the game
-// server given on the command line in both server lists; bad server values are refused before anything is written.
+// The real pack executable: the server-state document of the CDN folder (copied as written, or with the game server
+// given on the command line in both server lists; bad server values are refused before anything is written), and
+// the placeholder skeletons of every template the sample tables name (the built-in copies, the bundles, and what
+// the game asks of them).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,15 +12,29 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/environment/SystemEnvironment.h"
+#include "data/tables/ActorTables.h"
+#include "data/tables/SkillTables.h"
+#include "data/tables/Table.h"
+#include "data/tables/TableEnums.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/anim/Skin.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/BuiltInResources.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/assets/Texture2D.h"
 
 extern char** environ;
 
@@ -101,6 +117,82 @@ TEST_F(Pack, TheSampleDocumentLetsTheShippedClientIn) {
         EXPECT_EQ(doc[list][0].at("Host"), "127.0.0.1");
         EXPECT_TRUE(doc[list][0].at("Port").is_number_integer());
     }
+}
+
+/// The atlas packed in `folder` under `atlas` (bundle file name as the manifest lists it), or null.
+engine::SpriteAtlasPtr PackedAtlas(const fs::path& folder, const std::string& lower, std::optional<engine::Texture2D>* page) {
+    std::string error;
+    auto bundle = engine::AssetBundle::Open(folder / (lower + ".1.1.bundle"), &error);
+    if (!bundle) return nullptr;
+    auto decoded = engine::SpriteAtlas::FromJson(
+        bundle->LoadAsset("assets/texture/" + lower + "/" + lower + ".atlas")->Bytes(), lower);
+    if (!decoded) return nullptr;
+    engine::SpriteAtlasPtr atlas = decoded.Value();
+    if (atlas && page && !atlas->Pages().empty()) {
+        std::string name = atlas->Pages()[0];
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        auto texture = engine::Texture2D::DecodePng(bundle->LoadAsset("assets/texture/" + lower + "/" + name)->Bytes(), name);
+        if (texture) *page = std::move(texture.Value());
+        else page->reset();
+    }
+    return atlas;
+}
+
+TEST_F(Pack, EverySpriteTheContentNamesIsInAPackedAtlas) {
+    const PackRun run = RunPack({"--cdn", (tmp / "cdn").string(), "--content", (kSource / "content").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const fs::path folder = tmp / "cdn/CDN";
+    const std::string manifest = ReadFile(folder / "AssetBundleData.txt");
+    struct Expect {
+        const char* atlas;
+        std::vector<std::string> sprites;
+    };
+    // Named by code (frames, currency icons), by tables (item, token and equipment icons) and by templates (marks).
+    for (const Expect& e : {Expect{"ItemGradeBg", {"empty", "grade_1", "grade_6"}},
+                            Expect{"CommonIcon", {"gold", "quorel", "diamond", "token_arena", "mark_tradeable"}},
+                            Expect{"Item", {"box_gold", "ticket_costume"}},
+                            Expect{"EquipmentIcon", {"equip_101001"}},
+                            Expect{"Gacha", {"img_card", "grade_3"}}}) {
+        SCOPED_TRACE(e.atlas);
+        std::string lower = e.atlas;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_NE(manifest.find(lower + ".1.1.bundle/"), std::string::npos) << "listed in the manifest";
+        std::optional<engine::Texture2D> page;
+        const engine::SpriteAtlasPtr atlas = PackedAtlas(folder, lower, &page);
+        ASSERT_NE(atlas, nullptr);
+        ASSERT_TRUE(page.has_value()) << "the page is a PNG";
+        for (const std::string& name : e.sprites) {
+            const auto sprite = atlas->GetSprite(name);
+            ASSERT_TRUE(sprite) << name;
+            EXPECT_LE(sprite->x + sprite->width, page->Width()) << name;
+            EXPECT_LE(sprite->y + sprite->height, page->Height()) << name;
+            EXPECT_GT(page->GetPixel(sprite->x + sprite->width / 2, sprite->y + sprite->height / 2).a, 0) << name;
+        }
+    }
+}
+
+TEST_F(Pack, AnAtlasWithItsOwnArtIsPackedAsWritten) {
+    const fs::path content = tmp / "content";
+    fs::create_directories(content / "Texture/Gacha");
+    const std::string index =
+        R"({"name":"Gacha","pages":["Gacha_0.png"],"sprites":[{"name":"img_card","page":0,"x":0,"y":0,"w":2,"h":2}]})";
+    {
+        std::ofstream(content / "Texture/Gacha/Gacha.atlas") << index;
+        std::ofstream(content / "Texture/PlaceholderSprites.json") << R"({"Gacha": ["img_card"]})";
+        engine::Texture2D art(2, 2);
+        art.SetPixel(0, 0, {255, 0, 0, 255});
+        std::ofstream(content / "Texture/Gacha/Gacha_0.png", std::ios::binary) << art.EncodeToPNG();
+    }
+    const PackRun run = RunPack({"--out", (tmp / "out").string(), "--content", content.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::optional<engine::Texture2D> page;
+    const engine::SpriteAtlasPtr atlas = PackedAtlas(tmp / "out", "gacha", &page);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->SpriteCount(), 1u);
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->Width(), 2);
+    EXPECT_EQ(page->GetPixel(0, 0), (engine::Color32{255, 0, 0, 255}));
+    EXPECT_NE(run.output.find("(0 with placeholder art)"), std::string::npos) << run.output;
 }
 
 struct ServerCase {
@@ -201,4 +293,151 @@ TEST_F(Pack, AGameServerNeedsTheCdnFolderAndADocumentToWriteItInto) {
     EXPECT_FALSE(fs::exists(Served()));
 }
 
+// Skeletons.
+
+/// Every ".skel" file below `root`, by its path relative to `root`.
+std::map<std::string, std::string> SkeletonFiles(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file() && it->path().extension() == ".skel")
+            files[fs::relative(it->path(), root).generic_string()] = ReadFile(it->path());
+    return files;
+}
+
+template <class Row>
+std::vector<Row> SampleRows(const char* table) {
+    return LoadTableRows<Row>(table, ReadFile(kSource / "content/tables" / (std::string(table) + ".xml")));
+}
+
+engine::SkeletonDataPtr BuiltInSkeleton(const std::string& folder, const std::string& name) {
+    engine::BuiltInResources resources(kSource / "content");
+    const auto data = engine::SkeletonData::FromAsset(resources.Load(folder + "/" + name + "/" + name, engine::AssetKind::Skeleton));
+    EXPECT_TRUE(data.Ok()) << data.Error();
+    return data.Ok() ? data.Value() : nullptr;
+}
+
+TEST_F(Pack, TheBuiltInSkeletonsAreWhatPackMakesOfTheSampleTables) {
+    const PackRun run = RunPack({"--skeletons", (tmp / "skeletons").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(fs::exists(tmp / "skeletons" / "tablescriptableobject.6.0.bundle")) << "no bundles without --out";
+    const auto made = SkeletonFiles(tmp / "skeletons");
+    const auto shipped = SkeletonFiles(kSource / "content");
+    ASSERT_FALSE(made.empty());
+    std::set<std::string> madeNames, shippedNames;
+    for (const auto& [path, text] : made) madeNames.insert(path);
+    for (const auto& [path, text] : shipped) shippedNames.insert(path);
+    EXPECT_EQ(madeNames, shippedNames) << "run `pack --skeletons content` after changing the tables or the description";
+    for (const auto& [path, text] : made) {
+        auto it = shipped.find(path);
+        if (it == shipped.end()) continue;
+        EXPECT_TRUE(it->second == text) << path << " is out of date: run `pack --skeletons content`";
+    }
+}
+
+TEST_F(Pack, EachSkeletonTheTablesNameIsPackedIntoTheBundleOfItsTemplate) {
+    const PackRun run = RunPack({"--out", (tmp / "out").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(fs::is_regular_file(tmp / "out/tablescriptableobject.6.0.bundle"));
+    std::vector<std::string> names;
+    for (const auto& a : SampleRows<ActorTable::ActorData>("Actor")) names.push_back(a.prefab);
+    for (const auto& p : SampleRows<ProjectileTable::ProjectileData>("Projectile")) names.push_back(p.prefab_name);
+    for (const auto& a : SampleRows<AreaEffectTable::AreaEffectData>("AreaEffect")) names.push_back(a.prefab_name);
+    ASSERT_GE(names.size(), 20u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::string error;
+        const auto bundle = engine::AssetBundle::Open(tmp / "out" / (name + ".0.1.bundle"), &error);
+        ASSERT_TRUE(bundle) << error;
+        ASSERT_EQ(bundle->GetAllAssetNames().size(), 1u);
+        const auto data = engine::SkeletonData::FromAsset(bundle->LoadAsset(bundle->GetAllAssetNames()[0]));
+        ASSERT_TRUE(data.Ok()) << data.Error();
+        EXPECT_EQ((*data)->Name(), name);
+    }
+}
+
+/// The clips a skeleton must have, and which of them strike (one "hit" event inside the clip).
+void ExpectClips(const engine::SkeletonData& data, const std::vector<std::string>& clips,
+                 const std::vector<std::string>& strikes) {
+    for (const std::string& clip : clips) {
+        const auto animation = data.FindAnimation(clip);
+        ASSERT_TRUE(animation) << data.Name() << " lacks " << clip;
+        EXPECT_GT(animation->Duration(), 0) << clip;
+    }
+    for (const std::string& clip : strikes) {
+        const auto animation = data.FindAnimation(clip);
+        ASSERT_TRUE(animation) << data.Name() << " lacks " << clip;
+        ASSERT_EQ(animation->Events().size(), 1u) << clip;
+        EXPECT_EQ(animation->Events()[0].name, "hit") << clip;
+        EXPECT_GT(animation->Events()[0].time, 0) << clip;
+        EXPECT_LT(animation->Events()[0].time, animation->Duration()) << clip;
+    }
+}
+
+TEST_F(Pack, TheSkeletonsHaveTheSlotsBonesAndClipsTheGameUses) {
+    std::set<std::string> done;
+    for (const auto& actor : SampleRows<ActorTable::ActorData>("Actor")) {
+        if (!done.insert(actor.prefab).second) continue;
+        SCOPED_TRACE(actor.prefab);
+        const auto data = BuiltInSkeleton("Prefab/Actor", actor.prefab);
+        ASSERT_TRUE(data);
+        for (const char* bone : {"root", "fire", "socket_head", "socket_body", "socket_ground"})
+            EXPECT_TRUE(data->FindBone(bone)) << bone;
+        // The skeleton stands as tall as the table says (the head socket tops it).
+        engine::Skeleton skeleton(data);
+        EXPECT_NEAR(skeleton.FindBone("socket_head")->WorldY() * 100, actor.height, actor.height * 0.05f);
+        if (actor.prefab_type == ACTOR_PREFAB_TYPE::HUMAN) {
+            // Every costume slot, each with its template named like it; the faces the hit and death switch to.
+            for (size_t i = 0; i < static_cast<size_t>(COSTUME_SLOT_TYPE::MAX); ++i) {
+                const std::string slot(EnumTraits<COSTUME_SLOT_TYPE>::Names[i].Name);
+                const int index = data->FindSlotIndex(slot);
+                ASSERT_GE(index, 0) << slot;
+                EXPECT_TRUE(data->DefaultSkin()->GetAttachment(index, slot)) << slot;
+            }
+            const int face = data->FindSlotIndex("face1");
+            EXPECT_TRUE(data->DefaultSkin()->GetAttachment(face, "face_hit"));
+            EXPECT_TRUE(data->DefaultSkin()->GetAttachment(face, "face_dead"));
+            EXPECT_EQ(data->FindSlot("face1")->attachmentName, "face1");
+            EXPECT_EQ(data->FindSlot("w_2hd_1")->attachmentName, "") << "costume slots start empty";
+            std::vector<std::string> clips, strikes;
+            for (const char* prefix : {"1hd_", "2hd_"}) {
+                for (const char* clip : {"damage", "dead", "idle", "idle_town", "run", "victory"})
+                    clips.push_back(prefix + std::string(clip));
+                for (int k = 1; k <= 6; ++k) strikes.push_back(prefix + std::string("attack") + std::to_string(k));
+            }
+            ExpectClips(*data, clips, strikes);
+        } else {
+            ExpectClips(*data, {"idle", "run", "damage", "dead", "victory"},
+                        {"attack", "attack0", "attack1", "attack2", "attack3", "attack4", "attack5", "attack6"});
+        }
+    }
+    for (const auto& p : SampleRows<ProjectileTable::ProjectileData>("Projectile")) {
+        const auto data = BuiltInSkeleton("Prefab/Projectile", p.prefab_name);
+        ASSERT_TRUE(data);
+        std::vector<std::string> clips = p.animation_names;
+        clips.push_back("idle0");
+        ExpectClips(*data, clips, {});
+    }
+    for (const auto& a : SampleRows<AreaEffectTable::AreaEffectData>("AreaEffect")) {
+        const auto data = BuiltInSkeleton("Prefab/AreaEffect", a.prefab_name);
+        ASSERT_TRUE(data);
+        std::vector<std::string> clips = a.animation_names;
+        clips.insert(clips.end(), {"start", "end"});
+        ExpectClips(*data, clips, {});
+    }
+}
+
+TEST_F(Pack, SkeletonsAloneNeedNoBundleFolderButSomethingMustBeAsked) {
+    PackRun run = RunPack({});
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    run = RunPack({"--out", (tmp / "out").string(), "--cdn", (tmp / "cdn").string()});
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    fs::create_directories(tmp / "tables");
+    run = RunPack({"--tables", (tmp / "tables").string(), "--skeletons", (tmp / "skeletons").string()});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("cannot read"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(tmp / "skeletons"));
+}
+
 } // namespace
+

@@ -133,10 +133,11 @@ TEST(LoginTokenKeys, WrongSizedKeysAreRefused) {
 
 TEST(KeyFile, DevelopmentKeysLoadAndSwitchTheCipherOn) {
     const auto keys = NetKeySettings::Load(std::filesystem::path(CLIENT_SOURCE_DIR) / "content/keys/development.json");
-    EXPECT_NE(keys.multiplier, 1);
-    EXPECT_EQ(keys.aesKey.size(), 32u);
-    EXPECT_EQ(keys.aesIv.size(), 16u);
-    keys.Apply();
+    ASSERT_TRUE(keys.Ok()) << keys.Error();
+    EXPECT_NE(keys->multiplier, 1);
+    EXPECT_EQ(keys->aesKey.size(), 32u);
+    EXPECT_EQ(keys->aesIv.size(), 16u);
+    keys->Apply();
     EXPECT_TRUE(Crypt::enabled());
     Crypt::setKeys(1, 0, 0);
 }
@@ -146,14 +147,11 @@ TEST(KeyFile, ErrorsNameTheSettingButNeverAValue) {
     std::filesystem::create_directories(dir);
     const auto file = dir / "keys.json";
     std::ofstream(file) << R"({"streamCipher":{"multiplier":3,"addend":4,"initialKey":5},"loginToken":{"aesKey":"secretvalue","aesIv":"abcdefghijklmnop"}})";
-    try {
-        NetKeySettings::Load(file);
-        FAIL() << "a short key must be refused";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("aesKey"), std::string::npos);
-        EXPECT_EQ(std::string(e.what()).find("secretvalue"), std::string::npos);
-    }
-    EXPECT_THROW(NetKeySettings::Load(dir / "missing.json"), std::runtime_error);
+    const auto shortKey = NetKeySettings::Load(file);
+    ASSERT_FALSE(shortKey.Ok()) << "a short key must be refused";
+    EXPECT_NE(shortKey.Error().find("aesKey"), std::string::npos);
+    EXPECT_EQ(shortKey.Error().find("secretvalue"), std::string::npos);
+    EXPECT_FALSE(NetKeySettings::Load(dir / "missing.json").Ok());
     std::filesystem::remove_all(dir);
 }
 

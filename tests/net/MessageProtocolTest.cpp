@@ -1,6 +1,7 @@
 // The message codec: byte layouts of requests, notifies and binary messages, route dictionary, and decoding.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,12 @@
 
 namespace {
 
+// The decoded message (nothing when dropped), when the codec read the bytes without an error.
+std::optional<Message> Decode(MessageProtocol& codec, std::vector<uint8_t>& bytes) {
+    auto result = codec.decode(bytes);
+    EXPECT_TRUE(result.Ok()) << result.Error();
+    return result.Ok() ? std::move(*result) : std::nullopt;
+}
 
 class MessageCodec : public ::testing::Test {
 protected:
@@ -135,14 +142,14 @@ TEST_F(MessageCodec, ResponseTakesItsRouteFromTheRequestAndOnlyOnce) {
     std::vector<uint8_t> response{0x04, 0x07};
     for (char c : std::string(R"({"resultCode":1})")) response.push_back(static_cast<uint8_t>(c));
     auto first = response;
-    const auto m = plain.decode(first);
+    const auto m = Decode(plain, first);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->type, MessageType::MSG_RESPONSE);
     EXPECT_EQ(m->id, 7u);
     EXPECT_EQ(m->route, "r.q.x");
-    EXPECT_EQ(m->data["resultCode"], 1);
+    EXPECT_EQ(m->data["resultCode"].GetInt64(), 1);
     auto again = response;
-    EXPECT_FALSE(plain.decode(again)) << "a second answer to the same id is dropped";
+    EXPECT_FALSE(Decode(plain, again)) << "a second answer to the same id is dropped";
 }
 
 TEST_F(MessageCodec, DroppedMessages) {
@@ -157,8 +164,35 @@ TEST_F(MessageCodec, DroppedMessages) {
         {0x06, 0x01, 'p', '[', ']'},            // push whose body is an array
         {0x06, 0x01, 'p', '{', 'x'},            // push whose body is not JSON
     };
-    for (auto& bytes : dropped) EXPECT_FALSE(plain.decode(bytes)) << "first byte " << int(bytes[0]);
+    for (auto& bytes : dropped) EXPECT_FALSE(Decode(plain, bytes)) << "first byte " << int(bytes[0]);
     EXPECT_EQ(plain.reqMap().count(2), 1u) << "drops never consume another request's entry";
+}
+
+TEST_F(MessageCodec, ResponsesComeBackWhateverTheirBodySoTheirCallerIsAnswered) {
+    for (uint32_t id : {4u, 5u, 6u, 7u}) plain.encode("r", id, NetJson::object());
+    std::vector<uint8_t> notJson{0x04, 0x04, '{', 'x'};
+    std::vector<uint8_t> null{0x04, 0x05, 'n', 'u', 'l', 'l'};
+    std::vector<uint8_t> empty{0x04, 0x06};
+    std::vector<uint8_t> list{0x04, 0x07, '[', '1', ']'};
+    const auto a = Decode(plain, notJson), b = Decode(plain, null), c = Decode(plain, empty), d = Decode(plain, list);
+    ASSERT_TRUE(a && b && c && d);
+    EXPECT_EQ(a->id, 4u);
+    EXPECT_FALSE(a->data.HasDocument()) << "no JSON text: no document";
+    EXPECT_TRUE(b->data.Root().IsNull());
+    EXPECT_TRUE(c->data.Root().IsNull()) << "no body: null";
+    EXPECT_TRUE(d->data.Root().IsArray());
+    EXPECT_TRUE(plain.reqMap().empty()) << "each answered request is forgotten";
+}
+
+TEST_F(MessageCodec, PaddedBodiesAreReadInPlace) {
+    plain.encode("r", 9, NetJson::object());
+    std::vector<uint8_t> buffer{0x04, 0x09};
+    for (char ch : std::string(R"({"name":"무명의용사"})")) buffer.push_back(static_cast<uint8_t>(ch));
+    const size_t size = buffer.size();
+    buffer.resize(size + NetReplyReader::Padding, '"');  // whatever follows the body is not read as part of it
+    const auto m = plain.decode(std::span<uint8_t>(buffer.data(), size), true);
+    ASSERT_TRUE(m.Ok() && *m);
+    EXPECT_EQ((*m)->data["name"].GetString(), "무명의용사");
 }
 
 TEST_F(MessageCodec, MalformedMessagesAreProtocolErrors) {
@@ -169,21 +203,21 @@ TEST_F(MessageCodec, MalformedMessagesAreProtocolErrors) {
         {0x06, 0x05, 'a'},   // route longer than the message
         {0x07, 0x01},        // compressed route code cut short
     };
-    for (auto& bytes : malformed) EXPECT_THROW(plain.decode(bytes), NetProtocolError);
+    for (auto& bytes : malformed) EXPECT_FALSE(plain.decode(bytes).Ok()) << bytes.size() << " bytes";
 }
 
 TEST_F(MessageCodec, PushesByRouteTextAndByDictionaryCode) {
     MessageProtocol codec(NetJson{{"jsonPush", 9}}, NetJson::object(), NetJson::object());
     std::vector<uint8_t> compressed{0x07, 0x00, 0x09, '{', '}'};
-    auto m = codec.decode(compressed);
+    auto m = Decode(codec, compressed);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->route, "jsonPush");
     EXPECT_EQ(m->id, 0u);
     std::vector<uint8_t> text{0x06, 0x07, 'c', 'o', 'm', 'm', 'a', 'n', 'd', '{', '"', 'a', '"', ':', '1', '}'};
-    m = codec.decode(text);
+    m = Decode(codec, text);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->route, "command");
-    EXPECT_EQ(m->data["a"], 1);
+    EXPECT_EQ(m->data["a"].GetInt64(), 1);
 }
 
 TEST_F(MessageCodec, WholeMessageIsEncipheredAndDecipheredInPlace) {
@@ -197,9 +231,9 @@ TEST_F(MessageCodec, WholeMessageIsEncipheredAndDecipheredInPlace) {
     std::vector<uint8_t> response{0x04, 0x03};
     for (char c : std::string(R"({"k":"값"})")) response.push_back(static_cast<uint8_t>(c));
     auto enciphered = Crypt::encrypt(response);
-    const auto m = codec.decode(enciphered);
+    const auto m = Decode(codec, enciphered);
     ASSERT_TRUE(m);
-    EXPECT_EQ(m->data["k"], "값");
+    EXPECT_EQ(m->data["k"].GetString(), "값");
 }
 
 TEST_F(MessageCodec, PackageEncodingIsTheFramedMessageBuiltInOneBuffer) {
@@ -229,9 +263,9 @@ TEST_F(MessageCodec, DescribedRoutesUseTheBinaryBodyCodec) {
     const auto wire = codec.encode("req.route", 1, NetJson{{"n", 5}});
     EXPECT_EQ(std::vector<uint8_t>(wire.end() - 4, wire.end()), (std::vector<uint8_t>{5, 0, 0, 0}));
     std::vector<uint8_t> push{0x06, 10, 'p', 'u', 's', 'h', '.', 'r', 'o', 'u', 't', 'e', 0x2A, 0, 0, 0};
-    const auto m = codec.decode(push);
+    const auto m = Decode(codec, push);
     ASSERT_TRUE(m);
-    EXPECT_EQ(m->data["n"], 42);
+    EXPECT_EQ(m->data["n"].GetInt64(), 42);
 }
 
 } // namespace

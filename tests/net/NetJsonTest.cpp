@@ -1,4 +1,5 @@
-// The codec's JSON writer and reader against nlohmann's own: the same text out, the same values in.
+// The codec's JSON writer against the JSON library's own (the same text out), and the reply reader against its
+// reading (the same values in).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "net/client/NetJson.h"
+#include "net/client/NetReply.h"
+#include "tests/support/ReplyComparison.h"
 
 namespace {
 
@@ -25,41 +28,10 @@ std::string Appended(const NetJson& value) {
     return std::string(out.begin() + 1, out.end());
 }
 
-// The same value with the same kinds all the way down (== alone takes 1u and 1 for equal) and keys in order.
-::testing::AssertionResult Same(const NetJson& a, const NetJson& b, const std::string& at = "$") {
-    if (a.type() != b.type())
-        return ::testing::AssertionFailure() << at << ": " << a.type_name() << " " << NetJsonText(a) << " vs "
-                                             << b.type_name() << " " << NetJsonText(b);
-    if (a.is_object()) {
-        if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": member counts differ";
-        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
-            if (i.key() != j.key()) return ::testing::AssertionFailure() << at << ": key " << i.key() << " vs " << j.key();
-            if (auto r = Same(i.value(), j.value(), at + "." + i.key()); !r) return r;
-        }
-        return ::testing::AssertionSuccess();
-    }
-    if (a.is_array()) {
-        if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": lengths differ";
-        for (size_t i = 0; i < a.size(); ++i)
-            if (auto r = Same(a[i], b[i], at + "[" + std::to_string(i) + "]"); !r) return r;
-        return ::testing::AssertionSuccess();
-    }
-    if (a.is_number_float() &&
-        std::bit_cast<uint64_t>(a.get<double>()) != std::bit_cast<uint64_t>(b.get<double>()))
-        return ::testing::AssertionFailure() << at << ": " << NetJsonText(a) << " vs " << NetJsonText(b);
-    if (a != b) return ::testing::AssertionFailure() << at << ": " << NetJsonText(a) << " vs " << NetJsonText(b);
-    return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult ReadsAsNlohmann(NetJsonReader& reader, std::string_view text) {
-    const NetJson expected = NetJson::parse(text.begin(), text.end(), nullptr, false);
-    const NetJson got = reader.parse(Bytes(text));
-    if (expected.is_discarded() || got.is_discarded()) {
-        if (expected.is_discarded() == got.is_discarded()) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "nlohmann " << (expected.is_discarded() ? "refuses" : "accepts")
-                                             << " it, the reader " << (got.is_discarded() ? "refuses" : "accepts");
-    }
-    return Same(got, expected);
+::testing::AssertionResult ReadsAsTheLibrary(NetReplyReader& reader, std::string_view text) {
+    const std::string difference = reply_comparison::Compare(reader, text);
+    if (difference.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << difference;
 }
 
 std::string Printable(std::string_view text) {
@@ -129,7 +101,13 @@ TEST(NetJsonWriter, EveryShortByteSequenceInAStringIsWrittenAsNlohmannWritesIt) 
     std::vector<std::string> strings;
     for (int a = 0; a < 256; ++a) {
         strings.push_back(std::string(1, static_cast<char>(a)));
-        for (int b = 0; b < 256; ++b) strings.push_back({static_cast<char>(a), static_cast<char>(b)});
+        for (int b = 0; b < 256; ++b) {
+            const std::string pair = {static_cast<char>(a), static_cast<char>(b)};
+            strings.push_back(pair);
+            // Inside plain text, at two offsets, so the writer's word-at-a-time scan meets the pair.
+            strings.push_back("0123456" + pair + "789abcdefgh");
+            strings.push_back("0123456789a" + pair + "bcdefgh");
+        }
     }
     for (int lead = 0xE0; lead <= 0xFF; ++lead)
         for (int b = 0; b < 256; ++b)
@@ -166,39 +144,29 @@ const char* const ReaderCases[] = {
     "{\"resultCode\":1,\"uid\":1000001,\"serverDate\":\"2024-05-01T10:00:00.000Z\",\"name\":\"무명의용사\"}",
 };
 
-TEST(NetJsonReader, ReadsWhatNlohmannReads) {
-    NetJsonReader reader;
-    for (const char* text : ReaderCases) EXPECT_TRUE(ReadsAsNlohmann(reader, text)) << Printable(text);
-    // A NUL byte ends nlohmann's input: the text after it is not looked at.
-    const std::string withNul("{\"a\":1}\0{", 9);
-    EXPECT_TRUE(ReadsAsNlohmann(reader, withNul));
+TEST(ReplyReader, ReadsWhatTheJsonLibraryReads) {
+    NetReplyReader reader;
+    for (const char* text : ReaderCases) EXPECT_TRUE(ReadsAsTheLibrary(reader, text)) << Printable(text);
+    // The library stops at a NUL byte and skips a byte-order mark; the reader refuses both.
+    for (const std::string& text : {std::string("{\"a\":1}\0{", 9), std::string("\xEF\xBB\xBF{}")}) {
+        EXPECT_TRUE(ReadsAsTheLibrary(reader, text));
+        EXPECT_FALSE(reader.Read(Bytes(text)).Ok()) << Printable(text);
+    }
     // An empty reply body has no bytes at all (a null pointer), which must not reach the parser's copy.
-    EXPECT_TRUE(reader.parse(std::span<const uint8_t>()).is_discarded());
+    EXPECT_FALSE(reader.Read(std::span<const uint8_t>()).Ok());
 }
 
-TEST(NetJsonReader, NumberKindsFollowNlohmann) {
-    NetJsonReader reader;
-    const NetJson n = reader.parse(Bytes(R"({"u":0,"i":-0,"f":-0.0,"big":18446744073709551615,"neg":-5,"e":1e2})"));
-    EXPECT_TRUE(n["u"].is_number_unsigned());
-    EXPECT_TRUE(n["i"].is_number_integer() && !n["i"].is_number_unsigned());
-    EXPECT_TRUE(n["f"].is_number_float() && std::signbit(n["f"].get<double>()));
-    EXPECT_EQ(n["big"].get<uint64_t>(), UINT64_MAX);
-    EXPECT_EQ(n["neg"].get<int64_t>(), -5);
-    EXPECT_TRUE(n["e"].is_number_float());
-}
-
-TEST(NetJsonReader, RepeatedKeysKeepTheirFirstPlaceAndTakeTheLastValue) {
-    NetJsonReader reader;
-    EXPECT_EQ(NetJsonText(reader.parse(Bytes(R"({"a":1,"b":2,"a":{"c":3}})"))), R"({"a":{"c":3},"b":2})");
-    std::string big = "{";  // enough members for the indexed search
+TEST(ReplyReader, RepeatedKeysInSmallAndLargeObjectsTakeTheLastValue) {
+    NetReplyReader reader;
+    EXPECT_TRUE(ReadsAsTheLibrary(reader, R"({"a":1,"b":2,"a":{"c":3}})"));
+    std::string big = "{";
     for (int i = 0; i < 40; ++i) big += "\"k" + std::to_string(i % 25) + "\":" + std::to_string(i) + ",";
     big.back() = '}';
-    EXPECT_TRUE(ReadsAsNlohmann(reader, big));
-    EXPECT_EQ(reader.parse(Bytes(big)).size(), 25u);
+    EXPECT_TRUE(ReadsAsTheLibrary(reader, big));
 }
 
-TEST(NetJsonReader, DeepLargeAndSmallTextsInAnyOrder) {
-    NetJsonReader reader;
+TEST(ReplyReader, DeepLargeAndSmallTextsInAnyOrder) {
+    NetReplyReader reader;
     const std::string deep = std::string(200, '[') + "1" + std::string(200, ']');
     std::string large = "{\"list\":[";
     for (int i = 0; i < 40000; ++i) large += "{\"id\":" + std::to_string(i) + ",\"name\":\"아이템\"},";
@@ -206,15 +174,16 @@ TEST(NetJsonReader, DeepLargeAndSmallTextsInAnyOrder) {
     large += "}";
     ASSERT_GT(large.size(), 256u * 1024);
     for (int round = 0; round < 2; ++round) {
-        EXPECT_TRUE(ReadsAsNlohmann(reader, deep));
-        EXPECT_TRUE(ReadsAsNlohmann(reader, "{\"a\":1}"));
-        EXPECT_TRUE(ReadsAsNlohmann(reader, large));
-        EXPECT_TRUE(ReadsAsNlohmann(reader, "{\"a\":[1,2,{\"b\":null}]}"));
-        EXPECT_TRUE(ReadsAsNlohmann(reader, std::string(100000, '[')));
+        EXPECT_TRUE(ReadsAsTheLibrary(reader, deep));
+        EXPECT_TRUE(ReadsAsTheLibrary(reader, "{\"a\":1}"));
+        EXPECT_TRUE(ReadsAsTheLibrary(reader, large));
+        EXPECT_TRUE(ReadsAsTheLibrary(reader, "{\"a\":[1,2,{\"b\":null}]}"));
+        EXPECT_TRUE(ReadsAsTheLibrary(reader, std::string(100000, '[')));
+        EXPECT_TRUE(ReadsAsTheLibrary(reader, std::string(2000, '[') + std::string(2000, ']')));
     }
 }
 
-TEST(NetJsonReader, MutatedRepliesReadAsNlohmannReadsThem) {
+TEST(ReplyReader, MutatedRepliesReadAsTheJsonLibraryReadsThem) {
     const std::vector<std::string> replies = {
         R"({"resultCode":1,"uid":1000001,"serverDate":"2024-05-01T10:00:00.000Z","pw":"3f9a0c1d","name":"무명의용사"})",
         R"({"resultCode":1,"items":[{"idx":1,"cnt":-3,"r":0.5},{"idx":2,"cnt":0,"r":-0.0,"tags":["a","\u00e9"]}]})",
@@ -223,7 +192,7 @@ TEST(NetJsonReader, MutatedRepliesReadAsNlohmannReadsThem) {
     const std::string specials[] = {"\"", "\\", "-", "0", "-0", "e", ".", ",", ":", "{", "}", "[", "]", " ", "\\u",
                                     "\\uD800", "\xC3", "\x80", "\xFF", std::string(1, '\0'), "1e999", "99999999999999999999"};
     std::mt19937 rng(20240501);
-    NetJsonReader reader;
+    NetReplyReader reader;
     size_t failures = 0;
     for (int n = 0; n < 20000; ++n) {
         std::string text = replies[rng() % std::size(replies)];
@@ -236,7 +205,7 @@ TEST(NetJsonReader, MutatedRepliesReadAsNlohmannReadsThem) {
                 case 3: text.insert(at, text.substr(at, rng() % 12)); break;
             }
         }
-        const auto result = ReadsAsNlohmann(reader, text);
+        const auto result = ReadsAsTheLibrary(reader, text);
         if (!result && ++failures <= 10) ADD_FAILURE() << Printable(text) << "\n" << result.message();
     }
     EXPECT_EQ(failures, 0u);

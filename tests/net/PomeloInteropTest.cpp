@@ -88,11 +88,14 @@ TEST(PomeloProtocolInterop, PackagesAndMessagesMatchTheFrameworksLibrary) {
     std::map<std::string, NetJson> decoded;
     for (const auto& e : result["encodings"]) {
         auto package = Unhex(e["hex"].get<std::string>());
-        const Package p = PackageProtocol::decode(package);
-        auto body = p.body;
+        const auto p = PackageProtocol::decode(package);
+        ASSERT_TRUE(p.Ok()) << p.Error();
+        auto body = p->body;
         auto m = codec.decode(body);
-        ASSERT_TRUE(m) << e["name"];
-        decoded[e["name"].get<std::string>()] = {{"route", m->route}, {"id", m->id}, {"data", m->data}};
+        ASSERT_TRUE(m.Ok() && *m) << e["name"] << m.Error();
+        const Message& message = **m;
+        decoded[e["name"].get<std::string>()] = {
+            {"route", message.route}, {"id", message.id}, {"data", NetJson::parse(message.data.Root().Text())}};
     }
     EXPECT_EQ(decoded["response9"]["route"], "data.playerHandler.loadPlayer");
     EXPECT_EQ(decoded["response9"]["data"]["pid"], 42);

@@ -95,33 +95,18 @@ TEST(DecodeBounds, ShortBodiesLeaveFieldsOutAndRepeatedElementsNull) {
     EXPECT_EQ(*partial, NetJson::parse(R"({"n":[7,null]})"));
     const auto emptyText = codec.decode("route", std::vector<uint8_t>{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
     EXPECT_EQ(*emptyText, NetJson::parse(R"({"n":[],"s":""})")) << "a count below 1 reads as empty text";
-    EXPECT_THROW(codec.decode("route", std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x7F, 1}), ProtobufError)
+    EXPECT_FALSE(codec.decode("route", std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x7F, 1}).Ok())
         << "a repeated count the body cannot hold is refused instead of allocating";
 }
 
 TEST(DescriptionErrors, CarryTheCodecsTexts) {
     auto noTags = Protobuf(NetJson{{"r", NetJson::object()}}, NetJson{{"r", NetJson::object()}});
-    try {
-        noTags.encode("r", NetJson::object());
-        FAIL();
-    } catch (const ProtobufError& e) {
-        EXPECT_STREQ(e.what(), "Not found encode __tags at r");
-    }
-    try {
-        noTags.decode("r", std::vector<uint8_t>{});
-        FAIL();
-    } catch (const ProtobufError& e) {
-        EXPECT_STREQ(e.what(), "Not found decode __tags at r");
-    }
+    EXPECT_EQ(noTags.encode("r", NetJson::object()).Error(), "Not found encode __tags at r");
+    EXPECT_EQ(noTags.decode("r", std::vector<uint8_t>{}).Error(), "Not found decode __tags at r");
     const NetJson unknown = NetJson::parse(R"({"__tags":{"1":"x"},"x":{"option":"required","type":"Missing"},"__messages":{}})");
     auto codec = Codec(unknown);
-    try {
-        codec.encode("route", NetJson{{"x", NetJson::object()}});
-        FAIL();
-    } catch (const ProtobufError& e) {
-        EXPECT_STREQ(e.what(), "Not Found encode Protobuf type : Missing");
-    }
-    EXPECT_THROW(Protobuf::Util::getInitTypeValue("Missing"), ProtobufError);
+    EXPECT_EQ(codec.encode("route", NetJson{{"x", NetJson::object()}}).Error(), "Not Found encode Protobuf type : Missing");
+    EXPECT_EQ(Protobuf::Util::getInitTypeValue("Missing").Error(), "Not found Protobuf type : Missing");
     EXPECT_FALSE(codec.encode("undescribed", NetJson::object()));
 }
 
@@ -129,15 +114,11 @@ TEST(DescriptionErrors, SelfContainingDescriptionsAndHugeBodiesAreBounded) {
     const NetJson loop = NetJson::parse(R"({"__tags":{"1":"me"},"me":{"option":"required","type":"Loop"},
         "__messages":{"Loop":{"__tags":{"1":"me"},"me":{"option":"required","type":"Loop"},"__messages":{}}}})");
     auto looping = Codec(loop);
-    EXPECT_THROW(looping.encode("route", NetJson::object()), ProtobufError);
+    EXPECT_FALSE(looping.encode("route", NetJson::object()).Ok());
     const NetJson text = NetJson::parse(R"({"__tags":{"1":"s"},"s":{"option":"required","type":"string"}})");
     auto big = Codec(text);
-    try {
-        big.encode("route", NetJson{{"s", std::string(MsgEncoder::WorkBufferSize, 'x')}});
-        FAIL();
-    } catch (const ProtobufError& e) {
-        EXPECT_STREQ(e.what(), "A PACKET IS TOO LONG.");
-    }
+    EXPECT_EQ(big.encode("route", NetJson{{"s", std::string(MsgEncoder::WorkBufferSize, 'x')}}).Error(),
+              "A PACKET IS TOO LONG.");
 }
 
 } // namespace

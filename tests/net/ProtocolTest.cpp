@@ -35,7 +35,7 @@ class HandshakeReply : public ::testing::TestWithParam<ReplyCase> {};
 
 TEST_P(HandshakeReply, AcceptsOnlyCode200WithSys) {
     const auto reply = HandShakeService::parseReply(Text(GetParam().json));
-    ASSERT_EQ(reply.has_value(), GetParam().accepted);
+    ASSERT_EQ(reply.Ok(), GetParam().accepted) << reply.Error();
     if (reply) {
         EXPECT_EQ(reply->heartbeatSeconds, GetParam().heartbeat);
     }
@@ -103,7 +103,7 @@ TEST_F(SocketlessClient, RejectedHandshakeClosesAndAnnouncesDisconnected) {
 
 TEST_F(SocketlessClient, DataBeforeTheHandshakeIsIgnoredKickDisconnectsInAnyState) {
     int pushes = 0;
-    client->on("p", [&](const NetJson&) { ++pushes; });
+    client->on("p", [&](const NetReply&) { ++pushes; });
     Feed(PackageType::PKG_DATA, std::vector<uint8_t>{0x06, 0x01, 'p', '{', '}'});
     Feed(PackageType::PKG_HEARTBEAT, "");
     EXPECT_EQ(pushes, 0);
@@ -116,10 +116,10 @@ TEST_F(SocketlessClient, DataBeforeTheHandshakeIsIgnoredKickDisconnectsInAnyStat
 TEST_F(SocketlessClient, ResponsesReachTheirCallbackAndPushesEveryHandlerInOrder) {
     Handshake();
     std::vector<std::string> calls;
-    client->on("jsonPush", [&](const NetJson& d) { calls.push_back("first:" + d["PKT"].get<std::string>()); });
-    client->on("jsonPush", [&](const NetJson&) { calls.push_back("second"); });
-    const uint32_t id = client->request("a.b.c", NetJson{{"q", 1}}, [&](const NetJson& d, uint32_t rid) {
-        calls.push_back("reply " + std::to_string(rid) + ":" + d["v"].dump());
+    client->on("jsonPush", [&](const NetReply& d) { calls.push_back("first:" + std::string(*d["PKT"].GetString())); });
+    client->on("jsonPush", [&](const NetReply&) { calls.push_back("second"); });
+    const uint32_t id = client->request("a.b.c", NetJson{{"q", 1}}, [&](const NetReply& d, uint32_t rid) {
+        calls.push_back("reply " + std::to_string(rid) + ":" + d["v"].Text());
     });
     ASSERT_EQ(id, 1u);
     EXPECT_EQ(client->nextRequestId(), 2u);
@@ -136,8 +136,8 @@ TEST_F(SocketlessClient, ResponsesReachTheirCallbackAndPushesEveryHandlerInOrder
 TEST_F(SocketlessClient, HandlerErrorsAreCaughtAndDispatchGoesOn) {
     Handshake();
     int later = 0;
-    client->on("p", [](const NetJson&) { throw std::runtime_error("handler broke"); });
-    client->on("q", [&](const NetJson&) { ++later; });
+    client->on("p", [](const NetReply&) { throw std::runtime_error("handler broke"); });
+    client->on("q", [&](const NetReply&) { ++later; });
     Feed(PackageType::PKG_DATA, std::vector<uint8_t>{0x06, 0x01, 'p', '{', '}'});
     Feed(PackageType::PKG_DATA, std::vector<uint8_t>{0x06, 0x01, 'q', '{', '}'});
     EXPECT_EQ(later, 1);
@@ -167,14 +167,14 @@ TEST_F(SocketlessClient, BinaryPushesReachTheirRouteHandlers) {
 }
 
 TEST_F(SocketlessClient, RequestsBeforeTheHandshakeAreDroppedNotLeftPending) {
-    EXPECT_EQ(client->request("a.b", NetJson::object(), [](const NetJson&, uint32_t) {}), 0u);
+    EXPECT_EQ(client->request("a.b", NetJson::object(), [](const NetReply&, uint32_t) {}), 0u);
     EXPECT_EQ(client->eventManager().CallBackCount(), 0u);
 }
 
 TEST_F(SocketlessClient, RequestIdsWrapBefore2To28AndSkipPendingIds) {
     Handshake();
     client->setNextRequestId(PomeloClient::RequestIdLimit - 1);
-    const auto noop = [](const NetJson&, uint32_t) {};
+    const auto noop = [](const NetReply&, uint32_t) {};
     EXPECT_EQ(client->request("a", NetJson::object(), noop), PomeloClient::RequestIdLimit - 1);
     EXPECT_EQ(client->request("a", NetJson::object(), noop), 1u);
     client->setNextRequestId(PomeloClient::RequestIdLimit - 1);
@@ -183,17 +183,17 @@ TEST_F(SocketlessClient, RequestIdsWrapBefore2To28AndSkipPendingIds) {
 
 TEST_F(SocketlessClient, DisconnectTwiceAnnouncesTwiceAndDisposesOnce) {
     Handshake();
-    client->request("a", NetJson::object(), [](const NetJson&, uint32_t) {});
+    client->request("a", NetJson::object(), [](const NetReply&, uint32_t) {});
     client->disconnect();
     client->disconnect();
     EXPECT_EQ(states, (std::vector<NetWorkState>{NetWorkState::DISCONNECTED, NetWorkState::DISCONNECTED}));
     EXPECT_EQ(client->eventManager().CallBackCount(), 0u);
-    EXPECT_EQ(client->request("a", NetJson::object(), [](const NetJson&, uint32_t) {}), 0u);
+    EXPECT_EQ(client->request("a", NetJson::object(), [](const NetReply&, uint32_t) {}), 0u);
 }
 
 TEST(ClientWithoutConnection, RequestsAndNotifiesRaiseAnErrorTheCallerCanHandle) {
     auto client = PomeloClient::Create();
-    EXPECT_THROW(client->request("a", NetJson::object(), [](const NetJson&, uint32_t) {}), std::logic_error);
+    EXPECT_THROW(client->request("a", NetJson::object(), [](const NetReply&, uint32_t) {}), std::logic_error);
     EXPECT_THROW(client->notify("a", NetJson::object()), std::logic_error);
     EXPECT_FALSE(client->connect([](const NetJson&) {}));
 }

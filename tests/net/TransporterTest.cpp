@@ -14,10 +14,11 @@ TEST(PackageFraming, HeaderIsTypeThenBigEndian24BitLength) {
     std::vector<uint8_t> body(0x010203, 0xAB);
     const auto framed = PackageProtocol::encode(PackageType::PKG_DATA, body);
     EXPECT_EQ(std::vector<uint8_t>(framed.begin(), framed.begin() + 4), (std::vector<uint8_t>{4, 0x01, 0x02, 0x03}));
-    const Package p = PackageProtocol::decode(framed);
-    EXPECT_EQ(p.type, PackageType::PKG_DATA);
-    EXPECT_EQ(p.body, body);
-    EXPECT_THROW(PackageProtocol::decode(std::vector<uint8_t>{4, 0}), NetProtocolError);
+    const auto p = PackageProtocol::decode(framed);
+    ASSERT_TRUE(p.Ok());
+    EXPECT_EQ(p->type, PackageType::PKG_DATA);
+    EXPECT_EQ(p->body, body);
+    EXPECT_FALSE(PackageProtocol::decode(std::vector<uint8_t>{4, 0}).Ok());
     EXPECT_THROW(PackageProtocol::encode(PackageType::PKG_DATA, std::vector<uint8_t>(PackageProtocol::MaxBodyLength + 1)),
                  NetProtocolError);
 }
@@ -42,8 +43,11 @@ class ChunkedStream : public ::testing::TestWithParam<ChunkCase> {};
 
 TEST_P(ChunkedStream, DeliversWholePackagesInOrder) {
     Received got;
-    Transporter t(nullptr, {}, [&](std::vector<uint8_t>&& p) { got.packages.push_back(std::move(p)); },
-                  [&] { ++got.disconnects; });
+    Transporter t(nullptr, {}, [&](std::span<uint8_t> p) {
+        got.packages.emplace_back(p.begin(), p.end());
+        // A reader may read Padding bytes past every package (checked by the sanitizer build).
+        [[maybe_unused]] volatile uint8_t last = p.data()[p.size() + Transporter::Padding - 1];
+    }, [&] { ++got.disconnects; });
     std::vector<uint8_t> stream;
     for (const auto& p : GetParam().packages) stream.insert(stream.end(), p.begin(), p.end());
     size_t offset = 0;
@@ -73,9 +77,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ChunkCase{"ByteByByte", {kSmall, kHeartbeat}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TransporterCutting, PackagesOneReadHoldsAreHandedOnWhereTheyLie) {
+    std::vector<bool> inReadBuffer;
+    Transporter* self = nullptr;
+    Transporter t(nullptr, {}, [&](std::span<uint8_t> p) {
+        const auto buffer = self->readBuffer();
+        inReadBuffer.push_back(p.data() >= buffer.data() && p.data() + p.size() <= buffer.data() + buffer.size());
+        p[PackageProtocol::HeadLength] ^= 0xFF;  // deciphering in place changes only this package
+    }, [] {});
+    self = &t;
+    std::vector<uint8_t> stream = kSmall;
+    stream.insert(stream.end(), kHeartbeat.begin(), kHeartbeat.end());
+    stream.insert(stream.end(), kLarge.begin(), kLarge.end());
+    stream.insert(stream.end(), kSmall.begin(), kSmall.end());
+    t.processBytes(stream);
+    // The small one and the heartbeat lie in the first read; the large one spans reads and is gathered; the last
+    // small one begins in the same read as the large one's end.
+    EXPECT_EQ(inReadBuffer, (std::vector<bool>{true, true, false, true}));
+}
+
 TEST(TransporterLimits, OversizedPackageClosesTheTransportInsteadOfAllocating) {
     Received got;
-    Transporter t(nullptr, {}, [&](std::vector<uint8_t>&& p) { got.packages.push_back(std::move(p)); },
+    Transporter t(nullptr, {}, [&](std::span<uint8_t> p) { got.packages.emplace_back(p.begin(), p.end()); },
                   [&] { ++got.disconnects; }, 1024);
     const std::vector<uint8_t> header{4, 0x00, 0x04, 0x01};  // 1025 bytes announced
     t.processBytes(header);
@@ -88,8 +111,8 @@ TEST(TransporterLimits, OversizedPackageClosesTheTransportInsteadOfAllocating) {
 TEST(TransporterLimits, ClosingFromTheProcessorStopsTheRestOfTheChunk) {
     std::vector<std::vector<uint8_t>> got;
     Transporter* self = nullptr;
-    Transporter t(nullptr, {}, [&](std::vector<uint8_t>&& p) {
-        got.push_back(std::move(p));
+    Transporter t(nullptr, {}, [&](std::span<uint8_t> p) {
+        got.emplace_back(p.begin(), p.end());
         self->close();
     }, [] {});
     self = &t;

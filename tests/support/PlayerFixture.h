@@ -40,7 +40,7 @@ protected:
     }
     UserManager& ApplyFixture(const nlohmann::ordered_json& json) {
         NetFullPlayerData snapshot;
-        EXPECT_TRUE(DecodeFullPlayerData(json, snapshot));
+        EXPECT_TRUE(DecodeFullPlayerData(NetReply::FromJson(json).Root(), snapshot));
         UserManager& store = UserManager::Instance();
         store.ApplySnapshot(std::move(snapshot));
         return store;

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenSize.h"
 #include "engine/ui/Selectable.h"
 #include "tests/support/UiTestSupport.h"
+#include "ui/layout/ContentSizeFitterWithMax.h"
 #include "ui/popups/UiMessagePopupWindow.h"
 #include "ui/util/UiUtil.h"
 
@@ -88,6 +91,23 @@ TEST_F(MessageBoxSlotTest, ErrorWindowIsFilledButNotOpened) {
     EXPECT_FALSE(box->ObjectTwoButton()->ActiveSelf());
     EXPECT_EQ(box->TextButtonOk()->Text(), "확인");
     EXPECT_TRUE(box->IsStaticWindow);
+}
+
+TEST_F(MessageBoxSlotTest, TheMessageMayGrowTo95PercentOfTheWindowAlsoAfterATurn) {
+    UiUtil::SetMessage("a", "", nullptr, MessageWindowType::OneButton);
+    UiMessagePopupWindow* box = UiMessagePopupWindow::Instance();
+    engine::SceneObject* content = box->Owner().Find("rootLayout/layoutElement");
+    ASSERT_NE(content, nullptr);
+    auto* fitter = content->GetComponent<ContentSizeFitterWithMax>();
+    ASSERT_NE(fitter, nullptr);
+    const auto height = [&] { return box->Owner().GetComponent<engine::RectTransform>()->RectSize().y; };
+    EXPECT_FLOAT_EQ(fitter->m_MaxHeight, 0.95f * height());
+    const float portrait = height();
+    engine::ScreenSize::Set(1920, 1080);
+    driver.Frames(2);
+    EXPECT_NE(height(), portrait);
+    EXPECT_FLOAT_EQ(fitter->m_MaxHeight, 0.95f * height());
+    engine::ScreenSize::Set(1080, 1920);
 }
 
 } // namespace

@@ -6,12 +6,15 @@
 #include "ui/framework/UiDockPannel.h"
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/framework/UiUpdateController.h"
+#include "ui/layout/LayoutComponentKinds.h"
+#include "ui/widgets/ListComponentKinds.h"
 #include "ui/popups/UiLoadingPopupWindow.h"
 #include "ui/popups/UiMessagePopupWindow.h"
 #include "ui/popups/UiNetworkLoadingWindow.h"
 #include "ui/popups/UiNoticePopupWindow.h"
 #include "ui/popups/UiSimpleMessagePopupWindow.h"
 #include "ui/title/UiServicePopupWindow.h"
+#include "ui/widgets/SharedWidgetKinds.h"
 
 namespace {
 /// Marks the run whose kind registry holds the framework's kinds.
@@ -37,8 +40,11 @@ void RegisterUiComponentKinds() {
     RegisterSettingsKind<UiBaseMenuTab>("UiBaseMenuTab");
     RegisterSettingsKind<UiBaseDynamicMenuTab>("UiBaseDynamicMenuTab");
     RegisterSettingsKind<UiNotifyTarget>("UiNotifyTarget");
+    RegisterLayoutComponentKinds();
+    RegisterListComponentKinds();
     engine::TemplateKinds::Register("UiUpdateController", [](engine::SceneObject& o, const engine::TemplateValue&,
                                                              engine::TemplateBuildContext&) -> engine::Component* {
         return o.AddComponent<UiUpdateController>();
     });
+    RegisterSharedWidgetKinds();
 }

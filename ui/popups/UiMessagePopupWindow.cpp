@@ -7,6 +7,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "ui/layout/ContentSizeFitterWithMax.h"
 
 void UiMessagePopupWindow::OnCreate() {
     UiStaticPopupWindow::OnCreate();
@@ -18,7 +19,7 @@ void UiMessagePopupWindow::OnCreate() {
     objectTwoButton = BindObject("objectTwoButton");
     buttonOne = BindNode<engine::Button>("buttonOne");
     buttonTwo = BindNode<engine::Button>("buttonTwo");
-    layoutElement = BindObject("layoutElement");
+    layoutElement = BindNode<ContentSizeFitterWithMax>("layoutElement");
     rootLayout = BindNode<engine::RectTransform>("rootLayout");
     engine::Ref<UiMessagePopupWindow> self(this);
     if (engine::Button* b = buttonOne.Get()) b->OnClick().AddListener([self] { if (self) self->OnClickOk(); });
@@ -53,8 +54,9 @@ void UiMessagePopupWindow::OnDestroy() {
 }
 
 void UiMessagePopupWindow::ApplyMaxHeight() {
-    // PENDING: layoutElement's ContentSizeFitterWithMax.m_MaxHeight = 0.95 x this window's rect height once the
-    // fitter with maximum exists (layout widgets issue); the rebuild below already runs.
+    if (ContentSizeFitterWithMax* fitter = layoutElement.Get()) {
+        if (engine::RectTransform* own = CachedRectTransform()) fitter->m_MaxHeight = 0.95f * own->RectSize().y;
+    }
     if (engine::RectTransform* root = rootLayout.Get()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*root);
 }
 

@@ -17,6 +17,8 @@ class Label;
 class RectTransform;
 } // namespace engine
 
+class ContentSizeFitterWithMax;
+
 class UiMessagePopupWindow : public UiStaticPopupWindow<UiMessagePopupWindow> {
 public:
     /// Receives true from the first button, false from the second.
@@ -65,7 +67,7 @@ private:
     engine::Ref<engine::SceneObject> objectTwoButton;
     engine::Ref<engine::Button> buttonOne;
     engine::Ref<engine::Button> buttonTwo;
-    engine::Ref<engine::SceneObject> layoutElement;
+    engine::Ref<ContentSizeFitterWithMax> layoutElement;
     engine::Ref<engine::RectTransform> rootLayout;
     CallbackMessageWindow callback;
     int _orientationEvent = 0;

@@ -6,17 +6,20 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "player/notify/NotificationManager.h"
+#include "screens/character/UiCollectionNotifyWindow.h"
 #include "ui/framework/MainUiController.h"
+#include "ui/lobby/UiLobbyHeaderInfo.h"
 #include "ui/popups/UiLoadingPopupWindow.h"
 #include "ui/popups/UiMessagePopupWindow.h"
 #include "ui/popups/UiNetworkLoadingWindow.h"
 #include "ui/popups/UiSimpleMessagePopupWindow.h"
 
 namespace {
-/// The UI state of the current run, kept by the Application: the static canvas and how the main UI root is found.
+/// The UI state of the current run, kept by the Application: the static canvas and how the UI roots are found.
 struct UiUtilState {
     engine::Ref<engine::Transform> staticCanvas;
     std::function<MainUiController*()> mainUiController;
+    std::function<TitleUiController*()> titleUiController;
 };
 UiUtilState& S() { return engine::ApplicationStore<UiUtilState>(); }
 } // namespace
@@ -38,6 +41,26 @@ engine::Transform* UiUtil::MainCanvas() {
 engine::Transform* UiUtil::HudCanvas() {
     MainUiController* root = GetMainUiController();
     return root ? root->HudCanvas() : nullptr;
+}
+
+::TitleUiController* UiUtil::TitleUiController() {
+    const std::function<::TitleUiController*()>& source = S().titleUiController;
+    return source ? source() : nullptr;
+}
+
+void UiUtil::SetTitleUiControllerSource(std::function<::TitleUiController*()> source) {
+    S().titleUiController = std::move(source);
+}
+
+::UiLobbyWindow* UiUtil::LobbyWindow() {
+    // PENDING: the main UI root's UiLobbyWindow() accessor, once the lobby window class exists.
+    return nullptr;
+}
+
+UiLobbyHeaderInfo* UiUtil::LobbyHeaderInfo() {
+    // The lobby window's top bar is the main scene's header widget, which the UI root holds.
+    MainUiController* root = GetMainUiController();
+    return root ? root->HeaderInfo() : nullptr;
 }
 
 engine::Transform* UiUtil::GetUiStaticCanvas() {
@@ -103,3 +126,21 @@ void UiUtil::AddBadge(UI_NOTIFICATION_TYPE type, int count) {
 }
 
 void UiUtil::RemoveBadge(UI_NOTIFICATION_TYPE type) { NotificationManager::Instance().RemoveNotification(type); }
+
+void UiUtil::SetNetworkDisconnectState(bool isDisconnected) {
+    if (!LobbyWindow()) return;
+    if (UiLobbyHeaderInfo* header = LobbyHeaderInfo()) header->SetNetworkDisconnectState(isDisconnected);
+}
+
+void UiUtil::SetPauseCollectionNotify() {
+    if (UiCollectionNotifyWindow* notifier = UiCollectionNotifyWindow::Instance()) notifier->SetPause();
+}
+
+void UiUtil::SetResumeCollectionNofify() {
+    if (UiCollectionNotifyWindow* notifier = UiCollectionNotifyWindow::Instance()) notifier->SetResume();
+}
+
+void UiUtil::AddCollectionNotifty(int32_t groupId, int32_t count) {
+    if (UiCollectionNotifyWindow* notifier = UiCollectionNotifyWindow::Instance())
+        notifier->AppendCompleteCollection(groupId, count);
+}

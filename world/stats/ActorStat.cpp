@@ -2,20 +2,22 @@
 #include "world/stats/ActorStat.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/pool/InstancePoolManager.h"
 
 namespace {
-// The fold works in 32-bit two's complement like the rules it implements; wrapping through unsigned keeps an
-// out-of-range product defined (and identical on every build) instead of undefined behaviour.
+// Sums work in 32-bit two's complement like the rules they implement; wrapping through unsigned keeps an
+// out-of-range sum defined (and identical on every build) instead of undefined behaviour.
 int32_t WrapAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
-int32_t WrapMul(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
+// The ratio product is formed in 64 bits, so a large value times its ratio does not overflow before the
+// division; the result (identical wherever the 32-bit product fitted) is kept within 32 bits.
 int32_t ApplyRatio(int32_t value, int32_t ratio) {
-    return WrapMul(value, WrapAdd(ratio, 10000)) / 10000;
+    const int64_t product = int64_t{value} * (int64_t{ratio} + 10000);
+    return static_cast<int32_t>(std::clamp<int64_t>(product / 10000, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 } // namespace
 

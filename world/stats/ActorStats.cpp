@@ -1,6 +1,9 @@
 // ActorStats: table loading, copying, and the primary-to-derived stat rules.
 #include "world/stats/ActorStats.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/pool/InstancePoolManager.h"
@@ -14,6 +17,12 @@ bool CheckType(STAT_TYPE type, const char* operation) {
     engine::Log::Error(std::string("ActorStats.") + operation + ": stat type " +
                        std::to_string(static_cast<int32_t>(type)) + " is out of range; skipped");
     return false;
+}
+
+// A primary stat's points times the derived stat's rate, formed in 64 bits and kept within 32 bits.
+int32_t Derived(int32_t value, int32_t perPoint) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} * perPoint, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 } // namespace
 
@@ -62,14 +71,14 @@ void ActorStats::AddStat(STAT_TYPE type, int32_t value, STAT_MODE_TYPE mode, con
     case STAT_TYPE::DEX:
     case STAT_TYPE::INT: {
         const int32_t perPoint = MainStatType == type ? 100 : 10;
-        FindStat(STAT_TYPE::ATK).AddModifier(value * perPoint, STAT_MODE_TYPE::RATIO_ADD, source);
+        FindStat(STAT_TYPE::ATK).AddModifier(Derived(value, perPoint), STAT_MODE_TYPE::RATIO_ADD, source);
         break;
     }
-    case STAT_TYPE::CON: FindStat(STAT_TYPE::HP_MAX).AddModifier(value * 50, mode, source); break;
-    case STAT_TYPE::WIS: FindStat(STAT_TYPE::MP_MAX).AddModifier(value * 50, mode, source); break;
+    case STAT_TYPE::CON: FindStat(STAT_TYPE::HP_MAX).AddModifier(Derived(value, 50), mode, source); break;
+    case STAT_TYPE::WIS: FindStat(STAT_TYPE::MP_MAX).AddModifier(Derived(value, 50), mode, source); break;
     case STAT_TYPE::AGI:
-        FindStat(STAT_TYPE::CRI_RATE).AddModifier(value * 10, STAT_MODE_TYPE::ADD, source);
-        FindStat(STAT_TYPE::EVADE_RATE).AddModifier(value * 10, STAT_MODE_TYPE::ADD, source);
+        FindStat(STAT_TYPE::CRI_RATE).AddModifier(Derived(value, 10), STAT_MODE_TYPE::ADD, source);
+        FindStat(STAT_TYPE::EVADE_RATE).AddModifier(Derived(value, 10), STAT_MODE_TYPE::ADD, source);
         break;
     default: break;
     }

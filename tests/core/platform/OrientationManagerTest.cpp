@@ -1,4 +1,4 @@
-// Orientation and device class: the size/dpi table, unknown densities, and one change event per change.
+// Orientation and device class: the size/dpi table, unknown densities at the fallback dpi, one change event per change.
 #include <gtest/gtest.h>
 
 #include "core/platform/OrientationManager.h"
@@ -30,10 +30,8 @@ TEST_P(DeviceClass, FollowsTheDiagonalAndTheLongerSide) {
     EXPECT_EQ(OrientationManager::IsLandscape(), c.landscape);
     EXPECT_EQ(OrientationManager::IsPortrait(), !c.landscape);
     EXPECT_EQ(OrientationManager::IsTabletScreen(c.width, c.height, c.dpi), c.tablet);
-    if (c.dpi > 0) {
-        EXPECT_EQ(OrientationManager::IsTablet(), c.tablet);
-        EXPECT_EQ(OrientationManager::IsPhone(), !c.tablet);
-    }
+    EXPECT_EQ(OrientationManager::IsTablet(), c.tablet);
+    EXPECT_EQ(OrientationManager::IsPhone(), !c.tablet);
     EXPECT_EQ(OrientationManager::GetOrientation(),
               c.landscape ? engine::ScreenOrientation::LANDSCAPE_LEFT : engine::ScreenOrientation::PORTRAIT);
 }
@@ -46,8 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"just_under_6_5_in", 649, 1, 100, true, false},
                       ScreenCase{"at_6_5_in", 650, 1, 100, true, true},
                       ScreenCase{"square_is_portrait", 1500, 1500, 160, false, true},
-                      ScreenCase{"dpi_zero_is_a_phone", 2048, 1536, 0, true, false},
-                      ScreenCase{"negative_dpi_is_a_phone", 2048, 1536, -1, true, false}),
+                      // An unknown density is measured at the fallback 96 dpi, never as an infinite diagonal.
+                      ScreenCase{"dpi_zero_small_screen_is_a_phone", 320, 480, 0, false, false},
+                      ScreenCase{"dpi_zero_large_screen_is_a_tablet", 2048, 1536, 0, true, true},
+                      ScreenCase{"negative_dpi_small_screen_is_a_phone", 480, 320, -1, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class OrientationEvents : public ::testing::Test {

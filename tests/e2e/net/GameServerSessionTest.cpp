@@ -21,6 +21,7 @@
 #include "net/NetManager.h"
 #include "net/NetPacket.h"
 #include "net/client/Crypt.h"
+#include "net/client/NetReply.h"
 #include "net/client/MessageProtocol.h"
 #include "net/client/PomeloClient.h"
 #include "net/client/Protocol.h"
@@ -29,14 +30,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+NetJson Json(NetValue value) { return NetJson::parse(value.Text()); }
+
 const std::filesystem::path kKeyFile = std::filesystem::path(CLIENT_SOURCE_DIR) / "content/keys/development.json";
 
 /// Collects what arrives on socket threads and lets the test wait for it.
 struct Inbox {
     std::mutex mutex;
     std::condition_variable changed;
-    std::vector<NetJson> replies;
-    std::vector<NetJson> pushes;
+    std::vector<NetReply> replies;
+    std::vector<NetReply> pushes;
     std::vector<std::vector<uint8_t>> binary;
     std::vector<NetWorkState> states;
     bool handshaken = false;
@@ -58,7 +61,9 @@ class ClientSession : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.Error().empty()) << server.Error();
-        NetKeySettings::Load(kKeyFile).Apply();
+        const auto keys = NetKeySettings::Load(kKeyFile);
+        ASSERT_TRUE(keys.Ok()) << keys.Error();
+        keys->Apply();
         client = PomeloClient::Create();
         // Socket threads may still report after the test ends: they hold the inbox, not the fixture.
         client->AddNetWorkStateChangedHandler([in = inbox](NetWorkState s) { in->Add([s](Inbox& i) { i.states.push_back(s); }); });
@@ -68,7 +73,7 @@ protected:
         });
         ASSERT_EQ(client->netWorkState(), NetWorkState::CONNECTED);
         ASSERT_TRUE(inbox->WaitFor([](Inbox& i) { return i.handshaken; })) << "no handshake reply";
-        client->on("jsonPush", [in = inbox](const NetJson& d) { in->Add([&](Inbox& i) { i.pushes.push_back(d); }); });
+        client->on("jsonPush", [in = inbox](const NetReply& d) { in->Add([&](Inbox& i) { i.pushes.push_back(d); }); });
         client->on("command", [in = inbox](const std::string&, std::span<const uint8_t> b) {
             in->Add([&](Inbox& i) { i.binary.emplace_back(b.begin(), b.end()); });
         });
@@ -78,7 +83,9 @@ protected:
         Crypt::setKeys(1, 0, 0);
     }
     uint32_t Request(const std::string& route, const NetJson& body) {
-        return client->request(route, body, [in = inbox](const NetJson& d, uint32_t) { in->Add([&](Inbox& i) { i.replies.push_back(d); }); });
+        return client->request(route, body, [in = inbox](NetReply&& d, uint32_t) {
+            in->Add([&](Inbox& i) { i.replies.push_back(std::move(d)); });
+        });
     }
 
     DevServer server{1};
@@ -98,8 +105,8 @@ TEST_F(ClientSession, EncipheredRequestWithHangulIsAnsweredInKind) {
     const NetJson body = {{"name", "무명의용사"}, {"n", 7}};
     ASSERT_EQ(Request("connector.devHandler.echo", body), 1u);
     ASSERT_TRUE(inbox->WaitFor([](Inbox& i) { return !i.replies.empty(); }));
-    EXPECT_EQ(inbox->replies[0]["resultCode"], 1);
-    EXPECT_EQ(inbox->replies[0]["echo"], body);
+    EXPECT_EQ(inbox->replies[0]["resultCode"].GetInt64(), 1);
+    EXPECT_EQ(Json(inbox->replies[0]["echo"]), body);
 }
 
 TEST_F(ClientSession, JsonAndBinaryPushesArriveAfterTheReply) {
@@ -107,8 +114,8 @@ TEST_F(ClientSession, JsonAndBinaryPushesArriveAfterTheReply) {
     ASSERT_TRUE(inbox->WaitFor([](Inbox& i) { return i.pushes.size() == 3 && i.binary.size() == 1; }));
     EXPECT_EQ(inbox->replies.size(), 1u);
     for (int n = 0; n < 3; ++n) {
-        EXPECT_EQ(inbox->pushes[n]["PKT"], "chat");
-        EXPECT_EQ(inbox->pushes[n]["index"], n);
+        EXPECT_EQ(inbox->pushes[n]["PKT"].GetString(), "chat");
+        EXPECT_EQ(inbox->pushes[n]["index"].GetInt64(), n);
     }
     const std::string payload(inbox->binary[0].begin(), inbox->binary[0].end());
     EXPECT_EQ(payload, "기록");
@@ -117,18 +124,20 @@ TEST_F(ClientSession, JsonAndBinaryPushesArriveAfterTheReply) {
 TEST_F(ClientSession, NotifyReachesTheServer) {
     client->notify("connector.devHandler.notifyMe", NetJson{{"v", "알림"}});
     ASSERT_TRUE(inbox->WaitFor([](Inbox& i) { return !i.pushes.empty(); }));
-    EXPECT_EQ(inbox->pushes[0]["PKT"], "notified");
-    EXPECT_EQ(inbox->pushes[0]["got"]["v"], "알림");
+    EXPECT_EQ(inbox->pushes[0]["PKT"].GetString(), "notified");
+    EXPECT_EQ(inbox->pushes[0]["got"]["v"].GetString(), "알림");
 }
 
 TEST_F(ClientSession, BinaryRequestIsAnsweredWithJson) {
     const std::vector<uint8_t> payload{0x00, 0x01, 0xFE, 0xFF};
     const uint32_t id = client->request("connector.devHandler.echoBinary", std::span<const uint8_t>(payload),
-                                        [in = inbox](const NetJson& d, uint32_t) { in->Add([&](Inbox& i) { i.replies.push_back(d); }); });
+                                        [in = inbox](NetReply&& d, uint32_t) {
+                                            in->Add([&](Inbox& i) { i.replies.push_back(std::move(d)); });
+                                        });
     ASSERT_NE(id, 0u);
     ASSERT_TRUE(inbox->WaitFor([](Inbox& i) { return !i.replies.empty(); }));
-    EXPECT_EQ(inbox->replies[0]["length"], 4);
-    EXPECT_EQ(inbox->replies[0]["hex"], "0001feff");
+    EXPECT_EQ(inbox->replies[0]["length"].GetInt64(), 4);
+    EXPECT_EQ(inbox->replies[0]["hex"].GetString(), "0001feff");
 }
 
 TEST_F(ClientSession, KickDisconnects) {
@@ -168,10 +177,9 @@ class ManagerSession : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.Error().empty()) << server.Error();
-        NetManager::SetKeyFile(kKeyFile);
-        NetManager::SetDocumentsFolder(documents);
         std::filesystem::create_directories(documents);
-        manager = engine::SceneObject::Create("NetManager")->AddComponent<NetManager>();
+        manager = engine::SceneObject::Create("NetManager")
+                      ->AddComponent<NetManager>(NetManagerDef{.documentsFolder = documents, .keyFile = kKeyFile});
     }
     void TearDown() override {
         std::filesystem::remove_all(documents);
@@ -209,29 +217,29 @@ TEST_F(ManagerSession, LoginChainEntersWithAnEncryptedTokenAndReadsTheReply) {
     Connect();
     EXPECT_EQ(manager->ConnectionState(), NetConnectionStep::ConnectedToConnector);
     EXPECT_EQ(manager->PacketDestCount(), 98u);
-    std::vector<NetJson> replies;
+    std::vector<NetReply> replies;
     NetJson enter = {{"version", 100}, {"token", Crypt::EncryptAES("5||0|0")}, {"os_type", 2}, {"store", 12}, {"push_alarm", 1}};
-    manager->Send("enter", enter, [&](const NetJson& d) { replies.push_back(d); });
+    manager->Send("enter", enter, [&](const NetReply& d) { replies.push_back(d); });
     ASSERT_TRUE(Step([&] { return !replies.empty(); }));
-    EXPECT_EQ(replies[0]["resultCode"], 1);
-    EXPECT_GT(NetManager::GetInt64Value(replies[0], "uid"), 0);
-    EXPECT_FALSE(NetManager::GetStringValue(replies[0], "pw").empty());
+    EXPECT_EQ(replies[0]["resultCode"].GetInt64(), 1);
+    EXPECT_GT(NetManager::GetInt64Value(replies[0].Root(), "uid"), 0);
+    EXPECT_FALSE(NetManager::GetStringValue(replies[0].Root(), "pw").empty());
     enter["token"] = "not a token";
-    manager->Send("enter", enter, [&](const NetJson& d) { replies.push_back(d); });
+    manager->Send("enter", enter, [&](const NetReply& d) { replies.push_back(d); });
     ASSERT_TRUE(Step([&] { return replies.size() == 2; }));
-    EXPECT_NE(replies[1]["resultCode"], 1) << "the server refuses a token it cannot decode";
+    EXPECT_NE(replies[1]["resultCode"].GetInt64(), 1) << "the server refuses a token it cannot decode";
 }
 
 TEST_F(ManagerSession, RefusedRequestsAnswerWithAFailureOnAFixedStep) {
-    std::vector<NetJson> replies;
-    manager->Send("enter", NetJson::object(), [&](const NetJson& d) { replies.push_back(d); });
+    std::vector<NetReply> replies;
+    manager->Send("enter", NetJson::object(), [&](const NetReply& d) { replies.push_back(d); });
     EXPECT_TRUE(replies.empty()) << "never inside Send";
     ASSERT_TRUE(Step([&] { return replies.size() == 1; }));
-    EXPECT_EQ(replies[0]["resultCode"], NetManager::ERR_NOT_ONLINE);
+    EXPECT_EQ(replies[0]["resultCode"].GetInt64(), NetManager::ERR_NOT_ONLINE);
     Connect();
     std::vector<std::string> errors;
     manager->SetDisplayErrorDelegate([&](const std::string& t) { errors.push_back(t); });
-    manager->Send("noSuchRequest", NetJson::object(), [&](const NetJson& d) { replies.push_back(d); });
+    manager->Send("noSuchRequest", NetJson::object(), [&](const NetReply& d) { replies.push_back(d); });
     ASSERT_TRUE(Step([&] { return replies.size() == 2; }));
     EXPECT_EQ(errors, std::vector<std::string>{"no registed packet : noSuchRequest"});
 }
@@ -241,9 +249,9 @@ TEST_F(ManagerSession, PushesQueueForTheMainThreadAndRepliesComeOnePerFixedStep)
     manager->AddPacketDest("pushMe", "connector.devHandler.");
     manager->AddPacketDest("echo", "connector.devHandler.");
     std::vector<int> order;
-    manager->Send("echo", NetJson{{"i", 1}}, [&](const NetJson&) { order.push_back(1); });
-    manager->Send("echo", NetJson{{"i", 2}}, [&](const NetJson&) { order.push_back(2); });
-    manager->Send("pushMe", NetJson{{"pkt", "chat"}, {"count", 2}, {"binary", "x"}}, [&](const NetJson&) { order.push_back(3); });
+    manager->Send("echo", NetJson{{"i", 1}}, [&](const NetReply&) { order.push_back(1); });
+    manager->Send("echo", NetJson{{"i", 2}}, [&](const NetReply&) { order.push_back(2); });
+    manager->Send("pushMe", NetJson{{"pkt", "chat"}, {"count", 2}, {"binary", "x"}}, [&](const NetReply&) { order.push_back(3); });
     ASSERT_TRUE(Step([&] { return manager->PendingResponseCount() == 3 || order.size() == 3; }));
     if (manager->PendingResponseCount() == 3) {
         driver.Frame(0.02);
@@ -263,11 +271,11 @@ TEST_F(ManagerSession, PushesQueueForTheMainThreadAndRepliesComeOnePerFixedStep)
 TEST_F(ManagerSession, LostServerFailsEveryPendingCallbackAndDropsTheStep) {
     Connect();
     ASSERT_TRUE(server.Signal("connector-server-1", SIGSTOP));
-    std::vector<NetJson> replies;
-    for (int i = 0; i < 3; ++i) manager->Send("listMail", NetJson::object(), [&](const NetJson& d) { replies.push_back(d); });
+    std::vector<NetReply> replies;
+    for (int i = 0; i < 3; ++i) manager->Send("listMail", NetJson::object(), [&](const NetReply& d) { replies.push_back(d); });
     ASSERT_TRUE(server.Signal("connector-server-1", SIGKILL));
     ASSERT_TRUE(Step([&] { return replies.size() == 3; }, 3000ms)) << "within two heartbeat intervals";
-    for (const auto& r : replies) EXPECT_EQ(r["resultCode"], NetManager::ERR_NOT_ONLINE);
+    for (const auto& r : replies) EXPECT_EQ(r["resultCode"].GetInt64(), NetManager::ERR_NOT_ONLINE);
     EXPECT_EQ(manager->ConnectionState(), NetConnectionStep::Disconnected);
     EXPECT_EQ(manager->CurrentNetworkState(), NetWorkState::DISCONNECTED);
 }
@@ -279,8 +287,8 @@ TEST_F(ManagerSession, RepliesAndPushesArriveWhileTheMainThreadKeepsSending) {
     int replies = 0;
     size_t pushes = 0;
     for (int round = 0; round < 20; ++round) {
-        manager->Send("pushMe", NetJson{{"pkt", "p"}, {"count", 20}}, [&](const NetJson&) { ++replies; });
-        for (int i = 0; i < 5; ++i) manager->Send("echo", NetJson{{"i", i}}, [&](const NetJson&) { ++replies; });
+        manager->Send("pushMe", NetJson{{"pkt", "p"}, {"count", 20}}, [&](const NetReply&) { ++replies; });
+        for (int i = 0; i < 5; ++i) manager->Send("echo", NetJson{{"i", i}}, [&](const NetReply&) { ++replies; });
         driver.Frame(0.02);
         while (manager->GetPacket()) ++pushes;
         while (manager->GetPlainPacket()) {}
@@ -292,7 +300,7 @@ TEST_F(ManagerSession, RepliesAndPushesArriveWhileTheMainThreadKeepsSending) {
     // The timer thread drops the frozen connection while the main thread still sends and steps.
     ASSERT_TRUE(server.Signal("connector-server-1", SIGSTOP));
     ASSERT_TRUE(Step([&] {
-        manager->Send("echo", NetJson::object(), [&](const NetJson&) { ++replies; });
+        manager->Send("echo", NetJson::object(), [&](const NetReply&) { ++replies; });
         return manager->ConnectionState() == NetConnectionStep::Disconnected;
     }, 6000ms));
     server.Signal("connector-server-1", SIGCONT);

@@ -1,6 +1,7 @@
 // Template files: what parses, what is refused with a message naming the place, and how a tree is built.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -49,7 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"UnknownRectMember", R"({"name":"a","rect":{"width":3}})", "unknown rect member"},
                       BadCase{"ComponentWithoutKind", R"({"name":"a","components":[{"color":1}]})", "\"kind\""},
                       BadCase{"ChildPathInMessage", R"({"name":"a","children":[{"name":"b","active":1}]})", "a/b"},
-                      BadCase{"TooDeep", Nested(100), "nested too deeply"}),
+                      BadCase{"TooDeep", Nested(100), "nested too deeply"},
+                      BadCase{"TemplateOnTheRoot", R"({"name":"a","template":true})", "unknown member \"template\""},
+                      BadCase{"TemplateNotABool", R"({"name":"a","children":[{"name":"b","template":1}]})",
+                              "\"template\" must be true or false"},
+                      BadCase{"TwoTemplatesOfOneName",
+                              R"({"name":"a","children":[{"name":"row","template":true},
+                                 {"name":"x","children":[{"name":"row","template":true}]}]})",
+                              "two template nodes named \"row\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TemplateFormatTest, ReadsRectsComponentsAndChildOrder) {
@@ -126,6 +134,38 @@ TEST(TemplateInstantiateTest, BuildsTheTreeBeforeAnyCreationHookAndLogsUnknownKi
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Win"), std::string::npos);
     EXPECT_NE(errors[0].find("NoSuchWidget"), std::string::npos);
+}
+
+TEST(TemplateInstantiateTest, TemplateNodesAreKeptForCopiesAndNodesAreNamedByPaths) {
+    engine::testing::TestDriver driver;
+    TemplateParseResult r = ParseWindowTemplate(R"({"name": "Win", "children": [
+        {"name": "list", "children": [
+            {"name": "label"},
+            {"name": "row", "template": true, "rect": {"size": [300, 80]},
+             "children": [{"name": "label"}, {"name": "cell", "template": true}]}]},
+        {"name": "footer", "children": [{"name": "label"}]}]})",
+                                                "Win.json");
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(r.value->NodeCount(), 5u) << "template nodes are not part of the tree";
+    std::shared_ptr<const WindowTemplate> row = r.value->FindTemplate("row");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Name(), "row");
+    EXPECT_EQ(row->root.rect.size, (Vector2{300, 80}));
+    EXPECT_EQ(r.value->FindTemplate("cell"), nullptr) << "a nested template node belongs to its own template";
+    EXPECT_NE(row->FindTemplate("cell"), nullptr);
+
+    SceneObject* root = InstantiateTemplate(*r.value, nullptr);
+    EXPECT_EQ(root->Find("list/row"), nullptr);
+    TemplateBuildContext context(*r.value, *root);
+    EXPECT_EQ(context.FindNode("footer/label"), root->Find("footer/label"));
+    EXPECT_EQ(context.FindNode("label"), root->Find("list/label")) << "a plain name is the first of that name";
+    EXPECT_EQ(context.FindNode("footer/none"), nullptr);
+    EXPECT_EQ(context.FindTemplate("row"), row);
+
+    SceneObject* copy = InstantiateTemplate(*row, root);
+    EXPECT_EQ(copy->Name(), "row");
+    EXPECT_NE(copy->Find("label"), nullptr);
+    EXPECT_EQ(copy->GetComponent<RectTransform>()->SizeDelta(), (Vector2{300, 80}));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Anchor and pivot resolution, offsets, parent resizes and screen conversions.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/ui/UiBehaviour.h"
 #include "tests/support/UiFixture.h"
 
@@ -53,6 +55,41 @@ TEST_F(RectTransformTest, ParentResizeMovesAndResizesStretchedChildren) {
     EXPECT_EQ(stretch->RectSize(), (Vector2{780, 380}));
     EXPECT_FLOAT_EQ(corner->LocalPosition().x, 400);
     EXPECT_FLOAT_EQ(corner->LocalPosition().y, 200);
+}
+
+/// Records the size of its first child's rectangle each time its own rectangle changes size.
+class ChildSizeProbe : public UiBehaviour {
+public:
+    std::vector<Vector2> seen;
+
+protected:
+    void OnRectTransformDimensionsChange() override {
+        if (Owner().ChildCount() > 0) seen.push_back(Owner().Child(0)->GetComponent<RectTransform>()->RectSize());
+    }
+};
+
+TEST_F(RectTransformTest, AComponentHearingOfItsResizeSeesItsChildrenAlreadyResized) {
+    RectTransform* parent = MakeRect("Parent", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    MakeRect("Child", &parent->Owner(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, 0});
+    auto* probe = parent->Owner().AddComponent<ChildSizeProbe>();
+    parent->SetSizeDelta({1000, 200});
+    ASSERT_EQ(probe->seen.size(), 1u);
+    EXPECT_EQ(probe->seen[0], (Vector2{960, 200}));
+}
+
+TEST_F(RectTransformTest, ATreeBuiltInactiveFollowsARootSizedWhileItIsActivated) {
+    // A canvas sizes its root in its enable hook, before the hooks of the objects below it ran.
+    SceneObject* root = SceneObject::Create("Root");
+    root->SetActive(false);
+    auto* rootRect = root->AddComponent<RectTransform>();
+    rootRect->SetSizeDelta({0, 0});
+    RectTransform* bar = MakeRect("Bar", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 160});
+    RectTransform* title = MakeRect("Title", &bar->Owner(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40});
+    EXPECT_FLOAT_EQ(title->RectSize().x, -40);
+    root->AddComponent<Canvas>();
+    root->SetActive(true);
+    EXPECT_FLOAT_EQ(bar->RectSize().x, 1080);
+    EXPECT_EQ(title->RectSize(), (Vector2{1040, 120}));
 }
 
 TEST_F(RectTransformTest, OffsetsRoundTrip) {

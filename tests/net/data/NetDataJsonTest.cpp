@@ -7,13 +7,18 @@
 
 #include "engine/base/Log.h"
 #include "net/client/NetJson.h"
+#include "net/client/NetReply.h"
 #include "net/data/NetDataJson.h"
 #include "net/data/NetFullPlayerData.h"
 #include "net/data/NetObjectDelta.h"
 
 namespace {
 
-NetJson Parse(std::string_view text) { return NetJson::parse(text); }
+NetReply Parse(std::string_view text) {
+    auto read = NetReply::Parse(text);
+    EXPECT_TRUE(read.Ok()) << text << ": " << read.Error();
+    return read.Ok() ? std::move(*read) : NetReply();
+}
 
 class LogCount {
 public:
@@ -31,31 +36,31 @@ private:
 
 TEST(NetRecordDecodeTest, BagEntryKindsAndExtraKeys) {
     NetBagData pending;
-    ASSERT_TRUE(DecodeNetRecord(Parse(R"({"_type":34,"serial_code":5,"attr_idx":7,"zzz":1})"), pending));
+    ASSERT_TRUE(DecodeNetRecord(Parse(R"({"_type":34,"serial_code":5,"attr_idx":7,"zzz":1})").Root(), pending));
     EXPECT_EQ(pending._type, NET_DATA_TYPE::PENDING_BAG);
     EXPECT_EQ(pending.serial_code, 5);
     EXPECT_EQ(pending.attr_idx, 7);
     NetBagData plain;
-    ASSERT_TRUE(DecodeNetRecord(Parse(R"({"attr_idx":7})"), plain));
+    ASSERT_TRUE(DecodeNetRecord(Parse(R"({"attr_idx":7})").Root(), plain));
     EXPECT_EQ(plain._type, NET_DATA_TYPE::NONE);
     EXPECT_EQ(plain.amount, 0);
 }
 
 TEST(NetRecordDecodeTest, WideGroupIdxOnlyWhereTheFieldIsSixtyFourBit) {
-    const NetJson json = Parse(R"({"group_idx":4294967297})");
+    const NetReply json = Parse(R"({"group_idx":4294967297})");
     NetArenaRankData rank;
-    ASSERT_TRUE(DecodeNetRecord(json, rank));
+    ASSERT_TRUE(DecodeNetRecord(json.Root(), rank));
     EXPECT_EQ(rank.group_idx, 4294967297);
     LogCount logs;
     NetPlayerData player;
-    ASSERT_TRUE(DecodeNetRecord(json, player));
+    ASSERT_TRUE(DecodeNetRecord(json.Root(), player));
     EXPECT_EQ(player.group_idx, 0);  // out of the int32 range: logged, zero kept
     EXPECT_EQ(logs.count, 1);
 }
 
 TEST(NetRecordDecodeTest, RepeatQuestStepsAreSeparateFields) {
     NetDailyQuestData daily;
-    ASSERT_TRUE(DecodeNetRecord(Parse(R"({"progress_3":9})"), daily));
+    ASSERT_TRUE(DecodeNetRecord(Parse(R"({"progress_3":9})").Root(), daily));
     EXPECT_EQ(daily.progress_3, 9);
     EXPECT_EQ(daily.complete_3, 0);
 }
@@ -87,7 +92,7 @@ TEST_P(NetRecordFieldTest, WrongTypesAreLoggedAndKeepZero) {
     const FieldCase& c = GetParam();
     LogCount logs;
     NetBagData bag;
-    ASSERT_TRUE(DecodeNetRecord(Parse(c.json), bag));
+    ASSERT_TRUE(DecodeNetRecord(Parse(c.json).Root(), bag));
     EXPECT_EQ(bag.serial_code, c.serial);
     EXPECT_EQ(bag.level, c.level);
     EXPECT_EQ(logs.count, c.logs);
@@ -100,37 +105,37 @@ TEST(NetRecordDecodeTest, NonObjectsAreNoRecordAndLeaveTheTargetAlone) {
     for (const char* text : {"[]", "3", "\"text\"", "\"{broken\"", "null"}) {
         NetBagData bag;
         bag.level = 77;
-        EXPECT_FALSE(DecodeNetRecord(Parse(text), bag)) << text;
+        EXPECT_FALSE(DecodeNetRecord(Parse(text).Root(), bag)) << text;
         EXPECT_EQ(bag.level, 77) << text;
     }
     NetBagData fromText;
-    EXPECT_TRUE(DecodeNetRecord(NetJson(R"({"level":2})"), fromText));  // a text holding an object
+    EXPECT_TRUE(DecodeNetRecord(NetReply::FromJson(NetJson(R"({"level":2})")).Root(), fromText));  // a text holding an object
     EXPECT_EQ(fromText.level, 2);
 }
 
 TEST(NetRecordDecodeTest, DatesAndTextsRoundTrip) {
     NetBenefitData benefit;
-    ASSERT_TRUE(DecodeNetRecord(Parse(R"({"_type":15,"start_date":"2024-03-01T09:30:15.250Z","expire_date":"bad"})"),
+    ASSERT_TRUE(DecodeNetRecord(Parse(R"({"_type":15,"start_date":"2024-03-01T09:30:15.250Z","expire_date":"bad"})").Root(),
                                 benefit));
     EXPECT_EQ(benefit.start_date, DateTime(2024, 3, 1, 9, 30, 15, DateTimeKind::Utc).AddMilliseconds(250));
     EXPECT_EQ(benefit.expire_date, DateTime());
     NetBenefitData again;
-    ASSERT_TRUE(DecodeNetRecord(EncodeNetRecord(benefit), again));
+    ASSERT_TRUE(DecodeNetRecord(NetReply::FromJson(EncodeNetRecord(benefit)).Root(), again));
     EXPECT_EQ(again.start_date, benefit.start_date);
     EXPECT_EQ(again._type, NET_DATA_TYPE::BENEFIT);
 
     NetIntStringPairInfo pair;
-    ASSERT_TRUE(DecodeNetRecord(Parse(R"({"first":7,"second":500})"), pair));
+    ASSERT_TRUE(DecodeNetRecord(Parse(R"({"first":7,"second":500})").Root(), pair));
     EXPECT_EQ(pair.second, "500");  // a number where text is expected keeps its digits
     NetChatInfo chat;
-    ASSERT_TRUE(DecodeNetRecord(Parse(R"({"name":"<b>x</b>","message":"안녕"})"), chat));
+    ASSERT_TRUE(DecodeNetRecord(Parse(R"({"name":"<b>x</b>","message":"안녕"})").Root(), chat));
     EXPECT_EQ(EncodeNetRecord(chat)["message"], "안녕");
 }
 
 TEST(NetRecordDecodeTest, GuildBoardSerialStaysTextInFull) {
     NetGuildBoardData post;
     ASSERT_TRUE(DecodeNetRecord(Parse(R"({"_type":57,"serial_code":"18446744073709551615","guild_id":31,"pid":9,
-        "name":"<b>m</b>","type":7,"message":"{\"name\":\"x\"}","reg_date":"2024-03-02T08:00:00.000Z","state":1})"),
+        "name":"<b>m</b>","type":7,"message":"{\"name\":\"x\"}","reg_date":"2024-03-02T08:00:00.000Z","state":1})").Root(),
                                 post));
     EXPECT_EQ(post._type, NET_DATA_TYPE::GUILD_BOARD);
     EXPECT_EQ(post.serial_code, "18446744073709551615");
@@ -140,23 +145,23 @@ TEST(NetRecordDecodeTest, GuildBoardSerialStaysTextInFull) {
     EXPECT_EQ(post.reg_date, DateTime(2024, 3, 2, 8, 0, 0, DateTimeKind::Utc));
     EXPECT_EQ(post.state, 1);
     NetGuildBoardData numeric;  // a server that writes the serial as a number still gives every digit
-    ASSERT_TRUE(DecodeNetRecord(Parse(R"({"serial_code":18446744073709551615})"), numeric));
+    ASSERT_TRUE(DecodeNetRecord(Parse(R"({"serial_code":18446744073709551615})").Root(), numeric));
     EXPECT_EQ(numeric.serial_code, "18446744073709551615");
     NetGuildBoardData again;
-    ASSERT_TRUE(DecodeNetRecord(EncodeNetRecord(post), again));
+    ASSERT_TRUE(DecodeNetRecord(NetReply::FromJson(EncodeNetRecord(post)).Root(), again));
     EXPECT_EQ(again.serial_code, post.serial_code);
     EXPECT_EQ(again.message, post.message);
 }
 
 TEST(NetObjectDeltaTest, DecodesOnlyBagBenefitAndAssemblyKindsInOrder) {
-    const NetJson reply = Parse(R"({
+    const NetReply reply = Parse(R"({
         "insertedObjects":[{"_type":13,"attr_idx":1},{"_type":45,"attr_idx":2},{"_type":34,"attr_idx":3},
                            {"attr_idx":4},{"_type":15,"attr_idx":5},{"_type":25,"attr_idx":6},7,{"_type":"x"}],
         "updatedObjects":{"not":"an array"},
         "deletedObjects":[{"_type":13,"serial_code":99}],
         "updatedPlayerProperties":[{"first":7,"second":"1500"},{"first":"gold","second":"1"}]})");
     NetObjectDelta delta;
-    DecodeObjectDelta(reply, delta);
+    DecodeObjectDelta(reply.Root(), delta);
     ASSERT_EQ(delta.insertedObjects.size(), 4u);
     const NET_DATA_TYPE kinds[] = {NET_DATA_TYPE::BAG, NET_DATA_TYPE::PENDING_BAG, NET_DATA_TYPE::BENEFIT,
                                    NET_DATA_TYPE::ITEM_ASSEMBLE};
@@ -181,7 +186,7 @@ std::string ReadFixture(const char* name) {
 
 TEST(NetFullPlayerDataTest, FixtureSnapshotDecodesByKey) {
     NetFullPlayerData snapshot;
-    ASSERT_TRUE(DecodeFullPlayerData(Parse(ReadFixture("full_snapshot.json")), snapshot));
+    ASSERT_TRUE(DecodeFullPlayerData(Parse(ReadFixture("full_snapshot.json")).Root(), snapshot));
     EXPECT_EQ(snapshot.resultCode, 1);
     EXPECT_EQ(snapshot.player.pid, 70001);
     EXPECT_EQ(snapshot.player.name, "용사");
@@ -203,14 +208,14 @@ TEST(NetFullPlayerDataTest, FixtureSnapshotDecodesByKey) {
 
 TEST(NetFullPlayerDataTest, RefusedOrPlayerlessRepliesAreNotApplied) {
     NetFullPlayerData refused;
-    EXPECT_TRUE(DecodeFullPlayerData(Parse(R"({"resultCode":13,"player":{"pid":1}})"), refused));
+    EXPECT_TRUE(DecodeFullPlayerData(Parse(R"({"resultCode":13,"player":{"pid":1}})").Root(), refused));
     EXPECT_EQ(refused.resultCode, 13);
     EXPECT_EQ(refused.player.pid, 0);  // other keys are read only on success
 
     NetFullPlayerData noPlayer;
-    EXPECT_FALSE(DecodeFullPlayerData(Parse(R"({"resultCode":1,"player":[1]})"), noPlayer));
+    EXPECT_FALSE(DecodeFullPlayerData(Parse(R"({"resultCode":1,"player":[1]})").Root(), noPlayer));
     NetFullPlayerData notObject;
-    EXPECT_FALSE(DecodeFullPlayerData(Parse("[1]"), notObject));
+    EXPECT_FALSE(DecodeFullPlayerData(Parse("[1]").Root(), notObject));
 }
 
 } // namespace

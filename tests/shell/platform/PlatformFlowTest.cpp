@@ -18,7 +18,7 @@
 #include "player/ads/AdManager.h"
 #include "shell/platform/PlatformManager.h"
 #include "shell/startup/GameStartup.h"
-#include "tests/support/SampleContent.h"
+#include "tests/support/SampleGame.h"
 #include "ui/popups/UiNetworkLoadingWindow.h"
 #include "ui/popups/UiSimpleMessagePopupWindow.h"
 
@@ -27,7 +27,7 @@ namespace {
 class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WireGame(driver.App(), GameStartupDef{test_support::SampleContent()});
+        WireGame(driver.App(), test_support::SampleGame());
         auto signInDouble = std::make_unique<engine::testing::ScriptedGameSignIn>();
         auto adsDouble = std::make_unique<engine::testing::ScriptedRewardedAds>();
         signIn = signInDouble.get();

@@ -16,6 +16,7 @@
 #include "shell/scene/TitleSceneManager.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleContent.h"
+#include "tests/support/SampleGame.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using SCENE = SceneController::SCENE_TYPE;
 class SceneFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WireGame(driver.App(), GameStartupDef{test_support::SampleContent()});
+        WireGame(driver.App(), test_support::SampleGame());
     }
     void TearDown() override { SceneController::Reset(); }
 

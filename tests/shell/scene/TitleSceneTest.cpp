@@ -30,6 +30,7 @@
 #include "shell/scene/TitleUiController.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleContent.h"
+#include "tests/support/SampleGame.h"
 #include "ui/popups/UiMessagePopupWindow.h"
 
 namespace {
@@ -50,7 +51,7 @@ protected:
         logId = engine::Log::AddHandler([this](std::string_view text, std::string_view, engine::LogType type) {
             if (type == engine::LogType::Error) errors.emplace_back(text);
         });
-        WireGame(driver.App(), GameStartupDef{test_support::SampleContent()});
+        WireGame(driver.App(), test_support::SampleGame());
     }
     void TearDown() override {
         SceneController::Reset();

@@ -34,7 +34,7 @@
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
 #include "shell/startup/GameStartup.h"
-#include "tests/support/SampleContent.h"
+#include "tests/support/SampleGame.h"
 #include "ui/popups/UiSimpleMessagePopupWindow.h"
 
 namespace {
@@ -46,7 +46,7 @@ void RunOnce() {
     engine::testing::TestDriver driver;
     std::optional<engine::testing::TempDataFolder> data;
     data.emplace("two_runs_first");
-    WireGame(driver.App(), GameStartupDef{test_support::SampleContent()});
+    WireGame(driver.App(), test_support::SampleGame());
     UserManager::SaveAgree(1);
     SceneController::LoadScene(SCENE::TitleScene);
     ASSERT_TRUE(driver.RunUntil([] {

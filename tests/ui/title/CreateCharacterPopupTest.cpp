@@ -20,7 +20,7 @@
 #include "shell/scene/TitleSceneManager.h"
 #include "shell/scene/TitleUiController.h"
 #include "shell/startup/GameStartup.h"
-#include "tests/support/SampleContent.h"
+#include "tests/support/SampleGame.h"
 #include "tests/support/UiTestSupport.h"
 #include "ui/title/UiTitleCreateCharacterPopupwindow.h"
 
@@ -40,7 +40,7 @@ protected:
         UiTest::SetUp();
         data.emplace("create_character");
         ES3Util::SaveConfig<int32_t>("agree", 1);
-        WireGame(driver.App(), GameStartupDef{test_support::SampleContent()});
+        WireGame(driver.App(), test_support::SampleGame());
         SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
         driver.Frame();
         TitleSceneManager* title = SceneController::GetTitleSceneManager();

@@ -24,7 +24,7 @@
 #include "shell/startup/GameStartup.h"
 #include "tests/support/CdnContent.h"
 #include "tests/support/CdnServer.h"
-#include "tests/support/SampleContent.h"
+#include "tests/support/SampleGame.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ const SDL_Color kBackground{0x14, 0x18, 0x21, 0xFF};
 const SDL_Color kPopupPanel{0x2B, 0x30, 0x3B, 0xFF};
 
 TEST_F(TitleScreenshotTest, TheTitleDrawsItsBackgroundAndVersionLine) {
-    WireGame(driver.App(), GameStartupDef{test_support::SampleContent()});
+    WireGame(driver.App(), test_support::SampleGame());
     ES3Util::SaveConfig<int32_t>("agree", 1);
     SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
     driver.Frame();

@@ -1,4 +1,4 @@
-// Half-away-from-zero rounding in single precision, saturating into 32 bits.
+// The rounding family (halves away from zero, saturating into 32 bits) and the table sine and cosine.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "world/math/CustomMath.h"
+#include "world/math/Vector2Int.h"
 
 namespace {
 
@@ -38,6 +39,88 @@ TEST(TruncToIntRule, TowardZeroAndSaturating) {
     EXPECT_EQ(CustomMath::TruncToInt(3e9f), kMax);
     EXPECT_EQ(CustomMath::TruncToInt(-3e9f), kMin);
     EXPECT_EQ(CustomMath::TruncToInt(std::nanf("")), 0);
+}
+
+struct IntRule {
+    const char* name;
+    int32_t (*fn)(float);
+    float v;
+    int32_t want;
+};
+
+const IntRule kIntRules[] = {
+    {"FloorWholeNegative", CustomMath::FloorToInt, -1.0f, -1},
+    {"FloorNegative", CustomMath::FloorToInt, -1.2f, -2},
+    {"FloorPositive", CustomMath::FloorToInt, 1.8f, 1},
+    {"FloorZero", CustomMath::FloorToInt, 0.0f, 0},
+    {"FloorNaN", CustomMath::FloorToInt, std::numeric_limits<float>::quiet_NaN(), 0},
+    {"CeilNegative", CustomMath::CeilToInt, -1.2f, -1},
+    {"CeilPositive", CustomMath::CeilToInt, 1.2f, 2},
+    {"CeilWhole", CustomMath::CeilToInt, 2.0f, 2},
+    {"CeilNaN", CustomMath::CeilToInt, std::numeric_limits<float>::quiet_NaN(), 0},
+    {"CeilHugeSaturates", CustomMath::CeilToInt, 1e20f, kMax},
+    {"FloorHugeSaturates", CustomMath::FloorToInt, -1e20f, kMin},
+};
+
+TEST(IntRounding, Table) {
+    for (const IntRule& r : kIntRules) EXPECT_EQ(r.fn(r.v), r.want) << r.name;
+}
+
+struct FloatRule {
+    const char* name;
+    float (*fn)(float);
+    float v;
+    float want;
+};
+
+const FloatRule kFloatRules[] = {
+    {"Round", CustomMath::Round, -2.5f, -3.0f},
+    {"Floor", CustomMath::Floor, -0.5f, -1.0f},
+    {"CeilPositive", CustomMath::Ceil, 0.1f, 1.0f},
+    {"CeilNegativeTruncates", CustomMath::Ceil, -1.7f, -1.0f},
+    {"Abs", CustomMath::Abs, -3.5f, 3.5f},
+    {"AbsNegativeZero", CustomMath::Abs, -0.0f, 0.0f},
+    // trunc(1.005 x 100 + 0.5) x 0.01 in single precision.
+    {"SecondDecimalUp", CustomMath::RoundToSecondDecimalPoint, 1.236f, 1.24f},
+    {"SecondDecimalNegative", CustomMath::RoundToSecondDecimalPoint, -1.235f, -1.24f},
+    {"SecondDecimalZero", CustomMath::RoundToSecondDecimalPoint, 0.0f, 0.0f},
+    {"DetailSecond", CustomMath::RoundDetailToSecondDecimalPoint, 1.5000001f, 1.5f},
+    // 0.1235f is 0.12349999... in double: it rounds down.
+    {"DetailThird", CustomMath::RoundDetailToThirdDecimalPoint, 0.1235f, 0.123f},
+    {"DetailFourth", CustomMath::RoundDetailToFourthDecimalPoint, 29.999998f, 30.0f},
+};
+
+TEST(FloatRounding, Table) {
+    for (const FloatRule& r : kFloatRules) EXPECT_FLOAT_EQ(r.fn(r.v), r.want) << r.name;
+    EXPECT_DOUBLE_EQ(CustomMath::RoundByDouble(2.5), 3.0);
+    EXPECT_DOUBLE_EQ(CustomMath::RoundToSecondDecimalPointByDouble(-0.125), -0.13);
+    EXPECT_DOUBLE_EQ(CustomMath::RoundToFourthDecimalPointByDouble(1.00006), 1.0001);
+    EXPECT_EQ(CustomMath::Abs(-7), 7);
+    EXPECT_EQ(CustomMath::Abs(0), 0);
+    EXPECT_EQ(CustomMath::Abs(kMin), kMax) << "the smallest int has no positive twin: the largest is given";
+    EXPECT_FLOAT_EQ(CustomMath::Lerp(10.0f, 20.0f, 0.25f), 12.5f);
+    EXPECT_EQ(CustomMath::Min(3, -4), -4);
+    EXPECT_FLOAT_EQ(CustomMath::Max(0.5f, 0.25f), 0.5f);
+}
+
+struct IndexCase {
+    float angle;
+    int32_t index;
+};
+
+TEST(SinCosTable, AnglesPickTheEntryOfTheirTenthOfADegree) {
+    const IndexCase cases[] = {{0.0f, 0},     {0.04f, 0},    {0.05f, 1},     {30.0f, 300},
+                               {90.0f, 900},  {-90.0f, 2700}, {725.0f, 50},  {359.94f, 3599},
+                               {359.96f, 0},  {360.0f, 0},    {-720.0f, 0},  {std::numeric_limits<float>::quiet_NaN(), 0},
+                               {std::numeric_limits<float>::infinity(), 0}};
+    for (const IndexCase& c : cases) EXPECT_EQ(CustomMath::GetSinCosIndex(c.angle), c.index) << c.angle;
+    EXPECT_EQ(CustomMath::Sin(30.0f), CustomMath::Sin(30.04f)) << "one entry per tenth of a degree";
+    EXPECT_NEAR(CustomMath::Sin(30.0f), 0.5f, 1e-6f);
+    EXPECT_NEAR(CustomMath::Cos(-90.0f), 0.0f, 1e-6f);
+    EXPECT_EQ(CustomMath::Cos(-90.0f), CustomMath::Cos(270.0f));
+    EXPECT_EQ(CustomMath::Sin(359.96f), CustomMath::Sin(0.0f));
+    EXPECT_NEAR(CustomMath::SinRadian(3.14159265f / 2.0f), 1.0f, 1e-6f);
+    EXPECT_NEAR(CustomMath::CosRadian(3.14159265f), -1.0f, 1e-6f);
 }
 
 } // namespace

@@ -260,3 +260,34 @@ TEST(ActorStatsTest, TableRowSetsBaseValuesLaterColumnWins) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ActorStatsTest, LargeProductsDoNotOverflowAndResultsInRangeAreUnchanged) {
+    // The modifiers come from the run's instance pools.
+    engine::testing::TestDriver driver;
+    const struct {
+        int32_t base;
+        int32_t ratio;
+        STAT_MODE_TYPE type;
+        int32_t want;
+    } cases[] = {
+        {1000, 5000, STAT_MODE_TYPE::RATIO_MULTI, 1500},                 // in range: as before
+        {300000, 10000, STAT_MODE_TYPE::RATIO_MULTI, 600000},            // 300000 x 20000 passes 32 bits mid-way
+        {2000000000, 10000, STAT_MODE_TYPE::RATIO_ADD, 2147483647},      // a result past the range stops at its end
+        {-2000000000, 10000, STAT_MODE_TYPE::RATIO_MULTI, -2147483647 - 1},
+    };
+    for (const auto& c : cases) {
+        ActorStat stat(c.base);
+        stat.AddModifier(c.ratio, c.type, nullptr);
+        EXPECT_EQ(stat.Value(), c.want) << c.base << " x " << c.ratio;
+    }
+    ActorStats stats;
+    stats.SetMainStat(STAT_TYPE::STR);
+    int src = 0;
+    stats.AddStat(STAT_TYPE::STR, 30000000, STAT_MODE_TYPE::ADD, &src);
+    ASSERT_EQ(stats.FindStat(STAT_TYPE::ATK).StatModifiers().size(), 1u);
+    EXPECT_EQ(stats.FindStat(STAT_TYPE::ATK).StatModifiers()[0]->Value, 2147483647) << "30000000 points x 100";
+}
+
+} // namespace

@@ -1,8 +1,9 @@
 // "ping": the client's keep-alive notify; nothing to answer.
 'use strict';
+const { guard } = require('../../../../lib/guard');
 
 module.exports = function (app) {
-  return new ConnectionHandler(app);
+  return guard(new ConnectionHandler(app), 'connectionHandler');
 };
 
 function ConnectionHandler(app) {

@@ -1,16 +1,17 @@
-// "enter": decodes the AES login token, creates a guest account for account id 0, binds the session.
+// "enter": decodes the AES login token, checks the account (a new guest account for account id 0), binds the
+// session to it and answers the login fields.
 'use strict';
+const { guard } = require('../../../../lib/guard');
 const crypto = require('crypto');
 const keyFile = require('../../../../lib/keys');
 const loginToken = require('../../../../lib/loginToken');
-const accounts = require('../../../../lib/accounts');
+const { keep } = require('../../../../lib/sessionUtil');
+const { RESULT_CODE } = require('../../../../lib/protocol');
 
-const RESULT_OK = 1;
-const ERR_INVALID_PARAMETER = 3;
-const ERR_NOT_EXIST_USER = 102;
+const CLIENT_VERSION = 100;
 
 module.exports = function (app) {
-  return new EntryHandler(app);
+  return guard(new EntryHandler(app), 'entryHandler');
 };
 
 function EntryHandler(app) {
@@ -18,47 +19,61 @@ function EntryHandler(app) {
   this.keys = keyFile.load();
 }
 
+function callback(fn) {
+  return new Promise((resolve, reject) => fn((err) => (err ? reject(err) : resolve())));
+}
+
 EntryHandler.prototype.enter = function (msg, session, next) {
   const token = msg && typeof msg.token === 'string' ? loginToken.decrypt(this.keys, msg.token) : null;
-  if (!token) {
-    next(null, { resultCode: ERR_INVALID_PARAMETER });
+  if (!token || !Number.isSafeInteger(Number(token.uid)) || token.uid < 0n) {
+    next(null, { resultCode: RESULT_CODE.ERR_INVALID_PARAMETER });
     return;
   }
-  let account;
-  if (token.uid === 0n) {
-    account = accounts.create(crypto.randomBytes(12).toString('hex'));
-  } else {
-    account = accounts.find(token.uid);
-    if (!account) account = accounts.adopt(token.uid, token.password);
-    if (account.password !== token.password) {
-      next(null, { resultCode: ERR_NOT_EXIST_USER });
-      return;
-    }
-  }
-  const previous = { date: account.lastLoginDate, udid: account.lastUdid };
-  account.lastLoginDate = new Date();
-  account.lastUdid = token.udid;
-  const uid = account.uid.toString();
-  const reply = () =>
-    next(null, {
-      resultCode: RESULT_OK,
-      uid: Number(account.uid),
-      serverDate: new Date().toISOString(),
-      lastLoginDate: (previous.date || account.lastLoginDate).toISOString(),
-      lastUdid: Number(previous.udid || token.udid),
-      lastPid: Number(account.lastPid || 0),
-      userType: account.userType,
-      pw: account.password,
-    });
-  if (session.uid === uid) {
-    reply();
+  if (Number.isInteger(msg.version) && msg.version < CLIENT_VERSION) {
+    next(null, { resultCode: RESULT_CODE.ERR_LOW_VERSION });
     return;
   }
-  session.bind(uid, (err) => {
-    if (err) {
-      next(null, { resultCode: ERR_NOT_EXIST_USER });
-      return;
+  const store = this.app.get('store');
+  const now = new Date();
+  const login = store.transaction(() => {
+    let account;
+    if (token.uid === 0n) {
+      account = store.createAccount(crypto.randomBytes(12).toString('hex'), now);
+    } else {
+      account = store.account(Number(token.uid)) || store.adoptAccount(Number(token.uid), token.password, now);
+      if (account.password !== token.password) return null;
     }
-    reply();
+    store.updateAccount(account.uid, { last_login_date: now.toISOString(), last_udid: token.udid });
+    return { account, previousDate: account.last_login_date, previousUdid: account.last_udid };
   });
+  if (!login) {
+    next(null, { resultCode: RESULT_CODE.ERR_NOT_EXIST_USER });
+    return;
+  }
+  const { account } = login;
+  const uid = String(account.uid);
+  const sessions = this.app.get('sessionService');
+  (async () => {
+    if (session.uid !== uid) {
+      if (session.uid) await callback((cb) => session.unbind(session.uid, cb));
+      // One connection per account: an older one (a connection the client gave up on) is closed.
+      await callback((cb) => sessions.kick(uid, 'another login', cb));
+      await callback((cb) => session.bind(uid, cb));
+    }
+    await keep(session, 'pid', 0);
+    await keep(session, 'version', Number.isInteger(msg.version) ? msg.version : CLIENT_VERSION);
+  })().then(
+    () =>
+      next(null, {
+        resultCode: RESULT_CODE.OK,
+        uid: account.uid,
+        serverDate: now.toISOString(),
+        lastLoginDate: login.previousDate || now.toISOString(),
+        lastUdid: login.previousUdid || Number(token.udid),
+        lastPid: account.last_pid,
+        userType: account.user_type,
+        pw: account.password,
+      }),
+    () => next(null, { resultCode: RESULT_CODE.ERR_FAIL }),
+  );
 };

@@ -1,0 +1,180 @@
+// One physics step with 1, 50 and 200 walking bodies on a line, beside a plain all-pairs loop; allocations per step.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace {
+
+// Every allocation of the program is counted, so a step that allocates shows up in its line.
+size_t g_allocations = 0;
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int WARM_UP_STEPS = 200;
+constexpr uint32_t HIT_TARGETS = 23;
+
+/// One circle as both sides see it.
+struct Circle {
+    int body;
+    float radius;
+    engine::Vector2 offset;
+    uint32_t category;
+    uint32_t mask;
+};
+
+/// The line of actors: every body has a hit circle; every other one also searches with a wide circle.
+struct Line {
+    int bodies = 0;
+    std::vector<Circle> circles;
+
+    explicit Line(int count) : bodies(count) {
+        for (int i = 0; i < count; ++i) {
+            const uint32_t category = i % 2 ? 2u : 1u;
+            circles.push_back({i, 50, {0, 50}, category, engine::ALL_CATEGORIES});
+            if (i % 2 == 0) circles.push_back({i, 200, {0, 150}, category, HIT_TARGETS});
+        }
+    }
+    /// Body `i`'s x at step `t`: a walk back and forth of 120 units about its place, out of phase with its
+    /// neighbours, so overlaps begin and end every few steps.
+    static float X(int i, long t) {
+        const long phase = (t + 7L * i) % 40;
+        return float(i * 80 + 3 * (phase < 20 ? phase : 40 - phase) - 30);
+    }
+};
+
+class Counter : public engine::BeginOverlapListener, public engine::EndOverlapListener {
+public:
+    long begins = 0;
+    long ends = 0;
+    void OnBeginOverlap(engine::PhysicsWorld&, engine::ShapeId, engine::ShapeId) override { ++begins; }
+    void OnEndOverlap(engine::PhysicsWorld&, engine::ShapeId, engine::ShapeId) override { ++ends; }
+};
+
+struct Figures {
+    double microsPerStep = 0;
+    long begins = 0;  // pairs begun in the measured steps
+    long ends = 0;
+    double allocationsPerStep = 0;
+};
+
+Figures RunWorld(const Line& line, long steps) {
+    engine::PhysicsWorld world;
+    Counter counter;
+    world.SetEndListener(&counter);
+    std::vector<engine::BodyId> bodies;
+    for (int i = 0; i < line.bodies; ++i) bodies.push_back(world.CreateBody({.position = {Line::X(i, 0), 0}}));
+    for (const Circle& c : line.circles)
+        world.AddCircle(bodies[size_t(c.body)], {.radius = c.radius, .offset = c.offset, .category = c.category,
+                                                 .mask = c.mask, .listener = &counter});
+    long t = 0;
+    const auto step = [&] {
+        ++t;
+        for (int i = 0; i < line.bodies; ++i) world.SetTransform(bodies[size_t(i)], {Line::X(i, t), 0}, 0);
+        world.Step();
+    };
+    for (int i = 0; i < WARM_UP_STEPS; ++i) step();
+    counter = {};
+    const size_t allocationsBefore = g_allocations;
+    const auto start = Clock::now();
+    for (long i = 0; i < steps; ++i) step();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    // Each begun pair is heard twice when both shapes listen, as every shape here does.
+    return {seconds * 1e6 / double(steps), counter.begins / 2, counter.ends,
+            double(g_allocations - allocationsBefore) / double(steps)};
+}
+
+/// The peer: every pair tested every step, the pair's state kept in a matrix and compared with the last step's.
+Figures RunAllPairs(const Line& line, long steps) {
+    const size_t n = line.circles.size();
+    std::vector<double> x(n), y(n);
+    std::vector<unsigned char> before(n * n, 0), now(n * n, 0);
+    std::vector<float> bodyX(size_t(line.bodies));
+    Figures figures;
+    long t = 0;
+    const auto step = [&] {
+        ++t;
+        for (int i = 0; i < line.bodies; ++i) bodyX[size_t(i)] = Line::X(i, t);
+        for (size_t s = 0; s < n; ++s) {
+            const Circle& c = line.circles[s];
+            x[s] = bodyX[size_t(c.body)] + c.offset.x;
+            y[s] = c.offset.y;
+        }
+        for (size_t a = 0; a < n; ++a) {
+            const Circle& ca = line.circles[a];
+            for (size_t b = a + 1; b < n; ++b) {
+                const Circle& cb = line.circles[b];
+                bool touching = false;
+                if (ca.body != cb.body && ((ca.mask & cb.category) || (cb.mask & ca.category))) {
+                    const double dx = x[a] - x[b], dy = y[a] - y[b];
+                    const double reach = double(ca.radius) + double(cb.radius);
+                    touching = dx * dx + dy * dy <= reach * reach;
+                }
+                unsigned char& was = before[a * n + b];
+                if (touching && !was) ++figures.begins;
+                if (!touching && was) ++figures.ends;
+                now[a * n + b] = touching;
+            }
+        }
+        before.swap(now);
+    };
+    for (int i = 0; i < WARM_UP_STEPS; ++i) step();
+    figures.begins = figures.ends = 0;
+    const size_t allocationsBefore = g_allocations;
+    const auto start = Clock::now();
+    for (long i = 0; i < steps; ++i) step();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    figures.microsPerStep = seconds * 1e6 / double(steps);
+    figures.allocationsPerStep = double(g_allocations - allocationsBefore) / double(steps);
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    std::printf("physics_step: µs per step (best of %d runs), sweep and prune on x vs a plain all-pairs loop\n", runs);
+    std::printf("%7s %7s %13s | %14s %11s %7s | %16s\n", "bodies", "shapes", "changes/step", "sweep+prune", "all pairs",
+                "ratio", "allocations/step");
+    bool allMatch = true;
+    for (int count : {1, 50, 200}) {
+        const Line line(count);
+        const long steps = count >= 200 ? 5000 : 20000;
+        Figures ours, peer;
+        ours.microsPerStep = peer.microsPerStep = 1e30;
+        for (int r = 0; r < runs; ++r) {
+            const Figures o = RunWorld(line, steps);
+            const Figures p = RunAllPairs(line, steps);
+            if (o.microsPerStep < ours.microsPerStep) ours = o;
+            if (p.microsPerStep < peer.microsPerStep) peer = p;
+        }
+        const bool match = ours.begins == peer.begins && ours.ends == peer.ends;
+        allMatch = allMatch && match;
+        std::printf("%7d %7zu %13.2f | %14.3f %11.3f %6.2fx | %16.2f%s\n", count, line.circles.size(),
+                    double(ours.begins + ours.ends) / double(steps), ours.microsPerStep, peer.microsPerStep,
+                    ours.microsPerStep / peer.microsPerStep, ours.allocationsPerStep,
+                    match ? "" : "   (begun/ended pairs differ from the peer's)");
+    }
+    std::printf("physics_step: ratio = sweep and prune / all pairs (below 1 is faster); begun and ended pairs %s\n",
+                allMatch ? "match the peer's" : "DIFFER from the peer's");
+    return allMatch ? 0 : 1;
+}

@@ -1,0 +1,129 @@
+// AnimationState: animations playing on numbered tracks, queued entries, time scales, completion and events.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/SkeletonFwd.h"
+
+namespace engine {
+
+/// One animation set or queued on a track. Held by the state while it is current or queued, and by anyone who
+/// keeps the pointer (it stays readable after it was replaced or cleared, and then no longer advances).
+class TrackEntry {
+public:
+    using CompleteCallback = std::function<void(TrackEntry& entry)>;
+    using EventCallback = std::function<void(TrackEntry& entry, const Event& event)>;
+
+    TrackEntry(std::shared_ptr<const Animation> animation, int trackIndex, bool loop)
+        : _animation(std::move(animation)), _trackIndex(trackIndex), _loop(loop) {}
+
+    const Animation& GetAnimation() const { return *_animation; }
+    const std::shared_ptr<const Animation>& AnimationPtr() const { return _animation; }
+    int TrackIndex() const { return _trackIndex; }
+    bool Loop() const { return _loop; }
+    void SetLoop(bool loop) { _loop = loop; }
+    /// Seconds played since the entry began (its time scale applied).
+    float TrackTime() const { return _trackTime; }
+    /// Jumps to `time` seconds: the events and completions jumped over are not reported; playing on from there
+    /// reports what is keyed after it (from 0: also what is keyed at 0).
+    void SetTrackTime(float time);
+    /// The time within the animation: the track time wrapped into the duration when looping, else held at its end.
+    float AnimationTime() const;
+    /// Speed of this entry, multiplied with the state's.
+    float TimeScale() const { return _timeScale; }
+    void SetTimeScale(float scale) { _timeScale = scale; }
+    /// For a queued entry: the previous entry's track time at which it begins. For a current one: seconds left
+    /// before it starts to play.
+    float Delay() const { return _delay; }
+    /// Played through to the end of the animation at least once.
+    bool IsComplete() const { return _trackTime >= _animation->Duration(); }
+    /// The entry queued after this one, or null.
+    const TrackEntryPtr& Next() const { return _next; }
+
+    /// Called each time a pass through the animation ends (every loop, or once at the end).
+    void SetOnComplete(CompleteCallback callback) { _onComplete = std::move(callback); }
+    /// Called for each event keyed in the animation, once per pass.
+    void SetOnEvent(EventCallback callback) { _onEvent = std::move(callback); }
+
+private:
+    friend class AnimationState;
+
+    std::shared_ptr<const Animation> _animation;
+    int _trackIndex;
+    bool _loop;
+    float _trackTime = 0;
+    /// The track time up to which events and completions were reported; -1 before the first report, so that
+    /// what is keyed at 0 is reported too.
+    float _reportedTime = -1;
+    float _timeScale = 1;
+    float _delay = 0;
+    TrackEntryPtr _next;
+    CompleteCallback _onComplete;
+    EventCallback _onEvent;
+    /// Slots the replaced animation keyed, given back their setup attachment when this entry is first applied.
+    std::vector<int> _slotsToReset;
+};
+
+/// Plays animations of one SkeletonData on tracks; higher tracks are applied over lower ones. It never reads a
+/// clock: Update advances it by the time it is given, so the same calls give the same poses and callbacks on every
+/// run. Callbacks run at the end of Update, after every track has advanced, and may change the state.
+class AnimationState {
+public:
+    /// Tracks numbered from 0 to MaxTracks - 1.
+    static constexpr int MaxTracks = 16;
+    /// Passes reported for one entry in one Update; when a short looping animation is stepped past more passes at
+    /// once, only the last ones are reported.
+    static constexpr int MaxPassesPerUpdate = 100;
+
+    explicit AnimationState(std::shared_ptr<const SkeletonData> data);
+
+    const SkeletonData& Data() const;
+
+    /// Plays the animation of that name at once, replacing the track's current and queued entries; null (and the
+    /// track left as it was) when the data has no such animation or the track number is out of range.
+    TrackEntryPtr SetAnimation(int track, std::string_view name, bool loop);
+    TrackEntryPtr SetAnimation(int track, std::shared_ptr<const Animation> animation, bool loop);
+    /// Queues the animation after the track's last entry. A delay of 0 or less starts it when that entry ends (a
+    /// looping one: at the end of its current pass), moved earlier by the delay; a positive delay starts it that
+    /// many seconds after that entry began. On an empty track it becomes current, starting after `delay` seconds.
+    TrackEntryPtr AddAnimation(int track, std::string_view name, bool loop, float delay);
+    TrackEntryPtr AddAnimation(int track, std::shared_ptr<const Animation> animation, bool loop, float delay);
+    /// Empties the track; the skeleton keeps the pose it was given last.
+    void ClearTrack(int track);
+    void ClearTracks();
+    /// The track's current entry, or null.
+    TrackEntryPtr GetCurrent(int track) const;
+
+    /// Multiplies every track's speed.
+    float TimeScale() const { return _timeScale; }
+    void SetTimeScale(float scale) { _timeScale = scale; }
+
+    /// Advances every track by `delta` seconds (scaled; a negative result advances nothing), starts queued entries
+    /// whose time has come, then reports completions and events.
+    void Update(float delta);
+    /// Poses `skeleton` (made from the same data) by every playing track: bones start from the setup pose, so the
+    /// pose depends only on what plays and how far; slots are changed only where an animation keys them. The world
+    /// transforms are not updated here.
+    void Apply(Skeleton& skeleton);
+
+private:
+    struct Report {
+        TrackEntryPtr entry;
+        bool complete = false;
+        Event event;
+    };
+
+    std::shared_ptr<TrackEntry> MakeCurrent(int track, std::shared_ptr<const Animation> animation, bool loop);
+    void Advance(TrackEntry& entry, const TrackEntryPtr& owner, float to);
+
+    std::shared_ptr<const SkeletonData> _data;
+    std::vector<TrackEntryPtr> _tracks;
+    float _timeScale = 1;
+    std::vector<Report> _reports;
+};
+
+} // namespace engine

@@ -1,0 +1,144 @@
+// Skeleton: one posed instance of a SkeletonData, with its bones' world transforms, its slots and its skin.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/SkeletonData.h"
+#include "engine/anim/SkeletonFwd.h"
+#include "engine/base/Math.h"
+
+namespace engine {
+
+/// A bone's local pose: position relative to its parent, rotation in degrees, scale.
+struct BonePose {
+    float x = 0;
+    float y = 0;
+    float rotation = 0;
+    float scaleX = 1;
+    float scaleY = 1;
+};
+
+/// A bone of a skeleton. The local pose is what animations and callers set; the world transform (a 2x2 matrix
+/// a b / c d and a translation, in skeleton space) is computed from it by Skeleton::UpdateWorldTransform.
+class Bone {
+public:
+    Bone(const BoneData& data, Bone* parent) : _data(&data), _parent(parent) { SetToSetupPose(); }
+
+    const BoneData& Data() const { return *_data; }
+    const std::string& Name() const { return _data->name; }
+    Bone* Parent() const { return _parent; }
+
+    BonePose& Pose() { return _pose; }
+    const BonePose& Pose() const { return _pose; }
+    void SetToSetupPose();
+    /// Computes the world transform from the local pose and the parent's world transform (which must be current).
+    void UpdateWorldTransform();
+
+    float WorldX() const { return _worldX; }
+    float WorldY() const { return _worldY; }
+    float A() const { return _a; }
+    float B() const { return _b; }
+    float C() const { return _c; }
+    float D() const { return _d; }
+    /// Direction of the bone's x axis in skeleton space, in degrees.
+    float WorldRotationX() const;
+    /// That direction seen from the parent's space (the root: skeleton space), in degrees.
+    float WorldToLocalRotationX() const;
+    /// A point of the bone's space in skeleton space.
+    Vector2 LocalToWorld(Vector2 local) const;
+
+private:
+    const BoneData* _data;
+    Bone* _parent;
+    BonePose _pose;
+    float _a = 1, _b = 0, _c = 0, _d = 1;
+    float _worldX = 0, _worldY = 0;
+};
+
+/// A slot of a skeleton: the attachment it shows now and its colour.
+class Slot {
+public:
+    Slot(const SlotData& data, Bone& bone) : _data(&data), _bone(&bone), _color(data.color) {}
+
+    const SlotData& Data() const { return *_data; }
+    const std::string& Name() const { return _data->name; }
+    int Index() const { return _data->index; }
+    Bone& GetBone() const { return *_bone; }
+    Color& GetColor() { return _color; }
+    const Color& GetColor() const { return _color; }
+    void SetColor(Color color) { _color = color; }
+    /// What the slot shows; null for nothing.
+    const AttachmentPtr& GetAttachment() const { return _attachment; }
+    void SetAttachment(AttachmentPtr attachment) { _attachment = std::move(attachment); }
+
+private:
+    const SlotData* _data;
+    Bone* _bone;
+    Color _color;
+    AttachmentPtr _attachment;
+};
+
+/// Built in its setup pose with no skin of its own (attachments come from the data's default skin). Time only
+/// moves when Update is called: nothing here reads a clock.
+class Skeleton {
+public:
+    explicit Skeleton(SkeletonDataPtr data);
+    Skeleton(const Skeleton&) = delete;
+    Skeleton& operator=(const Skeleton&) = delete;
+
+    SkeletonData& Data() const { return *_data; }
+    const SkeletonDataPtr& DataPtr() const { return _data; }
+
+    /// In data order; parents before children.
+    std::span<Bone> Bones() { return _bones; }
+    std::span<const Bone> Bones() const { return _bones; }
+    Bone* RootBone() { return _bones.empty() ? nullptr : &_bones.front(); }
+    Bone* FindBone(std::string_view name);
+    std::span<Slot> Slots() { return _slots; }
+    std::span<const Slot> Slots() const { return _slots; }
+    Slot* FindSlot(std::string_view name);
+    /// The slots in the order they are drawn (the setup order until changed).
+    std::vector<Slot*>& DrawOrder() { return _drawOrder; }
+    const std::vector<Slot*>& DrawOrder() const { return _drawOrder; }
+
+    /// World transforms of every bone from their local poses, parents first.
+    void UpdateWorldTransform();
+    void SetToSetupPose();
+    void SetBonesToSetupPose();
+    /// Every slot's colour and attachment (by its data's current setup attachment name) and the draw order back
+    /// to the setup pose.
+    void SetSlotsToSetupPose();
+
+    const SkinPtr& GetSkin() const { return _skin; }
+    /// Changes the skin. From no skin, each slot takes the new skin's attachment of its setup name; otherwise a slot
+    /// showing an attachment of the old skin takes the new skin's attachment of the same name, if it has one. Null
+    /// removes the skin (slots keep what they show).
+    void SetSkin(SkinPtr skin);
+    /// The skin of that name from the data; an empty name removes the skin. False when the data has no such skin.
+    bool SetSkin(std::string_view skinName);
+    /// The attachment for (slot, name): from the skin, else from the data's default skin; null when neither has it.
+    AttachmentPtr GetAttachment(int slotIndex, std::string_view attachmentName) const;
+    /// Shows `attachmentName` in the slot (empty: nothing). False when the slot or the attachment is missing.
+    bool SetAttachment(std::string_view slotName, std::string_view attachmentName);
+
+    /// Tint of the whole skeleton; its alpha fades every slot.
+    Color& GetColor() { return _color; }
+    void SetColor(Color color) { _color = color; }
+    /// Seconds the skeleton has been advanced by Update.
+    float Time() const { return _time; }
+    void Update(float delta) { _time += delta; }
+
+private:
+    SkeletonDataPtr _data;
+    std::vector<Bone> _bones;
+    std::vector<Slot> _slots;
+    std::vector<Slot*> _drawOrder;
+    SkinPtr _skin;
+    Color _color;
+    float _time = 0;
+};
+
+} // namespace engine

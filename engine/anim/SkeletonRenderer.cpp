@@ -1,0 +1,62 @@
+// Skeleton renderer: building the skeleton from its data and the quads of its posed region attachments.
+#include "engine/anim/SkeletonRenderer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/anim/Attachment.h"
+#include "engine/anim/Skeleton.h"
+
+namespace engine {
+
+void MaterialPropertyBlock::SetColor(std::string_view name, Color color) {
+    auto it = std::find_if(_colors.begin(), _colors.end(), [&](const auto& c) { return c.first == name; });
+    if (it != _colors.end()) it->second = color;
+    else _colors.emplace_back(std::string(name), color);
+}
+
+std::optional<Color> MaterialPropertyBlock::GetColor(std::string_view name) const {
+    auto it = std::find_if(_colors.begin(), _colors.end(), [&](const auto& c) { return c.first == name; });
+    if (it == _colors.end()) return std::nullopt;
+    return it->second;
+}
+
+SkeletonRenderer::SkeletonRenderer() = default;
+SkeletonRenderer::~SkeletonRenderer() = default;
+
+void SkeletonRenderer::Initialize(bool overwrite) {
+    if (!_data) {
+        _skeleton.reset();
+        return;
+    }
+    if (_skeleton && !overwrite) return;
+    _skeleton = std::make_unique<Skeleton>(_data);
+}
+
+void SkeletonRenderer::UpdateMesh() {
+    ++_meshUpdates;
+    _mesh.vertices.clear();
+    _mesh.triangles.clear();
+    _mesh.quadTextures.clear();
+    if (!_skeleton) return;
+    const Color& tint = _skeleton->GetColor();
+    std::array<float, RegionAttachment::VertexFloats> corners{};
+    for (const Slot* slot : _skeleton->DrawOrder()) {
+        const auto* region = dynamic_cast<const RegionAttachment*>(slot->GetAttachment().get());
+        if (!region) continue;
+        const Color& s = slot->GetColor();
+        const Color& a = region->color;
+        const Color color(tint.r * s.r * a.r, tint.g * s.g * a.g, tint.b * s.b * a.b, tint.a * s.a * a.a);
+        if (color.a <= 0) continue;
+        region->ComputeWorldVertices(slot->GetBone(), corners);
+        const auto uvs = region->UVs();
+        const auto first = static_cast<uint32_t>(_mesh.vertices.size());
+        for (size_t i = 0; i < corners.size(); i += 2)
+            _mesh.vertices.push_back({{corners[i], corners[i + 1]}, {uvs[i], uvs[i + 1]}, color});
+        for (uint32_t index : {0u, 1u, 2u, 2u, 3u, 0u}) _mesh.triangles.push_back(first + index);
+        const auto& page = region->Region() ? region->Region()->page : nullptr;
+        _mesh.quadTextures.push_back(page ? page->texture : nullptr);
+    }
+}
+
+} // namespace engine

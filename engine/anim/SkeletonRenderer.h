@@ -1,0 +1,90 @@
+// SkeletonRenderer: the scene component that holds a skeleton built from its data and turns its pose into a mesh.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/SkeletonFwd.h"
+#include "engine/assets/Fwd.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// Named colours the mesh is drawn with (the shader's tint inputs). A value type: a renderer keeps a copy of the
+/// block last applied to it.
+class MaterialPropertyBlock {
+public:
+    void SetColor(std::string_view name, Color color);
+    /// The colour of that name, or none.
+    std::optional<Color> GetColor(std::string_view name) const;
+    bool Empty() const { return _colors.empty(); }
+    void Clear() { _colors.clear(); }
+
+private:
+    std::vector<std::pair<std::string, Color>> _colors;
+};
+
+/// The triangles of a posed skeleton, in skeleton space: one quad (four vertices, two triangles) per slot that
+/// shows a region attachment, in draw order.
+struct SkeletonMesh {
+    struct Vertex {
+        Vector2 position;
+        Vector2 uv;
+        /// Skeleton, slot and attachment colours multiplied.
+        Color color;
+    };
+    std::vector<Vertex> vertices;
+    /// Three vertex indices per triangle.
+    std::vector<uint32_t> triangles;
+    /// Per quad: the texture it samples, or null for a rectangle of its colour.
+    std::vector<std::shared_ptr<const Texture2D>> quadTextures;
+};
+
+/// Owns the skeleton it builds; shares the data. By default the mesh is rebuilt after every frame's updates;
+/// a subclass that rebuilds it at times of its own overrides OnAfterUpdate. Drawing the mesh is the renderer's.
+class SkeletonRenderer : public Component {
+public:
+    SkeletonRenderer();
+    ~SkeletonRenderer() override;
+
+    /// The data the skeleton is built from (not built until Initialize).
+    void SetSkeletonData(SkeletonDataPtr data) { _data = std::move(data); }
+    const SkeletonDataPtr& GetSkeletonData() const { return _data; }
+    /// Builds the skeleton from the data in its setup pose, with its world transforms: when none is built yet, or
+    /// always with `overwrite`. Without data the skeleton is dropped.
+    void Initialize(bool overwrite);
+    /// The built skeleton, or null.
+    Skeleton* GetSkeleton() const { return _skeleton.get(); }
+
+    /// Rebuilds the mesh from the skeleton's current world transforms, slots and colours (empty without a skeleton).
+    void UpdateMesh();
+    const SkeletonMesh& Mesh() const { return _mesh; }
+    /// How many times the mesh was rebuilt.
+    int64_t MeshUpdateCount() const { return _meshUpdates; }
+
+    /// Whether the mesh is drawn.
+    bool IsMeshVisible() const { return _meshVisible; }
+    void SetMeshVisible(bool visible) { _meshVisible = visible; }
+    /// The property block the mesh is drawn with, as last applied.
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { _propertyBlock = block; }
+    const MaterialPropertyBlock& PropertyBlock() const { return _propertyBlock; }
+
+protected:
+    void OnAfterUpdate() override { UpdateMesh(); }
+
+private:
+    SkeletonDataPtr _data;
+    std::unique_ptr<Skeleton> _skeleton;
+    SkeletonMesh _mesh;
+    int64_t _meshUpdates = 0;
+    bool _meshVisible = true;
+    MaterialPropertyBlock _propertyBlock;
+};
+
+} // namespace engine

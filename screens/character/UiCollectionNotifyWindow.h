@@ -1,0 +1,17 @@
+// UiCollectionNotifyWindow: the static notifier of completed collection sets.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/framework/UiStaticPopupWindow.h"
+
+/// One instance on the static overlay canvas, created hidden on first use.
+class UiCollectionNotifyWindow : public UiStaticPopupWindow<UiCollectionNotifyWindow> {
+public:
+    /// Queues the set-complete notice while one plays or notices are paused, else shows it.
+    void AppendCompleteCollection(int32_t groupId, int32_t count);
+    /// Stops the running notice and closes the notifier; queued notices wait.
+    void SetPause();
+    /// Allows notices again and shows the next queued one, or closes the notifier.
+    void SetResume();
+};

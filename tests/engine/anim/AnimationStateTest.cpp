@@ -1,0 +1,263 @@
+// Animation state: event timelines fire once per pass whatever the step, completions per pass, queued entries
+// taking over at the right time, time scales, delays and callbacks that change the state.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationState.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonData.h"
+#include "tests/support/MannequinFixture.h"
+
+using namespace engine;
+
+namespace {
+
+/// What the callbacks of the entries it records saw.
+struct Recorder {
+    int completions = 0;
+    int hits = 0;
+    int steps = 0;
+    int endSteps = 0; // "step" keyed at the end of swing carries int 2
+    std::vector<std::string> log;
+
+    void Watch(const TrackEntryPtr& entry) {
+        entry->SetOnComplete([this](TrackEntry& e) {
+            ++completions;
+            log.push_back("complete " + e.GetAnimation().Name());
+        });
+        entry->SetOnEvent([this](TrackEntry& e, const Event& ev) {
+            if (ev.name == "hit") ++hits;
+            if (ev.name == "step") ++steps;
+            if (ev.name == "step" && ev.intValue == 2) ++endSteps;
+            log.push_back(ev.name + " " + e.GetAnimation().Name());
+        });
+    }
+};
+
+struct PassCase {
+    const char* name;
+    bool loop;
+    float step;
+    int updates;
+    int completions, hits, steps, endSteps;
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
+// swing (1 s): "step" at 0, "hit" (int 7) at 0.5, "step" (int 2) at 1. Every case plays 5.2 s.
+const PassCase kPasses[] = {
+    {"loop_ticks", true, 1.0f / 30, 156, 5, 5, 11, 5},
+    {"loop_tenths", true, 0.1f, 52, 5, 5, 11, 5},
+    {"loop_uneven", true, 0.65f, 8, 5, 5, 11, 5},
+    {"loop_whole_seconds_and_rest", true, 1.3f, 4, 5, 5, 11, 5},
+    {"loop_one_update", true, 5.2f, 1, 5, 5, 11, 5},
+    {"once_ticks", false, 1.0f / 30, 156, 1, 1, 2, 1},
+    {"once_one_update", false, 5.2f, 1, 1, 1, 2, 1},
+};
+
+class EventPasses : public ::testing::TestWithParam<PassCase> {};
+
+TEST_P(EventPasses, FireOncePerPass) {
+    const PassCase& c = GetParam();
+    auto data = fixtures::Mannequin();
+    AnimationState state(data);
+    Recorder r;
+    r.Watch(state.SetAnimation(0, "swing", c.loop));
+    for (int i = 0; i < c.updates; ++i) state.Update(c.step);
+    EXPECT_EQ(r.completions, c.completions);
+    EXPECT_EQ(r.hits, c.hits);
+    EXPECT_EQ(r.steps, c.steps);
+    EXPECT_EQ(r.endSteps, c.endSteps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, EventPasses, ::testing::ValuesIn(kPasses),
+                         [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
+
+TEST(AnimationState, EventsAndCompletionsComeInTimeOrderAtAPassBoundary) {
+    auto data = fixtures::Mannequin();
+    AnimationState state(data);
+    Recorder r;
+    r.Watch(state.SetAnimation(0, "swing", true));
+    state.Update(0.5f);
+    state.Update(0.5f);
+    state.Update(0.5f);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"step swing", "hit swing", "step swing", "complete swing",
+                                               "step swing", "hit swing"}));
+}
+
+TEST(AnimationState, AnEventKeyedAtTheStartFiresOnTheFirstUpdateEvenOfZeroTime) {
+    auto data = fixtures::Mannequin();
+    AnimationState state(data);
+    Recorder r;
+    r.Watch(state.SetAnimation(0, "swing", false));
+    state.Update(0);
+    state.Update(0);
+    EXPECT_EQ(r.steps, 1);
+}
+
+TEST(AnimationState, AJumpReportsNothingItSkipsOver) {
+    auto data = fixtures::Mannequin();
+    AnimationState state(data);
+    Recorder r;
+    TrackEntryPtr entry = state.SetAnimation(0, "swing", false);
+    r.Watch(entry);
+    entry->SetTrackTime(0.6f);
+    state.Update(0.5f);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"step swing", "complete swing"}));
+    EXPECT_EQ(r.endSteps, 1);
+    EXPECT_TRUE(entry->IsComplete());
+    EXPECT_EQ(entry->AnimationTime(), 1);
+}
+
+TEST(AnimationState, AQueuedEntryTakesOverWhenTheOneBeforeEndsAndGetsTheRestOfTheStep) {
+    auto data = fixtures::Mannequin();
+    AnimationState state(data);
+    Recorder r;
+    r.Watch(state.SetAnimation(0, "swing", false));
+    TrackEntryPtr idle = state.AddAnimation(0, "idle", true, 0);
+    ASSERT_TRUE(idle);
+    r.Watch(idle);
+    EXPECT_EQ(idle->Delay(), 1);
+    state.Update(0.9f);
+    EXPECT_EQ(state.GetCurrent(0)->GetAnimation().Name(), "swing");
+    state.Update(0.35f);
+    ASSERT_EQ(state.GetCurrent(0), idle);
+    EXPECT_NEAR(idle->TrackTime(), 0.25f, 1e-6f);
+    state.Update(0.75f);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"step swing", "hit swing", "step swing", "complete swing",
+                                               "step idle"}));
+}
+
+struct QueueCase {
+    const char* name;
+    bool loop;
+    float playedBefore;
+    float delay;
+    float startsAt; // the first entry's track time at which the queued one starts
+};
+
+TEST(AnimationState, QueuedStartTimes) {
+    const QueueCase cases[] = {
+        {"after a clip that ends", false, 0.3f, 0, 1},
+        {"after a clip already past its end", false, 1.5f, 0, 1.5f},
+        {"at the end of the current loop pass", true, 2.3f, 0, 3},
+        {"a little before the end", false, 0.3f, -0.25f, 0.75f},
+        {"a given time after the start", true, 0.3f, 0.4f, 0.4f},
+    };
+    for (const QueueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = fixtures::Mannequin();
+        AnimationState state(data);
+        state.SetAnimation(0, "swing", c.loop);
+        state.Update(c.playedBefore);
+        TrackEntryPtr next = state.AddAnimation(0, "idle", false, c.delay);
+        ASSERT_TRUE(next);
+        EXPECT_NEAR(next->Delay(), c.startsAt, 1e-6f);
+    }
+}
+
+TEST(AnimationState, OnAnEmptyTrackAQueuedEntryWaitsForItsDelay) {
+    auto data = fixtures::Mannequin();
+    AnimationState state(data);
+    Skeleton skeleton(data);
+    TrackEntryPtr entry = state.AddAnimation(0, "swing", false, 0.5f);
+    ASSERT_EQ(state.GetCurrent(0), entry);
+    state.Update(0.25f);
+    EXPECT_EQ(entry->TrackTime(), 0);
+    skeleton.FindBone("arm")->Pose().rotation = 12;
+    state.Apply(skeleton);
+    EXPECT_EQ(skeleton.FindBone("arm")->Pose().rotation, 12) << "a waiting entry poses nothing";
+    state.Update(0.5f);
+    EXPECT_NEAR(entry->TrackTime(), 0.25f, 1e-6f);
+}
+
+TEST(AnimationState, TimeScalesOfTheStateAndTheEntryMultiply) {
+    auto data = fixtures::Mannequin();
+    AnimationState state(data);
+    TrackEntryPtr entry = state.SetAnimation(0, "idle", true);
+    state.SetTimeScale(2);
+    entry->SetTimeScale(0.25f);
+    state.Update(1);
+    EXPECT_EQ(entry->TrackTime(), 0.5f);
+    state.SetTimeScale(-1);
+    state.Update(1);
+    EXPECT_EQ(entry->TrackTime(), 0.5f) << "time never runs backwards";
+}
+
+TEST(AnimationState, SetAnimationReplacesTheCurrentAndQueuedEntriesWhichReportNothingMore) {
+    auto data = fixtures::Mannequin();
+    AnimationState state(data);
+    Recorder r;
+    TrackEntryPtr swing = state.SetAnimation(0, "swing", true);
+    r.Watch(swing);
+    state.AddAnimation(0, "hurt", false, 0);
+    TrackEntryPtr idle = state.SetAnimation(0, "idle", false);
+    EXPECT_EQ(state.GetCurrent(0), idle);
+    EXPECT_EQ(idle->Next(), nullptr);
+    state.Update(3);
+    EXPECT_TRUE(r.log.empty());
+    EXPECT_EQ(swing->TrackTime(), 0);
+    EXPECT_EQ(state.SetAnimation(0, "missing", true), nullptr);
+    EXPECT_EQ(state.GetCurrent(0), idle) << "an unknown name leaves the track as it was";
+    EXPECT_EQ(state.SetAnimation(AnimationState::MaxTracks, "idle", true), nullptr);
+    EXPECT_EQ(state.SetAnimation(-1, "idle", true), nullptr);
+}
+
+TEST(AnimationState, CallbacksMayChangeTheStateTheyAreCalledFrom) {
+    auto data = fixtures::Mannequin();
+    AnimationState state(data);
+    TrackEntryPtr swing = state.SetAnimation(0, "swing", false);
+    int events = 0;
+    swing->SetOnEvent([&](TrackEntry&, const Event&) {
+        ++events;
+        state.ClearTrack(0);
+    });
+    swing->SetOnComplete([&](TrackEntry&) { state.SetAnimation(0, "idle", true); });
+    state.Update(2);
+    EXPECT_EQ(events, 3) << "the reports of one update are delivered even when a callback clears the track";
+    ASSERT_TRUE(state.GetCurrent(0));
+    EXPECT_EQ(state.GetCurrent(0)->GetAnimation().Name(), "idle");
+    EXPECT_EQ(state.GetCurrent(0)->TrackTime(), 0);
+
+    // An exception thrown by a callback is logged and the state goes on.
+    TrackEntryPtr again = state.SetAnimation(0, "swing", false);
+    again->SetOnEvent([](TrackEntry&, const Event&) { throw std::runtime_error("boom"); });
+    state.Update(0.75f);
+    EXPECT_NEAR(again->TrackTime(), 0.75f, 1e-6f);
+}
+
+TEST(AnimationState, ATinyLoopSteppedFarReportsABoundedNumberOfPasses) {
+    // The second clip is so short that its pass numbers are beyond what a double can count in ones.
+    for (const float duration : {0.001f, 1e-28f}) {
+        SCOPED_TRACE(duration);
+        auto data = std::make_shared<SkeletonData>();
+        BoneData root;
+        root.name = "root";
+        data->AddBone(root);
+        EventData tick;
+        tick.name = "tick";
+        data->AddEvent(tick);
+        Event key;
+        key.name = "tick";
+        key.time = duration / 2;
+        data->AddAnimation(std::make_shared<Animation>("flicker", duration, std::vector<Animation::BoneTimeline>{},
+                                                       std::vector<Animation::SlotTimeline>{}, std::vector<Event>{key}));
+        AnimationState state(data);
+        int ticks = 0;
+        int completions = 0;
+        TrackEntryPtr entry = state.SetAnimation(0, "flicker", true);
+        entry->SetOnEvent([&](TrackEntry&, const Event&) { ++ticks; });
+        entry->SetOnComplete([&](TrackEntry&) { ++completions; });
+        state.Update(1000);
+        EXPECT_LE(completions, AnimationState::MaxPassesPerUpdate);
+        EXPECT_LE(ticks, AnimationState::MaxPassesPerUpdate);
+        state.Update(1);
+        EXPECT_LE(completions, 2 * AnimationState::MaxPassesPerUpdate);
+    }
+}
+
+} // namespace

@@ -1,0 +1,444 @@
+// Physics world: report order, pair rules, kept overlaps, enabling, removal, and changes made inside reports.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+
+using namespace engine;
+
+namespace {
+
+/// Writes every report as "B own other" or "E first second", with the shapes' names, and runs an optional hook.
+class Recorder : public BeginOverlapListener, public EndOverlapListener {
+public:
+    std::vector<std::string> trace;
+    std::function<void(PhysicsWorld&, ShapeId, ShapeId)> onBegin;
+    std::function<void(PhysicsWorld&, ShapeId, ShapeId)> onEnd;
+
+    static std::string Name(PhysicsWorld& world, ShapeId shape) {
+        auto* name = static_cast<std::string*>(world.UserData(shape));
+        return name ? *name : "?";
+    }
+    void OnBeginOverlap(PhysicsWorld& world, ShapeId own, ShapeId other) override {
+        trace.push_back("B " + Name(world, own) + " " + Name(world, other));
+        if (onBegin) onBegin(world, own, other);
+    }
+    void OnEndOverlap(PhysicsWorld& world, ShapeId first, ShapeId second) override {
+        trace.push_back("E " + Name(world, first) + " " + Name(world, second));
+        if (onEnd) onEnd(world, first, second);
+    }
+    std::vector<std::string> Take() { return std::exchange(trace, {}); }
+};
+
+using Trace = std::vector<std::string>;
+
+/// A world whose shapes are named and all report to one recorder.
+class Stage {
+public:
+    Stage() { world.SetEndListener(&recorder); }
+
+    /// A body at (x, y) with one circle named `name`.
+    BodyId Actor(const std::string& name, float x, float radius = 50, float y = 0) {
+        const BodyId body = world.CreateBody({.position = {x, y}});
+        Circle(body, name, radius);
+        return body;
+    }
+    ShapeId Circle(BodyId body, const std::string& name, float radius, Vector2 offset = {},
+                   uint32_t category = 1, uint32_t mask = ALL_CATEGORIES) {
+        names.push_back(name);
+        return world.AddCircle(body, {.radius = radius, .offset = offset, .category = category, .mask = mask,
+                                      .userData = &names.back(), .listener = &recorder});
+    }
+    void MoveTo(BodyId body, float x) { world.SetTransform(body, {x, world.Position(body).y}, 0); }
+
+    std::deque<std::string> names;
+    Recorder recorder;
+    PhysicsWorld world;
+};
+
+class Physics : public ::testing::Test, public Stage {};
+
+// ---- order ----
+
+TEST_F(Physics, ReportsFollowTheMakingOrderOfShapesNotTheirSlotsOrPlaces) {
+    // Slots freed first, so later shapes reuse earlier slots; the last shape made stands leftmost.
+    world.RemoveBody(Actor("gone1", -9000));
+    world.RemoveBody(Actor("gone2", -9000));
+    const BodyId a = Actor("a", 100);
+    const BodyId b = Actor("b", 150);
+    const BodyId c = Actor("c", 60);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B a b", "B b a", "B a c", "B c a", "B b c", "B c b"}));
+
+    // In one step: a leaves b and c and meets d, made after them. Ends come first, then begins, each in pair order.
+    const BodyId d = Actor("d", 1000);
+    MoveTo(a, 960);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"E a b", "E a c", "B a d", "B d a"}));
+    (void)b, (void)c, (void)d;
+}
+
+TEST_F(Physics, ACrowdInOnePlaceIsReportedPairByPairInMakingOrder) {
+    // Every second body is removed before the step, so the survivors' making order has gaps and reused slots.
+    std::vector<BodyId> bodies;
+    for (int i = 0; i < 12; ++i) bodies.push_back(Actor("m" + std::to_string(i), float(i % 3)));
+    for (int i = 1; i < 12; i += 2) world.RemoveBody(bodies[size_t(i)]);
+    for (int i = 12; i < 15; ++i) Actor("m" + std::to_string(i), 0);
+    world.Step();
+    Trace expected;
+    const std::vector<int> alive = {0, 2, 4, 6, 8, 10, 12, 13, 14};
+    for (size_t a = 0; a < alive.size(); ++a)
+        for (size_t b = a + 1; b < alive.size(); ++b) {
+            const std::string first = "m" + std::to_string(alive[a]), second = "m" + std::to_string(alive[b]);
+            expected.push_back("B " + first + " " + second);
+            expected.push_back("B " + second + " " + first);
+        }
+    EXPECT_EQ(recorder.Take(), expected);
+}
+
+TEST_F(Physics, TheSameHistoryGivesTheSameReportsInAFreshWorld) {
+    auto run = [](Stage& t) {
+        std::vector<BodyId> bodies;
+        for (int i = 0; i < 12; ++i) bodies.push_back(t.Actor("n" + std::to_string(i), float((i * 37) % 11) * 40));
+        for (int tick = 0; tick < 20; ++tick) {
+            for (size_t i = 0; i < bodies.size(); ++i)
+                t.MoveTo(bodies[i], float((i * 37 + tick * (i % 3 + 1) * 13) % 500));
+            if (tick == 7) t.world.RemoveBody(bodies[3]);
+            if (tick == 9) bodies[3] = t.Actor("late", 250);
+            t.world.Step();
+        }
+        return t.recorder.Take();
+    };
+    Stage first;
+    Stage second;
+    const Trace once = run(first);
+    EXPECT_GT(once.size(), 40u);
+    EXPECT_EQ(once, run(second));
+}
+
+// ---- pair rules ----
+
+struct PairCase {
+    const char* name;
+    Vector2 at;         // second body's position; the first stands at (0, 0) with radius 50 and no offset
+    float radius;       // second circle's radius
+    Vector2 offset;     // second circle's offset
+    float angle;        // second body's angle
+    uint32_t firstCategory, firstMask, secondCategory, secondMask;
+    bool overlap;
+};
+
+constexpr uint32_t ALL = ALL_CATEGORIES;
+const PairCase PAIR_CASES[] = {
+    {"touching circles overlap", {80, 0}, 30, {}, 0, 1, ALL, 2, ALL, true},
+    {"one unit apart they do not", {81, 0}, 30, {}, 0, 1, ALL, 2, ALL, false},
+    {"diagonal within reach", {48, 64}, 30, {}, 0, 1, ALL, 2, ALL, true},   // distance 80
+    {"diagonal out of reach", {49, 64}, 30, {}, 0, 1, ALL, 2, ALL, false},
+    {"same x but far apart in y", {0, 200}, 30, {}, 0, 1, ALL, 2, ALL, false},
+    {"the offset places the circle out of reach", {0, 0}, 30, {0, 150}, 0, 1, ALL, 2, ALL, false},
+    {"the angle turns the offset into reach", {-80, 0}, 30, {0, 150}, -std::numbers::pi_v<float> / 2, 1, ALL, 2,
+     ALL, true},
+    {"without the angle the same offset stays out", {-80, 0}, 30, {0, 150}, 0, 1, ALL, 2, ALL, false},
+    {"only the first mask accepts", {20, 0}, 30, {}, 0, 1, 2, 2, 4, true},
+    {"only the second mask accepts", {20, 0}, 30, {}, 0, 1, 4, 2, 1, true},
+    {"neither mask accepts", {20, 0}, 30, {}, 0, 1, 4, 2, 8, false},
+    {"a mask of nothing on both", {20, 0}, 30, {}, 0, 1, 0, 2, 0, false},
+    {"a non-finite place overlaps nothing", {std::numeric_limits<float>::quiet_NaN(), 0}, 30, {}, 0, 1, ALL, 2, ALL,
+     false},
+};
+
+TEST_F(Physics, PairsOverlapByDiscsAndEitherMask) {
+    for (const PairCase& c : PAIR_CASES) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld w;
+        Recorder r;
+        std::string first = "first", second = "second";
+        const BodyId a = w.CreateBody({});
+        w.AddCircle(a, {.radius = 50, .category = c.firstCategory, .mask = c.firstMask, .userData = &first,
+                        .listener = &r});
+        const BodyId b = w.CreateBody({.position = c.at, .angle = c.angle});
+        w.AddCircle(b, {.radius = c.radius, .offset = c.offset, .category = c.secondCategory, .mask = c.secondMask,
+                        .userData = &second, .listener = &r});
+        w.Step();
+        EXPECT_EQ(r.Take(), (c.overlap ? Trace{"B first second", "B second first"} : Trace{}));
+        EXPECT_EQ(w.ContactCount(), c.overlap ? 1u : 0u);
+    }
+}
+
+TEST_F(Physics, ShapesOfOneBodyNeverPairAndAShapeWithoutListenerHearsNothing) {
+    const BodyId a = Actor("hit", 0);
+    Circle(a, "detect", 300, {0, 150});
+    const BodyId b = world.CreateBody({.position = {40, 0}});
+    names.push_back("quiet");
+    world.AddCircle(b, {.radius = 10, .userData = &names.back()});
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B hit quiet", "B detect quiet"}));
+}
+
+// ---- kept overlaps ----
+
+TEST_F(Physics, AnOverlapIsReportedOnceWhileItHoldsAndAgainAfterLeavingAndComingBack) {
+    const BodyId a = Actor("a", 0);
+    const BodyId b = Actor("b", 60);
+    for (int tick = 0; tick < 10; ++tick) {
+        MoveTo(b, 60.0f + float(tick));
+        world.Step();
+    }
+    EXPECT_EQ(recorder.Take(), (Trace{"B a b", "B b a"}));
+    MoveTo(b, 500);
+    world.Step();
+    MoveTo(b, 99);
+    world.Step();
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"E a b", "B a b", "B b a"}));
+    (void)a;
+}
+
+// ---- enabling ----
+
+TEST_F(Physics, DisablingEndsOverlapsAtOnceAndEnablingReReportsThemAtTheNextStep) {
+    const BodyId area = Actor("area", 0, 200);
+    Actor("x", 100);
+    Actor("y", -150);
+    world.Step();
+    recorder.Take();
+
+    world.SetEnabled(area, false);
+    EXPECT_EQ(recorder.Take(), (Trace{"E area x", "E area y"}));
+    EXPECT_FALSE(world.IsEnabled(area));
+    world.Step();
+    EXPECT_EQ(recorder.Take(), Trace{});
+
+    world.SetEnabled(area, true);
+    EXPECT_EQ(recorder.Take(), Trace{});
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B area x", "B x area", "B area y", "B y area"}));
+}
+
+TEST_F(Physics, SwitchingOffAndOnBetweenStepsReReportsEveryoneInside) {
+    const BodyId area = Actor("area", 0, 200);
+    Actor("x", 100);
+    world.Step();
+    recorder.Take();
+    world.SetEnabled(area, false);
+    world.SetEnabled(area, true);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"E area x", "B area x", "B x area"}));
+}
+
+TEST_F(Physics, SwitchingOnAndOffBetweenStepsReportsNothing) {
+    const BodyId area = world.CreateBody({.enabled = false});
+    Circle(area, "area", 200);
+    Actor("x", 100);
+    world.Step();
+    world.SetEnabled(area, true);
+    world.SetEnabled(area, false);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), Trace{});
+    world.SetEnabled(area, true);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B area x", "B x area"}));
+}
+
+// ---- removal and handles ----
+
+TEST_F(Physics, RemovingAShapeOrABodyEndsItsOverlapsAtOnce) {
+    const BodyId a = Actor("hit", 0);
+    const ShapeId detect = Circle(a, "detect", 300, {0, 150});
+    const BodyId b = Actor("b", 100);
+    world.Step();
+    recorder.Take();
+
+    world.RemoveShape(detect);
+    EXPECT_EQ(recorder.Take(), (Trace{"E detect b"}));
+    EXPECT_FALSE(world.IsValid(detect));
+    world.Step();
+    EXPECT_EQ(recorder.Take(), Trace{});
+    EXPECT_EQ(world.ContactCount(), 1u);
+
+    world.RemoveBody(b);
+    EXPECT_EQ(recorder.Take(), (Trace{"E hit b"}));
+    EXPECT_FALSE(world.IsValid(b));
+    EXPECT_EQ(world.BodyCount(), 1u);
+    EXPECT_EQ(world.ShapeCount(), 1u);
+    EXPECT_EQ(world.ContactCount(), 0u);
+}
+
+TEST_F(Physics, HandlesOfRemovedThingsStayInvalidWhenTheirSlotsAreReused) {
+    const BodyId old = world.CreateBody({.userData = 5});
+    const ShapeId oldShape = Circle(old, "old", 50);
+    world.RemoveBody(old);
+    const BodyId fresh = Actor("fresh", 0);
+    EXPECT_EQ(fresh.index, old.index);
+    EXPECT_FALSE(world.IsValid(old));
+    EXPECT_FALSE(world.IsValid(oldShape));
+    EXPECT_FALSE(world.BodyOf(oldShape));
+    world.RemoveShape(oldShape);
+    EXPECT_EQ(world.ShapeCount(), 1u);
+    EXPECT_EQ(world.UserData(old), 0u);
+    world.RemoveBody(old);
+    world.SetEnabled(old, false);
+    EXPECT_TRUE(world.IsValid(fresh));
+    EXPECT_TRUE(world.IsEnabled(fresh));
+    EXPECT_FALSE(world.AddCircle(old, {.radius = 10}));
+}
+
+TEST_F(Physics, ACircleNeedsALiveBodyAndAPositiveFiniteRadius) {
+    const BodyId body = world.CreateBody({.userData = 77});
+    EXPECT_EQ(world.UserData(body), 77u);
+    for (float radius : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+        EXPECT_FALSE(world.AddCircle(body, {.radius = radius})) << radius;
+    EXPECT_EQ(world.ShapeCount(), 0u);
+    const ShapeId shape = world.AddCircle(body, {.radius = 1, .category = 4, .mask = 23});
+    EXPECT_EQ(world.BodyOf(shape), body);
+    EXPECT_EQ(world.Category(shape), 4u);
+    EXPECT_EQ(world.Mask(shape), 23u);
+}
+
+TEST_F(Physics, ClearRemovesEverythingSilently) {
+    const BodyId a = Actor("a", 0);
+    Actor("b", 10);
+    world.Step();
+    recorder.Take();
+    world.Clear();
+    EXPECT_EQ(recorder.Take(), Trace{});
+    EXPECT_FALSE(world.IsValid(a));
+    EXPECT_EQ(world.BodyCount(), 0u);
+    EXPECT_EQ(world.ContactCount(), 0u);
+    Actor("c", 0);
+    Actor("d", 10);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B c d", "B d c"}));
+}
+
+// ---- changes made inside reports ----
+
+TEST_F(Physics, ABodyMadeInsideAReportWorksAtOnceAndJoinsAtTheNextStep) {
+    Actor("projectile", 0);
+    Actor("target", 40);
+    BodyId spawned;
+    recorder.onBegin = [&](PhysicsWorld& w, ShapeId own, ShapeId) {
+        if (Recorder::Name(w, own) != "target" || spawned) return;
+        spawned = w.CreateBody({.position = {30, 0}});
+        EXPECT_TRUE(w.IsValid(spawned));
+        w.SetTransform(spawned, {20, 0}, 0);
+        EXPECT_EQ(w.Position(spawned), (Vector2{20, 0}));
+        EXPECT_TRUE(Circle(spawned, "area", 100));
+    };
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B projectile target", "B target projectile"}));
+    EXPECT_EQ(world.BodyCount(), 3u);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B projectile area", "B area projectile", "B target area", "B area target"}));
+}
+
+TEST_F(Physics, ABodyRemovedInsideAReportIsStillReportedInThatStepAndEndsAfterIt) {
+    Actor("projectile", 0);
+    const BodyId target = Actor("target", 40);
+    Actor("other", -40);
+    recorder.onBegin = [&](PhysicsWorld& w, ShapeId own, ShapeId other) {
+        if (Recorder::Name(w, own) == "projectile" && Recorder::Name(w, other) == "target") {
+            w.RemoveBody(target);
+            EXPECT_TRUE(w.IsValid(target));
+            EXPECT_EQ(w.BodyCount(), 3u);
+        }
+    };
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B projectile target", "B target projectile", "B projectile other",
+                                      "B other projectile", "B target other", "B other target",
+                                      "E projectile target", "E target other"}));
+    EXPECT_FALSE(world.IsValid(target));
+    EXPECT_EQ(world.ContactCount(), 1u);
+}
+
+TEST_F(Physics, EnablingChangesInsideAReportWaitForTheEndOfTheStep) {
+    const BodyId area = Actor("area", 0, 200);
+    const BodyId x = Actor("x", 100);
+    const BodyId sleeper = world.CreateBody({.position = {50, 0}, .enabled = false});
+    Circle(sleeper, "sleeper", 10);
+    recorder.onBegin = [&](PhysicsWorld& w, ShapeId own, ShapeId) {
+        if (Recorder::Name(w, own) != "area") return;
+        w.SetEnabled(area, false);
+        w.SetEnabled(sleeper, true);
+        EXPECT_TRUE(w.IsEnabled(area));
+        EXPECT_FALSE(w.IsEnabled(sleeper));
+    };
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B area x", "B x area", "E area x"}));
+    EXPECT_FALSE(world.IsEnabled(area));
+    EXPECT_TRUE(world.IsEnabled(sleeper));
+    recorder.onBegin = nullptr;
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B x sleeper", "B sleeper x"}));
+    (void)x;
+}
+
+TEST_F(Physics, ChangesInsideAnEndReportOfARemovalWaitForThatRemovalToFinish) {
+    const BodyId a = Actor("a", 0);
+    const BodyId b = Actor("b", 50);
+    const BodyId c = Actor("c", -50);
+    world.Step();
+    recorder.Take();
+    recorder.onEnd = [&](PhysicsWorld& w, ShapeId first, ShapeId second) {
+        if (Recorder::Name(w, first) == "a" && Recorder::Name(w, second) == "b") {
+            w.RemoveBody(c);
+            EXPECT_TRUE(w.IsValid(c));
+        }
+    };
+    world.RemoveBody(a);
+    EXPECT_EQ(recorder.Take(), (Trace{"E a b", "E a c", "E b c"}));
+    EXPECT_FALSE(world.IsValid(c));
+    EXPECT_TRUE(world.IsValid(b));
+}
+
+TEST_F(Physics, AStepAskedFromAReportIsRefusedAndAClearWaits) {
+    std::vector<std::string> errors;
+    const int hook = Log::AddHandler([&](std::string_view message, std::string_view, LogType type) {
+        if (type == LogType::Error) errors.emplace_back(message);
+    });
+    Actor("a", 0);
+    Actor("b", 10);
+    recorder.onBegin = [&](PhysicsWorld& w, ShapeId, ShapeId) {
+        w.Step();
+        w.Clear();
+        EXPECT_EQ(w.BodyCount(), 2u);
+    };
+    world.Step();
+    Log::RemoveHandler(hook);
+    EXPECT_EQ(recorder.Take(), (Trace{"B a b", "B b a"}));
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(world.BodyCount(), 0u);
+}
+
+TEST_F(Physics, AListenerThatThrowsIsLoggedAndTheOtherReportsStillCome) {
+    int exceptions = 0;
+    const int hook = Log::AddHandler([&](std::string_view, std::string_view, LogType type) {
+        if (type == LogType::Exception) ++exceptions;
+    });
+    const BodyId a = Actor("a", 0);
+    Actor("b", 10);
+    Actor("c", -10);
+    recorder.onBegin = [&](PhysicsWorld& w, ShapeId own, ShapeId other) {
+        if (Recorder::Name(w, own) == "a" && Recorder::Name(w, other) == "b") {
+            w.SetEnabled(a, false);
+            throw std::runtime_error("missing table key");
+        }
+    };
+    world.Step();
+    Log::RemoveHandler(hook);
+    EXPECT_EQ(exceptions, 1);
+    EXPECT_EQ(recorder.Take(), (Trace{"B a b", "B b a", "B a c", "B c a", "B b c", "B c b", "E a b", "E a c"}));
+    EXPECT_FALSE(world.IsReporting());
+    EXPECT_FALSE(world.IsEnabled(a));
+}
+
+} // namespace

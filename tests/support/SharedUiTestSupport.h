@@ -1,0 +1,111 @@
+// Shared fixture of the slot, widget and shared-popup tests: the sample tables, the content's atlases (placeholder
+// art, as pack makes it), the UI template pool, a player, and a loaded main scene with its UI root.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/atlas/PlaceholderAtlas.h"
+#include "core/pools/GameObjectPoolManager.h"
+#include "core/resources/ResourceManager.h"
+#include "core/save/ES3Util.h"
+#include "engine/assets/Asset.h"
+#include "engine/render/SpriteSource.h"
+#include "engine/templates/TemplateInstantiator.h"
+#include "engine/templates/WindowTemplate.h"
+#include "engine/testing/TempDataFolder.h"
+#include "net/data/NetPlayerData.h"
+#include "player/UserManager.h"
+#include "shell/scene/GameScenes.h"
+#include "shell/scene/SceneController.h"
+#include "shell/startup/GameStartup.h"
+#include "tests/support/UiTestSupport.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/util/UiUtil.h"
+
+namespace ui_test {
+
+void LoadSampleTables();
+
+/// Puts every atlas the content names into the resource cache, as pack would ship it, and optionally the
+/// sprites' pixels into `sprites` under their image names.
+inline void InstallContentAtlases(engine::MemorySpriteSource* sprites = nullptr) {
+    const auto content = std::filesystem::path(CLIENT_SOURCE_DIR) / "content";
+    for (const auto& [atlas, names] : PlaceholderAtlases::CollectSpriteNames(content)) {
+        const PlaceholderAtlas made = PlaceholderAtlases::Make(atlas, names);
+        const std::string path = "Texture/" + atlas + "/" + atlas;
+        ResourceManager::Instance().Cached(path, std::make_shared<engine::Asset>(atlas, engine::AssetKind::Atlas,
+                                                                                made.index, path));
+        if (!sprites) continue;
+        int i = 0;
+        const int columns = made.page.Width() / PlaceholderAtlases::CellSize;
+        for (const std::string& name : names) {
+            const int left = (i % columns) * PlaceholderAtlases::CellSize;
+            const int top = (i / columns) * PlaceholderAtlases::CellSize;
+            std::vector<uint8_t> rgba;
+            rgba.reserve(static_cast<size_t>(PlaceholderAtlases::CellSize * PlaceholderAtlases::CellSize * 4));
+            for (int y = 0; y < PlaceholderAtlases::CellSize; ++y)
+                for (int x = 0; x < PlaceholderAtlases::CellSize; ++x) {
+                    const engine::Color32 c = made.page.GetPixel(left + x, top + y);
+                    rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+                }
+            sprites->Add(atlas + "/" + name, PlaceholderAtlases::CellSize, PlaceholderAtlases::CellSize, std::move(rgba));
+            ++i;
+        }
+    }
+}
+
+class SharedUiTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        LoadSampleTables();
+        RegisterUiComponentKinds();
+        InstallContentAtlases();
+        auto& pools = GameObjectPoolManager::Instance();
+        pools.StartRoutine(pools.CreateDynamicPool());
+        driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60);
+        // A player who agreed to the terms long ago, so the store opens no terms popup over the screens.
+        data.emplace("shared_ui");
+        ES3Util::SaveConfig<int32_t>("agree", 1);
+        auto player = std::make_unique<NetPlayerData>();
+        player->name = "모험가";
+        player->level = 1;
+        UserManager::Instance().PlayerData = std::move(player);
+    }
+    void TearDown() override {
+        SceneController::Reset();
+        UiTest::TearDown();
+        data.reset();
+    }
+
+    NetPlayerData& Player() { return *UserManager::Instance().PlayerData; }
+
+    std::optional<engine::testing::TempDataFolder> data;
+
+    /// Loads the main scene, whose manager object carries the UI root with its canvas layers.
+    MainUiController& LoadMainScene() {
+        SceneController::Reset();
+        RegisterGameScenes(driver.App().Scenes());
+        // The UI roots are found through the scene flow, as the shell wires them at start-up.
+        InstallUiRoots();
+        SceneController::LoadScene(SceneController::SCENE_TYPE::MainScene);
+        // The main scene records itself one frame after it starts.
+        driver.RunUntil([] { return UiUtil::GetMainUiController() != nullptr; }, 5);
+        MainUiController* root = UiUtil::GetMainUiController();
+        EXPECT_NE(root, nullptr);
+        return *root;
+    }
+
+    /// Builds a content template by name at the scene root (a widget's own template).
+    engine::SceneObject* Build(const std::string& name) {
+        UIManager::TemplatePtr tmpl = Registry().LoadWindowUI(name);
+        if (!tmpl) return nullptr;
+        return engine::InstantiateTemplate(*tmpl, nullptr);
+    }
+};
+
+} // namespace ui_test

@@ -1,0 +1,230 @@
+// The reward popups: merging equal rewards, pooled slots that accumulate until the popup quits, the stage titles,
+// and the level-up popup's rows of raised caps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Selectable.h"
+#include "tests/support/SharedUiTestSupport.h"
+#include "ui/popups/UiLobbyLevelUpRewardPopupWindow.h"
+#include "ui/popups/UiLobbyRewardPopupWindow.h"
+#include "ui/widgets/UiItemSlot.h"
+
+using namespace ui_test;
+
+namespace {
+
+// ---- merging ----
+
+struct MergeCase {
+    const char* name;
+    std::vector<Reward> rewards;
+    bool isSort;
+    std::vector<Reward> merged;
+};
+
+Reward Raw(REWARD_TYPE type, int32_t index, int32_t amount) { return Reward::FromRecord(type, index, amount); }
+
+class MergeTest : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(MergeTest, EqualPairsMergeInFirstAppearanceOrder) {
+    EXPECT_EQ(UiLobbyRewardPopupWindow::SortRewards(GetParam().rewards, GetParam().isSort), GetParam().merged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rewards, MergeTest,
+    ::testing::Values(
+        MergeCase{"GoldAndItemsMergeAZeroCountsOne",
+                  {Raw(REWARD_TYPE::GOLD, 0, 100), Raw(REWARD_TYPE::ITEM, 101, 2), Raw(REWARD_TYPE::GOLD, 0, 50),
+                   Raw(REWARD_TYPE::ITEM, 101, 0)},
+                  true,
+                  {Raw(REWARD_TYPE::GOLD, 0, 150), Raw(REWARD_TYPE::ITEM, 101, 3)}},
+        MergeCase{"UnsortedKeepsDuplicatesInOrder",
+                  {Raw(REWARD_TYPE::GOLD, 0, 100), Raw(REWARD_TYPE::GOLD, 0, 50)},
+                  false,
+                  {Raw(REWARD_TYPE::GOLD, 0, 100), Raw(REWARD_TYPE::GOLD, 0, 50)}},
+        // Kept as the game has it: the normalising constructor drops the first one's amount, so two equal
+        // pieces of equipment show as one slot of 1.
+        MergeCase{"TwoEqualEquipmentsMakeOneOfOne",
+                  {Raw(REWARD_TYPE::EQUIPMENT, 101001, 0), Raw(REWARD_TYPE::EQUIPMENT, 101001, 0)},
+                  true,
+                  {Raw(REWARD_TYPE::EQUIPMENT, 101001, 1)}},
+        MergeCase{"DifferentIndexesStayApart",
+                  {Raw(REWARD_TYPE::ITEM, 101, 1), Raw(REWARD_TYPE::ITEM, 111, 1), Raw(REWARD_TYPE::ITEM, 101, 4)},
+                  true,
+                  {Raw(REWARD_TYPE::ITEM, 101, 5), Raw(REWARD_TYPE::ITEM, 111, 1)}},
+        MergeCase{"CurrenciesLoseTheirIndex", {Raw(REWARD_TYPE::DIAMOND, 7, 3)}, true, {Raw(REWARD_TYPE::DIAMOND, 0, 3)}},
+        MergeCase{"NothingGivesNothing", {}, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class RewardPopupTest : public SharedUiTest {
+protected:
+    void SetUp() override {
+        SharedUiTest::SetUp();
+        root = &LoadMainScene();
+    }
+    /// The counts the popup's slots show ("" for a hidden count), in slot order.
+    static std::vector<std::string> Counts(const UiLobbyRewardPopupWindow& popup) {
+        std::vector<std::string> out;
+        for (const auto& slot : popup.ItemSlots())
+            out.push_back(slot->CountLabel()->Owner().ActiveSelf() ? slot->CountLabel()->Text() : "");
+        return out;
+    }
+    MainUiController* root = nullptr;
+};
+
+TEST_F(RewardPopupTest, SlotsAccumulateUntilThePopupQuitsAndThenGoBackToThePool) {
+    UiRewardPopupWindow* popup = root->UiRewardPopupWindow();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Owner().Parent(), &root->PopupFixedSizeCanvas()->Owner());
+    const std::vector<Reward> first{Raw(REWARD_TYPE::GOLD, 0, 1500), Raw(REWARD_TYPE::ITEM, 101, 2),
+                                    Raw(REWARD_TYPE::GOLD, 0, 500)};
+    popup->SetItemRewards(&first, true);
+    popup->SetItemRewards(nullptr, true);
+    popup->SetItemReward(Raw(REWARD_TYPE::EQUIPMENT, 103001, 0));
+    popup->AddOpenEvent();
+    driver.Frame();
+    EXPECT_TRUE(popup->IsOpen(false)) << "the queue was empty, so it opens at once";
+    EXPECT_EQ(Counts(*popup), (std::vector<std::string>{"2000", "2", ""}));
+    ASSERT_EQ(popup->ItemSlots().size(), 3u);
+    UiItemSlot* firstSlot = popup->ItemSlots()[0].Get();
+    EXPECT_EQ(firstSlot->IconImage()->Sprite(), "CommonIcon/quorel");
+    EXPECT_EQ(popup->ItemSlots()[2]->SlotImage()->Sprite(), "ItemGradeBg/grade_3");
+
+    popup->Owner().Find("contentSizeFilter/rootLayoutgroup/buttonOk")->GetComponent<engine::Button>()->Press();
+    EXPECT_FALSE(popup->IsOpen(false));
+    EXPECT_TRUE(popup->ItemSlots().empty());
+    EXPECT_FALSE(firstSlot->Owner().ActiveSelf()) << "back in the pool";
+    EXPECT_EQ(firstSlot->CachedReward().RewardType, REWARD_TYPE::NONE) << "cleared on the way back";
+    EXPECT_TRUE(Registry().IsEmptyEventWindow());
+
+    // The next showing reuses the pooled slot.
+    popup->SetItemReward(Raw(REWARD_TYPE::DIAMOND, 0, 7));
+    EXPECT_EQ(popup->ItemSlots()[0].Get(), firstSlot);
+}
+
+TEST_F(RewardPopupTest, WithoutSortingEqualRewardsKeepSlotsOfTheirOwn) {
+    UiRewardPopupWindow* popup = root->UiRewardPopupWindow();
+    const std::vector<Reward> many{Raw(REWARD_TYPE::GOLD, 0, 999), Raw(REWARD_TYPE::GOLD, 0, 1)};
+    popup->SetItemRewards(&many, false);
+    EXPECT_EQ(Counts(*popup), (std::vector<std::string>{"999", ""}));
+}
+
+struct TitleCase {
+    const char* name;
+    BATTLE_TYPE type;
+    int32_t tableId;
+    const char* title;
+};
+
+class StageTitleTest : public RewardPopupTest, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(StageTitleTest, TheBattlesName) {
+    UserManager::Instance().BattleInfo = {GetParam().type, GetParam().tableId};
+    UiLobbyStageClearRewardPopupWindow* clear = root->UiLobbyStageClearRewardPopupWindow();
+    ASSERT_NE(clear, nullptr);
+    const std::vector<Reward> rewards{Raw(REWARD_TYPE::GOLD, 0, 600), Raw(REWARD_TYPE::EXP, 0, 250)};
+    clear->SetStageClearInfo(&rewards);
+    EXPECT_EQ(clear->Owner().Find("contentSizeFilter/rootLayoutgroup/textStageName")->GetComponent<engine::Label>()->Text(),
+              GetParam().title);
+    EXPECT_EQ(clear->ItemSlots().size(), 2u);
+    UiLobbyStageFailPopupWindow* fail = root->UiLobbyStageFailPopupWindow();
+    ASSERT_NE(fail, nullptr);
+    fail->SetStageFail();
+    EXPECT_EQ(fail->Owner().Find("panel/content/textStageName")->GetComponent<engine::Label>()->Text(), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Battles, StageTitleTest,
+                         ::testing::Values(TitleCase{"Stage", BATTLE_TYPE::STAGE, 1, "1-1 평원"},
+                                           TitleCase{"Tower", BATTLE_TYPE::INFINITE_TOWER, 1, "1층"},
+                                           TitleCase{"ArenaHasNoTitle", BATTLE_TYPE::ARENA, 1, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- level-up ----
+
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+struct LevelUpCase {
+    const char* name;
+    int32_t from;
+    int32_t to;
+    int32_t statPoint;
+    Rows rows;
+};
+
+class LevelUpRowsTest : public RewardPopupTest, public ::testing::WithParamInterface<LevelUpCase> {
+protected:
+    static Rows Shown(const UiLobbyLevelUpRewardPopupWindow& popup) {
+        Rows out;
+        for (const auto& row : popup.RewardSlots())
+            out.emplace_back(std::string(row->Description()), std::string(row->Result()));
+        return out;
+    }
+};
+
+TEST_P(LevelUpRowsTest, RowsInOrder) {
+    UiLobbyLevelUpRewardPopupWindow* popup = root->UiLobbyLevelUpRewardPopupWindow();
+    ASSERT_NE(popup, nullptr);
+    popup->AddOpenEvent();
+    popup->FillLevelUp(GetParam().from, GetParam().to, GetParam().statPoint);
+    EXPECT_EQ(Shown(*popup), GetParam().rows);
+    EXPECT_EQ(popup->Owner().Find("panel/titleRow/textTitleCurrLevel")->GetComponent<engine::Label>()->Text(),
+              std::to_string(GetParam().to));
+    EXPECT_EQ(popup->Owner().Find("panel/levelRow/textPrevLevel")->GetComponent<engine::Label>()->Text(),
+              std::to_string(GetParam().from));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelUpRowsTest,
+    ::testing::Values(
+        LevelUpCase{"NineteenToTwenty", 19, 20, 5,
+                    {{"방치 보상 최대", "1시간 추가"}, {"장비 숙련도 최대 레벨", "LV 40"}, {"스킬 최대 레벨", "LV 40"},
+                     {"빠른사냥 횟수", "1회 추가"}, {"스탯 포인트", "+5 획득"}}},
+        LevelUpCase{"TwentyToTwentyOneOnlyPoints", 20, 21, 5, {{"스탯 포인트", "+5 획득"}}},
+        LevelUpCase{"SeveralStepsAtOnce", 3, 11, 40,
+                    {{"방치 보상 최대", "2시간 추가"}, {"장비 숙련도 최대 레벨", "LV 30"}, {"스킬 최대 레벨", "LV 30"},
+                     {"빠른사냥 횟수", "2회 추가"}, {"스탯 포인트", "+40 획득"}}},
+        LevelUpCase{"ToEightyTheCapsAreAHundred", 79, 80, 5,
+                    {{"방치 보상 최대", "1시간 추가"}, {"장비 숙련도 최대 레벨", "LV 100"}, {"스킬 최대 레벨", "LV 100"},
+                     {"빠른사냥 횟수", "1회 추가"}, {"스탯 포인트", "+5 획득"}}},
+        LevelUpCase{"ToEightyFiveNoCapRows", 84, 85, 5,
+                    {{"방치 보상 최대", "1시간 추가"}, {"빠른사냥 횟수", "1회 추가"}, {"스탯 포인트", "+5 획득"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelUpRowsTest, AnEarlierLevelUpsRowsNeverShowUnderANewTitle) {
+    UiLobbyLevelUpRewardPopupWindow* popup = root->UiLobbyLevelUpRewardPopupWindow();
+    popup->AddOpenEvent();
+    popup->FillLevelUp(19, 20, 5);
+    popup->Owner().Find("panel/buttonRow/buttonOk")->GetComponent<engine::Button>()->Press();
+    EXPECT_FALSE(popup->IsOpen(false));
+    EXPECT_TRUE(popup->RewardSlots().empty()) << "closing without the stat console clears the rows";
+
+    popup->AddOpenEvent();
+    popup->FillLevelUp(20, 21, 5);
+    EXPECT_EQ(Shown(*popup), (Rows{{"스탯 포인트", "+5 획득"}}));
+}
+
+TEST_F(LevelUpRowsTest, TheStatButtonShowsTheConsoleInPlaceOfTheRows) {
+    UiLobbyLevelUpRewardPopupWindow* popup = root->UiLobbyLevelUpRewardPopupWindow();
+    popup->AddOpenEvent();
+    popup->FillLevelUp(19, 20, 5);
+    engine::SceneObject* console = popup->Owner().Find("panel/statConsole");
+    engine::SceneObject* button = popup->Owner().Find("panel/buttonRow/statConsoleButton");
+    EXPECT_FALSE(console->ActiveSelf());
+    EXPECT_TRUE(button->ActiveSelf());
+    button->GetComponent<engine::Button>()->Press();
+    EXPECT_TRUE(console->ActiveSelf());
+    EXPECT_FALSE(button->ActiveSelf());
+    EXPECT_TRUE(popup->RewardSlots().empty());
+    EXPECT_TRUE(popup->IsOpen(false));
+    popup->Quit();
+    popup->Open();
+    EXPECT_FALSE(console->ActiveSelf()) << "each opening starts with the rows' view";
+    EXPECT_TRUE(button->ActiveSelf());
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// Entity states: the request ranking, one switch per tick, the order of end, begin and update, and removal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "world/ecs/EcsContexts.h"
+#include "world/ecs/Entities.h"
+#include "world/ecs/StateComponent.h"
+#include "world/ecs/StateMachineSystem.h"
+#include "world/ecs/Systems.h"
+
+namespace {
+
+using A = ACTOR_STATE_TYPE;
+
+std::vector<std::string>* gCalls = nullptr;
+
+/// A state with a fixed order that writes "<name>.begin/update/end"; `onBegin` may request another state.
+template <int Order, char Name>
+class ProbeState : public EntityState {
+public:
+    ProbeState() : EntityState(Order) {}
+    void BeginState() override {
+        Record("begin");
+        if (next >= 0) GetEntity()->GetComponent<StateComponent>()->ChangeState(next, true);
+    }
+    void UpdateState() override { Record("update"); }
+    void EndState() override { Record("end"); }
+    int32_t next = -1;
+
+private:
+    void Record(const char* what) {
+        if (gCalls) gCalls->push_back(std::string(1, Name) + "." + what);
+    }
+};
+
+// The actor orders: death 0, victory 1, attack 2, skill 3, move 4, idle 5.
+using Idle = ProbeState<5, 'I'>;
+using Move = ProbeState<4, 'M'>;
+using Attack = ProbeState<2, 'A'>;
+using Skill = ProbeState<3, 'S'>;
+using Death = ProbeState<0, 'D'>;
+
+class StateMachineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gCalls = &calls;
+        contexts.GetSystems().CreateSystem<StateMachineSystem>();
+        entity = contexts.GetEntities().CreateEntity();
+        states = entity->AddComponent<StateComponent>();
+        states->SetStateCount(static_cast<int32_t>(A::MAX));
+        states->SetState<Idle>(A::IDLE);
+        states->SetState<Move>(A::MOVE);
+        states->SetState<Attack>(A::ATTACK);
+        states->SetState<Skill>(A::SKILL);
+        states->SetState<Death>(A::DEATH);
+    }
+    void TearDown() override { gCalls = nullptr; }
+    /// Makes `current` the running state and `pending` the pending one.
+    void Arrange(A current, A pending) {
+        states->CurrentState = static_cast<int32_t>(current);
+        states->NextState = static_cast<int32_t>(pending);
+    }
+    void Tick() { contexts.GetSystems().Update(); }
+
+    EcsContexts contexts;
+    Entity* entity = nullptr;
+    StateComponent* states = nullptr;
+    std::vector<std::string> calls;
+};
+
+struct RankCase {
+    const char* name;
+    A current;
+    A pending;
+    A requested;
+    bool interrupt;
+    bool taken;
+    A pendingAfter;
+};
+
+class StateRanking : public StateMachineTest, public ::testing::WithParamInterface<RankCase> {};
+
+TEST_P(StateRanking, RequestIsTakenOnlyWhenAtLeastAsStrongAsRunningAndPending) {
+    const RankCase& c = GetParam();
+    Arrange(c.current, c.pending);
+    EXPECT_EQ(StateExtensions::ChangeState(*states, c.requested, c.interrupt), c.taken);
+    EXPECT_EQ(states->NextState, static_cast<int32_t>(c.pendingAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StateRanking,
+    ::testing::Values(
+        RankCase{"WeakerThanPendingDeathRefused", A::IDLE, A::DEATH, A::ATTACK, false, false, A::DEATH},
+        RankCase{"InterruptReplacesPendingDeath", A::IDLE, A::DEATH, A::ATTACK, true, true, A::ATTACK},
+        RankCase{"SameAsRunningAndPendingRefused", A::ATTACK, A::ATTACK, A::ATTACK, true, false, A::ATTACK},
+        RankCase{"WeakerThanRunningRefused", A::ATTACK, A::ATTACK, A::IDLE, false, false, A::ATTACK},
+        RankCase{"StrongerThanBothTaken", A::IDLE, A::IDLE, A::ATTACK, false, true, A::ATTACK},
+        RankCase{"EqualOrderTaken", A::ATTACK, A::ATTACK, A::DEATH, false, true, A::DEATH},
+        // Running SKILL (3) with IDLE (5) pending: SKILL itself is taken and cancels the switch.
+        RankCase{"CancelsPendingSwitch", A::SKILL, A::IDLE, A::SKILL, false, true, A::SKILL},
+        RankCase{"EmptySlotRefused", A::IDLE, A::IDLE, A::VICTORY, true, false, A::IDLE}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StateMachineTest, BeforeTheFirstSwitchAnyValidIndexIsTakenAndOutOfRangeNever) {
+    EXPECT_EQ(states->CurrentState, StateComponent::NoneState);
+    EXPECT_FALSE(states->ChangeState(-1, true));
+    EXPECT_FALSE(states->ChangeState(static_cast<int32_t>(A::MAX), true));
+    EXPECT_TRUE(StateExtensions::ChangeState(*states, A::IDLE));
+    EXPECT_TRUE(StateExtensions::ChangeState(*states, A::MOVE)) << "no running state: order does not matter";
+    EXPECT_EQ(states->NextState, static_cast<int32_t>(A::MOVE));
+}
+
+TEST_F(StateMachineTest, OneSwitchPerTickEndsTheOldBeginsTheNewThenUpdatesIt) {
+    StateExtensions::ChangeState(*states, A::IDLE);
+    Tick();
+    EXPECT_EQ(calls, (std::vector<std::string>{"I.begin", "I.update"})) << "nothing to end on the first switch";
+    calls.clear();
+    StateExtensions::ChangeState(*states, A::ATTACK);
+    Tick();
+    EXPECT_EQ(calls, (std::vector<std::string>{"I.end", "A.begin", "A.update"}));
+    EXPECT_EQ(states->PrevState, static_cast<int32_t>(A::IDLE));
+    calls.clear();
+    Tick();
+    EXPECT_EQ(calls, std::vector<std::string>{"A.update"});
+}
+
+TEST_F(StateMachineTest, ARequestMadeWhileBeginningWaitsForTheNextTick) {
+    static_cast<Attack*>(states->FindState(static_cast<int32_t>(A::ATTACK)))->next = static_cast<int32_t>(A::DEATH);
+    StateExtensions::ChangeState(*states, A::ATTACK);
+    Tick();
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.begin", "A.update"}));
+    EXPECT_EQ(states->CurrentState, static_cast<int32_t>(A::ATTACK));
+    calls.clear();
+    Tick();
+    // The death state begins properly: it is never made current without its begin.
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.end", "D.begin", "D.update"}));
+}
+
+TEST_F(StateMachineTest, RemovingTheComponentReturnsTheStatesWithoutEndingThem) {
+    StateExtensions::ChangeState(*states, A::IDLE);
+    Tick();
+    calls.clear();
+    entity->RemoveComponent<StateComponent>();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(contexts.Pool().FreeCount<Idle>(), 1u);
+    EXPECT_EQ(contexts.Pool().FreeCount<Death>(), 1u);
+}
+
+TEST_F(StateMachineTest, AnEntityThatGainsStatesDuringThePassWaitsForTheNextTick) {
+    Entity* late = nullptr;
+    static_cast<Idle*>(states->FindState(static_cast<int32_t>(A::IDLE)))->next = -1;
+    struct Spawner : EntityState {
+        Spawner() : EntityState(5) {}
+        Entities* store = nullptr;
+        Entity** made = nullptr;
+        void BeginState() override {}
+        void UpdateState() override {
+            if (*made) return;
+            *made = store->CreateEntity();
+            auto* s = (*made)->AddComponent<StateComponent>();
+            s->SetStateCount(1);
+            s->SetState<Idle>(0);
+            s->NextState = 0;
+        }
+        void EndState() override {}
+    };
+    auto* spawner = states->SetState<Spawner>(A::IDLE);
+    spawner->store = &contexts.GetEntities();
+    spawner->made = &late;
+    StateExtensions::ChangeState(*states, A::IDLE);
+    Tick();
+    ASSERT_NE(late, nullptr);
+    EXPECT_TRUE(calls.empty()) << "the spawned entity is not updated in the pass that made it";
+    Tick();
+    EXPECT_EQ(calls, (std::vector<std::string>{"I.begin", "I.update"}));
+}
+
+} // namespace

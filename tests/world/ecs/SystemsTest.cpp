@@ -1,0 +1,186 @@
+// Systems, groups and the tick: entry on the whole trigger list, hearing order, slot order, mid-tick changes.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "tests/support/LogCapture.h"
+#include "tests/support/WorldTestSupport.h"
+#include "world/actors/ClientComponent.h"
+#include "world/actors/InfoComponent.h"
+#include "world/actors/PlayerComponent.h"
+#include "world/actors/TeamComponent.h"
+#include "world/battle/BattleTargetComponent.h"
+#include "world/ecs/EcsContexts.h"
+#include "world/ecs/Entities.h"
+#include "world/ecs/EntityGroup.h"
+#include "world/ecs/Systems.h"
+#include "world/view/StageBgSystem.h"
+#include "world/view/TownBgSystem.h"
+
+namespace {
+
+using world_test::Journal;
+using world_test::ProbeSystem;
+using C = EntityComponentIds;
+using S = EntitySystemIds;
+
+class SystemsTest : public ::testing::Test {
+protected:
+    EcsContexts contexts;
+    Entities& entities = contexts.GetEntities();
+    Systems& systems = contexts.GetSystems();
+    Journal journal;
+    LogCapture log;
+};
+
+TEST_F(SystemsTest, AnEntityJoinsWhenItCarriesTheWholeTriggerListAndLeavesWhenEitherGoes) {
+    using Sort = ProbeSystem<S::BattleTargetSort>;
+    Sort::Reset(&journal, {C::Team, C::BattleTarget});
+    systems.CreateSystem<Sort>();
+    Entity* e = entities.CreateEntity();
+    e->AddComponent<TeamComponent>();
+    EXPECT_TRUE(journal.lines.empty()) << "Team alone is not enough";
+    e->AddComponent<BattleTargetComponent>();
+    EXPECT_EQ(journal.lines, std::vector<std::string>{"s9+0"});
+    e->RemoveComponent<TeamComponent>();
+    EXPECT_EQ(journal.lines.back(), "s9-0");
+    e->AddComponent<TeamComponent>();
+    e->RemoveComponent<BattleTargetComponent>();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"s9+0", "s9-0", "s9+0", "s9-0"}));
+}
+
+TEST_F(SystemsTest, SystemsOfOneListShareAGroupAndHearInTheOrderTheyWereCreated) {
+    // Created in the order 41, 40, 31: they hear of a new client in that order, not by slot.
+    using Raid = ProbeSystem<S::Raid>;
+    using Arena = ProbeSystem<S::Arena>;
+    using Bg = ProbeSystem<S::StageBg>;
+    Raid::Reset(&journal, {C::Client});
+    Arena::Reset(&journal, {C::Client});
+    Bg::Reset(&journal, {C::Client});
+    systems.CreateSystem<Raid>();
+    systems.CreateSystem<Arena>();
+    systems.CreateSystem<Bg>();
+    EXPECT_EQ(systems.GetSystem<Raid>()->GetGroup(), systems.GetSystem<Bg>()->GetGroup());
+    entities.CreateEntity()->AddComponent<ClientComponent>();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"s41+0", "s40+0", "s31+0"}));
+}
+
+TEST_F(SystemsTest, AGroupIsKeyedByItsExactListNotByTheListHash) {
+    // (Team, Client) and (Info, Player) share the hash 1024 x 3 - 2.
+    const std::vector<C> first{C::Team, C::Client};
+    const std::vector<C> second{C::Info, C::Player};
+    ASSERT_EQ(EntityFilter::GetHashCode(first), EntityFilter::GetHashCode(second));
+    EntityGroup& a = contexts.GetGroup(first);
+    EntityGroup& b = contexts.GetGroup(second);
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(&contexts.GetGroup(first), &a);
+    Entity* e = entities.CreateEntity();
+    e->AddComponent<InfoComponent>();
+    e->AddComponent<PlayerComponent>();
+    EXPECT_FALSE(a.Contains(*e));
+    EXPECT_TRUE(b.Contains(*e));
+}
+
+TEST_F(SystemsTest, ASystemMadeDuringPlayHearsOfTheEntitiesAlreadyThere) {
+    Entity* p1 = entities.CreateEntity();
+    Entity* p2 = entities.CreateEntity();
+    p2->AddComponent<PlayerComponent>();
+    p1->AddComponent<PlayerComponent>();
+    using Clear = ProbeSystem<S::StageClear>;
+    Clear::Reset(&journal, {C::Player});
+    systems.CreateSystem<Clear>();
+    // The group is seeded from the Player components in the order they were attached.
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"s35+1", "s35+0"}));
+    systems.CreateSystem<Clear>();
+    EXPECT_EQ(Clear::initializeCount, 1) << "a second create returns the present system";
+}
+
+TEST_F(SystemsTest, ATickRunsSlotsInAscendingOrderAndHigherSlotsMadeMidTickRunAtOnce) {
+    using Raid = ProbeSystem<S::Raid>;
+    using Machine = ProbeSystem<S::StateMachine>;
+    using Fail = ProbeSystem<S::StageFail>;
+    using Life = ProbeSystem<S::LifeTime>;
+    using Effect = ProbeSystem<S::EffectActive>;
+    Raid::Reset(&journal, {});
+    Machine::Reset(&journal, {});
+    Fail::Reset(&journal, {});
+    Life::Reset(&journal, {});
+    Effect::Reset(&journal, {});
+    systems.CreateSystem<Raid>();
+    systems.CreateSystem<Effect>();
+    systems.CreateSystem<Machine>();
+    // Slot 19 makes slot 36 (runs this tick) and slot 1 (runs from the next tick).
+    Effect::onExecute = [&] {
+        systems.CreateSystem<Fail>();
+        systems.CreateSystem<Life>();
+    };
+    systems.Update();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"s0:tick", "s19:tick", "s36:tick", "s41:tick"}));
+    journal.lines.clear();
+    Effect::onExecute = nullptr;
+    systems.Update();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"s0:tick", "s1:tick", "s19:tick", "s36:tick", "s41:tick"}));
+}
+
+TEST_F(SystemsTest, ASystemDestroyedOrThrowingDuringATickDoesNotStopTheTick) {
+    using Machine = ProbeSystem<S::StateMachine>;
+    using Effect = ProbeSystem<S::EffectActive>;
+    using Raid = ProbeSystem<S::Raid>;
+    Machine::Reset(&journal, {});
+    Effect::Reset(&journal, {});
+    Raid::Reset(&journal, {});
+    systems.CreateSystem<Machine>();
+    systems.CreateSystem<Effect>();
+    systems.CreateSystem<Raid>();
+    // Slot 0 destroys slot 19 before its turn; slot 19 of the next tick is gone; slot 41 throws.
+    Machine::onExecute = [&] { systems.DestroySystem(S::EffectActive); };
+    Raid::onExecute = [] { throw std::runtime_error("no such row"); };
+    systems.Update();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"s0:tick", "s41:tick"}));
+    EXPECT_TRUE(log.Contains("no such row"));
+    // Slot 0 destroying itself mid-tick is safe too.
+    Machine::onExecute = [&] { systems.DestroySystem(S::StateMachine); };
+    systems.Update();
+    EXPECT_EQ(systems.GetSystem(S::StateMachine), nullptr);
+}
+
+TEST_F(SystemsTest, AnEmptyTriggerListHearsOfNoEntityButStillTicks) {
+    using Damage = ProbeSystem<S::Damage>;
+    Damage::Reset(&journal, {});
+    auto& damage = systems.CreateSystem<Damage>();
+    Entity* e = entities.CreateEntity();
+    e->AddComponent<InfoComponent>();
+    e->AddComponent<TeamComponent>();
+    systems.Update();
+    EXPECT_TRUE(damage.GetEntities().empty());
+    EXPECT_EQ(journal.lines, std::vector<std::string>{"s22:tick"});
+}
+
+TEST_F(SystemsTest, AStageClassQueryFindsTheDerivedTownSystem) {
+    systems.CreateSystem<TownBgSystem>();
+    EXPECT_NE(systems.GetSystem<StageBgSystem>(), nullptr);
+    EXPECT_EQ(systems.GetSystem<StageBgSystem>(), systems.GetSystem<StageBgSystem>(S::StageBg));
+    EXPECT_EQ(&systems.CreateSystem<StageBgSystem>(), systems.GetSystem<TownBgSystem>())
+        << "the present derived system answers a create of its base";
+    systems.DestroySystem<StageBgSystem>();
+    EXPECT_FALSE(systems.HasSystem<TownBgSystem>());
+}
+
+TEST_F(SystemsTest, ClearingASystemHandsItsEntitiesToItsRemovalAndADestroyedOneHearsNoMore) {
+    using Bg = ProbeSystem<S::StageBg>;
+    Bg::Reset(&journal, {C::Client});
+    systems.CreateSystem<Bg>();
+    Entity* a = entities.CreateEntity();
+    Entity* b = entities.CreateEntity();
+    a->AddComponent<ClientComponent>();
+    b->AddComponent<ClientComponent>();
+    journal.lines.clear();
+    systems.DestroySystem(S::StageBg);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"s31-1", "s31-0"}));
+    journal.lines.clear();
+    entities.CreateEntity()->AddComponent<ClientComponent>();
+    EXPECT_TRUE(journal.lines.empty());
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// Physics bodies and collision events: categories, the pair rules, kept overlaps, enabling, facing angles, and
+// bodies made, removed or switched inside the events (deferred to after the step by the engine).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "tests/support/BattleWorldSupport.h"
+#include "world/events/CollisionEvents.h"
+#include "world/physics/Box2DComponent.h"
+#include "world/physics/Box2dCollisionSystem.h"
+
+namespace {
+
+constexpr std::array<ENTITY_TYPE, 4> kHitTargets{ENTITY_TYPE::ACTOR_PLAYER, ENTITY_TYPE::ACTOR_MONSTER,
+                                                 ENTITY_TYPE::ACTOR_BOSS, ENTITY_TYPE::ACTOR_PROP};
+
+/// The colliders the game makes, as the factories make them.
+enum class Kind { PLAYER, MONSTER, PROJECTILE, AREA, SEARCH };
+
+class CollisionTest : public battle_world::BattleWorldTest {
+protected:
+    void SetUp() override {
+        BattleWorldTest::SetUp();
+        physics = &System<Box2dCollisionSystem>();
+        GameEventManager& bus = GameEventManager::Instance();
+        bus.AddObserver<CollisionEvent>(ObserverKey::Of(this, 1), CollisionEvent::TypedNotifyCallback([this](auto& e) {
+            Note("C", *e.EventCollider, *e.TargetCollider);
+            if (onCollision) onCollision(e);
+        }));
+        bus.AddObserver<DetectCollisionEvent>(ObserverKey::Of(this, 2),
+                                              DetectCollisionEvent::TypedNotifyCallback(
+                                                  [this](auto& e) { Note("D", *e.EventCollider, *e.TargetCollider); }));
+        bus.AddObserver<EndCollisionEvent>(ObserverKey::Of(this, 3),
+                                           EndCollisionEvent::TypedNotifyCallback(
+                                               [this](auto& e) { Note("E", *e.EventCollider, *e.TargetCollider); }));
+    }
+    void Note(const char* what, const ColliderTag& a, const ColliderTag& b) {
+        trace.push_back(std::string(what) + " " + std::to_string(a.EntityGuid) + " " + std::to_string(b.EntityGuid));
+    }
+    std::vector<std::string> Take() { return std::exchange(trace, {}); }
+
+    /// An entity of the kind at x with its one collider of `radius`.
+    Entity* Make(Kind kind, int32_t x, float radius = 50) {
+        Entity* e = contexts->GetEntities().CreateEntity();
+        ENTITY_TYPE type = ENTITY_TYPE::ACTOR_MONSTER;
+        if (kind == Kind::PLAYER || kind == Kind::SEARCH) type = ENTITY_TYPE::ACTOR_PLAYER;
+        if (kind == Kind::PROJECTILE) type = ENTITY_TYPE::PROJECTILE;
+        if (kind == Kind::AREA) type = ENTITY_TYPE::AREA_EFFECT;
+        e->AddComponent<InfoComponent>()->SetEntityType(type);
+        e->AddComponent<TransformComponent>()->Initialize({x, 0});
+        auto* body = e->AddComponent<Box2DComponent>();
+        body->SetAutoSleeping(false);
+        switch (kind) {
+        case Kind::PLAYER:
+        case Kind::MONSTER: body->AddCircleCollider(type, COLLIDER_TYPE::HIT, radius, 0, radius, false); break;
+        case Kind::PROJECTILE:
+            body->AddCircleCollider(type, COLLIDER_TYPE::HIT, radius, 0, 0, kHitTargets, false);
+            break;
+        case Kind::AREA: body->AddCircleCollider(type, COLLIDER_TYPE::DETECT, radius, 0, 0, false); break;
+        case Kind::SEARCH:
+            body->AddCircleCollider(type, COLLIDER_TYPE::DETECT, 3 * radius, 0, 150, kHitTargets, true);
+            break;
+        }
+        return e;
+    }
+    static void MoveTo(Entity& e, int32_t x) { e.GetComponent<TransformComponent>()->SetPosition(x, 0); }
+    static std::string G(const Entity& e) { return std::to_string(e.Guid()); }
+
+    Box2dCollisionSystem* physics = nullptr;
+    std::vector<std::string> trace;
+    std::function<void(CollisionEvent&)> onCollision;
+};
+
+TEST(ColliderCategories, EachEntityTypeIsABitAndTheHitTargetsMakeMask23) {
+    const std::pair<ENTITY_TYPE, uint32_t> table[] = {
+        {ENTITY_TYPE::ACTOR_PLAYER, 1},   {ENTITY_TYPE::ACTOR_MONSTER, 2}, {ENTITY_TYPE::ACTOR_BOSS, 4},
+        {ENTITY_TYPE::ACTOR_NPC, 8},      {ENTITY_TYPE::ACTOR_PROP, 16},   {ENTITY_TYPE::ACTOR_PET, 32},
+        {ENTITY_TYPE::PROJECTILE, 64},    {ENTITY_TYPE::AREA_EFFECT, 128}, {ENTITY_TYPE::VISUAL_EFFECT, 256},
+        {ENTITY_TYPE::BUILDING, 512},
+    };
+    for (const auto& [type, bit] : table) EXPECT_EQ(Box2DComponent::EntityCategoryToColliderCategory(type), bit);
+    EXPECT_EQ(Box2DComponent::GetTargetCategory(kHitTargets), 23u);
+    EXPECT_EQ(Box2DComponent::AllCategories, 0x7FFFFFFFu);
+}
+
+struct PairCase {
+    const char* name;
+    Kind first;
+    Kind second;
+    /// Events with "1" for the first entity and "2" for the second.
+    std::vector<std::string> events;
+};
+
+class CollisionPairs : public CollisionTest, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(CollisionPairs, OnlyTheShapeWhoseRulesDecideRaisesAndNeverAgainstADetectionShape) {
+    const PairCase& c = GetParam();
+    Entity* a = Make(c.first, 0);
+    Entity* b = Make(c.second, 60);
+    Tick();
+    std::vector<std::string> expected;
+    for (const std::string& e : c.events) {
+        std::string out;
+        for (char ch : e) out += ch == '1' ? G(*a) : ch == '2' ? G(*b) : std::string(1, ch);
+        expected.push_back(out);
+    }
+    EXPECT_EQ(Take(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CollisionPairs,
+    ::testing::Values(PairCase{"ProjectileAndActor", Kind::PROJECTILE, Kind::MONSTER, {"C 1 2", "C 2 1"}},
+                      PairCase{"TwoActorsOfAnyTeam", Kind::PLAYER, Kind::MONSTER, {"C 1 2", "C 2 1"}},
+                      PairCase{"AreaAndActor", Kind::AREA, Kind::MONSTER, {"D 1 2"}},
+                      PairCase{"AreaAndProjectile", Kind::AREA, Kind::PROJECTILE, {"D 1 2"}},
+                      PairCase{"SearchAndActor", Kind::SEARCH, Kind::MONSTER, {"D 1 2"}},
+                      PairCase{"TwoDetections", Kind::AREA, Kind::SEARCH, {}},
+                      PairCase{"TwoProjectiles", Kind::PROJECTILE, Kind::PROJECTILE, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CollisionTest, ARadiusOfZeroMakesNoShapeAndTheEntityNeverCollides) {
+    Entity* e = Make(Kind::MONSTER, 0, 0);
+    EXPECT_TRUE(e->GetComponent<Box2DComponent>()->Shapes().empty());
+    Make(Kind::PLAYER, 10);
+    Tick();
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(CollisionTest, AKeptOverlapIsReportedOnceAndLeavingAndComingBackReportsAgain) {
+    Entity* projectile = Make(Kind::PROJECTILE, 0);
+    Entity* monster = Make(Kind::MONSTER, 60);
+    Tick();
+    EXPECT_EQ(Take().size(), 2u);
+    Ticks(5);
+    MoveTo(*monster, 70);
+    Tick();
+    EXPECT_TRUE(Take().empty()) << "still overlapping: nothing new";
+    MoveTo(*monster, 500);
+    Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"E " + G(*projectile) + " " + G(*monster)}));
+    MoveTo(*monster, 60);
+    Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"C " + G(*projectile) + " " + G(*monster),
+                                                "C " + G(*monster) + " " + G(*projectile)}));
+}
+
+TEST_F(CollisionTest, DisablingEndsOverlapsAtOnceAndEnablingReportsThemAgain) {
+    Entity* player = Make(Kind::PLAYER, 0);
+    Entity* monster = Make(Kind::MONSTER, 60);
+    Tick();
+    Take();
+    monster->GetComponent<Box2DComponent>()->SetEnable(false);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"E " + G(*player) + " " + G(*monster)}));
+    Tick();
+    EXPECT_TRUE(Take().empty());
+    monster->GetComponent<Box2DComponent>()->SetEnable(true);
+    Tick();
+    EXPECT_EQ(Take().size(), 2u);
+}
+
+TEST_F(CollisionTest, AFacingLeftNegatesTheAngleRoundedToWholeDegrees) {
+    Entity* e = Make(Kind::MONSTER, 0);
+    auto* transform = e->GetComponent<TransformComponent>();
+    transform->SetDirection(DIRECTION_TYPE::LEFT);
+    transform->SetAngle(30.4f);
+    MoveTo(*e, 10);
+    Tick();
+    auto* body = e->GetComponent<Box2DComponent>();
+    EXPECT_FLOAT_EQ(body->Angle, -30);
+    EXPECT_FLOAT_EQ(physics->GetPhysicsWorld()->Angle(body->PhysicsBody), -0.5236f);
+    EXPECT_EQ(body->Position, (Vector2Int{10, 0}));
+    EXPECT_EQ(body->PrevPosition, (Vector2Int{0, 0}));
+}
+
+TEST_F(CollisionTest, ABodyMadeInsideAnEventTakesPartFromTheNextStep) {
+    Entity* projectile = Make(Kind::PROJECTILE, 0);
+    Entity* monster = Make(Kind::MONSTER, 60);
+    Entity* spawned = nullptr;
+    onCollision = [&](CollisionEvent&) {
+        if (!spawned) spawned = Make(Kind::MONSTER, 20);
+    };
+    Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"C " + G(*projectile) + " " + G(*monster),
+                                                "C " + G(*monster) + " " + G(*projectile)}))
+        << "the new body is not part of this step's reports";
+    ASSERT_TRUE(spawned);
+    EXPECT_FALSE(spawned->GetComponent<Box2DComponent>()->Shapes().empty()) << "its shape exists at once";
+    Tick();
+    const std::vector<std::string> next = Take();
+    EXPECT_EQ(next.size(), 4u) << "it overlaps both others from the next step";
+}
+
+TEST_F(CollisionTest, ABodyRemovedInsideAnEventGoesAfterTheStepWithItsEndReported) {
+    Entity* projectile = Make(Kind::PROJECTILE, 0);
+    Make(Kind::MONSTER, 60);
+    Make(Kind::MONSTER, -60);
+    // The projectile's first hit removes its body (as a death state removes Box2D), before the other pairs' reports.
+    onCollision = [&](CollisionEvent& e) {
+        if (e.EventCollider->EntityGuid == projectile->Guid()) projectile->RemoveComponent<Box2DComponent>();
+    };
+    Tick();
+    const std::vector<std::string> got = Take();
+    // Every pair of this step is still reported as the step found them, then the removal ends the projectile's.
+    EXPECT_EQ(std::count_if(got.begin(), got.end(), [](const std::string& s) { return s[0] == 'C'; }), 4);
+    EXPECT_EQ(std::count_if(got.begin(), got.end(), [](const std::string& s) { return s[0] == 'E'; }), 2);
+    EXPECT_EQ(physics->GetPhysicsWorld()->BodyCount(), 2u);
+    Tick();
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(CollisionTest, TheWorldOwnsItsPhysicsWorldAndLosingTheComponentRemovesTheBody) {
+    Entity* monster = Make(Kind::MONSTER, 0);
+    EXPECT_EQ(physics->GetPhysicsWorld()->BodyCount(), 1u);
+    monster->RemoveComponent<TransformComponent>();
+    EXPECT_EQ(physics->GetPhysicsWorld()->BodyCount(), 0u);
+    EcsContexts second;
+    auto& other = second.GetSystems().CreateSystem<Box2dCollisionSystem>();
+    EXPECT_NE(other.GetPhysicsWorld(), physics->GetPhysicsWorld()) << "no world shared through the process";
+    contexts->GetSystems().DestroySystem<Box2dCollisionSystem>();
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// The skeleton controller: clip choice by name, lengths in ticks, the tick stepping with alpha and the animation
+// clock's gaps, tints, and cached lookups.
+#include <gtest/gtest.h>
+
+#include "engine/anim/AnimationState.h"
+#include "engine/anim/Skeleton.h"
+#include "tests/support/BattleWorldSupport.h"
+#include "world/view/SpineAnimationSystem.h"
+
+namespace {
+
+class SkeletonTest : public battle_world::BattleWorldTest {
+protected:
+    void SetUp() override {
+        BattleWorldTest::SetUp();
+        actor = MakeActor({.states = false});
+        skeleton = SkeletonOf(*actor);
+        ASSERT_TRUE(skeleton);
+    }
+    /// One tick of the animation system, `seconds` after the previous one.
+    void Animate(double seconds) {
+        animationClock->Advance(seconds);
+        static_cast<IEntitySystem&>(animation()).Execute();
+    }
+    SpineAnimationSystem& animation() { return System<SpineAnimationSystem>(); }
+
+    Entity* actor = nullptr;
+    SkeletonController* skeleton = nullptr;
+};
+
+struct PlayCase {
+    const char* name;
+    const char* first;
+    const char* second;
+    const char* playing;
+};
+
+class SkeletonPlay : public SkeletonTest, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(SkeletonPlay, TheExactNameThenItsLowerCaseFormElseTheClipPlayingGoesOn) {
+    const PlayCase& c = GetParam();
+    skeleton->PlayAnimation(c.first, true, 0);
+    skeleton->OnFrameMove(1.0f / 30, true);
+    skeleton->PlayAnimation(c.second, false, 0);
+    EXPECT_EQ(skeleton->GetAnimationName(), c.playing);
+    EXPECT_EQ(skeleton->AnimationFrame(), 0) << "the frame counter restarts whatever was found";
+    EXPECT_TRUE(skeleton->IsPlayAnimation());
+    EXPECT_TRUE(skeleton->IsMeshVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SkeletonPlay,
+                         ::testing::Values(PlayCase{"Exact", "idle", "run", "run"},
+                                           PlayCase{"MixedCaseFallsBackToLowerCase", "idle", "Run", "run"},
+                                           PlayCase{"UnknownKeepsThePlayingClip", "run", "Jump", "run"},
+                                           PlayCase{"EmptyClearsTheTrack", "run", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SkeletonTest, LengthsInTicksHonourTheSpeedButTheEndIgnoresIt) {
+    skeleton->PlayAnimation("attack", false, 0);
+    skeleton->SetAnimationSpeed(2);
+    EXPECT_EQ(skeleton->GetAnimationFrame(), 15) << "1 s at speed 2";
+    for (int i = 0; i < 29; ++i) skeleton->OnFrameMove(1.0f / 30, true);
+    EXPECT_FALSE(skeleton->IsEndOfAnimation());
+    EXPECT_EQ(skeleton->GetRemainFrame(), 15 - 29);
+    skeleton->OnFrameMove(1.0f / 30, true);
+    EXPECT_TRUE(skeleton->IsEndOfAnimation()) << "after 30 frames, speed not applied";
+    EXPECT_EQ(skeleton->FindAnimationFrame("dead"), 45);
+    EXPECT_EQ(skeleton->FindAnimationFrame(""), 0);
+    EXPECT_EQ(skeleton->FindAnimationFrame("jump"), 0);
+    skeleton->StopAnimation();
+    EXPECT_EQ(skeleton->GetAnimationFrame(), 0);
+    EXPECT_FALSE(skeleton->IsLoop());
+}
+
+TEST_F(SkeletonTest, AtAlphaZeroNothingAdvancesButTheMeshIsStillRebuiltEveryTick) {
+    skeleton->PlayAnimation("idle", true, 0);
+    skeleton->SetRendererAlpha(0);
+    EXPECT_FALSE(skeleton->IsRender());
+    const int64_t meshes = skeleton->MeshUpdateCount();
+    Animate(1.0 / 30);
+    Animate(1.0 / 30);
+    EXPECT_EQ(skeleton->AnimationFrame(), 0);
+    EXPECT_FLOAT_EQ(skeleton->Skeleton()->Time(), 0);
+    EXPECT_EQ(skeleton->MeshUpdateCount(), meshes + 2);
+    EXPECT_FLOAT_EQ(skeleton->Skeleton()->GetColor().a, 0);
+    skeleton->SetRendererAlpha(0.5f);
+    Animate(1.0 / 30);
+    EXPECT_EQ(skeleton->AnimationFrame(), 1);
+}
+
+TEST_F(SkeletonTest, AnimationsAdvanceByTheClockBetweenTicksAndAGapOverOneSecondByNothing) {
+    animation(); // the system's clock starts now
+    skeleton->PlayAnimation("idle", true, 0);
+    skeleton->SetAnimationSpeed(2);
+    Animate(0.25);
+    EXPECT_FLOAT_EQ(skeleton->Skeleton()->Time(), 0.5f) << "speed 2";
+    EXPECT_NEAR(skeleton->AnimationState()->GetCurrent(0)->TrackTime(), 0.5f, 1e-6f);
+    Animate(1.5);
+    EXPECT_FLOAT_EQ(skeleton->Skeleton()->Time(), 0.5f) << "a stall advances nothing";
+    EXPECT_EQ(skeleton->AnimationFrame(), 2) << "but every tick counts a frame";
+}
+
+TEST_F(SkeletonTest, ThePoseFollowsTheClip) {
+    animation();
+    skeleton->PlayAnimation("attack", false, 0);
+    Animate(0.5);
+    // The fire bone slides one unit forward over the clip: half way after half a second.
+    EXPECT_NEAR(skeleton->FindBone("fire")->WorldX(), 0.4f + 0.5f, 1e-5f);
+}
+
+TEST_F(SkeletonTest, ControlledBoneSteppingTakesItsTimeFromTheFrameCounter) {
+    skeleton->PlayAnimation("attack", false, 0);
+    int calls = 0;
+    for (int i = 0; i < 16; ++i) skeleton->OnFrameMoveWithContorlBone(true, [&] { ++calls; });
+    EXPECT_EQ(calls, 16);
+    EXPECT_EQ(skeleton->AnimationFrame(), 16);
+    EXPECT_NEAR(skeleton->Skeleton()->Time(), 15.0f / 30, 1e-6f) << "frame 15 was the last stepped to";
+    skeleton->OnFrameMoveWithContorlBone(false, [&] { ++calls; });
+    EXPECT_EQ(calls, 16);
+    EXPECT_EQ(skeleton->AnimationFrame(), 17);
+}
+
+TEST_F(SkeletonTest, TheColourTintWaitsForTheBlackTintOrAnApply) {
+    skeleton->SetColorTint({1, 0, 0, 1});
+    EXPECT_FALSE(skeleton->PropertyBlock().GetColor(SkeletonController::ColorTintProperty));
+    skeleton->ApplyTint();
+    EXPECT_EQ(skeleton->PropertyBlock().GetColor(SkeletonController::ColorTintProperty), (engine::Color{1, 0, 0, 1}));
+    skeleton->SetColorTint({0, 1, 0, 1});
+    skeleton->SetBlackTint({0.5f, 0.5f, 0.5f, 1});
+    EXPECT_EQ(skeleton->PropertyBlock().GetColor(SkeletonController::ColorTintProperty), (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(skeleton->PropertyBlock().GetColor(SkeletonController::BlackTintProperty),
+              (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+}
+
+TEST_F(SkeletonTest, LookupsAreCachedButMissesAreNotAndARebuildForgetsThem) {
+    engine::Bone* fire = skeleton->FindBone("fire");
+    ASSERT_TRUE(fire);
+    EXPECT_EQ(skeleton->FindBone("fire"), fire);
+    EXPECT_EQ(skeleton->FindBone("tail"), nullptr);
+    EXPECT_EQ(skeleton->FindBone("tail"), nullptr);
+    EXPECT_TRUE(skeleton->FindSlot("face1"));
+    skeleton->PlayAnimation("run", true, 0);
+    skeleton->OnFrameMove(0.1f, true);
+    // A pooled object taken again is initialised over: counters, flags and the skeleton start afresh.
+    skeleton->SetRendererAlpha(0);
+    skeleton->Initialize();
+    EXPECT_EQ(skeleton->FindBone("fire"), skeleton->Skeleton()->FindBone("fire")) << "bones of the new skeleton";
+    EXPECT_EQ(skeleton->AnimationFrame(), 0);
+    EXPECT_FALSE(skeleton->IsPlayAnimation());
+    EXPECT_TRUE(skeleton->IsRender());
+    EXPECT_FLOAT_EQ(skeleton->GetAlpha(), 1);
+    EXPECT_EQ(skeleton->GetAnimationName(), "");
+}
+
+TEST_F(SkeletonTest, LosingTheSpineComponentClearsTheTrack) {
+    skeleton->PlayAnimation("run", true, 0);
+    actor->RemoveComponent<SpineComponent>();
+    EXPECT_EQ(skeleton->GetAnimationName(), "");
+}
+
+} // namespace

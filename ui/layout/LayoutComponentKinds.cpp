@@ -1,0 +1,40 @@
+// Registration of the layout components' template kinds.
+#include "ui/layout/LayoutComponentKinds.h"
+
+#include "engine/loop/Application.h"
+#include "ui/framework/UiComponentKinds.h"
+#include "ui/layout/AdaptablePreferredHeight.h"
+#include "ui/layout/AdjustCellSizeGridLayout.h"
+#include "ui/layout/ContentSizeFitterWithMax.h"
+#include "ui/layout/LayoutElementFitParent.h"
+#include "ui/layout/SwitcherKinds.h"
+#include "ui/layout/UiDynamicLayout.h"
+#include "ui/layout/UiLandscape.h"
+#include "ui/layout/UiOrientationObjectSwitch.h"
+#include "ui/layout/UiScreenSizeFitter.h"
+
+namespace {
+/// Marks the run whose kind registry holds the layout components' kinds.
+struct LayoutKindsRegistered {
+    bool done = false;
+};
+} // namespace
+
+void RegisterLayoutComponentKinds() {
+    bool& registered = engine::ApplicationStore<LayoutKindsRegistered>().done;
+    if (registered) return;
+    registered = true;
+    RegisterSwitcherKinds();
+    RegisterSettingsKind<ContentSizeFitterWithMax>("ContentSizeFitterWithMax");
+    RegisterSettingsKind<UiDynamicLayout>("UiDynamicLayout");
+    RegisterSettingsKind<UiOrientationObjectSwitch>("UiOrientationObjectSwitch");
+    RegisterSettingsKind<AdaptablePreferredHeight>("AdaptablePreferredHeight");
+    RegisterSettingsKind<AdjustCellSizeGridLayout>("AdjustCellSizeGridLayout");
+    RegisterSettingsKind<LayoutElementFitParent>("LayoutElementFitParent");
+    RegisterSettingsKind<UiScreenSizeFitter>("UiScreenSizeFitter");
+    RegisterSettingsKind<UiLandscape>("UiLandscape");
+    engine::TemplateKinds::Register("UiScaleRatioFitter", [](engine::SceneObject& o, const engine::TemplateValue&,
+                                                             engine::TemplateBuildContext&) -> engine::Component* {
+        return o.AddComponent<UiScaleRatioFitter>();
+    });
+}

@@ -1,0 +1,6 @@
+// The expand hand-over.
+#include "ui/widgets/BaseExpandCellView.h"
+
+void BaseExpandCellView::FinishExpand() {
+    if (InitializeTween) InitializeTween(dataIndex, cellIndex);
+}

@@ -1,0 +1,25 @@
+// AttackSystem: turns found enemies into basic-attack skill requests (system slot Attack).
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "world/ecs/ReactiveSystem.h"
+
+/// Triggered by BattleTarget. An actor with detected enemies asks for its basic-attack skill on them, at most the
+/// skill's active_target_max of them: when more were found, those with the smallest signed offset (target x minus
+/// attacker x) are kept, which for a left-facing attacker are the farthest (kept as the rules give it). Equal
+/// offsets keep the order they were found in. The targets are consumed by the request.
+class AttackSystem : public ReactiveSystem {
+public:
+    static constexpr EntitySystemIds SystemId = EntitySystemIds::Attack;
+    EntitySystemIds GetSystemId() const override { return SystemId; }
+
+    void Execute(const std::vector<Entity*>& entities) override;
+    void Update(Entity& entity);
+
+private:
+    std::vector<uint32_t> _targets;
+    std::vector<std::pair<int64_t, uint32_t>> _sortKeys;
+};

@@ -1,0 +1,26 @@
+// BattleTargetComponent: the team queries and the target list.
+#include "world/battle/BattleTargetComponent.h"
+
+#include <algorithm>
+
+Entity* BattleTargetComponent::FindFrontlineBattleTarget(TEAM_TYPE team) {
+    return _findFrontlineBattleTarget ? _findFrontlineBattleTarget(team) : nullptr;
+}
+
+const std::vector<Entity*>* BattleTargetComponent::FindBattleTargets(TEAM_TYPE team) {
+    return _findBattleTargets ? _findBattleTargets(team) : nullptr;
+}
+
+void BattleTargetComponent::RemoveEnemyTarget(uint32_t guid) {
+    auto it = std::find(EnemyTargetGuids.begin(), EnemyTargetGuids.end(), guid);
+    if (it != EnemyTargetGuids.end()) EnemyTargetGuids.erase(it);
+}
+
+void BattleTargetComponent::OnAdd() {
+    EnemyTargetGuids.clear();
+    _findFrontlineBattleTarget.Reset();
+    _findBattleTargets.Reset();
+    RadiusSize = 0;
+    FrontlinePositionX = 0;
+    IsValid = false;
+}

@@ -1,0 +1,90 @@
+// BattleTargetSearchSystem: detection circles and the targets they find.
+#include "world/battle/BattleTargetSearchSystem.h"
+
+#include <algorithm>
+#include <array>
+
+#include "data/tables/SkillTables.h"
+#include "world/actors/InfoComponent.h"
+#include "world/actors/TeamComponent.h"
+#include "world/battle/AttackComponent.h"
+#include "world/battle/BattleTargetComponent.h"
+#include "world/battle/BattleTargetSearchComponent.h"
+#include "world/ecs/EcsContexts.h"
+#include "world/ecs/Entities.h"
+#include "world/ecs/Entity.h"
+#include "world/ecs/GameEventManager.h"
+#include "world/events/CollisionEvents.h"
+#include "world/physics/Box2DComponent.h"
+#include "world/physics/ColliderTag.h"
+
+namespace {
+// What a search can find: never NPCs, pets, projectiles, area effects or effects.
+constexpr std::array<ENTITY_TYPE, 4> kDetectTargets{ENTITY_TYPE::ACTOR_PLAYER, ENTITY_TYPE::ACTOR_MONSTER,
+                                                    ENTITY_TYPE::ACTOR_BOSS, ENTITY_TYPE::ACTOR_PROP};
+} // namespace
+
+void BattleTargetSearchSystem::Initialize(EcsContexts& contexts) {
+    ReactiveSystem::Initialize(contexts);
+    GameEventManager::Instance()
+        .AddObserver<DetectCollisionEvent, &BattleTargetSearchSystem::OnDetectCollision>(this);
+}
+
+void BattleTargetSearchSystem::Clear() {
+    if (!GameEventManager::IsNull())
+        GameEventManager::Instance()
+            .RemoveObserver<DetectCollisionEvent, &BattleTargetSearchSystem::OnDetectCollision>(this);
+    ReactiveSystem::Clear();
+    _detectFixtures.clear();
+    _removeTargetSearchGuids.clear();
+}
+
+void BattleTargetSearchSystem::ExecuteOnce() {
+    Entities& entities = GetContexts().GetEntities();
+    for (size_t i = 0; i < _removeTargetSearchGuids.size(); ++i)
+        if (Entity* entity = entities.FindEntity(_removeTargetSearchGuids[i]))
+            entity->RemoveComponent<BattleTargetSearchComponent>();
+    _removeTargetSearchGuids.clear();
+}
+
+void BattleTargetSearchSystem::OnAddEntity(Entity& entity) {
+    ReactiveSystem::OnAddEntity(entity);
+    auto* search = entity.GetComponent<BattleTargetSearchComponent>();
+    const auto* attack = entity.GetComponent<AttackComponent>();
+    search->SearchRange = attack && attack->AttackSkill ? attack->AttackSkill->active_target_range : 0;
+    if (const auto* team = entity.GetComponent<TeamComponent>()) search->TargetTeam = team->EnemyTeam;
+    auto* body = entity.GetComponent<Box2DComponent>();
+    if (!body) return;
+    const auto* info = entity.GetComponent<InfoComponent>();
+    const ENTITY_TYPE own = info ? info->EntityType : ENTITY_TYPE::ACTOR_PLAYER;
+    _detectFixtures[entity.Guid()] =
+        body->AddCircleCollider(own, COLLIDER_TYPE::DETECT, static_cast<float>(search->SearchRange), 0.0f,
+                                static_cast<float>(DetectOffsetY), kDetectTargets, true);
+}
+
+void BattleTargetSearchSystem::OnRemoveEntity(Entity& entity) {
+    auto it = _detectFixtures.find(entity.Guid());
+    if (it != _detectFixtures.end()) {
+        if (auto* body = entity.GetComponent<Box2DComponent>()) body->RemoveCollider(it->second);
+        _detectFixtures.erase(it);
+    }
+    ReactiveSystem::OnRemoveEntity(entity);
+}
+
+void BattleTargetSearchSystem::OnDetectCollision(DetectCollisionEvent& ev) {
+    if (!ev.EventCollider || !ev.TargetCollider) return;
+    const uint32_t searcherGuid = ev.EventCollider->EntityGuid;
+    if (!_detectFixtures.contains(searcherGuid)) return;
+    Entities& entities = GetContexts().GetEntities();
+    Entity* searcher = entities.FindEntity(searcherGuid);
+    Entity* touched = entities.FindEntity(ev.TargetCollider->EntityGuid);
+    if (!searcher || !touched) return;
+    const auto* search = searcher->GetComponent<BattleTargetSearchComponent>();
+    const auto* team = touched->GetComponent<TeamComponent>();
+    auto* target = searcher->GetComponent<BattleTargetComponent>();
+    if (!search || !team || !target || team->Team != search->TargetTeam) return;
+    target->AddEnemyTarget(touched->Guid());
+    if (std::find(_removeTargetSearchGuids.begin(), _removeTargetSearchGuids.end(), searcherGuid) ==
+        _removeTargetSearchGuids.end())
+        _removeTargetSearchGuids.push_back(searcherGuid);
+}

@@ -1,0 +1,93 @@
+// BattleTargetSortSystem: front lines and the per-team order.
+#include "world/battle/BattleTargetSortSystem.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "world/actors/TeamComponent.h"
+#include "world/actors/TransformComponent.h"
+#include "world/battle/BattleTargetComponent.h"
+#include "world/ecs/Entity.h"
+
+namespace {
+
+size_t TeamIndex(TEAM_TYPE team) { return team == TEAM_TYPE::B ? 1 : 0; }
+
+int32_t Frontline(const Entity* entity) {
+    return entity->GetComponent<BattleTargetComponent>()->FrontlinePositionX;
+}
+
+// An insertion sort: stable, allocation-free, and linear on the nearly sorted lists of one tick to the next.
+template <class Before>
+void StableSort(std::vector<Entity*>& list, Before before) {
+    for (size_t i = 1; i < list.size(); ++i) {
+        Entity* moving = list[i];
+        size_t j = i;
+        while (j > 0 && before(moving, list[j - 1])) {
+            list[j] = list[j - 1];
+            --j;
+        }
+        list[j] = moving;
+    }
+}
+
+} // namespace
+
+void BattleTargetSortSystem::ExecuteOnce() {
+    for (size_t t = 0; t < _targetTeams.size(); ++t) {
+        std::vector<Entity*>& team = _targetTeams[t];
+        const bool teamA = t == 0;
+        for (Entity* entity : team) {
+            auto* target = entity->GetComponent<BattleTargetComponent>();
+            const auto* transform = entity->GetComponent<TransformComponent>();
+            const int32_t x = transform ? transform->Position().x : 0;
+            target->SetFrontlinePositionX(teamA ? x + target->RadiusSize : x - target->RadiusSize);
+        }
+        if (teamA)
+            StableSort(team, [](const Entity* a, const Entity* b) { return Frontline(a) > Frontline(b); });
+        else
+            StableSort(team, [](const Entity* a, const Entity* b) { return Frontline(a) < Frontline(b); });
+    }
+}
+
+void BattleTargetSortSystem::OnAddEntity(Entity& entity) {
+    ReactiveSystem::OnAddEntity(entity);
+    auto* target = entity.GetComponent<BattleTargetComponent>();
+    target->SetFindFrontlineBattleTarget([this](TEAM_TYPE team) { return FindFrontlineBattleTarget(team); });
+    target->SetFindBattleTargets([this](TEAM_TYPE team) { return &FindBattleTargets(team); });
+    const auto* team = entity.GetComponent<TeamComponent>();
+    if (!team) {
+        engine::Log::Error("Add : Not exist team");
+        return;
+    }
+    _targetTeams[TeamIndex(team->Team)].push_back(&entity);
+}
+
+void BattleTargetSortSystem::OnRemoveEntity(Entity& entity) {
+    if (!entity.GetComponent<TeamComponent>()) engine::Log::Error("Remove : Not exist team");
+    // The queries point at this system; an actor that left it must not keep calling it.
+    if (auto* target = entity.GetComponent<BattleTargetComponent>()) {
+        target->SetFindFrontlineBattleTarget(nullptr);
+        target->SetFindBattleTargets(nullptr);
+    }
+    // Both lists: the team may have been changed while the actor was listed.
+    for (std::vector<Entity*>& team : _targetTeams) {
+        auto it = std::find(team.begin(), team.end(), &entity);
+        if (it != team.end()) team.erase(it);
+    }
+    ReactiveSystem::OnRemoveEntity(entity);
+}
+
+void BattleTargetSortSystem::Clear() {
+    ReactiveSystem::Clear();
+    for (std::vector<Entity*>& team : _targetTeams) team.clear();
+}
+
+Entity* BattleTargetSortSystem::FindFrontlineBattleTarget(TEAM_TYPE team) const {
+    const std::vector<Entity*>& list = _targetTeams[TeamIndex(team)];
+    return list.empty() ? nullptr : list.front();
+}
+
+const std::vector<Entity*>& BattleTargetSortSystem::FindBattleTargets(TEAM_TYPE team) const {
+    return _targetTeams[TeamIndex(team)];
+}

@@ -1,0 +1,26 @@
+// HitComponent: a running hit reaction (its shake tick and the kind of hit that tints it).
+#pragma once
+
+#include <cstdint>
+
+#include "world/battle/DamageType.h"
+#include "world/ecs/EntityComponent.h"
+
+/// Added by damage; the hit system plays it and removes it through a delayed action once the shake is over.
+class HitComponent : public EntityComponentOf<EntityComponentIds::Hit> {
+public:
+    /// The kind of the last hit; MAX (6) until a hit sets it.
+    DAMAGE_TYPE DamageType = DAMAGE_TYPE::MAX;
+    /// Tick of the reaction.
+    int32_t DeltaTick = 0;
+
+    void SetDamageType(DAMAGE_TYPE type) { DamageType = type; }
+    void OnAdd() override {
+        DamageType = DAMAGE_TYPE::MAX;
+        DeltaTick = 0;
+    }
+    void Reuse() override {
+        EntityComponentOf::Reuse();
+        OnAdd();
+    }
+};

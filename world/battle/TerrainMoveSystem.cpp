@@ -1,0 +1,87 @@
+// TerrainMoveSystem: the walk with its carried remainder and the front-line contact test.
+#include "world/battle/TerrainMoveSystem.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "world/actors/TeamComponent.h"
+#include "world/actors/TransformComponent.h"
+#include "world/battle/BattleTargetComponent.h"
+#include "world/battle/TerrainMoveComponent.h"
+#include "world/ecs/Entity.h"
+
+namespace {
+
+using Pause = TerrainMoveComponent::PAUSE_TYPE;
+
+int32_t Clamp32(int64_t v) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+/// The actor's and its front-line enemy's x and radius, when both can be read.
+struct FrontLine {
+    int64_t x = 0;
+    int64_t radius = 0;
+    int64_t enemyX = 0;
+    int64_t enemyRadius = 0;
+    DIRECTION_TYPE direction = DIRECTION_TYPE::RIGHT;
+};
+
+bool FindFrontLine(const Entity& entity, FrontLine& out) {
+    const auto* move = entity.GetComponent<TerrainMoveComponent>();
+    auto* target = entity.GetComponent<BattleTargetComponent>();
+    const auto* team = entity.GetComponent<TeamComponent>();
+    const auto* transform = entity.GetComponent<TransformComponent>();
+    if (!move || !target || !team || !transform) return false;
+    const Entity* enemy = target->FindFrontlineBattleTarget(team->EnemyTeam);
+    if (!enemy) return false;
+    const auto* enemyTarget = enemy->GetComponent<BattleTargetComponent>();
+    const auto* enemyTransform = enemy->GetComponent<TransformComponent>();
+    if (!enemyTarget || !enemyTarget->IsValid || !enemyTransform) return false;
+    out.x = transform->Position().x;
+    out.radius = target->RadiusSize;
+    out.enemyX = enemyTransform->Position().x;
+    out.enemyRadius = enemyTarget->RadiusSize;
+    out.direction = move->Direction;
+    return true;
+}
+
+} // namespace
+
+bool TerrainMoveSystem::CheckCollision(const Entity& entity) {
+    FrontLine f;
+    if (!FindFrontLine(entity, f)) return false;
+    if (f.direction == DIRECTION_TYPE::RIGHT) return f.x + f.radius + RightCollisionMargin > f.enemyX - f.enemyRadius;
+    return f.x - f.radius < f.enemyX + f.enemyRadius;
+}
+
+int32_t TerrainMoveSystem::CalculateFrontDistance(const Entity& entity) {
+    FrontLine f;
+    if (!FindFrontLine(entity, f)) return 0;
+    if (f.direction == DIRECTION_TYPE::RIGHT) return Clamp32(f.enemyX - f.enemyRadius - f.x - f.radius);
+    return Clamp32(f.x - f.radius - f.enemyX - f.enemyRadius);
+}
+
+void TerrainMoveSystem::Execute(const std::vector<Entity*>& entities) {
+    for (size_t i = 0; i < entities.size(); ++i) Move(*entities[i]);
+}
+
+void TerrainMoveSystem::Move(Entity& entity) {
+    auto* move = entity.GetComponent<TerrainMoveComponent>();
+    auto* transform = entity.GetComponent<TransformComponent>();
+    if (!move || !transform) return;
+    if (!move->IsMoveable()) {
+        if (!move->CheckPause(Pause::COLLISION_ENEMY) || CheckCollision(entity)) return;
+        move->Play(Pause::COLLISION_ENEMY);
+        if (!move->IsMoveable()) return;
+    }
+    if (move->SpeedRatio <= 0) return;
+    const int64_t speed = move->Direction == DIRECTION_TYPE::RIGHT ? move->SpeedRatio : -int64_t{move->SpeedRatio};
+    const int64_t step = int64_t{move->MoveDeltaRatio} + speed;
+    // The remainder keeps the sign of the step, the whole units truncate toward zero.
+    move->MoveDeltaRatio = static_cast<int32_t>(step % 10000);
+    const Vector2Int position = transform->Position();
+    transform->SetPosition(Clamp32(int64_t{position.x} + step / 10000), position.y);
+    if (CheckCollision(entity)) move->Pause(Pause::COLLISION_ENEMY);
+}

@@ -1,0 +1,67 @@
+// Components: per-kind lists keep attachment order; removal keeps the order of the rest.
+#include "world/ecs/Components.h"
+
+#include <algorithm>
+
+#include "world/ecs/Entity.h"
+#include "world/ecs/EntityComponent.h"
+#include "world/ecs/EntityGroup.h"
+
+namespace {
+template <class T>
+void EraseFirst(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it != list.end()) list.erase(it);
+}
+const std::vector<EntityComponent*> kNoComponents;
+} // namespace
+
+void Components::OnAddComponent(Entity& entity, EntityComponent& component) {
+    const EntityComponentIds id = component.GetComponentId();
+    if (!IsValidComponentId(id)) return;
+    const size_t index = static_cast<size_t>(id);
+    _components[index].push_back(&component);
+    component.OnAdd();
+    const auto& groups = _groups[index];
+    for (size_t i = 0; i < groups.size(); ++i) groups[i]->OnAddComponent(entity, component);
+}
+
+void Components::OnRemoveComponent(Entity& entity, EntityComponent& component) {
+    const EntityComponentIds id = component.GetComponentId();
+    if (!IsValidComponentId(id)) return;
+    const size_t index = static_cast<size_t>(id);
+    EraseFirst(_components[index], &component);
+    component.OnRemove();
+    const auto& groups = _groups[index];
+    for (size_t i = 0; i < groups.size(); ++i) groups[i]->OnRemoveComponent(entity, component);
+}
+
+void Components::AddGroup(EntityGroup& group) {
+    for (EntityComponentIds id : group.GetAllOfComponents())
+        if (IsValidComponentId(id)) _groups[static_cast<size_t>(id)].push_back(&group);
+}
+
+void Components::RemoveGroup(EntityGroup& group) {
+    for (EntityComponentIds id : group.GetAllOfComponents())
+        if (IsValidComponentId(id)) EraseFirst(_groups[static_cast<size_t>(id)], &group);
+}
+
+const std::vector<EntityComponent*>& Components::FindComponentList(EntityComponentIds id) const {
+    return IsValidComponentId(id) ? _components[static_cast<size_t>(id)] : kNoComponents;
+}
+
+bool Components::FindEntities(std::span<const EntityComponentIds> ids, std::vector<Entity*>& out) const {
+    out.clear();
+    const std::vector<EntityComponent*>* shortest = nullptr;
+    for (EntityComponentIds id : ids) {
+        if (!IsValidComponentId(id)) return false;
+        const auto& list = _components[static_cast<size_t>(id)];
+        if (!shortest || list.size() < shortest->size()) shortest = &list;
+    }
+    if (!shortest) return false;
+    for (EntityComponent* component : *shortest) {
+        Entity* entity = component->GetEntity();
+        if (entity && entity->HasComponents(ids)) out.push_back(entity);
+    }
+    return !out.empty();
+}

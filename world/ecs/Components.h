@@ -1,0 +1,39 @@
+// Components: one world's component index: the components of each kind, and the groups that watch each kind.
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "world/ecs/EntityComponentIds.h"
+
+class Entity;
+class EntityComponent;
+class EntityGroup;
+
+/// Owned by the world's EcsContexts; every entity of the world reports its adds and removes here.
+class Components {
+public:
+    Components() = default;
+    Components(const Components&) = delete;
+    Components& operator=(const Components&) = delete;
+
+    /// Lists the component, runs its OnAdd, then lets the groups watching its kind (in creation order) take
+    /// the entity in when it now carries their whole list.
+    void OnAddComponent(Entity& entity, EntityComponent& component);
+    /// Unlists the component, runs its OnRemove, then the groups watching its kind drop the entity; the
+    /// component is still in its slot throughout.
+    void OnRemoveComponent(Entity& entity, EntityComponent& component);
+    /// Registers a group with every kind of its list.
+    void AddGroup(EntityGroup& group);
+    void RemoveGroup(EntityGroup& group);
+    /// The attached components of one kind, in the order they were added.
+    const std::vector<EntityComponent*>& FindComponentList(EntityComponentIds id) const;
+    /// Fills `out` with the entities carrying every id, walking the shortest kind list (the earlier id on a
+    /// tie); false with `out` empty when there is none or the list is empty.
+    bool FindEntities(std::span<const EntityComponentIds> ids, std::vector<Entity*>& out) const;
+
+private:
+    std::array<std::vector<EntityComponent*>, EntityComponentCount> _components;
+    std::array<std::vector<EntityGroup*>, EntityComponentCount> _groups;
+};

@@ -1,0 +1,89 @@
+// DelayActionManager: a linear pending list scanned once per tick; an entry is taken out just before it runs.
+#include "world/ecs/DelayActionManager.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "world/ecs/Entity.h"
+#include "world/ecs/TickController.h"
+
+namespace {
+bool ActorGone(const EntityHandle& actor) { return !actor.IsEmpty() && !actor.Get(); }
+} // namespace
+
+void DelayActionManager::Initialize() {
+    _pending.clear();
+    _runList.clear();
+    _currentTick = 0;
+}
+
+DelayAction* DelayActionManager::FindPending(DelayActionKey key) {
+    for (DelayAction& entry : _pending)
+        if (entry._key == key) return &entry;
+    return nullptr;
+}
+
+const DelayAction* DelayActionManager::FindPending(DelayActionKey key) const {
+    for (const DelayAction& entry : _pending)
+        if (entry._key == key) return &entry;
+    return nullptr;
+}
+
+bool DelayActionManager::HasDelayAction(DelayActionKey key) const { return FindPending(key) != nullptr; }
+
+DelayActionKey DelayActionManager::AddDelayAction(DelayActionKey key, ActionDelegate action, int32_t delayTick,
+                                                  EntityHandle actor) {
+    if (DelayAction* pending = FindPending(key)) {
+        if (!ActorGone(pending->_actor)) return pending->_key;
+        // The entity the entry was for is gone; its key now belongs to whoever schedules it next.
+        RemoveDelayAction(key);
+    }
+    DelayAction& entry = _pending.emplace_back();
+    entry._key = key;
+    entry._action = std::move(action);
+    entry._startTime = _currentTick;
+    entry._delayTime = delayTick;
+    entry._actor = actor;
+    entry._serial = _nextSerial++;
+    return key;
+}
+
+DelayActionKey DelayActionManager::AddDelayAction(DelayActionKey key, ActionDelegate action, float delaySecond,
+                                                  EntityHandle actor) {
+    return AddDelayAction(key, std::move(action), TickController::SecondToTick(delaySecond), actor);
+}
+
+void DelayActionManager::RemoveDelayAction(DelayActionKey key) {
+    auto it = std::find_if(_pending.begin(), _pending.end(), [&](const DelayAction& e) { return e._key == key; });
+    if (it != _pending.end()) _pending.erase(it);
+}
+
+void DelayActionManager::Execute() {
+    ++_currentTick;
+    _runList.clear();
+    for (const DelayAction& entry : _pending)
+        if (entry.GetActionTime() <= _currentTick) _runList.push_back(entry._serial);
+    for (size_t i = 0; i < _runList.size(); ++i) {
+        const uint64_t serial = _runList[i];
+        auto it = std::find_if(_pending.begin(), _pending.end(), [&](const DelayAction& e) { return e._serial == serial; });
+        // Removed by an earlier callback of this run.
+        if (it == _pending.end()) continue;
+        ActionDelegate action = std::move(it->_action);
+        const bool gone = ActorGone(it->_actor);
+        _pending.erase(it);
+        if (gone || !action) continue;
+        try {
+            action();
+        } catch (const std::exception& e) {
+            engine::Log::Exception(e, "delayed action");
+        } catch (...) {
+            engine::Log::Exception("unknown exception", "delayed action");
+        }
+    }
+    _runList.clear();
+}
+
+void DelayActionManager::Clear() {
+    _pending.clear();
+    _runList.clear();
+}

@@ -1,0 +1,103 @@
+// DelayActionManager: callbacks run a given number of world ticks later, just before the tick they fall due.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/singleton/MonoSingleton.h"
+#include "world/ecs/EntityHandle.h"
+#include "world/ecs/InplaceFunction.h"
+
+/// The identity of a scheduled callback: the object it acts on and which of its actions it is. At most one
+/// entry is pending per key; scheduling a key again while it is pending changes nothing.
+struct DelayActionKey {
+    const void* Target = nullptr;
+    uintptr_t Action = 0;
+    bool operator==(const DelayActionKey&) const = default;
+
+    /// The key of member function `Method` on `target`.
+    template <auto Method, class T>
+    static DelayActionKey Of(const T* target) {
+        return {target, reinterpret_cast<uintptr_t>(&MethodTag<Method>::Tag)};
+    }
+    /// The key of action number `id` of `target` (the numbers are the caller's own, one per kind of action).
+    static DelayActionKey Of(const void* target, uint32_t id) { return {target, id}; }
+
+private:
+    template <auto Method>
+    struct MethodTag {
+        static constexpr char Tag = 0;
+    };
+};
+
+/// A scheduled callback; it must fit InplaceFunction's buffer, so scheduling never allocates.
+using ActionDelegate = InplaceFunction<void(), 48>;
+
+/// One pending entry.
+class DelayAction {
+public:
+    DelayActionKey GetKey() const { return _key; }
+    /// The tick at which the entry falls due: start time + delay time.
+    int32_t GetActionTime() const { return _startTime + _delayTime; }
+    /// The entity on whose behalf it was scheduled (the empty guid for none).
+    uint32_t GetActorGUID() const { return _actor.Guid(); }
+
+private:
+    friend class DelayActionManager;
+    DelayActionKey _key;
+    ActionDelegate _action;
+    int32_t _startTime = 0;
+    int32_t _delayTime = 0;
+    EntityHandle _actor;
+    uint64_t _serial = 0;
+};
+
+/// One for the run (MonoSingleton); the world driver initialises it for each world, runs it just before every
+/// world tick and clears it when the world goes. Counts in its own ticks: during world tick n it reads n + 1,
+/// so an entry made then with delay d >= 1 runs just before tick n + d (d <= 0: just before tick n + 1).
+/// An entry scheduled for an entity does not run once that entity has been destroyed (its pooled object may
+/// already serve another entity). Main thread only; a run allocates nothing once warm.
+class DelayActionManager : public MonoSingleton<DelayActionManager> {
+public:
+    /// Empty lists, tick 0.
+    void Initialize();
+    /// Schedules `action` under `key` after `delayTick` ticks; the key of the pending entry when one exists
+    /// (first scheduling wins), else `key`. An entry whose actor is gone no longer blocks its key.
+    DelayActionKey AddDelayAction(DelayActionKey key, ActionDelegate action, int32_t delayTick,
+                                  EntityHandle actor = {});
+    /// The same with the delay in seconds, turned into ticks as TickController::SecondToTick does.
+    DelayActionKey AddDelayAction(DelayActionKey key, ActionDelegate action, float delaySecond,
+                                  EntityHandle actor = {});
+    /// Schedules member function `Method` of `target` (the key is the pair).
+    template <auto Method, class T>
+    DelayActionKey AddDelayAction(T* target, int32_t delayTick, EntityHandle actor = {}) {
+        return AddDelayAction(DelayActionKey::Of<Method>(target), [target] { (target->*Method)(); }, delayTick,
+                              actor);
+    }
+    /// Drops the pending entry of `key`, if any.
+    void RemoveDelayAction(DelayActionKey key);
+    bool HasDelayAction(DelayActionKey key) const;
+    /// One run: the tick advances by one, then every entry due by it runs in the order the entries were made.
+    /// Entries made during the run are examined in the next run at the earliest. A callback that throws is
+    /// logged and the run goes on.
+    void Execute();
+    /// Drops every pending entry; the tick keeps its value.
+    void Clear();
+    int32_t GetCurrentTick() const { return _currentTick; }
+    size_t GetPendingCount() const { return _pending.size(); }
+
+protected:
+    bool WantsFrameCalls() const override { return false; }
+
+private:
+    DelayAction* FindPending(DelayActionKey key);
+    const DelayAction* FindPending(DelayActionKey key) const;
+
+    /// Pending entries in the order they were made; its capacity is the entry pool.
+    std::vector<DelayAction> _pending;
+    /// Serial numbers of the entries due in the current run.
+    std::vector<uint64_t> _runList;
+    int32_t _currentTick = 0;
+    uint64_t _nextSerial = 1;
+};

@@ -1,0 +1,49 @@
+// Entities: one world's entity store: guids, the guid index and the live entities in creation order.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "world/ecs/EntityComponentIds.h"
+#include "world/ecs/GuidMap.h"
+
+class EcsContexts;
+class Entity;
+
+/// Owned by the world's EcsContexts. Only the contexts (the entity factories) create and destroy entities.
+/// Guids count from 0 in every world, so the first entity of a world (the local player's character where
+/// there is one) has guid 0.
+class Entities {
+public:
+    explicit Entities(EcsContexts& contexts);
+    Entities(const Entities&) = delete;
+    Entities& operator=(const Entities&) = delete;
+
+    /// Empties the index and the list.
+    void Initialize();
+    /// The next guid, then the counter advances.
+    uint32_t GetNewGuid() { return _guidCounter++; }
+    Entity* CreateEntity() { return CreateEntity(GetNewGuid()); }
+    /// A new active entity from the pool; nullptr (error logged, the present entity untouched) when the guid
+    /// is already in use.
+    Entity* CreateEntity(uint32_t guid);
+    /// Removes its components 37 down to 0, forgets it and returns it to the pool; nothing for an unknown guid.
+    void DestroyEntity(uint32_t guid);
+    Entity* FindEntity(uint32_t guid) const { return _index.Find(guid); }
+    size_t GetEntityCount() const { return _entities.size(); }
+    const std::vector<Entity*>& GetAllEntities() const { return _entities; }
+    /// Fills `out` with the live entities, in list order, that carry the component (or all of `ids`); false
+    /// with `out` empty when none does or the id list is empty.
+    bool FindAllMatchingEntity(EntityComponentIds id, std::vector<Entity*>& out) const;
+    bool FindAllMatchingEntity(std::span<const EntityComponentIds> ids, std::vector<Entity*>& out) const;
+    /// Forgets every entity and restarts guids at 0. Entities still live are torn down first (their
+    /// systems hear of it), so nothing stays borrowed from the pool.
+    void Destroy();
+
+private:
+    EcsContexts& _contexts;
+    GuidMap _index;
+    std::vector<Entity*> _entities;
+    uint32_t _guidCounter = 0;
+};

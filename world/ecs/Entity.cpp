@@ -1,0 +1,90 @@
+// Entity: slot bookkeeping; the component index (Components) does the listening.
+#include "world/ecs/Entity.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "world/ecs/Components.h"
+#include "world/ecs/EcsContexts.h"
+
+uint32_t EntityComponent::GetEntityGuid() const { return _entity ? _entity->Guid() : Entity::EmptyGuid; }
+
+EntityHandle::EntityHandle(const Entity* entity) {
+    if (!entity) return;
+    _entity = const_cast<Entity*>(entity);
+    _guid = entity->Guid();
+    _generation = entity->Generation();
+}
+
+Entity* EntityHandle::Get() const {
+    if (!_entity || !_entity->GetActive() || _entity->Generation() != _generation || _entity->Guid() != _guid)
+        return nullptr;
+    return _entity;
+}
+
+Entity* Entity::SetEntity(uint32_t guid) {
+    _guid = guid;
+    _active = true;
+    ++_generation;
+    return this;
+}
+
+bool Entity::HasComponents(std::span<const EntityComponentIds> ids) const {
+    for (EntityComponentIds id : ids)
+        if (!Slot(id)) return false;
+    return true;
+}
+
+EntityComponent* Entity::TakeComponent(EntityComponentIds id, WorldPooled* (*take)(WorldPool&)) {
+    auto* component = static_cast<EntityComponent*>(take(_contexts->Pool()));
+    if (!AddComponent(component, id)) {
+        _contexts->Pool().Return(component);
+        return nullptr;
+    }
+    return component;
+}
+
+EntityComponent* Entity::AddComponent(EntityComponent* component, EntityComponentIds id) {
+    if (!component || !IsValidComponentId(id)) return nullptr;
+    if (component->GetComponentId() != id) {
+        // Each slot holds its own class only; the typed accessors rely on it.
+        engine::Log::Error("Entity " + std::to_string(_guid) + ": a component of slot " +
+                           std::to_string(static_cast<int32_t>(component->GetComponentId())) +
+                           " cannot go into slot " + std::to_string(static_cast<int32_t>(id)));
+        return nullptr;
+    }
+    EntityComponent*& slot = _components[static_cast<size_t>(id)];
+    if (slot) return slot == component ? component : nullptr;
+    slot = component;
+    component->SetEntity(this);
+    _contexts->GetComponents().OnAddComponent(*this, *component);
+    return component;
+}
+
+void Entity::RemoveComponent(EntityComponentIds id) {
+    if (!IsValidComponentId(id)) return;
+    const size_t index = static_cast<size_t>(id);
+    EntityComponent* component = _components[index];
+    const uint64_t bit = uint64_t{1} << index;
+    if (!component || (_removing & bit)) return;
+    _removing |= bit;
+    _contexts->GetComponents().OnRemoveComponent(*this, *component);
+    _removing &= ~bit;
+    // A listener may have replaced the slot's content meanwhile; only what was removed goes back.
+    if (_components[index] == component) _components[index] = nullptr;
+    _contexts->Pool().Return(component);
+}
+
+void Entity::RemoveAllComponent() {
+    for (size_t i = EntityComponentCount; i-- > 0;) RemoveComponent(static_cast<EntityComponentIds>(i));
+}
+
+void Entity::Reuse() {
+    WorldPooled::Reuse();
+    _components.fill(nullptr);
+    _name.clear();
+    _guid = EmptyGuid;
+    _removing = 0;
+    _groupBits = 0;
+    _active = false;
+}

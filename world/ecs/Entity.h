@@ -1,0 +1,119 @@
+// Entity: a world object's guid, name and its 38 component slots, with the one accessor family over them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "world/ecs/EntityComponent.h"
+#include "world/ecs/EntityComponentIds.h"
+#include "world/ecs/EntityHandle.h"
+#include "world/ecs/WorldPool.h"
+
+class EcsContexts;
+
+/// Pooled in its world's pool and created only through `Entities` (by the world's contexts). Owns the
+/// components in its slots: they go back to the pool when removed. The world's component index hears of
+/// every add and remove, and through it the groups and systems. Main thread only.
+///
+/// Accessors take the component class: `entity.GetComponent<HpComponent>()`, `AddComponent<HpComponent>()`,
+/// `RemoveComponent<HpComponent>()`, `HasComponent<HpComponent>()` use the class's own slot id; the forms
+/// with an explicit id exist for generic code.
+class Entity final : public WorldPooled {
+public:
+    static constexpr uint32_t EmptyGuid = 0xFFFFFFFFu;
+
+    /// Stores the guid, marks it active and starts a new generation (handles to an earlier use go empty).
+    Entity* SetEntity(uint32_t guid);
+    uint32_t Guid() const { return _guid; }
+    /// Changes with every use of the pooled object.
+    uint32_t Generation() const { return _generation; }
+    const std::string& Name() const { return _name; }
+    void SetName(std::string_view name) { _name.assign(name); }
+    void SetActive(bool active) { _active = active; }
+    bool GetActive() const { return _active; }
+    /// The world it lives in.
+    EcsContexts& GetContexts() const { return *_contexts; }
+    EntityHandle Handle() const { return EntityHandle(this); }
+    /// The world's pool, which made this entity; components and states of the entity come from it.
+    WorldPool& Pool() const { return *GetPool(); }
+
+    bool HasComponent(EntityComponentIds id) const { return Slot(id) != nullptr; }
+    /// Every listed slot is filled; true for an empty list.
+    bool HasComponents(std::span<const EntityComponentIds> ids) const;
+    /// The slot is filled and holds a T.
+    template <class T>
+    bool HasComponent(EntityComponentIds id) const {
+        return GetComponent<T>(id) != nullptr;
+    }
+    template <class T>
+    bool HasComponent() const {
+        return Slot(T::ComponentId) != nullptr;
+    }
+
+    /// The component in the slot, or nullptr.
+    EntityComponent* GetComponent(EntityComponentIds id) const { return Slot(id); }
+    /// The component in the slot when it is a T, else nullptr.
+    template <class T>
+    T* GetComponent(EntityComponentIds id) const {
+        EntityComponent* c = Slot(id);
+        return c && c->GetComponentId() == T::ComponentId ? static_cast<T*>(c) : nullptr;
+    }
+    template <class T>
+    T* GetComponent() const {
+        return static_cast<T*>(Slot(T::ComponentId));
+    }
+
+    /// The present component when the slot is filled (nullptr when it holds another class; nothing is
+    /// heard); otherwise a T from the pool, added.
+    template <class T>
+    T* AddComponent(EntityComponentIds id);
+    template <class T>
+    T* AddComponent() {
+        return AddComponent<T>(T::ComponentId);
+    }
+    /// Puts `component` into slot `id`, points it at this entity and tells the component index; nullptr
+    /// (nothing changed, the caller keeps the component) when the slot is filled or is not the component's.
+    EntityComponent* AddComponent(EntityComponent* component, EntityComponentIds id);
+
+    /// Tells the component index while the component is still in its slot, then returns it to the pool and
+    /// empties the slot. Nothing for an empty slot.
+    void RemoveComponent(EntityComponentIds id);
+    template <class T>
+    void RemoveComponent() {
+        RemoveComponent(T::ComponentId);
+    }
+    /// Removes slots 37 down to 0, so a system hears of a removal while the lower slots are still filled.
+    void RemoveAllComponent();
+
+    void Reuse() override;
+
+private:
+    friend class Entities;
+    friend class EntityGroup;
+    EntityComponent* Slot(EntityComponentIds id) const {
+        return IsValidComponentId(id) ? _components[static_cast<size_t>(id)] : nullptr;
+    }
+    EntityComponent* TakeComponent(EntityComponentIds id, WorldPooled* (*take)(WorldPool&));
+
+    std::array<EntityComponent*, EntityComponentCount> _components{};
+    EcsContexts* _contexts = nullptr;
+    std::string _name;
+    uint32_t _guid = EmptyGuid;
+    uint32_t _generation = 0;
+    /// Slots whose removal is under way (a remove heard during it is ignored, so nothing is returned twice).
+    uint64_t _removing = 0;
+    /// Membership bits of the first 64 groups of the world (faster than searching their member lists).
+    uint64_t _groupBits = 0;
+    bool _active = false;
+};
+
+template <class T>
+T* Entity::AddComponent(EntityComponentIds id) {
+    static_assert(std::is_base_of_v<EntityComponent, T>);
+    if (!IsValidComponentId(id)) return nullptr;
+    if (Slot(id)) return GetComponent<T>(id);
+    return static_cast<T*>(TakeComponent(id, [](WorldPool& pool) -> WorldPooled* { return pool.Take<T>(); }));
+}

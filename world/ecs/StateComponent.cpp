@@ -1,0 +1,60 @@
+// StateComponent: the request ranking; the switch itself is the state machine system's.
+#include "world/ecs/StateComponent.h"
+
+
+bool StateComponent::ChangeState(int32_t state, bool interrupt) {
+    if (state < 0 || state >= StateCount()) return false;
+    if (state == CurrentState && state == NextState) return false;
+    EntityState* requested = States[static_cast<size_t>(state)];
+    if (!requested) return false;
+    if (CurrentState != NoneState && !interrupt) {
+        const EntityState* current = FindState(CurrentState);
+        const EntityState* pending = FindState(NextState);
+        const int32_t order = requested->GetOrder();
+        if ((current && order > current->GetOrder()) || (pending && order > pending->GetOrder())) return false;
+    }
+    NextState = state;
+    return true;
+}
+
+EntityState* StateComponent::FindState(int32_t index) const {
+    return index >= 0 && index < StateCount() ? States[static_cast<size_t>(index)] : nullptr;
+}
+
+void StateComponent::SetStateCount(int32_t count) {
+    if (count < 0) count = 0;
+    if (count < StateCount()) {
+        Entity* owner = GetEntity();
+        for (size_t i = static_cast<size_t>(count); i < States.size(); ++i)
+            if (States[i] && owner) owner->Pool().Return(States[i]);
+    }
+    States.resize(static_cast<size_t>(count), nullptr);
+}
+
+void StateComponent::PutState(int32_t index, EntityState* state) {
+    EntityState*& slot = States[static_cast<size_t>(index)];
+    if (slot && slot != state) GetEntity()->Pool().Return(slot);
+    slot = state;
+}
+
+void StateComponent::ReturnStates() {
+    Entity* owner = GetEntity();
+    for (EntityState*& state : States) {
+        if (state && owner) owner->Pool().Return(state);
+        state = nullptr;
+    }
+    States.clear();
+}
+
+void StateComponent::OnAdd() {
+    PrevState = NoneState;
+    CurrentState = NoneState;
+    NextState = NoneState;
+}
+
+void StateComponent::OnRemove() { ReturnStates(); }
+
+void StateComponent::Reuse() {
+    EntityComponentOf::Reuse();
+    States.clear();
+}

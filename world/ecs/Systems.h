@@ -1,0 +1,93 @@
+// Systems: one world's registry of its systems, one per slot, and the tick that runs them in slot order.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "world/ecs/EntitySystemIds.h"
+#include "world/ecs/IEntitySystem.h"
+
+class EcsContexts;
+
+/// Owned by the world's EcsContexts; owns its systems. A system may be created during a tick (the stage
+/// clear and fail systems): a higher slot then runs in the same tick. A system destroyed during a tick is
+/// kept alive until the tick is over, so nothing runs on freed memory.
+class Systems {
+public:
+    explicit Systems(EcsContexts& contexts) : _contexts(contexts) {}
+    Systems(const Systems&) = delete;
+    Systems& operator=(const Systems&) = delete;
+    ~Systems();
+
+    /// The present system that is a T (or derives from one), else a new T, initialised and put into its slot
+    /// (whatever stood there is cleared and dropped).
+    template <class T>
+    T& CreateSystem();
+    /// The first present system, in ascending slot order, that is a T (so a town camera answers a stage
+    /// camera query), or nullptr.
+    template <class T>
+    T* GetSystem() const;
+    /// The system in that slot when it is a T, else nullptr.
+    template <class T>
+    T* GetSystem(EntitySystemIds id) const;
+    template <class T>
+    bool HasSystem() const {
+        return GetSystem<T>() != nullptr;
+    }
+    /// The system in the slot, whatever its class.
+    IEntitySystem* GetSystem(EntitySystemIds id) const;
+    /// Clears the slot's system and drops it; nothing for an empty slot.
+    void DestroySystem(EntitySystemIds id);
+    template <class T>
+    void DestroySystem() {
+        if (T* system = GetSystem<T>()) DestroySystem(system->GetSystemId());
+    }
+    /// One tick: Execute of every present system from slot 0 to 41, reading the slots afresh at each step.
+    /// A system that throws is logged and the tick goes on with the next slot.
+    void Update();
+    /// Destroys every slot in ascending order.
+    void Destroy();
+    /// The slots (null = empty).
+    const std::array<std::unique_ptr<IEntitySystem>, EntitySystemCount>& GetAllSystems() const { return _slots; }
+
+private:
+    void Store(std::unique_ptr<IEntitySystem> system);
+    void Retire(std::unique_ptr<IEntitySystem> system);
+
+    EcsContexts& _contexts;
+    std::array<std::unique_ptr<IEntitySystem>, EntitySystemCount> _slots;
+    /// Systems destroyed while a tick runs; dropped when it ends.
+    std::vector<std::unique_ptr<IEntitySystem>> _retired;
+    bool _updating = false;
+};
+
+template <class T>
+T& Systems::CreateSystem() {
+    static_assert(std::is_base_of_v<IEntitySystem, T>);
+    if (T* present = GetSystem<T>()) return *present;
+    auto system = std::make_unique<T>();
+    T& created = *system;
+    try {
+        created.Initialize(_contexts);
+    } catch (...) {
+        // A half-initialised system must not stay bound to its group.
+        Retire(std::move(system));
+        throw;
+    }
+    Store(std::move(system));
+    return created;
+}
+
+template <class T>
+T* Systems::GetSystem() const {
+    for (const auto& slot : _slots)
+        if (auto* system = dynamic_cast<T*>(slot.get())) return system;
+    return nullptr;
+}
+
+template <class T>
+T* Systems::GetSystem(EntitySystemIds id) const {
+    return dynamic_cast<T*>(GetSystem(id));
+}

@@ -1,0 +1,81 @@
+// Box2DComponent: an entity's physics body and its circle shapes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/PhysicsTypes.h"
+#include "world/actors/ActorTypes.h"
+#include "world/ecs/EntityComponent.h"
+#include "world/math/Vector2Int.h"
+#include "world/physics/ColliderTag.h"
+
+class Box2dCollisionSystem;
+
+/// Pooled. The body is made by the world's collision system once the entity holds both this component and a
+/// transform (so add this one after the transform), and removed by it when either goes; the body and its shapes
+/// belong to the system's physics world. Every shape is a sensor circle in world units taken one to one.
+class Box2DComponent : public EntityComponentOf<EntityComponentIds::Box2D> {
+public:
+    /// The mask of a shape given no target list: every category.
+    static constexpr uint32_t AllCategories = 0x7FFFFFFFu;
+
+    /// The entity's body (null before the system made it or after it removed it).
+    engine::BodyId PhysicsBody;
+    /// Positions of the previous and of the last sync with the transform.
+    Vector2Int PrevPosition;
+    Vector2Int Position;
+    DIRECTION_TYPE Direction = DIRECTION_TYPE::RIGHT;
+    /// Rotation of the body in whole degrees (negated when facing left).
+    float Angle = 0;
+
+    /// A circle of `radius` centred at the offset, in the category of `category`, colliding with the categories
+    /// of `colliderTargets` (their OR); the new shape, or a null one when the radius is not positive or there is
+    /// no body yet.
+    engine::ShapeId AddCircleCollider(ENTITY_TYPE category, COLLIDER_TYPE type, float radius, float offsetX,
+                                      float offsetY, std::span<const ENTITY_TYPE> colliderTargets,
+                                      bool isDetectCollision);
+    /// The same colliding with every category.
+    engine::ShapeId AddCircleCollider(ENTITY_TYPE category, COLLIDER_TYPE type, float radius, float offsetX,
+                                      float offsetY, bool isDetectCollision);
+    /// Destroys the shape when it belongs to this body; otherwise nothing.
+    void RemoveCollider(engine::ShapeId shape);
+    /// Switches the body's part in overlaps: disabling ends its overlaps at once, enabling wakes it and makes every
+    /// overlap that holds at the next step a new begin. Nothing without a body.
+    void SetEnable(bool enable) override;
+    /// Previous and current position become `position`; the body is placed there.
+    void InitPosition(Vector2Int position);
+    /// Copy the transform's position every tick (true by default), and its facing and angle too.
+    void SetSyncTransform(bool sync) { _isSyncTransform = sync; }
+    bool IsSyncTransform() const { return _isSyncTransform; }
+    void SetSyncAngle(bool sync) { _isSyncAngle = sync; }
+    bool IsSyncAngle() const { return _isSyncAngle; }
+    /// Let an unmoved body sleep (true by default; every factory turns it off).
+    void SetAutoSleeping(bool autoSleeping) { _isAutoSleeping = autoSleeping; }
+    bool IsAutoSleeping() const { return _isAutoSleeping; }
+    /// The shapes attached now, in the order they were added.
+    const std::vector<std::pair<engine::ShapeId, ColliderTag*>>& Shapes() const { return _shapes; }
+
+    /// 2 to the power of the entity type's value.
+    static uint32_t EntityCategoryToColliderCategory(ENTITY_TYPE type);
+    /// The OR of the categories of `types`.
+    static uint32_t GetTargetCategory(std::span<const ENTITY_TYPE> types);
+
+    /// Positions (0, 0), angle 0, both syncs and auto-sleep on.
+    void OnAdd() override;
+    void Reuse() override;
+
+private:
+    friend class Box2dCollisionSystem;
+    engine::ShapeId AddCircle(ENTITY_TYPE category, COLLIDER_TYPE type, float radius, float offsetX, float offsetY,
+                              uint32_t mask, bool isDetectCollision);
+
+    /// The system whose world holds the body (the collision handler of every shape); set with the body.
+    Box2dCollisionSystem* _collisionDelegate = nullptr;
+    std::vector<std::pair<engine::ShapeId, ColliderTag*>> _shapes;
+    bool _isSyncTransform = true;
+    bool _isSyncAngle = true;
+    bool _isAutoSleeping = true;
+};

@@ -1,0 +1,172 @@
+// Box2dCollisionSystem: body life, the per-tick sync and step, and the begin and end rules.
+#include "world/physics/Box2dCollisionSystem.h"
+
+#include "engine/physics/PhysicsWorld.h"
+#include "world/actors/TransformComponent.h"
+#include "world/ecs/Entity.h"
+#include "world/ecs/GameEventManager.h"
+#include "world/events/CollisionEvents.h"
+#include "world/math/CustomMath.h"
+#include "world/physics/Box2DComponent.h"
+
+namespace {
+constexpr float kDegreeToRadian = 0.017453292f;
+
+engine::Vector2 ToVector(Vector2Int p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+} // namespace
+
+Box2dCollisionSystem::Box2dCollisionSystem() = default;
+Box2dCollisionSystem::~Box2dCollisionSystem() = default;
+
+void Box2dCollisionSystem::Initialize(EcsContexts& contexts) {
+    // The world comes first: the reactive set-up hands over the entities that already have bodies to make.
+    _physicsWorld = std::make_unique<engine::PhysicsWorld>();
+    _physicsWorld->SetEndListener(this);
+    ReactiveSystem::Initialize(contexts);
+}
+
+void Box2dCollisionSystem::OnAddEntity(Entity& entity) {
+    ReactiveSystem::OnAddEntity(entity);
+    auto* component = entity.GetComponent<Box2DComponent>();
+    auto* transform = entity.GetComponent<TransformComponent>();
+    if (!component || !transform || !_physicsWorld) return;
+    engine::BodyDef def;
+    def.userData = entity.Guid();
+    def.position = ToVector(transform->Position());
+    component->PhysicsBody = _physicsWorld->CreateBody(def);
+    component->_collisionDelegate = this;
+    component->InitPosition(transform->Position());
+}
+
+void Box2dCollisionSystem::OnRemoveEntity(Entity& entity) {
+    if (auto* component = entity.GetComponent<Box2DComponent>()) RemoveBody(*component);
+    ReactiveSystem::OnRemoveEntity(entity);
+}
+
+void Box2dCollisionSystem::RemoveBody(Box2DComponent& component) {
+    if (_physicsWorld && _physicsWorld->IsValid(component.PhysicsBody))
+        _physicsWorld->RemoveBody(component.PhysicsBody);
+    for (auto& [shape, tag] : component._shapes) ReleaseTag(tag);
+    component._shapes.clear();
+    component.PhysicsBody = {};
+    component._collisionDelegate = nullptr;
+}
+
+void Box2dCollisionSystem::Execute(const std::vector<Entity*>& entities) {
+    if (!_physicsWorld) return;
+    for (size_t i = 0; i < entities.size(); ++i) Sync(*entities[i]);
+    _physicsWorld->Step();
+    ReleaseRetiredTags();
+}
+
+void Box2dCollisionSystem::Sync(Entity& entity) {
+    auto* component = entity.GetComponent<Box2DComponent>();
+    auto* transform = entity.GetComponent<TransformComponent>();
+    if (!component || !transform || !_physicsWorld->IsValid(component->PhysicsBody)) return;
+    Box2DComponent& body = *component;
+    if (body._isSyncTransform) {
+        body.PrevPosition = body.Position;
+        body.Position = transform->Position();
+        if (body._isSyncAngle) {
+            body.Direction = transform->Direction();
+            const float angle = body.Direction == DIRECTION_TYPE::RIGHT ? transform->Angle() : -transform->Angle();
+            body.Angle = static_cast<float>(
+                CustomMath::RoundToInt(CustomMath::RoundDetailToSecondDecimalPoint(angle)));
+        }
+    }
+    const engine::BodyId id = body.PhysicsBody;
+    const engine::Vector2 placed = _physicsWorld->Position(id);
+    const engine::Vector2 target = ToVector(body.Position);
+    if (!(placed == target)) {
+        const float radians = CustomMath::RoundDetailToFourthDecimalPoint(body.Angle * kDegreeToRadian);
+        _physicsWorld->SetTransform(id, target, radians);
+        if (!_physicsWorld->IsAwake(id)) _physicsWorld->SetAwake(id, true);
+    } else if (body._isAutoSleeping) {
+        if (_physicsWorld->IsAwake(id)) _physicsWorld->SetAwake(id, false);
+    } else if (!_physicsWorld->IsAwake(id)) {
+        _physicsWorld->SetAwake(id, true);
+    }
+}
+
+void Box2dCollisionSystem::Clear() {
+    if (_physicsWorld) {
+        // Cleared without reports: nothing observes the end of a world.
+        _physicsWorld->Clear();
+        for (Entity* entity : GetEntities())
+            if (auto* component = entity->GetComponent<Box2DComponent>()) {
+                component->_shapes.clear();
+                component->PhysicsBody = {};
+                component->_collisionDelegate = nullptr;
+            }
+    }
+    _physicsWorld.reset();
+    ReactiveSystem::Clear();
+    _retiredTags.clear();
+    _freeTags.clear();
+    _tags.clear();
+}
+
+void Box2dCollisionSystem::OnBeginOverlap(engine::PhysicsWorld&, engine::ShapeId own, engine::ShapeId other) {
+    OnCollisionEvent(own, other);
+}
+
+void Box2dCollisionSystem::OnEndOverlap(engine::PhysicsWorld&, engine::ShapeId first, engine::ShapeId second) {
+    OnEndCollisionEvent(first, second);
+}
+
+bool Box2dCollisionSystem::OnCollisionEvent(engine::ShapeId own, engine::ShapeId other) {
+    if (!_physicsWorld) return true;
+    auto* a = static_cast<ColliderTag*>(_physicsWorld->UserData(own));
+    auto* b = static_cast<ColliderTag*>(_physicsWorld->UserData(other));
+    if (!a || !b) return true;
+    if (a->EntityGuid == b->EntityGuid) return true;
+    if (b->Type == COLLIDER_TYPE::DETECT) return true;
+    if ((_physicsWorld->Category(other) & ~_physicsWorld->Mask(own)) != 0) return true;
+    GameEventManager& bus = GameEventManager::Instance();
+    if (a->Type == COLLIDER_TYPE::HIT)
+        bus.GetGameEvent<CollisionEvent>().SetEventCollider(a).SetTargetCollider(b).Notify();
+    else if (a->Type == COLLIDER_TYPE::DETECT)
+        bus.GetGameEvent<DetectCollisionEvent>().SetEventCollider(a).SetTargetCollider(b).Notify();
+    return true;
+}
+
+void Box2dCollisionSystem::OnEndCollisionEvent(engine::ShapeId first, engine::ShapeId second) {
+    if (!_physicsWorld) return;
+    auto* a = static_cast<ColliderTag*>(_physicsWorld->UserData(first));
+    auto* b = static_cast<ColliderTag*>(_physicsWorld->UserData(second));
+    if (!a || !b) return;
+    if (a->EntityGuid == b->EntityGuid) return;
+    if (!a->IsDetectCollision && b->Type == COLLIDER_TYPE::DETECT) return;
+    if ((_physicsWorld->Category(second) & ~_physicsWorld->Mask(first)) != 0) return;
+    if (a->Type != COLLIDER_TYPE::HIT) return;
+    GameEventManager::Instance().GetGameEvent<EndCollisionEvent>().SetEventCollider(a).SetTargetCollider(b).Notify();
+}
+
+ColliderTag* Box2dCollisionSystem::TakeTag(uint32_t entityGuid, COLLIDER_TYPE type, bool isDetectCollision) {
+    ColliderTag* tag;
+    if (_freeTags.empty()) {
+        _tags.push_back(std::make_unique<ColliderTag>());
+        tag = _tags.back().get();
+    } else {
+        tag = _freeTags.back();
+        _freeTags.pop_back();
+    }
+    *tag = ColliderTag(entityGuid, type, isDetectCollision);
+    return tag;
+}
+
+void Box2dCollisionSystem::ReleaseTag(ColliderTag* tag) {
+    if (!tag) return;
+    // A removal asked during a report is applied by the engine after that report, and its end reports still
+    // name this tag.
+    if (_physicsWorld && _physicsWorld->IsReporting())
+        _retiredTags.push_back(tag);
+    else
+        _freeTags.push_back(tag);
+}
+
+void Box2dCollisionSystem::ReleaseRetiredTags() {
+    if (_physicsWorld && _physicsWorld->IsReporting()) return;
+    _freeTags.insert(_freeTags.end(), _retiredTags.begin(), _retiredTags.end());
+    _retiredTags.clear();
+}

@@ -1,0 +1,44 @@
+// StatComponent: sheet snapshots and the counters.
+#include "world/stats/StatComponent.h"
+
+#include <stdexcept>
+
+void StatComponent::InitializeActorStats() {
+    if (!Stats) Stats = std::make_unique<ActorStats>();
+}
+
+void StatComponent::ApplyStats(const ActorStats& stats) {
+    InitializeActorStats();
+    Stats->MainStatType = stats.MainStatType;
+    for (size_t i = 0; i < ActorStats::StatCount; ++i) {
+        const auto type = static_cast<STAT_TYPE>(i);
+        Stats->SetStat(type, stats.FindStat(type));
+    }
+}
+
+void StatComponent::ApplyStats(const ActorStatusTable_ActorStatusData& row, int32_t level) {
+    InitializeActorStats();
+    Stats->ApplyTableData(row, level);
+}
+
+SubStat& StatComponent::GetSubStat(SUB_STAT_TYPE type) {
+    const auto i = static_cast<size_t>(type);
+    if (i >= SubStats.size()) throw std::out_of_range("StatComponent: sub-stat type out of range");
+    return SubStats[i];
+}
+
+Immune& StatComponent::GetImmune(IMMUNE_TYPE type) {
+    const auto i = static_cast<size_t>(type);
+    if (i >= Immunes.size()) throw std::out_of_range("StatComponent: immunity type out of range");
+    return Immunes[i];
+}
+
+void StatComponent::OnAdd() {
+    MainStatType = STAT_TYPE::NONE;
+    for (SubStat& sub : SubStats) sub.Clear();
+    for (Immune& immune : Immunes) immune.Clear();
+}
+
+void StatComponent::OnRemove() {
+    if (Stats) Stats->Clear();
+}

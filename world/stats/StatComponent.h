@@ -1,0 +1,39 @@
+// StatComponent: a battle entity's stat sheet, its sub-stats and its immunity counters.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "data/enums/StatType.h"
+#include "world/ecs/EntityComponent.h"
+#include "world/stats/ActorStats.h"
+#include "world/stats/SubStat.h"
+
+struct ActorStatusTable_ActorStatusData;
+
+/// Players and monsters carry it. The factories call InitializeActorStats, set the main stat and apply a
+/// sheet right after attaching it; the sheet is a snapshot, later changes of its source do not reach it.
+class StatComponent : public EntityComponentOf<EntityComponentIds::Stat> {
+public:
+    /// Made on demand and kept while the component is reused.
+    std::unique_ptr<ActorStats> Stats;
+    STAT_TYPE MainStatType = STAT_TYPE::NONE;
+    std::array<SubStat, static_cast<size_t>(SUB_STAT_TYPE::MAX)> SubStats;
+    std::array<Immune, static_cast<size_t>(IMMUNE_TYPE::MAX)> Immunes;
+
+    /// Makes `Stats` when there is none.
+    void InitializeActorStats();
+    void SetMainStatType(STAT_TYPE type) { MainStatType = type; }
+    /// Copies the main stat and every stat (base value and modifiers, tagged with the source stat).
+    void ApplyStats(const ActorStats& stats);
+    /// The base values of a status row at `level`.
+    void ApplyStats(const ActorStatusTable_ActorStatusData& row, int32_t level);
+    /// The sub-stat or immunity of a kind; an out-of-range kind throws std::out_of_range.
+    SubStat& GetSubStat(SUB_STAT_TYPE type);
+    Immune& GetImmune(IMMUNE_TYPE type);
+
+    /// Main stat NONE; sub-stats and immunities 0.
+    void OnAdd() override;
+    /// The sheet's modifiers go back to the pool; base values stay for the next user to overwrite.
+    void OnRemove() override;
+};

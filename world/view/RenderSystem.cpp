@@ -1,0 +1,80 @@
+// RenderSystem: the two placement passes.
+#include "world/view/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/loop/Clock.h"
+#include "engine/scene/Transform.h"
+#include "world/actors/TransformComponent.h"
+#include "world/ecs/Entity.h"
+#include "world/ecs/GameManager.h"
+#include "world/ecs/TickController.h"
+#include "world/view/RenderComponent.h"
+#include "world/view/UnitConversion.h"
+
+namespace {
+/// The render clock in whole microseconds, so spans between two readings count exactly as a time span does.
+int64_t NowMicros() { return std::llround(GameManager::Instance().RenderClock().NowSeconds() * 1e6); }
+} // namespace
+
+void RenderSystem::Initialize(EcsContexts& contexts) {
+    ReactiveSystem::Initialize(contexts);
+    _prevTime = NowMicros();
+    _isInterpolate = false;
+}
+
+void RenderSystem::Execute(const std::vector<Entity*>& entities) {
+    const int64_t now = NowMicros();
+    // The span's whole milliseconds, truncated toward zero (and kept in range after a very long stall).
+    const int32_t elapsed = static_cast<int32_t>(
+        std::clamp<int64_t>((now - _prevTime) / 1000, 0, std::numeric_limits<int32_t>::max()));
+    const TickController* ticks = GameManager::Instance().GetTickController();
+    _frameRate = ticks ? ticks->FrameRate() : 1.0f / static_cast<float>(TickController::BaseFPS);
+    for (size_t i = 0; i < entities.size(); ++i) Render(*entities[i], elapsed);
+    _prevTime = now;
+}
+
+void RenderSystem::Render(Entity& entity, int32_t elapsedMilliseconds) {
+    auto* render = entity.GetComponent<RenderComponent>();
+    auto* transform = entity.GetComponent<TransformComponent>();
+    if (!render || !transform) return;
+    if (_isInterpolate && !transform->IsInterpolate()) return;
+    if (transform->Static() && transform->IsInitialize()) return;
+    if (!_isInterpolate && !transform->IsTranslate()) return;
+
+    if (_isInterpolate) {
+        const engine::Vector3 cur = Extensions::ToUnit(transform->Position());
+        const engine::Vector3 prev = Extensions::ToUnit(transform->PrevPosition());
+        const int64_t accumulated = int64_t{render->DeltaTime} + elapsedMilliseconds;
+        render->DeltaTime = static_cast<int32_t>(std::min<int64_t>(accumulated, std::numeric_limits<int32_t>::max()));
+        const float f = static_cast<float>(render->DeltaTime) * 0.001f / _frameRate;
+        const engine::Vector3 p = f > 1 ? cur : prev + (cur - prev) * f;
+        render->SetPosition(p + transform->RenderOffset());
+        render->SetPivotPosition(p);
+    } else {
+        const engine::Vector3 p =
+            Extensions::ToUnit(transform->IsInterpolate() ? transform->PrevPosition() : transform->Position());
+        render->SetPosition(p + transform->RenderOffset());
+        render->SetPivotPosition(p);
+        render->SetDeltaTime(0);
+    }
+    transform->SetIsTranslate(false);
+    if (transform->IsRotate()) {
+        transform->SetIsRotate(false);
+        render->SetAngle(transform->Direction(), transform->Angle());
+    }
+    if (transform->IsScale()) {
+        if (engine::Transform* scene = render->ThisTransform.Get())
+            scene->SetLocalScale({transform->Scale().x, transform->Scale().y, 0});
+        transform->SetIsScale(false);
+    }
+    if (!transform->IsInitialize()) {
+        transform->SetIsInitialize(true);
+        // The first placement shows the object where it stands, without the render offset.
+        const engine::Vector3 pivot = render->PivotPosition;
+        render->SetPosition(transform->Position());
+        render->SetPivotPosition(pivot);
+    }
+}

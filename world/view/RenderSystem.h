@@ -1,0 +1,31 @@
+// RenderSystem: places the entities' scene objects from their transforms, in the tick and between ticks (slot Render).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "world/ecs/ReactiveSystem.h"
+
+/// Runs in every world tick over moved transforms, and, with the interpolation flag set by the world's render
+/// pass, on frames without a tick over interpolating transforms (drawn one tick behind, carried toward their
+/// current position within one tick duration). Its time is the driver's render clock.
+class RenderSystem : public ReactiveSystem {
+public:
+    static constexpr EntitySystemIds SystemId = EntitySystemIds::Render;
+    EntitySystemIds GetSystemId() const override { return SystemId; }
+    /// The base set-up, then the clock starts now; not interpolating.
+    void Initialize(EcsContexts& contexts) override;
+    /// True only while the world's interpolated pass runs.
+    void SetInterpolate(bool interpolate) { _isInterpolate = interpolate; }
+    bool IsInterpolate() const { return _isInterpolate; }
+    /// Places each entity with the real milliseconds since the previous execution (of either pass).
+    void Execute(const std::vector<Entity*>& entities) override;
+    /// The placement of one entity given the elapsed real time in whole milliseconds.
+    void Render(Entity& entity, int32_t elapsedMilliseconds);
+
+private:
+    /// Render clock reading of the last execution, in microseconds.
+    int64_t _prevTime = 0;
+    float _frameRate = 1.0f / 30.0f;
+    bool _isInterpolate = false;
+};

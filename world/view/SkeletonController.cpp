@@ -1,0 +1,237 @@
+// SkeletonController: tick-counted playback on the engine's animation state, tints and lookups.
+#include "world/view/SkeletonController.h"
+
+#include <cctype>
+
+#include "engine/anim/AnimationState.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/scene/Transform.h"
+#include "world/actors/TransformComponent.h"
+#include "world/ecs/Entity.h"
+#include "world/ecs/GameManager.h"
+#include "world/ecs/TickController.h"
+#include "world/math/CustomMath.h"
+#include "world/view/RenderComponent.h"
+#include "world/view/UnitConversion.h"
+
+namespace {
+
+/// The running world's tick rate (30 unless a world changed it).
+int32_t CurrentFps() {
+    if (!GameManager::IsNull())
+        if (const TickController* ticks = GameManager::Instance().GetTickController()) return ticks->FPS();
+    return TickController::BaseFPS;
+}
+
+std::string ToLower(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+} // namespace
+
+SkeletonController::SkeletonController() = default;
+SkeletonController::~SkeletonController() = default;
+
+void SkeletonController::NewAnimationState() {
+    if (const engine::SkeletonDataPtr& data = GetSkeletonData())
+        _spineAnimation = std::make_unique<engine::AnimationState>(data);
+    else
+        _spineAnimation.reset();
+}
+
+void SkeletonController::Initialize() {
+    // The skeleton is rebuilt, so bones and slots found in the old one must not be handed out again.
+    _bones.clear();
+    _slots.clear();
+    engine::SkeletonRenderer::Initialize(true);
+    _isPlayAnimation = false;
+    _isRender = true;
+    NewAnimationState();
+    _animationFrame = 0;
+    _currentAnimationTime = 0;
+    _alpha = 1;
+    _animationSpeed = 1;
+}
+
+void SkeletonController::Clear() {
+    _bones.clear();
+    if (_spineAnimation) _spineAnimation->ClearTrack(0);
+}
+
+void SkeletonController::ResetSpineRenderer() {
+    NewAnimationState();
+    _bones.clear();
+    _slots.clear();
+}
+
+void SkeletonController::PlayAnimation(std::string_view name, bool loop, float time) {
+    (void)time;
+    _isPlayAnimation = true;
+    Show();
+    if (_spineAnimation) {
+        const engine::SkeletonData& data = _spineAnimation->Data();
+        if (name.empty()) {
+            _spineAnimation->ClearTrack(0);
+        } else if (data.FindAnimation(name)) {
+            _spineAnimation->SetAnimation(0, name, loop);
+        } else {
+            const std::string lower = ToLower(name);
+            if (data.FindAnimation(lower)) _spineAnimation->SetAnimation(0, lower, loop);
+        }
+    }
+    _animationFrame = 0;
+    _currentAnimationTime = 0;
+}
+
+void SkeletonController::AddAnimation(std::string_view name, bool loop) {
+    if (name.empty() || !_spineAnimation) return;
+    _spineAnimation->AddAnimation(0, name, loop, 0);
+}
+
+void SkeletonController::StopAnimation() {
+    _isPlayAnimation = false;
+    if (_spineAnimation) _spineAnimation->ClearTrack(0);
+}
+
+const engine::Animation* SkeletonController::CurrentAnimation() const {
+    if (!_spineAnimation) return nullptr;
+    const engine::TrackEntryPtr entry = _spineAnimation->GetCurrent(0);
+    return entry ? &entry->GetAnimation() : nullptr;
+}
+
+int32_t SkeletonController::GetAnimationFrame() const {
+    const engine::Animation* animation = CurrentAnimation();
+    if (!animation) return 0;
+    return CustomMath::RoundToInt(animation->Duration() * static_cast<float>(TickController::BaseFPS) /
+                                  _animationSpeed);
+}
+
+int32_t SkeletonController::GetRemainFrame() const { return GetAnimationFrame() - _animationFrame; }
+
+bool SkeletonController::IsEndOfAnimation() const {
+    const engine::Animation* animation = CurrentAnimation();
+    if (!animation) return true;
+    return _animationFrame >=
+           CustomMath::RoundToInt(animation->Duration() * static_cast<float>(TickController::BaseFPS));
+}
+
+const engine::Animation* SkeletonController::FindAnimation(std::string_view name) const {
+    if (name.empty() || !GetSkeletonData()) return nullptr;
+    return GetSkeletonData()->FindAnimation(name).get();
+}
+
+int32_t SkeletonController::FindAnimationFrame(std::string_view name) const {
+    const engine::Animation* animation = FindAnimation(name);
+    if (!animation) return 0;
+    return CustomMath::RoundToInt(animation->Duration() * static_cast<float>(CurrentFps()));
+}
+
+bool SkeletonController::IsContainAnimation(std::string_view name) const { return FindAnimation(name) != nullptr; }
+
+std::string SkeletonController::GetAnimationName() const {
+    const engine::Animation* animation = CurrentAnimation();
+    return animation ? animation->Name() : std::string();
+}
+
+bool SkeletonController::IsLoop() const {
+    if (!_spineAnimation) return false;
+    const engine::TrackEntryPtr entry = _spineAnimation->GetCurrent(0);
+    return entry && entry->Loop();
+}
+
+void SkeletonController::SetAnimationTimeScale(float scale) {
+    if (_spineAnimation) _spineAnimation->SetTimeScale(scale);
+}
+
+void SkeletonController::SetAnimationTime(float delta) {
+    if (engine::Skeleton* skeleton = GetSkeleton()) skeleton->Update(delta);
+    if (_spineAnimation) _spineAnimation->Update(delta);
+}
+
+void SkeletonController::OnFrameMove(float delta, bool apply) {
+    if (!_isRender || !_isPlayAnimation) return;
+    ++_animationFrame;
+    if (!apply) return;
+    engine::Skeleton* skeleton = GetSkeleton();
+    if (!skeleton || !_spineAnimation) return;
+    const float scaled = _animationSpeed * delta;
+    skeleton->Update(scaled);
+    _spineAnimation->Update(scaled);
+    _spineAnimation->Apply(*skeleton);
+    skeleton->UpdateWorldTransform();
+}
+
+void SkeletonController::OnFrameMoveWithContorlBone(bool apply, const std::function<void()>& controlBone) {
+    if (!_isRender || !_isPlayAnimation) return;
+    engine::Skeleton* skeleton = GetSkeleton();
+    if (apply && skeleton && _spineAnimation) {
+        const float t = static_cast<float>(_animationFrame) / static_cast<float>(CurrentFps());
+        const float delta = t - _currentAnimationTime;
+        skeleton->Update(delta);
+        _spineAnimation->Update(delta);
+        _spineAnimation->Apply(*skeleton);
+        if (controlBone) controlBone();
+        skeleton->UpdateWorldTransform();
+        _currentAnimationTime = t;
+    }
+    ++_animationFrame;
+}
+
+void SkeletonController::Show() { SetMeshVisible(true); }
+void SkeletonController::Hide() { SetMeshVisible(false); }
+
+void SkeletonController::SetRendererAlpha(float alpha) {
+    _alpha = alpha;
+    if (engine::Skeleton* skeleton = GetSkeleton()) skeleton->GetColor().a = alpha;
+    _isRender = alpha > 0;
+}
+
+void SkeletonController::SetColorTint(engine::Color color) {
+    if (!_mpb) _mpb.emplace();
+    _mpb->SetColor(ColorTintProperty, color);
+}
+
+void SkeletonController::SetBlackTint(engine::Color color) {
+    if (!_mpb) _mpb.emplace();
+    _mpb->SetColor(BlackTintProperty, color);
+    ApplyTint();
+}
+
+void SkeletonController::ApplyTint() {
+    if (_mpb) MeshRenderer().SetPropertyBlock(*_mpb);
+}
+
+engine::Bone* SkeletonController::FindBone(std::string_view name) {
+    if (auto it = _bones.find(name); it != _bones.end()) return it->second;
+    engine::Skeleton* skeleton = GetSkeleton();
+    engine::Bone* bone = skeleton ? skeleton->FindBone(name) : nullptr;
+    if (bone) _bones.emplace(std::string(name), bone);
+    return bone;
+}
+
+engine::Slot* SkeletonController::FindSlot(std::string_view name) {
+    if (auto it = _slots.find(name); it != _slots.end()) return it->second;
+    engine::Skeleton* skeleton = GetSkeleton();
+    engine::Slot* slot = skeleton ? skeleton->FindSlot(name) : nullptr;
+    if (slot) _slots.emplace(std::string(name), slot);
+    return slot;
+}
+
+engine::Vector2 SkeletonController::GetBonePosition(const Entity& entity, const engine::Bone& bone) {
+    const auto* render = entity.GetComponent<RenderComponent>();
+    if (!entity.HasComponent<TransformComponent>() || !render) return {};
+    const engine::Transform* scene = render->ThisTransform.Get();
+    if (!scene) return {};
+    return scene->TransformPoint({bone.WorldX(), bone.WorldY(), 0}).XY();
+}
+
+Vector2Int SkeletonController::GetBonePoint(const Entity& entity, const engine::Bone& bone) {
+    const auto* render = entity.GetComponent<RenderComponent>();
+    if (!entity.HasComponent<TransformComponent>() || !render) return {};
+    const engine::Transform* scene = render->ThisTransform.Get();
+    if (!scene) return {};
+    return Extensions::ToPoint(scene->TransformPoint({bone.WorldX(), bone.WorldY(), 0}));
+}
