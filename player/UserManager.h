@@ -31,6 +31,7 @@
 #include "player/record/RecordData.h"
 #include "player/social/GuildHandler.h"
 #include "world/stats/ActorStats.h"
+#include "world/view/CostumeLayerHandler.h"
 
 /// Bag lists own their entries, so equip slots, new-entry marks and stat sources keep stable identities.
 using BagList = std::vector<std::unique_ptr<NetBagData>>;
@@ -68,6 +69,9 @@ public:
 
     // ---- Derived state ----
     std::array<int32_t, COSTUME_HIDE_COUNT> CostumeHideFlags{};
+    /// The look of the player's own character per costume slot and layer; the world character and the UI character
+    /// are dressed from it.
+    CostumeLayerHandler CostumeHandler;
     /// The equipped entry per EQUIP_SLOT_TYPE (null = empty); always an entry owned by EquipmentDatas or CostumeDatas.
     std::array<NetBagData*, EQUIP_SLOT_COUNT> EquipDatas{};
     /// The skill of each active slot (null = empty); always an entry owned by SkillDatas.
