@@ -302,6 +302,8 @@ public:
     void SetEquip(NetBagData& equipmentData, EQUIP_SLOT_TYPE slot, int32_t level);
     void SetUnequip(EQUIP_SLOT_TYPE slot);
     void OnChangeEquipDatas();
+    /// A new costume layer set from the equipped entries, the record's gender and the job.
+    void RebuildCostumeHandler();
     void SetEquipmentAutoEquip();
     bool IsBetterEquipment(const NetBagData* currentEquipment, const NetBagData* otherEquipment) const;
     void SetSkillSlot(NetSkillData* skillData, SKILL_SLOT_TYPE slot);
