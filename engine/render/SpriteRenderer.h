@@ -14,7 +14,7 @@ class Texture2D;
 
 /// Data only: the world drawing reads it. The quad is `size` scene units, placed by the object's transform with
 /// `pivot` (0..1 of the size) at the object's position; `tiles` copies side by side (centred on the first) make a
-/// strip that a scrolling layer can wrap around.
+/// strip that repeats after one quad's width, so a scrolling layer can wrap around by that width.
 class SpriteRenderer : public Component {
 public:
     std::shared_ptr<const Texture2D> texture;
@@ -31,8 +31,8 @@ public:
     }
     const std::string& SortingLayer() const { return _sortingLayer; }
     int SortingOrder() const { return _sortingOrder; }
-    /// The width of what it shows, in scene units (all tiles).
-    float BoundsWidth() const { return size.x * static_cast<float>(tiles < 1 ? 1 : tiles); }
+    /// The width after which what it shows repeats, in scene units (one quad).
+    float BoundsWidth() const { return size.x; }
 
 protected:
     bool WantsFrameCalls() const override { return false; }
