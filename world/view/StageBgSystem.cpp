@@ -3,6 +3,7 @@
 
 #include "core/pools/BaseDynamicPool.h"
 #include "core/pools/GameObjectPoolManager.h"
+#include "core/singleton/SingletonRoot.h"
 #include "engine/camera/CameraFollow2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
@@ -14,6 +15,8 @@
 #include "world/view/TownBgSystem.h"
 
 void StageBgSystem::SpawnBg(std::string_view name) {
+    // A world run without scenes (rule tests) has nothing to draw a background in.
+    if (!SingletonRoot::IsRunning()) return;
     const engine::Vector3 at{0, _bgPositionY, 0};
     engine::Transform* spawned = nullptr;
     GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
@@ -58,11 +61,12 @@ void TownBgSystem::Initialize(EcsContexts& contexts) {
 void TownBgSystem::CreateBg(std::string_view bgName) {
     (void)bgName;
     SpawnBg("Town");
-    _cameraInstance = engine::SceneRuntime::Current().FindObjectOfType<engine::CameraFollow2D>();
+    if (_parallaxBg) _cameraInstance = engine::SceneRuntime::Current().FindObjectOfType<engine::CameraFollow2D>();
 }
 
 void TownBgSystem::UpdateTarget(Entity& entity) {
     (void)entity;
+    if (!_parallaxBg) return;
     if (!_cameraInstance) _cameraInstance = engine::SceneRuntime::Current().FindObjectOfType<engine::CameraFollow2D>();
     engine::CameraFollow2D* camera = _cameraInstance.Get();
     if (ParallaxBg* bg = _parallaxBg.Get(); bg && camera) bg->UpdateParallax(camera->Position());

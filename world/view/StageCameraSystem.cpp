@@ -2,6 +2,7 @@
 #include "world/view/StageCameraSystem.h"
 
 #include "core/platform/OrientationManager.h"
+#include "core/singleton/SingletonRoot.h"
 #include "engine/camera/CameraFollow2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
@@ -21,12 +22,15 @@ engine::CameraFollow2D* SceneCamera() {
 
 void StageCameraSystem::Initialize(EcsContexts& contexts) {
     ReactiveSystem::Initialize(contexts);
+    // A world run without scenes (rule tests) has no view to steer.
+    if (!SingletonRoot::IsRunning()) return;
     _camera = SceneCamera();
     _cameraFocusInstance = engine::SceneObject::Create(std::string(FocusObjectName));
     RefreshScreenMode();
 }
 
 void StageCameraSystem::RefreshScreenMode() {
+    if (!_camera) return;
     SetScreenMode(OrientationManager::IsPortrait() ? engine::ScreenOrientation::PORTRAIT
                                                    : engine::ScreenOrientation::LANDSCAPE_LEFT);
 }
