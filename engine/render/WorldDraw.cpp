@@ -40,12 +40,6 @@ public:
     Vector2 operator()(Vector3 p) const {
         return {(p.x - _camera.center.x) * _ppu + _width / 2, _height / 2 - (p.y - _camera.center.y) * _ppu};
     }
-    /// Whether a box of scene points can touch the screen.
-    bool Visible(float minX, float maxX) const {
-        const float halfWidth = _width / 2 / _ppu;
-        return maxX >= _camera.center.x - halfWidth && minX <= _camera.center.x + halfWidth;
-    }
-
 private:
     WorldCamera _camera;
     float _width, _height, _ppu;
