@@ -14,7 +14,9 @@
 #include "shell/scene/MainSceneManager.h"
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
+#include "net/online/SocialNotices.h"
 #include "ui/notices/UiPlayerNotices.h"
+#include "ui/notices/UiSocialNotices.h"
 #include "ui/util/UiUtil.h"
 
 namespace {
@@ -36,7 +38,10 @@ LogIdentity ReadPlayerIdentity() {
 
 LogManagerDef ShellLogDefinition() { return LogManagerDef{ReadPlayerIdentity}; }
 
-void InstallScreenNotices() { PlayerNotices::Install(std::make_unique<UiPlayerNotices>()); }
+void InstallScreenNotices() {
+    PlayerNotices::Install(std::make_unique<UiPlayerNotices>());
+    SocialNotices::Install(std::make_unique<UiSocialNotices>());
+}
 
 void InstallUiRoots() {
     UiUtil::SetMainUiControllerSource([]() -> MainUiController* {
