@@ -18,6 +18,9 @@
 #include "engine/testing/TestDriver.h"
 #include "net/NetManager.h"
 #include "net/client/Crypt.h"
+#include "net/requests/NetCreatePlayer.h"
+#include "net/requests/NetEnter.h"
+#include "net/requests/NetLoadPlayer.h"
 #include "net/requests/NetRequestWatch.h"
 
 class RequestSession : public ::testing::Test {
@@ -60,6 +63,19 @@ protected:
             done = true;
         });
         return Step([&] { return done; });
+    }
+    /// A new guest account with one new player, loaded; returns the player id (0 when a step failed).
+    int64_t LoginNewPlayer() {
+        int64_t pid = 0;
+        int32_t code = 0;
+        const std::string token = Crypt::EncryptAES("5||0|0");
+        if (!Call<NetEnter>([&](NetEnter& r) { code = r.resultCode; }, 100, token, 2, 12, 1) || code != 1) return 0;
+        if (!Call<NetCreatePlayer>([&](NetCreatePlayer& r) { pid = r.resultCode == 1 ? r.player.pid : 0; }, "무명의용사", 1, 0,
+                                   2, 3, 5) ||
+            pid == 0)
+            return 0;
+        if (!Call<NetLoadPlayer>([&](NetLoadPlayer& r) { code = r.resultCode; }, pid, int64_t{0}) || code != 1) return 0;
+        return pid;
     }
     InstancePoolManager& Pool() { return InstancePoolManager::Instance(); }
 
