@@ -1,5 +1,5 @@
-// The friend, chat and guest-book requests: friendship changes and greetings, channel history, channel lines,
-// whispers, leaving a channel, and guest-book messages.
+// The friend, chat and guest-book requests: friendship changes, channel history, channel lines, whispers and
+// guest-book messages (with the greeting and channel leave members they go with).
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "net/data/NetInfoRecords.h"
-#include "net/data/NetObjectDelta.h"
 #include "net/data/NetSocialData.h"
 #include "net/requests/NetEnterChatChannel.h"
+#include "net/requests/NetGreetFriends.h"
+#include "net/requests/NetLeaveChatChannel.h"
 #include "net/requests/NetRequest.h"
 
 /// A friendship change with one player; the reply is the friendship row the server returns for it.
@@ -44,27 +45,6 @@ public:
     static constexpr const char* Name = "rejectFriend";
 };
 
-/// Greets every friend not greeted yet today; the friend points come back as changes.
-class NetGreetFriends : public NetRequest<NetGreetFriends> {
-public:
-    static constexpr const char* Name = "greetFriends";
-    static constexpr const char* RoutePrefix = "data.friendHandler.";
-
-    int32_t resultCode = 0;
-    NetDataList insertedObjects;
-    NetDataList updatedObjects;
-    std::vector<NetIntStringPairInfo> updatedPlayerProperties;
-
-    /// Sends an empty body.
-    void Send(Callback callback) { SendBody(std::move(callback)); }
-    template <class V>
-    void Fields(V& v) {
-        v.Delta("insertedObjects", insertedObjects);
-        v.Delta("updatedObjects", updatedObjects);
-        v.Properties("updatedPlayerProperties", updatedPlayerProperties);
-    }
-};
-
 /// A channel's lines after a sequence id; every reply is read (it carries no result code).
 class NetGetChatHistory : public NetRequest<NetGetChatHistory> {
 public:
@@ -95,18 +75,6 @@ public:
     /// Sends {"channelName", "channelIndex", "message"}.
     void Send(std::string_view in_channelName, int32_t in_channelIndex, std::string_view in_message) {
         SendBody({{"channelName", in_channelName}, {"channelIndex", in_channelIndex}, {"message", in_message}});
-    }
-};
-
-/// Leaves a chat channel (a notify).
-class NetLeaveChatChannel : public NetNotify<NetLeaveChatChannel> {
-public:
-    static constexpr const char* Name = "leaveChatChannel";
-    static constexpr const char* RoutePrefix = "chat.chatHandler.";
-
-    /// Sends {"channelName", "channelIndex"}.
-    void Send(std::string_view in_channelName, int32_t in_channelIndex) {
-        SendBody({{"channelName", in_channelName}, {"channelIndex", in_channelIndex}});
     }
 };
 

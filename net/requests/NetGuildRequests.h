@@ -9,6 +9,8 @@
 #include "net/data/NetInfoRecords.h"
 #include "net/data/NetSocialData.h"
 #include "net/requests/NetGetGuildData.h"
+#include "net/requests/NetJoinGuild.h"
+#include "net/requests/NetLeaveGuild.h"
 #include "net/requests/NetRequest.h"
 
 /// Creates a guild led by the player; the reply names it and carries the player's changed properties.
@@ -137,54 +139,6 @@ public:
     /// Sends {"targetPid", "answer"} (1 accept, 0 deny).
     void Send(int64_t in_targetPid, int32_t in_answer, Callback callback) {
         SendBody(std::move(callback), {{"targetPid", in_targetPid}, {"answer", in_answer}});
-    }
-};
-
-/// Joins a guild, or applies to one that takes members by permission.
-class NetJoinGuild : public NetRequest<NetJoinGuild> {
-public:
-    static constexpr const char* Name = "joinGuild";
-    static constexpr const char* RoutePrefix = "guild.guildHandler.";
-
-    int32_t resultCode = 0;
-    /// GUILD_JOIN_RESULT: 0 joined, 1 applied.
-    int32_t joinResult = 0;
-    int64_t guildId = 0;
-    std::string guildName;
-    int32_t guildMark = 0;
-
-    /// Sends {"guildId", "invitationJoin" (GUILD_INVITATION), "applicationJoinMessage"}.
-    void Send(int64_t in_guildId, int32_t in_invitationJoin, std::string_view in_applicationJoinMessage,
-              Callback callback) {
-        SendBody(std::move(callback), {{"guildId", in_guildId},
-                                       {"invitationJoin", in_invitationJoin},
-                                       {"applicationJoinMessage", in_applicationJoinMessage}});
-    }
-    template <class V>
-    void Fields(V& v) {
-        v.Int32("joinResult", joinResult);
-        v.Int64("guildId", guildId);
-        v.Text("guildName", guildName);
-        v.Int32("guildMark", guildMark);
-    }
-};
-
-/// Leaves the player's guild.
-class NetLeaveGuild : public NetRequest<NetLeaveGuild> {
-public:
-    static constexpr const char* Name = "leaveGuild";
-    static constexpr const char* RoutePrefix = "guild.guildHandler.";
-
-    int32_t resultCode = 0;
-    int64_t guildId = 0;
-    std::string guildName;
-
-    /// Sends an empty body.
-    void Send(Callback callback) { SendBody(std::move(callback)); }
-    template <class V>
-    void Fields(V& v) {
-        v.Int64("guildId", guildId);
-        v.Text("guildName", guildName);
     }
 };
 

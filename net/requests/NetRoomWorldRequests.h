@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/data/NetInfoRecords.h"
+#include "net/requests/NetLeaveWorld.h"
 #include "net/requests/NetRequest.h"
 
 /// Creates a raid room; room id, server id and password come back as texts the client hands back unchanged.
@@ -162,11 +163,3 @@ public:
     void Fields(V&) {}
 };
 
-/// Leaves the town world (a notify).
-class NetLeaveWorld : public NetNotify<NetLeaveWorld> {
-public:
-    static constexpr const char* Name = "leaveWorld";
-    static constexpr const char* RoutePrefix = "room.worldHandler.";
-    /// Sends an empty body.
-    void Send() { SendBody(); }
-};
