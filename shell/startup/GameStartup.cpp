@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/environment/SystemEnvironment.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"
@@ -55,7 +56,12 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     AssetBundleManager::CreateInstance(AssetBundleManagerDef{engine::DataFolders::Persistent()});
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     LogManager::CreateInstance(ShellLogDefinition());
-    NetManager::CreateInstance(definition.net);
+    NetManagerDef net = definition.net;
+    // The server override file is a developer's tool: other builds never read it.
+    if (const SystemEnvironment* environment = SystemEnvironment::Instance();
+        environment && environment->ClientVersionInfo.Type == SystemEnvironment::BuildType::DEV)
+        net.honourServerOverride = true;
+    NetManager::CreateInstance(std::move(net));
     InstallScreenNotices();
     InstallUiRoots();
     RegisterGameScenes(app.Scenes());
