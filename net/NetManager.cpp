@@ -80,6 +80,7 @@ struct NetManager::Shared {
     int _connectTimeoutMSec = 16000;
     int _handshakeTimeoutMSec = 10000;
     bool _honourServerOverride = false;
+    std::function<bool()> _serverOverrideCheck;
     std::string _configurationError;
     std::filesystem::path _documentsFolder;
     std::filesystem::path _keyFile;
@@ -188,6 +189,7 @@ NetManager::NetManager(NetManagerDef definition) : _shared(std::make_shared<Shar
     _shared->_connectTimeoutMSec = definition.connectTimeoutMSec;
     _shared->_handshakeTimeoutMSec = definition.handshakeTimeoutMSec;
     _shared->_honourServerOverride = definition.honourServerOverride;
+    _shared->_serverOverrideCheck = std::move(definition.serverOverrideCheck);
 }
 
 NetManager::~NetManager() {
@@ -241,8 +243,9 @@ void NetManager::ConnectToServer(const std::string& host, int port, EnterCallbac
     int targetPort = port;
     const std::filesystem::path overrideFile = _shared->DocumentsFilePath(std::string("alternativeServer") + ".txt");
     std::ifstream in;
-    if (_shared->_honourServerOverride) in.open(overrideFile);
-    if (in) {
+    if (_shared->_honourServerOverride || (_shared->_serverOverrideCheck && _shared->_serverOverrideCheck()))
+        in.open(overrideFile);
+    if (in.is_open()) {
         std::string first, second;
         std::getline(in, first);
         std::getline(in, second);

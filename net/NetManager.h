@@ -33,6 +33,9 @@ struct NetManagerDef {
     int handshakeTimeoutMSec = 10000;
     /// Whether the "alternativeServer.txt" override is read at all; only developer builds turn it on.
     bool honourServerOverride = false;
+    /// Asked at each connect when honourServerOverride is off: true reads the override file (the shell answers
+    /// whether this is a developer build, which it knows only once the settings are loaded).
+    std::function<bool()> serverOverrideCheck{};
 };
 
 /// Main-thread API. Socket and timer threads only touch the manager's shared state under its lock; every

@@ -11,6 +11,7 @@
 #include "engine/loop/Application.h"
 #include "engine/storage/DataFolders.h"
 #include "player/UserManager.h"
+#include "shell/online/ShellOnlineNotices.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/MainSceneManager.h"
 #include "shell/scene/SceneController.h"
@@ -37,7 +38,10 @@ LogIdentity ReadPlayerIdentity() {
 
 LogManagerDef ShellLogDefinition() { return LogManagerDef{ReadPlayerIdentity}; }
 
-void InstallScreenNotices() { PlayerNotices::Install(std::make_unique<UiPlayerNotices>()); }
+void InstallScreenNotices() {
+    PlayerNotices::Install(std::make_unique<UiPlayerNotices>());
+    OnlineNotices::Install(std::make_unique<ShellOnlineNotices>());
+}
 
 void InstallUiRoots() {
     UiUtil::SetMainUiControllerSource([]() -> MainUiController* {
@@ -58,9 +62,12 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     LogManager::CreateInstance(ShellLogDefinition());
     NetManagerDef net = definition.net;
     // The server override file is a developer's tool: other builds never read it.
-    if (const SystemEnvironment* environment = SystemEnvironment::Instance();
-        environment && environment->ClientVersionInfo.Type == SystemEnvironment::BuildType::DEV)
-        net.honourServerOverride = true;
+    if (!net.serverOverrideCheck) {
+        net.serverOverrideCheck = [] {
+            const SystemEnvironment* environment = SystemEnvironment::Instance();
+            return environment && environment->ClientVersionInfo.Type == SystemEnvironment::BuildType::DEV;
+        };
+    }
     NetManager::CreateInstance(std::move(net));
     InstallScreenNotices();
     InstallUiRoots();

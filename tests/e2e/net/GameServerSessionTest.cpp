@@ -179,11 +179,8 @@ protected:
         ASSERT_TRUE(server.Error().empty()) << server.Error();
         std::filesystem::create_directories(documents);
         manager = engine::SceneObject::Create("NetManager")
-                      ->AddComponent<NetManager>(NetManagerDef{.documentsFolder = documents,
-                                                               .keyFile = kKeyFile,
-                                                               .connectTimeoutMSec = 16000,
-                                                               .handshakeTimeoutMSec = 10000,
-                                                               .honourServerOverride = true});
+                      ->AddComponent<NetManager>(
+                          NetManagerDef{.documentsFolder = documents, .keyFile = kKeyFile, .honourServerOverride = true});
     }
     void TearDown() override {
         std::filesystem::remove_all(documents);
