@@ -71,6 +71,8 @@ public:
     static constexpr int32_t PingValue = 10000;
     static constexpr float PingFirstWaitSeconds = 10.0f;
     static constexpr float PingIntervalSeconds = 300.0f;
+    /// Name of the ping task on the task runner.
+    static constexpr const char* PingTaskName = "SendPingLoop";
     /// Pushes of each kind dispatched per frame.
     static constexpr int32_t PushesPerFrame = 10;
 
@@ -222,7 +224,6 @@ private:
     std::unique_ptr<PushPacketProcessor> _pushPacketProcessor;
     ServerState _serverState;
     NetInfo _selectedServerInfo;
-    engine::RoutineHandle _pingLoop;
     bool _pingStarted = false;
     std::unique_ptr<IRandomSource> _random;
     std::string _storePageUrl = "market://details?id=com.game.client";

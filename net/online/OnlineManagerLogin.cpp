@@ -202,9 +202,10 @@ int64_t SavedLastPid() {
 void OnlineManager::LoadPlayer() {
     if (SavedLastPid() != 0) SendLoadPlayer(UserManager::Instance().LastPid);
     else SendListMyPlayers();
+    // Never stopped: a reconnect runs this again and must not start a second ping.
     if (!_pingStarted) {
         _pingStarted = true;
-        _pingLoop = CoroutineManager::Instance().StartRoutine(SendPingLoop());
+        CoroutineManager::Instance().Play(PingTaskName, SendPingLoop(), true);
     }
 }
 
