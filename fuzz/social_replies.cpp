@@ -1,5 +1,5 @@
 // Fuzz target: the social and competitive request members and the facade's reply handlers fed one arbitrary
-// reply each, over a running player store; and the social pushes' payload records.
+// reply each, over a running player store; and the social pushes through the push dispatcher.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,7 +10,9 @@
 #include "net/client/NetReply.h"
 #include "net/data/NetDataJson.h"
 #include "net/data/NetPlayerData.h"
+#include "net/NetPacket.h"
 #include "net/online/OnlineManager.h"
+#include "net/online/PushPacketProcessor.h"
 #include "net/requests/NetArenaRequests.h"
 #include "net/requests/NetFriendChatRequests.h"
 #include "net/requests/NetGuildRequests.h"
@@ -89,16 +91,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Read<NetEnterMaze>(reply);
     Read<NetClearMazeTile>(reply);
 
-    // The social pushes' payloads.
-    NetChatInfo chat;
-    (void)DecodeNetRecord(reply["chatInfo"], chat);
-    NetGamePlayerInfo player;
-    (void)DecodeNetRecord(reply["playerData"], player);
-    std::vector<NetGamePlayerInfo> members;
-    DecodeNetRecordList(reply.Root(), "playerInfoList", members);
-    NetGuildData guild;
-    (void)DecodeNetRecord(reply["guild"], guild);
-    NetPlayerOverviewData overview;
-    (void)DecodeNetRecord(reply["playerOverview"], overview);
+    // The social pushes, each with the whole input as its payload.
+    PushPacketProcessor dispatcher(online);
+    for (const char* name : {"chat", "friendRequested", "friendAccepted", "friendRejected", "applyResultFromGuild",
+                             "banResultFromGuild", "playerEnter", "playerLeave", "playerMove", "playerUpdate",
+                             "playerReady", "raidPrepare", "raidRoomState", "roomChat", "passwordChange", "roomBan"}) {
+        NET_PACKET push;
+        push.Name = name;
+        push.Received = reply;
+        (void)dispatcher.Dispatch(push);
+    }
     return 0;
 }
