@@ -219,6 +219,22 @@ TEST_F(LoginRoad, ANewDeviceCreatesItsPlayerAndEntersTheMainSceneAndTheNextRunLo
         ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return InMainScene(); }, 30s));
     }
+    {
+        SCOPED_TRACE("the client program on the same device");
+        EndRun();
+        // Headless with a frame drawn to a file: the title after the login, at 30 frames a second for 6 seconds.
+        const fs::path shot = evidence / "client-title-logged-in.png";
+        const std::string command = "CLIENT_KEY_FILE='" + (kSource / "content/keys/development.json").string() + "' '" +
+                                    (kBinary / "client").string() + "' --frames 180 --data-dir '" + (tmp / "data").string() +
+                                    "' --resources '" + (tmp / "res").string() + "' --screenshot '" + shot.string() +
+                                    "' > '" + (tmp / "client.out").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        const std::string out = ReadFile(tmp / "client.out");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+        EXPECT_NE(out.find("scene loaded: IntroScene"), std::string::npos) << out;
+        EXPECT_NE(out.find("online: logged in, player " + std::to_string(pid) + " loaded"), std::string::npos) << out;
+        EXPECT_TRUE(fs::exists(shot));
+    }
 }
 
 TEST_F(LoginRoad, RecordsReachTheServerAndNoneIsLostWhileTheServerIsAway) {
