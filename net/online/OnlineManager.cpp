@@ -11,6 +11,7 @@
 #include "net/data/NetObjectDelta.h"
 #include "net/data/NetSocialData.h"
 #include "net/online/OnlineNotices.h"
+#include "net/requests/NetChangePlayerName.h"
 #include "player/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/chat/ChattingManager.h"
@@ -151,10 +152,10 @@ void OnlineManager::SendReadyRoomGame(int32_t flag) {
 }
 
 void OnlineManager::SendChangePlayerName(std::string_view name, OnReceivePacket<NetChangePlayerName> callback) {
-    // PENDING: send "changePlayerName" with {name} through a pooled NetChangePlayerName and call `callback` with
-    // the reply on every result (online facade issue).
-    (void)name;
-    (void)callback;
+    // Every outcome, refusals and failures included, reaches the caller: its network cover closes there.
+    NetChangePlayerName::Take()->Send(name, [callback = std::move(callback)](NetChangePlayerName& reply) {
+        if (callback) callback(reply);
+    });
 }
 
 void OnlineManager::SendEnterChatChannel(std::string_view channelName, int channelIndex,
