@@ -115,6 +115,9 @@ void OnlineManager::OnRecordResult(int32_t resultCode, int64_t thisSaveCount, in
                                  std::to_string(thisSaveCount) + "//" + std::to_string(serverSaveCount);
         engine::Log::Warning(line);
         LogManager::Instance().SendWebLog(line);
+        for (int64_t dropped : GameRecorder::DropRecordsAfter(pid, thisSaveCount))
+            engine::Log::Warning("record " + std::to_string(dropped) + " dropped: it follows the refused record " +
+                                 std::to_string(thisSaveCount));
         // A refused record is not silently gone: the player is told, and the reconnect reloads the server's state.
         PlayerNotices::Get().SetSimpleMessage(RecordRefusedMessage, 0);
         if (!NetManager::IsNull()) NetManager::Instance().Disconnect();

@@ -150,7 +150,8 @@ void GameRecorder::ResendPendingRecords(int64_t pid, std::function<void()> done)
     backlog = std::move(merged);
     S().held = false;
 
-    auto waiting = std::make_shared<size_t>(0);
+    // One count for the loop itself, so a reply that comes back at once cannot finish before every record went.
+    auto waiting = std::make_shared<size_t>(1);
     auto finish = std::make_shared<std::function<void()>>(std::move(done));
     for (PendingRecord& kept : backlog) {
         if (kept.Pid != pid) continue;
@@ -165,7 +166,22 @@ void GameRecorder::ResendPendingRecords(int64_t pid, std::function<void()> done)
             if (--*waiting == 0 && *finish) (*finish)();
         });
     }
-    if (*waiting == 0 && *finish) (*finish)();
+    if (--*waiting == 0 && *finish) (*finish)();
+}
+
+std::vector<int64_t> GameRecorder::DropRecordsAfter(int64_t pid, int64_t saveCount) {
+    std::vector<int64_t> dropped;
+    std::deque<PendingRecord>& backlog = Backlog();
+    for (auto it = backlog.begin(); it != backlog.end();) {
+        if (it->Pid == pid && it->SaveCount > saveCount) {
+            dropped.push_back(it->SaveCount);
+            it = backlog.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!dropped.empty()) WriteBacklogList(pid);
+    return dropped;
 }
 
 void GameRecorder::OnRecordVerdict(int64_t pid, int64_t saveCount) {
