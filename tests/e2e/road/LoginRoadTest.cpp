@@ -81,7 +81,8 @@ protected:
 
     void Pack() {
         const std::string command = (kBinary / "pack").string() + " --cdn '" + (tmp / "cdn").string() + "' --content '" +
-                                    (kSource / "content").string() + "' --game-server 127.0.0.1:" +
+                                    (kSource / "content").string() + "' --tables '" + (kSource / "content/tables").string() +
+                                    "' --game-server 127.0.0.1:" +
                                     std::to_string(server->ConnectorPort()) + " > '" + (tmp / "pack.out").string() +
                                     "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(tmp / "pack.out");
