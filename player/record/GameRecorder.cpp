@@ -101,12 +101,10 @@ void GameRecorder::SendRecord(int64_t pid, int64_t saveCount, std::vector<uint8_
 }
 
 void GameRecorder::SendRecord(std::span<const uint8_t> bytes, std::function<void(bool answered)> onReply) {
-    std::vector<uint8_t> enciphered = Crypt::encrypt(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    NetSaveRecord* request = InstancePoolManager::Instance().AddInstance<NetSaveRecord>();
-    request->Send(std::move(enciphered), [onReply = std::move(onReply)](NetSaveRecord* done) {
-        const bool answered = done->netError.empty();
-        InstancePoolManager::Instance().RemoveInstance(done);
-        if (onReply) onReply(answered);
+    const std::vector<uint8_t> enciphered = Crypt::encrypt(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    // The object goes back to its pool by itself once the callback returned.
+    NetSaveRecord::Take()->Send(enciphered, [onReply = std::move(onReply)](NetSaveRecord& done) {
+        if (onReply) onReply(!done.Failed());
     });
 }
 
