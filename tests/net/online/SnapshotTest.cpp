@@ -33,11 +33,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// Answers every request by its route: the snapshots in turn for "getFullPlayerData", {"resultCode":1} otherwise;
-/// counts the routes asked for.
+/// Answers every request by its name: the scripted answers of that name in turn, {"resultCode":1} once they ran
+/// out; counts the names asked for.
 class SnapshotPeer {
 public:
-    explicit SnapshotPeer(std::deque<std::string> snapshots) : _snapshots(std::move(snapshots)) {
+    explicit SnapshotPeer(std::deque<std::string> snapshots) : SnapshotPeer(std::map<std::string, std::deque<std::string>>{
+                                                                   {"getFullPlayerData", std::move(snapshots)}}) {}
+    explicit SnapshotPeer(std::map<std::string, std::deque<std::string>> answers) : _answers(std::move(answers)) {
         _listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -105,9 +107,10 @@ private:
             {
                 std::lock_guard lock(_mutex);
                 ++_counts[name];
-                if (name == "getFullPlayerData" && !_snapshots.empty()) {
-                    answer = _snapshots.front();
-                    _snapshots.pop_front();
+                auto scripted = _answers.find(name);
+                if (scripted != _answers.end() && !scripted->second.empty()) {
+                    answer = scripted->second.front();
+                    scripted->second.pop_front();
                 }
             }
             if (!request) continue;
@@ -118,7 +121,7 @@ private:
         }
     }
 
-    std::deque<std::string> _snapshots;
+    std::map<std::string, std::deque<std::string>> _answers;
     std::mutex _mutex;
     std::map<std::string, int> _counts;
     int _listener = -1;
@@ -213,6 +216,37 @@ TEST_F(Snapshot, EachAppliedSnapshotReplacesEveryListAndSendsItsFollowUpsOnceAnd
     EXPECT_EQ(store.LastRecordCount(), 18);
     EXPECT_EQ(peer.Count("getFreeGachaCount"), 2);
     EXPECT_EQ(calls.back(), "RefreshLobbyHeader");
+}
+
+TEST_F(Snapshot, ANewAccountListsNoPlayerCreatesOneAndLoadsItByItsPidAndAFailedCreateLoadsNothing) {
+    SnapshotPeer peer(std::map<std::string, std::deque<std::string>>{
+        {"enter", {R"({"resultCode":1,"uid":5,"pw":"secret","lastPid":0,"serverDate":"2024-03-01T00:00:00.000Z"})"}},
+        {"listMyPlayers", {R"({"resultCode":1,"playerList":[]})"}},
+        {"createPlayer", {R"({"resultCode":3})", R"({"resultCode":1,"player":{"_type":1,"pid":77}})"}},
+        {"getFullPlayerData", {R"({"resultCode":1,"player":{"_type":1,"pid":77}})"}},
+    });
+    Connect(peer.Port());
+    OnlineManager& online = OnlineManager::Instance();
+    auto& notices = static_cast<RecordingOnlineNotices&>(OnlineNotices::Get());
+    notices.titleScene = false;
+    online.SendEnter();
+    ASSERT_TRUE(Step([&] { return !calls.empty(); })) << "no creation popup";
+    EXPECT_EQ(calls, std::vector<std::string>{"OpenCreateCharacterPopup"});
+    EXPECT_EQ(UserManager::Instance().Uid, 5);
+    EXPECT_EQ(peer.Count("listMyPlayers"), 1) << "last player id 0: the account's players are listed";
+    EXPECT_EQ(peer.Count("loadPlayer"), 0);
+    ASSERT_TRUE(notices.lastCreate);
+
+    // The server refuses the first creation: nothing is loaded.
+    notices.lastCreate(JOB_TYPE::FIGHTER, GENDER_TYPE::MALE);
+    ASSERT_TRUE(Step([&] { return peer.Count("createPlayer") == 1; }));
+    driver.Frames(10, 0.02);
+    EXPECT_EQ(peer.Count("loadPlayer"), 0);
+    // The second is taken: the new player is loaded by the pid of its record, then snapshotted.
+    notices.lastCreate(JOB_TYPE::FIGHTER, GENDER_TYPE::MALE);
+    ASSERT_TRUE(Step([&] { return online.IsLogin(); }));
+    EXPECT_EQ(peer.Count("loadPlayer"), 1);
+    EXPECT_EQ(UserManager::Instance().Pid, 77);
 }
 
 } // namespace
