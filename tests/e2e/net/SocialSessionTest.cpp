@@ -450,8 +450,17 @@ TEST_F(SocialSession, ARaidRoomOfTwoStartsWithOneSeed) {
 
     OnlineManager::Instance().SendReadyRoomGame(1);
     other->Notify("room.roomHandler.readyRoomGame", {{"flag", 1}});
-    EXPECT_TRUE(Next("raidStart"));
-    EXPECT_TRUE(other->Next("raidStart"));
+    ASSERT_TRUE(Next("raidStart"));
+    ASSERT_TRUE(other->Next("raidStart"));
+
+    // The raid's end names the room's seed, which the server takes as this member's part in the raid.
+    UserManager::Instance().RaidRandomSeed = mine->body["randomSeed"].is_string()
+                                                 ? std::stoll(mine->body["randomSeed"].get<std::string>())
+                                                 : mine->body["randomSeed"].get<int64_t>();
+    OnlineManager::Instance().SendResultRaid(true);
+    EXPECT_TRUE(Next("raidClearReward")) << "a clear with the room's seed is rewarded";
+    other->Notify("room.roomHandler.finishRaid", {{"authValue", 1}, {"clearFlag", 1}});
+    EXPECT_FALSE(other->Next("raidClearReward", 1000ms)) << "another value counts for nothing";
 }
 
 TEST_F(SocialSession, TheOtherPlayerIsSeenEnteringMovingAndLeavingTheTown) {
