@@ -70,6 +70,7 @@ public:
     }
 };
 
+/// A guild found by its name.
 class NetSearchGuildByName : public NetGuildLookup<NetSearchGuildByName> {
 public:
     static constexpr const char* Name = "searchGuildByName";
@@ -79,6 +80,7 @@ public:
     }
 };
 
+/// A guild found by its id.
 class NetSearchGuildById : public NetGuildLookup<NetSearchGuildById> {
 public:
     static constexpr const char* Name = "searchGuildById";
@@ -86,6 +88,7 @@ public:
     void Send(int64_t in_guildId, Callback callback) { SendBody(std::move(callback), {{"guildId", in_guildId}}); }
 };
 
+/// Changes the player's guild's mark, greeting and join type; the reply is the guild after it.
 class NetUpdateGuildInfo : public NetGuildLookup<NetUpdateGuildInfo> {
 public:
     static constexpr const char* Name = "updateGuildInfo";
@@ -115,6 +118,7 @@ public:
     }
 };
 
+/// Gives a member a role (99 hands the guild over).
 class NetAppointGuildRole : public NetGuildMemberChange<NetAppointGuildRole> {
 public:
     static constexpr const char* Name = "appointGuildRole";
@@ -124,6 +128,7 @@ public:
     }
 };
 
+/// Bans a member from the guild.
 class NetBanGuildPlayer : public NetGuildMemberChange<NetBanGuildPlayer> {
 public:
     static constexpr const char* Name = "banGuildPlayer";
@@ -133,6 +138,7 @@ public:
     }
 };
 
+/// Accepts or denies an applicant.
 class NetAnswerApplicant : public NetGuildMemberChange<NetAnswerApplicant> {
 public:
     static constexpr const char* Name = "answerApplicant";
