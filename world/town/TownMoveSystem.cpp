@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/singleton/SingletonRoot.h"
+#include "data/enums/ResultCode.h"
 #include "engine/base/Log.h"
+#include "net/requests/NetRoomWorldRequests.h"
 #include "world/actors/ClientComponent.h"
 #include "world/actors/TransformComponent.h"
 #include "world/ecs/ActorStateType.h"
@@ -178,7 +181,12 @@ void TownMoveSystem::OnAnotherPlayerMoveEvent(TownPlayerMoveEvent& ev) {
 }
 
 void TownMoveSystem::SendMovePlayer(int32_t position) {
-    (void)position;
-    // PENDING: NetMovePlayer::Send(position, 1) with OnPlayerMove as reply handler (a refusal logs "fail move
-    // reason : " and the result code's name), once the room-world requests are in.
+    if (!SingletonRoot::IsRunning()) return;
+    NetMovePlayer::Take()->Send(position, 1, [](NetMovePlayer& reply) { OnPlayerMove(reply); });
+}
+
+void TownMoveSystem::OnPlayerMove(NetMovePlayer& reply) {
+    // The local position stays whatever the server said.
+    if (reply.resultCode != static_cast<int32_t>(RESULT_CODE::OK))
+        engine::Log::Error("fail move reason : " + EnumToNameOrNumber(static_cast<RESULT_CODE>(reply.resultCode)));
 }

@@ -7,6 +7,7 @@
 #include "world/ecs/ReactiveSystem.h"
 
 class MoveActionEvent;
+class NetMovePlayer;
 class TownPlayerMoveToNpcEvent;
 class TownPlayerMoveEvent;
 
@@ -36,6 +37,8 @@ public:
     void OnMoveToTargetNpc(TownPlayerMoveToNpcEvent& ev);
     void OnAnotherPlayerMoveEvent(TownPlayerMoveEvent& ev);
 
+    /// A refused move is logged; the local position stays.
+    static void OnPlayerMove(NetMovePlayer& reply);
     Entity* ClientEntity() const;
     bool IsWaitWindow() const { return _isWaitWindow; }
 

@@ -4,10 +4,15 @@
 #include <cmath>
 #include <exception>
 
+#include "core/extensions/Extensions.h"
+#include "core/singleton/SingletonRoot.h"
+#include "data/enums/ResultCode.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TownDetailTable.h"
 #include "engine/base/Log.h"
 #include "net/data/NetInfoRecords.h"
+#include "net/requests/NetRoomWorldRequests.h"
+#include "player/chat/ChattingManager.h"
 #include "player/UserManager.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "world/actors/ClientComponent.h"
@@ -27,7 +32,6 @@
 #include "world/town/TownDummySystem.h"
 #include "world/town/TownMoveComponent.h"
 #include "world/town/TownMoveSystem.h"
-#include "core/extensions/Extensions.h"
 #include "world/view/CostumeUtil.h"
 #include "world/view/VisualCostumeComponent.h"
 #include "world/view/VisualCostumeManager.h"
@@ -81,12 +85,19 @@ void TownSystem::Clear() {
 }
 
 void TownSystem::SendEnterWorld() {
-    // PENDING: NetEnterWorld::Send(1, 1, 100) with the reply handler OnEnterWorld (an OK reply marks its chat
-    // channel entered through ChattingManager::AddChannel), once the room-world requests are in.
+    if (!SingletonRoot::IsRunning()) return;
+    NetEnterWorld::Take()->Send(1, 1, 100, [](NetEnterWorld& reply) { OnEnterWorld(reply); });
+}
+
+void TownSystem::OnEnterWorld(NetEnterWorld& reply) {
+    // Without the town channel the town still works; the request object goes back to its pool by itself.
+    if (reply.resultCode == static_cast<int32_t>(RESULT_CODE::OK))
+        ChattingManager::Instance().AddChannel(reply.channelName, reply.channelIndex);
 }
 
 void TownSystem::SendLeaveWorld() {
-    // PENDING: NetLeaveWorld::Send() (a notify), once the room-world requests are in.
+    if (!SingletonRoot::IsRunning()) return;
+    NetLeaveWorld::Take()->Send();
 }
 
 Entity* TownSystem::FindVisitor(int64_t pid) const {

@@ -6,6 +6,7 @@
 
 #include "world/ecs/ReactiveSystem.h"
 
+class NetEnterWorld;
 class TownPlayerEnterEvent;
 class TownPlayerLeaveEvent;
 
@@ -20,7 +21,11 @@ public:
     void Initialize(EcsContexts& contexts) override;
     void Clear() override;
 
+    /// "enterWorld" with world 1, channel 1, position 100.
     void SendEnterWorld();
+    /// An OK reply marks the town's chat channel entered.
+    static void OnEnterWorld(NetEnterWorld& reply);
+    /// The notify "leaveWorld".
     void SendLeaveWorld();
     void OnEnterAnoterPlayer(TownPlayerEnterEvent& ev);
     void OnLeaveAnoterPlayer(TownPlayerLeaveEvent& ev);
