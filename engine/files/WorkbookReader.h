@@ -54,7 +54,8 @@ Result<Workbook> ReadWorkbook(const std::filesystem::path& path, const WorkbookL
 Result<Workbook> ReadXlsx(std::span<const std::byte> bytes, const WorkbookLimits& limits = {});
 /// Reads an .xlsx workbook file.
 Result<Workbook> ReadXlsxFile(const std::filesystem::path& path, const WorkbookLimits& limits = {});
-/// Reads a legacy .xls (BIFF) workbook file.
+/// Reads a legacy .xls (BIFF) workbook file. FreeXL runs in a child process: a file that makes it crash is an
+/// error for that file and cannot take the caller down with it.
 Result<Workbook> ReadXls(const std::filesystem::path& path, const WorkbookLimits& limits = {});
 
 /// The text of a number cell: the shortest digits that read back as the same double, in fixed notation for
