@@ -3,14 +3,16 @@
 
 #include <fcntl.h>
 #include <freexl.h>
+#include <poll.h>
 #include <pugixml.hpp>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -827,25 +829,38 @@ Result<Workbook> ReadXls(const std::filesystem::path& path, const WorkbookLimits
     ::close(pipeFds[1]);
     // A bound on what the parent holds for one reply, whatever the child sends.
     const std::uint64_t replyLimit = std::uint64_t{1} << 32;
+    // A damaged file may as well send FreeXL round in circles: past the time allowed the reader is stopped.
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(std::max(0.0, limits.maxXlsSeconds)));
     std::string reply;
-    bool tooLarge = false;
+    std::optional<std::string> stopped;
     char buffer[1 << 16];
     for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        const int polled = left.count() > 0 ? ::poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), 1000))) : 0;
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled == 0) {
+            if (std::chrono::steady_clock::now() < deadline) continue;
+            stopped = label + ": the .xls reader took longer than allowed and was stopped";
+            break;
+        }
         const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         if (reply.size() + static_cast<std::size_t>(n) > replyLimit) {
-            tooLarge = true;
-            ::kill(child, SIGKILL);
+            stopped = label + ": the .xls reader's answer is larger than allowed";
             break;
         }
         reply.append(buffer, static_cast<std::size_t>(n));
     }
+    if (stopped) ::kill(child, SIGKILL);
     ::close(pipeFds[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (tooLarge) return Error{label + ": the .xls reader's answer is larger than allowed"};
+    if (stopped) return Error{*stopped};
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return Error{label + " is damaged: the .xls reader (FreeXL) stopped on it" +
                      (WIFSIGNALED(status) ? " with signal " + std::to_string(WTERMSIG(status)) : std::string())};

@@ -28,6 +28,7 @@ struct WorkbookLimits {
     std::size_t maxRows = 1048576;     ///< Excel's own row limit
     std::size_t maxColumns = 16384;    ///< Excel's own column limit
     std::size_t maxCells = std::size_t{1} << 22;  ///< cell slots held for one workbook, empty ones included
+    double maxXlsSeconds = 120;  ///< how long the .xls reader may take before it is stopped
 };
 
 /// One sheet: its name and its rows of cell texts, up to the last cell that holds a value.
