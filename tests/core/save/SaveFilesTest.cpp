@@ -72,6 +72,8 @@ TEST_F(SaveFilesTest, LegacyPasswordMovesToTheCredentialStoreOnce) {
     UserManager::Instance().InitializeConfig();
     EXPECT_FALSE(ES3Util::IsContainsConfigKey("pw"));
     EXPECT_EQ(ReadAll(ES3Util::ConfigFile()).find("hunter2-secret"), std::string::npos);
+    EXPECT_EQ(ReadAll(ES3Util::ConfigFile().string() + ".bak").find("hunter2-secret"), std::string::npos)
+        << "the last good copy must not keep the old password either";
     EXPECT_EQ(UserManager::GetSavedPw(), "hunter2-secret");
     struct stat info {};
     ASSERT_EQ(::stat(CredentialStore::File().c_str(), &info), 0);
