@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/singleton/MonoSingleton.h"
@@ -35,10 +36,16 @@ struct LogReportLimits {
 
 /// What the reporter is created with.
 struct LogManagerDef {
+    LogManagerDef() = default;
+    /// The identity reader alone, with the default limits.
+    LogManagerDef(std::function<LogIdentity()> reader, LogReportLimits reportLimits = {})
+        : identity(std::move(reader)), limits(reportLimits) {}
+
     /// Reads the identity for each record. The player and the scenes live on floors above this one, so the shell
     /// hands the reader in at start-up; without one every record names nobody ("0", no nickname, no stage).
     /// The reader must never create the player store: a log line must not be what makes it.
     std::function<LogIdentity()> identity;
+    /// How much one run sends.
     LogReportLimits limits;
 };
 

@@ -233,11 +233,11 @@ TEST(WorkbookReaderTest, FormatComesFromTheExactExtension) {
 TEST(WorkbookReaderTest, DamageThatBreaksFreeXlCostsOnlyThatFile) {
     const auto damaged = engine::ReadXls(kWorkbooks / "overread.xls");
 #if defined(__SANITIZE_ADDRESS__)
-    ASSERT_FALSE(damaged);  // with the address sanitizer the over-read always stops the reader
-#else
-    if (!damaged)
+    EXPECT_FALSE(damaged) << "with the address sanitizer the over-read always stops the reader";
 #endif
+    if (!damaged) {
         EXPECT_NE(damaged.Error().find("overread.xls"), std::string::npos) << damaged.Error();
+    }
     const auto good = engine::ReadXls(kWorkbooks / "tables.xls");
     ASSERT_TRUE(good) << good.Error();
     const auto source = SourceCells();
