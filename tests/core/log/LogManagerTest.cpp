@@ -176,7 +176,8 @@ TEST_F(LogReportLimitsTest, BurstsArePacedAndTheRunIsCapped) {
         {"86 at once: only the burst goes", 0, "manifest", 86, 3, 83},
         {"half an interval later nothing more", 5, "again", 2, 3, 85},
         {"a full interval later one more", 5, "later", 2, 4, 86},
-        {"a held-back error that comes again later is sent", 10, "manifest", 1, 5, 86},
+        // Traces 0 to 2 went out at first and are not sent again; trace 3 was held back and now goes.
+        {"a held-back error that comes again later is sent", 10, "manifest", 4, 5, 86},
         {"past the run's cap nothing is sent", 100, "late", 3, 5, 89},
     };
     for (const auto& s : steps) {
