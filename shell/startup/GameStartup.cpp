@@ -9,11 +9,13 @@
 #include "data/tables/TableManager.h"
 #include "engine/loop/Application.h"
 #include "engine/storage/DataFolders.h"
+#include "net/online/EconomyNotices.h"
 #include "player/UserManager.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/MainSceneManager.h"
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
+#include "ui/notices/UiEconomyNotices.h"
 #include "ui/notices/UiPlayerNotices.h"
 #include "ui/util/UiUtil.h"
 
@@ -36,7 +38,10 @@ LogIdentity ReadPlayerIdentity() {
 
 LogManagerDef ShellLogDefinition() { return LogManagerDef{ReadPlayerIdentity}; }
 
-void InstallScreenNotices() { PlayerNotices::Install(std::make_unique<UiPlayerNotices>()); }
+void InstallScreenNotices() {
+    PlayerNotices::Install(std::make_unique<UiPlayerNotices>());
+    EconomyNotices::Install(std::make_unique<UiEconomyNotices>());
+}
 
 void InstallUiRoots() {
     UiUtil::SetMainUiControllerSource([]() -> MainUiController* {
