@@ -8,6 +8,7 @@
 #include "net/client/NetReply.h"
 #include "net/data/NetBagData.h"
 #include "net/data/NetInfoRecords.h"
+#include "net/data/NetMarketData.h"
 #include "net/data/NetPlayerData.h"
 #include "net/data/NetProgressData.h"
 #include "net/data/NetSocialData.h"
@@ -43,6 +44,8 @@
     R(NetSanctionData, NET_SANCTION_DATA_FIELDS, true) \
     R(NetStorageData, NET_STORAGE_DATA_FIELDS, true) \
     R(NetMazeData, NET_MAZE_DATA_FIELDS, true) \
+    R(NetMarketData, NET_MARKET_DATA_FIELDS, true) \
+    R(NetMarketCategoryInfo, NET_MARKET_CATEGORY_INFO_FIELDS, false) \
     R(NetChatInfo, NET_CHAT_INFO_FIELDS, false) \
     R(NetGamePlayerInfo, NET_GAME_PLAYER_INFO_FIELDS, false) \
     R(NetRaidInfo, NET_RAID_INFO_FIELDS, false) \
