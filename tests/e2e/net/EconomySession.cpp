@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -12,6 +14,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/DataFolders.h"
 #include "net/client/Crypt.h"
+#include "net/client/PomeloClient.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleContent.h"
 
@@ -159,4 +162,59 @@ void EconomySession::RunOnServerDatabase(const std::string& script) {
                         << ");\ndb.transaction(() => {\n" << script << "\n});\ndb.close();\n";
     const std::string command = "node '" + file.string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << script;
+}
+
+namespace {
+/// What a raw connection's socket threads hand over.
+struct RawInbox {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<NetReply> replies;
+    bool handshaken = false;
+};
+} // namespace
+
+RawPlayer::RawPlayer(int port, const std::string& name) {
+    auto inbox = std::make_shared<RawInbox>();
+    _client = PomeloClient::Create();
+    std::weak_ptr<PomeloClient> weak = _client;
+    _client->initClient("127.0.0.1", port, [weak, inbox] {
+        if (auto c = weak.lock())
+            c->connect([inbox](const NetJson&) {
+                std::lock_guard lock(inbox->mutex);
+                inbox->handshaken = true;
+                inbox->changed.notify_all();
+            });
+    });
+    {
+        std::unique_lock lock(inbox->mutex);
+        EXPECT_TRUE(inbox->changed.wait_for(lock, std::chrono::seconds(5), [&] { return inbox->handshaken; }));
+    }
+    const NetReply enter = Request("connector.entryHandler.enter",
+                                   {{"version", 100}, {"token", Crypt::EncryptAES("5||0|0")}, {"os_type", 2},
+                                    {"store", 12}, {"push_alarm", 1}});
+    EXPECT_EQ(NetManager::GetInt32Value(enter.Root(), "resultCode"), 1);
+    const NetReply created = Request("data.playerHandler.createPlayer", {{"name", name}, {"job", 1}, {"gender", 0}});
+    EXPECT_EQ(NetManager::GetInt32Value(created.Root(), "resultCode"), 1);
+    _pid = NetManager::GetInt64Value(created["player"], "pid");
+    EXPECT_EQ(NetManager::GetInt32Value(Request("data.playerHandler.loadPlayer", {{"pid", _pid}, {"udid", 2}}).Root(),
+                                        "resultCode"),
+              1);
+}
+
+RawPlayer::~RawPlayer() {
+    if (_client) _client->disconnect();
+}
+
+NetReply RawPlayer::Request(const std::string& route, const NetJson& body) {
+    auto inbox = std::make_shared<RawInbox>();
+    _client->request(route, body, [inbox](NetReply&& d, uint32_t) {
+        std::lock_guard lock(inbox->mutex);
+        inbox->replies.push_back(std::move(d));
+        inbox->changed.notify_all();
+    });
+    std::unique_lock lock(inbox->mutex);
+    EXPECT_TRUE(inbox->changed.wait_for(lock, std::chrono::seconds(5), [&] { return !inbox->replies.empty(); }))
+        << "no reply to " << route;
+    return inbox->replies.empty() ? NetReply() : inbox->replies.front();
 }

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -31,6 +33,23 @@ struct VisibleState {
     bool operator==(const VisibleState&) const = default;
 };
 std::ostream& operator<<(std::ostream& out, const VisibleState& state);
+
+class PomeloClient;
+
+/// A second player over its own raw connection (enter, create, load), for trades between two players.
+class RawPlayer {
+public:
+    /// Connects to `port` and logs in a new guest account with a new player called `name`.
+    RawPlayer(int port, const std::string& name);
+    ~RawPlayer();
+    /// A request by full route; the reply, or no document after five seconds.
+    NetReply Request(const std::string& route, const NetJson& body);
+    int64_t Pid() const { return _pid; }
+
+private:
+    std::shared_ptr<PomeloClient> _client;
+    int64_t _pid = 0;
+};
 
 /// One logged-in player per fixture (a second can be logged in over raw requests, see OtherPlayer). The player
 /// data store, the facade and the connection manager run in a real Application stepped with real time.
