@@ -34,15 +34,29 @@ const NetBagData* AsBag(const std::unique_ptr<NetData>& d) {
     return dynamic_cast<const NetBagData*>(d.get());
 }
 
-/// Adds one drawn card to the store; a card the store already holds by its serial code (a repeated reply) is
-/// not added again. Returns whether it was added.
-bool AddDrawnEntry(UserManager& store, const NetBagData& entry) {
-    if (entry.serial_code != 0 && store.FindBagData(entry.serial_code, static_cast<BAG_TYPE>(entry.type))) return false;
+bool IsHeld(const UserManager& store, const NetBagData& entry) {
+    return entry.serial_code != 0 && store.FindBagData(entry.serial_code, static_cast<BAG_TYPE>(entry.type));
+}
+
+/// True for a draw whose cards the store already holds, every one by its serial code: the same reply applied
+/// a second time, which must neither take the price again nor add the cards twice.
+bool IsAppliedDraw(const UserManager& store, const NetGacha& request) {
+    bool any = false;
+    for (const auto& object : request.insertedObjects) {
+        const NetBagData* entry = AsBag(object);
+        if (!entry) continue;
+        if (!IsHeld(store, *entry)) return false;
+        any = true;
+    }
+    return any;
+}
+
+void AddDrawnEntry(UserManager& store, const NetBagData& entry) {
     switch (static_cast<BAG_TYPE>(entry.type)) {
-    case BAG_TYPE::EQUIPMENT: store.AddEquipment(entry); return true;
-    case BAG_TYPE::COSTUME: store.AddCostume(entry); return true;
-    case BAG_TYPE::TOKEN: store.AddToken(entry); return true;
-    default: return false;
+    case BAG_TYPE::EQUIPMENT: store.AddEquipment(entry); break;
+    case BAG_TYPE::COSTUME: store.AddCostume(entry); break;
+    case BAG_TYPE::TOKEN: store.AddToken(entry); break;
+    default: break;
     }
 }
 
@@ -55,15 +69,19 @@ void ApplyGacha(NetGacha& request, DrawKind kind) {
     }
     UserManager& store = UserManager::Instance();
     const GachaTable::GachaData& banner = TableManager::Instance().GachaTableData()->FindData(request.gacha_idx);
+    if (IsAppliedDraw(store, request)) {
+        engine::Log::Warning("NetGacha: the draw of banner " + std::to_string(request.gacha_idx) + " is applied already");
+        return;
+    }
     if (kind != DrawKind::ADVERT) store.ConsumeCosts(banner.cost_list);
 
     std::vector<NetBagData> results;
     for (const auto& object : request.insertedObjects) {
         const NetBagData* entry = AsBag(object);
-        if (!entry) continue;
+        if (!entry || IsHeld(store, *entry)) continue;
+        AddDrawnEntry(store, *entry);
         const auto bagType = static_cast<BAG_TYPE>(entry->type);
-        const bool shown = bagType == BAG_TYPE::EQUIPMENT || bagType == BAG_TYPE::COSTUME;
-        if (AddDrawnEntry(store, *entry) && shown) results.push_back(*entry);
+        if (bagType == BAG_TYPE::EQUIPMENT || bagType == BAG_TYPE::COSTUME) results.push_back(*entry);
     }
     if (kind == DrawKind::MULTIPLE) {
         store.UpdatedObjects(request.updatedObjects);

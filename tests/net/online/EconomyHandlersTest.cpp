@@ -167,12 +167,13 @@ TEST_F(EconomyHandlers, ARepeatedDrawReplyAddsItsCardsAndTakesItsCostOnce) {
     EXPECT_EQ(calls, 1) << "a reply after its request ended is nobody's";
     EXPECT_EQ(CostumeCount(), costumes + 1);
     EXPECT_EQ(store->PlayerData->diamond, 200);
-    // Even a handler run twice on one reply's content adds the drawn entries once.
+    // Even a handler run twice on one reply's content adds the drawn entries and takes the price once.
     NetGacha again;
     again.OnResponse(Reply(reply));
-    again.resultCode = 1;
-    Online().OnReceiveTryAdSingleGacha(again);
+    Online().OnReceiveTrySingleGacha(again);
     EXPECT_EQ(CostumeCount(), costumes + 1);
+    EXPECT_EQ(store->PlayerData->diamond, 200);
+    EXPECT_EQ(shown->calls, std::vector<std::string>{"gacha 2"}) << "nor shows the cards again";
 }
 
 TEST_F(EconomyHandlers, AMissingBannerOrProductEndsTheHandlerButTheRequestStillGoesBack) {
