@@ -9,15 +9,19 @@
 
 #include "core/singleton/MonoSingleton.h"
 #include "data/enums/GenderType.h"
-#include "data/enums/ResultCode.h"
 #include "data/enums/JobType.h"
+#include "data/enums/ResultCode.h"
 #include "engine/routine/Routine.h"
 
+class NetChangePlayerName;
+class NetEnterChatChannel;
+class NetGetGuildData;
+class SystemEnvironment;
+
+// The economy's request objects.
 class NetBlessEquipment;
 class NetBuyShopProduct;
-class NetChangePlayerName;
 class NetCountNewMails;
-class NetEnterChatChannel;
 class NetGacha;
 class NetGetFreeGachaCount;
 class NetGetNotifications;
@@ -26,8 +30,6 @@ class NetReceiveAllMails;
 class NetReceiveCouponReward;
 class NetReceiveDailyFreeReward;
 class NetReceiveMail;
-class NetGetGuildData;
-class SystemEnvironment;
 
 /// One for the run; main thread only. Replies are applied to the player data store and the shared social state
 /// before a caller's callback runs; a request object passed to a callback returns to its pool right after the call.

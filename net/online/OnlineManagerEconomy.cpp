@@ -11,6 +11,7 @@
 #include "net/online/EconomyNotices.h"
 #include "net/online/OnlineManager.h"
 #include "net/requests/NetGachaShopRequests.h"
+#include "net/requests/NetGetFreeGachaCount.h"
 #include "net/requests/NetIdleRewardRequests.h"
 #include "net/requests/NetItemRequests.h"
 #include "net/requests/NetMailRequests.h"

@@ -1,4 +1,4 @@
-// The gacha, shop and free-draw requests: "gacha", "buyShopProduct" and "getFreeGachaCount".
+// The gacha and shop requests: "gacha" and "buyShopProduct".
 #pragma once
 
 #include <cstdint>
@@ -46,21 +46,5 @@ public:
     void Fields(V& v) {
         DeltaFields(v);
         v.Int32("shopProductIdx", shopProductIdx);
-    }
-};
-
-/// The free draws left today per banner ({first: banner id, second: draws left}); its reply has no result code.
-class NetGetFreeGachaCount : public NetRequest<NetGetFreeGachaCount> {
-public:
-    static constexpr const char* Name = "getFreeGachaCount";
-    static constexpr const char* RoutePrefix = "data.gachaHandler.";
-
-    std::vector<NetIntPairInfo> freeGachaCountList;
-
-    /// Sends an empty body.
-    void Send(Callback callback) { SendBody(std::move(callback)); }
-    template <class V>
-    void Fields(V& v) {
-        v.List("freeGachaCountList", freeGachaCountList);
     }
 };

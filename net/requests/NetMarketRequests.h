@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "net/data/NetBagData.h"
-#include "net/data/NetMarketData.h"
+#include "net/data/NetMailMarketData.h"
 #include "net/data/NetObjectDelta.h"
 #include "net/requests/NetDeltaReply.h"
 #include "net/requests/NetRequest.h"

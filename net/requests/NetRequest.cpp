@@ -38,6 +38,18 @@ void FillPacket(NET_PACKET& packet, const char* name, std::initializer_list<NetB
 void NetRequestBase::SendRequest(const char* name, std::initializer_list<NetBodyField> body) {
     if (!_packet) _packet = std::make_unique<NET_PACKET>();
     FillPacket(*_packet, name, body);
+    _packet->Plaintext.clear();
+    StartFlight(false);
+}
+
+void NetRequestBase::SendBinaryRequest(const char* name, std::span<const uint8_t> bytes) {
+    if (!_packet) _packet = std::make_unique<NET_PACKET>();
+    FillPacket(*_packet, name, {});
+    _packet->Plaintext.assign(bytes.begin(), bytes.end());
+    StartFlight(true);
+}
+
+void NetRequestBase::StartFlight(bool binary) {
     // A new flight ends the earlier one: its reply, should it still come, finds no live flight.
     auto flight = std::make_shared<NetRequestFlight>();
     flight->request = this;
@@ -46,14 +58,17 @@ void NetRequestBase::SendRequest(const char* name, std::initializer_list<NetBody
     std::weak_ptr<NetRequestFlight> weak = flight;
     // The server client answers every request on the main thread at a fixed step, never inside this call:
     // with the reply, or with a failure reply of its own (refused, connection lost, empty or malformed).
-    NetManager::Instance().Send(*_packet, [weak](const NetReply& data) {
+    NetManager::ResponseCallback deliver = [weak](const NetReply& data) {
         if (std::shared_ptr<NetRequestFlight> live = weak.lock()) live->request->Deliver(live.get(), data);
-    });
+    };
+    if (binary) NetManager::Instance().Send(_packet->Name, std::span<const uint8_t>(_packet->Plaintext), std::move(deliver));
+    else NetManager::Instance().Send(*_packet, std::move(deliver));
 }
 
 void NetRequestBase::SendNotify(const char* name, std::initializer_list<NetBodyField> body) {
     if (!_packet) _packet = std::make_unique<NET_PACKET>();
     FillPacket(*_packet, name, body);
+    _packet->Plaintext.clear();
     NetManager::Instance().Send(*_packet);
     ReturnIfTaken();
 }

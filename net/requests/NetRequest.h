@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -74,6 +75,8 @@ protected:
     /// or the failure, reaches the member's OnResponse through the deliver function. A send while an earlier
     /// one of this object is still waiting replaces it: the earlier reply is ignored when it comes.
     void SendRequest(const char* name, std::initializer_list<NetBodyField> body);
+    /// The same with a binary body (the packet's Plaintext, sent as it is; the reply is JSON).
+    void SendBinaryRequest(const char* name, std::span<const uint8_t> bytes);
     /// Builds the packet and sends it as a notify (no reply); an object taken with Take() goes back at once.
     void SendNotify(const char* name, std::initializer_list<NetBodyField> body);
     /// Ends the current send: later replies of it are ignored and the watch forgets it.
@@ -88,6 +91,7 @@ protected:
 
 private:
     friend class NetRequestWatch;
+    void StartFlight(bool binary);
     void Deliver(const NetRequestFlight* flight, const NetReply& data);
 
     DeliverFunction _deliver;
@@ -216,6 +220,11 @@ protected:
     void SendBody(Callback callback, std::initializer_list<NetBodyField> body = {}) {
         _callback = std::move(callback);
         SendRequest(Self::Name, body);
+    }
+    /// Stores the callback and sends `bytes` as the binary body under Self::Name.
+    void SendBytes(Callback callback, std::span<const uint8_t> bytes) {
+        _callback = std::move(callback);
+        SendBinaryRequest(Self::Name, bytes);
     }
 
 private:

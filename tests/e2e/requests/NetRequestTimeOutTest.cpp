@@ -1,5 +1,6 @@
 // Requests that the development server answers late or never: the time-out ends them once, a late reply is
-// ignored also when the same pooled object is waiting again, and a dropped connection ends what was waiting.
+// ignored also when the same pooled object is waiting again, and a dropped connection ends what was waiting;
+// and a binary body, which travels as it is.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -40,6 +41,24 @@ public:
     }
 };
 
+/// The development server's binary echo: the body's length and its bytes in hex.
+class NetEchoBinary : public NetRequest<NetEchoBinary> {
+public:
+    static constexpr const char* Name = "echoBinary";
+    static constexpr const char* RoutePrefix = "connector.devHandler.";
+
+    int32_t resultCode = 0;
+    int32_t length = 0;
+    std::string hex;
+
+    void Send(std::span<const uint8_t> bytes, Callback callback) { SendBytes(std::move(callback), bytes); }
+    template <class V>
+    void Fields(V& v) {
+        v.Int32("length", length);
+        v.Text("hex", hex);
+    }
+};
+
 class LateReplies : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,6 +72,7 @@ protected:
         ASSERT_TRUE(Step([&] { return !entered.empty(); }, 0.02));
         ASSERT_EQ(entered, std::vector<bool>{true});
         manager->AddPacketDest(NetLater::Name, NetLater::RoutePrefix);
+        manager->AddPacketDest(NetEchoBinary::Name, NetEchoBinary::RoutePrefix);
     }
     void TearDown() override {
         std::filesystem::remove_all(documents);
@@ -109,6 +129,20 @@ TEST_F(LateReplies, ADroppedConnectionEndsEveryWaitingRequest) {
     for (const std::string& e : errors) EXPECT_FALSE(e.empty());
     EXPECT_EQ(Pool().UsedCount<NetLater>(), 0u);
     EXPECT_EQ(Pool().FreeCount<NetLater>(), 3u);
+}
+
+TEST_F(LateReplies, ABinaryBodyTravelsAsItIsAndItsJsonReplyIsRead) {
+    const std::vector<uint8_t> body = {0x00, 0x64, 0xFF, 0x7F, 0x01};
+    std::string hex;
+    int32_t length = -1;
+    NetEchoBinary::Take()->Send(body, [&](NetEchoBinary& r) {
+        hex = r.hex;
+        length = r.length;
+    });
+    ASSERT_TRUE(Step([&] { return length >= 0; }, 0.001));
+    EXPECT_EQ(length, 5);
+    EXPECT_EQ(hex, "0064ff7f01");
+    EXPECT_EQ(Pool().UsedCount<NetEchoBinary>(), 0u);
 }
 
 } // namespace

@@ -56,8 +56,6 @@ const BodyCase kBodies[] = {
      R"({"gacha_idx":3,"free":1})"},
     {"BuyShopProduct", Sent<NetBuyShopProduct>([](auto& r) { r.Send(7, Ignore<NetBuyShopProduct>); }),
      "buyShopProduct", "data.shopHandler.", R"({"shopProductIdx":7})"},
-    {"GetFreeGachaCount", Sent<NetGetFreeGachaCount>([](auto& r) { r.Send(Ignore<NetGetFreeGachaCount>); }),
-     "getFreeGachaCount", "data.gachaHandler.", "{}"},
     {"GetIdleRewardInfo", Sent<NetGetIdleRewardInfo>([](auto& r) { r.Send(Ignore<NetGetIdleRewardInfo>); }),
      "getIdleRewardInfo", "data.idleRewardHandler.", "{}"},
     {"ReceiveIdleReward", Sent<NetReceiveIdleReward>([](auto& r) { r.Send(1, Ignore<NetReceiveIdleReward>); }),
@@ -200,10 +198,6 @@ TEST(EconomyReplies, ListQueriesWithoutAResultCodeReadEveryReply) {
     EXPECT_EQ(goods.marketObjectList[0].price, 700);
     EXPECT_EQ(goods.page, 0) << "no page key gives 0";
     EXPECT_EQ(goods.totalPage, 0);
-
-    NetGetFreeGachaCount free;
-    free.OnResponse(Reply(R"({"resultCode":53,"freeGachaCountList":[{"first":1,"second":2}]})"));
-    ASSERT_EQ(free.freeGachaCountList.size(), 1u) << "there is no result code to stop the reading";
 
     NetGetMarketCategoryInfoList info;
     info.OnResponse(Reply(R"({"resultCode":13})"));
