@@ -11,7 +11,6 @@
 #include "net/online/EconomyNotices.h"
 #include "net/online/OnlineManager.h"
 #include "net/requests/NetGachaShopRequests.h"
-#include "net/requests/NetGetFreeGachaCount.h"
 #include "net/requests/NetIdleRewardRequests.h"
 #include "net/requests/NetItemRequests.h"
 #include "net/requests/NetMailRequests.h"
@@ -98,18 +97,7 @@ void ApplyGacha(NetGacha& request, DrawKind kind) {
 
 } // namespace
 
-// ---- Free draws and the free daily reward ----
-
-void OnlineManager::SendFreeGachaCount() {
-    auto* request = NetGetFreeGachaCount::Take();
-    request->Send([this](NetGetFreeGachaCount& r) { OnReceiveFreeGachaCount(r); });
-}
-
-void OnlineManager::OnReceiveFreeGachaCount(NetGetFreeGachaCount& request) {
-    UserManager& store = UserManager::Instance();
-    for (const NetIntPairInfo& pair : request.freeGachaCountList)
-        store.SetFreeGacha(FreeGachaCount{.AttrIdx = pair.first, .Count = pair.second});
-}
+// ---- The free daily reward ----
 
 void OnlineManager::SendFreeDiamond() {
     auto* request = NetReceiveDailyFreeReward::Take();

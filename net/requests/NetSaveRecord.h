@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/pool/PoolInstance.h"
@@ -19,11 +20,17 @@ public:
     static constexpr const char* RoutePrefix = "data.recordHandler.";
 
     int32_t resultCode = 0;
+    /// Why the record did not reach the server (not connected, no route, connection lost); "" when it did.
+    std::string netError;
 
-    void Reuse() override { resultCode = 0; }
-    /// Sends `message` (already enciphered) as the binary body; `callback` runs once with this object.
+    void Reuse() override {
+        resultCode = 0;
+        netError.clear();
+    }
+    /// Sends `message` (already enciphered) as the binary body; `callback` runs once with this object on the
+    /// main thread, after the server's reply or the server client's refusal.
     void Send(std::vector<uint8_t> message, Callback callback);
-    /// Reads "resultCode" (0 when absent or not an integer) and calls the callback back.
+    /// Reads "resultCode" (0 when absent or not an integer) and "netError", and calls the callback back.
     void OnResponse(const NetReply& data);
 
 private:

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/environment/SystemEnvironment.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"
@@ -11,6 +12,7 @@
 #include "engine/storage/DataFolders.h"
 #include "net/online/EconomyNotices.h"
 #include "player/UserManager.h"
+#include "shell/online/ShellOnlineNotices.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/MainSceneManager.h"
 #include "shell/scene/SceneController.h"
@@ -40,6 +42,7 @@ LogManagerDef ShellLogDefinition() { return LogManagerDef{ReadPlayerIdentity}; }
 
 void InstallScreenNotices() {
     PlayerNotices::Install(std::make_unique<UiPlayerNotices>());
+    OnlineNotices::Install(std::make_unique<ShellOnlineNotices>());
     EconomyNotices::Install(std::make_unique<UiEconomyNotices>());
 }
 
@@ -60,7 +63,15 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     AssetBundleManager::CreateInstance(AssetBundleManagerDef{engine::DataFolders::Persistent()});
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     LogManager::CreateInstance(ShellLogDefinition());
-    NetManager::CreateInstance(definition.net);
+    NetManagerDef net = definition.net;
+    // The server override file is a developer's tool: other builds never read it.
+    if (!net.serverOverrideCheck) {
+        net.serverOverrideCheck = [] {
+            const SystemEnvironment* environment = SystemEnvironment::Instance();
+            return environment && environment->ClientVersionInfo.Type == SystemEnvironment::BuildType::DEV;
+        };
+    }
+    NetManager::CreateInstance(std::move(net));
     InstallScreenNotices();
     InstallUiRoots();
     RegisterGameScenes(app.Scenes());
