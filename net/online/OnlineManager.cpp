@@ -11,6 +11,7 @@
 #include "net/data/NetObjectDelta.h"
 #include "net/data/NetSocialData.h"
 #include "net/online/OnlineNotices.h"
+#include "net/requests/NetChangePlayerName.h"
 #include "player/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/chat/ChattingManager.h"
@@ -114,6 +115,9 @@ void OnlineManager::OnRecordResult(int32_t resultCode, int64_t thisSaveCount, in
                                  std::to_string(thisSaveCount) + "//" + std::to_string(serverSaveCount);
         engine::Log::Warning(line);
         LogManager::Instance().SendWebLog(line);
+        for (int64_t dropped : GameRecorder::DropRecordsAfter(pid, thisSaveCount))
+            engine::Log::Warning("record " + std::to_string(dropped) + " dropped: it follows the refused record " +
+                                 std::to_string(thisSaveCount));
         // A refused record is not silently gone: the player is told, and the reconnect reloads the server's state.
         PlayerNotices::Get().SetSimpleMessage(RecordRefusedMessage, 0);
         if (!NetManager::IsNull()) NetManager::Instance().Disconnect();
@@ -151,10 +155,10 @@ void OnlineManager::SendReadyRoomGame(int32_t flag) {
 }
 
 void OnlineManager::SendChangePlayerName(std::string_view name, OnReceivePacket<NetChangePlayerName> callback) {
-    // PENDING: send "changePlayerName" with {name} through a pooled NetChangePlayerName and call `callback` with
-    // the reply on every result (online facade issue).
-    (void)name;
-    (void)callback;
+    // Every outcome, refusals and failures included, reaches the caller: its network cover closes there.
+    NetChangePlayerName::Take()->Send(name, [callback = std::move(callback)](NetChangePlayerName& reply) {
+        if (callback) callback(reply);
+    });
 }
 
 void OnlineManager::SendEnterChatChannel(std::string_view channelName, int channelIndex,

@@ -284,6 +284,7 @@ void OnlineManager::OnGetFullPlayerData(NetGetFullPlayerData& ev) {
         return;
     }
     UserManager::Instance().ApplySnapshot(std::move(static_cast<NetFullPlayerData&>(ev)));
+    if (!_isLogin) engine::Log::Info("online: logged in, player " + std::to_string(UserManager::Instance().Pid) + " loaded");
     _isLogin = true;
     SendFreeGachaCount();
     SendListPlatFormBindType();

@@ -46,9 +46,9 @@ int32_t NetReadResultCode(NetValue root);
 ///
 /// Completion: a request sent with Send ends exactly once, on the main thread and never inside Send: with the
 /// server's reply, or with a failure the client makes itself (refused by the server client, connection lost,
-/// empty or unreadable reply, no reply within the watch's time-out). Either way the reply fields are read (a
-/// failure reads none), the sender's callback runs once, and an object taken with Take() goes back to the pool
-/// right after it. A reply that arrives after its request ended is ignored.
+/// empty or unreadable reply, no reply within the watch's time-out). A server reply's fields are read (a
+/// failure reads none), then the sender's callback runs once, and an object taken with Take() goes back to the
+/// pool right after it. A reply that arrives after its request ended is ignored.
 class NetRequestBase : public ReusePoolInstance {
 public:
     NetRequestBase(const NetRequestBase&) = delete;

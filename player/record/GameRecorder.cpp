@@ -101,12 +101,10 @@ void GameRecorder::SendRecord(int64_t pid, int64_t saveCount, std::vector<uint8_
 }
 
 void GameRecorder::SendRecord(std::span<const uint8_t> bytes, std::function<void(bool answered)> onReply) {
-    std::vector<uint8_t> enciphered = Crypt::encrypt(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    NetSaveRecord* request = InstancePoolManager::Instance().AddInstance<NetSaveRecord>();
-    request->Send(std::move(enciphered), [onReply = std::move(onReply)](NetSaveRecord* done) {
-        const bool answered = done->netError.empty();
-        InstancePoolManager::Instance().RemoveInstance(done);
-        if (onReply) onReply(answered);
+    const std::vector<uint8_t> enciphered = Crypt::encrypt(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    // The object goes back to its pool by itself once the callback returned.
+    NetSaveRecord::Take()->Send(enciphered, [onReply = std::move(onReply)](NetSaveRecord& done) {
+        if (onReply) onReply(!done.Failed());
     });
 }
 
@@ -150,7 +148,8 @@ void GameRecorder::ResendPendingRecords(int64_t pid, std::function<void()> done)
     backlog = std::move(merged);
     S().held = false;
 
-    auto waiting = std::make_shared<size_t>(0);
+    // One count for the loop itself, so a reply that comes back at once cannot finish before every record went.
+    auto waiting = std::make_shared<size_t>(1);
     auto finish = std::make_shared<std::function<void()>>(std::move(done));
     for (PendingRecord& kept : backlog) {
         if (kept.Pid != pid) continue;
@@ -165,7 +164,22 @@ void GameRecorder::ResendPendingRecords(int64_t pid, std::function<void()> done)
             if (--*waiting == 0 && *finish) (*finish)();
         });
     }
-    if (*waiting == 0 && *finish) (*finish)();
+    if (--*waiting == 0 && *finish) (*finish)();
+}
+
+std::vector<int64_t> GameRecorder::DropRecordsAfter(int64_t pid, int64_t saveCount) {
+    std::vector<int64_t> dropped;
+    std::deque<PendingRecord>& backlog = Backlog();
+    for (auto it = backlog.begin(); it != backlog.end();) {
+        if (it->Pid == pid && it->SaveCount > saveCount) {
+            dropped.push_back(it->SaveCount);
+            it = backlog.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!dropped.empty()) WriteBacklogList(pid);
+    return dropped;
 }
 
 void GameRecorder::OnRecordVerdict(int64_t pid, int64_t saveCount) {

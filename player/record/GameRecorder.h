@@ -63,6 +63,9 @@ public:
     static void ResendPendingRecords(int64_t pid, std::function<void()> done);
     /// The server's verdict on record `saveCount` of `pid`: the record is no longer kept either way.
     static void OnRecordVerdict(int64_t pid, int64_t saveCount);
+    /// A refusal: the kept records of `pid` numbered after `saveCount` can only be refused in turn (their numbers
+    /// follow one the server did not take), so they are dropped too; returns their save counts, oldest first.
+    static std::vector<int64_t> DropRecordsAfter(int64_t pid, int64_t saveCount);
 
 private:
     static void KeepRecord(PendingRecord record);

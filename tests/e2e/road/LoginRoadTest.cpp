@@ -81,7 +81,8 @@ protected:
 
     void Pack() {
         const std::string command = (kBinary / "pack").string() + " --cdn '" + (tmp / "cdn").string() + "' --content '" +
-                                    (kSource / "content").string() + "' --game-server 127.0.0.1:" +
+                                    (kSource / "content").string() + "' --tables '" + (kSource / "content/tables").string() +
+                                    "' --game-server 127.0.0.1:" +
                                     std::to_string(server->ConnectorPort()) + " > '" + (tmp / "pack.out").string() +
                                     "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(tmp / "pack.out");
@@ -218,6 +219,22 @@ TEST_F(LoginRoad, ANewDeviceCreatesItsPlayerAndEntersTheMainSceneAndTheNextRunLo
         EXPECT_EQ(UserManager::GetSavedLastPid(), pid);
         ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return InMainScene(); }, 30s));
+    }
+    {
+        SCOPED_TRACE("the client program on the same device");
+        EndRun();
+        // Headless with a frame drawn to a file: the title after the login, at 30 frames a second for 6 seconds.
+        const fs::path shot = evidence / "client-title-logged-in.png";
+        const std::string command = "CLIENT_KEY_FILE='" + (kSource / "content/keys/development.json").string() + "' '" +
+                                    (kBinary / "client").string() + "' --frames 180 --data-dir '" + (tmp / "data").string() +
+                                    "' --resources '" + (tmp / "res").string() + "' --screenshot '" + shot.string() +
+                                    "' > '" + (tmp / "client.out").string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        const std::string out = ReadFile(tmp / "client.out");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+        EXPECT_NE(out.find("scene loaded: IntroScene"), std::string::npos) << out;
+        EXPECT_NE(out.find("online: logged in, player " + std::to_string(pid) + " loaded"), std::string::npos) << out;
+        EXPECT_TRUE(fs::exists(shot));
     }
 }
 
