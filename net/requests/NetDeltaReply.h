@@ -1,5 +1,5 @@
-// NetDeltaReply and NetIdleDeltaReply: the object-delta lists that several economy replies share, as fields and
-// their place in a member's Fields table.
+// NetDeltaReply and NetIdleDeltaReply: the object-delta lists several economy replies share, and the readers of
+// delta lists and nested bag entries that refuse numbers beyond their fields' ranges.
 #pragma once
 
 #include <string_view>
