@@ -39,7 +39,7 @@ bool BeyondRange(NetValue value) {
 template <class T>
 void CheckField(NetValue record, const char* field, std::string_view where) {
     if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-        using Int = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+        using Int = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
         const NetValue value = record[field];
         if (value.Exists() && BeyondRange<Int>(value))
             throw std::invalid_argument(std::string(where) + "." + field + " is beyond its range: " + value.Text());

@@ -210,7 +210,7 @@ private:
         for (const auto& [key, value] : item.Members()) {
             if (key == "id" || key == "clean") continue;
             bool known = false;
-            ForEachProperty([&](const auto& p) { known = known || p.name == key; });
+            ForEachProperty([&, &name = key](const auto& p) { known = known || p.name == name; });
             if (!known) context.Error(where + ": unknown state member \"" + key + "\"");
         }
         const size_t index = states.size();

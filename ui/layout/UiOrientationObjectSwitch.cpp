@@ -58,7 +58,7 @@ void UiOrientationObjectSwitch::ApplyTemplateSettings(const engine::TemplateValu
         const engine::TemplateValue* list = p.Find(key);
         if (!list) continue;
         for (const engine::TemplateValue& item : list->Items()) {
-            engine::LinkTemplateNode<engine::SceneObject>(ctx, item.AsString(), key, [self, portrait](engine::SceneObject* o) {
+            engine::LinkTemplateNode<engine::SceneObject>(ctx, item.AsString(), key, [self, portrait = portrait](engine::SceneObject* o) {
                 if (UiOrientationObjectSwitch* live = self.Get())
                     (portrait ? live->_portraitObject : live->_landScapeObject).emplace_back(o);
             });
