@@ -137,23 +137,6 @@ void OnlineManager::OnCommand(std::span<const uint8_t> /*bytes*/) {}
 
 // ---- Wrappers of later requests ----
 
-
-void OnlineManager::SendResultArena(bool isWon) {
-    // PENDING: send "submitArenaBattleResult" (targetPid, winFlag, arenaBattleCount, myBattlePoint); apply the
-    // reply and show the arena rank popup.
-    (void)isWon;
-}
-
-void OnlineManager::SendResultRaid(bool isWon) {
-    // PENDING: notify "finishRaid" with authValue = UserManager::RaidRandomSeed and clearFlag.
-    (void)isWon;
-}
-
-void OnlineManager::SendReadyRoomGame(int32_t flag) {
-    // PENDING: notify "readyRoomGame" with "flag" through a pooled NetReadyRoomGame, returned at once.
-    (void)flag;
-}
-
 void OnlineManager::SendChangePlayerName(std::string_view name, OnReceivePacket<NetChangePlayerName> callback) {
     // Every outcome, refusals and failures included, reaches the caller: its network cover closes there.
     NetChangePlayerName::Take()->Send(name, [callback = std::move(callback)](NetChangePlayerName& reply) {
@@ -161,37 +144,3 @@ void OnlineManager::SendChangePlayerName(std::string_view name, OnReceivePacket<
     });
 }
 
-void OnlineManager::SendEnterChatChannel(std::string_view channelName, int channelIndex,
-                                         OnReceivePacket<NetEnterChatChannel> callback) {
-    // PENDING: send "enterChatChannel"; on OK mark the channel entered (ChattingManager::AddChannel); call every
-    // waiting callback with the reply, refusals included (the caller's network cover closes there).
-    (void)channelName;
-    (void)channelIndex;
-    (void)callback;
-}
-
-void OnlineManager::SendGetChatHistory(std::string_view channelName, int channelIndex, int sequenceId) {
-    // PENDING: send "getChatHistory"; add every line of "chatList" without notification, then NotifyChatHistory.
-    (void)channelName;
-    (void)channelIndex;
-    (void)sequenceId;
-}
-
-void OnlineManager::SendChat(std::string_view channelName, int chatChannel, std::string_view chat) {
-    // PENDING: send the notify "chat" with "channelName", "channelIndex" and "message".
-    (void)channelName;
-    (void)chatChannel;
-    (void)chat;
-}
-
-void OnlineManager::SendGetGuildData(int64_t guildId, OnReceivePacket<NetGetGuildData> callback) {
-    // PENDING: send "getGuildData"; apply the guild to the player's guild state, then call the callback.
-    (void)guildId;
-    (void)callback;
-}
-
-void OnlineManager::SendGetGuildBoardList(uint64_t serialCode, int count) {
-    // PENDING: send "getGuildBoardList" with the serial code as decimal text; add the posts to the chat state.
-    (void)serialCode;
-    (void)count;
-}

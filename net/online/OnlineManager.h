@@ -12,6 +12,7 @@
 
 #include "core/singleton/MonoSingleton.h"
 #include "data/enums/GenderType.h"
+#include "data/enums/GuildType.h"
 #include "data/enums/JobType.h"
 #include "data/enums/ResultCode.h"
 #include "engine/routine/Routine.h"
@@ -47,6 +48,24 @@ struct NetContextData {
 };
 class NetEnterChatChannel;
 class NetGetGuildData;
+// The social and competitive requests.
+class NetAddGuildBoard;
+class NetAnswerApplicant;
+class NetAppointGuildRole;
+class NetBanGuildPlayer;
+class NetGetChatHistory;
+class NetGetGuildBoardList;
+class NetGetJoinableGuildList;
+class NetGreetFriends;
+class NetJoinGuild;
+class NetLeaveGuild;
+class NetRejectFriend;
+class NetRemoveGuildBoard;
+class NetRequestFriend;
+class NetSearchGuildByName;
+class NetSubmitArenaBattleResult;
+class NetUpdateGuildInfo;
+class NetWhisperChat;
 class SystemEnvironment;
 
 // The economy's request objects.
@@ -228,6 +247,64 @@ public:
     /// Blesses the equipment entry `serialcode` with the scroll of item table id `itemIdx`.
     void SendBlessEquipment(int64_t serialcode, int32_t itemIdx);
     void OnReceiveBlessEquipment(NetBlessEquipment& request);
+
+    // Social and competitive wrappers and reply handlers: the arena result, guilds and the guild board, chat
+    // channels and whispers, friends. Every wrapper takes its request object with Take(), so it goes back to the
+    // pool once after its handler; a caller's callback travels with its own request and answers that request
+    // only, so back-to-back sends of one kind each reach their own caller.
+
+    void OnReceiveResultArena(NetSubmitArenaBattleResult& request, bool isWon);
+    /// Lists up to 10 guilds the player could join; `callback` gets the reply whatever its result.
+    void SendGetJoinableGuildList(OnReceivePacket<NetGetJoinableGuildList> callback);
+    /// Looks a guild up by name; `callback` gets the reply whatever its result.
+    void SendSearchGuildByName(std::string_view name, OnReceivePacket<NetSearchGuildByName> callback);
+    /// Changes the player's guild's mark, greeting and join type; `callback` (when given) gets the reply.
+    void SendUpdateGuildInfo(int markId, std::string_view greetMessage, GUILD_JOIN_TYPE type,
+                             OnReceivePacket<NetUpdateGuildInfo> callback);
+    void OnReceiveUpdateGuildInfo(NetUpdateGuildInfo& request, const OnReceivePacket<NetUpdateGuildInfo>& callback);
+    void OnReceiveGetGuildData(NetGetGuildData& request, const OnReceivePacket<NetGetGuildData>& callback);
+    /// Joins (or applies to) a guild.
+    void SendJoinGuild(int64_t guildId, GUILD_INVITATION type, std::string_view applicationJoinMessage);
+    void OnReceiveJoinGuild(NetJoinGuild& request);
+    /// Leaves the player's guild.
+    void SendLeaveGuild();
+    void OnReceiveLeaveGuild(NetLeaveGuild& request);
+    /// Posts on the guild board (type 1: a member's text).
+    void SendAddGuildBoard(std::string_view message, int type);
+    void OnReceiveAddGuildBoard(NetAddGuildBoard& request);
+    void OnReceiveGetGuildBoardList(NetGetGuildBoardList& request);
+    /// Removes the board post `serialCode`; `callback` (when given) gets the result code.
+    void SendRemoveGuildBoard(uint64_t serialCode, OnReceivePacket<RESULT_CODE> callback);
+    void OnReceiveRemoveGuildBoard(NetRemoveGuildBoard& request, const OnReceivePacket<RESULT_CODE>& callback);
+    /// Accepts (1) or denies (0) an applicant; `callback` (when given) gets the reply.
+    void SendGuildAnswerApplicant(int64_t targetPid, int answer, OnReceivePacket<NetAnswerApplicant> callback);
+    void OnReceiveAnswerApplicant(NetAnswerApplicant& request, const OnReceivePacket<NetAnswerApplicant>& callback);
+    /// Bans a member from the player's guild.
+    void SendGuildBanPlayer(int64_t targetPid);
+    void OnReceiveBanGuildPlayer(NetBanGuildPlayer& request);
+    /// Gives a member a role (GUILD_ROLE: 99 hands the guild over, 1 a sub-master, 0 none).
+    void SendAppointGuildRole(int64_t playerPid, int targetRule);
+    void OnReceiveAppointGuildRole(NetAppointGuildRole& request);
+    void OnEnterChannel(NetEnterChatChannel& request, const OnReceivePacket<NetEnterChatChannel>& callback);
+    /// Leaves a chat channel (a notify).
+    void SendLeaveChatChannel(std::string_view channelName, int channelIndex);
+    void OnReceiveChatHistory(NetGetChatHistory& request);
+    /// Whispers to one player.
+    void SendWhisperChat(int64_t targerPid, int portrait, std::string_view text);
+    void OnReceiveWhisperChat(NetWhisperChat& request);
+    /// Asks `pid` for a friendship unless they are a friend or already asked; `callback` (when given) gets the
+    /// result code of a request sent.
+    void SendRequestFriend(int64_t pid, OnReceivePacket<RESULT_CODE> callback);
+    void OnReceiveRequestFriend(NetRequestFriend& request, const OnReceivePacket<RESULT_CODE>& callback);
+    /// Accepts the friend request of `pid`; `callback` (when given) gets the result code.
+    void SendAcceptFriend(int64_t pid, OnReceivePacket<RESULT_CODE> callback);
+    void OnReceiveAcceptFriend(NetRequestFriend& request, const OnReceivePacket<RESULT_CODE>& callback);
+    /// Refuses the friend request of `pid`, or ends the friendship; `callback` (when given) gets the result code.
+    void SendRejectFriend(int64_t pid, OnReceivePacket<RESULT_CODE> callback);
+    void OnReceiveRejectFriend(NetRejectFriend& request, const OnReceivePacket<RESULT_CODE>& callback);
+    /// Greets every friend not greeted yet today.
+    void SendGreeetFriends();
+    void OnReceiveGreestFriends(NetGreetFriends& request);
 
     // Push handlers (the push dispatcher calls them; absent records arrive as null).
 

@@ -11,6 +11,7 @@
 #include "engine/loop/Application.h"
 #include "engine/storage/DataFolders.h"
 #include "net/online/EconomyNotices.h"
+#include "net/online/SocialNotices.h"
 #include "player/UserManager.h"
 #include "shell/online/ShellOnlineNotices.h"
 #include "shell/scene/GameScenes.h"
@@ -19,6 +20,7 @@
 #include "shell/scene/TitleSceneManager.h"
 #include "ui/notices/UiEconomyNotices.h"
 #include "ui/notices/UiPlayerNotices.h"
+#include "ui/notices/UiSocialNotices.h"
 #include "ui/util/UiUtil.h"
 
 namespace {
@@ -42,6 +44,7 @@ LogManagerDef ShellLogDefinition() { return LogManagerDef{ReadPlayerIdentity}; }
 
 void InstallScreenNotices() {
     PlayerNotices::Install(std::make_unique<UiPlayerNotices>());
+    SocialNotices::Install(std::make_unique<UiSocialNotices>());
     OnlineNotices::Install(std::make_unique<ShellOnlineNotices>());
     EconomyNotices::Install(std::make_unique<UiEconomyNotices>());
 }
