@@ -212,7 +212,7 @@ private:
             const std::string& key = member.first;
             if (key == "id" || key == "clean") continue;
             bool known = false;
-            ForEachProperty([&](const auto& p) { known = known || p.name == key; });
+            ForEachProperty([&, &name = key](const auto& p) { known = known || p.name == name; });
             if (!known) context.Error(where + ": unknown state member \"" + key + "\"");
         }
         const size_t index = states.size();
