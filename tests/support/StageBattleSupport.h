@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,11 +90,12 @@ inline void FillStats(ActorStats& s, const FighterStats& f) {
 class StageBattleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test_support::UseBuiltInContent(test_support::SampleContent());
         folder = std::filesystem::temp_directory_path() /
                  ("stage_battle_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
-        engine::DataFolders::SetBase(folder);
+        const std::map<std::string, std::string> extra = ExtraRows();
+        test_support::UseBuiltInContent(extra.empty() ? test_support::SampleContent() : ContentWith(extra));
+        engine::DataFolders::SetBase(folder / "data");
         TableManager::Instance().Initialize();
         auto& pools = GameObjectPoolManager::Instance();
         pools.StartRoutine(pools.CreateDynamicPool());
@@ -104,6 +107,36 @@ protected:
         DelayActionManager::Instance().Clear();
         GameEventManager::Instance().Clear();
         std::filesystem::remove_all(folder);
+    }
+
+    /// Rows added to sample tables for this test (table file name -> row elements); none by default.
+    virtual std::map<std::string, std::string> ExtraRows() const { return {}; }
+
+    /// A content folder in the test's folder that is the sample content with `extra` rows appended to its tables
+    /// (the rest linked, not copied).
+    std::filesystem::path ContentWith(const std::map<std::string, std::string>& extra) const {
+        namespace fs = std::filesystem;
+        const fs::path sample = test_support::SampleContent();
+        const fs::path root = folder / "content";
+        fs::create_directories(root / "tables");
+        for (const auto& entry : fs::directory_iterator(sample))
+            if (entry.path().filename() != "tables")
+                fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(sample / "tables")) {
+            const std::string name = entry.path().filename().string();
+            auto it = extra.find(name);
+            if (it == extra.end()) {
+                fs::create_symlink(entry.path(), root / "tables" / name);
+                continue;
+            }
+            std::string text;
+            std::ifstream in(entry.path(), std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+            const size_t end = text.rfind("</rows>");
+            text.insert(end, it->second);
+            std::ofstream(root / "tables" / name, std::ios::binary) << text;
+        }
+        return root;
     }
 
     /// The driver with the frozen tick clock and the seeded random source.
@@ -121,21 +154,22 @@ protected:
         return GameManager::Create(std::move(def));
     }
 
-    /// The fighter of the sample tables (actor 10000) with stages 1 .. `cleared` cleared, for a battle of `battle`.
-    UserManager& Store(int32_t cleared, BATTLE_TYPE battle, const FighterStats& stats = {}) {
+    /// The fighter of the sample tables (actor 10000) whose last cleared stage is `cleared` (0: none) and tower step
+    /// `towerStep`, for a battle of `battle`.
+    UserManager& Store(int32_t cleared, BATTLE_TYPE battle, const FighterStats& stats = {}, int32_t towerStep = 0) {
         UserManager& store = UserManager::Instance();
         store.PlayerData = std::make_unique<NetPlayerData>();
         store.PlayerData->pid = 7001;
         store.PlayerData->name = "tester";
         store.PlayerData->level = 10;
-        store.PlayerData->infinite_tower_step = 0;
+        store.PlayerData->infinite_tower_step = towerStep;
         store.Pid = 7001;
         store.ActorId = 10000;
         store.JobType = JOB_TYPE::FIGHTER;
         store.StageClearDatas.clear();
-        for (int32_t i = 1; i <= cleared; ++i) {
+        if (cleared > 0) {
             auto clear = std::make_unique<NetStageClearData>();
-            clear->attr_idx = i;
+            clear->attr_idx = cleared;
             store.StageClearDatas.push_back(std::move(clear));
         }
         FillStats(store.PlayerStats, stats);
