@@ -39,6 +39,7 @@
 #include "world/ecs/GameEventManager.h"
 #include "world/ecs/GameManager.h"
 #include "world/ecs/StateComponent.h"
+#include "world/ecs/WorldConnection.h"
 #include "world/ecs/WorldNotices.h"
 #include "world/events/BattleEvents.h"
 #include "world/math/RandomSource.h"
@@ -64,6 +65,13 @@ public:
         for (const auto& c : calls) n += c == call;
         return n;
     }
+};
+
+/// A connection that stays up (the battles run without a server).
+class SteadyConnection final : public WorldConnection {
+public:
+    NetConnectionStep ConnectionState() const override { return NetConnectionStep::ConnectedToConnector; }
+    void Reconnect() override {}
 };
 
 /// The fighter's stats in the battles (the sample tables' fighter row gives the rest).
@@ -103,6 +111,8 @@ protected:
         DelayActionManager::Instance().Initialize();
     }
     void TearDown() override {
+        // The tests' observers hold their own locals: they go before the world's teardown raises its last events.
+        GameEventManager::Instance().Clear();
         if (!GameManager::IsNull()) GameManager::Instance().DestroyWorld();
         DelayActionManager::Instance().Clear();
         GameEventManager::Instance().Clear();
@@ -147,6 +157,7 @@ protected:
         def.renderClock = std::make_shared<engine::testing::ManualClock>();
         def.animationClock = std::make_shared<engine::testing::ManualClock>();
         def.notices = notices;
+        def.connection = std::make_shared<SteadyConnection>();
         def.pathDatas[static_cast<size_t>(PATH_TYPE::KNOCKBACK)].Points = {{1000, 0}, {2000, 0}, {3000, 0}};
         def.pathDatas[static_cast<size_t>(PATH_TYPE::RUSH)].Points = {{0, 0}, {5000, 0}, {10000, 0}};
         def.pathDatas[static_cast<size_t>(PATH_TYPE::SLIDE)].Points = {{5000, 0}, {10000, 0}};
