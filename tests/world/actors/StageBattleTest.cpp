@@ -2,6 +2,10 @@
 // every build (the per-tick trace is hashed), and its end reaches the screens exactly once.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "net/data/NetSocialData.h"
 #include "tests/support/StageBattleSupport.h"
 #include "world/actors/MonsterContext.h"
 #include "world/actors/PlayerContext.h"
@@ -38,5 +42,60 @@ TEST_F(StageBattleTest, AScenarioStageIsWonWaveAfterWave) {
     EXPECT_EQ(notices->Count("fail stage"), 0u);
     EXPECT_EQ(TraceHash(), 15900238725499438749ull) << trace.size() << " lines";
 }
+
+/// One whole battle of a kind from the sample tables.
+struct BattleCase {
+    const char* name;
+    BATTLE_TYPE battle;
+    /// Last cleared stage and tower step of the player.
+    int32_t cleared;
+    int32_t towerStep;
+    /// What the screens are told, start and end.
+    std::vector<std::string> calls;
+    uint64_t traceHash;
+};
+
+class WholeBattle : public StageBattleTest, public ::testing::WithParamInterface<BattleCase> {};
+
+TEST_P(WholeBattle, RunsToItsEndTheSameWayEveryTime) {
+    const BattleCase& c = GetParam();
+    UserManager& store = Store(c.cleared, c.battle, {}, c.towerStep);
+    if (c.battle == BATTLE_TYPE::ARENA) {
+        NetPlayerSnapshotData rival;
+        rival.pid = 8001;
+        rival.name = "rival";
+        rival.job = static_cast<int32_t>(JOB_TYPE::FIGHTER);
+        rival.active_skill_list = "[10101,1]";
+        rival.stat_list = "[9,20000][7,300]";
+        store.SetArenaTargetSnapShotData(rival);
+    }
+    GameManager& gm = Driver();
+    ObserveBattle();
+    gm.PlayBattleWorld();
+    ASSERT_NE(gm.GetWorld(), nullptr);
+    Entity* client = Contexts().Player().GetClient();
+    ASSERT_NE(client, nullptr);
+    if (!client->HasComponent<AutoSkillComponent>()) client->AddComponent<AutoSkillComponent>();
+    Systems& systems = Contexts().GetSystems();
+    const bool ended = TickUntil([&] { return gm.IsGameEnd(); }, 6000);
+    for (int32_t i = 0; i < 30; ++i) Tick();
+    DumpTrace();
+    ASSERT_TRUE(ended) << trace.size() << " lines; last: " << trace.back();
+    RunHandOver();
+    EXPECT_EQ(notices->calls, c.calls) << "the end is handed over once";
+    if (c.battle != BATTLE_TYPE::ARENA) {
+        EXPECT_TRUE(systems.HasSystem<StageClearSystem>());
+    }
+    EXPECT_EQ(TraceHash(), c.traceHash) << trace.size() << " lines";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WholeBattle,
+    ::testing::Values(BattleCase{"RushStage", BATTLE_TYPE::STAGE, 4, 0, {"end", "begin", "lobby 2", "clear stage"},
+                                 11492162237633763023ull},
+                      BattleCase{"TowerFloor", BATTLE_TYPE::INFINITE_TOWER, 0, 0,
+                                 {"end", "begin", "lobby 1", "clear tower", "end"}, 16651155819280484225ull},
+                      BattleCase{"Arena", BATTLE_TYPE::ARENA, 0, 0, {"end", "begin", "end"}, 3375848284629169474ull}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
