@@ -234,11 +234,11 @@ protected:
         bus.AddObserver<ActorDeathEvent>(ObserverKey::Of(this, 1), ActorDeathEvent::TypedNotifyCallback(
             [this](ActorDeathEvent& e) {
                 ++deaths;
-                trace.push_back("  death " + std::to_string(e.Guid));
+                if (recordTrace) trace.push_back("  death " + std::to_string(e.Guid));
             }));
         bus.AddObserver<ActorDamageEvent>(ObserverKey::Of(this, 2), ActorDamageEvent::TypedNotifyCallback(
             [this](ActorDamageEvent& e) {
-                trace.push_back("  damage " + std::to_string(e.AttackedTarget) + ">" +
+                if (recordTrace) trace.push_back("  damage " + std::to_string(e.AttackedTarget) + ">" +
                                 std::to_string(e.DamagedTarget) + " " + std::to_string(e.DamageValue) + " t" +
                                 std::to_string(static_cast<int32_t>(e.DamageType)));
             }));
@@ -268,6 +268,8 @@ protected:
     std::shared_ptr<RecordingNotices> notices = std::make_shared<RecordingNotices>();
     std::vector<std::string> trace;
     int32_t deaths = 0;
+    /// Whether the observed events go into the trace (a long run only counts them).
+    bool recordTrace = true;
 };
 
 } // namespace stage_battle
