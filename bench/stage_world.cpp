@@ -19,6 +19,8 @@
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
@@ -150,6 +152,12 @@ void Step(EntityWorld& world) {
     world.Update();
 }
 
+/// The headless audio backend keeps a record of every call; it is emptied between ticks, outside what is measured,
+/// so the figures are the world's and not that record's growth.
+void ForgetAudioCalls() {
+    if (engine::NullAudioBackend* audio = engine::Audio::Null()) audio->ClearCalls();
+}
+
 struct Figures {
     double ticksPerSecond = 0, meanUs = 0, p99Us = 0, allocationsPerTick = 0;
     std::array<double, EntitySystemCount> share{};
@@ -159,20 +167,25 @@ struct Figures {
 Figures Measure(int count, int ticks) {
     Figures f;
     EntityWorld& world = StartWorld(count);
-    for (int t = 0; t < 900; ++t) Step(world);
+    for (int t = 0; t < 900; ++t) {
+        Step(world);
+        ForgetAudioCalls();
+    }
 
     // Whole ticks, as the driver runs them.
     std::vector<double> perTick(static_cast<size_t>(ticks));
     gAllocations = 0;
-    gCounting = true;
-    const auto begin = Clock::now();
+    double total = 0;
     for (int t = 0; t < ticks; ++t) {
+        gCounting = true;
         const auto start = Clock::now();
         Step(world);
-        perTick[static_cast<size_t>(t)] = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        const auto end = Clock::now();
+        gCounting = false;
+        perTick[static_cast<size_t>(t)] = std::chrono::duration<double, std::micro>(end - start).count();
+        total += std::chrono::duration<double>(end - start).count();
+        ForgetAudioCalls();
     }
-    const double total = std::chrono::duration<double>(Clock::now() - begin).count();
-    gCounting = false;
     f.allocationsPerTick = static_cast<double>(gAllocations.load()) / ticks;
     f.ticksPerSecond = ticks / total;
     double sum = 0;
@@ -186,6 +199,7 @@ Figures Measure(int count, int ticks) {
     double delayed = 0;
     Systems& systems = world.Contexts()->GetSystems();
     for (int t = 0; t < ticks; ++t) {
+        ForgetAudioCalls();
         auto start = Clock::now();
         DelayActionManager::Instance().Execute();
         delayed += std::chrono::duration<double>(Clock::now() - start).count();
