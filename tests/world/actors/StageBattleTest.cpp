@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "net/data/NetInfoRecords.h"
 #include "net/data/NetSocialData.h"
 #include "tests/support/StageBattleSupport.h"
 #include "world/actors/MonsterContext.h"
@@ -69,6 +70,21 @@ TEST_P(WholeBattle, RunsToItsEndTheSameWayEveryTime) {
         rival.stat_list = "[9,20000][7,300]";
         store.SetArenaTargetSnapShotData(rival);
     }
+    if (c.battle == BATTLE_TYPE::RAID) {
+        // Two room members: they stand on team B beside the client, so nothing but the clock or the client's
+        // death ends the raid, and its end is a loss.
+        store.RaidMemberPlayerInfoList.clear();
+        for (int64_t pid : {9001, 9002}) {
+            NetGamePlayerInfo member;
+            member.pid = pid;
+            member.name = "m" + std::to_string(pid);
+            member.job_idx = static_cast<int32_t>(JOB_TYPE::FIGHTER);
+            member.gender = 1;
+            member.active_skill_list = "[10101,1]";
+            member.stat_list = "[9,5000]";
+            store.RaidMemberPlayerInfoList.push_back(member);
+        }
+    }
     GameManager& gm = Driver();
     ObserveBattle();
     gm.PlayBattleWorld();
@@ -83,7 +99,10 @@ TEST_P(WholeBattle, RunsToItsEndTheSameWayEveryTime) {
     ASSERT_TRUE(ended) << trace.size() << " lines; last: " << trace.back();
     RunHandOver();
     EXPECT_EQ(notices->calls, c.calls) << "the end is handed over once";
-    if (c.battle != BATTLE_TYPE::ARENA) {
+    if (c.battle == BATTLE_TYPE::RAID) {
+        EXPECT_TRUE(systems.HasSystem<StageFailSystem>()) << "the raid's clock ran out";
+    }
+    if (c.battle == BATTLE_TYPE::STAGE || c.battle == BATTLE_TYPE::INFINITE_TOWER) {
         EXPECT_TRUE(systems.HasSystem<StageClearSystem>());
     }
     EXPECT_EQ(TraceHash(), c.traceHash) << trace.size() << " lines";
@@ -95,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  11492162237633763023ull},
                       BattleCase{"TowerFloor", BATTLE_TYPE::INFINITE_TOWER, 0, 0,
                                  {"end", "begin", "lobby 1", "clear tower", "end"}, 16651155819280484225ull},
-                      BattleCase{"Arena", BATTLE_TYPE::ARENA, 0, 0, {"end", "begin", "end"}, 3375848284629169474ull}),
+                      BattleCase{"Arena", BATTLE_TYPE::ARENA, 0, 0, {"end", "begin", "end"}, 3375848284629169474ull},
+                      BattleCase{"RaidIsALoss", BATTLE_TYPE::RAID, 0, 0, {"end", "begin"}, 800140418938351601ull}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
