@@ -12,6 +12,7 @@
 #include "engine/text/TextFormat.h"
 #include "player/BattlePointUtil.h"
 #include "player/PlayerNotices.h"
+#include "player/notify/NotificationManager.h"
 #include "player/extensions/ExtensionsText.h"
 
 UserManager::UserManager() { RegisterStatsHandler(); }
@@ -160,7 +161,7 @@ void UserManager::SetIdleRewardTime(DateTime utcTime) {
     NetPlayerData* p = PlayerToChange("idle reward time");
     if (!p) return;
     p->last_idle_reward_date = utcTime;
-    // PENDING: NotificationManager schedules the idle-reward notice for utcTime and IdleRewardMaxMinutes().
+    NotificationManager::Instance().AddIdleRewardNotification(utcTime, IdleRewardMaxMinutes());
 }
 
 void UserManager::ClearNewBagMark(BAG_TYPE type) {
