@@ -58,8 +58,8 @@ std::vector<ScriptedPlayer::Step> ScriptedPlayer::Road() {
                            {kTerms + "_togglePrivacy", kTerms + "_toggleTermsOfUse"}));
     // Only a question has a second button; a one-button message is an error the player leaves on screen (its
     // button ends the client).
-    road.push_back(Tapping("agrees to the download", kMessage + "objectTwoButton/buttonTwo",
-                           {kMessage + "objectOneButton/buttonOne"}));
+    road.push_back(Tapping("agrees to the download", kMessage + "buttons/objectTwoButton/buttonTwo",
+                           {kMessage + "buttons/objectOneButton/buttonOne"}));
     road.push_back(Tapping("taps to start", kTitle + "_touchPress", {kTitle + "_touchPress"}));
     road.push_back(Tapping("logs in as a guest", kTitle + "_rectLogin/buttonGuestLogin",
                            {kTitle + "_rectLogin/buttonGuestLogin"}));
