@@ -16,6 +16,7 @@
 #include "data/enums/MonsterCardSetLevel.h"
 #include "data/enums/NotificationType.h"
 #include "data/enums/QuestType.h"
+#include "data/enums/ResultCode.h"
 #include "data/enums/RewardType.h"
 #include "data/enums/StatType.h"
 #include "data/tables/UiNotificationType.h"
@@ -36,6 +37,8 @@ constexpr int32_t ToInt(E value) {
 constexpr BAG_TYPE ToBAG_TYPE(int32_t value) { return static_cast<BAG_TYPE>(value); }
 /// The value as a GENDER_TYPE.
 constexpr GENDER_TYPE ToGENDER_TYPE(int32_t value) { return static_cast<GENDER_TYPE>(value); }
+/// A reply's result code as a RESULT_CODE.
+constexpr RESULT_CODE ToRESULT_CODE(int32_t value) { return static_cast<RESULT_CODE>(value); }
 /// The value as an ITEM_GRADE_TYPE.
 constexpr ITEM_GRADE_TYPE ToITEM_GRADE_TYPE(int32_t value) { return static_cast<ITEM_GRADE_TYPE>(value); }
 /// The value as a JOB_TYPE.

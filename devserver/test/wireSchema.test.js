@@ -22,9 +22,9 @@ function fieldLists(files) {
 
 const CPP_TYPES = { int32_t: 'i32', int64_t: 'i64', 'std::string': 'text', DateTime: 'date' };
 
-// Records the server already sends whose client declaration comes with the client's economy requests. Once the
-// client declares one, it must leave this list, and its fields are checked like the others'.
-const NOT_YET_IN_CLIENT = new Set(['NetMarketData', 'NetMailboxData', 'NetMarketCategoryInfo']);
+// Records the server already sends whose client declaration is still to come. Once the client declares one, it
+// must leave this list, and its fields are checked like the others'.
+const NOT_YET_IN_CLIENT = new Set([]);
 
 test('every server record has the fields of the client record of the same name, in the same order', () => {
   const headers = fs.readdirSync(path.join(SOURCE, 'net/data')).filter((f) => f.endsWith('.h')).map((h) => `net/data/${h}`);

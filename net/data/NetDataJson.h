@@ -7,7 +7,9 @@
 #include "net/client/NetJsonFwd.h"
 #include "net/client/NetReply.h"
 #include "net/data/NetBagData.h"
+#include "net/data/NetGuildBookData.h"
 #include "net/data/NetInfoRecords.h"
+#include "net/data/NetMailMarketData.h"
 #include "net/data/NetPlayerData.h"
 #include "net/data/NetProgressData.h"
 #include "net/data/NetSocialData.h"
@@ -43,6 +45,16 @@
     R(NetSanctionData, NET_SANCTION_DATA_FIELDS, true) \
     R(NetStorageData, NET_STORAGE_DATA_FIELDS, true) \
     R(NetMazeData, NET_MAZE_DATA_FIELDS, true) \
+    R(NetMailboxData, NET_MAILBOX_DATA_FIELDS, true) \
+    R(NetMailboxGuildInfoData, NET_MAILBOX_GUILD_INFO_DATA_FIELDS, true) \
+    R(NetMarketData, NET_MARKET_DATA_FIELDS, true) \
+    R(NetGuestBookData, NET_GUEST_BOOK_DATA_FIELDS, true) \
+    R(NetGuildBoardTextData, NET_GUILD_BOARD_TEXT_DATA_FIELDS, true) \
+    R(NetGuildBoardBanData, NET_GUILD_BOARD_BAN_DATA_FIELDS, true) \
+    R(NetGuildBoardAppointRoleData, NET_GUILD_BOARD_APPOINT_ROLE_DATA_FIELDS, true) \
+    R(NetGuildApplicantData, NET_GUILD_APPLICANT_DATA_FIELDS, true) \
+    R(NetGuildInvitationData, NET_GUILD_INVITATION_DATA_FIELDS, true) \
+    R(NetMageData, NET_MAGE_DATA_FIELDS, true) \
     R(NetChatInfo, NET_CHAT_INFO_FIELDS, false) \
     R(NetGamePlayerInfo, NET_GAME_PLAYER_INFO_FIELDS, false) \
     R(NetRaidInfo, NET_RAID_INFO_FIELDS, false) \
@@ -50,7 +62,8 @@
     R(NetRewardInfo, NET_REWARD_INFO_FIELDS, false) \
     R(NetStringPairInfo, NET_STRING_PAIR_INFO_FIELDS, false) \
     R(NetIntStringPairInfo, NET_INT_STRING_PAIR_INFO_FIELDS, false) \
-    R(NetIntPairInfo, NET_INT_PAIR_INFO_FIELDS, false)
+    R(NetIntPairInfo, NET_INT_PAIR_INFO_FIELDS, false) \
+    R(NetMarketCategoryInfo, NET_MARKET_CATEGORY_INFO_FIELDS, false)
 
 // Decoding reads a received document (NetReply::Root() or a value in it), never throws and never trusts the
 // server's types:

@@ -1,4 +1,4 @@
-// Requests the transport checks use: echo (JSON and binary), a notify, pushes, an empty reply, a kick.
+// Requests the transport checks use: echo (JSON and binary), a notify, pushes, an empty reply, a late reply, a kick.
 'use strict';
 
 module.exports = function (app) {
@@ -21,6 +21,12 @@ DevHandler.prototype.echo = function (msg, session, next) {
 
 DevHandler.prototype.empty = function (msg, session, next) {
   next(null, {});
+};
+
+// Answers `delayMs` (at most 60 s) after the request: a reply that comes too late for its caller.
+DevHandler.prototype.later = function (msg, session, next) {
+  const delay = Math.max(0, Math.min(Number(msg.delayMs) || 0, 60000));
+  setTimeout(() => next(null, { resultCode: 1, delayMs: delay }), delay);
 };
 
 // A notify: answered by a JSON push so the client can see that it arrived.
