@@ -151,6 +151,9 @@ TEST_F(TitleScreenshotTest, TheDownloadBarShowsItsPercentageOnTheBar) {
     title->OnDownloadProgress(0.0f);
     driver.Frame();
     EXPECT_EQ(title->DownloadText(), "0%");
+    // The title's own screen: the sample settings name no reachable server, so the popups the login road raises
+    // over it (on the static canvas) are put aside.
+    if (engine::SceneObject* overlay = driver.Find("StaticCanvas")) overlay->SetActive(false);
     const fs::path kept = fs::path(CLIENT_BINARY_DIR) / "screenshots";
     fs::create_directories(kept);
     const fs::path file = Draw("download");
