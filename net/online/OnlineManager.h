@@ -68,6 +68,18 @@ class NetUpdateGuildInfo;
 class NetWhisperChat;
 class SystemEnvironment;
 
+// The economy's request objects.
+class NetBlessEquipment;
+class NetBuyShopProduct;
+class NetCountNewMails;
+class NetGacha;
+class NetGetNotifications;
+class NetMixCostumeMultiple;
+class NetReceiveAllMails;
+class NetReceiveCouponReward;
+class NetReceiveDailyFreeReward;
+class NetReceiveMail;
+
 /// One for the run; main thread only. Replies are applied to the player data store and the shared social state
 /// before a caller's callback runs; a request object passed to a callback returns to its pool right after the call.
 class OnlineManager : public MonoSingleton<OnlineManager> {
@@ -194,6 +206,47 @@ public:
     void SendResultRaid(bool isWon);
     /// Notifies the raid room that this client's raid world is built and waits for the start (flag 1).
     void SendReadyRoomGame(int32_t flag);
+
+    // Economy wrappers and reply handlers: gacha, shop, free rewards, mail, coupons, costume mix and bless. The
+    // wrappers take their request objects with Take(), so each goes back to the pool once after its handler, on
+    // every path (a missing table row included); a caller's callback travels with its own request, so it
+    // answers that request only.
+
+    /// Claims the free daily reward (the shop's free diamond button).
+    void SendFreeDiamond();
+    /// Adds the reply's rewards as the free daily reward.
+    void OnReceiveDailyFreeReward(NetReceiveDailyFreeReward& request);
+    /// Reply of the draw after a rewarded advert: as a single draw, without taking the banner's cost.
+    void OnReceiveTryAdSingleGacha(NetGacha& request);
+    /// Reply of a single draw: the cost taken, the cards added and shown, deleted objects before updated ones.
+    void OnReceiveTrySingleGacha(NetGacha& request);
+    /// Reply of a multiple draw (and the result window's retry): updated objects before deleted ones.
+    void OnReceiveTryMultipleGacha(NetGacha& request);
+    /// Buys shop product `tableId`; the network cover closes when the reply arrives.
+    void SendBuyShopProduct(int32_t tableId);
+    /// Shows the product's rewards, applies the reply and tells the shop window.
+    void OnReceiveBuyShopProduct(NetBuyShopProduct& request);
+    /// Takes one mail's attachment; `callback` gets this request's reply, refusals included.
+    void SendReceiveMail(int32_t mailType, int64_t serialCode, OnReceivePacket<NetReceiveMail> callback);
+    void OnReceiveMail(NetReceiveMail& request, const OnReceivePacket<NetReceiveMail>& callback);
+    /// Takes every open mail's attachment; `callback` gets this request's reply.
+    void SendReceiveAllMails(OnReceivePacket<NetReceiveAllMails> callback);
+    void OnReceiveAllMails(NetReceiveAllMails& request, const OnReceivePacket<NetReceiveAllMails>& callback);
+    /// Asks how many mails are new; a count above 0 goes to the mail badge.
+    void SendCountNewMails();
+    void OnReceiveCountNewMails(NetCountNewMails& request);
+    /// Asks for the server-side notification counters.
+    void SendGetNotificiation();
+    void OnReceiveGetNotifications(NetGetNotifications& request);
+    /// Redeems the coupon code the player typed; the reward arrives as mail.
+    void SendReceiveCouponReward(std::string_view coupon);
+    void OnReceiveReceiveCouponReward(NetReceiveCouponReward& request);
+    /// Mixes costumes in pairs of the twenty slots (0: empty); `callback` gets this request's result code.
+    void SendMixCostumeMultiple(std::span<const int64_t, 20> serialCodes, OnReceivePacket<RESULT_CODE> callback);
+    void OnReceiveMixCostume(NetMixCostumeMultiple& request, const OnReceivePacket<RESULT_CODE>& callback);
+    /// Blesses the equipment entry `serialcode` with the scroll of item table id `itemIdx`.
+    void SendBlessEquipment(int64_t serialcode, int32_t itemIdx);
+    void OnReceiveBlessEquipment(NetBlessEquipment& request);
 
     // Social and competitive wrappers and reply handlers: the arena result, guilds and the guild board, chat
     // channels and whispers, friends. Every wrapper takes its request object with Take(), so it goes back to the

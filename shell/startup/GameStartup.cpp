@@ -10,6 +10,7 @@
 #include "data/tables/TableManager.h"
 #include "engine/loop/Application.h"
 #include "engine/storage/DataFolders.h"
+#include "net/online/EconomyNotices.h"
 #include "net/online/SocialNotices.h"
 #include "player/UserManager.h"
 #include "shell/online/ShellOnlineNotices.h"
@@ -17,6 +18,7 @@
 #include "shell/scene/MainSceneManager.h"
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
+#include "ui/notices/UiEconomyNotices.h"
 #include "ui/notices/UiPlayerNotices.h"
 #include "ui/notices/UiSocialNotices.h"
 #include "ui/util/UiUtil.h"
@@ -44,6 +46,7 @@ void InstallScreenNotices() {
     PlayerNotices::Install(std::make_unique<UiPlayerNotices>());
     SocialNotices::Install(std::make_unique<UiSocialNotices>());
     OnlineNotices::Install(std::make_unique<ShellOnlineNotices>());
+    EconomyNotices::Install(std::make_unique<UiEconomyNotices>());
 }
 
 void InstallUiRoots() {
