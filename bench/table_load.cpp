@@ -1,4 +1,6 @@
-// Loading the whole sample table set through the registry vs a bare pugixml parse of the same files; prints the ratio.
+// Loading the whole sample table set through the registry, key maps included, vs a bare pugixml parse of the same
+// files under the same allocator settings; prints the ratio.
+#include <malloc.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -33,6 +35,10 @@ double BestSeconds(int runs, F&& f) {
 int main(int argc, char** argv) {
     const std::filesystem::path content = argc > 1 ? argv[1] : std::string(CLIENT_SOURCE_DIR) + "/content";
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    // Both sides keep freed memory in the process: otherwise the C library hands large blocks back after each
+    // iteration and the next one pays page faults that have nothing to do with parsing.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     engine::Log::SetConsoleLevel(engine::LogType::Warning);
     engine::testing::TestDriver driver;
     ResourceManager::CreateInstance(ResourceManagerDef{content});
@@ -45,13 +51,15 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
 
     size_t nodes = 0;
-    // The peer: read each file and parse it into a DOM, touching every cell's text once.
+    // The peer: read each file and parse it into a DOM, touching every cell's text once. Its buffers and
+    // document live across iterations, so it pays no allocation the registry would not pay as well.
+    std::vector<std::string> buffers(files.size());
+    pugi::xml_document doc;
     const double bare = BestSeconds(runs, [&] {
         nodes = 0;
-        for (const auto& f : files) {
-            std::string bytes;
-            engine::ReadWholeFile(f, bytes);
-            pugi::xml_document doc;
+        for (size_t i = 0; i < files.size(); ++i) {
+            std::string& bytes = buffers[i];
+            engine::ReadWholeFile(files[i], bytes);
             doc.load_buffer(bytes.data(), bytes.size());
             for (pugi::xml_node row : doc.document_element().children())
                 for (pugi::xml_node cell : row.children()) nodes += cell.child_value()[0] != 0;
