@@ -43,7 +43,6 @@ int main(int argc, char** argv) {
     engine::testing::TestDriver driver;
     ResourceManager::CreateInstance(ResourceManagerDef{content});
     AssetBundleManager::SetUseBundles(false);
-    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
 
     std::vector<std::filesystem::path> files;
     for (const auto& e : std::filesystem::directory_iterator(content / "tables"))
@@ -65,15 +64,30 @@ int main(int argc, char** argv) {
                 for (pugi::xml_node cell : row.children()) nodes += cell.child_value()[0] != 0;
         }
     });
+    // The registry: every table parsed into rows and every key map built, as the game's first lookups would.
+    auto loadWithKeyMaps = [](TableManager& tables) {
+        tables.Initialize();
+#define BUILD_KEY_MAP(Cls, Name, Prop, Const) \
+    if constexpr (requires { tables.Prop()->GetDataDictionary(); }) tables.Prop()->GetDataDictionary();
+        TABLE_MANAGER_TABLES(BUILD_KEY_MAP)
+#undef BUILD_KEY_MAP
+    };
+    TableManager::DestroyInstance();
+    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource(), 1});
+    const double serial = BestSeconds(runs, [&] { loadWithKeyMaps(TableManager::Instance()); });
+    TableManager::DestroyInstance();
+    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     TableManager& tables = TableManager::Instance();
-    const double registry = BestSeconds(runs, [&] { tables.Initialize(); });
+    const double registry = BestSeconds(runs, [&] { loadWithKeyMaps(tables); });
 
     size_t rows = 0;
 #define COUNT_ROWS(Cls, Name, Prop, Const) rows += tables.Prop()->Infos.size();
     TABLE_MANAGER_TABLES(COUNT_ROWS)
 #undef COUNT_ROWS
     std::printf("table_load: %zu files, %zu rows, %zu non-empty cells, best of %d runs\n", files.size(), rows, nodes, runs);
-    std::printf("table_load: registry Initialize %.2f ms | bare pugixml parse %.2f ms | ratio %.2fx (target <= 2x)\n",
+    std::printf("table_load: registry Initialize + key maps %.2f ms | bare pugixml parse %.2f ms | ratio %.2fx "
+                "(target <= 2x)\n",
                 registry * 1e3, bare * 1e3, registry / bare);
+    std::printf("table_load: the same on one thread %.2f ms | ratio %.2fx\n", serial * 1e3, serial / bare);
     return 0;
 }
