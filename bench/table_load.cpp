@@ -30,6 +30,12 @@ double BestSeconds(int runs, F&& f) {
     }
     return best;
 }
+// A table's key map, built as its first lookup would build it.
+template <class T>
+void BuildKeyMap(const T& table) {
+    if constexpr (requires { table.GetDataDictionary(); }) table.GetDataDictionary();
+    if constexpr (requires { table.GetCostumeDictionary(); }) table.GetCostumeDictionary();
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -67,8 +73,7 @@ int main(int argc, char** argv) {
     // The registry: every table parsed into rows and every key map built, as the game's first lookups would.
     auto loadWithKeyMaps = [](TableManager& tables) {
         tables.Initialize();
-#define BUILD_KEY_MAP(Cls, Name, Prop, Const) \
-    if constexpr (requires { tables.Prop()->GetDataDictionary(); }) tables.Prop()->GetDataDictionary();
+#define BUILD_KEY_MAP(Cls, Name, Prop, Const) BuildKeyMap(*tables.Prop());
         TABLE_MANAGER_TABLES(BUILD_KEY_MAP)
 #undef BUILD_KEY_MAP
     };

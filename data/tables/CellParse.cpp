@@ -39,3 +39,18 @@ std::string cell_detail::QuotedCellError(std::string_view text, std::string_view
     message += detail;
     return message;
 }
+
+bool cell_detail::IsEmptyList(std::string_view text) {
+    constexpr std::string_view kEmpty = "[]";
+    size_t matched = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (const size_t skip = WhiteSpaceLengthAt(text, i)) {
+            i += skip;
+            continue;
+        }
+        if (matched == kEmpty.size() || text[i] != kEmpty[matched]) return false;
+        ++matched;
+        ++i;
+    }
+    return matched == kEmpty.size();
+}

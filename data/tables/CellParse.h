@@ -27,6 +27,8 @@ bool ParseCell(std::string_view text, std::string& out, std::string* error);
 namespace cell_detail {
 /// "'text'" followed by `what` and `detail`: built out of line, so the templates below inline no string concatenation.
 std::string QuotedCellError(std::string_view text, std::string_view what, std::string_view detail = {});
+/// True when the text is "[]" once its white space is left out (the empty list); copies nothing.
+bool IsEmptyList(std::string_view text);
 /// Tokens of a list of plain values ([1,2,3] or [1][2]); "[]" and an empty text are the empty list.
 std::vector<std::string> ListTokens(std::string_view text);
 } // namespace cell_detail
@@ -73,7 +75,7 @@ bool ParseCell(std::string_view text, std::vector<T>& out, std::string* error) {
 template <TextParsedCell T>
 bool ParseCell(std::string_view text, std::vector<T>& out, std::string* error) {
     std::vector<T> parsed;
-    if (RemoveCellWhiteSpace(text) == "[]") {
+    if (cell_detail::IsEmptyList(text)) {
         out.clear();
         return true;
     }

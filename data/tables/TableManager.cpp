@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 #include "data/tables/TableUtil.h"
@@ -145,7 +146,11 @@ void TableManager::Initialize() {
         };
         std::vector<std::thread> pool;
         pool.reserve(threads - 1);
-        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+        try {
+            for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No more threads to be had: the ones running and this one share the rest.
+        }
         work();
         for (std::thread& thread : pool) thread.join();
         for (TableLoadJob& job : jobs) {
