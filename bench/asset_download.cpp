@@ -81,10 +81,10 @@ struct CdnServer {
     }
 };
 
-/// The peer: every file at once on one libcurl multi handle, each written straight to its file; nothing checked
-/// beyond the HTTP status. Returns false (and says why) when a transfer fails.
-bool BareLibcurlFetch(const std::string& base, const std::vector<CdnFile>& files, const fs::path& into) {
-    CURLM* multi = curl_multi_init();
+/// The peer: every file at once on `multi`, each written straight to its file; nothing checked beyond the HTTP
+/// status. The multi handle outlives a run, so its connections are reused as the client's are. Returns false (and
+/// says why) when a transfer fails.
+bool BareLibcurlFetch(CURLM* multi, const std::string& base, const std::vector<CdnFile>& files, const fs::path& into) {
     struct Transfer {
         CURL* easy = nullptr;
         std::FILE* out = nullptr;
@@ -128,7 +128,6 @@ bool BareLibcurlFetch(const std::string& base, const std::vector<CdnFile>& files
         }
         if (t.out) std::fclose(t.out);
     }
-    if (multi) curl_multi_cleanup(multi);
     return ok;
 }
 
@@ -193,6 +192,7 @@ int main(int argc, char** argv) {
     const std::string base = "http://127.0.0.1:" + std::to_string(server.port) + "/CDN/";
 
     engine::testing::TestDriver driver;
+    const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> peer(curl_multi_init(), &curl_multi_cleanup);
     std::vector<double> clientFetch, clientTotal, curlFetch;
     for (int run = 0; run < runs; ++run) {
         // The client: every file streamed to disk and verified by size and MD5, all in flight at once, polled
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
         const fs::path curlInto = tmp / ("curl" + std::to_string(run));
         fs::create_directories(curlInto);
         const auto curlStart = Clock::now();
-        if (!BareLibcurlFetch(base, files, curlInto)) return 1;
+        if (!BareLibcurlFetch(peer.get(), base, files, curlInto)) return 1;
         curlFetch.push_back(std::chrono::duration<double>(Clock::now() - curlStart).count());
         for (const CdnFile& f : files) {
             if (fs::file_size(curlInto / f.name) != f.size) {
