@@ -19,6 +19,19 @@ if(CLIENT_SANITIZE)
   target_link_options(client_options INTERFACE -fsanitize=${sanitizers})
 endif()
 
+if(CLIENT_FUZZ)
+  # Every target of a fuzz build, the engine and game libraries above all, carries the fuzzer's coverage and the
+  # sanitizers: a fuzzer sees only the code compiled this way, and memory errors are caught only there. Only the
+  # fuzz executables link libFuzzer's own main (fuzz/CMakeLists.txt); the rest link the sanitizer runtimes, whose
+  # coverage hooks do nothing outside a fuzzer.
+  # clang 14 cannot emit coroutine frames with both the coverage and the indirect-call type check
+  # ("Cannot represent a difference across sections"): that one check is left out.
+  target_compile_options(client_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
+    -fno-sanitize-recover=all)
+  target_link_options(client_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -14,11 +15,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s SEED_DIR\n", argv[0]);
         return 2;
     }
+    // A missing or empty seed folder is a broken test, not a passing one.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(argv[1], ec)) {
+        std::fprintf(stderr, "%s: no seed folder %s\n", argv[0], argv[1]);
+        return 1;
+    }
     std::vector<std::filesystem::path> files;
-    if (std::filesystem::is_directory(argv[1])) {
-        for (const auto& entry : std::filesystem::directory_iterator(argv[1])) {
-            if (entry.is_regular_file()) files.push_back(entry.path());
-        }
+    for (const auto& entry : std::filesystem::directory_iterator(argv[1])) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    if (files.empty()) {
+        std::fprintf(stderr, "%s: the seed folder %s holds no seed\n", argv[0], argv[1]);
+        return 1;
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {

@@ -9,6 +9,7 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/templates/WindowTemplate.h"
 #include "engine/testing/TestDriver.h"
+#include "fuzz/FuzzFolder.h"
 #include "ui/framework/UiComponentKinds.h"
 
 namespace {
@@ -17,6 +18,8 @@ engine::testing::TestDriver& Driver() {
     static engine::testing::TestDriver* driver = [] {
         engine::Log::SetConsoleEnabled(false);
         auto* d = new engine::testing::TestDriver();
+        // Components may save settings or make the player store, whose files must not land in the working tree.
+        fuzz::UseTemporaryDataFolders();
         RegisterUiComponentKinds();
         return d;
     }();

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::WorkbookLimits limits;
     limits.maxCells = std::size_t{1} << 16;
     limits.maxPartBytes = std::uint64_t{8} << 20;
+    limits.maxXlsSeconds = 20;
     static const unsigned char kCompoundFile[4] = {0xD0, 0xCF, 0x11, 0xE0};
     if (size >= 4 && std::memcmp(data, kCompoundFile, 4) == 0) {
         char path[] = "/tmp/workbook_fuzz_XXXXXX.xls";

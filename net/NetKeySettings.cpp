@@ -59,6 +59,12 @@ engine::Result<NetKeySettings> NetKeySettings::Load(const std::filesystem::path&
     k.multiplier = int32(stream, "multiplier");
     k.addend = int32(stream, "addend");
     k.initialKey = int32(stream, "initialKey");
+    if (stream) {
+        auto it = stream->find("enabled");
+        if (it != stream->end() && !it->is_boolean() && error.empty())
+            error = where + ": \"enabled\" must be true or false";
+        else if (it != stream->end()) k.streamCipherEnabled = it->get<bool>();
+    }
     const NetJson* token = section("loginToken");
     k.aesKey = text16(token, "aesKey", 32);
     k.aesIv = text16(token, "aesIv", 16);
@@ -67,6 +73,7 @@ engine::Result<NetKeySettings> NetKeySettings::Load(const std::filesystem::path&
 }
 
 void NetKeySettings::Apply() const {
-    Crypt::setKeys(multiplier, addend, initialKey);
+    if (streamCipherEnabled) Crypt::setKeys(multiplier, addend, initialKey);
+    else Crypt::SetPassThrough();
     Crypt::setAESKeys(aesKey, aesIv);
 }

@@ -7,9 +7,11 @@
 
 #include "engine/base/Result.h"
 
-/// The key file is JSON: {"streamCipher": {"multiplier", "addend", "initialKey"}, "loginToken": {"aesKey",
-/// "aesIv"}}. The game server reads the same file. Values are never logged or written anywhere else.
+/// The key file is JSON: {"streamCipher": {"multiplier", "addend", "initialKey", optional "enabled"}, "loginToken":
+/// {"aesKey", "aesIv"}}. The game server reads the same file. Values are never logged or written anywhere else.
+/// The stream cipher is on unless the file says "enabled": false, the explicit pass-through of test peers.
 struct NetKeySettings {
+    bool streamCipherEnabled = true;
     int32_t multiplier = 1;
     int32_t addend = 0;
     int32_t initialKey = 0;
@@ -21,6 +23,6 @@ struct NetKeySettings {
     static std::filesystem::path DefaultPath();
     /// Reads a key file; the error names the file and the missing or bad setting (never a value).
     static engine::Result<NetKeySettings> Load(const std::filesystem::path& path);
-    /// Hands the values to Crypt.
+    /// Hands the values to Crypt (pass-through when the file switched the cipher off).
     void Apply() const;
 };

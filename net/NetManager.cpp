@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <charconv>
 #include <deque>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "net/NetKeySettings.h"
 #include "net/NetManagerUtil.h"
 #include "net/NetPacket.h"
+#include "net/client/Crypt.h"
 #include "net/client/NetJson.h"
 #include "net/client/PomeloClient.h"
 
@@ -59,6 +62,7 @@ struct NetManager::Shared {
     std::deque<NET_PLAIN_PACKET> _recvPlainQueue;
     std::map<uint32_t, ResponseCallback> _requestCallbackMap;
     std::deque<CallbackDataPair> _responseQueue;
+    std::condition_variable_any _outcomeSignal;
     enum class Outcome { None, Connected, Failed };
     struct Attempt {
         bool open = false;
@@ -74,6 +78,10 @@ struct NetManager::Shared {
     CreateNetworkDisconnectWindowDelegate _createNetworkDisconnectWindowDelegate;
     CreateNetworkErrorWindowDelegate _createNetworkErrorWindowDelegate;
     int _connectTimeoutMSec = 16000;
+    int _handshakeTimeoutMSec = 10000;
+    bool _honourServerOverride = false;
+    std::function<bool()> _serverOverrideCheck;
+    std::string _configurationError;
     std::filesystem::path _documentsFolder;
     std::filesystem::path _keyFile;
 
@@ -86,6 +94,14 @@ struct NetManager::Shared {
 
     void SetOutcomeLocked(uint64_t gen, Outcome outcome) {
         if (_attempt.open && _attempt.generation == gen && _attempt.outcome == Outcome::None) _attempt.outcome = outcome;
+        _outcomeSignal.notify_all();
+    }
+
+    /// Waits (lock held by `lock`) until attempt `gen` has an outcome or is gone; false when `limit` passed first.
+    bool WaitForOutcome(std::unique_lock<std::recursive_mutex>& lock, uint64_t gen, std::chrono::milliseconds limit) {
+        return _outcomeSignal.wait_for(lock, limit, [&] {
+            return !_attempt.open || _attempt.generation != gen || _attempt.outcome != Outcome::None || !Current(gen);
+        });
     }
 
     void FailPendingLocked(std::string_view reason) {
@@ -159,6 +175,7 @@ struct NetManager::Shared {
             _generation.fetch_add(1);
             FailPendingLocked("connection closed");
             if (_attempt.open && _attempt.outcome == Outcome::None) _attempt.outcome = Outcome::Failed;
+            _outcomeSignal.notify_all();
             old = std::move(_netClient);
             _netClient.reset();
         }
@@ -170,6 +187,9 @@ NetManager::NetManager(NetManagerDef definition) : _shared(std::make_shared<Shar
     _shared->_documentsFolder = std::move(definition.documentsFolder);
     _shared->_keyFile = std::move(definition.keyFile);
     _shared->_connectTimeoutMSec = definition.connectTimeoutMSec;
+    _shared->_handshakeTimeoutMSec = definition.handshakeTimeoutMSec;
+    _shared->_honourServerOverride = definition.honourServerOverride;
+    _shared->_serverOverrideCheck = std::move(definition.serverOverrideCheck);
 }
 
 NetManager::~NetManager() {
@@ -179,9 +199,19 @@ NetManager::~NetManager() {
 void NetManager::OnCreate() {
     const std::filesystem::path file = _shared->_keyFile.empty() ? NetKeySettings::DefaultPath() : _shared->_keyFile;
     const engine::Result<NetKeySettings> keys = NetKeySettings::Load(file);
-    if (keys) keys->Apply();
-    else engine::Log::Error("NetManager: " + keys.Error() + "; the server will not understand the client");
+    if (keys) {
+        keys->Apply();
+        _shared->_configurationError.clear();
+        return;
+    }
+    // Without keys no session may start: a plain session would be refused by the server at best and readable on
+    // the way at worst.
+    Crypt::ClearKeys();
+    _shared->_configurationError = keys.Error();
+    engine::Log::Error("NetManager: " + keys.Error() + "; no connection to the game server will be made");
 }
+
+const std::string& NetManager::ConfigurationError() const { return _shared->_configurationError; }
 
 void NetManager::OnDestroy() {
     if (auto old = _shared->Forget()) old->disconnect();
@@ -201,25 +231,38 @@ bool NetManager::IsConnecting() const {
 void NetManager::ConnectToServer(const std::string& host, int port, EnterCallback enterCallback) {
     if (_shared->_netClient) return;
 
+    if (!_shared->_configurationError.empty()) {
+        engine::Log::Error("NetManager: connect refused, the client has no cipher keys (" + _shared->_configurationError + ")");
+        std::lock_guard guard(*_shared->_lock);
+        const uint64_t gen = _shared->_generation.fetch_add(1) + 1;
+        _shared->_attempt = Shared::Attempt{true, gen, std::move(enterCallback), Shared::Outcome::Failed};
+        return;
+    }
+
     std::string targetHost = host;
     int targetPort = port;
     const std::filesystem::path overrideFile = _shared->DocumentsFilePath(std::string("alternativeServer") + ".txt");
-    if (std::ifstream in(overrideFile); in) {
+    std::ifstream in;
+    if (_shared->_honourServerOverride || (_shared->_serverOverrideCheck && _shared->_serverOverrideCheck()))
+        in.open(overrideFile);
+    if (in.is_open()) {
         std::string first, second;
         std::getline(in, first);
-        const bool hasSecond = static_cast<bool>(std::getline(in, second));
-        targetHost = Trimmed(first);
-        targetPort = 0;
-        if (hasSecond) {
-            const std::string text = Trimmed(second);
-            int value = 0;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value < 0 || value > 65535)
-                throw std::runtime_error("alternativeServer.txt: the second line is not a port number");
+        std::getline(in, second);
+        const std::string overrideHost = Trimmed(first);
+        const std::string text = Trimmed(second);
+        int value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (overrideHost.empty() || text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 1 ||
+            value > 65535) {
+            engine::Log::Warning("NetManager: " + overrideFile.string() +
+                                 " ignored: it must hold a host on its first line and a port (1-65535) on its second");
+        } else {
+            targetHost = overrideHost;
             targetPort = value;
+            engine::Log::Info("NetManager: server override from " + overrideFile.string() + ": " + targetHost + ":" +
+                              std::to_string(targetPort));
         }
-        engine::Log::Info("NetManager: server override from " + overrideFile.string() + ": " + targetHost + ":" +
-                          std::to_string(targetPort));
     }
 
     auto s = _shared;
@@ -239,7 +282,8 @@ void NetManager::ConnectToServer(const std::string& host, int port, EnterCallbac
 
     // The connect wait (up to 16 s) runs here, never on the frame loop.
     std::weak_ptr<PomeloClient> weakClient = client;
-    std::thread([weak, client, weakClient, gen, targetHost, targetPort] {
+    const auto handshakeLimit = std::chrono::milliseconds(std::max(0, s->_handshakeTimeoutMSec));
+    std::thread([weak, client, weakClient, gen, targetHost, targetPort, handshakeLimit] {
         bool failed = false;
         try {
             client->initClient(targetHost, targetPort, [weak, weakClient, gen] {
@@ -260,8 +304,22 @@ void NetManager::ConnectToServer(const std::string& host, int port, EnterCallbac
         if (!live) return;
         const NetWorkState state = client->netWorkState();
         if (failed || state == NetWorkState::ERROR || state == NetWorkState::TIMEOUT || state == NetWorkState::CONNECTING ||
-            state == NetWorkState::CLOSED)
+            state == NetWorkState::CLOSED) {
             live->ConnectAttemptFailed(gen);
+            return;
+        }
+        // Connected: a server that accepts and then never answers the handshake (or answers half of it) must not
+        // hold the attempt open for ever.
+        bool answered = false;
+        {
+            std::unique_lock lock(*live->_lock);
+            answered = live->WaitForOutcome(lock, gen, handshakeLimit);
+            if (!answered) live->SetOutcomeLocked(gen, Shared::Outcome::Failed);
+        }
+        if (!answered) {
+            engine::Log::Warning("NetManager: the server did not answer the handshake in time; connection closed");
+            client->disconnect();
+        }
     }).detach();
 }
 

@@ -29,6 +29,13 @@ struct NetManagerDef {
     std::filesystem::path keyFile;
     /// The connect wait of new clients, in milliseconds.
     int connectTimeoutMSec = 16000;
+    /// How long a connected server may take to answer the handshake before the attempt fails, in milliseconds.
+    int handshakeTimeoutMSec = 10000;
+    /// Whether the "alternativeServer.txt" override is read at all; only developer builds turn it on.
+    bool honourServerOverride = false;
+    /// Asked at each connect when honourServerOverride is off: true reads the override file (the shell answers
+    /// whether this is a developer build, which it knows only once the settings are loaded).
+    std::function<bool()> serverOverrideCheck{};
 };
 
 /// Main-thread API. Socket and timer threads only touch the manager's shared state under its lock; every
@@ -54,9 +61,12 @@ public:
 
     /// Starts a connection attempt off the main thread (nothing when a client is current). `enterCallback`
     /// runs once on the main thread at a fixed step: true after the handshake, false when the attempt failed
-    /// (no usable address, connect error or time-out, handshake refused or connection lost before it).
-    /// Throws std::runtime_error for an override file whose second line is not a port number.
+    /// (no cipher keys, no usable address, connect error or time-out, handshake refused, not answered within
+    /// the handshake time-out, or connection lost before it). Where the override file is honoured, one that
+    /// does not hold a host and a port is logged and ignored.
     void ConnectToServer(const std::string& host, int port, EnterCallback enterCallback);
+    /// Why connections are refused (the key file could not be read), or empty.
+    const std::string& ConfigurationError() const;
     /// True from ConnectToServer until the attempt's outcome was handed over; a routine waits on it.
     bool IsConnecting() const;
     /// Closes and forgets the client; requests still waiting are answered with a failure.

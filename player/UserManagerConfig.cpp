@@ -204,29 +204,31 @@ void UserManager::LoadEquipData() {
 }
 
 void UserManager::SavePlayerCache() const {
-    const int64_t pid = LastPid;
-    if (PlayerData) ES3Util::SavePlayerInfo(pid, "player_data", *PlayerData);
-    ES3Util::SavePlayerInfo(pid, "benefit_data", Values(BenefitDatas));
-    ES3Util::SavePlayerInfo(pid, "equipment_data", Values(EquipmentDatas));
-    ES3Util::SavePlayerInfo(pid, "costume_data", Values(CostumeDatas));
-    ES3Util::SavePlayerInfo(pid, "costume_hide_data", std::vector<int32_t>(CostumeHideFlags.begin(), CostumeHideFlags.end()));
-    ES3Util::SavePlayerInfo(pid, "item_data", Values(ItemDatas));
-    ES3Util::SavePlayerInfo(pid, "token_data", Values(TokenDatas));
-    ES3Util::SavePlayerInfo(pid, "mastery_data", Values(MasteryDatas));
-    ES3Util::SavePlayerInfo(pid, "monster_card_data", Values(MonsterCardDatas));
-    ES3Util::SavePlayerInfo(pid, "quest_data", Values(QuestDatas));
-    if (DailyQuestData) ES3Util::SavePlayerInfo(pid, "daily_quest_data", *DailyQuestData);
-    if (WeeklyQuestData) ES3Util::SavePlayerInfo(pid, "weekly_quest_data", *WeeklyQuestData);
-    ES3Util::SavePlayerInfo(pid, "skill_data", Values(SkillDatas));
-    ES3Util::SavePlayerInfo(pid, "stage_clear_data", Values(StageClearDatas));
-    ES3Util::SavePlayerInfo(pid, "equip_data", SlotValues(EquipDatas));
-    ES3Util::SavePlayerInfo(pid, "active_skill_data", SlotValues(ActiveSkillData));
-    ES3Util::SavePlayerInfo(pid, "battle_pass_data", Values(BattlePassDatas));
-    ES3Util::SavePlayerInfo(pid, "collection_data", Values(CollectionDatas));
-    ES3Util::SavePlayerInfo(pid, "portrait_data", Values(PortraitDatas));
-    ES3Util::SavePlayerInfo(pid, "border_data", Values(BorderDatas));
-    ES3Util::SavePlayerInfo(pid, "item_assemble_data", Values(ItemAssembleDatas));
-    ES3Util::SavePlayerInfo(pid, "play_history_data", Values(PlayHistoryDatas));
+    // One read and one write of the player file for all of its keys.
+    SaveFileBatch cache(ES3Util::PlayerFile(LastPid));
+    if (PlayerData) cache.Save("player_data", *PlayerData);
+    cache.Save("benefit_data", Values(BenefitDatas));
+    cache.Save("equipment_data", Values(EquipmentDatas));
+    cache.Save("costume_data", Values(CostumeDatas));
+    cache.Save("costume_hide_data", std::vector<int32_t>(CostumeHideFlags.begin(), CostumeHideFlags.end()));
+    cache.Save("item_data", Values(ItemDatas));
+    cache.Save("token_data", Values(TokenDatas));
+    cache.Save("mastery_data", Values(MasteryDatas));
+    cache.Save("monster_card_data", Values(MonsterCardDatas));
+    cache.Save("quest_data", Values(QuestDatas));
+    if (DailyQuestData) cache.Save("daily_quest_data", *DailyQuestData);
+    if (WeeklyQuestData) cache.Save("weekly_quest_data", *WeeklyQuestData);
+    cache.Save("skill_data", Values(SkillDatas));
+    cache.Save("stage_clear_data", Values(StageClearDatas));
+    cache.Save("equip_data", SlotValues(EquipDatas));
+    cache.Save("active_skill_data", SlotValues(ActiveSkillData));
+    cache.Save("battle_pass_data", Values(BattlePassDatas));
+    cache.Save("collection_data", Values(CollectionDatas));
+    cache.Save("portrait_data", Values(PortraitDatas));
+    cache.Save("border_data", Values(BorderDatas));
+    cache.Save("item_assemble_data", Values(ItemAssembleDatas));
+    cache.Save("play_history_data", Values(PlayHistoryDatas));
+    cache.Commit();
 }
 
 bool UserManager::LoadLastPlayerData() {
@@ -234,35 +236,37 @@ bool UserManager::LoadLastPlayerData() {
     try {
         if (!ES3Util::IsContainsConfigKey("last_pid")) throw SaveFileError("no last player is stored");
         const int64_t pid = GetSavedLastPid();
+        // The file is read and parsed once for all of its keys.
+        const SaveFileSnapshot cache = ES3Util::OpenPlayerInfo(pid);
         static constexpr std::string_view required[] = {
             "benefit_data", "equipment_data", "costume_data", "costume_hide_data", "item_data", "token_data",
             "mastery_data", "monster_card_data", "player_data", "quest_data", "daily_quest_data", "weekly_quest_data",
             "skill_data", "stage_clear_data", "equip_data", "active_skill_data", "battle_pass_data", "collection_data",
             "portrait_data", "border_data", "item_assemble_data", "play_history_data"};
         for (std::string_view key : required)
-            if (!ES3Util::IsContainKey(pid, key)) throw SaveFileError("the player cache lacks \"" + std::string(key) + "\"");
-        auto benefits = ES3Util::LoadPlayerInfo<std::vector<NetBenefitData>>(pid, "benefit_data");
-        auto equipment = ES3Util::LoadPlayerInfo<std::vector<NetBagData>>(pid, "equipment_data");
-        auto costumes = ES3Util::LoadPlayerInfo<std::vector<NetBagData>>(pid, "costume_data");
-        auto hide = ES3Util::LoadPlayerInfo<std::vector<int32_t>>(pid, "costume_hide_data");
-        auto items = ES3Util::LoadPlayerInfo<std::vector<NetBagData>>(pid, "item_data");
-        auto tokens = ES3Util::LoadPlayerInfo<std::vector<NetBagData>>(pid, "token_data");
-        auto masteries = ES3Util::LoadPlayerInfo<std::vector<NetMasteryData>>(pid, "mastery_data");
-        auto cards = ES3Util::LoadPlayerInfo<std::vector<NetMonsterCardData>>(pid, "monster_card_data");
-        auto player = ES3Util::LoadPlayerInfo<NetPlayerData>(pid, "player_data");
-        auto quests = ES3Util::LoadPlayerInfo<std::vector<NetQuestData>>(pid, "quest_data");
-        auto daily = ES3Util::LoadPlayerInfo<NetDailyQuestData>(pid, "daily_quest_data");
-        auto weekly = ES3Util::LoadPlayerInfo<NetWeeklyQuestData>(pid, "weekly_quest_data");
-        auto skills = ES3Util::LoadPlayerInfo<std::vector<NetSkillData>>(pid, "skill_data");
-        auto clears = ES3Util::LoadPlayerInfo<std::vector<NetStageClearData>>(pid, "stage_clear_data");
-        ES3Util::LoadPlayerInfo<std::vector<NetBagData>>(pid, "equip_data");
-        ES3Util::LoadPlayerInfo<std::vector<NetSkillData>>(pid, "active_skill_data");
-        auto passes = ES3Util::LoadPlayerInfo<std::vector<NetBattlePassData>>(pid, "battle_pass_data");
-        auto collections = ES3Util::LoadPlayerInfo<std::vector<NetCollectionData>>(pid, "collection_data");
-        auto portraits = ES3Util::LoadPlayerInfo<std::vector<NetPortraitData>>(pid, "portrait_data");
-        auto borders = ES3Util::LoadPlayerInfo<std::vector<NetBorderData>>(pid, "border_data");
-        auto assembles = ES3Util::LoadPlayerInfo<std::vector<NetItemAssembleData>>(pid, "item_assemble_data");
-        auto history = ES3Util::LoadPlayerInfo<std::vector<NetPlayHistoryData>>(pid, "play_history_data");
+            if (!cache.Contains(key)) throw SaveFileError("the player cache lacks \"" + std::string(key) + "\"");
+        auto benefits = cache.Load<std::vector<NetBenefitData>>("benefit_data");
+        auto equipment = cache.Load<std::vector<NetBagData>>("equipment_data");
+        auto costumes = cache.Load<std::vector<NetBagData>>("costume_data");
+        auto hide = cache.Load<std::vector<int32_t>>("costume_hide_data");
+        auto items = cache.Load<std::vector<NetBagData>>("item_data");
+        auto tokens = cache.Load<std::vector<NetBagData>>("token_data");
+        auto masteries = cache.Load<std::vector<NetMasteryData>>("mastery_data");
+        auto cards = cache.Load<std::vector<NetMonsterCardData>>("monster_card_data");
+        auto player = cache.Load<NetPlayerData>("player_data");
+        auto quests = cache.Load<std::vector<NetQuestData>>("quest_data");
+        auto daily = cache.Load<NetDailyQuestData>("daily_quest_data");
+        auto weekly = cache.Load<NetWeeklyQuestData>("weekly_quest_data");
+        auto skills = cache.Load<std::vector<NetSkillData>>("skill_data");
+        auto clears = cache.Load<std::vector<NetStageClearData>>("stage_clear_data");
+        cache.Load<std::vector<NetBagData>>("equip_data");
+        cache.Load<std::vector<NetSkillData>>("active_skill_data");
+        auto passes = cache.Load<std::vector<NetBattlePassData>>("battle_pass_data");
+        auto collections = cache.Load<std::vector<NetCollectionData>>("collection_data");
+        auto portraits = cache.Load<std::vector<NetPortraitData>>("portrait_data");
+        auto borders = cache.Load<std::vector<NetBorderData>>("border_data");
+        auto assembles = cache.Load<std::vector<NetItemAssembleData>>("item_assemble_data");
+        auto history = cache.Load<std::vector<NetPlayHistoryData>>("play_history_data");
 
         LastPid = pid;
         SetBenefitData(std::move(benefits));

@@ -77,6 +77,15 @@ void UserManager::ModifyInsertedObjects(const std::vector<std::unique_ptr<NetDat
 }
 
 void UserManager::AddBagData(const NetBagData& data) {
+    // A repeated reply or push names entries the bag already holds: they are brought up to date, never added twice.
+    if (data.serial_code != 0) {
+        if (BagList* list = BagListOf(static_cast<BAG_TYPE>(data.type)))
+            for (const auto& e : *list)
+                if (e->serial_code == data.serial_code) {
+                    Extensions::CopyBagData(*e, data);
+                    return;
+                }
+    }
     switch (static_cast<BAG_TYPE>(data.type)) {
     case BAG_TYPE::ITEM: AddItem(data); break;
     case BAG_TYPE::EQUIPMENT: AddEquipment(data); break;
@@ -112,6 +121,9 @@ void UserManager::RemoveBagData(const NetBagData& data) {
 void UserManager::ModifyBagData(const NetBagData& data) {
     BagList* list = BagListOf(static_cast<BAG_TYPE>(data.type));
     if (!list) return;
+    // A repeated verdict must not hand a serial code already given to a second local entry of equal content.
+    for (const auto& e : *list)
+        if (data.serial_code != 0 && e->serial_code == data.serial_code) return;
     for (const auto& e : *list)
         if (e->serial_code == 0 && Extensions::Compare(*e, data)) {
             e->serial_code = data.serial_code;

@@ -213,7 +213,14 @@ void UserManager::RemoveEntry(BagList& list, const NetBagData& data, bool compar
     list.erase(it);
 }
 
-void UserManager::RemoveItem(const NetBagData& data) { RemoveEntry(ItemDatas, data, false); }
+void UserManager::RemoveItem(const NetBagData& data) {
+    // Stacks of one item often share their content; a stack the server names by its serial code is that stack,
+    // and content alone decides only for a name the bag does not hold (an entry the client made itself).
+    const bool named = data.serial_code != 0 && std::any_of(ItemDatas.begin(), ItemDatas.end(), [&](const auto& e) {
+        return e->serial_code == data.serial_code && Extensions::Compare(*e, data);
+    });
+    RemoveEntry(ItemDatas, data, named);
+}
 void UserManager::RemoveEquipment(const NetBagData& data) { RemoveEntry(EquipmentDatas, data, true); }
 void UserManager::RemoveCostume(const NetBagData& data) { RemoveEntry(CostumeDatas, data, true); }
 void UserManager::RemoveToken(const NetBagData& data) {

@@ -1,4 +1,4 @@
-// LogManager: record building, the duplicate filter by hash, and the upload task.
+// LogManager: record building, the duplicate filter by hash, the pace and size limits, and the upload task.
 #include "core/log/LogManager.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include "core/environment/SystemEnvironment.h"
 #include "core/log/LogRedaction.h"
 #include "core/time/DateTime.h"
+#include "engine/loop/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/text/Utf.h"
@@ -72,7 +73,7 @@ void LogManager::OnLog(std::string_view condition, std::string_view stackTrace, 
     if (_inCapture) return;
     _inCapture = true;
     CrashlyticsLog record = MakeRecord(RedactSecrets(stackTrace));
-    record.Condition = RedactSecrets(condition);
+    record.Condition = Capped(RedactSecrets(condition));
     Report(std::move(record));
     _inCapture = false;
 }
@@ -94,8 +95,9 @@ LogManager::CrashlyticsLog LogManager::MakeRecord(std::string stackTrace) const 
     if (SystemEnvironment* environment = SystemEnvironment::Instance()) {
         r.ClientVersion = environment->ClientVersionInfo.FullVersion();
     }
+    // The hash is of the whole trace, so traces that differ only past the cut stay apart.
     r.HashCode = HashCode(stackTrace);
-    r.StackTrace = std::move(stackTrace);
+    r.StackTrace = Capped(std::move(stackTrace));
     const LogIdentity player = _definition.identity ? _definition.identity() : LogIdentity{};
     r.Uid = player.uid;
     r.Nickname = player.nickname;
@@ -108,8 +110,41 @@ LogManager::CrashlyticsLog LogManager::MakeRecord(std::string stackTrace) const 
     return r;
 }
 
+std::string LogManager::Capped(std::string text) const {
+    const size_t limit = _definition.limits.maxTextBytes;
+    if (text.size() <= limit) return text;
+    size_t cut = limit;
+    // Back to the first byte of a character, so the cut text stays valid UTF-8.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    const size_t dropped = text.size() - cut;
+    text.resize(cut);
+    text += " ... (" + std::to_string(dropped) + " more bytes)";
+    return text;
+}
+
+bool LogManager::TakeReportSlot() {
+    const LogReportLimits& limits = _definition.limits;
+    if (_errorList.size() >= limits.maxPerRun) return false;
+    const double now = engine::Time::RealtimeSinceStartup();
+    if (_slotsAt < 0) {
+        _slots = limits.burst;
+    } else if (limits.intervalSeconds > 0) {
+        _slots = std::min<double>(limits.burst, _slots + std::max(0.0, now - _slotsAt) / limits.intervalSeconds);
+    } else {
+        _slots = limits.burst;
+    }
+    _slotsAt = now;
+    if (_slots < 1) return false;
+    _slots -= 1;
+    return true;
+}
+
 void LogManager::Report(CrashlyticsLog record) {
     if (std::find(_errorList.begin(), _errorList.end(), record.HashCode) != _errorList.end()) return;
+    if (!TakeReportSlot()) {
+        ++_heldBack;
+        return;
+    }
     _errorList.push_back(record.HashCode);
     StartRoutine(Upload(std::move(record)));
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/singleton/MonoSingleton.h"
@@ -20,16 +21,38 @@ struct LogIdentity {
     std::optional<std::string> currentStage;
 };
 
+/// How much one run sends. A burst of distinct errors (a bad download fails every table at once) must not become
+/// a burst of posts, and a huge line (a 1 MB table cell) must not become a huge post.
+struct LogReportLimits {
+    /// Reports sent at once before the pace below applies.
+    int burst = 5;
+    /// After a burst, one more report per this many real seconds.
+    double intervalSeconds = 10;
+    /// Reports of the whole run; later errors are counted, not sent.
+    size_t maxPerRun = 100;
+    /// The stack trace and the condition are each cut to this many bytes (whole UTF-8 characters) and marked.
+    size_t maxTextBytes = 8192;
+};
+
 /// What the reporter is created with.
 struct LogManagerDef {
+    LogManagerDef() = default;
+    /// The identity reader alone, with the default limits.
+    LogManagerDef(std::function<LogIdentity()> reader, LogReportLimits reportLimits = {})
+        : identity(std::move(reader)), limits(reportLimits) {}
+
     /// Reads the identity for each record. The player and the scenes live on floors above this one, so the shell
     /// hands the reader in at start-up; without one every record names nobody ("0", no nickname, no stage).
     /// The reader must never create the player store: a log line must not be what makes it.
     std::function<LogIdentity()> identity;
+    /// How much one run sends.
+    LogReportLimits limits;
 };
 
 /// Reports go as a form POST to "<debug report server>/reportdebug" (the server is a setting of SystemEnvironment).
-/// Secrets in captured lines are redacted before hashing and posting. Main thread only.
+/// Secrets in captured lines are redacted before hashing and posting. Reports are paced and capped by the
+/// definition's limits; a report held back by the pace is not remembered, so it is sent if it comes again later.
+/// Main thread only.
 class LogManager : public MonoSingleton<LogManager> {
 public:
     static constexpr std::string_view ReportPath = "/reportdebug";
@@ -69,6 +92,8 @@ public:
     static int32_t HashCode(std::string_view text);
     /// The hashes reported in this run, in order.
     const std::vector<int32_t>& ReportedHashes() const { return _errorList; }
+    /// Reports held back in this run by the pace or the run's cap.
+    size_t HeldBackReports() const { return _heldBack; }
     /// The server base the reports go to ("http://host:port").
     static std::string ReportServerURL();
 
@@ -78,6 +103,10 @@ protected:
 private:
     void OnLog(std::string_view condition, std::string_view stackTrace, engine::LogType type);
     CrashlyticsLog MakeRecord(std::string stackTrace) const;
+    /// `text` within the size limit.
+    std::string Capped(std::string text) const;
+    /// Whether the pace and the run's cap let one more report go now (taking its place when they do).
+    bool TakeReportSlot();
     void Report(CrashlyticsLog record);
     engine::Routine Upload(CrashlyticsLog record);
 
@@ -86,4 +115,7 @@ private:
     bool _inCapture = false;
     int _handlerId = 0;
     std::vector<int32_t> _errorList;
+    double _slots = 0;
+    double _slotsAt = -1;  ///< real time of the last refill; below 0 before the first report
+    size_t _heldBack = 0;
 };

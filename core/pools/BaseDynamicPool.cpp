@@ -3,9 +3,11 @@
 
 #include <memory>
 
+#include "core/pools/SkeletonTemplate.h"
 #include "core/resources/AssetBundleData.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
+#include "engine/anim/SkeletonData.h"
 #include "engine/assets/Asset.h"
 #include "engine/base/Log.h"
 #include "engine/pool/SpawnPool.h"
@@ -18,6 +20,15 @@
 namespace {
 
 engine::SpawnTemplatePtr ParseTemplate(const engine::AssetPtr& asset) {
+    if (asset && asset->Kind() == engine::AssetKind::Skeleton) {
+        // A world template made only of a skeleton (characters, projectiles, effects).
+        auto data = engine::SkeletonData::FromAsset(asset);
+        if (!data) {
+            engine::Log::Error("pool template: " + data.Error());
+            return nullptr;
+        }
+        return SkeletonSpawnTemplate(asset->Name(), data.Value());
+    }
     if (!asset || asset->Kind() != engine::AssetKind::Template) return nullptr;
     engine::TemplateParseResult parsed = engine::ParseWindowTemplate(asset->Bytes(), asset->Origin());
     if (!parsed) {

@@ -73,7 +73,9 @@ std::string ResourceManager::RemoveBundleType(std::string_view name, AssetBundle
 
 bool ResourceManager::IsMatchedAssetType(AssetBundleType assetType, std::string_view name) {
     switch (assetType) {
-    case AssetBundleType::Prefab: return Contains(name, engine::AssetExtension::Template);
+    // A world template is an object template or, for skeletal objects, a skeleton file.
+    case AssetBundleType::Prefab:
+        return Contains(name, engine::AssetExtension::Template) || Contains(name, engine::AssetExtension::Skeleton);
     case AssetBundleType::Atlas: return Contains(name, engine::AssetExtension::Atlas);
     case AssetBundleType::Audio: return Contains(name, ".mp3") || Contains(name, ".wav");
     case AssetBundleType::Texture:

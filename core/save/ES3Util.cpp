@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/save/FileFactory.h"
 #include "engine/base/Log.h"
 #include "engine/storage/DataFolders.h"
 
@@ -19,25 +20,41 @@ constexpr std::string_view kValueKey = "value";
 
 enum class FileState { Missing, Ok, Corrupt };
 
-FileState ReadDocument(const fs::path& file, json& out) {
+/// Reads and parses one file as it is on disk; `why` says what is wrong with a corrupt one.
+FileState ReadDocument(const fs::path& file, json& out, std::string* why = nullptr) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return FileState::Missing;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec || size > ES3Util::MAX_FILE_BYTES) {
+        if (why) *why = ec ? "its size cannot be read" : "it is larger than " + std::to_string(ES3Util::MAX_FILE_BYTES) + " bytes";
+        return FileState::Corrupt;
+    }
     std::ifstream in(file, std::ios::binary);
-    if (!in) return FileState::Corrupt;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    out = json::parse(buffer.str(), nullptr, false);
-    if (out.is_discarded() || !out.is_object()) return FileState::Corrupt;
+    if (!in) {
+        if (why) *why = "it cannot be opened";
+        return FileState::Corrupt;
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(in.gcount()));
+    out = json::parse(text, nullptr, false);
+    if (out.is_discarded() || !out.is_object()) {
+        if (why) *why = "it does not parse";
+        return FileState::Corrupt;
+    }
     return FileState::Ok;
 }
 
-void WriteDocument(const fs::path& file, const json& doc) {
+fs::path BackupOf(const fs::path& file) { return file.string() + ".bak"; }
+
+/// Writes `text` whole as `file` through a temporary file and a rename.
+void WriteWhole(const fs::path& file, const std::string& text) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     const fs::path temp = file.string() + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump();
+        out << text;
         out.flush();
         if (!out) {
             fs::remove(temp, ec);
@@ -49,6 +66,55 @@ void WriteDocument(const fs::path& file, const json& doc) {
         fs::remove(temp, ec);
         throw SaveFileError("cannot replace save file " + file.string());
     }
+}
+
+/// Writes the file and then its last good copy: a file of its own (not a link), so damage done to the file in
+/// place cannot reach it.
+void WriteText(const fs::path& file, const std::string& text) {
+    if (text.size() > ES3Util::MAX_FILE_BYTES)
+        throw SaveFileError("save file " + file.filename().string() + " would be larger than allowed");
+    WriteWhole(file, text);
+    try {
+        WriteWhole(BackupOf(file), text);
+    } catch (const SaveFileError&) {
+        engine::Log::Warning("save file " + file.filename().string() + ": its last good copy could not be written");
+    }
+}
+
+/// Moves a damaged file out of the way under the first free ".corrupt" name, never over an earlier copy.
+std::string SetAside(const fs::path& file) {
+    for (int i = 1; i <= ES3Util::MAX_CORRUPT_COPIES; ++i) {
+        const fs::path aside = file.string() + ".corrupt" + (i == 1 ? std::string() : "." + std::to_string(i));
+        if (FileFactory::FileMove(file, aside)) return aside.filename().string();
+    }
+    FileFactory::FileDelete(file);
+    return "nothing (" + std::to_string(ES3Util::MAX_CORRUPT_COPIES) + " earlier copies are kept)";
+}
+
+/// The file's document for reading or updating. A damaged file is set aside and its last good copy put back in
+/// its place (both logged); without a good copy the file is then missing.
+FileState LoadDocument(const fs::path& file, json& out) {
+    std::string why;
+    const FileState state = ReadDocument(file, out, &why);
+    if (state != FileState::Corrupt) return state;
+    const std::string name = file.filename().string();
+    const std::string aside = SetAside(file);
+    json backup;
+    if (ReadDocument(BackupOf(file), backup) == FileState::Ok) {
+        try {
+            WriteWhole(file, backup.dump());
+            engine::Log::Error("save file " + name + " was unreadable (" + why + "); set aside as " + aside +
+                               " and restored from its last good copy");
+            out = std::move(backup);
+            return FileState::Ok;
+        } catch (const SaveFileError& e) {
+            engine::Log::Error(e.what());
+        }
+    }
+    engine::Log::Error("save file " + name + " was unreadable (" + why + "); set aside as " + aside +
+                       ", and no good copy was there to restore");
+    out = json::object();
+    return FileState::Missing;
 }
 
 template <class T>
@@ -111,8 +177,8 @@ fs::path ES3Util::LocalEditorFile() { return engine::DataFolders::Persistent() /
 fs::path ES3Util::ShareEditorFile() { return engine::DataFolders::Base() / std::string(SHARE_EDITOR_INFO_PATH); }
 
 bool ES3Util::IsExistConfigFile() {
-    std::error_code ec;
-    return fs::is_regular_file(ConfigFile(), ec);
+    json doc;
+    return LoadDocument(ConfigFile(), doc) == FileState::Ok;
 }
 bool ES3Util::IsContainsConfigKey(std::string_view key) { return HasKey(ConfigFile(), key); }
 void ES3Util::DeleteConfigKey(std::string_view key) { RemoveKey(ConfigFile(), key); }
@@ -127,26 +193,24 @@ std::vector<uint8_t> ES3Util::LoadRecord(int64_t pid, std::string_view key) {
     return LoadPlayerInfo<std::vector<uint8_t>>(pid, key);
 }
 
+SaveFileSnapshot ES3Util::OpenPlayerInfo(int64_t pid) { return Snapshot(PlayerFile(pid)); }
+
 bool ES3Util::HasKey(const fs::path& file, std::string_view key) {
     json doc;
-    if (ReadDocument(file, doc) != FileState::Ok) return false;
+    if (LoadDocument(file, doc) != FileState::Ok) return false;
     return doc.contains(std::string(key));
 }
 
-std::string ES3Util::ReadValue(const fs::path& file, std::string_view key, std::string_view typeName) {
-    json doc;
-    switch (ReadDocument(file, doc)) {
-    case FileState::Missing: throw SaveFileError("save file " + file.filename().string() + " does not exist");
-    case FileState::Corrupt: throw SaveFileError("save file " + file.filename().string() + " is not readable");
-    case FileState::Ok: break;
-    }
+namespace {
+
+std::string ValueOf(const json& doc, const fs::path& file, std::string_view key, std::string_view typeName) {
     auto it = doc.find(std::string(key));
     if (it == doc.end())
         throw SaveFileError("key \"" + std::string(key) + "\" was not found in " + file.filename().string());
     const json& entry = *it;
     if (!entry.is_object() || !entry.contains(kTypeKey) || !entry.contains(kValueKey) ||
         !entry[std::string(kTypeKey)].is_string())
-        throw SaveFileError(MalformedMessage(file, key));
+        throw SaveFileError("key \"" + std::string(key) + "\" of " + file.filename().string() + " holds a malformed value");
     const std::string stored = entry[std::string(kTypeKey)].get<std::string>();
     if (stored != typeName)
         throw SaveFileError("key \"" + std::string(key) + "\" of " + file.filename().string() + " holds " + stored +
@@ -154,28 +218,71 @@ std::string ES3Util::ReadValue(const fs::path& file, std::string_view key, std::
     return entry[std::string(kValueKey)].dump();
 }
 
-void ES3Util::WriteValue(const fs::path& file, std::string_view key, std::string_view typeName, const std::string& text) {
+/// Updates the file with `entries` in one read and one write.
+void WriteEntries(const fs::path& file, const std::vector<std::pair<std::string, json>>& entries) {
+    json doc = json::object();
+    LoadDocument(file, doc);
+    for (const auto& [key, entry] : entries) doc[key] = entry;
+    WriteText(file, doc.dump());
+}
+
+json Entry(std::string_view key, std::string_view typeName, const std::string& text) {
     json value = json::parse(text, nullptr, false);
     if (value.is_discarded()) throw SaveFileError("value of key \"" + std::string(key) + "\" is not storable");
-    json doc = json::object();
-    if (ReadDocument(file, doc) == FileState::Corrupt) {
-        std::error_code ec;
-        fs::rename(file, file.string() + ".corrupt", ec);
-        engine::Log::Error("save file " + file.filename().string() + " was unreadable and has been set aside");
-        doc = json::object();
-    }
     json entry = json::object();
     entry[std::string(kTypeKey)] = std::string(typeName);
     entry[std::string(kValueKey)] = std::move(value);
-    doc[std::string(key)] = std::move(entry);
-    WriteDocument(file, doc);
+    return entry;
+}
+
+} // namespace
+
+struct SaveFileDocument {
+    json doc;
+};
+
+std::string ES3Util::ReadValue(const fs::path& file, std::string_view key, std::string_view typeName) {
+    json doc;
+    if (LoadDocument(file, doc) != FileState::Ok)
+        throw SaveFileError("save file " + file.filename().string() + " does not exist");
+    return ValueOf(doc, file, key, typeName);
+}
+
+void ES3Util::WriteValue(const fs::path& file, std::string_view key, std::string_view typeName, const std::string& text) {
+    WriteEntries(file, {{std::string(key), Entry(key, typeName, text)}});
 }
 
 void ES3Util::RemoveKey(const fs::path& file, std::string_view key) {
     json doc;
-    if (ReadDocument(file, doc) != FileState::Ok) return;
+    if (LoadDocument(file, doc) != FileState::Ok) return;
     if (doc.erase(std::string(key)) == 0) return;
-    WriteDocument(file, doc);
+    WriteText(file, doc.dump());
+}
+
+SaveFileSnapshot ES3Util::Snapshot(const fs::path& file) {
+    SaveFileSnapshot snapshot;
+    snapshot._file = file;
+    auto document = std::make_shared<SaveFileDocument>();
+    if (LoadDocument(file, document->doc) == FileState::Ok) snapshot._document = std::move(document);
+    return snapshot;
+}
+
+bool SaveFileSnapshot::Contains(std::string_view key) const {
+    return _document && _document->doc.contains(std::string(key));
+}
+
+std::string SaveFileSnapshot::Value(std::string_view key, std::string_view typeName) const {
+    if (!_document) throw SaveFileError("save file " + _file.filename().string() + " does not exist");
+    return ValueOf(_document->doc, _file, key, typeName);
+}
+
+void SaveFileBatch::Commit() {
+    if (_entries.empty()) return;
+    std::vector<std::pair<std::string, json>> entries;
+    entries.reserve(_entries.size());
+    for (const Entry& e : _entries) entries.emplace_back(e.key, ::Entry(e.key, e.typeName, e.json));
+    _entries.clear();
+    WriteEntries(_file, entries);
 }
 
 std::string ES3Util::MalformedMessage(const fs::path& file, std::string_view key) {

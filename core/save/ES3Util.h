@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -35,8 +36,57 @@ ES3_DECLARE_CODEC(std::string, "String")
 ES3_DECLARE_CODEC(std::vector<int32_t>, "Int32[]")
 ES3_DECLARE_CODEC(std::vector<uint8_t>, "Byte[]")
 
+struct SaveFileDocument;
+
+/// One save file read and parsed once, for a load of many keys (the player cache holds over twenty); a later
+/// change to the file is not seen. Reads throw SaveFileError as ES3Util's do.
+class SaveFileSnapshot {
+public:
+    bool Contains(std::string_view key) const;
+    template <class T>
+    T Load(std::string_view key) const {
+        T out{};
+        if (!SaveFileCodec<T>::Decode(Value(key, SaveFileCodec<T>::TypeName), out))
+            throw SaveFileError("key \"" + std::string(key) + "\" of " + _file.filename().string() +
+                                " holds a malformed value");
+        return out;
+    }
+
+private:
+    friend class ES3Util;
+    std::string Value(std::string_view key, std::string_view typeName) const;
+    std::filesystem::path _file;
+    std::shared_ptr<const SaveFileDocument> _document;  ///< null when the file does not exist
+};
+
+/// Values for one file, written together by Commit: one read and one write however many keys (the player
+/// cache saves over twenty).
+class SaveFileBatch {
+public:
+    explicit SaveFileBatch(std::filesystem::path file) : _file(std::move(file)) {}
+    template <class T>
+    void Save(std::string_view key, const T& value) {
+        _entries.push_back({std::string(key), std::string(SaveFileCodec<T>::TypeName), SaveFileCodec<T>::Encode(value)});
+    }
+    /// Writes every value saved since the last commit; SaveFileError when the file cannot be written.
+    void Commit();
+
+private:
+    struct Entry {
+        std::string key;
+        std::string typeName;
+        std::string json;
+    };
+    std::filesystem::path _file;
+    std::vector<Entry> _entries;
+    friend class ES3Util;
+};
+
 /// Static. Every value is stored with its type; reading it back as another type is a SaveFileError. Each write
-/// rewrites the whole file through a temporary file and a rename, so a crash never leaves half a file.
+/// rewrites the whole file through a temporary file and a rename, so a crash never leaves half a file, and then
+/// its last good copy "<file>.bak" (a separate file) the same way. A file that does not parse (or is larger than MAX_FILE_BYTES)
+/// is set aside under a name no earlier copy holds ("<file>.corrupt", then ".corrupt.2", ...) and the last good
+/// copy is put back in its place, so the account identity survives a damaged "_GameConfig".
 class ES3Util {
 public:
     ES3Util() = delete;
@@ -47,8 +97,12 @@ public:
     static constexpr std::string_view USER_RECORD_PATH = "_Record";
     static constexpr std::string_view LOCAL_EDITOR_INFO_PATH = "LocalEditorInfo";
     static constexpr std::string_view SHARE_EDITOR_INFO_PATH = "ShareEditorInfo";
+    /// A save file larger than this is not read (a real cache is far smaller) and is not written.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = std::uintmax_t{32} << 20;
+    /// How many set-aside copies of one file are kept; later damaged versions are removed, not kept.
+    static constexpr int MAX_CORRUPT_COPIES = 9;
 
-    /// Whether "_GameConfig" exists.
+    /// Whether "_GameConfig" exists (after a damaged one was replaced by its last good copy, when there is one).
     static bool IsExistConfigFile();
     /// Whether "_GameConfig" holds `key`.
     static bool IsContainsConfigKey(std::string_view key);
@@ -74,6 +128,8 @@ public:
     static void SavePlayerInfo(int64_t pid, std::string_view key, const T& value) {
         WriteValue(PlayerFile(pid), key, SaveFileCodec<T>::TypeName, SaveFileCodec<T>::Encode(value));
     }
+    /// The player file of `pid`, read once for many keys.
+    static SaveFileSnapshot OpenPlayerInfo(int64_t pid);
     /// One byte-array value of the player file.
     static void SaveRecord(int64_t pid, std::string_view key, std::span<const uint8_t> bytes);
     static std::vector<uint8_t> LoadRecord(int64_t pid, std::string_view key);
@@ -108,12 +164,15 @@ public:
     static bool HasKey(const std::filesystem::path& file, std::string_view key);
     /// The value's JSON text; SaveFileError when the file or key is missing or the type name differs.
     static std::string ReadValue(const std::filesystem::path& file, std::string_view key, std::string_view typeName);
-    /// Stores the value; a file that does not parse is set aside as "<file>.corrupt" (logged) first.
+    /// Stores the value (a damaged file is handled as the class says first).
     static void WriteValue(const std::filesystem::path& file, std::string_view key, std::string_view typeName,
                            const std::string& json);
+    /// The file read and parsed once.
+    static SaveFileSnapshot Snapshot(const std::filesystem::path& file);
     static void RemoveKey(const std::filesystem::path& file, std::string_view key);
 
 private:
+    friend class SaveFileBatch;
     template <class T>
     static T Decode(const std::filesystem::path& file, std::string_view key) {
         T out{};

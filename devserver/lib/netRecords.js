@@ -96,6 +96,7 @@ const RECORDS = {
   NetMailboxData: record(27, `serial_code:i64 receiver_pid:i64 sender_pid:i64 sender_name:text mail_type:i32 reward_type:i32
     reward_idx:i32 reward_amount:i32 message:text expire_date:date received:i32 received_date:date reg_date:date
     target:i32`),
+  NetGuestBookData: record(24, `serial_code:i64 pid:i64 guest_pid:i64 guest_name:text type:i32 message:text reg_date:date`),
   NetMarketCategoryInfo: record(null, `attrIdx:i32 level:i32 lowPrice:i64 count:i32`),
   NetChatInfo: record(null, `channelName:text channelIndex:i32 sequenceId:i32 type:i32 uid:i64 pid:i64 name:text
     portrait_idx:i32 picture:text message:text regDate:date guild_name:text guild_mark:i32`),

@@ -1,10 +1,18 @@
 // Workbook reading: the .xlsx package (relationships, shared strings, styles, sheet data) and .xls via FreeXL.
 #include "engine/files/WorkbookReader.h"
 
+#include <fcntl.h>
 #include <freexl.h>
+#include <poll.h>
 #include <pugixml.hpp>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -600,15 +608,9 @@ struct FreeXlHandle {
     }
 };
 
-} // namespace
-
-Result<Workbook> ReadXls(const std::filesystem::path& path, const WorkbookLimits& limits) {
+// FreeXL itself, in whatever process calls it.
+Result<Workbook> ReadXlsHere(const std::filesystem::path& path, const WorkbookLimits& limits) {
     const std::string label = path.string();
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return Error{"cannot open " + label + ": " + ec.message()};
-    if (size > limits.maxFileBytes) return Error{label + " is larger than the workbook size allowed"};
-
     // FreeXL asks to be closed even when opening failed.
     FreeXlHandle xls;
     const int opened = freexl_open(label.c_str(), &xls.handle);
@@ -683,6 +685,187 @@ Result<Workbook> ReadXls(const std::filesystem::path& path, const WorkbookLimits
         workbook.sheets.push_back(std::move(sheet));
     }
     return workbook;
+}
+
+// ---- the .xls reader's own process ----------------------------------------------------------------------
+//
+// FreeXL reads past its buffers on some damaged files (a string length taken from the file unchecked, handed to
+// iconv). It runs in a child process that sends the workbook back over a pipe: a crash or a sanitizer stop there
+// becomes an error for that one file, and the converter's other work goes on.
+
+// The child's reply: 'W' then the workbook, or 'E' then the error text. Numbers are 8 bytes, little-endian;
+// a text is its length, then its bytes.
+void PutNumber(std::string& out, std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+void PutText(std::string& out, std::string_view text) {
+    PutNumber(out, text.size());
+    out.append(text);
+}
+
+std::string EncodeReply(const Result<Workbook>& result) {
+    std::string out;
+    if (!result) {
+        out.push_back('E');
+        PutText(out, result.Error());
+        return out;
+    }
+    out.push_back('W');
+    PutNumber(out, result.Value().sheets.size());
+    for (const WorkbookSheet& sheet : result.Value().sheets) {
+        PutText(out, sheet.name);
+        PutNumber(out, sheet.rows.size());
+        for (const auto& row : sheet.rows) {
+            PutNumber(out, row.size());
+            for (const std::string& cell : row) PutText(out, cell);
+        }
+    }
+    return out;
+}
+
+class ReplyReader {
+public:
+    explicit ReplyReader(std::string_view bytes) : _bytes(bytes) {}
+    bool Number(std::uint64_t& value) {
+        if (_bytes.size() - _at < 8) return false;
+        value = 0;
+        for (int i = 0; i < 8; ++i) value |= std::uint64_t{static_cast<unsigned char>(_bytes[_at + i])} << (8 * i);
+        _at += 8;
+        return true;
+    }
+    /// A count of items that each take at least `itemBytes` of what is left: never more than could follow.
+    bool Count(std::uint64_t& value, std::size_t itemBytes) {
+        return Number(value) && value <= (_bytes.size() - _at) / itemBytes;
+    }
+    bool Text(std::string& text) {
+        std::uint64_t size = 0;
+        if (!Number(size) || size > _bytes.size() - _at) return false;
+        text.assign(_bytes.substr(_at, size));
+        _at += size;
+        return true;
+    }
+    bool Byte(char& c) {
+        if (_at >= _bytes.size()) return false;
+        c = _bytes[_at++];
+        return true;
+    }
+    bool AtEnd() const { return _at == _bytes.size(); }
+
+private:
+    std::string_view _bytes;
+    std::size_t _at = 0;
+};
+
+Result<Workbook> DecodeReply(std::string_view bytes, const std::string& label) {
+    const Error broken{label + ": the .xls reader gave no usable answer"};
+    ReplyReader in(bytes);
+    char kind = 0;
+    if (!in.Byte(kind)) return broken;
+    if (kind == 'E') {
+        std::string message;
+        if (!in.Text(message) || !in.AtEnd()) return broken;
+        return Error{message};
+    }
+    if (kind != 'W') return broken;
+    Workbook workbook;
+    std::uint64_t sheets = 0;
+    if (!in.Count(sheets, 16)) return broken;
+    for (std::uint64_t s = 0; s < sheets; ++s) {
+        WorkbookSheet sheet;
+        std::uint64_t rows = 0;
+        if (!in.Text(sheet.name) || !in.Count(rows, 8)) return broken;
+        sheet.rows.resize(rows);
+        for (auto& row : sheet.rows) {
+            std::uint64_t cells = 0;
+            if (!in.Count(cells, 8)) return broken;
+            row.resize(cells);
+            for (std::string& cell : row)
+                if (!in.Text(cell)) return broken;
+        }
+        workbook.sheets.push_back(std::move(sheet));
+    }
+    if (!in.AtEnd()) return broken;
+    return workbook;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+// A sanitizer runtime, when one is linked, reports a stop through this callback; a fuzzer sets one that saves
+// the input as a finding. In the child a stop inside FreeXL is the parent's error to report, not a finding.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
+Result<Workbook> ReadXls(const std::filesystem::path& path, const WorkbookLimits& limits) {
+    const std::string label = path.string();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return Error{"cannot open " + label + ": " + ec.message()};
+    if (size > limits.maxFileBytes) return Error{label + " is larger than the workbook size allowed"};
+
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return Error{label + ": cannot start the .xls reader"};
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return Error{label + ": cannot start the .xls reader"};
+    }
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(nullptr);
+        const bool sent = WriteAll(pipeFds[1], EncodeReply(ReadXlsHere(path, limits)));
+        // No exit handlers: they belong to the parent (its files, its fuzzer, its leak check).
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    // A bound on what the parent holds for one reply, whatever the child sends.
+    const std::uint64_t replyLimit = std::uint64_t{1} << 32;
+    // A damaged file may as well send FreeXL round in circles: past the time allowed the reader is stopped.
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(std::max(0.0, limits.maxXlsSeconds)));
+    std::string reply;
+    std::optional<std::string> stopped;
+    char buffer[1 << 16];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        const int polled = left.count() > 0 ? ::poll(&ready, 1, static_cast<int>(std::min<long long>(left.count(), 1000))) : 0;
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled == 0) {
+            if (std::chrono::steady_clock::now() < deadline) continue;
+            stopped = label + ": the .xls reader took longer than allowed and was stopped";
+            break;
+        }
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (reply.size() + static_cast<std::size_t>(n) > replyLimit) {
+            stopped = label + ": the .xls reader's answer is larger than allowed";
+            break;
+        }
+        reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (stopped) ::kill(child, SIGKILL);
+    ::close(pipeFds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (stopped) return Error{*stopped};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return Error{label + " is damaged: the .xls reader (FreeXL) stopped on it" +
+                     (WIFSIGNALED(status) ? " with signal " + std::to_string(WTERMSIG(status)) : std::string())};
+    }
+    return DecodeReply(reply, label);
 }
 
 Result<Workbook> ReadWorkbook(const std::filesystem::path& path, const WorkbookLimits& limits) {

@@ -28,6 +28,7 @@ struct WorkbookLimits {
     std::size_t maxRows = 1048576;     ///< Excel's own row limit
     std::size_t maxColumns = 16384;    ///< Excel's own column limit
     std::size_t maxCells = std::size_t{1} << 22;  ///< cell slots held for one workbook, empty ones included
+    double maxXlsSeconds = 120;  ///< how long the .xls reader may take before it is stopped
 };
 
 /// One sheet: its name and its rows of cell texts, up to the last cell that holds a value.
@@ -54,7 +55,8 @@ Result<Workbook> ReadWorkbook(const std::filesystem::path& path, const WorkbookL
 Result<Workbook> ReadXlsx(std::span<const std::byte> bytes, const WorkbookLimits& limits = {});
 /// Reads an .xlsx workbook file.
 Result<Workbook> ReadXlsxFile(const std::filesystem::path& path, const WorkbookLimits& limits = {});
-/// Reads a legacy .xls (BIFF) workbook file.
+/// Reads a legacy .xls (BIFF) workbook file. FreeXL runs in a child process: a file that makes it crash is an
+/// error for that file and cannot take the caller down with it.
 Result<Workbook> ReadXls(const std::filesystem::path& path, const WorkbookLimits& limits = {});
 
 /// The text of a number cell: the shortest digits that read back as the same double, in fixed notation for

@@ -23,23 +23,28 @@ void FileLocalNotifications::Load() {
     text << in.rdbuf();
     const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
     bool good = doc.is_object() && doc.contains("pending") && doc["pending"].is_array();
+    // A member of another type than written (a hand-edited or damaged file) makes the whole file unreadable.
     if (good) {
-        for (const auto& n : doc["pending"]) {
-            if (!n.is_object() || !n.contains("id") || !n["id"].is_string()) {
-                good = false;
-                break;
+        try {
+            for (const auto& n : doc["pending"]) {
+                if (!n.is_object() || !n.contains("id") || !n["id"].is_string()) {
+                    good = false;
+                    break;
+                }
+                PendingNotification p;
+                p.id = n["id"].get<std::string>();
+                p.content.title = n.value("title", std::string());
+                p.content.subtitle = n.value("subtitle", std::string());
+                p.content.body = n.value("body", std::string());
+                p.content.categoryIdentifier = n.value("category", std::string());
+                p.fireAtLocalSeconds = n.value("fireAtLocal", int64_t{0});
+                _pending.push_back(std::move(p));
             }
-            PendingNotification p;
-            p.id = n["id"].get<std::string>();
-            p.content.title = n.value("title", std::string());
-            p.content.subtitle = n.value("subtitle", std::string());
-            p.content.body = n.value("body", std::string());
-            p.content.categoryIdentifier = n.value("category", std::string());
-            p.fireAtLocalSeconds = n.value("fireAtLocal", int64_t{0});
-            _pending.push_back(std::move(p));
+            _nextId = doc.value("nextId", int64_t{1});
+            if (_nextId < 1) _nextId = 1;
+        } catch (const nlohmann::json::exception&) {
+            good = false;
         }
-        _nextId = doc.value("nextId", int64_t{1});
-        if (_nextId < 1) _nextId = 1;
     }
     if (!good) {
         _pending.clear();

@@ -18,6 +18,8 @@ namespace {
 std::atomic<int32_t> gC1{1};
 std::atomic<int32_t> gC2{0};
 std::atomic<int32_t> gKey{0};
+// 0: no keys yet, 1: on, 2: off on purpose.
+std::atomic<int> gCipherMode{0};
 
 std::mutex gAesMutex;
 std::string gAesKey;
@@ -96,8 +98,8 @@ void Decipher(std::span<uint8_t> bytes, const Keys& keys) { DecipherBytes(bytes.
 
 template <bool Encrypt>
 void Run(std::span<uint8_t> bytes) {
+    if (gCipherMode.load(std::memory_order_acquire) != 1) return;
     const Keys keys = Load();
-    if (keys.c1 == 1) return;
     if constexpr (Encrypt) Encipher(bytes, keys);
     else Decipher(bytes, keys);
 }
@@ -108,7 +110,11 @@ void Crypt::setKeys(int32_t C1, int32_t C2, int32_t key) {
     gC1.store(C1, std::memory_order_relaxed);
     gC2.store(C2, std::memory_order_relaxed);
     gKey.store(key, std::memory_order_relaxed);
+    gCipherMode.store(1, std::memory_order_release);
 }
+
+void Crypt::SetPassThrough() { gCipherMode.store(2, std::memory_order_release); }
+void Crypt::ClearKeys() { gCipherMode.store(0, std::memory_order_release); }
 
 void Crypt::setAESKeys(std::string_view key, std::string_view iv) {
     if (key.size() != engine::AesCbcZeroPadding::KeySize) throw std::invalid_argument("login-token key must be 32 bytes");
@@ -118,7 +124,8 @@ void Crypt::setAESKeys(std::string_view key, std::string_view iv) {
     gAesIv = iv;
 }
 
-bool Crypt::enabled() { return gC1.load(std::memory_order_relaxed) != 1; }
+bool Crypt::enabled() { return gCipherMode.load(std::memory_order_acquire) == 1; }
+bool Crypt::configured() { return gCipherMode.load(std::memory_order_acquire) != 0; }
 
 void Crypt::encrypt(std::span<uint8_t> bytes) { Run<true>(bytes); }
 void Crypt::decrypt(std::span<uint8_t> bytes) { Run<false>(bytes); }

@@ -10,14 +10,20 @@
 /// Process-wide key settings, loaded once at start-up from the key file and never changed afterwards.
 class Crypt {
 public:
-    /// Sets the key schedule: multiplier, addend and initial running key. A multiplier of 1 switches the cipher off.
+    /// Sets the key schedule (multiplier, addend, initial running key) and switches the cipher on.
     static void setKeys(int32_t C1, int32_t C2, int32_t key);
+    /// Switches the cipher off on purpose: messages and records go as they are (tests and raw peers only).
+    static void SetPassThrough();
+    /// Forgets the keys: the cipher is neither on nor chosen off, so no session may start (see configured()).
+    static void ClearKeys();
     /// Sets the login-token key (32 bytes) and IV (16 bytes). Throws std::invalid_argument for other sizes.
     static void setAESKeys(std::string_view key, std::string_view iv);
-    /// Whether the stream cipher is on (multiplier other than 1).
+    /// Whether the stream cipher is on (keys set).
     static bool enabled();
+    /// Whether keys were set or pass-through was chosen; false at start and after ClearKeys.
+    static bool configured();
 
-    /// Enciphers in place; a no-op while the cipher is off. Every call restarts from the initial key.
+    /// Enciphers in place; a no-op while the cipher is not on. Every call restarts from the initial key.
     static void encrypt(std::span<uint8_t> bytes);
     static void decrypt(std::span<uint8_t> bytes);
     /// Copying forms: a new array of the same length (the input's own value when the cipher is off).

@@ -130,14 +130,15 @@ void Protocol::handshakeReply(std::span<const uint8_t> body) {
     }
     {
         std::lock_guard lock(_lifeMutex);
+        const int64_t heartbeatSeconds = reply->heartbeatSeconds > 0 ? reply->heartbeatSeconds : FallbackHeartbeatSeconds;
         _heartBeatService = std::make_unique<HeartBeatService>(
-            reply->heartbeatSeconds * 1000, [this] { send(PackageType::PKG_HEARTBEAT); },
+            heartbeatSeconds * 1000, [this] { send(PackageType::PKG_HEARTBEAT); },
             [this] {
                 if (_pc) _pc->disconnect();
             },
             HeartBeatService::MonotonicMilliseconds, _owner);
         if (state() == ProtocolState::closed) return;
-        if (reply->heartbeatSeconds > 0) _heartBeatService->start();
+        _heartBeatService->start();
     }
     _handshake.ack();
     ProtocolState expected = ProtocolState::handshaking;

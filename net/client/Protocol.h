@@ -27,6 +27,10 @@ enum class ProtocolState : uint8_t { start = 1, handshaking = 2, working = 3, cl
 /// read thread; sends come from any thread.
 class Protocol {
 public:
+    /// The heartbeat used when the server announces none (0 or less): liveness is never switched off, since a
+    /// connection that went silent (a lost peer, a package cut short) must fail within a bound.
+    static constexpr int64_t FallbackHeartbeatSeconds = 30;
+
     /// `socket` may be null for a protocol fed only through processMessage (tests, fuzzing).
     Protocol(PomeloClient* pc, engine::TcpSocket* socket, std::weak_ptr<void> owner,
              uint32_t maxBodyLength = Transporter::DefaultMaxBodyLength);

@@ -1,95 +1,146 @@
-// OnlineManager: the facade's entry points; the request family and the login chain arrive with the server requests.
+// OnlineManager: the push handlers and the wrappers of later requests (the login road is OnlineManagerLogin.cpp).
 #include "net/online/OnlineManager.h"
 
-engine::Routine OnlineManager::ConnectServer() {
-    // PENDING: fetch "{CDN}ServerInfo/ServerState.json", check service state and minimum version, pick a game
-    // server, connect through NetManager::ConnectToServer and send "enter" or hand over to BindPlatform.
-    co_return;
+#include <string>
+
+#include "core/log/LogManager.h"
+#include "data/enums/ResultCode.h"
+#include "engine/base/Log.h"
+#include "net/NetManager.h"
+#include "net/data/NetInfoRecords.h"
+#include "net/data/NetObjectDelta.h"
+#include "net/data/NetSocialData.h"
+#include "net/online/OnlineNotices.h"
+#include "net/requests/NetChangePlayerName.h"
+#include "player/PlayerNotices.h"
+#include "player/UserManager.h"
+#include "player/chat/ChattingManager.h"
+#include "player/record/GameRecorder.h"
+#include "player/social/FriendUtil.h"
+#include "player/social/GuildHandler.h"
+#include "world/ecs/GameEventManager.h"
+#include "world/ecs/GameManager.h"
+#include "world/events/TownEvents.h"
+
+// ---- Push handlers ----
+
+void OnlineManager::OnPlayerEnter(const NetGamePlayerInfo* playerData) {
+    if (!playerData) return;
+    OnlineNotices& notices = OnlineNotices::Get();
+    if (notices.IsRaidRoomOpen()) notices.RaidRoomAddPlayerInfo(*playerData);
+    else GameEventManager::Instance().GetGameEvent<TownPlayerEnterEvent>().SetPlayerInfo(playerData).Notify();
 }
 
-void OnlineManager::SetContextId(int64_t uid, std::string_view pw) {
-    // PENDING: store uid and pw in the connection context (NetContextData) for the login token.
-    (void)uid;
-    (void)pw;
+void OnlineManager::OnPlayerLeave(int64_t pid, int64_t leaderPid) {
+    OnlineNotices& notices = OnlineNotices::Get();
+    if (notices.IsRaidRoomOpen()) notices.RaidRoomRemovePlayerInfo(pid, leaderPid);
+    else GameEventManager::Instance().GetGameEvent<TownPlayerLeaveEvent>().SetPid(pid).Notify();
 }
 
-void OnlineManager::SendEnter() {
-    // PENDING: send "enter" with the AES login token of the stored account; the reply stores uid/pw and loads.
+void OnlineManager::OnPlayerMove(int64_t pid, int32_t oldPosition, int32_t newPosition, int32_t /*moveType*/) {
+    GameEventManager::Instance()
+        .GetGameEvent<TownPlayerMoveEvent>()
+        .SetPid(pid)
+        .SetOldPosition(oldPosition)
+        .SetNewPosition(newPosition)
+        .Notify();
 }
 
-void OnlineManager::LoadPlayer() {
-    // PENDING: "loadPlayer" of the last pid, else "listMyPlayers" and the first; none opens character creation.
+void OnlineManager::OnPlayerUpdate(const NetGamePlayerInfo* /*playerData*/) {}
+
+void OnlineManager::OnPlayerReady(int64_t pid, int32_t ready) {
+    OnlineNotices& notices = OnlineNotices::Get();
+    if (notices.IsRaidRoomOpen()) notices.RaidRoomPlayerReady(pid, ready);
 }
 
-void OnlineManager::SendCreatePlayer(JOB_TYPE jobType, GENDER_TYPE genderType) {
-    // PENDING: send "createPlayer" with the default name, job and gender, then load the new player.
-    (void)jobType;
-    (void)genderType;
+void OnlineManager::OnRaidPrepare(const std::vector<NetGamePlayerInfo>& playerInfoList, int64_t randomSeed,
+                                  int32_t raidAttrIdx) {
+    OnlineNotices::Get().RaidRoomPrepare(randomSeed, playerInfoList, raidAttrIdx);
 }
 
-void OnlineManager::SetOnlineState() {
-    // PENDING: disconnect, connect to the chosen server through NetManager::ConnectToServer and run the login
-    // chain again (enter, load the player, full player data).
+void OnlineManager::OnRaidRoomState(const std::vector<NetGamePlayerInfo>& playerInfoList, int32_t raidAttrIdx,
+                                    int64_t leaderPid, std::string_view title, std::string_view password) {
+    OnlineNotices::Get().OpenRaidRoom(playerInfoList, raidAttrIdx, leaderPid, title, password);
 }
 
-void OnlineManager::SendResultArena(bool isWon) {
-    // PENDING: send "submitArenaBattleResult" (targetPid, winFlag, arenaBattleCount, myBattlePoint); apply the
-    // reply and show the arena rank popup.
-    (void)isWon;
+void OnlineManager::OnRaidStart() {
+    if (!GameManager::IsNull()) GameManager::Instance().Play();
 }
 
-void OnlineManager::SendResultRaid(bool isWon) {
-    // PENDING: notify "finishRaid" with authValue = UserManager::RaidRandomSeed and clearFlag.
-    (void)isWon;
+void OnlineManager::OnRaidClearReward(const std::vector<std::unique_ptr<NetData>>&,
+                                      const std::vector<std::unique_ptr<NetData>>&,
+                                      const std::vector<NetIntStringPairInfo>&) {}
+
+void OnlineManager::OnRoomBan(int32_t /*resultCode*/) {
+    OnlineNotices& notices = OnlineNotices::Get();
+    if (notices.IsRaidRoomOpen()) notices.CloseRaidRoom();
 }
 
-void OnlineManager::SendReadyRoomGame(int32_t flag) {
-    // PENDING: notify "readyRoomGame" with "flag" through a pooled NetReadyRoomGame, returned at once.
-    (void)flag;
+void OnlineManager::OnRoomChat(int64_t, std::string_view) {}
+
+void OnlineManager::OnPasswordChange(std::string_view password) {
+    OnlineNotices& notices = OnlineNotices::Get();
+    if (notices.IsRaidRoomOpen()) notices.RaidRoomPasswordChange(password);
 }
 
-void OnlineManager::LogOut() {
-    // PENDING: NetManager::RemoveNetClient() once the facade owns the server client.
+void OnlineManager::OnChat(const NetChatInfo* chatInfo) {
+    if (chatInfo) ChattingManager::Instance().AddChatInfo(*chatInfo, true);
 }
+
+void OnlineManager::OnNotice(std::string_view name, std::string_view message) { OnlineNotices::Get().ShowNotice(name, message); }
+
+void OnlineManager::OnFriendRequested(std::string_view name, int64_t pid) { FriendUtil::AddRequester(pid, name); }
+void OnlineManager::OnFriendAccepted(std::string_view name, int64_t pid) { FriendUtil::ApproveFriend(pid, name); }
+void OnlineManager::OnFriendRejected(std::string_view, int64_t pid) { FriendUtil::RemoveFriend(pid); }
+
+void OnlineManager::OnApplyResultFromGuild(const NetGuildData* guild, const NetPlayerOverviewData* playerOverview) {
+    UserManager& store = UserManager::Instance();
+    store.SetGuildData(guild);
+    if (playerOverview) store.GetGuildHandler().SetMemberInfo(*playerOverview);
+    OnlineNotices::Get().GuildEnter(true);
+}
+
+void OnlineManager::OnBanResultFromGuild(const NetGuildData* /*guild*/) {
+    UserManager::Instance().SetGuildData(nullptr);
+    OnlineNotices::Get().GuildEnter(false);
+    PlayerNotices::Get().SetSimpleMessage(GuildBannedMessage, 0);
+}
+
+void OnlineManager::OnRecordResult(int32_t resultCode, int64_t thisSaveCount, int64_t serverSaveCount,
+                                   const std::vector<std::unique_ptr<NetData>>& insertedObjects) {
+    const int64_t pid = UserManager::IsNull() ? 0 : UserManager::Instance().Pid;
+    GameRecorder::OnRecordVerdict(pid, thisSaveCount);
+    if (resultCode != static_cast<int32_t>(RESULT_CODE::OK)) {
+        const std::string line = "recordResult : " + EnumToNameOrNumber(static_cast<RESULT_CODE>(resultCode)) + "//" +
+                                 std::to_string(thisSaveCount) + "//" + std::to_string(serverSaveCount);
+        engine::Log::Warning(line);
+        LogManager::Instance().SendWebLog(line);
+        for (int64_t dropped : GameRecorder::DropRecordsAfter(pid, thisSaveCount))
+            engine::Log::Warning("record " + std::to_string(dropped) + " dropped: it follows the refused record " +
+                                 std::to_string(thisSaveCount));
+        // A refused record is not silently gone: the player is told, and the reconnect reloads the server's state.
+        PlayerNotices::Get().SetSimpleMessage(RecordRefusedMessage, 0);
+        if (!NetManager::IsNull()) NetManager::Instance().Disconnect();
+        return;
+    }
+    if (!insertedObjects.empty()) UserManager::Instance().ModifyInsertedObjects(insertedObjects);
+}
+
+void OnlineManager::OnPlatformBindFinish(int32_t resultCode, int32_t platformType) {
+    if (resultCode == static_cast<int32_t>(RESULT_CODE::OK)) OnlineNotices::Get().CompletePlatformBind(platformType);
+    else OnlineNotices::Get().SetMessage(PlatformBindFailedMessage, "", nullptr);
+}
+
+void OnlineManager::OnSanctionInfo(const NetSanctionData* /*sanctionInfo*/) {}
+
+void OnlineManager::OnCommand(std::span<const uint8_t> /*bytes*/) {}
+
+// ---- Wrappers of later requests ----
 
 void OnlineManager::SendChangePlayerName(std::string_view name, OnReceivePacket<NetChangePlayerName> callback) {
-    // PENDING: send "changePlayerName" with {name} through a pooled NetChangePlayerName and call `callback` with
-    // the reply on every result (online facade issue).
-    (void)name;
-    (void)callback;
+    // Every outcome, refusals and failures included, reaches the caller: its network cover closes there.
+    NetChangePlayerName::Take()->Send(name, [callback = std::move(callback)](NetChangePlayerName& reply) {
+        if (callback) callback(reply);
+    });
 }
 
-void OnlineManager::SendEnterChatChannel(std::string_view channelName, int channelIndex,
-                                         OnReceivePacket<NetEnterChatChannel> callback) {
-    // PENDING: send "enterChatChannel"; on OK mark the channel entered (ChattingManager::AddChannel); call every
-    // waiting callback with the reply, refusals included (the caller's network cover closes there).
-    (void)channelName;
-    (void)channelIndex;
-    (void)callback;
-}
-
-void OnlineManager::SendGetChatHistory(std::string_view channelName, int channelIndex, int sequenceId) {
-    // PENDING: send "getChatHistory"; add every line of "chatList" without notification, then NotifyChatHistory.
-    (void)channelName;
-    (void)channelIndex;
-    (void)sequenceId;
-}
-
-void OnlineManager::SendChat(std::string_view channelName, int chatChannel, std::string_view chat) {
-    // PENDING: send the notify "chat" with "channelName", "channelIndex" and "message".
-    (void)channelName;
-    (void)chatChannel;
-    (void)chat;
-}
-
-void OnlineManager::SendGetGuildData(int64_t guildId, OnReceivePacket<NetGetGuildData> callback) {
-    // PENDING: send "getGuildData"; apply the guild to the player's guild state, then call the callback.
-    (void)guildId;
-    (void)callback;
-}
-
-void OnlineManager::SendGetGuildBoardList(uint64_t serialCode, int count) {
-    // PENDING: send "getGuildBoardList" with the serial code as decimal text; add the posts to the chat state.
-    (void)serialCode;
-    (void)count;
-}

@@ -1,16 +1,13 @@
-// NetBindLoginPlatform: the request fields and reply reading; the send arrives with the online facade's requests.
+// NetBindLoginPlatform: the request fields, the send through the server client, and the reply reading.
 #include "net/requests/NetBindLoginPlatform.h"
 
 #include <cstdint>
 #include <optional>
 
+#include "net/NetManager.h"
 #include "net/client/NetJson.h"
 
 namespace {
-NetBindLoginPlatform::StandInServer& StandIn() {
-    static NetBindLoginPlatform::StandInServer server;
-    return server;
-}
 
 int32_t IntField(const NetReply& data, const char* key) {
     const std::optional<int64_t> v = data[key].GetInt64();
@@ -27,19 +24,24 @@ void NetBindLoginPlatform::Reuse() {
     _callback = nullptr;
 }
 
-void NetBindLoginPlatform::SetStandInServer(StandInServer server) { StandIn() = std::move(server); }
-
 void NetBindLoginPlatform::Send(int32_t type, std::string token, std::string userId, Callback callback) {
     sentPlatformType = type;
     platformToken = std::move(token);
     platformUserId = std::move(userId);
     _callback = std::move(callback);
-    // PENDING: send {"platformType", "platformToken", "platformUserId"} through NetManager::Send(Name, msg, reply)
-    // and call OnResponse with the reply on the main thread; until then the stand-in answers (an empty reply
-    // without one).
-    NetJson reply = NetJson::object();
-    if (StandIn()) StandIn()(*this, reply);
-    OnResponse(NetReply::FromJson(reply));
+    NetJson body = NetJson::object();
+    body["platformType"] = type;
+    body["platformToken"] = platformToken;
+    body["platformUserId"] = platformUserId;
+    if (NetManager::IsNull()) {
+        NetJson refused = NetJson::object();
+        refused["resultCode"] = NetManager::ERR_NOT_ONLINE;
+        refused["netError"] = "no server client";
+        OnResponse(NetReply::FromJson(refused));
+        return;
+    }
+    // The reply (or the server client's refusal) comes back on the main thread at a fixed step.
+    NetManager::Instance().Send(Name, body, [this](const NetReply& data) { OnResponse(data); });
 }
 
 void NetBindLoginPlatform::OnResponse(const NetReply& data) {

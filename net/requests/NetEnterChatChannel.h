@@ -3,11 +3,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "core/pool/PoolInstance.h"
+#include "net/requests/NetRequest.h"
 
 /// The reply may name another channel index than the one asked for; the fields hold the server's values.
-class NetEnterChatChannel : public ReusePoolInstance {
+class NetEnterChatChannel : public NetRequest<NetEnterChatChannel> {
 public:
     static constexpr const char* Name = "enterChatChannel";
     static constexpr const char* RoutePrefix = "chat.chatHandler.";
@@ -16,9 +17,13 @@ public:
     std::string channelName;
     int32_t channelIndex = 0;
 
-    void Reuse() override {
-        resultCode = 0;
-        channelName.clear();
-        channelIndex = 0;
+    /// Sends {"channelName", "channelIndex"} (index 0: the first instance with room).
+    void Send(std::string_view in_channelName, int32_t in_channelIndex, Callback callback) {
+        SendBody(std::move(callback), {{"channelName", in_channelName}, {"channelIndex", in_channelIndex}});
+    }
+    template <class V>
+    void Fields(V& v) {
+        v.Text("channelName", channelName);
+        v.Int32("channelIndex", channelIndex);
     }
 };

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/pool/PoolInstance.h"
 #include "net/data/NetSocialData.h"
+#include "net/requests/NetRequest.h"
 
 /// `guild` keeps the record of the object's previous use until a successful reply replaces it.
-class NetGetGuildData : public ReusePoolInstance {
+class NetGetGuildData : public NetRequest<NetGetGuildData> {
 public:
     static constexpr const char* Name = "getGuildData";
     static constexpr const char* RoutePrefix = "guild.guildHandler.";
@@ -17,8 +17,11 @@ public:
     NetGuildData guild;
     std::vector<NetPlayerOverviewData> guildPlayers;
 
-    void Reuse() override {
-        resultCode = 0;
-        guildPlayers.clear();
+    /// Sends {"guildId"}.
+    void Send(int64_t in_guildId, Callback callback) { SendBody(std::move(callback), {{"guildId", in_guildId}}); }
+    template <class V>
+    void Fields(V& v) {
+        v.Record("guild", guild);
+        v.List("guildPlayers", guildPlayers);
     }
 };

@@ -1,16 +1,13 @@
-// NetLoadLoginPlatformBind: the request fields and reply reading; the send arrives with the online facade's requests.
+// NetLoadLoginPlatformBind: the request fields, the send through the server client, and the reply reading.
 #include "net/requests/NetLoadLoginPlatformBind.h"
 
 #include <limits>
 #include <optional>
 
+#include "net/NetManager.h"
 #include "net/client/NetJson.h"
 
 namespace {
-NetLoadLoginPlatformBind::StandInServer& StandIn() {
-    static NetLoadLoginPlatformBind::StandInServer server;
-    return server;
-}
 
 /// An integer field of `data`, or `fallback` when absent, not an integer or out of range.
 template <class T>
@@ -31,19 +28,24 @@ void NetLoadLoginPlatformBind::Reuse() {
     _callback = nullptr;
 }
 
-void NetLoadLoginPlatformBind::SetStandInServer(StandInServer server) { StandIn() = std::move(server); }
-
 void NetLoadLoginPlatformBind::Send(int32_t type, std::string token, std::string userId, Callback callback) {
     platformType = type;
     platformToken = std::move(token);
     platformUserId = std::move(userId);
     _callback = std::move(callback);
-    // PENDING: send {"platformType", "platformToken", "platformUserId"} through NetManager::Send(Name, msg, reply)
-    // and call OnResponse with the reply on the main thread; until then the stand-in answers (an empty reply
-    // without one).
-    NetJson reply = NetJson::object();
-    if (StandIn()) StandIn()(*this, reply);
-    OnResponse(NetReply::FromJson(reply));
+    NetJson body = NetJson::object();
+    body["platformType"] = type;
+    body["platformToken"] = platformToken;
+    body["platformUserId"] = platformUserId;
+    if (NetManager::IsNull()) {
+        NetJson refused = NetJson::object();
+        refused["resultCode"] = NetManager::ERR_NOT_ONLINE;
+        refused["netError"] = "no server client";
+        OnResponse(NetReply::FromJson(refused));
+        return;
+    }
+    // The reply (or the server client's refusal) comes back on the main thread at a fixed step.
+    NetManager::Instance().Send(Name, body, [this](const NetReply& data) { OnResponse(data); });
 }
 
 void NetLoadLoginPlatformBind::OnResponse(const NetReply& data) {

@@ -13,8 +13,6 @@
 class NetLoadLoginPlatformBind : public ReusePoolInstance {
 public:
     using Callback = std::function<void(NetLoadLoginPlatformBind* request)>;
-    /// Answers a request in place of the server until the server client sends it (tests set it).
-    using StandInServer = std::function<void(const NetLoadLoginPlatformBind& request, NetJson& reply)>;
 
     static constexpr const char* Name = "loadLoginPlatformBind";
 
@@ -32,8 +30,6 @@ public:
     void Send(int32_t platformType, std::string platformToken, std::string platformUserId, Callback callback);
     /// Reads "resultCode" and, when it is 1, "bindUid" and "guestPlatformId"; then calls the callback.
     void OnResponse(const NetReply& data);
-
-    static void SetStandInServer(StandInServer server);
 
 private:
     Callback _callback;

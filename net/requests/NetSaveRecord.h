@@ -1,31 +1,22 @@
-// NetSaveRecord: the pooled request that uploads one enciphered action record on "saveRecord".
+// NetSaveRecord: the request "saveRecord": uploads one enciphered action record as its binary body.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <vector>
+#include <span>
 
-#include "core/pool/PoolInstance.h"
-#include "net/client/NetReply.h"
+#include "net/requests/NetRequest.h"
 
-/// Taken from the pool by the record upload and returned by its callback. The verdict of the record comes
-/// later as the "recordResult" push; this reply carries only "resultCode".
-class NetSaveRecord : public ReusePoolInstance {
+/// The reply carries only "resultCode"; the record's verdict comes later as the "recordResult" push. Like every
+/// member, a send ends exactly once: with the server's reply, a refusal of the server client, or the time-out.
+class NetSaveRecord : public NetRequest<NetSaveRecord> {
 public:
-    using Callback = std::function<void(NetSaveRecord* request)>;
-
-    /// The request name and its route prefix.
     static constexpr const char* Name = "saveRecord";
     static constexpr const char* RoutePrefix = "data.recordHandler.";
 
     int32_t resultCode = 0;
 
-    void Reuse() override { resultCode = 0; }
-    /// Sends `message` (already enciphered) as the binary body; `callback` runs once with this object.
-    void Send(std::vector<uint8_t> message, Callback callback);
-    /// Reads "resultCode" (0 when absent or not an integer) and calls the callback back.
-    void OnResponse(const NetReply& data);
-
-private:
-    Callback _callback;
+    /// Sends `message` (already enciphered) as it is.
+    void Send(std::span<const uint8_t> message, Callback callback) { SendBytes(std::move(callback), message); }
+    template <class V>
+    void Fields(V&) {}
 };

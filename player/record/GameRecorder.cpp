@@ -1,7 +1,9 @@
-// GameRecorder: record bytes, encipherment, upload, and the backlog of records the server client could not take.
+// GameRecorder: record bytes, encipherment, upload, and the backlog of records awaiting the server's verdict.
 #include "player/record/GameRecorder.h"
 
+#include <algorithm>
 #include <charconv>
+#include <memory>
 #include <exception>
 #include <string>
 
@@ -24,6 +26,8 @@ struct RecorderState {
     NetPlaintextMaker maker;
     std::function<bool()> readyCheck;
     std::deque<GameRecorder::PendingRecord> backlog;
+    /// Set by a new connection until the kept records went out again.
+    bool held = false;
 };
 RecorderState& S() { return engine::ApplicationStore<RecorderState>(); }
 NetPlaintextMaker& SharedMaker() { return S().maker; }
@@ -78,27 +82,114 @@ std::vector<uint8_t> GameRecorder::RecordToBytes(const RecordEvent& recordEvent)
 
 void GameRecorder::SendRecord(RecordEvent* recordEvent) {
     if (recordEvent == nullptr) return;
-    PendingRecord record{recordEvent->Pid, recordEvent->SaveCount, {}};
+    const int64_t pid = recordEvent->Pid;
+    const int64_t saveCount = recordEvent->SaveCount;
+    std::vector<uint8_t> bytes;
     try {
-        record.Bytes = RecordToBytes(*recordEvent);
+        bytes = RecordToBytes(*recordEvent);
     } catch (...) {
         DestroyRecordEvent(recordEvent);
         throw;
     }
     DestroyRecordEvent(recordEvent);
-    // Records queued earlier go first, so nothing is sent ahead of a kept record.
-    if (!IsServerClientReady() || !Backlog().empty()) {
-        KeepRecord(std::move(record));
-        return;
-    }
-    SendRecord(record.Bytes);
+    SendRecord(pid, saveCount, std::move(bytes));
 }
 
-void GameRecorder::SendRecord(std::span<const uint8_t> bytes) {
-    std::vector<uint8_t> enciphered = Crypt::encrypt(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    NetSaveRecord* request = InstancePoolManager::Instance().AddInstance<NetSaveRecord>();
-    request->Send(std::move(enciphered),
-                  [](NetSaveRecord* done) { InstancePoolManager::Instance().RemoveInstance(done); });
+void GameRecorder::SendRecord(int64_t pid, int64_t saveCount, std::vector<uint8_t> bytes) {
+    KeepRecord(PendingRecord{pid, saveCount, std::move(bytes), false});
+    FlushBacklog();
+}
+
+void GameRecorder::SendRecord(std::span<const uint8_t> bytes, std::function<void(bool answered)> onReply) {
+    const std::vector<uint8_t> enciphered = Crypt::encrypt(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    // The object goes back to its pool by itself once the callback returned.
+    NetSaveRecord::Take()->Send(enciphered, [onReply = std::move(onReply)](NetSaveRecord& done) {
+        if (onReply) onReply(!done.Failed());
+    });
+}
+
+void GameRecorder::FlushBacklog() {
+    if (S().held) return;
+    for (PendingRecord& kept : Backlog()) {
+        if (kept.Sent) continue;
+        if (!IsServerClientReady()) return;
+        kept.Sent = true;
+        const int64_t pid = kept.Pid;
+        const int64_t saveCount = kept.SaveCount;
+        SendRecord(kept.Bytes, [pid, saveCount](bool answered) {
+            if (answered) return;
+            // Not delivered: it goes again with the next connection's resend.
+            for (PendingRecord& record : Backlog())
+                if (record.Pid == pid && record.SaveCount == saveCount) record.Sent = false;
+        });
+    }
+}
+
+void GameRecorder::HoldRecords() {
+    S().held = true;
+    for (PendingRecord& kept : Backlog()) kept.Sent = false;
+}
+
+void GameRecorder::ResendPendingRecords(int64_t pid, std::function<void()> done) {
+    // Records of an earlier run wait in the player file; they go before anything made in this run.
+    std::vector<PendingRecord> fromFile = LoadPendingRecords(pid);
+    std::deque<PendingRecord>& backlog = Backlog();
+    std::deque<PendingRecord> merged;
+    for (PendingRecord& record : fromFile) {
+        const bool inMemory = std::any_of(backlog.begin(), backlog.end(), [&](const PendingRecord& kept) {
+            return kept.Pid == pid && kept.SaveCount == record.SaveCount;
+        });
+        if (!inMemory) merged.push_back(std::move(record));
+    }
+    for (PendingRecord& kept : backlog) merged.push_back(std::move(kept));
+    std::stable_sort(merged.begin(), merged.end(), [](const PendingRecord& a, const PendingRecord& b) {
+        return a.Pid != b.Pid ? a.Pid < b.Pid : a.SaveCount < b.SaveCount;
+    });
+    backlog = std::move(merged);
+    S().held = false;
+
+    // One count for the loop itself, so a reply that comes back at once cannot finish before every record went.
+    auto waiting = std::make_shared<size_t>(1);
+    auto finish = std::make_shared<std::function<void()>>(std::move(done));
+    for (PendingRecord& kept : backlog) {
+        if (kept.Pid != pid) continue;
+        if (!IsServerClientReady()) break;
+        kept.Sent = true;
+        ++*waiting;
+        const int64_t saveCount = kept.SaveCount;
+        SendRecord(kept.Bytes, [pid, saveCount, waiting, finish](bool answered) {
+            if (!answered)
+                for (PendingRecord& record : Backlog())
+                    if (record.Pid == pid && record.SaveCount == saveCount) record.Sent = false;
+            if (--*waiting == 0 && *finish) (*finish)();
+        });
+    }
+    if (--*waiting == 0 && *finish) (*finish)();
+}
+
+std::vector<int64_t> GameRecorder::DropRecordsAfter(int64_t pid, int64_t saveCount) {
+    std::vector<int64_t> dropped;
+    std::deque<PendingRecord>& backlog = Backlog();
+    for (auto it = backlog.begin(); it != backlog.end();) {
+        if (it->Pid == pid && it->SaveCount > saveCount) {
+            dropped.push_back(it->SaveCount);
+            it = backlog.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!dropped.empty()) WriteBacklogList(pid);
+    return dropped;
+}
+
+void GameRecorder::OnRecordVerdict(int64_t pid, int64_t saveCount) {
+    std::deque<PendingRecord>& backlog = Backlog();
+    const auto it = std::find_if(backlog.begin(), backlog.end(), [&](const PendingRecord& kept) {
+        return kept.Pid == pid && kept.SaveCount == saveCount;
+    });
+    if (it == backlog.end()) return;
+    backlog.erase(it);
+    WriteBacklogList(pid);
 }
 
 void GameRecorder::SaveRecord(const RecordEvent& recordEvent) {
@@ -135,10 +226,17 @@ void GameRecorder::KeepRecord(PendingRecord record) {
     const int64_t pid = record.Pid;
     const int64_t saveCount = record.SaveCount;
     Backlog().push_back(std::move(record));
-    engine::Log::Warning("Record " + std::to_string(saveCount) + " kept: the server client is not connected");
     // Memory holds it whatever happens to the file; a failed write is logged, not fatal.
     try {
         ES3Util::SaveRecord(pid, CountKey(saveCount), Backlog().back().Bytes);
+        ES3Util::SavePlayerInfo(pid, BacklogKey, JoinCounts(pid));
+    } catch (const std::exception& error) {
+        engine::Log::Error(std::string("Record backlog not written to the player file: ") + error.what());
+    }
+}
+
+void GameRecorder::WriteBacklogList(int64_t pid) {
+    try {
         ES3Util::SavePlayerInfo(pid, BacklogKey, JoinCounts(pid));
     } catch (const std::exception& error) {
         engine::Log::Error(std::string("Record backlog not written to the player file: ") + error.what());
@@ -163,8 +261,3 @@ std::vector<GameRecorder::PendingRecord> GameRecorder::LoadPendingRecords(int64_
     return records;
 }
 
-void GameRecorder::ResendPendingRecords() {
-    // PENDING: once the online facade has reconnected and applied the snapshot, upload the kept records in
-    // order through SendRecord(bytes) and drop each from memory and the player file when its "recordResult"
-    // arrives OK. Until then they stay kept.
-}

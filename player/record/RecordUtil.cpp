@@ -27,7 +27,9 @@ bool HasPlayerRecord() {
     return !UserManager::IsNull() && UserManager::Instance().PlayerData != nullptr;
 }
 
-// The common steps: number, event, kind object, header, save count stored before the upload.
+// The common steps: number, event, kind object, header, bytes, then the save count stored before the upload.
+// The bytes come first: a record that cannot be written (too large for the writer) must not use up a number,
+// or every later record would leave a gap the server refuses.
 template <class T, class Fill> void MakeRecord(Fill&& fill) {
     if (!HasPlayerRecord()) {
         engine::Log::Error("Action record not made: no player record is loaded");
@@ -37,10 +39,18 @@ template <class T, class Fill> void MakeRecord(Fill&& fill) {
     RecordEvent* recordEvent = GameRecorder::CreateRecordEvent();
     T* record = RecordFactory::CreateRecord<T>(T::Kind);
     fill(*record);
-    recordEvent->SetRecordEvent(RecordEvent::LOGIC_VERSION, RecordEvent::DATA_VERSION, UserManager::Instance().Pid, n,
-                                record);
+    const int64_t pid = UserManager::Instance().Pid;
+    recordEvent->SetRecordEvent(RecordEvent::LOGIC_VERSION, RecordEvent::DATA_VERSION, pid, n, record);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = GameRecorder::RecordToBytes(*recordEvent);
+    } catch (...) {
+        GameRecorder::DestroyRecordEvent(recordEvent);
+        throw;
+    }
+    GameRecorder::DestroyRecordEvent(recordEvent);
     RecordUtil::SaveRecordIndex(n);
-    GameRecorder::SendRecord(recordEvent);
+    GameRecorder::SendRecord(pid, n, std::move(bytes));
 }
 
 /// A record of kind T whose fields, in the order named, take the arguments in order.

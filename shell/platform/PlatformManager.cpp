@@ -7,6 +7,7 @@
 #include "engine/loop/Time.h"
 #include "engine/services/GameSignIn.h"
 #include "engine/services/MobileServices.h"
+#include "net/online/OnlineManager.h"
 #include "net/requests/NetBindLoginPlatform.h"
 #include "net/requests/NetLoadLoginPlatformBind.h"
 #include "player/UserManager.h"
@@ -133,8 +134,8 @@ void PlatformManager::OnLoadLoginPlatformBind(NetLoadLoginPlatformBind* ev) {
 }
 
 engine::Routine PlatformManager::GuestWait(engine::Ref<PlatformManager> self) {
-    // PENDING: OnlineManager::Instance().SendEnter(): "enter" without an account creates a guest account and
-    // stores its id and password in the player data store.
+    // "enter" without an account makes a guest account; its reply stores the account id and password.
+    OnlineManager::Instance().SendEnter();
     const double start = engine::Time::RealtimeSinceStartup();
     while (true) {
         co_await CoroutineManager::Waitforendofframe;

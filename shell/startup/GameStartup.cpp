@@ -4,17 +4,23 @@
 #include <memory>
 #include <string>
 
+#include "core/environment/SystemEnvironment.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"
 #include "engine/loop/Application.h"
 #include "engine/storage/DataFolders.h"
+#include "net/online/EconomyNotices.h"
+#include "net/online/SocialNotices.h"
 #include "player/UserManager.h"
+#include "shell/online/ShellOnlineNotices.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/MainSceneManager.h"
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
+#include "ui/notices/UiEconomyNotices.h"
 #include "ui/notices/UiPlayerNotices.h"
+#include "ui/notices/UiSocialNotices.h"
 #include "ui/util/UiUtil.h"
 
 namespace {
@@ -36,7 +42,12 @@ LogIdentity ReadPlayerIdentity() {
 
 LogManagerDef ShellLogDefinition() { return LogManagerDef{ReadPlayerIdentity}; }
 
-void InstallScreenNotices() { PlayerNotices::Install(std::make_unique<UiPlayerNotices>()); }
+void InstallScreenNotices() {
+    PlayerNotices::Install(std::make_unique<UiPlayerNotices>());
+    SocialNotices::Install(std::make_unique<UiSocialNotices>());
+    OnlineNotices::Install(std::make_unique<ShellOnlineNotices>());
+    EconomyNotices::Install(std::make_unique<UiEconomyNotices>());
+}
 
 void InstallUiRoots() {
     UiUtil::SetMainUiControllerSource([]() -> MainUiController* {
@@ -55,7 +66,15 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     AssetBundleManager::CreateInstance(AssetBundleManagerDef{engine::DataFolders::Persistent()});
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     LogManager::CreateInstance(ShellLogDefinition());
-    NetManager::CreateInstance(definition.net);
+    NetManagerDef net = definition.net;
+    // The server override file is a developer's tool: other builds never read it.
+    if (!net.serverOverrideCheck) {
+        net.serverOverrideCheck = [] {
+            const SystemEnvironment* environment = SystemEnvironment::Instance();
+            return environment && environment->ClientVersionInfo.Type == SystemEnvironment::BuildType::DEV;
+        };
+    }
+    NetManager::CreateInstance(std::move(net));
     InstallScreenNotices();
     InstallUiRoots();
     RegisterGameScenes(app.Scenes());

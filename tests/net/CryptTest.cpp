@@ -22,7 +22,7 @@ struct KeyCase {
 class StreamCipher : public ::testing::TestWithParam<KeyCase> {
 protected:
     void SetUp() override { Crypt::setKeys(GetParam().c1, GetParam().c2, GetParam().key); }
-    void TearDown() override { Crypt::setKeys(1, 0, 0); }
+    void TearDown() override { Crypt::SetPassThrough(); }
 };
 
 TEST_P(StreamCipher, DecryptUndoesEncryptForAnyBytes) {
@@ -83,20 +83,29 @@ INSTANTIATE_TEST_SUITE_P(Keys, StreamCipher,
                                            KeyCase{-393394651, 497032710, 1259804179}, KeyCase{65536, 3, 0x7FFF},
                                            KeyCase{65537, 9, 0x4242}, KeyCase{2, 0, 0x12345678}));
 
-TEST(StreamCipherOff, MultiplierOneLeavesBytesAsTheyAre) {
-    Crypt::setKeys(1, 999, 0x12345678);
+TEST(StreamCipherOff, OnlyAnExplicitPassThroughLeavesBytesAsTheyAre) {
+    Crypt::SetPassThrough();
     EXPECT_FALSE(Crypt::enabled());
+    EXPECT_TRUE(Crypt::configured());
     std::vector<uint8_t> bytes{9, 8, 7};
     Crypt::encrypt(std::span<uint8_t>(bytes));
     EXPECT_EQ(bytes, (std::vector<uint8_t>{9, 8, 7}));
     EXPECT_EQ(Crypt::decrypt(std::vector<uint8_t>{}), std::vector<uint8_t>{});
+    // Keys switch it on whatever their values: a multiplier of 1 is a key like any other, not a hidden "off".
+    Crypt::setKeys(1, 999, 0x12345678);
+    EXPECT_TRUE(Crypt::enabled());
+    EXPECT_NE(Crypt::encrypt(std::vector<uint8_t>{9, 8, 7}), (std::vector<uint8_t>{9, 8, 7}));
+    Crypt::ClearKeys();
+    EXPECT_FALSE(Crypt::enabled());
+    EXPECT_FALSE(Crypt::configured()) << "forgotten keys are not a chosen pass-through";
+    Crypt::SetPassThrough();
 }
 
 TEST(StreamCipherKnownAnswer, RunningKeyAdvancesByCipherText) {
     // c1=3, c2=5, key=0x0100: k0=0x100 -> byte0 = 0x00 ^ 0x01 = 0x01; k1 = 3*(0x100+0x01)+5 = 0x308 -> byte1 = 0x00 ^ 0x03.
     Crypt::setKeys(3, 5, 0x0100);
     EXPECT_EQ(Crypt::encrypt(std::vector<uint8_t>{0x00, 0x00}), (std::vector<uint8_t>{0x01, 0x03}));
-    Crypt::setKeys(1, 0, 0);
+    Crypt::SetPassThrough();
 }
 
 struct AesCase {
@@ -139,7 +148,7 @@ TEST(KeyFile, DevelopmentKeysLoadAndSwitchTheCipherOn) {
     EXPECT_EQ(keys->aesIv.size(), 16u);
     keys->Apply();
     EXPECT_TRUE(Crypt::enabled());
-    Crypt::setKeys(1, 0, 0);
+    Crypt::SetPassThrough();
 }
 
 TEST(KeyFile, ErrorsNameTheSettingButNeverAValue) {

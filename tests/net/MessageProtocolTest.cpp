@@ -20,8 +20,8 @@ std::optional<Message> Decode(MessageProtocol& codec, std::vector<uint8_t>& byte
 
 class MessageCodec : public ::testing::Test {
 protected:
-    void SetUp() override { Crypt::setKeys(1, 0, 0); }
-    void TearDown() override { Crypt::setKeys(1, 0, 0); }
+    void SetUp() override { Crypt::SetPassThrough(); }
+    void TearDown() override { Crypt::SetPassThrough(); }
     MessageProtocol plain{NetJson::object(), NetJson::object(), NetJson::object()};
 };
 

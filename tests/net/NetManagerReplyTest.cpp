@@ -115,8 +115,8 @@ class ManagerReplies : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(_folder);
-        // The cipher off (multiplier 1), so the peer reads and writes plain messages.
-        std::ofstream(_folder / "keys.json") << R"({"streamCipher":{"multiplier":1,"addend":0,"initialKey":0},)"
+        // The cipher off on purpose, so the peer reads and writes plain messages.
+        std::ofstream(_folder / "keys.json") << R"({"streamCipher":{"multiplier":1,"addend":0,"initialKey":0,"enabled":false},)"
                                                 R"("loginToken":{"aesKey":"0123456789abcdef0123456789abcdef","aesIv":"0123456789abcdef"}})";
         manager = engine::SceneObject::Create("NetManager")
                       ->AddComponent<NetManager>(NetManagerDef{.documentsFolder = _folder, .keyFile = _folder / "keys.json"});
@@ -124,7 +124,7 @@ protected:
     void TearDown() override {
         manager->RemoveNetClient();
         std::filesystem::remove_all(_folder);
-        Crypt::setKeys(1, 0, 0);
+        Crypt::SetPassThrough();
     }
     template <class Pred>
     bool Step(Pred pred, std::chrono::milliseconds limit = 5000ms) {

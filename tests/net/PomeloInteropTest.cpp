@@ -34,7 +34,7 @@ TEST(PomeloProtocolInterop, PackagesAndMessagesMatchTheFrameworksLibrary) {
     const std::filesystem::path devserver = std::filesystem::path(CLIENT_SOURCE_DIR) / "devserver";
     ASSERT_TRUE(std::filesystem::exists(devserver / "node_modules" / "pomelo-protocol"))
         << "devserver/node_modules is missing: run ./run test (it runs npm ci in devserver/)";
-    Crypt::setKeys(1, 0, 0);  // the library knows no cipher: compare the clear messages
+    Crypt::SetPassThrough();  // the library knows no cipher: compare the clear messages
     MessageProtocol codec(NetJson{{"connector.entryHandler.enter", 0x0102}, {"jsonPush", 7}}, NetJson::object(),
                           NetJson::object());
 

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SocketlessClient : public ::testing::Test {
 protected:
     void SetUp() override {
-        Crypt::setKeys(1, 0, 0);
+        Crypt::SetPassThrough();
         client = PomeloClient::Create();
         client->AddNetWorkStateChangedHandler([this](NetWorkState s) { states.push_back(s); });
         protocol = &client->attachProtocolWithoutSocket();
@@ -87,9 +87,26 @@ TEST_F(SocketlessClient, AcceptedHandshakeStartsWorkingAndHandsOverTheUserObject
     EXPECT_EQ(handshakes, 1);
     EXPECT_EQ(handshakeUser["hello"], "세계");
     ASSERT_NE(protocol->heartBeatService(), nullptr);
-    EXPECT_FALSE(protocol->heartBeatService()->running()) << "heartbeat 0: no heartbeat and no time-out check";
+    // Heartbeat 0 does not switch liveness off: the fallback interval runs instead.
+    EXPECT_TRUE(protocol->heartBeatService()->running());
+    EXPECT_EQ(protocol->heartBeatService()->interval(), Protocol::FallbackHeartbeatSeconds * 1000);
     Handshake();
     EXPECT_EQ(handshakes, 1) << "a second handshake package is ignored";
+}
+
+TEST_F(SocketlessClient, AHeartbeatBelowOneSecondIsReplacedByTheFallbackAndAnnouncedOnesAreKept) {
+    Handshake(R"({"code":200,"sys":{"heartbeat":-4}})");
+    ASSERT_NE(protocol->heartBeatService(), nullptr);
+    EXPECT_EQ(protocol->heartBeatService()->interval(), Protocol::FallbackHeartbeatSeconds * 1000);
+    EXPECT_TRUE(protocol->heartBeatService()->running());
+    protocol->close();
+
+    client = PomeloClient::Create();
+    protocol = &client->attachProtocolWithoutSocket();
+    ASSERT_TRUE(client->connect([](const NetJson&) {}));
+    Handshake(R"({"code":200,"sys":{"heartbeat":3}})");
+    ASSERT_NE(protocol->heartBeatService(), nullptr);
+    EXPECT_EQ(protocol->heartBeatService()->interval(), 3000);
 }
 
 TEST_F(SocketlessClient, RejectedHandshakeClosesAndAnnouncesDisconnected) {

@@ -112,6 +112,57 @@ TEST_F(StoreRules, DeltasMatchBySerialOrByContentForSerialZero) {
     EXPECT_TRUE(log.Contains("!~!~update object type : MAILBOX"));
 }
 
+std::vector<std::unique_ptr<NetData>> BagDelta(std::initializer_list<NetBagData> entries) {
+    std::vector<std::unique_ptr<NetData>> list;
+    for (const NetBagData& e : entries) {
+        auto bag = std::make_unique<NetBagData>(e);
+        bag->_type = NET_DATA_TYPE::BAG;
+        list.push_back(std::move(bag));
+    }
+    return list;
+}
+
+TEST_F(StoreRules, ADeletedStackNamedBySerialIsThatStackEvenWhenAnotherHasTheSameContent) {
+    UserManager& s = ApplyFixture();
+    NetBagData first = s.AddItem(REWARD_EVENT_TYPE::STAGE_CLEAR, 777, 5);
+    s.ItemDatas.back()->serial_code = 501;
+    s.AddItem(REWARD_EVENT_TYPE::STAGE_CLEAR, 777, 9);
+    s.ItemDatas.back()->serial_code = 502;
+    NetBagData gone = first;
+    gone.serial_code = 502;
+    s.DeleateObjects(BagDelta({gone}));
+    ASSERT_NE(s.FindItemDataBySerial(501), nullptr) << "the other stack of equal content stays";
+    EXPECT_EQ(s.FindItemDataBySerial(501)->amount, 5);
+    EXPECT_EQ(s.FindItemDataBySerial(502), nullptr);
+    // A name the bag does not hold falls back to the content (an entry the client made itself).
+    s.AddItem(REWARD_EVENT_TYPE::STAGE_CLEAR, 778, 1);
+    NetBagData unknown = *s.ItemDatas.back();
+    unknown.serial_code = 9999;
+    s.DeleateObjects(BagDelta({unknown}));
+    EXPECT_EQ(s.FindItemData(778), nullptr);
+}
+
+TEST_F(StoreRules, ARepeatedInsertOrVerdictNeverAddsOrNamesAnEntryTwice) {
+    UserManager& s = ApplyFixture();
+    NetBagData costume = s.CreateBagData(REWARD_EVENT_TYPE::GACHA, BAG_TYPE::COSTUME, 20103, 1);
+    costume.serial_code = 7001;
+    const size_t before = s.CostumeDatas.size();
+    s.InsertedObjects(BagDelta({costume}));
+    costume.level = 2;
+    s.InsertedObjects(BagDelta({costume}));
+    ASSERT_EQ(s.CostumeDatas.size(), before + 1);
+    EXPECT_EQ(s.CostumeDatas.back()->level, 2) << "the repeat brings the held entry up to date";
+
+    // Two local entries of equal content: a repeated verdict for the first must not name the second too.
+    NetBagData local = s.AddEquipment(REWARD_EVENT_TYPE::GACHA, 101001);
+    s.AddEquipment(REWARD_EVENT_TYPE::GACHA, 101001);
+    local.serial_code = 8001;
+    s.ModifyInsertedObjects(BagDelta({local}));
+    s.ModifyInsertedObjects(BagDelta({local}));
+    EXPECT_EQ(s.EquipmentDatas[s.EquipmentDatas.size() - 2]->serial_code, 8001);
+    EXPECT_EQ(s.EquipmentDatas.back()->serial_code, 0);
+}
+
 TEST_F(StoreRules, StacksAreSummedAndConsumedInListOrder) {
     UserManager& s = ApplyFixture(); // item 101 held as 3 + 4
     EXPECT_EQ(s.GetRewardAmount(REWARD_TYPE::ITEM, 101), 7);

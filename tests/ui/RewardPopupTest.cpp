@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "tests/support/SharedUiTestSupport.h"
+#include "ui/notices/UiEconomyNotices.h"
 #include "ui/popups/UiLobbyLevelUpRewardPopupWindow.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/widgets/UiItemSlot.h"
@@ -112,6 +113,19 @@ TEST_F(RewardPopupTest, WithoutSortingEqualRewardsKeepSlotsOfTheirOwn) {
     const std::vector<Reward> many{Raw(REWARD_TYPE::GOLD, 0, 999), Raw(REWARD_TYPE::GOLD, 0, 1)};
     popup->SetItemRewards(&many, false);
     EXPECT_EQ(Counts(*popup), (std::vector<std::string>{"999", ""}));
+}
+
+TEST_F(RewardPopupTest, EconomyRepliesQueueTheRewardPopupMergedOrAsTheyCame) {
+    UiEconomyNotices notices;
+    const std::vector<Reward> rewards{Raw(REWARD_TYPE::ITEM, 201, 5), Raw(REWARD_TYPE::ITEM, 201, 5)};
+    notices.ShowRewardPopup(rewards, true);
+    driver.Frame();
+    UiRewardPopupWindow* popup = root->UiRewardPopupWindow();
+    EXPECT_TRUE(popup->IsOpen(false));
+    EXPECT_EQ(Counts(*popup), std::vector<std::string>{"10"});
+    popup->Quit();
+    notices.ShowRewardPopup(rewards, false);
+    EXPECT_EQ(Counts(*popup), (std::vector<std::string>{"5", "5"}));
 }
 
 struct TitleCase {

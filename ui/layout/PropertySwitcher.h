@@ -207,10 +207,12 @@ private:
         state.id = item.GetString("id");
         state.clean = item.GetBool("clean", true);
         if (state.id.empty()) context.Error(where + ": a state needs an \"id\"");
-        for (const auto& [key, value] : item.Members()) {
+        for (const auto& member : item.Members()) {
+            // Not a structured binding: clang 14 (the fuzz build's compiler) cannot capture one in a lambda.
+            const std::string& key = member.first;
             if (key == "id" || key == "clean") continue;
             bool known = false;
-            ForEachProperty([&](const auto& p) { known = known || p.name == key; });
+            ForEachProperty([&, &name = key](const auto& p) { known = known || p.name == name; });
             if (!known) context.Error(where + ": unknown state member \"" + key + "\"");
         }
         const size_t index = states.size();

@@ -58,10 +58,12 @@ void UiOrientationObjectSwitch::ApplyTemplateSettings(const engine::TemplateValu
         const engine::TemplateValue* list = p.Find(key);
         if (!list) continue;
         for (const engine::TemplateValue& item : list->Items()) {
-            engine::LinkTemplateNode<engine::SceneObject>(ctx, item.AsString(), key, [self, portrait](engine::SceneObject* o) {
+            // A copy, not the binding itself: clang 14 (the fuzz build's compiler) cannot capture a binding.
+            auto add = [self, portrait = portrait](engine::SceneObject* o) {
                 if (UiOrientationObjectSwitch* live = self.Get())
                     (portrait ? live->_portraitObject : live->_landScapeObject).emplace_back(o);
-            });
+            };
+            engine::LinkTemplateNode<engine::SceneObject>(ctx, item.AsString(), key, add);
         }
     }
 }

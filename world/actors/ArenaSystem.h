@@ -1,11 +1,37 @@
-// ArenaSystem: Builds the arena opponent and decides the arena battle (system slot Arena).
+// ArenaSystem: builds the arena opponent from the stored snapshot and decides the arena battle (slot Arena).
 #pragma once
+
+#include <cstdint>
 
 #include "world/ecs/ReactiveSystem.h"
 
+class ActorDeathEvent;
+struct NetPlayerSnapshotData;
+
+/// Triggered by Client. The opponent exists from the client's arrival; the first death of either decides the
+/// battle (the time limit decides it otherwise). Without a stored snapshot there is no opponent: the battle is
+/// handed over as lost at once.
 class ArenaSystem : public ReactiveSystem {
 public:
     static constexpr EntitySystemIds SystemId = EntitySystemIds::Arena;
+    /// The arena's limit in whole seconds, told to the HUD.
+    static constexpr int32_t TimeLimitSecond = 90;
     EntitySystemIds GetSystemId() const override { return SystemId; }
-    // PENDING: builds the arena opponent and decides the arena battle.
+
+    void Initialize(EcsContexts& contexts) override;
+    void OnAddEntity(Entity& entity) override;
+    void Clear() override;
+    /// The opponent of that snapshot (team B at (1500, 0), using its skills by itself); nullptr (logged) when it
+    /// cannot be built.
+    Entity* CreateArenaPlayer(const NetPlayerSnapshotData& data);
+
+    Entity* GetArenaTarget() const { return _arenaTarget; }
+
+private:
+    void OnDeathPlayer(ActorDeathEvent& ev);
+    void LoseWithoutOpponent();
+
+    int32_t _playerOrder = 10;
+    Entity* _client = nullptr;
+    Entity* _arenaTarget = nullptr;
 };

@@ -1,29 +1,383 @@
-// PlayerContext: player characters.
+// PlayerContext: building player characters, their state sets, the client's skill buttons and their removal.
 #include "world/actors/PlayerContext.h"
 
-Entity* PlayerContext::GetClient() const {
-    // PENDING: the client entity recorded by CreatePlayer.
-    return nullptr;
+#include <algorithm>
+#include <string>
+
+#include "core/extensions/Extensions.h"
+#include "data/enums/BagType.h"
+#include "data/tables/ActorTables.h"
+#include "data/tables/CostumeTables.h"
+#include "data/tables/EquipmentTables.h"
+#include "data/tables/SkillTables.h"
+#include "data/tables/TableManager.h"
+#include "engine/base/Log.h"
+#include "net/data/NetBagData.h"
+#include "net/data/NetPlayerData.h"
+#include "player/UserManager.h"
+#include "world/actors/ActorView.h"
+#include "world/actors/ClientComponent.h"
+#include "world/actors/EquipedItemComponent.h"
+#include "world/actors/InfoComponent.h"
+#include "world/actors/PlayerComponent.h"
+#include "world/actors/PlayerStates.h"
+#include "world/actors/TeamComponent.h"
+#include "world/actors/TransformComponent.h"
+#include "world/battle/AbilityComponent.h"
+#include "world/battle/AttackComponent.h"
+#include "world/battle/BattleTargetComponent.h"
+#include "world/battle/BuffComponent.h"
+#include "world/battle/GameUtil.h"
+#include "world/battle/HpComponent.h"
+#include "world/battle/MpComponent.h"
+#include "world/battle/TerrainMoveComponent.h"
+#include "world/ecs/ActorStateType.h"
+#include "world/ecs/Entity.h"
+#include "world/ecs/GameEventManager.h"
+#include "world/ecs/StateComponent.h"
+#include "world/events/UiWorldEvents.h"
+#include "world/physics/Box2DComponent.h"
+#include "world/stats/ActorStat.h"
+#include "world/stats/ActorStats.h"
+#include "world/stats/StatComponent.h"
+#include "world/town/TownMoveComponent.h"
+#include "world/view/CameraTargetComponent.h"
+#include "world/view/RenderComponent.h"
+#include "world/view/SkeletonController.h"
+#include "world/view/SpineComponent.h"
+#include "world/view/VisualCostumeComponent.h"
+
+namespace {
+
+constexpr std::string_view kDummyPrefab = "c_dummy";
+
+/// The weapon class the entries give (the last weapon wins, one-handed without one); false (logged) when an entry
+/// names a row the tables lack.
+bool ResolveEquipment(std::span<NetBagData* const> equipDatas, WEAPON_EQUIP_TYPE& weapon) {
+    const TableManager& tables = TableManager::Instance();
+    weapon = WEAPON_EQUIP_TYPE::ONE_HAND;
+    for (const NetBagData* entry : equipDatas) {
+        if (!entry) continue;
+        if (entry->type == static_cast<int32_t>(BAG_TYPE::COSTUME)) {
+            if (!tables.CostumeTableData()->TryFindData(entry->attr_idx)) {
+                engine::Log::Error("player: no costume row " + std::to_string(entry->attr_idx));
+                return false;
+            }
+        } else if (entry->type == static_cast<int32_t>(BAG_TYPE::EQUIPMENT)) {
+            const auto* row = tables.EquipmentTableData()->TryFindData(entry->attr_idx);
+            if (!row) {
+                engine::Log::Error("player: no equipment row " + std::to_string(entry->attr_idx));
+                return false;
+            }
+            if (Extensions::ToEQUIP_CATEGORY_TYPE(row->equip_type) == EQUIP_CATEGORY_TYPE::WEAPON)
+                weapon = Extensions::ToWEAPON_EQUIP_TYPE(row->equip_type);
+        }
+    }
+    return true;
 }
 
-Entity* PlayerContext::CreateBattlePlayer(int32_t, int64_t, bool, const ActorStats&, std::span<NetBagData* const>,
-                                          std::span<NetSkillData* const>, std::string_view, int32_t) {
-    // PENDING: CreatePlayer without guild, the skill slots from the skill list, the battle state set.
-    return nullptr;
+void FillStateSet(Entity& entity, bool arenaDeath, bool idle) {
+    auto* states = entity.GetComponent<StateComponent>();
+    if (!states) states = entity.AddComponent<StateComponent>();
+    states->SetStateCount(static_cast<int32_t>(ACTOR_STATE_TYPE::MAX));
+    if (idle && UserManager::Instance().GetLastClearStageIndex() == 0)
+        states->SetState<IdlePlayerIdleState>(ACTOR_STATE_TYPE::IDLE);
+    else
+        states->SetState<PlayerIdleState>(ACTOR_STATE_TYPE::IDLE);
+    states->SetState<PlayerMoveState>(ACTOR_STATE_TYPE::MOVE);
+    states->SetState<PlayerAttackState>(ACTOR_STATE_TYPE::ATTACK);
+    states->SetState<ActorSkillState>(ACTOR_STATE_TYPE::SKILL);
+    states->SetState<ActorStunState>(ACTOR_STATE_TYPE::STUN);
+    if (idle)
+        states->SetState<IdlePlayerDeathState>(ACTOR_STATE_TYPE::DEATH);
+    else if (arenaDeath)
+        states->SetState<ArenaPlayerDeathState>(ACTOR_STATE_TYPE::DEATH);
+    else
+        states->SetState<PlayerDeathState>(ACTOR_STATE_TYPE::DEATH);
+    states->SetState<ActorVictoryState>(ACTOR_STATE_TYPE::VICTORY);
+    if (idle) states->SetState<PlayerWaitState>(ACTOR_STATE_TYPE::WAIT);
+    states->NextState = static_cast<int32_t>(ACTOR_STATE_TYPE::IDLE);
 }
 
-Entity* PlayerContext::CreateIdlePlayer(int32_t, int64_t, bool) {
-    // PENDING: CreatePlayer with the player's own stats and equipment, invincible, the idle state set.
-    return nullptr;
+void Place(Entity* entity, int32_t x, int32_t y) {
+    if (entity) entity->GetComponent<TransformComponent>()->SetPosition(x, y);
 }
 
-Entity* PlayerContext::CreateTownPlayer(int32_t, int64_t, bool, std::span<NetBagData* const>, std::string_view,
-                                        int32_t, std::string_view, int32_t) {
-    // PENDING: CreatePlayer without stats, the town state set, town movement, no interpolation.
-    return nullptr;
+} // namespace
+
+Entity* PlayerContext::FindNetworkPlayerEntity(int64_t pid) const {
+    auto it = _networkPlayers.find(pid);
+    return it == _networkPlayers.end() ? nullptr : it->second;
 }
 
-Entity* PlayerContext::CreateCostumeScenePlayer(int32_t, int64_t) {
-    // PENDING: the reduced character of the costume preview.
-    return nullptr;
+Entity* PlayerContext::CreatePlayer(int32_t actorId, int64_t pid, bool isClient, bool isArena,
+                                    const ActorStats* stats, std::span<NetBagData* const> equipDatas,
+                                    std::string_view playerName, int32_t guildMark, std::string_view guildName,
+                                    int32_t order) {
+    (void)order; // PENDING: the "Actor" sorting order 1000 - order, once renderers carry a sorting order.
+    const TableManager& tables = TableManager::Instance();
+    const auto* row = tables.ActorTableData()->TryFindData(actorId);
+    if (!row) {
+        engine::Log::Error("player: no actor row " + std::to_string(actorId));
+        return nullptr;
+    }
+    WEAPON_EQUIP_TYPE weapon = WEAPON_EQUIP_TYPE::ONE_HAND;
+    if (!ResolveEquipment(equipDatas, weapon)) return nullptr;
+    const size_t attackIndex = static_cast<size_t>(weapon);
+    const auto* attack = attackIndex < row->attack_skills.size()
+                             ? tables.SkillTableData()->TryFindData(row->attack_skills[attackIndex])
+                             : nullptr;
+    if (!attack) {
+        engine::Log::Error("player " + std::to_string(actorId) + ": no attack skill for weapon class " +
+                           std::to_string(attackIndex));
+        return nullptr;
+    }
+    const ActorView view = SpawnActorView(isClient || isArena ? row->prefab : std::string(kDummyPrefab));
+    if (!view) return nullptr;
+    Entity* entity = CreateEntity();
+    if (!entity) {
+        DespawnActorView(view);
+        return nullptr;
+    }
+
+    auto* info = entity->AddComponent<InfoComponent>();
+    info->SetEntityType(ENTITY_TYPE::ACTOR_PLAYER);
+    info->SetTableId(actorId);
+    auto* team = entity->AddComponent<TeamComponent>();
+    team->SetTeam(isClient ? TEAM_TYPE::A : TEAM_TYPE::B);
+    auto* transform = entity->AddComponent<TransformComponent>();
+    transform->Initialize({0, 0});
+    transform->SetCenterOffset({0, 100});
+    const DIRECTION_TYPE facing = team->Team == TEAM_TYPE::A ? DIRECTION_TYPE::RIGHT : DIRECTION_TYPE::LEFT;
+    transform->SetDirection(facing);
+
+    auto* body = entity->AddComponent<Box2DComponent>();
+    body->SetAutoSleeping(false);
+    const float radius = static_cast<float>(row->collider_radius);
+    body->AddCircleCollider(ENTITY_TYPE::ACTOR_PLAYER, COLLIDER_TYPE::HIT, radius, 0.0f, radius,
+                            std::span<const ENTITY_TYPE>{}, false);
+    AttachActorView(*entity, view);
+
+    auto* stat = entity->AddComponent<StatComponent>();
+    stat->InitializeActorStats();
+    stat->SetMainStatType(row->main_stat);
+    if (stats) stat->ApplyStats(*stats);
+    entity->AddComponent<HpComponent>()->SetMaxHp(stat->Stats->FindStat(STAT_TYPE::HP_MAX).Value());
+    entity->AddComponent<MpComponent>()->SetMaxMp(stat->Stats->FindStat(STAT_TYPE::MP_MAX).Value());
+    entity->AddComponent<PlayerComponent>()->SetPid(pid);
+    entity->AddComponent<EquipedItemComponent>()->EquipDatas(equipDatas);
+    entity->AddComponent<AttackComponent>()->SetAttackSkill(attack);
+    entity->AddComponent<BuffComponent>();
+    entity->AddComponent<BattleTargetComponent>()->SetRadiusSize(row->collider_radius);
+    auto* move = entity->AddComponent<TerrainMoveComponent>();
+    move->SetDirection(facing);
+    move->SetSpeedRatio(0);
+    entity->AddComponent<AbilityComponent>();
+
+    if (isClient) {
+        _client = entity;
+        entity->AddComponent<CameraTargetComponent>();
+        // The systems triggered by the client (arena, raid) hear of it here, before it is listed.
+        entity->AddComponent<ClientComponent>();
+        transform->SetIsInterpolate(true);
+        SetClientSkill();
+        entity->AddComponent<VisualCostumeComponent>();
+        // PENDING: dress it with the player's own layers (VisualCostumeManager::ApplyClientCostume with
+        // UserManager's costume handler) once the costume layers exist.
+    } else if (isArena) {
+        entity->AddComponent<VisualCostumeComponent>();
+        // PENDING: the player's own layers as a start (the arena and raid systems dress it with its own).
+    }
+
+    _players.push_back(entity);
+    if (pid > 0 && !_networkPlayers.contains(pid)) _networkPlayers.emplace(pid, entity);
+
+    std::string name(playerName);
+    if (name.empty() && UserManager::Instance().PlayerData) name = UserManager::Instance().PlayerData->name;
+    GameEventManager::Instance()
+        .GetGameEvent<UiAddHudEvent>()
+        .SetGuid(entity->Guid())
+        .SetName(std::move(name))
+        .SetActorType(ACTOR_TYPE::PLAYER)
+        .SetHeight(row->height)
+        .SetTeam(team->Team)
+        .SetIsClient(isClient)
+        .SetGuildMark(guildMark)
+        .SetGuildName(std::string(guildName))
+        .Notify();
+    return entity;
+}
+
+Entity* PlayerContext::CreateBattlePlayer(int32_t actorId, int64_t pid, bool isClient, const ActorStats& stats,
+                                          std::span<NetBagData* const> equipDatas,
+                                          std::span<NetSkillData* const> skillDatas, std::string_view name,
+                                          int32_t order) {
+    Entity* entity = CreatePlayer(actorId, pid, isClient, false, &stats, equipDatas, name, 0, {}, order);
+    if (!entity) return nullptr;
+    GameUtil::SetActorSkill(*entity, skillDatas);
+    SetBattleState(*entity);
+    return entity;
+}
+
+Entity* PlayerContext::CreateArenaPlayer(int32_t actorId, int64_t pid, const ActorStats& stats,
+                                         std::span<NetBagData* const> equipDatas,
+                                         std::span<NetSkillData* const> skillDatas, std::string_view name,
+                                         int32_t order) {
+    Entity* entity = CreatePlayer(actorId, pid, false, true, &stats, equipDatas, name, 0, {}, order);
+    if (!entity) return nullptr;
+    GameUtil::SetActorSkill(*entity, skillDatas);
+    SetArenaState(*entity);
+    Place(entity, 1500, 0);
+    return entity;
+}
+
+Entity* PlayerContext::CreateRaidMemberPlayer(int32_t actorId, int64_t pid, const ActorStats& stats,
+                                              std::span<NetBagData* const> equipDatas,
+                                              std::span<NetSkillData* const> skillDatas, std::string_view name,
+                                              int32_t order) {
+    Entity* entity = CreatePlayer(actorId, pid, false, true, &stats, equipDatas, name, 0, {}, order);
+    if (!entity) return nullptr;
+    GameUtil::SetActorSkill(*entity, skillDatas);
+    SetBattleState(*entity);
+    Place(entity, 180, 0);
+    return entity;
+}
+
+Entity* PlayerContext::CreateIdlePlayer(int32_t actorId, int64_t pid, bool isClient) {
+    UserManager& store = UserManager::Instance();
+    Entity* entity = CreatePlayer(actorId, pid, isClient, false, &store.PlayerStats, store.EquipDatas, {}, 0, {}, 0);
+    if (!entity) return nullptr;
+    entity->GetComponent<HpComponent>()->SetInvincible(true);
+    SetIdleState(*entity);
+    return entity;
+}
+
+Entity* PlayerContext::CreateTownPlayer(int32_t actorId, int64_t pid, bool isClient,
+                                        std::span<NetBagData* const> equipDatas, std::string_view playerName,
+                                        int32_t guildMark, std::string_view guildName, int32_t order) {
+    Entity* entity =
+        CreatePlayer(actorId, pid, isClient, false, nullptr, equipDatas, playerName, guildMark, guildName, order);
+    if (!entity) return nullptr;
+    auto* states = entity->AddComponent<StateComponent>();
+    states->SetStateCount(static_cast<int32_t>(ACTOR_STATE_TYPE::MAX));
+    // PENDING: the town state set (town idle and move states) of the town world.
+    entity->AddComponent<TownMoveComponent>();
+    entity->GetComponent<TransformComponent>()->SetIsInterpolate(false);
+    return entity;
+}
+
+Entity* PlayerContext::CreateCostumeScenePlayer(int32_t actorId, int64_t pid) {
+    const auto* row = TableManager::Instance().ActorTableData()->TryFindData(actorId);
+    if (!row) {
+        engine::Log::Error("costume preview: no actor row " + std::to_string(actorId));
+        return nullptr;
+    }
+    const ActorView view = SpawnActorView(row->prefab);
+    if (!view) return nullptr;
+    Entity* entity = CreateEntity();
+    if (!entity) {
+        DespawnActorView(view);
+        return nullptr;
+    }
+    auto* info = entity->AddComponent<InfoComponent>();
+    info->SetEntityType(ENTITY_TYPE::ACTOR_PLAYER);
+    info->SetTableId(actorId);
+    auto* transform = entity->AddComponent<TransformComponent>();
+    transform->Initialize({0, 0});
+    transform->SetCenterOffset({0, 100});
+    AttachActorView(*entity, view);
+    entity->AddComponent<PlayerComponent>()->SetPid(pid);
+    entity->AddComponent<VisualCostumeComponent>();
+    // PENDING: dress it from a new layer handler on the female fighter body (CostumeUtil.SetCostumeLayerHandler,
+    // then ApplyClientCostume) once the costume layers exist.
+    return entity;
+}
+
+void PlayerContext::SetBattleState(Entity& entity) { FillStateSet(entity, false, false); }
+void PlayerContext::SetArenaState(Entity& entity) { FillStateSet(entity, true, false); }
+void PlayerContext::SetIdleState(Entity& entity) { FillStateSet(entity, false, true); }
+
+void PlayerContext::SetClientSkill() {
+    UserManager& store = UserManager::Instance();
+    const bool arena = store.BattleInfo.BattleType == BATTLE_TYPE::ARENA;
+    const NetPlayerData* data = store.PlayerData.get();
+    const int64_t slotted[4] = {data ? data->active_skill_idx_0 : 0, data ? data->active_skill_idx_1 : 0,
+                                data ? data->active_skill_idx_2 : 0, data ? data->active_skill_idx_3 : 0};
+    const auto* skills = TableManager::Instance().SkillTableData();
+    auto raise = [&](ACTIVE_SKILL_SLOT_TYPE slot, int32_t skillId, bool weaponCheck) {
+        const NetSkillData* owned = nullptr;
+        for (const auto& entry : store.SkillDatas)
+            if (entry && entry->attr_idx == skillId) {
+                owned = entry.get();
+                break;
+            }
+        const auto* row = owned ? skills->TryFindData(skillId) : nullptr;
+        bool enabled = !arena;
+        if (weaponCheck) enabled = enabled && owned && IsWeaponSkill(skillId, store.JobType, store.WeaponType);
+        GameEventManager::Instance()
+            .GetGameEvent<UiChangeSkillEvent>()
+            .SetSkillSlotType(slot)
+            .SetSkillId(skillId)
+            .SetSkillLevel(owned ? owned->level : 1)
+            .SetEnabled(enabled)
+            .SetSkillActiveType(row ? row->active_type : SKILL_ACTIVE_TYPE::MAX)
+            .Notify();
+    };
+    raise(ACTIVE_SKILL_SLOT_TYPE::HP, 1000, false);
+    raise(ACTIVE_SKILL_SLOT_TYPE::MP, 1100, false);
+    for (int32_t i = 0; i < 4; ++i)
+        raise(static_cast<ACTIVE_SKILL_SLOT_TYPE>(static_cast<int32_t>(ACTIVE_SKILL_SLOT_TYPE::SKILL_0) + i),
+              static_cast<int32_t>(slotted[i]), true);
+}
+
+bool PlayerContext::IsWeaponSkill(int32_t skillIdx, JOB_TYPE jobType, WEAPON_EQUIP_TYPE weaponType) {
+    const auto* row = TableManager::Instance().PlayerSkillTableData()->TryFindData(jobType, skillIdx);
+    if (!row) return false;
+    if (weaponType == WEAPON_EQUIP_TYPE::TWO_HAND) return row->job_grade == 0 || row->job_grade == 2;
+    if (weaponType == WEAPON_EQUIP_TYPE::ONE_HAND) return row->job_grade == 0 || row->job_grade == 1;
+    return false;
+}
+
+bool PlayerContext::DummyToCharacter(Entity& entity, JOB_TYPE jobType) {
+    const int32_t actorId = Extensions::ToActorId(jobType);
+    const auto* row = TableManager::Instance().ActorTableData()->TryFindData(actorId);
+    if (!row) {
+        engine::Log::Error("town dummy: no actor row for job " + std::to_string(static_cast<int32_t>(jobType)));
+        return false;
+    }
+    const ActorView view = SpawnActorView(row->prefab);
+    if (!view) return false;
+    auto* spine = entity.GetComponent<SpineComponent>();
+    const std::string clip = spine && spine->Skeleton() ? spine->Skeleton()->GetAnimationName() : std::string();
+    DespawnActorOf(entity);
+    auto* render = entity.GetComponent<RenderComponent>();
+    render->SetThisTransform(view.transform);
+    render->SetRenderer(view.skeleton);
+    auto* transform = entity.GetComponent<TransformComponent>();
+    transform->SetPosition(transform->Position());
+    spine->SetSkeleton(view.skeleton);
+    if (view.skeleton) view.skeleton->PlayAnimation(clip, true, 0.0f);
+    return true;
+}
+
+void PlayerContext::DestroyPlayer(int64_t pid) {
+    if (Entity* entity = FindNetworkPlayerEntity(pid)) DestroyPlayer(*entity);
+}
+
+void PlayerContext::DestroyPlayer(Entity& entity) {
+    GameEventManager::Instance().GetGameEvent<UiRemoveHudEvent>().SetGuid(entity.Guid()).Notify();
+    DespawnActorOf(entity);
+    std::erase(_players, &entity);
+    if (const auto* player = entity.GetComponent<PlayerComponent>()) {
+        _networkPlayers.erase(player->Pid);
+    }
+    if (_client == &entity) _client = nullptr;
+    DestroyEntity(entity.Guid());
+}
+
+void PlayerContext::Clear() {
+    while (!_players.empty()) DestroyPlayer(*_players.back());
+    BaseContext::Clear();
+    _client = nullptr;
+    _networkPlayers.clear();
 }

@@ -8,11 +8,13 @@
 #include "core/coroutine/CoroutineManager.h"
 #include "core/log/LogManager.h"
 #include "core/pools/GameObjectPoolManager.h"
+#include "core/pools/SkeletonTemplate.h"
 #include "core/resources/DataLoadManager.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Application.h"
+#include "engine/scene/SceneObject.h"
 #include "net/NetManager.h"
 #include "net/data/NetPlayerData.h"
 #include "net/online/OnlineManager.h"
@@ -27,6 +29,7 @@
 #include "world/ecs/WorldConnection.h"
 #include "world/ecs/WorldNotices.h"
 #include "world/math/RandomSource.h"
+#include "world/view/SkeletonController.h"
 
 namespace {
 
@@ -74,6 +77,9 @@ void GameManager::ApplyDef(GameManagerDef def) {
     _random = _def.random ? _def.random : std::make_shared<SeededRandomSource>(DeviceSeed());
     _notices = _def.notices;
     _connection = _def.connection;
+    // Skeletal templates spawned for the worlds carry the world's own controller, which the entities drive by tick.
+    SetSkeletonRendererMaker(
+        [](engine::SceneObject& object) -> engine::SkeletonRenderer* { return object.AddComponent<SkeletonController>(); });
 }
 
 void GameManager::InstallNotices(std::shared_ptr<WorldNotices> notices) { _notices = std::move(notices); }

@@ -4,20 +4,14 @@
 const { RuleError } = require('../playerRules');
 const { R } = require('./codes');
 const { int, id, text } = require('./fields');
+const { toJson } = require('../netRecords');
 
-/// The guest book record (NetGuestBookData). The client names it but declares no field list yet, so it is laid
-/// out here in the order its requests read it.
-const GUEST_BOOK_FIELDS = ['serial_code', 'pid', 'guest_pid', 'guest_name', 'type', 'message', 'reg_date'];
-const GUEST_BOOK_KIND = 24;
 const MESSAGE_TYPE = 1;
 const MESSAGE_MAX = 200;
 const PAGE_SIZE = 10;
 
-function record(row) {
-  const out = { _type: GUEST_BOOK_KIND };
-  for (const f of GUEST_BOOK_FIELDS) out[f] = row[f];
-  return out;
-}
+/// The guest book record (NetGuestBookData), laid out like the client's declaration.
+const record = (row) => toJson('NetGuestBookData', row);
 
 function targetOf(store, actor, msg) {
   const targetPid = id(msg, 'targetPid');
@@ -62,4 +56,4 @@ function giveLike({ store, now }, actor, msg) {
   return { reply: { resultCode: R.OK } };
 }
 
-module.exports = { GUEST_BOOK_FIELDS, requests: { writeGuestBook, listGuestBook, giveLike } };
+module.exports = { requests: { writeGuestBook, listGuestBook, giveLike } };

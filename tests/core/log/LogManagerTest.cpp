@@ -35,6 +35,17 @@ TEST(LogRedaction, SecretsNeverLeaveInAnyForm) {
         {"PASSWORD = opensesame", "PASSWORD = ***"},
         {"no secrets here: password-less login", "no secrets here: password-less login"},
         {"typed pw", "typed pw"},
+        // The credential store's own key and the other key-like names the client reads or is sent.
+        {R"({"account_pw":"guest-1234"})", R"({"account_pw":"***"})"},
+        {"saved account_pw = s3cr3t, uid=7", "saved account_pw = ***, uid=7"},
+        {R"({"uid":9,"pw":"issued","lastPid":3})", R"({"uid":9,"pw":"***","lastPid":3})"},
+        {R"({"keys":{"aesKey":"r8fy","aesIv":"ghjr"}})", R"({"keys":{"aesKey":"***","aesIv":"***"}})"},
+        {"streamCipher initialKey: 1259804179 multiplier: 3", "streamCipher initialKey: *** multiplier: 3"},
+        {"bind guestPlatformId=G-77&uid=1", "bind guestPlatformId=***&uid=1"},
+        {"userPw=abc private_key=xyz API-KEY: k1", "userPw=*** private_key=*** API-KEY: ***"},
+        {"client_secret=zz credentials=abc", "client_secret=*** credentials=***"},
+        // Names that only look alike stay readable.
+        {"keyCode=13 monkey=1 pwm=2 ivory=3 sortKey=4", "keyCode=13 monkey=1 pwm=2 ivory=3 sortKey=4"},
     };
     for (const auto& c : cases) EXPECT_EQ(RedactSecrets(c.line), c.expected) << c.line;
 }
@@ -132,6 +143,69 @@ TEST_F(LogManagerTest, UnreachableServerIsIgnoredWithoutAnotherReport) {
         return engine::WebRequest::ActiveCount() == 0;
     }, 3000));
     EXPECT_EQ(LogManager::Instance().ReportedHashes().size(), 1u);
+}
+
+// A burst of distinct errors (a bad download failing every table at once) and huge lines: the pace lets a
+// burst through and then one per interval, the run's cap stops the rest, and every text is cut to its limit.
+class LogReportLimitsTest : public LogManagerTest {
+protected:
+    void SetUp() override {
+        LogManagerDef def;
+        def.limits.burst = 3;
+        def.limits.intervalSeconds = 10;
+        def.limits.maxPerRun = 5;
+        def.limits.maxTextBytes = 64;
+        LogManager::CreateInstance(std::move(def));
+        LogManagerTest::SetUp();
+    }
+    void Errors(const std::string& prefix, int count) {
+        for (int i = 0; i < count; ++i)
+            engine::Log::Write(engine::LogType::Error, "table failed", prefix + " trace " + std::to_string(i));
+    }
+};
+
+TEST_F(LogReportLimitsTest, BurstsArePacedAndTheRunIsCapped) {
+    const struct {
+        const char* step;
+        double advanceSeconds;
+        const char* prefix;
+        int errors;
+        size_t postedSoFar;
+        size_t heldBackSoFar;
+    } steps[] = {
+        {"86 at once: only the burst goes", 0, "manifest", 86, 3, 83},
+        {"half an interval later nothing more", 5, "again", 2, 3, 85},
+        {"a full interval later one more", 5, "later", 2, 4, 86},
+        // Traces 0 to 2 went out at first and are not sent again; trace 3 was held back and now goes.
+        {"a held-back error that comes again later is sent", 10, "manifest", 4, 5, 86},
+        {"past the run's cap nothing is sent", 100, "late", 3, 5, 89},
+    };
+    for (const auto& s : steps) {
+        driver.Clock().Advance(s.advanceSeconds);
+        Errors(s.prefix, s.errors);
+        ASSERT_TRUE(WaitForPosts(s.postedSoFar)) << s.step;
+        EXPECT_EQ(LogManager::Instance().ReportedHashes().size(), s.postedSoFar) << s.step;
+        EXPECT_EQ(LogManager::Instance().HeldBackReports(), s.heldBackSoFar) << s.step;
+    }
+    driver.Frames(5);
+    EXPECT_EQ(server.Posts().size(), 5u);
+}
+
+TEST_F(LogReportLimitsTest, HugeLinesAreCutButHashedWhole) {
+    const std::string cell = "cell " + std::string(1 << 20, 'x');
+    const std::string korean = std::string(62, 'a') + "\xED\x95\x9C\xEA\xB8\x80";  // a cut inside a character
+    engine::Log::Write(engine::LogType::Error, cell, cell);
+    engine::Log::Write(engine::LogType::Error, "short", korean);
+    ASSERT_TRUE(WaitForPosts(2));
+    for (const auto& post : server.Posts()) {
+        EXPECT_LT(post.at(4).second.size(), 2048u);
+        const auto msg = nlohmann::json::parse(post.at(4).second);  // valid UTF-8, or this throws
+        const std::string trace = msg["StackTrace"];
+        const std::string& whole = trace.rfind("cell", 0) == 0 ? cell : korean;
+        EXPECT_EQ(msg["HashCode"], LogManager::HashCode(whole));
+        EXPECT_NE(trace.find("more bytes)"), std::string::npos) << trace;
+        EXPECT_LE(trace.find(" ... ("), 64u);
+    }
 }
 
 } // namespace

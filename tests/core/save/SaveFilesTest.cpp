@@ -1,4 +1,5 @@
-// Save files: typed values, type mismatches, a crash before the rename, the legacy password, plain file moves.
+// Save files: typed values, type mismatches, a crash before the rename, damaged files and their last good copy,
+// the legacy password, plain file moves.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -71,6 +72,8 @@ TEST_F(SaveFilesTest, LegacyPasswordMovesToTheCredentialStoreOnce) {
     UserManager::Instance().InitializeConfig();
     EXPECT_FALSE(ES3Util::IsContainsConfigKey("pw"));
     EXPECT_EQ(ReadAll(ES3Util::ConfigFile()).find("hunter2-secret"), std::string::npos);
+    EXPECT_EQ(ReadAll(ES3Util::ConfigFile().string() + ".bak").find("hunter2-secret"), std::string::npos)
+        << "the last good copy must not keep the old password either";
     EXPECT_EQ(UserManager::GetSavedPw(), "hunter2-secret");
     struct stat info {};
     ASSERT_EQ(::stat(CredentialStore::File().c_str(), &info), 0);
@@ -94,6 +97,85 @@ TEST_F(SaveFilesTest, FileMoveRefusesAnExistingTarget) {
     EXPECT_FALSE(FileFactory::FileExist(a));
     EXPECT_EQ(ReadAll(b), "first");
     EXPECT_FALSE(FileFactory::FileMove(a, b)) << "no source";
+}
+
+// A damaged "_GameConfig", twice: the account identity comes back from the last good copy each time, and the
+// first damaged copy set aside is still there, byte for byte, after the second.
+TEST_F(SaveFilesTest, IdentitySurvivesADamagedConfigTwiceAndNoSetAsideCopyIsOverwritten) {
+    const struct {
+        const char* what;
+        std::string first;
+        std::string second;
+    } cases[] = {
+        {"cut short", R"({"uid":{"__type":"Int64","value":1)", R"({"ud)"},
+        {"random bytes", std::string("\x89\x01\xff\xfe garbage", 12), "\x01\x02\x03"},
+        {"empty", "", " "},
+        {"not an object", "[1,2,3]", "\"uid\""},
+        {"larger than allowed", std::string(ES3Util::MAX_FILE_BYTES + 1, ' '), "{"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root);
+        // What a first run and a login write, key by key.
+        ES3Util::SaveConfig<int64_t>("uid", 0);
+        ES3Util::SaveConfig<int64_t>("udid", 123456789);
+        ES3Util::SaveConfig<int32_t>("agree", 1);
+        ES3Util::SaveConfig<int64_t>("uid", 9001);
+        ES3Util::SaveConfig<int64_t>("last_pid", 77);
+        const fs::path config = ES3Util::ConfigFile();
+        for (const std::string* damage : {&c.first, &c.second}) {
+            { std::ofstream(config, std::ios::binary | std::ios::trunc) << *damage; }
+            EXPECT_TRUE(ES3Util::IsExistConfigFile());
+            EXPECT_EQ(ES3Util::LoadConfig<int64_t>("udid"), 123456789);
+            EXPECT_EQ(ES3Util::LoadConfig<int32_t>("agree"), 1);
+            EXPECT_EQ(UserManager::GetSavedUid(), 9001);
+            EXPECT_EQ(UserManager::GetSavedLastPid(), 77);
+        }
+        EXPECT_EQ(ReadAll(config.string() + ".corrupt"), c.first);
+        EXPECT_EQ(ReadAll(config.string() + ".corrupt.2"), c.second);
+    }
+}
+
+TEST_F(SaveFilesTest, DamageWithoutAGoodCopyStartsAfreshAndStillKeepsTheDamagedFile) {
+    ES3Util::SaveConfig<int64_t>("udid", 5);
+    const fs::path config = ES3Util::ConfigFile();
+    fs::remove(config.string() + ".bak");  // a copy lost as well (or a file of an earlier version)
+    { std::ofstream(config, std::ios::binary | std::ios::trunc) << "{broken"; }
+    EXPECT_FALSE(ES3Util::IsExistConfigFile());
+    EXPECT_THROW(ES3Util::LoadConfig<int64_t>("udid"), SaveFileError);
+    EXPECT_EQ(ReadAll(config.string() + ".corrupt"), "{broken");
+    // Past the number of copies kept, later damage is dropped rather than written over a kept copy.
+    for (int i = 2; i <= ES3Util::MAX_CORRUPT_COPIES + 2; ++i) {
+        ES3Util::SaveConfig<int64_t>("udid", i);
+        { std::ofstream(config, std::ios::binary | std::ios::trunc) << "{broken " << i; }
+        (void)ES3Util::IsExistConfigFile();
+    }
+    EXPECT_EQ(ReadAll(config.string() + ".corrupt"), "{broken");
+    EXPECT_EQ(ReadAll(config.string() + ".corrupt." + std::to_string(ES3Util::MAX_CORRUPT_COPIES)),
+              "{broken " + std::to_string(ES3Util::MAX_CORRUPT_COPIES));
+    EXPECT_FALSE(fs::exists(config.string() + ".corrupt." + std::to_string(ES3Util::MAX_CORRUPT_COPIES + 1)));
+    EXPECT_EQ(ES3Util::LoadConfig<int64_t>("udid"), ES3Util::MAX_CORRUPT_COPIES + 2) << "restored from the last good copy";
+}
+
+TEST_F(SaveFilesTest, ASnapshotAndABatchReadAndWriteManyKeysAsSingleCalls) {
+    SaveFileBatch batch(ES3Util::PlayerFile(5));
+    batch.Save<int32_t>("a", 1);
+    batch.Save<std::string>("b", "둘");
+    batch.Save<std::vector<int32_t>>("c", {3});
+    EXPECT_FALSE(fs::exists(ES3Util::PlayerFile(5))) << "nothing is written before the commit";
+    batch.Commit();
+    ES3Util::SavePlayerInfo<int32_t>(5, "d", 4);
+    const SaveFileSnapshot snapshot = ES3Util::OpenPlayerInfo(5);
+    ES3Util::SavePlayerInfo<int32_t>(5, "a", 10);  // a later write is not seen by the snapshot
+    EXPECT_EQ(snapshot.Load<int32_t>("a"), 1);
+    EXPECT_EQ(snapshot.Load<std::string>("b"), "둘");
+    EXPECT_EQ(snapshot.Load<std::vector<int32_t>>("c"), (std::vector<int32_t>{3}));
+    EXPECT_TRUE(snapshot.Contains("d"));
+    EXPECT_FALSE(snapshot.Contains("e"));
+    EXPECT_THROW(snapshot.Load<int64_t>("a"), SaveFileError) << "another type";
+    EXPECT_THROW(snapshot.Load<int32_t>("e"), SaveFileError);
+    EXPECT_FALSE(ES3Util::OpenPlayerInfo(6).Contains("a"));
+    EXPECT_THROW(ES3Util::OpenPlayerInfo(6).Load<int32_t>("a"), SaveFileError);
 }
 
 TEST(DevicePathUtilTest, DocumentsFolderByPlatform) {

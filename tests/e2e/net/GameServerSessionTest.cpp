@@ -80,7 +80,7 @@ protected:
     }
     void TearDown() override {
         if (client) client->disconnect();
-        Crypt::setKeys(1, 0, 0);
+        Crypt::SetPassThrough();
     }
     uint32_t Request(const std::string& route, const NetJson& body) {
         return client->request(route, body, [in = inbox](NetReply&& d, uint32_t) {
@@ -179,11 +179,12 @@ protected:
         ASSERT_TRUE(server.Error().empty()) << server.Error();
         std::filesystem::create_directories(documents);
         manager = engine::SceneObject::Create("NetManager")
-                      ->AddComponent<NetManager>(NetManagerDef{.documentsFolder = documents, .keyFile = kKeyFile});
+                      ->AddComponent<NetManager>(
+                          NetManagerDef{.documentsFolder = documents, .keyFile = kKeyFile, .honourServerOverride = true});
     }
     void TearDown() override {
         std::filesystem::remove_all(documents);
-        Crypt::setKeys(1, 0, 0);
+        Crypt::SetPassThrough();
     }
     /// Frames of 20 ms (one fixed step each) until the condition holds or `limit` passed.
     template <class Pred>
@@ -317,8 +318,12 @@ TEST_F(ManagerSession, OverrideFileRedirectsAndAReplacedClientIsClosed) {
     manager->RemoveNetClient();
     EXPECT_TRUE(old->disposed()) << "a forgotten client is closed, not left running";
     EXPECT_EQ(manager->Client(), nullptr);
-    std::ofstream(documents / "alternativeServer.txt") << "127.0.0.1\nport\n";
-    EXPECT_THROW(manager->ConnectToServer("x", 1, [](bool) {}), std::runtime_error);
+    // A malformed file is logged and ignored: the address given is used.
+    std::ofstream(documents / "alternativeServer.txt") << "127.0.0.9\nport\n";
+    entered.clear();
+    manager->ConnectToServer("127.0.0.1", server.ConnectorPort(), [&](bool ok) { entered.push_back(ok); });
+    ASSERT_TRUE(Step([&] { return !entered.empty(); }));
+    EXPECT_EQ(entered, std::vector<bool>{true});
 }
 
 TEST_F(ManagerSession, UnusableAddressAndRefusedPortCallBackWithFalse) {

@@ -226,3 +226,21 @@ TEST(WorkbookReaderTest, FormatComesFromTheExactExtension) {
 }
 
 } // namespace
+
+// FreeXL reads past its own buffer on this file (a mutated tables.xls, found by the workbook fuzzer). The reader
+// runs FreeXL in a process of its own: whatever that does with the file, this process and the next workbook are
+// unharmed, and a reader stopped by the damage is an error naming the file.
+TEST(WorkbookReaderTest, DamageThatBreaksFreeXlCostsOnlyThatFile) {
+    const auto damaged = engine::ReadXls(kWorkbooks / "overread.xls");
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_FALSE(damaged) << "with the address sanitizer the over-read always stops the reader";
+#endif
+    if (!damaged) {
+        EXPECT_NE(damaged.Error().find("overread.xls"), std::string::npos) << damaged.Error();
+    }
+    const auto good = engine::ReadXls(kWorkbooks / "tables.xls");
+    ASSERT_TRUE(good) << good.Error();
+    const auto source = SourceCells();
+    ASSERT_EQ(good->sheets.size(), source.size());
+    for (size_t i = 0; i < source.size(); ++i) EXPECT_EQ(good->sheets[i].name, source[i].first);
+}

@@ -87,12 +87,17 @@ TEST_F(FileNotifications, TheScheduleSurvivesARestartAndCancelsById) {
 }
 
 TEST_F(FileNotifications, AnUnreadableFileIsSetAsideNotLost) {
-    const auto file = dir / "n.json";
-    std::ofstream(file) << "{ broken";
-    engine::FileLocalNotifications n(file);
-    n.Initialize();
-    EXPECT_TRUE(Pending(n).empty());
-    std::filesystem::path aside = file;
-    aside += ".corrupt";
-    EXPECT_TRUE(std::filesystem::exists(aside));
+    // Broken JSON, and members of another type than written (found by the notifications fuzzer: these threw).
+    for (const char* text : {"{ broken", R"({"nextId":3,"pending":[{"id":"2","fireAtLocal":"x"}]})",
+                             R"({"nextId":"3","pending":[]})", R"({"pending":[{"id":"1","title":5}]})"}) {
+        const auto file = dir / "n.json";
+        std::filesystem::path aside = file;
+        aside += ".corrupt";
+        std::filesystem::remove(aside);
+        std::ofstream(file) << text;
+        engine::FileLocalNotifications n(file);
+        n.Initialize();
+        EXPECT_TRUE(Pending(n).empty()) << text;
+        EXPECT_TRUE(std::filesystem::exists(aside)) << text;
+    }
 }

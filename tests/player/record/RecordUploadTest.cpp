@@ -66,6 +66,11 @@ protected:
         return NetPlaintextReader::ReadInt64(body, at);
     }
 
+    template <class Pred>
+    bool Run(Pred pred) {
+        return driver.RunUntil(pred, 50, 0.02);
+    }
+
     engine::testing::TestDriver driver;
     std::filesystem::path base;
     bool online = false;
@@ -162,6 +167,38 @@ TEST_F(RecordUploadTest, OfflineRecordsAreKeptInOrderInMemoryAndInThePlayerFile)
     RecordUtil::SetRewardTutorialRecord(3);
     ASSERT_EQ(Kept().size(), 3u);
     EXPECT_EQ(Kept().back().SaveCount, 44);
+}
+
+TEST_F(RecordUploadTest, RecordsStayKeptUntilTheVerdictAndARefusalTakesTheLaterOnesWithIt) {
+    online = true;
+    RecordUtil::SetAcquireSkillRecord(2001);
+    RecordUtil::SetUseResourceBox(501);
+    RecordUtil::SetRewardTutorialRecord(3);
+    ASSERT_EQ(Kept().size(), 3u) << "sent records are kept until the server gives its verdict";
+    GameRecorder::OnRecordVerdict(70001, 42);
+    ASSERT_EQ(Kept().size(), 2u);
+    EXPECT_EQ(Kept()[0].SaveCount, 43);
+    std::vector<int64_t> inFile;
+    for (const auto& kept : GameRecorder::LoadPendingRecords(70001)) inFile.push_back(kept.SaveCount);
+    EXPECT_EQ(inFile, (std::vector<int64_t>{43, 44})) << "the player file follows";
+    // 43 refused: 44 can only be refused after it, so it goes too.
+    GameRecorder::OnRecordVerdict(70001, 43);
+    EXPECT_EQ(GameRecorder::DropRecordsAfter(70001, 43), std::vector<int64_t>{44});
+    EXPECT_TRUE(Kept().empty());
+    EXPECT_TRUE(GameRecorder::LoadPendingRecords(70001).empty());
+}
+
+TEST_F(RecordUploadTest, HeldRecordsWaitForTheResendAndGoOutInOrder) {
+    online = true;
+    GameRecorder::HoldRecords();
+    countsSeenAtSend.clear();
+    RecordUtil::SetAcquireSkillRecord(2001);
+    EXPECT_TRUE(countsSeenAtSend.empty()) << "nothing is sent while held";
+    bool done = false;
+    GameRecorder::ResendPendingRecords(70001, [&done] { done = true; });
+    EXPECT_FALSE(countsSeenAtSend.empty()) << "the resend sends the kept record";
+    EXPECT_TRUE(Run([&] { return done; })) << "the resend reports once every send was answered";
+    ASSERT_EQ(Kept().size(), 1u) << "still kept: no verdict yet";
 }
 
 TEST_F(RecordUploadTest, NoRecordWithoutAPlayerRecord) {

@@ -25,6 +25,7 @@
 #include "shell/bundle/AssetBundlePatcher.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/SceneController.h"
+#include "core/coroutine/CoroutineManager.h"
 #include "shell/scene/TitleSceneManager.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/CdnContent.h"
@@ -81,7 +82,11 @@ protected:
         }, maxFrames);
     }
     bool RunToState(STATE state) {
-        return Run([&] { return Title() && Title()->CurrentState() == state; });
+        const bool reached = Run([&] { return Title() && Title()->CurrentState() == state; });
+        // The patch road ends at CONNECT; the connect task that starts there (the online facade's road, tested
+        // against the development server) would find no server-state document here and open its failure message.
+        if (reached && state == STATE::CONNECT) CoroutineManager::Instance().Stop(TitleSceneManager::ConnectTaskName);
+        return reached;
     }
     UiMessagePopupWindow* OpenMessage() {
         if (!UiMessagePopupWindow::IsInstance()) return nullptr;

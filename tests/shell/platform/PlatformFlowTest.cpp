@@ -1,5 +1,5 @@
-// Adverts and game-service login with the service doubles and the stand-in server: what the player sees and what
-// the server is asked.
+// Adverts and the game-service login's own steps with the service doubles and no game server: what the player
+// sees. The login's exchanges with the server are tested against the development server (tests/e2e/platform).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,20 +34,8 @@ protected:
         ads = adsDouble.get();
         engine::MobileServices::SetSignIn(std::move(signInDouble));
         engine::MobileServices::SetAds(std::move(adsDouble));
-        NetLoadLoginPlatformBind::SetStandInServer([this](const NetLoadLoginPlatformBind& r, NetJson& reply) {
-            lookups.push_back(r.platformToken);
-            reply = bindReply;
-        });
-        NetBindLoginPlatform::SetStandInServer([this](const NetBindLoginPlatform& r, NetJson& reply) {
-            binds.push_back(r.platformToken);
-            reply = {{"resultCode", 1}, {"platformType", r.sentPlatformType}};
-        });
     }
-    void TearDown() override {
-        NetLoadLoginPlatformBind::SetStandInServer(nullptr);
-        NetBindLoginPlatform::SetStandInServer(nullptr);
-        engine::MobileServices::Reset();
-    }
+    void TearDown() override { engine::MobileServices::Reset(); }
     std::string Toast() {
         auto* toast = UiSimpleMessagePopupWindow::Instance();
         return toast && toast->TextMessage() ? toast->TextMessage()->Text() : std::string();
@@ -56,9 +44,6 @@ protected:
     engine::testing::TestDriver driver;
     engine::testing::ScriptedGameSignIn* signIn = nullptr;
     engine::testing::ScriptedRewardedAds* ads = nullptr;
-    NetJson bindReply = NetJson::object();
-    std::vector<std::string> lookups;
-    std::vector<std::string> binds;
 };
 
 // ---- Adverts ----
@@ -121,61 +106,14 @@ TEST_F(PlatformTest, ASecondPlayReplacesThePendingCallback) {
 
 // ---- Game-service login ----
 
-TEST_F(PlatformTest, ABoundAccountInTheMainSceneAsksBeforeReplacingTheGuest) {
-    UserManager::Instance().Uid = 11;
-    bindReply = {{"resultCode", 1}, {"bindUid", 77}, {"guestPlatformId", "pw77"}};
-    PlatformManager::Instance().Login();
-    driver.Frame();
-    ASSERT_EQ(lookups.size(), 1u);
-    EXPECT_EQ(lookups[0], "code-1");
-    EXPECT_EQ(UserManager::Instance().Uid, 11) << "nothing replaced before the player agrees";
-    EXPECT_TRUE(binds.empty());
-}
-
-TEST_F(PlatformTest, ABoundAccountThatIsThisOneOnlyRefreshes) {
-    UserManager::Instance().Uid = 77;
-    bindReply = {{"resultCode", 1}, {"bindUid", 77}, {"guestPlatformId", "pw77"}};
-    PlatformManager::Instance().Login();
-    EXPECT_EQ(lookups.size(), 1u);
-    EXPECT_TRUE(binds.empty());
-    EXPECT_EQ(UserManager::Instance().Uid, 77);
-}
-
-TEST_F(PlatformTest, AnUnboundLoginBindsTheCurrentAccountWithAFreshCode) {
-    UserManager::Instance().Uid = 11;
-    bindReply = {{"resultCode", 0}};
-    PlatformManager& platform = PlatformManager::Instance();
-    platform.Login();
-    ASSERT_EQ(lookups, std::vector<std::string>{"code-1"});
-    ASSERT_EQ(binds, std::vector<std::string>{"code-2"}) << "the held code is used once, later requests get fresh ones";
-    EXPECT_TRUE(signIn->lastReAuthenticate);
-    EXPECT_EQ(platform.CurrentServerAuthcode(), "code-1");
-    platform.Login();
-    EXPECT_EQ(lookups.back(), "code-3") << "a second login sends a fresh code, not the held one";
-}
-
-TEST_F(PlatformTest, WithoutAnAccountTheGuestWaitBindsOnceTheGuestExists) {
-    UserManager::Instance().Uid = 0;
-    bindReply = {{"resultCode", 0}};
-    PlatformManager& platform = PlatformManager::Instance();
-    platform.Login();
-    driver.Frames(3);
-    EXPECT_TRUE(binds.empty());
-    EXPECT_TRUE(platform.IsWaiting());
-    UserManager::Instance().Uid = 5; // what "enter" does when it creates the guest account
-    driver.Frames(2);
-    EXPECT_EQ(binds.size(), 1u);
-    EXPECT_FALSE(platform.IsWaiting());
-}
-
 TEST_F(PlatformTest, TheGuestWaitGivesUpAfterItsTimeLimit) {
+    // No game server: the lookup is refused and the guest account never comes.
     UserManager::Instance().Uid = 0;
-    bindReply = {{"resultCode", 0}};
     PlatformManager& platform = PlatformManager::Instance();
     platform.Login();
     driver.RunFor(PlatformManager::GuestWaitSeconds + 1, 0.5);
     EXPECT_FALSE(platform.IsWaiting());
-    EXPECT_TRUE(binds.empty());
+    EXPECT_EQ(signIn->anotherCodeCalls, 0) << "nothing was bound";
     EXPECT_EQ(Toast(), "계정연동에 실패하였습니다.");
 }
 
@@ -188,7 +126,7 @@ TEST_F(PlatformTest, SignInThatNeverCompletesEndsAfterTenChecksWithAMessage) {
     driver.RunFor(2, 0.25);
     EXPECT_FALSE(platform.IsWaiting());
     EXPECT_EQ(signIn->authChecks, PlatformManager::SignInChecks);
-    EXPECT_TRUE(lookups.empty());
+    EXPECT_EQ(signIn->serverAuthCodeCalls, 0) << "no lookup without a sign-in";
     EXPECT_EQ(Toast(), "로그인에 실패하였습니다.");
     auto* cover = UiNetworkLoadingWindow::Instance();
     EXPECT_TRUE(!cover || !cover->IsOpen(true)) << "the network cover does not stay up";
@@ -197,12 +135,11 @@ TEST_F(PlatformTest, SignInThatNeverCompletesEndsAfterTenChecksWithAMessage) {
 TEST_F(PlatformTest, SignInOnTheThirdCheckLooksTheBindUp) {
     signIn->signedInFromCheck = 3;
     UserManager::Instance().Uid = 9;
-    bindReply = {{"resultCode", 1}, {"bindUid", 9}, {"guestPlatformId", "p"}};
     PlatformManager::Instance().Login();
     driver.RunFor(1.5, 0.25);
-    EXPECT_TRUE(lookups.empty());
+    EXPECT_EQ(signIn->serverAuthCodeCalls, 0);
     driver.RunFor(1.0, 0.25);
-    EXPECT_EQ(lookups.size(), 1u);
+    EXPECT_EQ(signIn->serverAuthCodeCalls, 1) << "the lookup takes the code once the sign-in holds";
 }
 
 TEST_F(PlatformTest, TheEditorRefusesWithAMessage) {
@@ -215,26 +152,21 @@ TEST_F(PlatformTest, TheEditorRefusesWithAMessage) {
 }
 
 TEST(PlatformReplies, MalformedRepliesReadAsFailures) {
+    engine::testing::TestDriver driver;
     NetLoadLoginPlatformBind request;
     int calls = 0;
-    NetLoadLoginPlatformBind::SetStandInServer([](const NetLoadLoginPlatformBind&, NetJson& reply) {
-        reply = {{"resultCode", "1"}, {"bindUid", 5}};
-    });
+    // Without a server client the request is refused at once, with a failure.
     request.Send(7, "t", "u", [&](NetLoadLoginPlatformBind* r) {
         ++calls;
-        EXPECT_EQ(r->resultCode, 0);
-        EXPECT_EQ(r->bindUid, 0);
+        EXPECT_NE(r->resultCode, 1);
     });
-    NetLoadLoginPlatformBind::SetStandInServer([](const NetLoadLoginPlatformBind&, NetJson& reply) {
-        reply = {{"resultCode", 1}, {"bindUid", 9007199254740993LL}, {"guestPlatformId", 3}};
-    });
-    request.Send(7, "t", "u", [&](NetLoadLoginPlatformBind* r) {
-        ++calls;
-        EXPECT_EQ(r->bindUid, 9007199254740993LL) << "64-bit ids arrive whole";
-        EXPECT_EQ(r->guestPlatformId, "") << "a password that is not text is not taken";
-    });
-    NetLoadLoginPlatformBind::SetStandInServer(nullptr);
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 1);
+    request.OnResponse(NetReply::FromJson({{"resultCode", "1"}, {"bindUid", 5}}));
+    EXPECT_EQ(request.resultCode, 0) << "a result code that is not a number is no success";
+    EXPECT_EQ(request.bindUid, 0);
+    request.OnResponse(NetReply::FromJson({{"resultCode", 1}, {"bindUid", 9007199254740993LL}, {"guestPlatformId", 3}}));
+    EXPECT_EQ(request.bindUid, 9007199254740993LL) << "64-bit ids arrive whole";
+    EXPECT_EQ(request.guestPlatformId, "") << "a password that is not text is not taken";
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "shell/platform/PlatformManager.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/SceneController.h"
+#include "core/coroutine/CoroutineManager.h"
 #include "shell/scene/TitleSceneManager.h"
 #include "shell/scene/TitleUiController.h"
 #include "shell/startup/GameStartup.h"
@@ -61,6 +62,9 @@ protected:
 
     TitleSceneManager* LoadTitle() {
         SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
+        // The title's own steps are tested here; its connect task (the online facade's road, tested against the
+        // development server) would find no content server and cover the screen with its failure message.
+        CoroutineManager::Instance().Stop(TitleSceneManager::ConnectTaskName);
         driver.Frame();
         return SceneController::GetTitleSceneManager();
     }

@@ -17,6 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/SceneController.h"
+#include "core/coroutine/CoroutineManager.h"
 #include "shell/scene/TitleSceneManager.h"
 #include "shell/scene/TitleUiController.h"
 #include "shell/startup/GameStartup.h"
@@ -42,6 +43,9 @@ protected:
         ES3Util::SaveConfig<int32_t>("agree", 1);
         WireGame(driver.App(), test_support::SampleGame());
         SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
+        // The popup is tested on its own: the title's connect task would find no content server here and cover
+        // the screen with its failure message.
+        CoroutineManager::Instance().Stop(TitleSceneManager::ConnectTaskName);
         driver.Frame();
         TitleSceneManager* title = SceneController::GetTitleSceneManager();
         ASSERT_NE(title, nullptr);

@@ -1,0 +1,241 @@
+// A stage battle world of the sample tables with 1, 10, 50 and 200 monsters fighting the client, driven tick by tick
+// without the clock: ticks per second beside the 50,000 a second aimed at, mean and p99 microseconds per tick, the
+// share of each system (the physics step among them) and the heap allocations per tick after warm-up.
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/pools/GameObjectPoolIds.h"
+#include "core/pools/GameObjectPoolManager.h"
+#include "core/resources/AssetBundleManager.h"
+#include "core/resources/ResourceManager.h"
+#include "data/tables/TableManager.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/testing/TestDriver.h"
+#include "net/data/NetPlayerData.h"
+#include "player/UserManager.h"
+#include "world/actors/MonsterContext.h"
+#include "world/actors/PlayerContext.h"
+#include "world/actors/StageMonsterSystem.h"
+#include "world/actors/StageTimeLimitSystem.h"
+#include "world/actors/TransformComponent.h"
+#include "world/battle/GameUtil.h"
+#include "world/battle/HpComponent.h"
+#include "world/ecs/DelayActionManager.h"
+#include "world/ecs/EcsContexts.h"
+#include "world/ecs/Entity.h"
+#include "world/ecs/EntityWorld.h"
+#include "world/ecs/GameManager.h"
+#include "world/ecs/IEntitySystem.h"
+#include "world/ecs/Systems.h"
+#include "world/ecs/WorldConnection.h"
+#include "world/math/RandomSource.h"
+#include "world/stats/ActorStats.h"
+
+// ---- Counting allocator: every operator new of the process is counted while counting is on. ----
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+std::atomic<bool> gCounting{false};
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kTargetTicksPerSecond = 50000.0;
+constexpr const char* kSystemNames[] = {
+    "StateMachine", "LifeTime", "VisualCostumeEquip", "Knockback", "TerrainMove", "TownMove", "ProjectileMove",
+    "RushMove", "Grab", "BattleTargetSort", "BattleTargetSearch", "Attack", "Stance", "SkillCooldown", "SkillActive",
+    "SkillToggle", "AutoSkill", "ProjectileActive", "AreaEffectActive", "EffectActive", "SkillAnimation", "Buff",
+    "Damage", "Hit", "EntityFollow", "Box2dCollision (physics step)", "Box2dDraw", "SpineAnimation", "Render",
+    "BoneFollow", "StageCamera", "StageBg", "StageTile", "StageMonster", "StageTimeLimit", "StageClear", "StageFail",
+    "StageIdleReward", "Town", "TownDummy", "Arena", "Raid"};
+
+class SteadyConnection final : public WorldConnection {
+public:
+    NetConnectionStep ConnectionState() const override { return NetConnectionStep::ConnectedToConnector; }
+    void Reconnect() override {}
+};
+
+/// The run's content, tables, pools and driver, and the fighter's player store.
+void SetUpRun(engine::testing::TestDriver& driver) {
+    const std::filesystem::path content = std::filesystem::path(CLIENT_SOURCE_DIR) / "content";
+    ResourceManager::CreateInstance(ResourceManagerDef{content});
+    AssetBundleManager::SetUseBundles(false);
+    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
+    engine::DataFolders::SetBase(std::filesystem::temp_directory_path() / "bench_stage_world");
+    TableManager::Instance().Initialize();
+    auto& pools = GameObjectPoolManager::Instance();
+    pools.StartRoutine(pools.CreateDynamicPool());
+    driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60);
+    DelayActionManager::Instance().Initialize();
+    GameManagerDef def;
+    def.tickClock = std::make_shared<engine::testing::ManualClock>();
+    def.renderClock = std::make_shared<engine::testing::ManualClock>();
+    def.animationClock = std::make_shared<engine::testing::ManualClock>();
+    def.random = std::make_shared<SeededRandomSource>(20);
+    def.connection = std::make_shared<SteadyConnection>();
+    def.pathDatas[static_cast<size_t>(PATH_TYPE::KNOCKBACK)].Points = {{1000, 0}, {2000, 0}, {3000, 0}};
+    def.pathDatas[static_cast<size_t>(PATH_TYPE::RUSH)].Points = {{0, 0}, {5000, 0}, {10000, 0}};
+    def.pathDatas[static_cast<size_t>(PATH_TYPE::SLIDE)].Points = {{5000, 0}, {10000, 0}};
+    def.pathDatas[static_cast<size_t>(PATH_TYPE::HOMERUN)].Points = {{1000, 5000}};
+    GameManager::Create(std::move(def));
+
+    UserManager& store = UserManager::Instance();
+    store.PlayerData = std::make_unique<NetPlayerData>();
+    store.PlayerData->pid = 7001;
+    store.PlayerData->level = 10;
+    store.Pid = 7001;
+    store.ActorId = 10000;
+    store.JobType = JOB_TYPE::FIGHTER;
+    ActorStats& s = store.PlayerStats;
+    s.SetStat(STAT_TYPE::HP_MAX, 200000);
+    s.SetStat(STAT_TYPE::MP_MAX, 500);
+    s.SetStat(STAT_TYPE::ATK, 900);
+    s.SetStat(STAT_TYPE::DEF, 100);
+    s.SetStat(STAT_TYPE::ACCURACY, 20000);
+    s.SetStat(STAT_TYPE::CRI_RATE, 2000);
+    s.SetStat(STAT_TYPE::CRI_DAMAGE, 5000);
+    s.SetStat(STAT_TYPE::ATK_SPEED, 10000);
+    s.SetStat(STAT_TYPE::MOVE_SPEED, 40000);
+    store.SetBattleInfo(BATTLE_TYPE::STAGE, 0);
+}
+
+/// A fresh stage world whose client fights `count` monsters that never die (nor does the client), so the fight is a
+/// steady state; the spawner and the clock are taken out so nothing ends it.
+EntityWorld& StartWorld(int count) {
+    GameManager& gm = GameManager::Instance();
+    gm.DestroyWorld();
+    DelayActionManager::Instance().Initialize();
+    gm.PlayBattleWorld();
+    EntityWorld& world = *gm.GetWorld();
+    EcsContexts& contexts = *world.Contexts();
+    contexts.GetSystems().DestroySystem<StageMonsterSystem>();
+    contexts.GetSystems().DestroySystem<StageTimeLimitSystem>();
+    contexts.Player().GetClient()->GetComponent<HpComponent>()->SetInvincible(true);
+    for (int i = 0; i < count; ++i) {
+        Entity* monster = contexts.Monster().CreateMonster(1001 + i % 10, 1, GameUtil::EmptyGuid);
+        if (!monster) continue;
+        monster->GetComponent<TransformComponent>()->SetPosition(700 + 40 * (i % 25), 0);
+        monster->GetComponent<HpComponent>()->SetInvincible(true);
+    }
+    return world;
+}
+
+void Step(EntityWorld& world) {
+    DelayActionManager::Instance().Execute();
+    world.Update();
+}
+
+/// The headless audio backend keeps a record of every call; it is emptied between ticks, outside what is measured,
+/// so the figures are the world's and not that record's growth.
+void ForgetAudioCalls() {
+    if (engine::NullAudioBackend* audio = engine::Audio::Null()) audio->ClearCalls();
+}
+
+struct Figures {
+    double ticksPerSecond = 0, meanUs = 0, p99Us = 0, allocationsPerTick = 0;
+    std::array<double, EntitySystemCount> share{};
+    double delayedShare = 0;
+};
+
+Figures Measure(int count, int ticks) {
+    Figures f;
+    EntityWorld& world = StartWorld(count);
+    for (int t = 0; t < 900; ++t) {
+        Step(world);
+        ForgetAudioCalls();
+    }
+
+    // Whole ticks, as the driver runs them.
+    std::vector<double> perTick(static_cast<size_t>(ticks));
+    gAllocations = 0;
+    double total = 0;
+    for (int t = 0; t < ticks; ++t) {
+        gCounting = true;
+        const auto start = Clock::now();
+        Step(world);
+        const auto end = Clock::now();
+        gCounting = false;
+        perTick[static_cast<size_t>(t)] = std::chrono::duration<double, std::micro>(end - start).count();
+        total += std::chrono::duration<double>(end - start).count();
+        ForgetAudioCalls();
+    }
+    f.allocationsPerTick = static_cast<double>(gAllocations.load()) / ticks;
+    f.ticksPerSecond = ticks / total;
+    double sum = 0;
+    for (double v : perTick) sum += v;
+    f.meanUs = sum / ticks;
+    std::sort(perTick.begin(), perTick.end());
+    f.p99Us = perTick[static_cast<size_t>(ticks * 0.99)];
+
+    // The same ticks system by system, each timed on its own.
+    std::array<double, EntitySystemCount> spent{};
+    double delayed = 0;
+    Systems& systems = world.Contexts()->GetSystems();
+    for (int t = 0; t < ticks; ++t) {
+        ForgetAudioCalls();
+        auto start = Clock::now();
+        DelayActionManager::Instance().Execute();
+        delayed += std::chrono::duration<double>(Clock::now() - start).count();
+        for (size_t slot = 0; slot < EntitySystemCount; ++slot) {
+            IEntitySystem* system = systems.GetSystem(static_cast<EntitySystemIds>(slot));
+            if (!system) continue;
+            start = Clock::now();
+            system->Execute();
+            spent[slot] += std::chrono::duration<double>(Clock::now() - start).count();
+        }
+    }
+    double all = delayed;
+    for (double v : spent) all += v;
+    for (size_t slot = 0; slot < EntitySystemCount; ++slot) f.share[slot] = all > 0 ? spent[slot] / all : 0;
+    f.delayedShare = all > 0 ? delayed / all : 0;
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int ticks = argc > 1 ? std::max(100, std::atoi(argv[1])) : 3000;
+    engine::Log::SetConsoleLevel(engine::LogType::Warning);
+    engine::testing::TestDriver driver;
+    SetUpRun(driver);
+    for (int count : {1, 10, 50, 200}) {
+        const Figures f = Measure(count, ticks);
+        std::printf("stage_world: %3d monsters | %9.0f ticks/s (%.0fx real time) | target %.0f ticks/s | ratio %.2fx | "
+                    "mean %.2f us, p99 %.2f us per tick | %.3f heap allocations per tick\n",
+                    count, f.ticksPerSecond, f.ticksPerSecond / 30.0, kTargetTicksPerSecond,
+                    f.ticksPerSecond / kTargetTicksPerSecond, f.meanUs, f.p99Us, f.allocationsPerTick);
+        std::printf("stage_world: %3d monsters | shares: delayed actions %.1f%%", count, f.delayedShare * 100);
+        for (size_t slot = 0; slot < EntitySystemCount; ++slot)
+            if (f.share[slot] >= 0.005) std::printf(", %s %.1f%%", kSystemNames[slot], f.share[slot] * 100);
+        std::printf("\n");
+    }
+    GameManager::Instance().DestroyWorld();
+    return 0;
+}

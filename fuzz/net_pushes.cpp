@@ -1,0 +1,34 @@
+// Fuzz target: the push dispatcher over arbitrary JSON pushes; no push may crash its handler or the stores it
+// writes, whatever its name, keys or payload.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string_view>
+
+#include "engine/base/Log.h"
+#include "engine/testing/TestDriver.h"
+#include "net/NetManager.h"
+#include "net/NetPacket.h"
+#include "net/client/NetReply.h"
+#include "net/online/OnlineManager.h"
+#include "net/online/PushPacketProcessor.h"
+#include "player/UserManager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    engine::Log::SetConsoleEnabled(false);
+    const engine::Result<NetReply> parsed = NetReply::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!parsed) return 0;
+    // Each input gets a run of its own, so no store carries one push's effects into the next input.
+    engine::testing::TestDriver driver;
+    UserManager::Instance().PlayerData = std::make_unique<NetPlayerData>();
+    NET_PACKET packet;
+    packet.Received = *parsed;
+    try {
+        packet.Name = NetManager::GetStringValue(packet.Received.Root(), "PKT");
+    } catch (const std::exception&) {
+        return 0;  // the server client queues no push whose name cannot be read
+    }
+    PushPacketProcessor(OnlineManager::Instance()).Dispatch(packet);
+    return 0;
+}

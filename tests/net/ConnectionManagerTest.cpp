@@ -1,0 +1,259 @@
+// The connection manager against small raw peers on loopback: silent and half-answering servers fail within a
+// bound, the key file and the override file are configuration, and the route table resolves names exactly.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/testing/TestDriver.h"
+#include "net/NetManager.h"
+#include "net/NetManagerUtil.h"
+#include "net/client/Crypt.h"
+#include "net/client/HeartBeatService.h"
+#include "net/client/PackageProtocol.h"
+#include "net/client/PomeloClient.h"
+#include "net/client/Protocol.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// What the raw peer does once a client connected.
+enum class PeerMode {
+    SILENT,                 ///< accepts and never sends a byte
+    HALF_HANDSHAKE,         ///< sends the first bytes of a handshake reply and stops
+    HANDSHAKE_THEN_PARTIAL, ///< answers the handshake (heartbeat 1 s), then sends a package cut short
+    HANDSHAKE_ZERO_BEAT,    ///< answers the handshake with heartbeat 0 and then stays quiet
+};
+
+class RawPeer {
+public:
+    explicit RawPeer(PeerMode mode) : _mode(mode) {
+        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(_listener, 4) != 0 ||
+            ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        _port = ntohs(address.sin_port);
+        _thread = std::thread([this] { Serve(); });
+    }
+    ~RawPeer() {
+        _stop = true;
+        ::shutdown(_listener, SHUT_RDWR);
+        ::close(_listener);
+        if (_connection >= 0) ::shutdown(_connection, SHUT_RDWR);
+        if (_thread.joinable()) _thread.join();
+        if (_connection >= 0) ::close(_connection);
+    }
+    int Port() const { return _port; }
+    /// Whether the client closed its end (the peer read end-of-stream).
+    bool SawClose() const { return _sawClose; }
+
+private:
+    void Write(const std::vector<uint8_t>& bytes) { (void)::send(_connection, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    static std::vector<uint8_t> Handshake(int heartbeat) {
+        const std::string text = R"({"code":200,"sys":{"heartbeat":)" + std::to_string(heartbeat) + "}}";
+        return PackageProtocol::encode(PackageType::PKG_HANDSHAKE, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    void Serve() {
+        _connection = ::accept(_listener, nullptr, nullptr);
+        if (_connection < 0) return;
+        bool answered = false;
+        uint8_t buffer[512];
+        while (!_stop) {
+            const ssize_t n = ::recv(_connection, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                _sawClose = n == 0;
+                return;
+            }
+            if (answered) continue;
+            answered = true;
+            switch (_mode) {
+                case PeerMode::SILENT: break;
+                case PeerMode::HALF_HANDSHAKE: {
+                    const std::vector<uint8_t> reply = Handshake(1);
+                    Write(std::vector<uint8_t>(reply.begin(), reply.begin() + 6));
+                    break;
+                }
+                case PeerMode::HANDSHAKE_THEN_PARTIAL:
+                    Write(Handshake(1));
+                    // A data package announcing 100 body bytes, of which 3 ever arrive.
+                    Write({static_cast<uint8_t>(PackageType::PKG_DATA), 0, 0, 100, 1, 2, 3});
+                    break;
+                case PeerMode::HANDSHAKE_ZERO_BEAT: Write(Handshake(0)); break;
+            }
+        }
+    }
+
+    PeerMode _mode;
+    int _listener = -1;
+    int _connection = -1;
+    int _port = 0;
+    std::atomic<bool> _stop{false};
+    std::atomic<bool> _sawClose{false};
+    std::thread _thread;
+};
+
+class ConnectionManager : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "keys.json") << R"({"streamCipher":{"multiplier":1,"addend":0,"initialKey":0,"enabled":false},)"
+                                               R"("loginToken":{"aesKey":"0123456789abcdef0123456789abcdef","aesIv":"0123456789abcdef"}})";
+    }
+    void TearDown() override {
+        if (manager) manager->RemoveNetClient();
+        std::filesystem::remove_all(folder);
+        Crypt::SetPassThrough();
+    }
+    void Make(NetManagerDef def) {
+        if (def.documentsFolder.empty()) def.documentsFolder = folder;
+        if (def.keyFile.empty()) def.keyFile = folder / "keys.json";
+        manager = engine::SceneObject::Create("NetManager")->AddComponent<NetManager>(std::move(def));
+    }
+    template <class Pred>
+    bool Step(Pred pred, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (pred()) return true;
+            driver.Frame(0.02);
+            std::this_thread::sleep_for(2ms);
+        }
+        return pred();
+    }
+    /// Connects and returns the outcomes seen within `limit` (empty: none came).
+    std::vector<bool> Connect(const std::string& host, int port, std::chrono::milliseconds limit = 5000ms) {
+        std::vector<bool> entered;
+        manager->ConnectToServer(host, port, [&entered](bool ok) { entered.push_back(ok); });
+        Step([&] { return !entered.empty(); }, limit);
+        return entered;
+    }
+
+    engine::testing::TestDriver driver;
+    NetManager* manager = nullptr;
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("net-connection-" + std::to_string(::getpid()) + "-" +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+TEST_F(ConnectionManager, SilentAndHalfAnsweringServersFailTheConnectWithinTheHandshakeBound) {
+    for (PeerMode mode : {PeerMode::SILENT, PeerMode::HALF_HANDSHAKE}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        if (manager) {
+            manager->RemoveNetClient();
+            engine::DestroyImmediate(&manager->Owner());
+        }
+        NetManagerDef def;
+        def.handshakeTimeoutMSec = 300;
+        Make(def);
+        RawPeer peer(mode);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Connect("127.0.0.1", peer.Port(), 4000ms), std::vector<bool>{false});
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 3000ms);
+        EXPECT_EQ(manager->ConnectionState(), NetConnectionStep::Disconnected);
+        EXPECT_TRUE(Step([&] { return peer.SawClose(); }, 2000ms)) << "the socket is closed, not left open";
+        EXPECT_FALSE(manager->IsConnecting());
+    }
+}
+
+TEST_F(ConnectionManager, APackageThatNeverCompletesDropsTheSessionOnTheHeartbeatBound) {
+    Make({});
+    RawPeer peer(PeerMode::HANDSHAKE_THEN_PARTIAL);
+    ASSERT_EQ(Connect("127.0.0.1", peer.Port()), std::vector<bool>{true});
+    int answers = 0;
+    manager->AddPacketDest("probe", "test.");
+    manager->Send("probe", NetJson::object(), [&answers](const NetReply&) { ++answers; });
+    // Heartbeat 1 s: more than two seconds of silence end the session.
+    EXPECT_TRUE(Step([&] { return manager->ConnectionState() == NetConnectionStep::Disconnected; }, 6000ms));
+    EXPECT_TRUE(Step([&] { return answers == 1; }, 1000ms)) << "the waiting request is answered with a failure";
+}
+
+TEST_F(ConnectionManager, AServerHeartbeatOfZeroStillLeavesALivenessCheckRunning) {
+    Make({});
+    RawPeer peer(PeerMode::HANDSHAKE_ZERO_BEAT);
+    ASSERT_EQ(Connect("127.0.0.1", peer.Port()), std::vector<bool>{true});
+    Protocol* protocol = manager->Client() ? manager->Client()->protocol() : nullptr;
+    ASSERT_NE(protocol, nullptr);
+    ASSERT_NE(protocol->heartBeatService(), nullptr);
+    EXPECT_TRUE(protocol->heartBeatService()->running());
+    EXPECT_EQ(protocol->heartBeatService()->interval(), Protocol::FallbackHeartbeatSeconds * 1000);
+}
+
+TEST_F(ConnectionManager, AMissingKeyFileRefusesEveryConnectWithAClearReason) {
+    NetManagerDef def;
+    def.keyFile = folder / "no-such-keys.json";
+    Make(def);
+    EXPECT_FALSE(Crypt::configured());
+    EXPECT_NE(manager->ConfigurationError().find("no-such-keys.json"), std::string::npos);
+    RawPeer peer(PeerMode::HANDSHAKE_ZERO_BEAT);
+    EXPECT_EQ(Connect("127.0.0.1", peer.Port()), std::vector<bool>{false});
+    EXPECT_EQ(manager->Client(), nullptr) << "no socket was opened";
+    EXPECT_FALSE(manager->IsConnecting());
+}
+
+struct OverrideCase {
+    const char* name;
+    const char* text;
+    bool honoured;    // the manager reads the file at all
+    bool redirected;  // the connect goes to the file's address
+};
+
+class OverrideFile : public ConnectionManager, public ::testing::WithParamInterface<OverrideCase> {};
+
+TEST_P(OverrideFile, IsUsedOnlyWhenHonouredAndWellFormed) {
+    NetManagerDef def;
+    def.honourServerOverride = GetParam().honoured;
+    Make(def);
+    RawPeer peer(PeerMode::HANDSHAKE_ZERO_BEAT);
+    std::string text = GetParam().text;
+    if (const auto at = text.find("PORT"); at != std::string::npos) text.replace(at, 4, std::to_string(peer.Port()));
+    std::ofstream(folder / "alternativeServer.txt") << text;
+    // The address given: the peer itself when the file must be ignored, a dead port when it must redirect.
+    const int given = GetParam().redirected ? 1 : peer.Port();
+    EXPECT_EQ(Connect("127.0.0.1", given), std::vector<bool>{true});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OverrideFile,
+    ::testing::Values(OverrideCase{"WellFormed", "127.0.0.1\nPORT\n", true, true},
+                      OverrideCase{"NotHonouredOutsideDeveloperBuilds", "127.0.0.9\n1\n", false, false},
+                      OverrideCase{"PortNotANumber", "127.0.0.9\nport\n", true, false},
+                      OverrideCase{"EmptyHost", "\n1\n", true, false},
+                      OverrideCase{"NoPortLine", "127.0.0.9\n", true, false},
+                      OverrideCase{"PortZero", "127.0.0.9\n0\n", true, false},
+                      OverrideCase{"PortTooLarge", "127.0.0.9\n70000\n", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RouteTable, NamesResolveExactlyAndRegisteringAgainDoesNotDouble) {
+    engine::testing::TestDriver driver;
+    NetManager* manager = engine::SceneObject::Create("NetManager")->AddComponent<NetManager>(NetManagerDef{});
+    NetManagerUtil::RegisterPacketDestServer(*manager);
+    const size_t count = manager->PacketDestCount();
+    EXPECT_EQ(count, NetManagerUtil::Routes().size()) << "every name once";
+    NetManagerUtil::RegisterPacketDestServer(*manager);
+    EXPECT_EQ(manager->PacketDestCount(), count);
+    EXPECT_EQ(manager->FindPacketDest("gacha"), std::optional<std::string>("data.gachaHandler."));
+    EXPECT_EQ(manager->FindPacketDest("getFreeGachaCount"), std::optional<std::string>("data.gachaHandler."));
+    EXPECT_EQ(manager->FindPacketDest("enter"), std::optional<std::string>("connector.entryHandler."));
+    EXPECT_EQ(manager->FindPacketDest("saveRecord"), std::optional<std::string>("data.recordHandler."));
+    for (const char* near : {"Gacha", "gach", "gacha ", "data.gachaHandler.gacha", ""})
+        EXPECT_EQ(manager->FindPacketDest(near), std::nullopt) << near;
+    EXPECT_THROW(manager->AddPacketDest("gacha", "other."), std::invalid_argument);
+    EXPECT_EQ(manager->FindPacketDest("gacha"), std::optional<std::string>("data.gachaHandler."));
+}
+
+} // namespace
