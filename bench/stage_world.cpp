@@ -225,7 +225,10 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogType::Warning);
     engine::testing::TestDriver driver;
     SetUpRun(driver);
+    // A second argument runs one monster count alone, for a profiler.
+    const int only = argc > 2 ? std::atoi(argv[2]) : 0;
     for (int count : {1, 10, 50, 200}) {
+        if (only > 0 && count != only) continue;
         const Figures f = Measure(count, ticks);
         std::printf("stage_world: %3d monsters | %9.0f ticks/s (%.0fx real time) | target %.0f ticks/s | ratio %.2fx | "
                     "mean %.2f us, p99 %.2f us per tick | %.3f heap allocations per tick\n",
