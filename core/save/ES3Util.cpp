@@ -84,7 +84,11 @@ void WriteText(const fs::path& file, const std::string& text) {
 /// Moves a damaged file out of the way under the first free ".corrupt" name, never over an earlier copy.
 std::string SetAside(const fs::path& file) {
     for (int i = 1; i <= ES3Util::MAX_CORRUPT_COPIES; ++i) {
-        const fs::path aside = file.string() + ".corrupt" + (i == 1 ? std::string() : "." + std::to_string(i));
+        // Appended piece by piece: GCC 12 misreads the one-expression form as an overlapping copy.
+        std::string name = file.string();
+        name.append(".corrupt");
+        if (i > 1) name.append(1, '.').append(std::to_string(i));
+        const fs::path aside = name;
         if (FileFactory::FileMove(file, aside)) return aside.filename().string();
     }
     FileFactory::FileDelete(file);

@@ -11,7 +11,7 @@ ServerState ServerState::Fallback() {
     state.State = 1;
     state.AosMessage = std::string(FetchFailedMessage);
     state.IosMessage = std::string(FetchFailedMessage);
-    state.Version = "0";
+    state.Version.assign(1, '0');
     return state;
 }
 
