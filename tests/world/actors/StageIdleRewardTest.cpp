@@ -42,7 +42,7 @@ public:
     engine::Transform* HudCanvas() override { return canvas; }
     bool IsShown() override { return shown; }
     engine::Transform* IdleBox() override { return box; }
-    engine::Vector3 IdleBoxWorldPoint() override { return {-4.0f, 7.0f, 0.0f}; }
+    engine::Vector3 IdleBoxWorldPoint() override { return boxPoint; }
     void PlayBurst(engine::Transform& burst, std::string_view animation) override {
         bursts.push_back({std::string(animation), burst.Parent() == box, burst.LocalPosition()});
     }
@@ -59,6 +59,8 @@ public:
     engine::Transform* canvas;
     engine::Transform* box;
     bool shown = true;
+    /// Where the box shows through the camera.
+    engine::Vector3 boxPoint{-4.0f, 7.0f, 0.0f};
     std::vector<std::string> spawned;
     std::vector<Returned> despawned;
     std::vector<Burst> bursts;
@@ -148,12 +150,13 @@ TEST_F(StageIdleRewardTest, AnIconSettlesBeforeItIsPickedUpThenFliesIntoTheBoxAn
     EXPECT_EQ(reward->StateType, STATE::IDLE);
     Tick();
     EXPECT_EQ(reward->StateType, STATE::DRAIN);
+    view->boxPoint = {40.0f, -9.0f, 0.0f}; // the camera moves on during the flight
     Tick();
     EXPECT_TRUE(view->despawned.empty()) << "one flight per icon";
     Seconds(0.55);
     ASSERT_EQ(view->despawned.size(), 1u);
     // The flight and the wait are both half a second: the icon goes back within a frame of its last tween step.
-    EXPECT_NEAR(view->despawned[0].at.x, -4.0f, 0.05) << "flown to the box";
+    EXPECT_NEAR(view->despawned[0].at.x, -4.0f, 0.05) << "flown to where the box was when it set off";
     EXPECT_NEAR(view->despawned[0].at.y, 7.0f, 0.05);
     EXPECT_TRUE(Rewards().GetRewards().empty());
     ASSERT_EQ(view->bursts.size(), 1u);
