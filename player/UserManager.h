@@ -31,6 +31,7 @@
 #include "player/record/RecordData.h"
 #include "player/social/GuildHandler.h"
 #include "world/stats/ActorStats.h"
+#include "world/view/CostumeLayerHandler.h"
 
 /// Bag lists own their entries, so equip slots, new-entry marks and stat sources keep stable identities.
 using BagList = std::vector<std::unique_ptr<NetBagData>>;
@@ -68,6 +69,9 @@ public:
 
     // ---- Derived state ----
     std::array<int32_t, COSTUME_HIDE_COUNT> CostumeHideFlags{};
+    /// The look of the player's own character per costume slot and layer; the world character and the UI character
+    /// are dressed from it.
+    CostumeLayerHandler CostumeHandler;
     /// The equipped entry per EQUIP_SLOT_TYPE (null = empty); always an entry owned by EquipmentDatas or CostumeDatas.
     std::array<NetBagData*, EQUIP_SLOT_COUNT> EquipDatas{};
     /// The skill of each active slot (null = empty); always an entry owned by SkillDatas.
@@ -298,6 +302,8 @@ public:
     void SetEquip(NetBagData& equipmentData, EQUIP_SLOT_TYPE slot, int32_t level);
     void SetUnequip(EQUIP_SLOT_TYPE slot);
     void OnChangeEquipDatas();
+    /// A new costume layer set from the equipped entries, the record's gender and the job.
+    void RebuildCostumeHandler();
     void SetEquipmentAutoEquip();
     bool IsBetterEquipment(const NetBagData* currentEquipment, const NetBagData* otherEquipment) const;
     void SetSkillSlot(NetSkillData* skillData, SKILL_SLOT_TYPE slot);

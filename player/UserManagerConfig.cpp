@@ -10,6 +10,7 @@
 #include "net/data/NetDataJson.h"
 #include "player/UserManager.h"
 #include "player/extensions/ExtensionsStat.h"
+#include "world/view/CostumeUtil.h"
 
 namespace {
 
@@ -305,6 +306,13 @@ bool UserManager::LoadLastPlayerData() {
             engine::Log::Exception(e, "LoadLastPlayerData");
         }
     }
-    // PENDING: CostumeHandler = a new costume layer handler filled from EquipDatas, gender and job.
+    try {
+        RebuildCostumeHandler();
+        // The hide options were read with the record; the new layer set keeps them.
+        for (size_t type = 0; type < CostumeHideFlags.size(); ++type)
+            if (CostumeHideFlags[type] == 1) CostumeHandler.SetHideCostume(static_cast<COSTUME_EQUIP_TYPE>(type), true);
+    } catch (const std::exception& e) {
+        engine::Log::Exception(e, "LoadLastPlayerData");
+    }
     return true;
 }

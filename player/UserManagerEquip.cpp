@@ -13,6 +13,7 @@
 #include "player/extensions/ExtensionsStat.h"
 #include "player/record/RecordUtil.h"
 #include "world/stats/StatModifier.h"
+#include "world/view/CostumeUtil.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void UserManager::SetEquip(NetBagData& entry, EQUIP_SLOT_TYPE slot, int32_t leve
     if (int64_t* field = EquipSerial(*PlayerData, slot)) *field = entry.serial_code;
     NetBagData* previous = EquipDatas[static_cast<size_t>(slot)];
     EquipDatas[static_cast<size_t>(slot)] = &entry;
-    // PENDING: CostumeUtil::Equip(CostumeHandler, entry) puts the entry's look on the costume layers.
+    CostumeUtil::Equip(CostumeHandler, entry);
     if (previous && previous != &entry) PlayerStats.RemoveStats(previous);
     if (IsEquipmentEntry(entry)) {
         Extensions::AddEquipmentStat(PlayerStats, entry, level);
@@ -68,7 +69,7 @@ void UserManager::SetUnequip(EQUIP_SLOT_TYPE slot) {
     }
     if (int64_t* field = EquipSerial(*PlayerData, slot)) *field = 0;
     if (NetBagData* held = EquipDatas[static_cast<size_t>(slot)]) {
-        // PENDING: CostumeUtil::Unequip(CostumeHandler, *held) takes the entry's look off the costume layers.
+        CostumeUtil::Unequip(CostumeHandler, *held);
         EquipDatas[static_cast<size_t>(slot)] = nullptr;
         PlayerStats.RemoveStats(held);
     }
@@ -92,7 +93,7 @@ void UserManager::OnChangeEquipDatas() {
         WeaponType = Extensions::ToWEAPON_EQUIP_TYPE(row->equip_type);
     NetBagData*& sub = EquipDatas[static_cast<size_t>(EQUIP_SLOT_TYPE::SUB_HAND)];
     if (WeaponType == WEAPON_EQUIP_TYPE::TWO_HAND && sub) {
-        // PENDING: CostumeUtil::Unequip(CostumeHandler, *sub) takes the sub-hand look off the costume layers.
+        CostumeUtil::Unequip(CostumeHandler, *sub);
         PlayerStats.RemoveStats(sub);
         PlayerData->equip_serial_1 = 0;
         sub = nullptr;
@@ -313,4 +314,23 @@ void UserManager::ResetStatPoint() {
     p.stat_str = p.stat_dex = p.stat_int = p.stat_con = p.stat_agi = p.stat_wis = 0;
     p.stat_point = points;
     ApplyPlayerLevelUpStat();
+}
+
+void UserManager::RebuildCostumeHandler() {
+    // A gender from the server that names none counts as unset.
+    const int32_t gender = PlayerData ? PlayerData->gender : -1;
+    const GENDER_TYPE genderType = gender >= 0 && gender < static_cast<int32_t>(GENDER_TYPE::MAX)
+                                       ? static_cast<GENDER_TYPE>(gender)
+                                       : GENDER_TYPE::MAX;
+    CostumeHandler = CostumeLayerHandler();
+    CostumeUtil::SetCostumeLayerHandler(CostumeHandler, std::span<NetBagData* const>{}, genderType, JobType);
+    // An entry the tables do not know is left off the look; the others are still worn.
+    for (const NetBagData* entry : EquipDatas) {
+        if (!entry) continue;
+        try {
+            CostumeUtil::Equip(CostumeHandler, *entry);
+        } catch (const std::exception& e) {
+            engine::Log::Exception(e, "RebuildCostumeHandler");
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include "player/battlepass/BattlePassManager.h"
 #include "player/quest/QuestManager.h"
 #include "player/quest/QuestUtil.h"
+#include "world/view/CostumeUtil.h"
 
 namespace {
 
@@ -129,8 +130,7 @@ void UserManager::ApplyEquipData() {
                              slot <= static_cast<size_t>(EQUIP_SLOT_TYPE::FACE_DOWN);
         EquipDatas[slot] = costume ? FindCostumeData(serials[slot]) : FindEquipmentData(serials[slot]);
     }
-    // PENDING: CostumeHandler = a new CostumeLayerHandler filled by CostumeUtil::SetCostumeLayerHandler from
-    // EquipDatas, the record's gender and job (the costume layer handler of the world).
+    RebuildCostumeHandler();
     OnChangeEquipDatas();
 }
 
@@ -170,7 +170,7 @@ void UserManager::ApplyCostumeHideOption() {
     };
     for (const auto& [type, flag] : flags) {
         CostumeHideFlags[static_cast<size_t>(type)] = flag;
-        // PENDING: when flag is 1, CostumeHandler.SetHideCostume(type, true) (the costume layer handler).
+        if (flag == 1) CostumeHandler.SetHideCostume(type, true);
     }
 }
 

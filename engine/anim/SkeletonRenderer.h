@@ -74,6 +74,13 @@ public:
     /// The property block the mesh is drawn with, as last applied.
     void SetPropertyBlock(const MaterialPropertyBlock& block) { _propertyBlock = block; }
     const MaterialPropertyBlock& PropertyBlock() const { return _propertyBlock; }
+    /// Where the mesh goes in the drawing order: its sorting layer by name, then its order within the layer.
+    void SetSorting(std::string layer, int order) {
+        _sortingLayer = std::move(layer);
+        _sortingOrder = order;
+    }
+    const std::string& SortingLayer() const { return _sortingLayer; }
+    int SortingOrder() const { return _sortingOrder; }
 
 protected:
     void OnAfterUpdate() override { UpdateMesh(); }
@@ -85,6 +92,8 @@ private:
     int64_t _meshUpdates = 0;
     bool _meshVisible = true;
     MaterialPropertyBlock _propertyBlock;
+    std::string _sortingLayer{"Default"};
+    int _sortingOrder = 0;
 };
 
 } // namespace engine

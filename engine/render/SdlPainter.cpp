@@ -107,6 +107,7 @@ void SdlPainter::Paint(const DrawList& list, Color background) {
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (_frame % kSweepEvery == 0 || _texts.size() > kTextCacheLimit) SweepTexts();
+    _meshes.EndFrame();
 }
 
 void SdlPainter::SweepTexts() {
@@ -132,6 +133,9 @@ void SdlPainter::Execute(const DrawCommand& command) {
             _warnedUnbalanced = true;
             Log::Warning("renderer: a draw list closed a clip region it never opened; ignored");
         }
+        return;
+    case DrawCommandKind::MESH:
+        if (command.mesh) _meshes.Draw(*command.mesh, White());
         return;
     case DrawCommandKind::RECT:
     case DrawCommandKind::IMAGE:

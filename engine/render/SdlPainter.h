@@ -8,6 +8,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/render/ClipRegion.h"
+#include "engine/render/SdlMeshPainter.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -75,6 +76,7 @@ private:
     SDL_Texture* _white = nullptr;
     int64_t _frame = 0;
     bool _warnedUnbalanced = false;
+    SdlMeshPainter _meshes{_renderer};
 };
 
 } // namespace engine

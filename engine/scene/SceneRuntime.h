@@ -49,6 +49,8 @@ public:
     void AddSceneLoadedListener(std::function<void(Scene&)> listener);
     /// Finds the first component of type T on an active object of any loaded scene.
     template <class T> T* FindObjectOfType();
+    /// Every component of type T on active objects of the loaded scenes, in scene and tree order.
+    template <class T> std::vector<T*> FindObjectsOfType();
     /// The object at a '/'-path from a root of any loaded scene.
     SceneObject* FindObject(std::string_view path);
 
@@ -116,6 +118,16 @@ T* SceneRuntime::FindObjectOfType() {
             found = c;
             return false;
         }
+        return true;
+    });
+    return found;
+}
+template <class T>
+std::vector<T*> SceneRuntime::FindObjectsOfType() {
+    std::vector<T*> found;
+    ForEachObject([&](SceneObject& o) {
+        if (!o.ActiveInHierarchy()) return true;
+        for (T* c : o.GetComponents<T>()) found.push_back(c);
         return true;
     });
     return found;

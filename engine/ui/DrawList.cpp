@@ -44,6 +44,13 @@ DrawCommand& DrawList::PushClip(Rect rect, ClipKind kind, float softness) {
     return c;
 }
 
+DrawCommand& DrawList::AddMesh(std::shared_ptr<const DrawMesh> mesh) {
+    DrawCommand& c = commands.emplace_back();
+    c.kind = DrawCommandKind::MESH;
+    c.mesh = std::move(mesh);
+    return c;
+}
+
 void DrawList::PopClip() { commands.emplace_back().kind = DrawCommandKind::POP_CLIP; }
 
 } // namespace engine

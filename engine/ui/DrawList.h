@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 namespace engine {
 
 class SceneRuntime;
+class Texture2D;
 
 /// What one command does.
 enum class DrawCommandKind : uint8_t {
@@ -18,6 +20,26 @@ enum class DrawCommandKind : uint8_t {
     TEXT = 2,      ///< one run of `text` inside `rect`
     PUSH_CLIP = 3, ///< starts a clip region (kind in `clip`) that holds until the matching POP_CLIP
     POP_CLIP = 4,  ///< ends the innermost clip region
+    MESH = 5,      ///< the textured triangles of `mesh` (world drawing; clip regions do not apply)
+};
+
+/// Triangles in screen pixels, drawn in runs that each sample one texture (none: the vertex colours alone).
+struct DrawMesh {
+    struct Vertex {
+        Vector2 position;
+        /// 0..1 texture coordinates, origin at the texture's top-left corner.
+        Vector2 uv;
+        Color color;
+    };
+    struct Run {
+        std::shared_ptr<const Texture2D> texture;
+        /// Range of `indices` the run draws (three per triangle).
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<Run> runs;
 };
 
 /// How a clip region limits the commands inside it. Regions nest: a command must pass every open one.
@@ -71,6 +93,8 @@ struct DrawCommand {
     ClipKind clip = ClipKind::RECT;
     /// PUSH_CLIP with SOFT_MASK: width of the fade at the clear rectangle's edges, pixels.
     float softness = 0;
+    /// MESH: the triangles.
+    std::shared_ptr<const DrawMesh> mesh;
 };
 
 /// Commands in draw order (later ones draw over earlier ones); clip pushes and pops are balanced.
@@ -83,6 +107,7 @@ struct DrawList {
     DrawCommand& AddImage(Rect rect, std::string sprite, Color tint);
     DrawCommand& AddText(Rect rect, std::string text, float fontSize, Color color, bool bold, TextAlignment alignment);
     DrawCommand& PushClip(Rect rect, ClipKind kind = ClipKind::RECT, float softness = 0);
+    DrawCommand& AddMesh(std::shared_ptr<const DrawMesh> mesh);
     void PopClip();
 };
 

@@ -22,6 +22,17 @@ TEST_F(SnapshotApply, FillsSlotsFromSerialsAndClearsTheSubHandUnderATwoHandedWea
     EXPECT_TRUE(s.IsEquiped(s.FindEquipmentData(13), EQUIP_SLOT_TYPE::CHEST));
 }
 
+TEST_F(SnapshotApply, TheCostumeLayersFollowTheWornEntriesGenderJobAndHideFlags) {
+    UserManager& s = ApplyFixture();
+    const CostumeLayerHandler& h = s.CostumeHandler;
+    EXPECT_EQ(h.GetCostume(COSTUME_LAYER_TYPE::EQUIPMENT, COSTUME_EQUIP_TYPE::TWO_HAND), "staff_1");
+    EXPECT_EQ(h.GetCostume(COSTUME_LAYER_TYPE::BASE, COSTUME_EQUIP_TYPE::ONE_HAND), "") << "cleared by the staff";
+    EXPECT_EQ(h.GetCostume(COSTUME_LAYER_TYPE::COSTUME, COSTUME_EQUIP_TYPE::HAIR), "c_hair_1");
+    EXPECT_TRUE(h.IsHide(COSTUME_EQUIP_TYPE::HAIR));
+    EXPECT_EQ(h.GetCostume(COSTUME_EQUIP_TYPE::BODY), "base");
+    EXPECT_EQ(h.GenderType(), static_cast<GENDER_TYPE>(s.PlayerData->gender));
+}
+
 TEST_F(SnapshotApply, ActiveSkillsHideFlagsAndStageOrder) {
     UserManager& s = ApplyFixture();
     EXPECT_EQ(s.FindActiveSkill(SKILL_SLOT_TYPE::SLOT_1), 1000);

@@ -41,6 +41,7 @@
 #include "world/stats/ActorStats.h"
 #include "world/stats/StatComponent.h"
 #include "world/town/TownMoveComponent.h"
+#include "world/town/TownStates.h"
 #include "world/view/CameraTargetComponent.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/SkeletonController.h"
@@ -260,7 +261,9 @@ Entity* PlayerContext::CreateTownPlayer(int32_t actorId, int64_t pid, bool isCli
     if (!entity) return nullptr;
     auto* states = entity->AddComponent<StateComponent>();
     states->SetStateCount(static_cast<int32_t>(ACTOR_STATE_TYPE::MAX));
-    // PENDING: the town state set (town idle and move states) of the town world.
+    states->SetState<TownIdleState>(ACTOR_STATE_TYPE::IDLE);
+    states->SetState<TownMoveState>(ACTOR_STATE_TYPE::MOVE);
+    states->NextState = static_cast<int32_t>(ACTOR_STATE_TYPE::IDLE);
     entity->AddComponent<TownMoveComponent>();
     entity->GetComponent<TransformComponent>()->SetIsInterpolate(false);
     return entity;

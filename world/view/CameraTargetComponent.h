@@ -3,7 +3,6 @@
 
 #include "world/ecs/EntityComponent.h"
 
-/// Pooled; resets itself in OnAdd.
-class CameraTargetComponent : public EntityComponentOf<EntityComponentIds::CameraTarget> {
-    // PENDING: the camera focus settings.
-};
+/// Pooled; no fields. The player factory gives it to the player's own character; the camera system follows the
+/// entity while it holds it.
+class CameraTargetComponent : public EntityComponentOf<EntityComponentIds::CameraTarget> {};

@@ -9,12 +9,11 @@
 /// Pooled; resets itself in OnAdd.
 class EntityFollowComponent : public EntityComponentOf<EntityComponentIds::EntityFollow> {
 public:
-    /// The followed entity (0xFFFFFFFF for none).
     uint32_t FollowEntityGuid = 0xFFFFFFFFu;
-    /// World units from the followed entity's body centre.
-    Vector2Int FollowOffset{};
+    /// Added to the followed entity's centre, world units.
+    Vector2Int FollowOffset;
     bool IsFollowAngle = false;
-    /// Set by the pet factory; nothing reads it.
+    /// Set by the pet factory; not read.
     bool IsFollowDirection = false;
 
     void OnAdd() override {
@@ -22,5 +21,9 @@ public:
         FollowOffset = {};
         IsFollowAngle = false;
         IsFollowDirection = false;
+    }
+    void Reuse() override {
+        EntityComponentOf::Reuse();
+        OnAdd();
     }
 };

@@ -1,11 +1,14 @@
-// EntityFollowSystem: Keeps followers at their followed entity (system slot EntityFollow).
+// EntityFollowSystem: keeps followers at their followed entity (system slot EntityFollow).
 #pragma once
 
 #include "world/ecs/ReactiveSystem.h"
 
+/// The follower's position becomes the followed entity's centre plus the offset, and its angle the followed one's
+/// when asked; nothing while the followed entity is gone.
 class EntityFollowSystem : public ReactiveSystem {
 public:
     static constexpr EntitySystemIds SystemId = EntitySystemIds::EntityFollow;
     EntitySystemIds GetSystemId() const override { return SystemId; }
-    // PENDING: keeps followers at their followed entity.
+    void Execute(const std::vector<Entity*>& entities) override;
+    void UpdateFollow(Entity& entity);
 };

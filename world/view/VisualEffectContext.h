@@ -2,22 +2,60 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
+#include "world/actors/ActorTypes.h"
 #include "world/ecs/BaseContext.h"
+#include "world/math/Vector2Int.h"
 
 class Entity;
+class InfoComponent;
+struct VisualEffectGroupTable_VisualEffectGroupData;
+struct VisualEffectItemTable_VisualEffectItemData;
 
-/// One per world, owned by its EcsContexts; Clear destroys what it made, newest first.
+/// One per world, owned by its EcsContexts. A group entity carries only its InfoComponent (owner and items); each
+/// item is placed after its delay at the owner's socket bone (or position), then plays its skeleton animation once,
+/// shows a particle effect or plays a sound, and is destroyed when done. A group goes with its last item.
 class VisualEffectContext : public BaseContext {
 public:
+    using GroupRow = VisualEffectGroupTable_VisualEffectGroupData;
+    using ItemRow = VisualEffectItemTable_VisualEffectItemData;
+    /// Seconds a particle effect shows when its row gives no duration.
+    static constexpr int32_t DefaultParticleRatio = 10000;
+
     using BaseContext::BaseContext;
 
     /// The group of visual effects (and effect sounds) of that table row on the entity `parentGuid`, played at
-    /// `speedRatio` (1/10000, 10000 normal); the group entity.
-    Entity* CreateVisualEffectGroup(int32_t effectGroupIdx, uint32_t parentGuid, int32_t speedRatio) {
-        (void)effectGroupIdx;
-        (void)parentGuid;
-        (void)speedRatio;
-        return nullptr; // PENDING: the group entity and one item entity per item row, placed after their delays.
-    }
+    /// `speedRatio` (1/10000, 10000 normal); the group entity. A missing row or owner ends the creation with the
+    /// table's or the owner's error; items made before stay.
+    Entity* CreateVisualEffectGroup(int32_t effectGroupIdx, uint32_t parentGuid, int32_t speedRatio);
+    void CreateEffectItems(Entity& groupEntity, const GroupRow& row, InfoComponent& info, int32_t speedRatio);
+    /// An item entity of `row` for the owner, placed after the row's delay (shortened by a faster speed).
+    Entity* CreateEffectItemEntity(const ItemRow& row, uint32_t directionGuid, uint32_t ownerGuid, int32_t speedRatio);
+    /// Spawns the item's template and gives it its state set, render and (skeleton effects) spine components.
+    void SetEffectItem(Entity& entity, int32_t speedRatio);
+    void SetEffectItemState(Entity& entity);
+    /// Gives a sound item its state set (loop or once).
+    void SetAudioItem(Entity& entity);
+    /// Destroys the entity one tick later.
+    void DestroyVisualEffect(Entity& entity);
+    /// Destroys the entity and, first, its children (depth first); its object goes back to its pool.
+    void DestroyForcedVisualEffect(uint32_t guid);
+    /// Destroys every live effect item, newest first.
+    void Clear() override;
+
+    /// The live item entities.
+    const std::vector<uint32_t>& Effects() const { return _effects; }
+
+private:
+    void PlaceItem(uint32_t itemGuid, int32_t speedRatio);
+
+    struct OwnerMemory {
+        Vector2Int position;
+        DIRECTION_TYPE direction = DIRECTION_TYPE::RIGHT;
+    };
+    std::vector<uint32_t> _effects;
+    /// Where each item's owner stood when the item was made, until the item is placed.
+    std::unordered_map<uint32_t, OwnerMemory> _remembered;
 };

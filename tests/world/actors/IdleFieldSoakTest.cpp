@@ -63,7 +63,7 @@ TEST_F(StageBattleTest, AnHourOfTheIdleFieldStaysBounded) {
     EXPECT_GT(deaths, 100) << "the field kept spawning and the character kept fighting";
     // After a warm-up quarter hour nothing grows: the rest of the hour never holds more than the first quarter.
     EXPECT_LE(rest.entities, firstQuarter.entities);
-    EXPECT_LE(rest.entities, 8u) << "the character and at most a few monsters and corpses";
+    EXPECT_LE(rest.entities, 12u) << "the character, at most a few monsters and corpses, and the hit effects showing";
     EXPECT_LE(rest.pending, firstQuarter.pending);
     EXPECT_LE(rest.skills, firstQuarter.skills);
     EXPECT_LE(rest.poolMade, firstQuarter.poolMade) << "pooled objects are reused, not made anew";

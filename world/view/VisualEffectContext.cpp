@@ -1,0 +1,223 @@
+// VisualEffectContext: groups and items, the delayed placement at the owner's socket, spawning, destruction.
+#include "world/view/VisualEffectContext.h"
+
+#include <algorithm>
+
+#include "core/pools/GameObjectPoolManager.h"
+#include "data/tables/SkillTables.h"
+#include "data/tables/TableManager.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/base/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "world/actors/InfoComponent.h"
+#include "world/actors/TransformComponent.h"
+#include "world/ecs/DelayActionManager.h"
+#include "world/ecs/EcsContexts.h"
+#include "world/ecs/Entities.h"
+#include "world/ecs/Entity.h"
+#include "world/ecs/StateComponent.h"
+#include "world/ecs/TickController.h"
+#include "world/math/CustomMath.h"
+#include "world/view/BoneFollowComponent.h"
+#include "world/view/RenderComponent.h"
+#include "world/view/SkeletonController.h"
+#include "world/view/SpineComponent.h"
+#include "world/view/UnitConversion.h"
+#include "world/view/VisualEffectStates.h"
+
+namespace {
+
+constexpr uint32_t kPlaceAction = 1;
+constexpr uint32_t kDestroyAction = 2;
+
+/// What an item remembers of its owner when it is made, for an owner gone by the time it is placed.
+struct Remembered {
+    Vector2Int position;
+    DIRECTION_TYPE direction = DIRECTION_TYPE::RIGHT;
+};
+
+} // namespace
+
+Entity* VisualEffectContext::CreateVisualEffectGroup(int32_t effectGroupIdx, uint32_t parentGuid, int32_t speedRatio) {
+    const GroupRow& row = TableManager::Instance().VisualEffectGroupTableData()->FindData(effectGroupIdx);
+    Entity* group = CreateEntity();
+    if (!group) return nullptr;
+    auto* info = group->AddComponent<InfoComponent>();
+    info->SetEntityType(ENTITY_TYPE::VISUAL_EFFECT);
+    info->SetVisualEffectType(VISUAL_EFFECT_TYPE::DIRECTION);
+    info->SetParentGuid(parentGuid);
+    CreateEffectItems(*group, row, *info, speedRatio);
+    return group;
+}
+
+void VisualEffectContext::CreateEffectItems(Entity& groupEntity, const GroupRow& row, InfoComponent& info,
+                                            int32_t speedRatio) {
+    for (int32_t itemIdx : row.items) {
+        const ItemRow& item = TableManager::Instance().VisualEffectItemTableData()->FindData(itemIdx);
+        if (!Contexts().GetEntities().FindEntity(info.ParentGuid)) {
+            if (item.is_surbordinate != YES_NO_TYPE::YES) engine::Log::Error("Not Exist OwnerEntity From CreateEffect");
+            throw std::runtime_error("visual effect owner " + std::to_string(info.ParentGuid) + " does not exist");
+        }
+        if (Entity* e = CreateEffectItemEntity(item, groupEntity.Guid(), info.ParentGuid, speedRatio))
+            info.AddChildGuid(e->Guid());
+    }
+}
+
+Entity* VisualEffectContext::CreateEffectItemEntity(const ItemRow& row, uint32_t directionGuid, uint32_t ownerGuid,
+                                                    int32_t speedRatio) {
+    Entity* owner = Contexts().GetEntities().FindEntity(ownerGuid);
+    if (!owner) engine::Log::Error("Not Exist parentEntity From CreateEffect");
+    Entity* entity = CreateEntity();
+    if (!entity) return nullptr;
+    _effects.push_back(entity->Guid());
+    int32_t delay = row.delay_ratio;
+    if (speedRatio != 10000)
+        delay = CustomMath::RoundToInt(static_cast<float>(row.delay_ratio) / (static_cast<float>(speedRatio) * 0.0001f));
+    auto* info = entity->AddComponent<InfoComponent>();
+    info->SetEntityType(ENTITY_TYPE::VISUAL_EFFECT);
+    info->SetVisualEffectType(VISUAL_EFFECT_TYPE::ITEM);
+    info->SetVisualEffectItemData(&row);
+    info->SetOwnerGuid(ownerGuid);
+    info->SetParentGuid(directionGuid);
+    Remembered remembered;
+    if (const auto* t = owner ? owner->GetComponent<TransformComponent>() : nullptr) {
+        remembered.position = t->Position();
+        remembered.direction = t->Direction();
+    }
+    // The placement belongs to the item, not the owner: an owner gone meanwhile leaves the item at the remembered
+    // place instead of an item that is never placed and never ends.
+    const uint32_t guid = entity->Guid();
+    _remembered[guid] = {remembered.position, remembered.direction};
+    DelayActionManager::Instance().AddDelayAction(
+        DelayActionKey::Of(this, guid ^ (kPlaceAction << 30)),
+        [this, guid, speedRatio] { PlaceItem(guid, speedRatio); }, TickController::SecondRatioToTick(delay),
+        entity->Handle());
+    return entity;
+}
+
+void VisualEffectContext::PlaceItem(uint32_t itemGuid, int32_t speedRatio) {
+    Entities& entities = Contexts().GetEntities();
+    Entity* entity = entities.FindEntity(itemGuid);
+    const auto memory = _remembered.find(itemGuid);
+    if (!entity || memory == _remembered.end()) return;
+    const Vector2Int rememberedPosition = memory->second.position;
+    const DIRECTION_TYPE rememberedDirection = memory->second.direction;
+    _remembered.erase(memory);
+    auto* info = entity->GetComponent<InfoComponent>();
+    const ItemRow& row = *info->VisualEffectItemData;
+    Entity* owner = entities.FindEntity(info->OwnerGuid());
+    const auto* ownerTransform = owner ? owner->GetComponent<TransformComponent>() : nullptr;
+
+    auto* transform = entity->AddComponent<TransformComponent>();
+    transform->SetStatic(false);
+    transform->SetScale({1, 1});
+    if (row.is_surbordinate == YES_NO_TYPE::YES) {
+        DIRECTION_TYPE direction = DIRECTION_TYPE::RIGHT;
+        if (row.is_direction == YES_NO_TYPE::YES) direction = ownerTransform ? ownerTransform->Direction() : rememberedDirection;
+        transform->SetDirection(direction);
+    }
+    const Vector2Int ownerPosition = ownerTransform ? ownerTransform->Position() : rememberedPosition;
+    const auto* ownerSpine = owner ? owner->GetComponent<SpineComponent>() : nullptr;
+    SkeletonController* ownerSkeleton = ownerSpine ? ownerSpine->Skeleton() : nullptr;
+    Vector2Int position = ownerPosition;
+    if (ownerSkeleton && !row.socket_to_attach.empty()) {
+        if (engine::Bone* bone = ownerSkeleton->FindBone(row.socket_to_attach)) {
+            position = SkeletonController::GetBonePoint(*owner, *bone) + Vector2Int{row.offset_x, row.offset_y};
+            if (row.coordinate_type == COORDINATE_TYPE::STAMP && ownerTransform) {
+                transform->SetAngle(ownerTransform->Angle());
+            } else if (row.coordinate_type == COORDINATE_TYPE::LOCAL) {
+                auto* follow = entity->AddComponent<BoneFollowComponent>();
+                follow->BoneInstance = bone;
+                follow->FollowEntityGuid = owner->Guid();
+            }
+        }
+    }
+    transform->Initialize(position);
+    if (row.resource_type == RESOURCE_TYPE::EFFECT)
+        SetEffectItem(*entity, speedRatio);
+    else
+        SetAudioItem(*entity);
+    if (auto* render = entity->GetComponent<RenderComponent>(); render && row.is_direction == YES_NO_TYPE::NO)
+        render->SetIsText(true);
+}
+
+void VisualEffectContext::SetEffectItem(Entity& entity, int32_t speedRatio) {
+    entity.AddComponent<StateComponent>();
+    SetEffectItemState(entity);
+    const ItemRow& row = *entity.GetComponent<InfoComponent>()->VisualEffectItemData;
+    engine::Transform* spawned =
+        GameObjectPoolManager::Instance().SpawnVisualEffectPrefab(row.file_name, engine::Vector3{0, 1000, 0});
+    if (!spawned) return; // logged by the pool: the item still runs its states and ends
+    engine::SceneObject& object = spawned->Owner();
+    auto* controller = object.GetComponent<SkeletonController>();
+    auto* render = entity.AddComponent<RenderComponent>();
+    render->SetGameInstance(&object);
+    render->SetThisTransform(spawned);
+    render->SetRenderer(controller);
+    render->SetRenderEnable(true);
+    if (controller) {
+        entity.AddComponent<SpineComponent>()->SetSkeleton(controller);
+        if (speedRatio != 10000) controller->SetAnimationSpeed(static_cast<float>(speedRatio) * 0.0001f);
+    }
+}
+
+void VisualEffectContext::SetEffectItemState(Entity& entity) {
+    auto* states = entity.GetComponent<StateComponent>();
+    states->SetStateCount(static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::MAX));
+    states->SetState<VisualEffectIdleState>(static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::IDLE));
+    states->SetState<VisualEffectEndState>(static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::END));
+    states->NextState = static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::IDLE);
+}
+
+void VisualEffectContext::SetAudioItem(Entity& entity) {
+    auto* states = entity.AddComponent<StateComponent>();
+    const ItemRow& row = *entity.GetComponent<InfoComponent>()->VisualEffectItemData;
+    states->SetStateCount(static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::MAX));
+    if (row.play_type == PLAY_TYPE::LOOP)
+        states->SetState<VisualAudioLoopIdleState>(static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::IDLE));
+    else
+        states->SetState<VisualAudioClampIdleState>(static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::IDLE));
+    states->SetState<VisualEffectEndState>(static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::END));
+    states->NextState = static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::IDLE);
+}
+
+void VisualEffectContext::DestroyVisualEffect(Entity& entity) {
+    const uint32_t guid = entity.Guid();
+    DelayActionManager::Instance().AddDelayAction(DelayActionKey::Of(this, guid ^ (kDestroyAction << 30)),
+                                                  [this, guid] { DestroyForcedVisualEffect(guid); }, 1,
+                                                  entity.Handle());
+}
+
+void VisualEffectContext::DestroyForcedVisualEffect(uint32_t guid) {
+    Entities& entities = Contexts().GetEntities();
+    Entity* entity = entities.FindEntity(guid);
+    _effects.erase(std::remove(_effects.begin(), _effects.end(), guid), _effects.end());
+    _remembered.erase(guid);
+    if (!entity) return;
+    uint32_t groupGuid = 0xFFFFFFFFu;
+    if (auto* info = entity->GetComponent<InfoComponent>()) {
+        const std::vector<uint32_t> children = info->ChildGuids;
+        for (uint32_t child : children)
+            if (entities.FindEntity(child)) DestroyForcedVisualEffect(child);
+        if (info->VisualEffectType == VISUAL_EFFECT_TYPE::ITEM) groupGuid = info->ParentGuid;
+    }
+    if (auto* render = entity->GetComponent<RenderComponent>())
+        if (engine::Transform* object = render->ThisTransform.Get())
+            GameObjectPoolManager::Instance().DespawnVisualEffectPrefab(object);
+    DestroyEntity(guid);
+    // A group whose last item went goes too, so groups do not pile up in a world that runs for hours.
+    if (Entity* group = entities.FindEntity(groupGuid)) {
+        auto* groupInfo = group->GetComponent<InfoComponent>();
+        if (groupInfo && groupInfo->VisualEffectType == VISUAL_EFFECT_TYPE::DIRECTION) {
+            groupInfo->RemoveChildGuid(guid);
+            if (groupInfo->ChildGuids.empty()) DestroyEntity(groupGuid);
+        }
+    }
+}
+
+void VisualEffectContext::Clear() {
+    while (!_effects.empty()) DestroyForcedVisualEffect(_effects.back());
+    _remembered.clear();
+    BaseContext::Clear();
+}
