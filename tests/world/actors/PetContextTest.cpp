@@ -121,4 +121,15 @@ TEST_F(PetContextTest, PetsGoBackToThePoolWhenDestroyedAndWithTheWorld) {
     EXPECT_EQ(ActorsOut(), 0u) << "the world's clear returns every actor";
 }
 
+TEST_F(PetContextTest, APetKeepsTwoHundredUnitsBehindTheWalkingCharacterOnTheGround) {
+    StartStage();
+    Entity* client = Contexts().Player().GetClient();
+    Entity* pet = Contexts().Pet().CreatePet("monster_01", 1, client->Guid());
+    ASSERT_NE(pet, nullptr);
+    for (int i = 0; i < 30; ++i) Tick();
+    const Vector2Int owner = client->GetComponent<TransformComponent>()->Position();
+    EXPECT_GT(owner.x, 200) << "the character walked on";
+    EXPECT_EQ(pet->GetComponent<TransformComponent>()->Position(), Vector2Int(owner.x - 200, owner.y));
+}
+
 } // namespace
