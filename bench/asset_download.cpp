@@ -1,5 +1,6 @@
-// Downloading and unpacking the sample CDN over loopback through the client's own downloader, beside the curl
-// program fetching the same files from the same server in the same run; prints bytes per second for each.
+// Downloading and unpacking the sample CDN over loopback through the client's own downloader, beside a bare
+// libcurl transfer of the same files from the same server in the same process; prints both and their ratio.
+#include <curl/curl.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -80,6 +81,56 @@ struct CdnServer {
     }
 };
 
+/// The peer: every file at once on `multi`, each written straight to its file; nothing checked beyond the HTTP
+/// status. The multi handle outlives a run, so its connections are reused as the client's are. Returns false (and
+/// says why) when a transfer fails.
+bool BareLibcurlFetch(CURLM* multi, const std::string& base, const std::vector<CdnFile>& files, const fs::path& into) {
+    struct Transfer {
+        CURL* easy = nullptr;
+        std::FILE* out = nullptr;
+    };
+    std::vector<Transfer> transfers;
+    bool ok = multi != nullptr;
+    for (const CdnFile& f : files) {
+        if (!ok) break;
+        Transfer t;
+        t.out = std::fopen((into / f.name).c_str(), "wb");
+        t.easy = curl_easy_init();
+        ok = t.out && t.easy;
+        if (t.easy) {
+            const std::string url = base + f.name;
+            curl_easy_setopt(t.easy, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, t.out); // the default writer is fwrite
+            curl_easy_setopt(t.easy, CURLOPT_FAILONERROR, 1L);
+            curl_multi_add_handle(multi, t.easy);
+        }
+        transfers.push_back(t);
+    }
+    int running = ok ? 1 : 0;
+    while (running > 0) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            ok = false;
+            break;
+        }
+        if (running > 0) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE && message->data.result != CURLE_OK) {
+            std::fprintf(stderr, "bench_asset_download: libcurl: %s\n", curl_easy_strerror(message->data.result));
+            ok = false;
+        }
+    }
+    for (Transfer& t : transfers) {
+        if (t.easy) {
+            curl_multi_remove_handle(multi, t.easy);
+            curl_easy_cleanup(t.easy);
+        }
+        if (t.out) std::fclose(t.out);
+    }
+    return ok;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -141,6 +192,7 @@ int main(int argc, char** argv) {
     const std::string base = "http://127.0.0.1:" + std::to_string(server.port) + "/CDN/";
 
     engine::testing::TestDriver driver;
+    const std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> peer(curl_multi_init(), &curl_multi_cleanup);
     std::vector<double> clientFetch, clientTotal, curlFetch;
     for (int run = 0; run < runs; ++run) {
         // The client: every file streamed to disk and verified by size and MD5, all in flight at once, polled
@@ -177,21 +229,18 @@ int main(int argc, char** argv) {
         clientFetch.push_back(std::chrono::duration<double>(downloaded - start).count());
         clientTotal.push_back(std::chrono::duration<double>(unpacked - start).count());
 
-        // curl: the same files in one process, the way a person would fetch them.
+        // The peer: the same files through libcurl in this process, started once the client's are on disk.
         const fs::path curlInto = tmp / ("curl" + std::to_string(run));
         fs::create_directories(curlInto);
-        std::vector<std::string> args = {"curl", "--silent", "--show-error", "--fail"};
-        for (const CdnFile& f : files) {
-            args.push_back("-o");
-            args.push_back((curlInto / f.name).string());
-            args.push_back(base + f.name);
-        }
         const auto curlStart = Clock::now();
-        if (WaitExit(Spawn(args, tmp / "curl.out")) != 0) {
-            std::fprintf(stderr, "bench_asset_download: curl failed:\n%s\n", ReadFile(tmp / "curl.out").c_str());
-            return 1;
-        }
+        if (!BareLibcurlFetch(peer.get(), base, files, curlInto)) return 1;
         curlFetch.push_back(std::chrono::duration<double>(Clock::now() - curlStart).count());
+        for (const CdnFile& f : files) {
+            if (fs::file_size(curlInto / f.name) != f.size) {
+                std::fprintf(stderr, "bench_asset_download: libcurl fetched %s short\n", f.name.c_str());
+                return 1;
+            }
+        }
         std::error_code ec;
         fs::remove_all(into, ec);
         fs::remove_all(curlInto, ec);
@@ -204,8 +253,11 @@ int main(int argc, char** argv) {
                 mb / Median(clientFetch));
     std::printf("  client WebDownload + archive unpack:   %8.3f ms  %8.1f MB/s\n", Median(clientTotal) * 1e3,
                 mb / Median(clientTotal));
-    std::printf("  curl (one process, start included):    %8.3f ms  %8.1f MB/s\n", Median(curlFetch) * 1e3,
+    std::printf("  bare libcurl (same process, unchecked): %8.3f ms  %8.1f MB/s\n", Median(curlFetch) * 1e3,
                 mb / Median(curlFetch));
-    std::printf("  client fetch / curl fetch time: %.2f\n", Median(clientFetch) / Median(curlFetch));
+    std::vector<double> ratios;
+    for (size_t i = 0; i < clientFetch.size(); ++i) ratios.push_back(clientFetch[i] / curlFetch[i]);
+    std::printf("  client fetch / bare libcurl fetch time: %.2f (per run: min %.2f, max %.2f)\n", Median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
     return 0;
 }

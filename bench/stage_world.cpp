@@ -152,10 +152,12 @@ void Step(EntityWorld& world) {
     world.Update();
 }
 
-/// The headless audio backend keeps a record of every call; it is emptied between ticks, outside what is measured,
-/// so the figures are the world's and not that record's growth.
-void ForgetAudioCalls() {
+/// Between ticks, outside what is measured: the headless audio backend's record of every call is emptied, and the
+/// application's real time moves on by one tick, so one-shot sounds end as they do in play instead of piling up in
+/// their sources forever; the figures are the world's and not that growth.
+void BetweenTicks(engine::testing::TestDriver& driver) {
     if (engine::NullAudioBackend* audio = engine::Audio::Null()) audio->ClearCalls();
+    driver.Clock().Advance(1.0 / 30.0);
 }
 
 struct Figures {
@@ -164,12 +166,12 @@ struct Figures {
     double delayedShare = 0;
 };
 
-Figures Measure(int count, int ticks) {
+Figures Measure(engine::testing::TestDriver& driver, int count, int ticks) {
     Figures f;
     EntityWorld& world = StartWorld(count);
     for (int t = 0; t < 900; ++t) {
         Step(world);
-        ForgetAudioCalls();
+        BetweenTicks(driver);
     }
 
     // Whole ticks, as the driver runs them.
@@ -184,7 +186,7 @@ Figures Measure(int count, int ticks) {
         gCounting = false;
         perTick[static_cast<size_t>(t)] = std::chrono::duration<double, std::micro>(end - start).count();
         total += std::chrono::duration<double>(end - start).count();
-        ForgetAudioCalls();
+        BetweenTicks(driver);
     }
     f.allocationsPerTick = static_cast<double>(gAllocations.load()) / ticks;
     f.ticksPerSecond = ticks / total;
@@ -199,7 +201,7 @@ Figures Measure(int count, int ticks) {
     double delayed = 0;
     Systems& systems = world.Contexts()->GetSystems();
     for (int t = 0; t < ticks; ++t) {
-        ForgetAudioCalls();
+        BetweenTicks(driver);
         auto start = Clock::now();
         DelayActionManager::Instance().Execute();
         delayed += std::chrono::duration<double>(Clock::now() - start).count();
@@ -225,8 +227,11 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogType::Warning);
     engine::testing::TestDriver driver;
     SetUpRun(driver);
+    // A second argument runs one monster count alone, for a profiler.
+    const int only = argc > 2 ? std::atoi(argv[2]) : 0;
     for (int count : {1, 10, 50, 200}) {
-        const Figures f = Measure(count, ticks);
+        if (only > 0 && count != only) continue;
+        const Figures f = Measure(driver, count, ticks);
         std::printf("stage_world: %3d monsters | %9.0f ticks/s (%.0fx real time) | target %.0f ticks/s | ratio %.2fx | "
                     "mean %.2f us, p99 %.2f us per tick | %.3f heap allocations per tick\n",
                     count, f.ticksPerSecond, f.ticksPerSecond / 30.0, kTargetTicksPerSecond,

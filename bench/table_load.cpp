@@ -1,4 +1,6 @@
-// Loading the whole sample table set through the registry vs a bare pugixml parse of the same files; prints the ratio.
+// Loading the whole sample table set through the registry, key maps included, vs a bare pugixml parse of the same
+// files under the same allocator settings; prints the ratio.
+#include <malloc.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -28,16 +30,25 @@ double BestSeconds(int runs, F&& f) {
     }
     return best;
 }
+// A table's key map, built as its first lookup would build it.
+template <class T>
+void BuildKeyMap(const T& table) {
+    if constexpr (requires { table.GetDataDictionary(); }) table.GetDataDictionary();
+    if constexpr (requires { table.GetCostumeDictionary(); }) table.GetCostumeDictionary();
+}
 } // namespace
 
 int main(int argc, char** argv) {
     const std::filesystem::path content = argc > 1 ? argv[1] : std::string(CLIENT_SOURCE_DIR) + "/content";
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    // Both sides keep freed memory in the process: otherwise the C library hands large blocks back after each
+    // iteration and the next one pays page faults that have nothing to do with parsing.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     engine::Log::SetConsoleLevel(engine::LogType::Warning);
     engine::testing::TestDriver driver;
     ResourceManager::CreateInstance(ResourceManagerDef{content});
     AssetBundleManager::SetUseBundles(false);
-    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
 
     std::vector<std::filesystem::path> files;
     for (const auto& e : std::filesystem::directory_iterator(content / "tables"))
@@ -45,27 +56,43 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
 
     size_t nodes = 0;
-    // The peer: read each file and parse it into a DOM, touching every cell's text once.
+    // The peer: read each file and parse it into a DOM, touching every cell's text once. Its buffers and
+    // document live across iterations, so it pays no allocation the registry would not pay as well.
+    std::vector<std::string> buffers(files.size());
+    pugi::xml_document doc;
     const double bare = BestSeconds(runs, [&] {
         nodes = 0;
-        for (const auto& f : files) {
-            std::string bytes;
-            engine::ReadWholeFile(f, bytes);
-            pugi::xml_document doc;
+        for (size_t i = 0; i < files.size(); ++i) {
+            std::string& bytes = buffers[i];
+            engine::ReadWholeFile(files[i], bytes);
             doc.load_buffer(bytes.data(), bytes.size());
             for (pugi::xml_node row : doc.document_element().children())
                 for (pugi::xml_node cell : row.children()) nodes += cell.child_value()[0] != 0;
         }
     });
+    // The registry: every table parsed into rows and every key map built, as the game's first lookups would.
+    auto loadWithKeyMaps = [](TableManager& tables) {
+        tables.Initialize();
+#define BUILD_KEY_MAP(Cls, Name, Prop, Const) BuildKeyMap(*tables.Prop());
+        TABLE_MANAGER_TABLES(BUILD_KEY_MAP)
+#undef BUILD_KEY_MAP
+    };
+    TableManager::DestroyInstance();
+    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource(), 1});
+    const double serial = BestSeconds(runs, [&] { loadWithKeyMaps(TableManager::Instance()); });
+    TableManager::DestroyInstance();
+    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     TableManager& tables = TableManager::Instance();
-    const double registry = BestSeconds(runs, [&] { tables.Initialize(); });
+    const double registry = BestSeconds(runs, [&] { loadWithKeyMaps(tables); });
 
     size_t rows = 0;
 #define COUNT_ROWS(Cls, Name, Prop, Const) rows += tables.Prop()->Infos.size();
     TABLE_MANAGER_TABLES(COUNT_ROWS)
 #undef COUNT_ROWS
     std::printf("table_load: %zu files, %zu rows, %zu non-empty cells, best of %d runs\n", files.size(), rows, nodes, runs);
-    std::printf("table_load: registry Initialize %.2f ms | bare pugixml parse %.2f ms | ratio %.2fx (target <= 2x)\n",
+    std::printf("table_load: registry Initialize + key maps %.2f ms | bare pugixml parse %.2f ms | ratio %.2fx "
+                "(target <= 2x)\n",
                 registry * 1e3, bare * 1e3, registry / bare);
+    std::printf("table_load: the same on one thread %.2f ms | ratio %.2fx\n", serial * 1e3, serial / bare);
     return 0;
 }

@@ -14,6 +14,8 @@ function(client_test_executable name dir library)
   target_compile_definitions(${name} PRIVATE
     CLIENT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CLIENT_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Parameterised and typed cases keep the names their suites give them; a printed parameter or type would only
+  # add a byte dump or a page of template arguments to every line.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES
     PROPERTIES ENVIRONMENT "CLIENT_SOURCE_DIR=${PROJECT_SOURCE_DIR};CLIENT_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

@@ -12,6 +12,7 @@
 #include "engine/text/TextFormat.h"
 #include "player/BattlePointUtil.h"
 #include "player/PlayerNotices.h"
+#include "player/notify/NotificationManager.h"
 #include "player/extensions/ExtensionsText.h"
 
 UserManager::UserManager() { RegisterStatsHandler(); }
@@ -35,15 +36,28 @@ void UserManager::RegisterStatsHandler() {
     PlayerStats.SetOnModifyDelegate([this] { OnChangePlayerStats(); });
 }
 
-int32_t UserManager::IdleRewardMaxMinutes() const { return PlayerData->level / 5 * 60 + 180; }
-int32_t UserManager::LimitSkillLevel() const { return std::min(100, PlayerData->level / 5 * 5 + 20); }
+const NetPlayerData& UserManager::PlayerOrEmpty() const {
+    // Before the first snapshot and after a clear there is no player: the values of an empty record stand in.
+    static const NetPlayerData kNoPlayer{};
+    return PlayerData ? *PlayerData : kNoPlayer;
+}
+
+NetPlayerData* UserManager::PlayerToChange(std::string_view what) {
+    if (!PlayerData) engine::Log::Warning("player data: no player loaded; " + std::string(what) + " ignored");
+    return PlayerData.get();
+}
+
+int32_t UserManager::IdleRewardMaxMinutes() const { return PlayerOrEmpty().level / 5 * 60 + 180; }
+int32_t UserManager::LimitSkillLevel() const { return std::min(100, PlayerOrEmpty().level / 5 * 5 + 20); }
 int32_t UserManager::LimitEquipmentLevel() const { return LimitSkillLevel(); }
-int32_t UserManager::LimitQuickBattleCount() const { return std::min(PlayerData->level / 5 + 1, 10); }
-int64_t UserManager::RedGold() const { return PlayerData->red_gold; }
-int64_t UserManager::QuorelGold() const { return PlayerData->gold; }
-int64_t UserManager::LastRecordCount() const { return PlayerData->save_count; }
-void UserManager::SetLastRecordCount(int64_t value) { PlayerData->save_count = value; }
-bool UserManager::IsAdSkip() const { return PlayerData->advertise_pass == 1; }
+int32_t UserManager::LimitQuickBattleCount() const { return std::min(PlayerOrEmpty().level / 5 + 1, 10); }
+int64_t UserManager::RedGold() const { return PlayerOrEmpty().red_gold; }
+int64_t UserManager::QuorelGold() const { return PlayerOrEmpty().gold; }
+int64_t UserManager::LastRecordCount() const { return PlayerOrEmpty().save_count; }
+void UserManager::SetLastRecordCount(int64_t value) {
+    if (NetPlayerData* p = PlayerToChange("record count")) p->save_count = value;
+}
+bool UserManager::IsAdSkip() const { return PlayerOrEmpty().advertise_pass == 1; }
 
 int32_t UserManager::BattlePoint() {
     if (_isDirtyBattlePoint) return _battlePoint;
@@ -74,8 +88,8 @@ int32_t UserManager::GetLastClearStageIndex() const {
     return best;
 }
 int32_t UserManager::GetCurrentActiveStageIndex() const { return GetLastClearStageIndex() + 1; }
-int32_t UserManager::GetCurrentInfiniteTowerIndex() const { return PlayerData->infinite_tower_step + 1; }
-bool UserManager::IsJoinGuild() const { return PlayerData->guild_id != 0; }
+int32_t UserManager::GetCurrentInfiniteTowerIndex() const { return PlayerOrEmpty().infinite_tower_step + 1; }
+bool UserManager::IsJoinGuild() const { return PlayerOrEmpty().guild_id != 0; }
 
 void UserManager::SetBattleInfo(BATTLE_TYPE battleType, int32_t tableId) {
     BattleInfo.BattleType = battleType;
@@ -130,9 +144,11 @@ bool UserManager::IsBindedPlatformType(LOGIN_PLATFORM_TYPE platformType) const {
 }
 
 void UserManager::SetGuildData(int64_t guildId, std::string_view guildName, int32_t guildMark) {
-    PlayerData->guild_id = guildId;
-    PlayerData->guild_name = std::string(guildName);
-    PlayerData->guild_mark = guildMark;
+    NetPlayerData* p = PlayerToChange("guild");
+    if (!p) return;
+    p->guild_id = guildId;
+    p->guild_name = std::string(guildName);
+    p->guild_mark = guildMark;
 }
 void UserManager::SetGuildData(const NetGuildData* data) {
     if (data) SetGuildData(data->guild_id, data->name, data->mark);
@@ -142,8 +158,10 @@ void UserManager::SetGuildData(const NetGuildData* data) {
 }
 
 void UserManager::SetIdleRewardTime(DateTime utcTime) {
-    PlayerData->last_idle_reward_date = utcTime;
-    // PENDING: NotificationManager schedules the idle-reward notice for utcTime and IdleRewardMaxMinutes().
+    NetPlayerData* p = PlayerToChange("idle reward time");
+    if (!p) return;
+    p->last_idle_reward_date = utcTime;
+    NotificationManager::Instance().AddIdleRewardNotification(utcTime, IdleRewardMaxMinutes());
 }
 
 void UserManager::ClearNewBagMark(BAG_TYPE type) {
@@ -221,5 +239,5 @@ int32_t UserUtil::GetWeekCount() {
     const DateTime today = TimeManager::Instance().UTCNow().Date();
     return DateUtil::GetWeeksDiff(today, GetRegistDate().Date());
 }
-DateTime UserUtil::GetRegistDate() { return UserManager::Instance().PlayerData->reg_date; }
+DateTime UserUtil::GetRegistDate() { return UserManager::Instance().PlayerOrEmpty().reg_date; }
 NetPlayerData* UserUtil::GetPlayerData() { return UserManager::Instance().PlayerData.get(); }

@@ -80,6 +80,8 @@ public:
     // ---- The snapshot ----
     /// Null until the first snapshot or cache load.
     std::unique_ptr<NetPlayerData> PlayerData;
+    /// The player record, or an empty one while no player is loaded (before the first snapshot, after a clear).
+    const NetPlayerData& PlayerOrEmpty() const;
     RecordList<NetStageClearData> StageClearDatas;
     BagList ItemDatas;
     BagList EquipmentDatas;
@@ -424,6 +426,8 @@ protected:
     void OnCreate() override;
 
 private:
+    /// The player record to change, or null (logged) while no player is loaded.
+    NetPlayerData* PlayerToChange(std::string_view what);
     void RegisterStatsHandler();
     void RemoveMarksOf(BAG_TYPE type);
     void RemoveEntry(BagList& list, const NetBagData& data, bool compareSerial);

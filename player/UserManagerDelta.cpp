@@ -136,7 +136,9 @@ void UserManager::UpdatePlayerProperties(const std::vector<NetIntStringPairInfo>
 }
 
 void UserManager::UpdatePlayerProperty(PLAYER_PROPERTY_TYPE type, std::string_view data) {
-    NetPlayerData& p = *PlayerData;
+    NetPlayerData* player = PlayerToChange("property " + std::to_string(static_cast<int32_t>(type)));
+    if (!player) return;
+    NetPlayerData& p = *player;
     const auto set = [&](auto& field) {
         std::remove_reference_t<decltype(field)> v{};
         if (!ParseDecimal(data, v)) {

@@ -129,10 +129,10 @@ bool UserManager::IsActiveSkillSlot(int32_t slotIndex) const {
 }
 int64_t UserManager::FindSkillSlot(SKILL_SLOT_TYPE slot) const {
     switch (slot) {
-    case SKILL_SLOT_TYPE::SLOT_1: return PlayerData->active_skill_idx_0;
-    case SKILL_SLOT_TYPE::SLOT_2: return PlayerData->active_skill_idx_1;
-    case SKILL_SLOT_TYPE::SLOT_3: return PlayerData->active_skill_idx_2;
-    case SKILL_SLOT_TYPE::SLOT_4: return PlayerData->active_skill_idx_3;
+    case SKILL_SLOT_TYPE::SLOT_1: return PlayerOrEmpty().active_skill_idx_0;
+    case SKILL_SLOT_TYPE::SLOT_2: return PlayerOrEmpty().active_skill_idx_1;
+    case SKILL_SLOT_TYPE::SLOT_3: return PlayerOrEmpty().active_skill_idx_2;
+    case SKILL_SLOT_TYPE::SLOT_4: return PlayerOrEmpty().active_skill_idx_3;
     default: return 0;
     }
 }

@@ -38,7 +38,9 @@ void UserManager::AddReward(REWARD_EVENT_TYPE e, const Reward& reward) {
     case REWARD_TYPE::ITEM: AddItem(CreateBagData(e, BAG_TYPE::ITEM, reward.Index, reward.Amount)); break;
     case REWARD_TYPE::SKILL: AddSkill(reward.Index); break;
     case REWARD_TYPE::SKILL_POINT: AddSkillPoint(reward.Amount); break;
-    case REWARD_TYPE::STAT_POINT: PlayerData->stat_point += reward.Amount; break;
+    case REWARD_TYPE::STAT_POINT:
+        if (NetPlayerData* p = PlayerToChange("stat point reward")) p->stat_point += reward.Amount;
+        break;
     case REWARD_TYPE::EQUIPMENT: AddEquipment(CreateBagData(e, BAG_TYPE::EQUIPMENT, reward.Index, 1)); break;
     case REWARD_TYPE::EXP: AddPlayerExp(reward.Amount); break;
     default: break;
@@ -298,10 +300,10 @@ int64_t UserManager::GetRewardAmount(REWARD_TYPE type, int32_t tableId) const {
         return total;
     };
     switch (type) {
-    case REWARD_TYPE::RED_GOLD: return PlayerData->red_gold;
-    case REWARD_TYPE::GOLD: return PlayerData->gold;
-    case REWARD_TYPE::DIAMOND: return PlayerData->diamond;
-    case REWARD_TYPE::SKILL_POINT: return PlayerData->skill_point;
+    case REWARD_TYPE::RED_GOLD: return PlayerOrEmpty().red_gold;
+    case REWARD_TYPE::GOLD: return PlayerOrEmpty().gold;
+    case REWARD_TYPE::DIAMOND: return PlayerOrEmpty().diamond;
+    case REWARD_TYPE::SKILL_POINT: return PlayerOrEmpty().skill_point;
     case REWARD_TYPE::ITEM: return sum(ItemDatas);
     case REWARD_TYPE::TOKEN: return sum(TokenDatas);
     default: return 0;
@@ -334,15 +336,34 @@ void UserManager::ConsumeCosts(const std::vector<Cost>& costs) {
 
 // PENDING (each): the matching PlayerNotices::Get().Update… call (UiUtil's routine on the screens) refreshes the
 // header value.
-void UserManager::AddRedGold(int32_t value) { PlayerData->red_gold += value; }
-void UserManager::UseRedGold(int32_t value) { PlayerData->red_gold -= value; }
-void UserManager::AddQuorelGold(int32_t value) { PlayerData->gold += value; }
-void UserManager::SetQuorelGold(int64_t value) { PlayerData->gold = value; }
-void UserManager::AddDiamond(int32_t value) { PlayerData->diamond += value; }
-void UserManager::ConsumeDiamond(int32_t value) { PlayerData->diamond -= value; }
-void UserManager::AddSkillPoint(int32_t value) { PlayerData->skill_point += value; }
-void UserManager::UseSkillPoint(int32_t value) {
-    if (PlayerData->skill_point >= value) PlayerData->skill_point -= value;
+void UserManager::AddRedGold(int32_t value) {
+    if (NetPlayerData* p = PlayerToChange("red gold")) p->red_gold += value;
 }
-void UserManager::AddStatPoint(int32_t value) { PlayerData->stat_point += value; }
-void UserManager::UseStatPoint(int32_t value) { PlayerData->stat_point -= value; }
+void UserManager::UseRedGold(int32_t value) {
+    if (NetPlayerData* p = PlayerToChange("red gold")) p->red_gold -= value;
+}
+void UserManager::AddQuorelGold(int32_t value) {
+    if (NetPlayerData* p = PlayerToChange("gold")) p->gold += value;
+}
+void UserManager::SetQuorelGold(int64_t value) {
+    if (NetPlayerData* p = PlayerToChange("gold")) p->gold = value;
+}
+void UserManager::AddDiamond(int32_t value) {
+    if (NetPlayerData* p = PlayerToChange("diamonds")) p->diamond += value;
+}
+void UserManager::ConsumeDiamond(int32_t value) {
+    if (NetPlayerData* p = PlayerToChange("diamonds")) p->diamond -= value;
+}
+void UserManager::AddSkillPoint(int32_t value) {
+    if (NetPlayerData* p = PlayerToChange("skill points")) p->skill_point += value;
+}
+void UserManager::UseSkillPoint(int32_t value) {
+    NetPlayerData* p = PlayerToChange("skill points");
+    if (p && p->skill_point >= value) p->skill_point -= value;
+}
+void UserManager::AddStatPoint(int32_t value) {
+    if (NetPlayerData* p = PlayerToChange("stat points")) p->stat_point += value;
+}
+void UserManager::UseStatPoint(int32_t value) {
+    if (NetPlayerData* p = PlayerToChange("stat points")) p->stat_point -= value;
+}

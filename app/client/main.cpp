@@ -1,11 +1,15 @@
 // The game executable: wires the engine to the platform and starts the intro scene.
+#include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "app/client/ScriptedPlayer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Application.h"
@@ -23,7 +27,9 @@ namespace {
 
 struct Options {
     bool headless = false;
+    bool autoplay = false;
     long frames = -1;
+    long seconds = -1;
     std::string dataDir;
     std::string resources;
     std::string screenshot;
@@ -32,8 +38,13 @@ struct Options {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: client [--headless] [--frames N] [--data-dir DIR] [--resources DIR] [--screenshot FILE]\n"
-                 "              [--screenshot-dir DIR]\n");
+                 "usage: client [--headless] [--frames N] [--seconds N] [--autoplay] [--data-dir DIR] [--resources DIR]\n"
+                 "              [--screenshot FILE] [--screenshot-dir DIR]\n"
+                 "  --frames N           stop after N frames\n"
+                 "  --seconds N          stop after N seconds\n"
+                 "  --autoplay           a scripted player walks the road (terms, download, start, login)\n"
+                 "  --screenshot FILE    write frame N (of --frames N, else the first) to FILE and stop\n"
+                 "  --screenshot-dir DIR write the screen every three seconds to DIR/shot-<seconds>s.png\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -44,14 +55,25 @@ bool Parse(int argc, char** argv, Options& o) {
             out = argv[++i];
             return true;
         };
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--frames") {
+        auto count = [&](long& out) {
             std::string n;
             if (!value(n)) return false;
             char* end = nullptr;
-            o.frames = std::strtol(n.c_str(), &end, 10);
-            if (end == n.c_str() || *end != '\0' || o.frames < 0) return false;
+            out = std::strtol(n.c_str(), &end, 10);
+            if (end == n.c_str() || *end != '\0' || out < 0) {
+                std::fprintf(stderr, "%s takes a whole number of at least 0, not %s\n", a.data(), n.c_str());
+                return false;
+            }
+            return true;
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--frames") {
+            if (!count(o.frames)) return false;
+        } else if (a == "--seconds") {
+            if (!count(o.seconds)) return false;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return false;
         } else if (a == "--resources") {
@@ -68,9 +90,33 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+// SIGINT and SIGTERM are held back from every thread (so call this before any thread starts) and taken from the
+// frame loop, which then ends the run as a quit would: no handler, so nothing runs in signal context.
+sigset_t HoldStopSignals() {
+    // A shell starts background jobs with SIGINT ignored; the client still stops on it.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    return set;
+}
+
+bool StopSignalPending(const sigset_t& set) {
+    const timespec now{};
+    siginfo_t info{};
+    const int signal = sigtimedwait(&set, &info, &now);
+    if (signal <= 0) return false;
+    engine::Log::Info(std::string("client: ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + ", stopping");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const sigset_t stopSignals = HoldStopSignals();
     Options options;
     if (!Parse(argc, argv, options)) {
         Usage();
@@ -111,16 +157,41 @@ int main(int argc, char** argv) {
             if (!sdl->PumpEvents()) app.Quit();
         });
     }
+    app.AddAfterUpdateCallback([&] {
+        if (StopSignalPending(stopSignals)) app.Quit();
+    });
+    if (options.seconds >= 0) {
+        const double end = engine::Time::RealtimeSinceStartup() + static_cast<double>(options.seconds);
+        app.AddAfterUpdateCallback([&app, end] {
+            if (engine::Time::RealtimeSinceStartup() >= end) app.Quit();
+        });
+    }
+    // Without a frame count the run ends once its one picture is written.
+    if (sdl && !options.screenshot.empty() && options.frames < 0) {
+        app.AddAfterUpdateCallback([&] {
+            if (sdl->ScreenshotWritten()) app.Quit();
+        });
+    }
+    int shots = 0;
     if (sdl && !options.screenshotDir.empty()) {
         std::filesystem::create_directories(options.screenshotDir);
-        // Every three seconds of play, the frame as the player would see it.
-        app.AddAfterUpdateCallback([&, next = 1.0, shot = 0]() mutable {
-            if (engine::Time::RealtimeSinceStartup() < next) return;
-            next = engine::Time::RealtimeSinceStartup() + 3.0;
+        // Every three seconds of play, the frame as the player would see it, named by the second it was taken at.
+        const double start = engine::Time::RealtimeSinceStartup();
+        app.AddAfterUpdateCallback([&, start, next = 0.0, drawn = false]() mutable {
+            // The first frame is drawn after this callback: the first picture is of the second.
+            if (!std::exchange(drawn, true)) return;
+            const double elapsed = engine::Time::RealtimeSinceStartup() - start;
+            if (elapsed < next) return;
+            while (next <= elapsed) next += 3.0;
             char name[32];
-            std::snprintf(name, sizeof name, "frame-%04d.png", shot++);
-            sdl->SavePng((std::filesystem::path(options.screenshotDir) / name).string());
+            std::snprintf(name, sizeof name, "shot-%04lds.png", static_cast<long>(elapsed));
+            if (sdl->SavePng((std::filesystem::path(options.screenshotDir) / name).string())) ++shots;
         });
+    }
+    std::unique_ptr<ScriptedPlayer> player;
+    if (options.autoplay) {
+        player = std::make_unique<ScriptedPlayer>(app, ScriptedPlayer::Road());
+        app.AddAfterUpdateCallback([&player] { player->Tick(engine::Time::RealtimeSinceStartup()); });
     }
 
     engine::DeviceInfo::DetectDesktop();
@@ -133,6 +204,8 @@ int main(int argc, char** argv) {
     SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
     app.Run(options.frames < 0 ? -1 : static_cast<int>(options.frames));
     engine::Audio::Shutdown();
+    if (!options.screenshotDir.empty())
+        std::printf("client: %d screenshot%s in %s\n", shots, shots == 1 ? "" : "s", options.screenshotDir.c_str());
     if (!options.screenshot.empty() && !(sdl && sdl->ScreenshotWritten())) {
         std::fprintf(stderr, "client: the screenshot was not written: %s\n", options.screenshot.c_str());
         return 1;

@@ -52,7 +52,10 @@ int main(int argc, char** argv) {
             parser.DataParse();
             parser.ConvertXml();
         } catch (const XmlConverter::DataParserError& error) {
-            std::cerr << "convert: " << workbook.string() << ": " << error.what() << "\n";
+            // Most reasons name the workbook already; the others get it in front.
+            const std::string reason = error.what();
+            std::cerr << "convert: " << (reason.find(workbook.string()) == std::string::npos ? workbook.string() + ": " : "")
+                      << reason << "\n";
             return 1;
         }
     }

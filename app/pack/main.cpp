@@ -33,9 +33,9 @@ namespace fs = std::filesystem;
 void Usage() {
     std::fprintf(stderr, "usage: pack [--tables DIR] [--content DIR] [--out DIR | --cdn DIR] [--platform NAME]\n"
                          "            [--game-server HOST:PORT] [--skeletons DIR]\n"
-                         "  --tables DIR    folder of table XML files (default: content/tables)\n"
-                         "  --content DIR   the content folder (default: content); its ServerInfo/ServerState.json\n"
-                         "                  is copied to the CDN's ServerInfo/ when present\n"
+                         "  --tables DIR    folder of table XML files (default: the content folder's tables/)\n"
+                         "  --content DIR   the content folder (default: content/ of the source tree); its\n"
+                         "                  ServerInfo/ServerState.json is copied to the CDN's ServerInfo/ when present\n"
                          "  --out DIR       folder that receives the bundle files (the table bundle and one bundle per\n"
                          "                  skeleton the tables name)\n"
                          "  --cdn DIR       CDN base folder: writes DIR/CDN/<platform>/ (bundles, AssetBundleData.txt,\n"
@@ -47,6 +47,11 @@ void Usage() {
                          "  --skeletons DIR writes the placeholder skeleton of every template the tables name below DIR\n"
                          "                  (DIR/Prefab/<kind>/<name>/<name>.skel); `--skeletons content` refreshes the\n"
                          "                  built-in copies. At least one of --out, --cdn and --skeletons is needed.\n");
+}
+
+/// "1 bundle", "2 bundles".
+std::string Counted(size_t count, const std::string& noun, const std::string& plural = "") {
+    return std::to_string(count) + " " + (count == 1 ? noun : plural.empty() ? noun + "s" : plural);
 }
 
 struct GameServer {
@@ -137,7 +142,7 @@ bool PackTables(const fs::path& tables, const fs::path& folder, std::vector<std:
         std::fprintf(stderr, "pack: %s\n", error.c_str());
         return false;
     }
-    std::printf("pack: %zu tables -> %s\n", writer.Count(), target.string().c_str());
+    std::printf("pack: %s -> %s\n", Counted(writer.Count(), "table").c_str(), target.string().c_str());
     bundleNames.push_back(bundle.GetAssetBundleName());
     return true;
 }
@@ -178,7 +183,7 @@ bool PackSkeletons(const std::vector<std::pair<pack::SkeletonRecipe, std::string
         }
         bundleNames.push_back(bundle.GetAssetBundleName());
     }
-    std::printf("pack: %zu skeletons -> %s\n", skeletons.size(), folder.string().c_str());
+    std::printf("pack: %s -> %s\n", Counted(skeletons.size(), "skeleton").c_str(), folder.string().c_str());
     return true;
 }
 
@@ -194,7 +199,7 @@ bool WriteSkeletonFiles(const std::vector<std::pair<pack::SkeletonRecipe, std::s
             return false;
         }
     }
-    std::printf("pack: %zu skeleton files below %s\n", skeletons.size(), root.string().c_str());
+    std::printf("pack: %s below %s\n", Counted(skeletons.size(), "skeleton file").c_str(), root.string().c_str());
     return true;
 }
 
@@ -236,7 +241,8 @@ bool PackAtlases(const fs::path& content, const fs::path& folder, std::vector<st
         }
         bundleNames.push_back(bundle.GetAssetBundleName());
     }
-    std::printf("pack: %zu atlases (%d with placeholder art) -> %s\n", names.size(), generated, folder.string().c_str());
+    std::printf("pack: %s (%d with placeholder art) -> %s\n", Counted(names.size(), "atlas", "atlases").c_str(), generated,
+                folder.string().c_str());
     return true;
 }
 
@@ -259,8 +265,9 @@ bool WriteManifest(const fs::path& folder, const std::vector<std::string>& bundl
 } // namespace
 
 int main(int argc, char** argv) {
-    fs::path tables = "content/tables";
-    fs::path content = "content";
+    // The source tree's content by default, so pack works from any folder.
+    fs::path tables;
+    fs::path content = fs::path(CLIENT_SOURCE_DIR) / "content";
     fs::path out;
     fs::path cdn;
     std::string platform;
@@ -289,6 +296,12 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    if (tables.empty()) tables = content / "tables";
+    std::error_code ec;
+    if (!fs::is_directory(tables, ec)) {
+        std::fprintf(stderr, "pack: no table folder at %s (give --tables DIR or --content DIR)\n", tables.string().c_str());
+        return 1;
+    }
     std::optional<GameServer> gameServer;
     if (gameServerText) {
         gameServer = ParseGameServer(*gameServerText);
@@ -305,7 +318,6 @@ int main(int argc, char** argv) {
         }
     }
     const fs::path state = content / "ServerInfo" / "ServerState.json";
-    std::error_code ec;
     if (gameServer && !fs::is_regular_file(state, ec)) {
         std::fprintf(stderr, "pack: --game-server needs %s to write it into\n", state.string().c_str());
         return 1;
@@ -355,6 +367,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("pack: CDN folder %s (%zu bundles, manifest, archive)\n", folder.string().c_str(), bundleNames.size());
+    std::printf("pack: CDN folder %s (%s, manifest, archive)\n", folder.string().c_str(),
+                Counted(bundleNames.size(), "bundle").c_str());
     return 0;
 }

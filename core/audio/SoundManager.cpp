@@ -56,7 +56,8 @@ void SoundManager::OnCreate() {
         channel->SetLoop(true);
     }
     RouteChannels();
-    _deviceVolume = "1";
+    // Built rather than assigned from a literal: GCC 12 misreads the inlined literal assignment (-Wrestrict).
+    _deviceVolume = std::string(1, '1');
 }
 
 void SoundManager::SetAudioMixer(std::shared_ptr<engine::AudioMixer> mixer) {

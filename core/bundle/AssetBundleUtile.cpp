@@ -41,6 +41,6 @@ bool AssetBundleUtile::IsSafeBundleFileName(std::string_view name) {
         if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
-    const std::string suffix = "." + std::string(engine::AssetExtension::Bundle);
+    const std::string suffix = std::string(".").append(engine::AssetExtension::Bundle);
     return name.size() > suffix.size() && name.ends_with(suffix);
 }

@@ -205,7 +205,9 @@ std::shared_ptr<SystemEnvironment> SystemEnvironment::FromJson(std::string_view 
 void SystemEnvironment::Init() {
     const std::string platformFolder =
         AssetBundleUtile::GetPlatformFolderForAssetBundles(AssetBundleUtile::CurrentPlatform()).value_or("");
-    _assetBundleURL = engine::Format("{0}CDN/{1}/", _cdnServerURL, platformFolder);
+    // A platform without a bundle folder reads the CDN folder itself, not an empty-named one ("CDN//").
+    _assetBundleURL = platformFolder.empty() ? _cdnServerURL + "CDN/"
+                                             : engine::Format("{0}CDN/{1}/", _cdnServerURL, platformFolder);
 }
 
 // ---- versions and language ----
@@ -226,7 +228,11 @@ std::string SystemEnvironment::GetEnvironmentText() const {
     return engine::Format("Version : {0}({1})", ClientVersionInfo.FullVersion(), LanguageName(Language));
 }
 
-std::string SystemEnvironment::GetVersion() const { return "v" + ClientVersionInfo.FullVersion(); }
+std::string SystemEnvironment::GetVersion() const {
+    std::string version(1, 'v');
+    version += ClientVersionInfo.FullVersion();
+    return version;
+}
 
 std::string SystemEnvironment::GetServerVersion() const { return ServerVersionInfo.ServerVersion(); }
 

@@ -13,6 +13,7 @@
 #include "data/enums/JobType.h"
 #include "data/enums/MarketCategory.h"
 #include "data/enums/MasteryLevel.h"
+#include "data/enums/MonsterCardSetLevel.h"
 #include "data/enums/NotificationType.h"
 #include "data/enums/QuestType.h"
 #include "data/enums/ResultCode.h"
@@ -56,6 +57,8 @@ constexpr EQUIP_CATEGORY_TYPE ToEQUIP_CATEGORY_TYPE(int32_t value) { return stat
 constexpr NOTIFICATION_TYPE ToNOTIFICATION_TYPE(int32_t value) { return static_cast<NOTIFICATION_TYPE>(value); }
 /// The value as a MASTERY_LEVEL.
 constexpr MASTERY_LEVEL ToMASTERY_LEVEL(int32_t value) { return static_cast<MASTERY_LEVEL>(value); }
+/// The value as a MONSTERCARD_SET_LEVEL.
+constexpr MONSTERCARD_SET_LEVEL ToMONSTERCARD_SET_LEVEL(int32_t value) { return static_cast<MONSTERCARD_SET_LEVEL>(value); }
 /// The value as a CHAT_CHANNEL.
 constexpr CHAT_CHANNEL ToCHAT_CHANNEL(int32_t value) { return static_cast<CHAT_CHANNEL>(value); }
 /// The value as a GOODS_TYPE.

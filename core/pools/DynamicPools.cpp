@@ -13,7 +13,10 @@ TemplateDynamicPool::TemplateDynamicPool(GameObjectPoolIds id, std::string path,
 
 std::string TemplateDynamicPool::TemplatePath(std::string_view name) const {
     std::string path = _path + std::string(name);
-    if (_layout == TemplateLayout::OwnFolder) path += "/" + std::string(name);
+    if (_layout == TemplateLayout::OwnFolder) {
+        path += '/';
+        path += name;
+    }
     return path;
 }
 

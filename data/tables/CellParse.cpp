@@ -5,7 +5,7 @@ bool ParseCell(std::string_view text, int32_t& out, std::string* error) {
     const std::string_view trimmed = TrimCellWhiteSpace(text);
     if (trimmed.empty()) return true;
     if (TryParseInt32(trimmed, out)) return true;
-    if (error) *error = "'" + std::string(trimmed) + "' is not a 32-bit decimal integer";
+    if (error) *error = cell_detail::QuotedCellError(trimmed, " is not a 32-bit decimal integer");
     return false;
 }
 
@@ -14,7 +14,7 @@ bool ParseCell(std::string_view text, bool& out, std::string* error) {
     if (t.empty()) return true;
     if (t == "1" || t == "true" || t == "TRUE" || t == "True") return out = true, true;
     if (t == "0" || t == "false" || t == "FALSE" || t == "False") return out = false, true;
-    if (error) *error = "'" + std::string(t) + "' is not a boolean (true, false, 1 or 0)";
+    if (error) *error = cell_detail::QuotedCellError(t, " is not a boolean (true, false, 1 or 0)");
     return false;
 }
 
@@ -27,4 +27,30 @@ std::vector<std::string> cell_detail::ListTokens(std::string_view text) {
     std::vector<std::string> tokens = BracketParser::ParseBracket(text);
     if (tokens.size() == 1 && tokens.front().empty()) tokens.clear();
     return tokens;
+}
+
+std::string cell_detail::QuotedCellError(std::string_view text, std::string_view what, std::string_view detail) {
+    std::string message;
+    message.reserve(text.size() + what.size() + detail.size() + 2);
+    message += '\'';
+    message += text;
+    message += '\'';
+    message += what;
+    message += detail;
+    return message;
+}
+
+bool cell_detail::IsEmptyList(std::string_view text) {
+    constexpr std::string_view kEmpty = "[]";
+    size_t matched = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (const size_t skip = WhiteSpaceLengthAt(text, i)) {
+            i += skip;
+            continue;
+        }
+        if (matched == kEmpty.size() || text[i] != kEmpty[matched]) return false;
+        ++matched;
+        ++i;
+    }
+    return matched == kEmpty.size();
 }

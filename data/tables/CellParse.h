@@ -24,12 +24,21 @@ bool ParseCell(std::string_view text, int32_t& out, std::string* error);
 bool ParseCell(std::string_view text, bool& out, std::string* error);
 bool ParseCell(std::string_view text, std::string& out, std::string* error);
 
+namespace cell_detail {
+/// "'text'" followed by `what` and `detail`: built out of line, so the templates below inline no string concatenation.
+std::string QuotedCellError(std::string_view text, std::string_view what, std::string_view detail = {});
+/// True when the text is "[]" once its white space is left out (the empty list); copies nothing.
+bool IsEmptyList(std::string_view text);
+/// Tokens of a list of plain values ([1,2,3] or [1][2]); "[]" and an empty text are the empty list.
+std::vector<std::string> ListTokens(std::string_view text);
+} // namespace cell_detail
+
 template <NamedEnum E>
 bool ParseCell(std::string_view text, E& out, std::string* error) {
     const std::string_view trimmed = TrimCellWhiteSpace(text);
     if (trimmed.empty()) return true;
     if (TryParseEnum(trimmed, out)) return true;
-    if (error) *error = "'" + std::string(trimmed) + "' is no " + std::string(EnumTypeName<E>());
+    if (error) *error = cell_detail::QuotedCellError(trimmed, " is no ", EnumTypeName<E>());
     return false;
 }
 
@@ -39,10 +48,6 @@ bool ParseCell(std::string_view text, T& out, std::string* error) {
     return T::TryParse(text, out, error);
 }
 
-namespace cell_detail {
-/// Tokens of a list of plain values ([1,2,3] or [1][2]); "[]" and an empty text are the empty list.
-std::vector<std::string> ListTokens(std::string_view text);
-} // namespace cell_detail
 
 /// Lists of ints, enumerations and strings are the flat tokens of the cell ([1,2,3]).
 template <class T>
@@ -55,7 +60,7 @@ bool ParseCell(std::string_view text, std::vector<T>& out, std::string* error) {
             value = token;
         } else {
             if (token.empty()) {
-                if (error) *error = "'" + std::string(text) + "': empty list entry";
+                if (error) *error = cell_detail::QuotedCellError(text, ": empty list entry");
                 return false;
             }
             if (!ParseCell(token, value, error)) return false;
@@ -70,7 +75,7 @@ bool ParseCell(std::string_view text, std::vector<T>& out, std::string* error) {
 template <TextParsedCell T>
 bool ParseCell(std::string_view text, std::vector<T>& out, std::string* error) {
     std::vector<T> parsed;
-    if (RemoveCellWhiteSpace(text) == "[]") {
+    if (cell_detail::IsEmptyList(text)) {
         out.clear();
         return true;
     }

@@ -20,6 +20,7 @@
 struct SkillAnimationEvent {
     int32_t EventFrameRatio = 0;
     static bool TryParse(std::string_view text, SkillAnimationEvent& out, std::string* error = nullptr);
+    bool operator==(const SkillAnimationEvent&) const = default;
 };
 
 #define SKILLTABLE_SKILLDATA_COLUMNS(X) \

@@ -1,6 +1,7 @@
 // Table building blocks: the column list of a row class, the XML row loader, and the keyed table classes.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,17 +34,26 @@ struct RowField {
 #define TABLE_COLUMN_MEMBER(type, name) type name{};
 #define TABLE_COLUMN_FIELD(type, name) \
     RowField<RowType>{#name, [](std::string_view t, RowType& r, std::string* e) { return ParseCell(t, r.name, e); }},
-#define TABLE_ROW(RowName, COLUMNS)                                  \
-    struct RowName {                                                 \
-        COLUMNS(TABLE_COLUMN_MEMBER)                                 \
-        /** The columns in declaration order. */                     \
-        static std::span<const RowField<RowName>> Fields();          \
+// The row loader is defined with the field list, so each row's parsing code is compiled once, in its own unit.
+#define TABLE_ROW(RowName, COLUMNS)                                                                          \
+    struct RowName {                                                                                         \
+        COLUMNS(TABLE_COLUMN_MEMBER)                                                                         \
+        /** The columns in declaration order. */                                                             \
+        static std::span<const RowField<RowName>> Fields();                                                  \
+        /** A table file's rows, in authored order (see LoadTableRows). */                                   \
+        static std::vector<RowName> LoadRows(std::string_view tableName, std::string_view xml, size_t* badCells, \
+                                             bool* ok);                                                      \
+        bool operator==(const RowName&) const = default;                                                     \
     };
-#define DEFINE_TABLE_ROW_FIELDS(RowName, COLUMNS)                     \
-    std::span<const RowField<RowName>> RowName::Fields() {            \
-        using RowType = RowName;                                      \
-        static const RowField<RowName> fields[] = {COLUMNS(TABLE_COLUMN_FIELD)}; \
-        return fields;                                                \
+#define DEFINE_TABLE_ROW_FIELDS(RowName, COLUMNS)                                                          \
+    std::span<const RowField<RowName>> RowName::Fields() {                                                 \
+        using RowType = RowName;                                                                           \
+        static const RowField<RowName> fields[] = {COLUMNS(TABLE_COLUMN_FIELD)};                           \
+        return fields;                                                                                     \
+    }                                                                                                      \
+    std::vector<RowName> RowName::LoadRows(std::string_view tableName, std::string_view xml, size_t* badCells, \
+                                           bool* ok) {                                                     \
+        return table_detail::LoadRowsOf<RowName>(tableName, xml, badCells, ok);                            \
     }
 
 namespace table_detail {
@@ -62,21 +72,29 @@ bool LoadRows(std::string_view tableName, std::string_view xml, const ColumnSink
 void ReportDuplicateKey(std::string_view tableName, const std::string& key, size_t rowNumber);
 } // namespace table_detail
 
-/// Parses a table file's text into rows of `Row`, in authored order. `badCells` counts cells reported.
+namespace table_detail {
+/// The body of a row class's LoadRows: the XML walk fed with the row's columns.
 template <class Row>
-std::vector<Row> LoadTableRows(std::string_view tableName, std::string_view xml, size_t* badCells = nullptr,
-                               bool* ok = nullptr) {
-    static const table_detail::ColumnSink sink{
+std::vector<Row> LoadRowsOf(std::string_view tableName, std::string_view xml, size_t* badCells, bool* ok) {
+    static const ColumnSink sink{
         Row::Fields().size(), [](size_t c) { return Row::Fields()[c].Name; },
         [](size_t c, std::string_view text, void* row, std::string* error) {
             return Row::Fields()[c].Parse(text, *static_cast<Row*>(row), error);
         }};
     std::vector<Row> rows;
-    const bool parsed = table_detail::LoadRows(
+    const bool parsed = LoadRows(
         tableName, xml, sink, [](void* v) -> void* { return &static_cast<std::vector<Row>*>(v)->emplace_back(); },
         [](void* v) { static_cast<std::vector<Row>*>(v)->pop_back(); }, &rows, badCells);
     if (ok) *ok = parsed;
     return rows;
+}
+} // namespace table_detail
+
+/// Parses a table file's text into rows of `Row`, in authored order. `badCells` counts cells reported.
+template <class Row>
+std::vector<Row> LoadTableRows(std::string_view tableName, std::string_view xml, size_t* badCells = nullptr,
+                               bool* ok = nullptr) {
+    return Row::LoadRows(tableName, xml, badCells, ok);
 }
 
 /// Row list shared by every table class: the rows in authored order and the table's asset name.
@@ -177,3 +195,42 @@ protected:
 private:
     mutable std::optional<Map> _dataDictionary;
 };
+
+namespace table_detail {
+/// Destroys a table object made by MakeTable.
+struct TableDeleter {
+    void (*destroy)(void*) = nullptr;
+    void operator()(void* table) const {
+        if (destroy) destroy(table);
+    }
+};
+/// A table object held without its type: the registry makes, loads and destroys its tables through the functions
+/// below, compiled once per table class in the unit that defines its columns (DEFINE_TABLE_CLASS).
+using TableHolder = std::unique_ptr<void, TableDeleter>;
+
+template <class T>
+TableHolder MakeTable() {
+    return TableHolder(static_cast<void*>(new T()), TableDeleter{[](void* table) { delete static_cast<T*>(table); }});
+}
+/// Replaces the rows of a `T` held by a TableHolder with those parsed from a table file's text.
+template <class T>
+void LoadTableText(void* table, std::string_view xml, size_t& badCells) {
+    T& into = *static_cast<T*>(table);
+    into.SetRows(LoadTableRows<typename T::RowType>(into.TableName(), xml, &badCells));
+}
+/// Empties a `T` held by a TableHolder.
+template <class T>
+void ClearTable(void* table) {
+    static_cast<T*>(table)->SetRows({});
+}
+} // namespace table_detail
+
+// In the unit of a table class's columns: the registry's functions for it. The registry's unit declares them.
+#define DEFINE_TABLE_CLASS(Cls)                                                         \
+    template table_detail::TableHolder table_detail::MakeTable<Cls>();                  \
+    template void table_detail::LoadTableText<Cls>(void*, std::string_view, size_t&);   \
+    template void table_detail::ClearTable<Cls>(void*);
+#define DECLARE_TABLE_CLASS(Cls)                                                               \
+    extern template table_detail::TableHolder table_detail::MakeTable<Cls>();                  \
+    extern template void table_detail::LoadTableText<Cls>(void*, std::string_view, size_t&);   \
+    extern template void table_detail::ClearTable<Cls>(void*);

@@ -1,11 +1,22 @@
-// Table registry: loading each table asset through the resource loader, in load order.
+// Table registry: fetching each table asset through the resource loader in load order, parsing them on a few
+// threads, and committing rows and messages in load order.
 #include "data/tables/TableManager.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "data/tables/TableUtil.h"
 #include "engine/assets/Asset.h"
 #include "engine/base/Log.h"
+
+// Every table class's code is compiled beside its columns; this unit only calls it.
+#define TABLE_MANAGER_DECLARE(Cls, Name, Prop, Const) DECLARE_TABLE_CLASS(::Cls)
+TABLE_MANAGER_TABLES(TABLE_MANAGER_DECLARE)
+#undef TABLE_MANAGER_DECLARE
 
 namespace {
 struct TableNameEntry {
@@ -23,7 +34,7 @@ constexpr auto kLoadOrderValues = [] {
 } // namespace
 
 TableManager::TableManager(TableManagerDef definition) : _definition(std::move(definition)) {
-#define TABLE_MANAGER_CREATE(Cls, Name, Prop, Const) _##Cls = std::make_unique<::Cls>();
+#define TABLE_MANAGER_CREATE(Cls, Name, Prop, Const) _##Cls = table_detail::MakeTable<::Cls>();
     TABLE_MANAGER_TABLES(TABLE_MANAGER_CREATE)
 #undef TABLE_MANAGER_CREATE
 }
@@ -39,31 +50,118 @@ std::string_view TableManager::TableNameOf(TABLE_NAME table) {
 
 std::span<const TableManager::TABLE_NAME> TableManager::LoadOrder() { return kLoadOrderValues; }
 
-template <class T>
-bool TableManager::GetTableByScriptableObject(TABLE_NAME table, T& into) {
-    const std::string name(TableNameOf(table));
-    const std::string path = std::string(TABLE_PATH) + name;
-    const TableManagerDef& definition = Instance()._definition;
-    engine::AssetPtr asset = definition.tableSource ? definition.tableSource(path) : nullptr;
+namespace {
+engine::AssetPtr FetchTableAsset(const TableManagerDef& definition, TableManager::TABLE_NAME table) {
+    const std::string path = std::string(TableManager::TABLE_PATH) + std::string(TableManager::TableNameOf(table));
+    return definition.tableSource ? definition.tableSource(path) : nullptr;
+}
+
+// The table functions of one table class.
+struct TableFunctions {
+    void (*loadText)(void* table, std::string_view xml, size_t& badCells);
+    void (*clear)(void* table);
+};
+
+// Fills `into` from an asset already fetched; false (table emptied, logged) when there is no data asset.
+bool LoadFetchedTable(TableManager::TABLE_NAME table, const engine::AssetPtr& asset, TableFunctions functions,
+                      void* into, size_t& badCells) {
     if (!asset || asset->Kind() != engine::AssetKind::DataAsset) {
-        engine::Log::Error("Table asset " + path + (asset ? " is not a data asset" : " not found") + "; the " + name +
-                           " table is empty");
-        into.SetRows({});
+        const std::string name(TableManager::TableNameOf(table));
+        engine::Log::Error("Table asset " + std::string(TableManager::TABLE_PATH) + name +
+                           (asset ? " is not a data asset" : " not found") + "; the " + name + " table is empty");
+        functions.clear(into);
         return false;
     }
-    size_t bad = 0;
-    into.SetRows(LoadTableRows<typename T::RowType>(into.TableName(), asset->Bytes(), &bad));
-    Instance()._badCells += bad;
+    functions.loadText(into, asset->Bytes(), badCells);
     return true;
+}
+
+// One table of an Initialize: fetched on the calling thread, parsed on any, committed in load order.
+struct TableLoadJob {
+    TableLoadJob(TableManager::TABLE_NAME t, engine::AssetPtr a, TableFunctions f, void* i)
+        : table(t), asset(std::move(a)), functions(f), into(i) {}
+
+    TableManager::TABLE_NAME table;
+    engine::AssetPtr asset;
+    TableFunctions functions;
+    void* into;
+    bool found = false;
+    size_t badCells = 0;
+    std::vector<engine::Log::CapturedMessage> messages;
+    std::exception_ptr failure;
+
+    void Run() { found = LoadFetchedTable(table, asset, functions, into, badCells); }
+};
+
+unsigned LoadThreadCount(unsigned requested, size_t jobs) {
+    if (requested == 0) {
+        // Leave cores to the rest of the start-up; a machine with two or fewer gains nothing from threads.
+        const unsigned cores = std::thread::hardware_concurrency();
+        requested = cores <= 2 ? 1 : std::min(4u, cores - 1);
+    }
+    return static_cast<unsigned>(std::clamp<size_t>(requested, 1, std::max<size_t>(jobs, 1)));
+}
+} // namespace
+
+template <class T>
+bool TableManager::GetTableByScriptableObject(TABLE_NAME table, T& into) {
+    size_t bad = 0;
+    const TableFunctions functions{&table_detail::LoadTableText<T>, &table_detail::ClearTable<T>};
+    const bool found = LoadFetchedTable(table, FetchTableAsset(Instance()._definition, table), functions, &into, bad);
+    Instance()._badCells += bad;
+    return found;
 }
 
 void TableManager::Initialize() {
     _missing.clear();
     _badCells = 0;
-#define TABLE_MANAGER_LOAD(Cls, Name, Prop, Const) \
-    if (!GetTableByScriptableObject(TABLE_NAME::Name, *_##Cls)) _missing.push_back(TABLE_NAME::Name);
-    TABLE_MANAGER_TABLES(TABLE_MANAGER_LOAD)
-#undef TABLE_MANAGER_LOAD
+    // The source is only asked on this thread, in load order; parsing is what runs in parallel.
+    std::vector<TableLoadJob> jobs;
+    jobs.reserve(std::size(kLoadOrder));
+#define TABLE_MANAGER_JOB(Cls, Name, Prop, Const)                                           \
+    jobs.emplace_back(TABLE_NAME::Name, FetchTableAsset(_definition, TABLE_NAME::Name),      \
+                      TableFunctions{&table_detail::LoadTableText<::Cls>, &table_detail::ClearTable<::Cls>}, \
+                      _##Cls.get());
+    TABLE_MANAGER_TABLES(TABLE_MANAGER_JOB)
+#undef TABLE_MANAGER_JOB
+
+    const unsigned threads = LoadThreadCount(_definition.loadThreads, jobs.size());
+    if (threads <= 1) {
+        for (TableLoadJob& job : jobs) job.Run();
+    } else {
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+                TableLoadJob& job = jobs[i];
+                // Each table's messages are held back and written below in load order, on this thread,
+                // so the log and its hooks read exactly as a serial load.
+                engine::Log::BeginThreadCapture();
+                try {
+                    job.Run();
+                } catch (...) {
+                    job.failure = std::current_exception();
+                }
+                job.messages = engine::Log::EndThreadCapture();
+            }
+        };
+        std::vector<std::thread> pool;
+        pool.reserve(threads - 1);
+        try {
+            for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No more threads to be had: the ones running and this one share the rest.
+        }
+        work();
+        for (std::thread& thread : pool) thread.join();
+        for (TableLoadJob& job : jobs) {
+            for (const engine::Log::CapturedMessage& m : job.messages) engine::Log::Write(m.type, m.message, m.stackTrace);
+            if (job.failure) std::rethrow_exception(job.failure);
+        }
+    }
+    for (const TableLoadJob& job : jobs) {
+        _badCells += job.badCells;
+        if (!job.found) _missing.push_back(job.table);
+    }
     TableUtil::CheckWeightedPickTables();
     if (!_missing.empty())
         engine::Log::Warning("Tables loaded with " + std::to_string(_missing.size()) + " of " +

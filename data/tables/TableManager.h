@@ -119,6 +119,9 @@ struct TableManagerDef {
     /// tables do not know where their bytes come from: the shell hands them the resource loader's assets, tests
     /// hand them fixture folders. Without a source every table stays empty (logged).
     std::function<engine::AssetPtr(std::string_view path)> tableSource;
+    /// Threads that parse the tables at Initialize: 0 lets the machine decide (serial on two cores or fewer, at
+    /// most four), 1 parses on the calling thread only. The result and the log read the same either way.
+    unsigned loadThreads = 0;
 };
 
 /// Every table has a property that is never null: before Initialize, and for a table whose asset is missing,
@@ -227,8 +230,10 @@ public:
     explicit TableManager(TableManagerDef definition = {});
     ~TableManager() override;
 
-    /// Loads every table in load order, synchronously. A missing asset leaves its table empty (logged); a cell
-    /// that does not parse is logged with table, row and column and its row is skipped.
+    /// Loads every table, synchronously: assets are fetched and rows, messages and counts committed in load
+    /// order, while the parsing may run on a few threads (TableManagerDef::loadThreads). A missing asset leaves
+    /// its table empty (logged); a cell that does not parse is logged with table, row and column and its row is
+    /// skipped.
     void Initialize();
     /// Loads one table asset from the registry's source into `into`; false (table emptied, logged) when the source
     /// has no such asset.
@@ -244,12 +249,12 @@ public:
     size_t BadCellCount() const { return _badCells; }
 
 #define TABLE_MANAGER_PROPERTY(Cls, Name, Prop, Const) \
-    Const ::Cls* Prop() const { return _##Cls.get(); }
+    Const ::Cls* Prop() const { return static_cast<::Cls*>(_##Cls.get()); }
     TABLE_MANAGER_TABLES(TABLE_MANAGER_PROPERTY)
 #undef TABLE_MANAGER_PROPERTY
 
 private:
-#define TABLE_MANAGER_MEMBER(Cls, Name, Prop, Const) std::unique_ptr<::Cls> _##Cls;
+#define TABLE_MANAGER_MEMBER(Cls, Name, Prop, Const) table_detail::TableHolder _##Cls;
     TABLE_MANAGER_TABLES(TABLE_MANAGER_MEMBER)
 #undef TABLE_MANAGER_MEMBER
     TableManagerDef _definition;

@@ -186,7 +186,11 @@ std::string TableUtil::FormatGachaRate(int64_t millionths) {
     const uint64_t v = negative ? static_cast<uint64_t>(-(millionths + 1)) + 1 : static_cast<uint64_t>(millionths);
     std::string frac = std::to_string(v % 10000);
     frac.insert(0, 4 - frac.size(), '0');
-    return (negative ? "-" : "") + std::to_string(v / 10000) + "." + frac;
+    std::string text = negative ? "-" : "";
+    text += std::to_string(v / 10000);
+    text += '.';
+    text += frac;
+    return text;
 }
 
 std::vector<GachaRateLine> TableUtil::GetGachaRateLines(const GachaPercentTable::GachaPercentData& r) {

@@ -25,6 +25,10 @@ struct VisualCostumeTable_costume_parts {
     engine::AssetPtr VisualSprite() const;
 
     static bool TryParse(std::string_view text, VisualCostumeTable_costume_parts& out, std::string* error = nullptr);
+    /// Parts are equal by what the cell says; the image loaded on use is no part of the value.
+    bool operator==(const VisualCostumeTable_costume_parts& o) const {
+        return Id == o.Id && SlotType == o.SlotType && VisualSpritePath == o.VisualSpritePath;
+    }
 
 private:
     mutable engine::AssetPtr _visualSprite;

@@ -61,3 +61,33 @@ test('two instances run side by side and each stops alone', async () => {
     for (const dir of dirs) fs.rmSync(dir, { recursive: true, force: true });
   }
 });
+
+// Processes whose command line names the run folder, found without the pid files.
+function processesOf(runDir) {
+  const found = [];
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0').includes('runDir=' + runDir)) found.push(Number(entry));
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  return found;
+}
+
+test('a start that fails part way leaves nothing of it running', async () => {
+  const dir = fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), 'devserver-test-')));
+  try {
+    // Too little time to come up: the master is already started when start gives up.
+    assert.throws(() => execFileSync(process.execPath, [path.join(here, 'start'), '--run-dir', dir, '--timeout', '0.05'], { stdio: 'pipe' }),
+      (err) => err.status === 1 && /did not come up/.test(String(err.stderr)));
+    // Whatever the master would have gone on to start had it been left running.
+    await new Promise((r) => setTimeout(r, 3000));
+    assert.deepStrictEqual(processesOf(dir), []);
+  } finally {
+    execFileSync(process.execPath, [path.join(here, 'stop'), '--run-dir', dir]);
+    for (const pid of processesOf(dir)) process.kill(pid, 'SIGKILL');
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});

@@ -33,24 +33,25 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::FromJson(std::string_view text
     auto sprites = doc.find("sprites");
     if (sprites == doc.end() || !sprites->is_array()) return atlas;
     for (const auto& s : *sprites) {
-        auto number = [&](const char* key) -> std::optional<int> {
+        // Plain integers with a found flag: optional<int> members read behind a chain of checks make GCC report
+        // them as maybe uninitialised.
+        auto number = [&s](const char* key, int& out) {
             auto it = s.find(key);
-            if (it == s.end() || !it->is_number_integer()) return std::nullopt;
-            return it->get<int>();
+            if (it == s.end() || !it->is_number_integer()) return false;
+            out = it->get<int>();
+            return true;
         };
-        const auto name = s.is_object() && s.contains("name") && s["name"].is_string()
-                              ? std::optional<std::string>(s["name"].get<std::string>())
-                              : std::nullopt;
-        const auto page = s.is_object() ? number("page") : std::nullopt;
-        const auto x = s.is_object() ? number("x") : std::nullopt, y = s.is_object() ? number("y") : std::nullopt;
-        const auto w = s.is_object() ? number("w") : std::nullopt, h = s.is_object() ? number("h") : std::nullopt;
-        if (!name || !page || !x || !y || !w || !h || *page < 0 || static_cast<size_t>(*page) >= atlas->_pages.size() ||
-            *x < 0 || *y < 0 || *w <= 0 || *h <= 0) {
+        int page = 0, x = 0, y = 0, w = 0, h = 0;
+        const bool complete = s.is_object() && s.contains("name") && s["name"].is_string() && number("page", page) &&
+                              number("x", x) && number("y", y) && number("w", w) && number("h", h);
+        if (!complete || page < 0 || static_cast<size_t>(page) >= atlas->_pages.size() || x < 0 || y < 0 || w <= 0 ||
+            h <= 0) {
             Log::Error("atlas sprite skipped in " + std::string(origin));
             continue;
         }
-        atlas->_byName.emplace(*name, atlas->_sprites.size());
-        atlas->_sprites.push_back(AtlasSprite{*name, atlas->_pages[static_cast<size_t>(*page)], *x, *y, *w, *h, {}});
+        const std::string name = s["name"].get<std::string>();
+        atlas->_byName.emplace(name, atlas->_sprites.size());
+        atlas->_sprites.push_back(AtlasSprite{name, atlas->_pages[static_cast<size_t>(page)], x, y, w, h, {}});
     }
     return atlas;
 }

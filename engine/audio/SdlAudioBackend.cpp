@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -35,9 +38,31 @@ Mix_Chunk* ChunkOf(const AudioClip& clip) {
     }
     return static_cast<Mix_Chunk*>(handle.get());
 }
+// Whether anything could play sound: a sound server's socket, a sound card's playback device, or an ALSA
+// configuration that may route elsewhere. Without any, opening the device only makes the sound library print a
+// screen of errors before failing.
+bool AnySoundOutput() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER") || std::getenv("AUDIODEV")) return true;
+    std::error_code ec;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        const std::filesystem::path dir(runtime);
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (std::filesystem::exists(dir / socket, ec)) return true;
+    }
+    if (const char* home = std::getenv("HOME"); home && std::filesystem::exists(std::filesystem::path(home) / ".asoundrc", ec))
+        return true;
+    if (std::filesystem::exists("/etc/asound.conf", ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (entry.path().filename().string().starts_with("pcm")) return true;
+    return false;
+}
 } // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* error) {
+    if (!AnySoundOutput()) {
+        if (error) *error = "no sound card or sound server";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;

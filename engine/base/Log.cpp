@@ -29,6 +29,8 @@ struct LogState {
     bool consoleEnabled = true;
     int dispatchDepth = 0;
     std::unordered_set<std::string> warnedOnce;
+    // Threads whose messages are held back (BeginThreadCapture); few at a time, so a list is enough.
+    std::vector<std::pair<std::thread::id, std::vector<Log::CapturedMessage>>> captures;
 };
 
 constexpr size_t kMaxWarnedOnce = 4096;
@@ -107,6 +109,14 @@ void Write(LogType type, std::string_view message, std::string_view stackTrace) 
     std::vector<HandlerEntry> handlers;
     {
         std::lock_guard lock(s.mutex);
+        if (!s.captures.empty()) {
+            const std::thread::id self = std::this_thread::get_id();
+            for (auto& [thread, held] : s.captures) {
+                if (thread != self) continue;
+                held.push_back({type, std::string(message), std::string(stackTrace)});
+                return;
+            }
+        }
         if (s.consoleEnabled && Rank(type) <= s.consoleMinimum) {
             std::fprintf(stderr, "[%s] %.*s\n", Tag(type), static_cast<int>(message.size()), message.data());
         }
@@ -149,6 +159,28 @@ void Exception(const std::exception& error, std::string_view context) {
 
 void Exception(std::string_view what, std::string_view context) {
     Write(LogType::Exception, what, std::string("exception at ") + std::string(context));
+}
+
+void BeginThreadCapture() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    const std::thread::id self = std::this_thread::get_id();
+    for (const auto& capture : s.captures)
+        if (capture.first == self) return;
+    s.captures.emplace_back(self, std::vector<CapturedMessage>{});
+}
+
+std::vector<CapturedMessage> EndThreadCapture() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    const std::thread::id self = std::this_thread::get_id();
+    for (auto it = s.captures.begin(); it != s.captures.end(); ++it) {
+        if (it->first != self) continue;
+        std::vector<CapturedMessage> held = std::move(it->second);
+        s.captures.erase(it);
+        return held;
+    }
+    return {};
 }
 
 int AddHandler(Handler handler) {

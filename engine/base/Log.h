@@ -6,6 +6,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -73,6 +74,18 @@ void RemoveHandler(int id);
 /// Declares the calling thread the main thread (the first thread that logs is taken otherwise).
 void SetMainThread();
 bool IsMainThread();
+
+/// One message held back by a capture.
+struct CapturedMessage {
+    LogType type;
+    std::string message;
+    std::string stackTrace;
+};
+/// Holds back every message the calling thread writes until EndThreadCapture, so work spread over threads can
+/// have its messages written afterwards, in a fixed order, on the thread that hooks see.
+void BeginThreadCapture();
+/// Ends the calling thread's capture and returns its messages in the order written.
+std::vector<CapturedMessage> EndThreadCapture();
 
 /// Console output: messages below `minimum` are not printed (hooks still see them). Default: Log.
 void SetConsoleLevel(LogType minimum);

@@ -82,7 +82,11 @@ namespace {
 /// How a number cell's format shows it.
 enum class NumberKind { NUMBER = 0, DATE = 1, DATE_TIME = 2, TIME = 3 };
 
-std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string TwoDigits(int v) {
+    std::string text = std::to_string(v);
+    if (v < 10) text.insert(text.begin(), '0');
+    return text;
+}
 
 // Civil date from days since 1970-01-01 (proleptic Gregorian).
 void CivilFromDays(long long z, int& year, int& month, int& day) {

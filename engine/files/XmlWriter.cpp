@@ -79,7 +79,11 @@ XmlWriter& XmlWriter::operator=(XmlWriter&&) noexcept = default;
 XmlWriter::~XmlWriter() = default;
 
 Result<void> XmlWriter::StartElement(std::string_view name) {
-    if (!IsXmlName(name)) return Error{"'" + std::string(name) + "' is not a valid XML element name"};
+    if (!IsXmlName(name)) {
+        std::string message(1, '\'');
+        message.append(name).append("' is not a valid XML element name");
+        return Error{message};
+    }
     if (_state->open.empty() && _state->hasRoot) return Error{"an XML document has only one root element"};
     pugi::xml_node parent = _state->open.empty() ? pugi::xml_node(_state->document) : _state->open.back();
     pugi::xml_node node = parent.append_child(std::string(name).c_str());

@@ -50,12 +50,29 @@ bool Application::HasCurrent() { return g_current.load() != nullptr; }
 
 int Application::AddAfterUpdateCallback(std::function<void()> callback) {
     int id = _nextCallbackId++;
-    _afterUpdate.push_back({id, std::move(callback)});
+    _afterUpdate.push_back(std::make_shared<AfterUpdate>(AfterUpdate{id, std::move(callback)}));
     return id;
 }
 
 void Application::RemoveAfterUpdateCallback(int id) {
-    std::erase_if(_afterUpdate, [id](const AfterUpdate& a) { return a.id == id; });
+    for (const auto& entry : _afterUpdate)
+        if (entry->id == id) entry->removed = true;
+    std::erase_if(_afterUpdate, [id](const auto& entry) { return entry->id == id; });
+}
+
+void Application::RunAfterUpdateCallbacks() {
+    // The list may change under the calls: the handles taken here keep each entry alive while it runs, and an
+    // entry removed meanwhile is skipped. The callables are called in place, so what they capture by value and
+    // change (a timer, a counter) is still changed on the next frame.
+    const std::vector<std::shared_ptr<AfterUpdate>> entries = _afterUpdate;
+    for (const auto& entry : entries) {
+        if (entry->removed || !entry->fn) continue;
+        try {
+            entry->fn();
+        } catch (const std::exception& e) {
+            Log::Exception(e, "after-update callback");
+        }
+    }
 }
 
 void Application::Frame() {
@@ -86,14 +103,7 @@ void Application::Frame() {
     _scenes.RunUpdate();
     _routines.ResumeFrame();
     _scenes.RunAfterUpdate();
-    auto callbacks = _afterUpdate;
-    for (auto& cb : callbacks) {
-        try {
-            cb.fn();
-        } catch (const std::exception& e) {
-            Log::Exception(e, "after-update callback");
-        }
-    }
+    RunAfterUpdateCallbacks();
     if (_renderer) {
         try {
             _renderer->Render(_scenes);

@@ -68,7 +68,9 @@ public:
 
     /// Called first in every frame (input pumping).
     void SetInputPump(std::function<void()> pump) { _inputPump = std::move(pump); }
-    /// Called after the after-updates of every frame, in the order added; returns an id.
+    /// Called after the after-updates of every frame, in the order added; returns an id. The callable itself is
+    /// called every frame (never a copy of it), so the state it keeps carries from one frame to the next. One added
+    /// during the callbacks runs from the next frame on; one removed during them is not called again.
     int AddAfterUpdateCallback(std::function<void()> callback);
     void RemoveAfterUpdateCallback(int id);
     /// Drawn once per frame; not owned. nullptr draws nothing.
@@ -103,8 +105,11 @@ private:
     struct AfterUpdate {
         int id;
         std::function<void()> fn;
+        bool removed = false;
     };
-    std::vector<AfterUpdate> _afterUpdate;
+    void RunAfterUpdateCallbacks();
+    // Held by pointer so that adding a callback while they run moves no callable that is running.
+    std::vector<std::shared_ptr<AfterUpdate>> _afterUpdate;
     int _nextCallbackId = 1;
     Renderer* _renderer = nullptr;
     double _startReal = 0;

@@ -2,6 +2,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -287,6 +288,18 @@ void PhysicsWorld::Sweep() {
         _proxies[j] = moving;
     }
 
+    // Each shape's place in making order, so a pair's place in the report order is its two places.
+    const size_t shapes = _byOrder.size();
+    _rank.resize(_shapes.size());
+    for (size_t r = 0; r < shapes; ++r) _rank[_byOrder[r]] = static_cast<uint32_t>(r);
+    for (Proxy& proxy : _proxies) proxy.rank = _rank[proxy.shape];
+
+    // A crowd in one place makes many pairs among few shapes: then a bit per pair of places, read back in order,
+    // sorts them for less than the counting passes cost; a wide world of few pairs keeps to those passes.
+    const size_t rowWords = (shapes + 63) / 64;
+    const bool byTable = shapes * rowWords <= 8 * (_contacts.size() + shapes);
+    if (byTable && _pairTable.size() < shapes * rowWords) _pairTable.resize(shapes * rowWords, 0);
+
     _found.clear();
     const size_t count = _proxies.size();
     for (size_t i = 0; i < count; ++i) {
@@ -299,21 +312,47 @@ void PhysicsWorld::Sweep() {
             const double dy = a.centreY - b.centreY;
             const double reach = a.radius + b.radius;
             if (dx * dx + dy * dy > reach * reach) continue;
-            if (a.order < b.order)
+            if (byTable) {
+                const uint32_t first = std::min(a.rank, b.rank);
+                const uint32_t second = std::max(a.rank, b.rank);
+                _pairTable[first * rowWords + second / 64] |= uint64_t{1} << (second % 64);
+            } else if (a.order < b.order) {
                 _found.push_back({a.order, b.order, a.shape, b.shape});
-            else
+            } else {
                 _found.push_back({b.order, a.order, b.shape, a.shape});
+            }
         }
     }
-    SortFound();
+    if (byTable)
+        ReadPairTable(shapes, rowWords);
+    else
+        SortFound();
+}
+
+void PhysicsWorld::ReadPairTable(size_t shapes, size_t rowWords) {
+    // Rows by first place, bits by second: already in report order. Each word is emptied as it is read, so the
+    // table is clear for the next step.
+    for (size_t first = 0; first < shapes; ++first) {
+        uint64_t* row = _pairTable.data() + first * rowWords;
+        const uint32_t a = _byOrder[first];
+        for (size_t w = 0; w < rowWords; ++w) {
+            uint64_t bits = row[w];
+            if (bits == 0) continue;
+            row[w] = 0;
+            while (bits != 0) {
+                const size_t second = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+                bits &= bits - 1;
+                const uint32_t b = _byOrder[second];
+                _found.push_back({_shapes[a].order, _shapes[b].order, a, b});
+            }
+        }
+    }
 }
 
 void PhysicsWorld::SortFound() {
     // Two stable counting passes over the shapes' ranks in making order (second shape, then first) sort the
     // pairs by Before in time linear in shapes and pairs; a crowd standing in one place makes many pairs.
     const size_t shapes = _byOrder.size();
-    _rank.resize(_shapes.size());
-    for (size_t r = 0; r < shapes; ++r) _rank[_byOrder[r]] = static_cast<uint32_t>(r);
     _unsorted.resize(_found.size());
     const auto pass = [&](const std::vector<Contact>& from, std::vector<Contact>& to, bool byFirst) {
         _counts.assign(shapes + 1, 0);
@@ -330,14 +369,16 @@ void PhysicsWorld::Compare() {
     _begun.clear();
     size_t i = 0;
     size_t j = 0;
+    // Most pairs hold from one step to the next, so the same pair on both sides is tried first.
     while (i < _contacts.size() || j < _found.size()) {
-        if (j == _found.size() || (i < _contacts.size() && Before(_contacts[i], _found[j]))) {
-            _ended.push_back(_contacts[i++]);
-        } else if (i == _contacts.size() || Before(_found[j], _contacts[i])) {
-            _begun.push_back(_found[j++]);
-        } else {
+        if (i < _contacts.size() && j < _found.size() && _contacts[i].firstOrder == _found[j].firstOrder &&
+            _contacts[i].secondOrder == _found[j].secondOrder) {
             ++i;
             ++j;
+        } else if (j == _found.size() || (i < _contacts.size() && Before(_contacts[i], _found[j]))) {
+            _ended.push_back(_contacts[i++]);
+        } else {
+            _begun.push_back(_found[j++]);
         }
     }
     _contacts.swap(_found);

@@ -142,6 +142,8 @@ private:
         uint32_t body = 0;
         uint32_t category = 0;
         uint32_t mask = 0;
+        /// The shape's place in making order this step.
+        uint32_t rank = 0;
     };
     /// Two overlapping shapes, the one made first first.
     struct Contact {
@@ -163,6 +165,8 @@ private:
     void Sweep();
     /// Sorts this step's pairs by Before.
     void SortFound();
+    /// Fills `_found`, sorted by Before, from the pair table, and empties the table.
+    void ReadPairTable(size_t shapes, size_t rowWords);
     void Compare();
 
     void RemoveBodyNow(BodyId body);
@@ -198,6 +202,8 @@ private:
     /// The overlapping pairs, sorted by Before.
     std::vector<Contact> _contacts;
     std::vector<Contact> _found;
+    /// One bit per pair of making-order places (a row of `rowWords` words per first place); empty between steps.
+    std::vector<uint64_t> _pairTable;
     std::vector<Contact> _ended;
     std::vector<Contact> _begun;
     std::vector<Contact> _lost;

@@ -10,7 +10,9 @@
 
 namespace engine::testing {
 
-SceneObject* UiProbe::Find(std::string_view path) const { return _driver.Find(path); }
+UiProbe::UiProbe(TestDriver& driver) : _app(driver.App()) {}
+
+SceneObject* UiProbe::Find(std::string_view path) const { return _app.Scenes().FindObject(path); }
 
 void UiProbe::Layout() const { Canvas::ForceUpdateCanvases(); }
 

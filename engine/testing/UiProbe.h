@@ -7,15 +7,21 @@
 #include "engine/base/Math.h"
 #include "engine/scene/SceneObject.h"
 
+namespace engine {
+class Application;
+}
+
 namespace engine::testing {
 
 class TestDriver;
 
 /// Acts as a player would: a tap lands on the centre of the widget's rectangle and reaches whatever is on top
 /// there, so a widget covered by another (or hidden, or not interactable) reports why it could not be tapped.
+/// Works on a test driver's Application or on a running client's own.
 class UiProbe {
 public:
-    explicit UiProbe(TestDriver& driver) : _driver(driver) {}
+    explicit UiProbe(TestDriver& driver);
+    explicit UiProbe(Application& app) : _app(app) {}
 
     /// The object at a '/'-path from a root of any loaded scene.
     SceneObject* Find(std::string_view path) const;
@@ -40,7 +46,7 @@ public:
 
 private:
     bool Fail(std::string message);
-    TestDriver& _driver;
+    Application& _app;
     std::string _error;
 };
 

@@ -120,7 +120,7 @@ std::string Grouped(const std::string& digits) {
 std::string Fixed(Decimal d, int decimals, bool group) {
     d.Round(decimals);
     std::string integer = IntegerPart(d);
-    if (integer.empty()) integer = "0";
+    if (integer.empty()) integer.assign(1, '0');
     std::string out = (d.negative && !d.IsZero()) ? "-" : "";
     out += group ? Grouped(integer) : integer;
     if (decimals > 0) {
@@ -345,7 +345,9 @@ bool FormatDecimal(const Decimal& d, const Decimal& defaultForm, bool isIntegral
                    std::string_view format, std::string& out) {
     if (isIntegral) {
         std::string digits = IntegerPart(d);
-        out = (d.negative && !d.IsZero() ? "-" : "") + (digits.empty() ? std::string("0") : digits);
+        std::string body = digits.empty() ? std::string(1, '0') : digits;
+        if (d.negative && !d.IsZero()) body.insert(body.begin(), '-');
+        out = std::move(body);
     } else {
         out = General(defaultForm);
     }

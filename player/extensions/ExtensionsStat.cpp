@@ -5,14 +5,18 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/atlas/AtlasManager.h"
 #include "core/extensions/Extensions.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "net/data/NetBagData.h"
 #include "net/data/NetProgressData.h"
 #include "player/UserManager.h"
 #include "player/record/RecordData.h"
+#include "player/inventory/InventorySlotData.h"
 #include "world/stats/ActorStats.h"
+#include "world/stats/StatComponent.h"
 #include "world/stats/StatModifier.h"
 
 namespace Extensions {
@@ -281,10 +285,35 @@ Reward ToReward(const NetBagData& bagData) {
 }
 
 Reward ToReward(const InventorySlotData& slot) {
-    // PENDING: by the slot's kind (ITEM, EQUIPMENT, SKILL, COSTUME) the row of its Idx in that table is looked up
-    // with the failing lookup and Reward(kind, Idx, 1) is returned (the inventory slot data).
-    (void)slot;
-    return Reward();
+    const TableManager& t = TableManager::Instance();
+    switch (slot.SlotType) {
+    case INVENTORY_SLOT_TYPE::ITEM: (void)t.ItemTableData()->FindData(slot.Idx); return Reward(REWARD_TYPE::ITEM, slot.Idx, 1);
+    case INVENTORY_SLOT_TYPE::EQUIPMENT:
+        (void)t.EquipmentTableData()->FindData(slot.Idx);
+        return Reward(REWARD_TYPE::EQUIPMENT, slot.Idx, 1);
+    case INVENTORY_SLOT_TYPE::SKILL: (void)t.SkillTableData()->FindData(slot.Idx); return Reward(REWARD_TYPE::SKILL, slot.Idx, 1);
+    case INVENTORY_SLOT_TYPE::COSTUME:
+        (void)t.CostumeTableData()->FindData(slot.Idx);
+        return Reward(REWARD_TYPE::COSTUME, slot.Idx, 1);
+    default: return Reward();
+    }
+}
+
+std::optional<engine::AtlasSprite> ToSprite(const InventorySlotData& slot) {
+    const TableManager& t = TableManager::Instance();
+    AtlasManager& atlases = AtlasManager::Instance();
+    const auto icon = [&atlases](const auto& row) { return atlases.GetSprite(row.atlas_name, row.icon_name); };
+    switch (slot.SlotType) {
+    case INVENTORY_SLOT_TYPE::ITEM: return icon(t.ItemTableData()->FindData(slot.Idx));
+    case INVENTORY_SLOT_TYPE::EQUIPMENT: return icon(t.EquipmentTableData()->FindData(slot.Idx));
+    case INVENTORY_SLOT_TYPE::SKILL: return icon(t.SkillTableData()->FindData(slot.Idx));
+    case INVENTORY_SLOT_TYPE::COSTUME: return icon(t.CostumeTableData()->FindData(slot.Idx));
+    default: return atlases.GetSprite(SPRITE_ATLAS_TYPE::MAX, "");
+    }
+}
+
+void ApplyStatTable(StatComponent& stat, int32_t statTableId, int32_t level) {
+    stat.ApplyStats(TableManager::Instance().ActorStatusTableData()->FindData(statTableId), level);
 }
 
 bool IsVaildTableData(const NetBagData* bagData) {

@@ -25,6 +25,10 @@ struct NetMasteryData;
 struct EffectTable_EffectData;
 struct EquipmentRecordData;
 class InventorySlotData;
+class StatComponent;
+namespace engine {
+struct AtlasSprite;
+}
 
 /// A bless option slot of an equipment entry: option_idx_0..3 are steps 1..4.
 enum class BLESS_OPION_STEP : int32_t {
@@ -97,8 +101,14 @@ bool Compare(const NetBagData& target, const NetBagData& comparisonTarget);
 void CopyBagData(NetBagData& target, const NetBagData& source);
 /// The reward an entry stands for; empty for other bag types.
 Reward ToReward(const NetBagData& bagData);
-/// The reward an inventory slot stands for (amount 1); empty for other slot kinds.
+/// The reward an inventory slot stands for (amount 1) once its row is found (TableKeyNotFound when it is not);
+/// empty for other slot kinds.
 Reward ToReward(const InventorySlotData& slot);
+/// The icon of an inventory slot's row (TableKeyNotFound when there is none); other slot kinds ask for atlas MAX
+/// with an empty name, which gives no sprite.
+std::optional<engine::AtlasSprite> ToSprite(const InventorySlotData& slot);
+/// The actor status row `statTableId` (TableKeyNotFound when absent) at `level` applied to the component's sheet.
+void ApplyStatTable(StatComponent& stat, int32_t statTableId, int32_t level);
 bool IsVaildTableData(const NetBagData* bagData);
 bool IsVailedReward(const Reward& reward);
 /// The rewards a reply's inserted or updated objects represent, position for position.

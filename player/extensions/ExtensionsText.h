@@ -58,6 +58,12 @@ enum class CHAT_COMMUNITY_TYPE : int32_t {
 
 namespace Extensions {
 
+// Plain casts from integers, beside their enumerations: the value unchanged, also when it names no enumerator.
+/// The value as a GUILD_ROLE.
+constexpr GUILD_ROLE ToGUILD_ROLE(int32_t value) { return static_cast<GUILD_ROLE>(value); }
+/// The value as a MAIL_TYPE.
+constexpr MAIL_TYPE ToMailType(int32_t value) { return static_cast<MAIL_TYPE>(value); }
+
 /// The timer format of ToTimer.
 inline constexpr std::string_view TEXT_FORMAT_TIMER = "hh\\:mm\\:ss";
 

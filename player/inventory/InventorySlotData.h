@@ -15,6 +15,11 @@ struct NetSkillData;
 /// The kinds of slot.
 enum class INVENTORY_SLOT_TYPE : int32_t { ITEM = 0, EQUIPMENT = 1, SKILL = 2, COSTUME = 3, PET = 4, MAX = 5 };
 
+namespace Extensions {
+/// The value as an INVENTORY_SLOT_TYPE, unchanged also when it names no kind.
+constexpr INVENTORY_SLOT_TYPE ToInventorySlotType(int32_t value) { return static_cast<INVENTORY_SLOT_TYPE>(value); }
+} // namespace Extensions
+
 /// Base of list cell data: the selection mark. Pooled; the list's cell controller hands slots out unreset.
 class BaseSlotData : public ReusePoolInstance {
 public:

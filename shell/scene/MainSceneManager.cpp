@@ -1,10 +1,16 @@
 // The main scene's start-up.
 #include "shell/scene/MainSceneManager.h"
 
+#include <exception>
+
+#include "engine/base/Log.h"
 #include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
+#include "net/online/OnlineManager.h"
+#include "player/UserManager.h"
 #include "shell/scene/SceneController.h"
 #include "ui/framework/MainUiController.h"
+#include "ui/framework/UiLobbyTabType.h"
 #include "ui/framework/UiUpdateController.h"
 
 void MainSceneManager::OnCreate() {
@@ -13,13 +19,24 @@ void MainSceneManager::OnCreate() {
 }
 
 engine::Routine MainSceneManager::StartTask() {
+    engine::Ref<MainSceneManager> self(this);
     co_await engine::NextFrame{};
+    if (!self) co_return;
     SceneController::SetSceneType(SceneController::SCENE_TYPE::MainScene);
-    // PENDING: set the player's town to the first row of the town table (player data store).
+    UserManager& store = UserManager::Instance();
+    try {
+        store.SetPlayerTownId();
+    } catch (const std::exception& e) {
+        // Without a town row the lobby still opens; the town screens report their own lack.
+        engine::Log::Exception(e, "main scene: the player's town");
+    }
     if (SceneController::PreviousSceneType() == SceneController::SCENE_TYPE::TitleScene) {
-        // PENDING: open the lobby on its stage tab and make sure the online facade exists (main UI, online facade).
+        if (MainUiController* ui = GetMainUiController()) ui->OpenLobbyUi(UiLobbyTabType::STAGE);
+        OnlineManager::CreateInstance();
     } else {
-        // PENDING: load the last player from the local player cache, then open the lobby on its stage tab.
+        // Started straight into the game (a developer start): the last player comes from the local cache.
+        store.LoadLastPlayerData();
+        if (MainUiController* ui = GetMainUiController()) ui->OpenLobbyUi(UiLobbyTabType::STAGE);
     }
 }
 

@@ -1,12 +1,19 @@
-// The real client executable, headless: it plays the intro and reaches the title scene.
+// The real client executable, headless: it plays the intro and reaches the title scene, writes its pictures,
+// stops by itself when told to and cleanly on a stop signal.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -28,6 +35,16 @@ RunResult RunClient(const std::string& args) {
     return result;
 }
 
+/// A data folder of its own per test, removed afterwards.
+struct ScratchDir {
+    explicit ScratchDir(const std::string& name)
+        : path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path);
+    }
+    ~ScratchDir() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
 TEST(ClientRun, HeadlessPlaysTheIntroThenLoadsTheTitle) {
     auto dataDir = std::filesystem::temp_directory_path() / (std::string("client-run-test-") + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
@@ -40,12 +57,102 @@ TEST(ClientRun, HeadlessPlaysTheIntroThenLoadsTheTitle) {
     EXPECT_LT(intro, title);
 }
 
-TEST(ClientRun, RejectsUnknownFlagsWithUsage) {
-    RunResult run = RunClient("--frames");
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.output.find("usage:"), std::string::npos);
-    run = RunClient("--no-such-flag");
-    EXPECT_EQ(run.exitCode, 2);
+TEST(ClientRun, RejectsUnknownFlagsAndBadCountsWithUsage) {
+    for (const char* args : {"--frames", "--no-such-flag", "--frames -5", "--frames 3x", "--seconds -1", "--seconds"}) {
+        RunResult run = RunClient(args);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_NE(run.output.find("usage:"), std::string::npos) << args;
+    }
 }
+
+TEST(ClientRun, AScreenshotFolderGetsADistinctPictureEveryThreeSeconds) {
+    ScratchDir data("client-shots-data");
+    ScratchDir shots("client-shots");
+    // 150 frames at 30 a second: five seconds, so pictures at about 0 and 3 s.
+    RunResult run = RunClient("--frames 150 --data-dir " + data.path.string() + " --screenshot-dir " + shots.path.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(shots.path)) {
+        names.insert(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string signature(8, '\0');
+        in.read(signature.data(), 8);
+        EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n") << entry.path();
+    }
+    ASSERT_GE(names.size(), 2u) << run.output;
+    EXPECT_EQ(*names.begin(), "shot-0000s.png");
+    EXPECT_TRUE(names.contains("shot-0003s.png"));
+    EXPECT_NE(run.output.find(std::to_string(names.size()) + " screenshots in"), std::string::npos) << run.output;
+}
+
+TEST(ClientRun, OneScreenshotWithoutAFrameCountIsWrittenAndTheRunEnds) {
+    ScratchDir data("client-shot-data");
+    const std::filesystem::path file = data.path / "one.png";
+    std::filesystem::create_directories(data.path);
+    RunResult run = RunClient("--data-dir " + data.path.string() + " --screenshot " + file.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+TEST(ClientRun, ATimeLimitEndsTheRun) {
+    ScratchDir data("client-seconds-data");
+    const auto start = std::chrono::steady_clock::now();
+    RunResult run = RunClient("--headless --seconds 1 --data-dir " + data.path.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+struct StopCase {
+    const char* name;
+    int signal;
+    const char* mode; ///< the flags of the mode
+};
+
+class ClientStop : public ::testing::TestWithParam<StopCase> {};
+
+// A run with no frame limit is stopped by the signal alone, with a clean exit.
+TEST_P(ClientStop, AStopSignalEndsTheRunCleanly) {
+    ScratchDir data(std::string("client-stop-") + GetParam().name);
+    std::filesystem::create_directories(data.path);
+    const std::string client = std::string(CLIENT_BINARY_DIR) + "/client";
+    const std::string dataDir = data.path.string();
+    const std::string shots = (data.path / "shots").string();
+    std::vector<std::string> args{client, "--data-dir", dataDir};
+    if (std::string(GetParam().mode) == "shots") args.insert(args.end(), {"--screenshot-dir", shots});
+    else args.emplace_back("--headless");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_EQ(::kill(pid, GetParam().signal), 0);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 200 && done == 0; ++i) {
+        done = ::waitpid(pid, &status, WNOHANG);
+        if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (done == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        FAIL() << "still running 10 s after the signal";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, not by a clean stop";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ClientStop,
+                         ::testing::Values(StopCase{"IntHeadless", SIGINT, "headless"},
+                                           StopCase{"TermHeadless", SIGTERM, "headless"},
+                                           StopCase{"IntScreenshots", SIGINT, "shots"},
+                                           StopCase{"TermScreenshots", SIGTERM, "shots"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

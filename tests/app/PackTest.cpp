@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -70,7 +71,13 @@ protected:
 
     /// Runs pack with the source tree's tables and `args`, without a shell, so arguments arrive exactly as given.
     PackRun RunPack(std::vector<std::string> args) {
-        std::vector<std::string> argv{(kBinary / "pack").string(), "--tables", (kSource / "content/tables").string()};
+        std::vector<std::string> withTables{"--tables", (kSource / "content/tables").string()};
+        withTables.insert(withTables.end(), args.begin(), args.end());
+        return RunPackIn({}, std::move(withTables));
+    }
+    /// Runs pack with exactly `args`, in the folder `cwd` when given.
+    PackRun RunPackIn(const fs::path& cwd, std::vector<std::string> args) {
+        std::vector<std::string> argv{(kBinary / "pack").string()};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> pointers;
         for (std::string& a : argv) pointers.push_back(a.data());
@@ -80,6 +87,7 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
         pid_t pid = -1;
         PackRun run;
         if (posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ) == 0) {
@@ -437,6 +445,22 @@ TEST_F(Pack, SkeletonsAloneNeedNoBundleFolderButSomethingMustBeAsked) {
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("cannot read"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(tmp / "skeletons"));
+}
+
+TEST_F(Pack, FromAnotherFolderTheSourceTreesContentIsPacked) {
+    const fs::path elsewhere = tmp / "elsewhere";
+    fs::create_directories(elsewhere);
+    PackRun run = RunPackIn(elsewhere, {"--cdn", (tmp / "cdn").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("missing table file"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadFile(Served()), ReadFile(kSource / "content/ServerInfo/ServerState.json"));
+    EXPECT_NE(run.output.find("bundles, manifest, archive"), std::string::npos) << run.output;
+
+    // A folder without tables is one clear line, not one per table.
+    run = RunPackIn(elsewhere, {"--content", elsewhere.string(), "--out", (tmp / "out").string()});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("no table folder at " + (elsewhere / "tables").string()), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
 }
 
 } // namespace

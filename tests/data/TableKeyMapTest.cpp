@@ -149,6 +149,25 @@ TEST(TableFile, EmptyCellsKeepDefaultsAndUnknownColumnsAreReported) {
     EXPECT_TRUE(log.Contains("unknown column <typo_column>"));
 }
 
+// The empty list is "[]" with any white space around or inside it; anything else in the brackets is a value.
+TEST(TableFile, EmptyListCellsTakeWhiteSpaceAnywhere) {
+    struct Case {
+        const char* cell;
+        bool empty; // false: two empty groups, which are no values, so the row is skipped
+    };
+    const Case cases[] = {{"[]", true},     {" [ ]\n", true}, {"[\u3000]", true}, {"\t[\u00a0]\u2003", true},
+                          {"[][]", false}, {"[ ][\u3000]", false}};
+    for (const Case& c : cases) {
+        LogCapture log;
+        ShopProductTable products;
+        Load(products, Rows({std::string("<idx>4</idx><reward_list>") + c.cell + "</reward_list>"}));
+        EXPECT_EQ(products.Infos.size(), c.empty ? 1u : 0u) << c.cell;
+        if (c.empty && !products.Infos.empty()) {
+            EXPECT_TRUE(products.Infos[0].reward_list.empty()) << c.cell;
+        }
+    }
+}
+
 TEST(TableFile, NotATableFileLeavesTheTableEmpty) {
     for (const char* text : {"<rows><row><idx>1</idx>", "<table><row><idx>1</idx></row></table>", ""}) {
         LogCapture log;

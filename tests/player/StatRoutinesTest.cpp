@@ -7,8 +7,14 @@
 #include <vector>
 
 #include "data/tables/TableKeyNotFound.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "player/extensions/ExtensionsStat.h"
+#include "player/inventory/InventorySlotData.h"
 #include "player/record/RecordData.h"
+#include "world/ecs/EcsContexts.h"
+#include "world/ecs/Entities.h"
+#include "world/ecs/Entity.h"
+#include "world/stats/StatComponent.h"
 
 namespace {
 
@@ -167,6 +173,51 @@ TEST_F(StatRoutines, RewardsOfADeltaListKeepTheirPositions) {
     EXPECT_EQ(rewards[0], Reward(REWARD_TYPE::ITEM, 101, 3)) << "a held entry: the size of the change";
     EXPECT_EQ(rewards[1], Reward()) << "not a bag entry: an empty reward in its place";
     EXPECT_EQ(rewards[2], Reward(REWARD_TYPE::ITEM, 111, 2)) << "a new entry: its whole amount";
+}
+
+} // namespace
+
+namespace {
+
+using Slot = InventorySlotData;
+
+TEST_F(StatRoutines, AnInventorySlotStandsForOneOfItsRowOrForNothing) {
+    ApplyFixture();
+    struct Case {
+        INVENTORY_SLOT_TYPE kind;
+        int32_t idx;
+        REWARD_TYPE reward;
+    };
+    const Case cases[] = {{INVENTORY_SLOT_TYPE::EQUIPMENT, STAFF_1, REWARD_TYPE::EQUIPMENT},
+                          {INVENTORY_SLOT_TYPE::SKILL, MAGE_SKILL, REWARD_TYPE::SKILL},
+                          {INVENTORY_SLOT_TYPE::ITEM, BLESS_SCROLL, REWARD_TYPE::ITEM}};
+    for (const Case& c : cases) {
+        Slot slot(c.kind);
+        slot.SetIdx(c.idx);
+        const Reward reward = ToReward(slot);
+        EXPECT_EQ(reward.RewardType, c.reward) << c.idx;
+        EXPECT_EQ(reward.Index, c.idx);
+        EXPECT_EQ(reward.Amount, Reward(c.reward, c.idx, 1).Amount) << "through the reward constructor";
+        Slot missing(c.kind);
+        missing.SetIdx(999999);
+        EXPECT_THROW(ToReward(missing), TableKeyNotFound) << "a slot of no row is a failing lookup";
+        EXPECT_THROW(ToSprite(missing), TableKeyNotFound);
+    }
+    Slot pet(INVENTORY_SLOT_TYPE::PET);
+    pet.SetIdx(STAFF_1);
+    EXPECT_EQ(ToReward(pet).RewardType, REWARD_TYPE::NONE);
+    EXPECT_FALSE(ToSprite(pet).has_value()) << "atlas MAX with an empty name";
+}
+
+TEST_F(StatRoutines, AStatTableRowIsAppliedToTheComponentsSheetAtTheLevel) {
+    EcsContexts contexts;
+    auto* stat = contexts.GetEntities().CreateEntity()->AddComponent<StatComponent>();
+    ApplyStatTable(*stat, 1, 1);
+    const int32_t atLevelOne = stat->FindStat(STAT_TYPE::HP_MAX).BaseValue;
+    EXPECT_GT(atLevelOne, 0);
+    ApplyStatTable(*stat, 1, 10);
+    EXPECT_GT(stat->FindStat(STAT_TYPE::HP_MAX).BaseValue, atLevelOne) << "the row's value grows with the level";
+    EXPECT_THROW(ApplyStatTable(*stat, 999999, 1), TableKeyNotFound);
 }
 
 } // namespace

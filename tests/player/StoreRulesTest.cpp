@@ -218,3 +218,43 @@ TEST_F(StoreRules, TheCacheRoundTripsTheLastPlayer) {
 }
 
 } // namespace
+
+namespace {
+
+// Before the first snapshot and after a clear there is no player record: what is read of it is the empty
+// record's, and what would change it is logged and ignored.
+TEST_F(StoreRules, WithoutAPlayerDerivedValuesReadAnEmptyRecordAndChangesAreIgnored) {
+    for (const bool cleared : {false, true}) {
+        UserManager& s = UserManager::Instance();
+        if (cleared) {
+            ApplyFixture();
+            ASSERT_NE(s.PlayerData, nullptr);
+            s.ClearPlayerState();
+        }
+        ASSERT_EQ(s.PlayerData, nullptr) << cleared;
+        EXPECT_EQ(s.IdleRewardMaxMinutes(), 180);
+        EXPECT_EQ(s.LimitSkillLevel(), 20);
+        EXPECT_EQ(s.LimitEquipmentLevel(), 20);
+        EXPECT_EQ(s.LimitQuickBattleCount(), 1);
+        EXPECT_EQ(s.RedGold(), 0);
+        EXPECT_EQ(s.QuorelGold(), 0);
+        EXPECT_EQ(s.LastRecordCount(), 0);
+        EXPECT_FALSE(s.IsAdSkip());
+        EXPECT_FALSE(s.IsJoinGuild());
+        EXPECT_EQ(s.GetCurrentInfiniteTowerIndex(), 1);
+        EXPECT_EQ(s.FindSkillSlot(SKILL_SLOT_TYPE::SLOT_1), 0);
+        EXPECT_EQ(s.GetRewardAmount(REWARD_TYPE::DIAMOND, 0), 0);
+        s.UpdatePlayerProperties({{static_cast<int32_t>(PLAYER_PROPERTY_TYPE::gold), "500"},
+                                  {static_cast<int32_t>(PLAYER_PROPERTY_TYPE::level), "7"}});
+        s.SetLastRecordCount(3);
+        s.SetGuildData(9, "길드", 1);
+        s.AddQuorelGold(10);
+        s.UseSkillPoint(1);
+        s.AddReward(REWARD_EVENT_TYPE::STAGE_CLEAR, Reward(REWARD_TYPE::STAT_POINT, 0, 2));
+        EXPECT_EQ(s.PlayerData, nullptr) << "nothing made a record up";
+        EXPECT_EQ(s.QuorelGold(), 0);
+        EXPECT_TRUE(log.Contains("no player loaded")) << cleared;
+    }
+}
+
+} // namespace

@@ -92,6 +92,9 @@ protected:
         RegisterGameScenes(driver.App().Scenes());
         // The UI roots are found through the scene flow, as the shell wires them at start-up.
         InstallUiRoots();
+        // Entered from the title, as in the game: the fixture's player is the one the title logged in (a main
+        // scene started first would replace it with the local cache's).
+        SceneController::SetSceneType(SceneController::SCENE_TYPE::TitleScene);
         SceneController::LoadScene(SceneController::SCENE_TYPE::MainScene);
         // The main scene records itself one frame after it starts.
         driver.RunUntil([] { return UiUtil::GetMainUiController() != nullptr; }, 5);

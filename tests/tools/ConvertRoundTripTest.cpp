@@ -112,4 +112,20 @@ TEST(ConvertProgram, ReportsABadWorkbookAndExitsWithFailure) {
     std::filesystem::remove_all(out);
 }
 
+TEST(ConvertProgram, AnErrorNamesTheWorkbookOnce) {
+    const auto dir = std::filesystem::temp_directory_path() / (std::string("convert_program_path-") + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path notZip = dir / "not_a_workbook.xlsx";
+    std::ofstream(notZip) << "plain text";
+    for (const std::filesystem::path& workbook : {dir / "missing.xlsx", notZip}) {
+        const ProgramRun run = RunConvert("-o '" + (dir / "out").string() + "' '" + workbook.string() + "'");
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        const size_t first = run.output.find(workbook.string());
+        ASSERT_NE(first, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(workbook.string(), first + 1), std::string::npos) << run.output;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The message box: buttons by type, default captions and the answer delivered after the box has closed.
 #include <gtest/gtest.h>
 
+#include "engine/testing/UiProbe.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenSize.h"
@@ -42,6 +43,19 @@ TEST_P(MessagePopupTest, AnswerArrivesAfterTheBoxClosed) {
     EXPECT_EQ(box->ObjectTwoButton()->ActiveSelf(), c.twoShown);
     EXPECT_EQ(box->TextButtonOk()->Text(), c.okShown);
     EXPECT_EQ(box->TextButtonCancel()->Text(), c.cancelShown);
+    // The buttons shown sit as a centred row: one alone in the middle, two side by side around it.
+    driver.Frame();
+    engine::testing::UiProbe probe(driver);
+    const std::string row = "StaticCanvas/UiMessagePopupWindow/rootLayout/buttons/";
+    const float middle = static_cast<float>(engine::ScreenSize::Width()) / 2;
+    const float one = probe.ScreenCenter(row + "objectOneButton/buttonOne").x;
+    if (c.twoShown) {
+        const float two = probe.ScreenCenter(row + "objectTwoButton/buttonTwo").x;
+        EXPECT_LT(one, middle);
+        EXPECT_NEAR((one + two) / 2, middle, 2.0f);
+    } else {
+        EXPECT_NEAR(one, middle, 2.0f);
+    }
     (c.pressFirst ? box->ButtonOne() : box->ButtonTwo())->OnClick().Invoke();
     EXPECT_EQ(seen, (std::vector<std::string>{std::string(c.pressFirst ? "true" : "false") + ":closed"}));
 }

@@ -1,5 +1,6 @@
-// A message box with Korean text drawn offscreen to PNG: the file has the screen's size and the text area is not
-// blank. Pixel statistics only, never a byte comparison.
+// A message box with Korean text drawn offscreen to PNG, with one button and with two: the file has the screen's
+// size and the text area is not blank. Pixel statistics only, never a byte comparison. The files are kept in
+// <build>/screenshots/ for people to look at.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -20,18 +21,25 @@ using namespace ui_test;
 
 namespace {
 
-class MessageWindowScreenshotTest : public UiTest {};
+struct ButtonsCase {
+    const char* name;
+    MessageWindowType type;
+};
 
-TEST_F(MessageWindowScreenshotTest, KoreanMessageIsDrawnIntoThePng) {
+class MessageWindowScreenshotTest : public UiTest, public ::testing::WithParamInterface<ButtonsCase> {};
+
+TEST_P(MessageWindowScreenshotTest, KoreanMessageIsDrawnIntoThePng) {
     constexpr int kWidth = engine::kPortraitWidth, kHeight = engine::kPortraitHeight;
     engine::ScreenSize::Set(kWidth, kHeight);
     std::unique_ptr<engine::Renderer> renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, kWidth, kHeight);
     ASSERT_NE(renderer, nullptr);
-    UiUtil::SetMessage("아이템을 판매하시겠습니까?", "판매 확인", nullptr, MessageWindowType::TwoButton);
+    UiUtil::SetMessage("아이템을 판매하시겠습니까?", "판매 확인", nullptr, GetParam().type);
     driver.Frame();
     renderer->Render(engine::SceneRuntime::Current());
 
-    const auto file = std::filesystem::temp_directory_path() / ("message_window_" + std::to_string(getpid()) + ".png");
+    const auto folder = std::filesystem::path(CLIENT_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / (std::string("message_window_") + GetParam().name + ".png");
     ASSERT_TRUE(renderer->SavePng(file.string()));
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -55,9 +63,13 @@ TEST_F(MessageWindowScreenshotTest, KoreanMessageIsDrawnIntoThePng) {
         }
     }
     SDL_FreeSurface(rgba);
-    std::filesystem::remove(file);
     EXPECT_GT(differing, 500) << "text pixels in the message area";
     EXPECT_LT(differing, total / 2) << "the area is the panel with text on it, not a flat fill";
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MessageWindowScreenshotTest,
+                         ::testing::Values(ButtonsCase{"one", MessageWindowType::OneButton},
+                                           ButtonsCase{"two", MessageWindowType::TwoButton}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -47,11 +47,17 @@ TEST_F(PopupInstanceTest, StaticPopupLivesOnTheStaticCanvas) {
     EXPECT_EQ(popup->GetWindow(), UiBaseWindow::WINDOW_TYPE::STATIC_WINDOW);
 }
 
-TEST_F(PopupInstanceTest, DisposablePopupIsRebuiltAfterADisplayChange) {
+TEST_F(PopupInstanceTest, DisposablePopupGoesWhenItClosesNotWhenItOpens) {
     TestDisposablePopup* first = TestDisposablePopup::Instance();
     ASSERT_NE(first, nullptr);
     engine::Ref<TestDisposablePopup> firstRef(first);
     first->Open();
+    driver.Frame();
+    ASSERT_TRUE(firstRef) << "opening keeps it";
+    EXPECT_TRUE(first->IsOpen(false));
+    EXPECT_TRUE(TestDisposablePopup::IsInstance());
+    EXPECT_EQ(Registry().FindWindowUI("TestDisposablePopup"), first);
+    first->Quit();
     EXPECT_FALSE(TestDisposablePopup::IsInstance());
     EXPECT_EQ(Registry().FindWindowUI("TestDisposablePopup"), nullptr);
     driver.Frame();

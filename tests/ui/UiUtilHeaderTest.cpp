@@ -79,6 +79,19 @@ TEST_F(HeaderStackTest, NestedWindowsQuitInReverseRestoreTheOuterHeaderThenTheLo
     EXPECT_EQ(Shown(), "lobby");
 }
 
+TEST_F(HeaderStackTest, AWindowHiddenWithoutQuittingPopsItsHeader) {
+    OpenWithHeader(outer, RESOURCE_COIN_FLAG::RED_GOLD | RESOURCE_COIN_FLAG::DIAMOND, "대장간");
+    OpenWithHeader(inner, RESOURCE_COIN_FLAG::GOLD, "합성");
+    Registry().HideWindowUI(inner, false);
+    EXPECT_EQ(Shown(), "resource 3 대장간");
+    inner->Open();
+    inner->Quit();
+    EXPECT_EQ(Shown(), "resource 3 대장간") << "popped once, by its own opening's close";
+    engine::DestroyImmediate(&outer->Owner());
+    EXPECT_EQ(Shown(), "lobby");
+    EXPECT_TRUE(UiHeaderStack::Instance().headerDataList.empty());
+}
+
 TEST_F(HeaderStackTest, APopOnAnEmptyStackRemovesNothingAndShowsTheLobbyBar) {
     OpenWithHeader(outer, RESOURCE_COIN_FLAG::GOLD, "상점");
     UiHeaderStack::Instance().headerDataList.clear();

@@ -41,6 +41,8 @@ TEST_F(WindowRegistryTest, CreationFailuresYieldNullAndRegisterNothing) {
     EXPECT_EQ(Registry().CreateWindowUI("NoSuchWindow", nullptr, true), nullptr);
     EXPECT_EQ(Registry().CreateWindowUI("TestNoWindow", nullptr, true), nullptr);
     EXPECT_EQ(Registry().FindWindowUI("TestNoWindow"), nullptr);
+    driver.Frame();
+    EXPECT_EQ(driver.Find("TestNoWindow"), nullptr) << "the instance without a window component is not left behind";
 }
 
 TEST_F(WindowRegistryTest, MissingFieldNodeIsLoggedWithTemplateAndField) {

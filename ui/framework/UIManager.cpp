@@ -85,7 +85,9 @@ UiBaseWindow* UIManager::CreateWindowUI(std::string_view key, engine::Transform*
     ResetPlacement(object->GetTransform());
     UiBaseWindow* window = object->GetComponent<UiBaseWindow>();
     if (!window) {
+        // Nothing would ever show, hide or find it again: it goes at once rather than stand in the scene.
         engine::Log::Error("window template " + std::string(key) + " has no window component on its root");
+        engine::Destroy(object);
         return nullptr;
     }
     window->UIKey = std::string(key);
@@ -158,24 +160,61 @@ UI_WINDOW_TYPE UIManager::CurrentWindowType() const {
     return current ? current->CurrrentWindowType() : UI_WINDOW_TYPE::NONE;
 }
 
+void UIManager::DropDeadEventWindows() {
+    std::erase_if(_eventWindows, [](const engine::Ref<UiBaseWindow>& r) { return !r; });
+}
+
 void UIManager::AddEventWindow(UiBaseWindow* window) {
     if (!window) return;
+    DropDeadEventWindows();
     engine::Ref<UiBaseWindow> ref(window);
     if (_eventWindows.empty()) {
+        _eventWindows.push_back(ref);
         window->Open();
-        if (!ref) return;
-    } else if (UiBaseWindow* last = _eventWindows.back().Get()) {
-        last->SetQuitCallBack([ref] {
-            if (UiBaseWindow* next = ref.Get()) next->Open();
-        });
+        return;
     }
+    _closeLinks.push_back({_eventWindows.back()->Life(), ref, window->Life(), nullptr});
     _eventWindows.push_back(ref);
-    window->SetQuitCallBack([ref] {
-        if (UiBaseWindow* self = ref.Get()) self->RemoveOpenEvent();
-    });
 }
 
 void UIManager::RemoveEventWindow(UiBaseWindow* window) { EraseFirst(_eventWindows, window); }
+
+void UIManager::WhenClosed(UiBaseWindow* window, std::function<void()> action) {
+    if (window && action) _closeLinks.push_back({window->Life(), engine::Ref<UiBaseWindow>(), nullptr, std::move(action)});
+}
+
+void UIManager::OnWindowClosed(UiBaseWindow* window, bool dying) {
+    if (!window) return;
+    EraseFirst(_eventWindows, window);
+    RunCloseLinks(window->Life(), dying ? window->Owner().Root() : nullptr);
+}
+
+void UIManager::RunCloseLinks(const std::shared_ptr<engine::ObjectLife>& life, const engine::SceneObject* dyingRoot) {
+    std::vector<CloseLink> due;
+    for (auto it = _closeLinks.begin(); it != _closeLinks.end();) {
+        if (it->window == life) {
+            due.push_back(std::move(*it));
+            it = _closeLinks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (CloseLink& link : due) {
+        if (link.action) {
+            link.action();
+            continue;
+        }
+        UiBaseWindow* follower = link.follower.Get();
+        if (follower && !(dyingRoot && follower->Owner().Root() == dyingRoot)) {
+            follower->Open();
+            continue;
+        }
+        // Gone, or going with the closed window: skipped, and the popups queued behind it move up.
+        if (follower) EraseFirst(_eventWindows, follower);
+        DropDeadEventWindows();
+        RunCloseLinks(link.followerLife, dyingRoot);
+    }
+}
 
 void UIManager::AddFloatingUI(UiBaseWindow* window) {
     if (window && !Holds(_listFloatingUI, window)) _listFloatingUI.emplace_back(window);

@@ -2,6 +2,7 @@
 // queue, floating windows and the clearing on a scene change.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "ui/framework/UiWindowType.h"
 
 namespace engine {
+struct ObjectLife;
 class Transform;
 struct WindowTemplate;
 } // namespace engine
@@ -54,11 +56,19 @@ public:
     /// The open windows in the order they were opened (entries of destroyed windows test as absent).
     const std::vector<engine::Ref<UiBaseWindow>>& OpenedWindows() const { return _listOpenedWindow; }
 
-    // Event-popup queue: popups raised by game events, shown one after another.
+    // Event-popup queue: popups raised by game events, shown one after another. The registry itself moves the
+    // queue on when the popup on screen leaves it (quit, hidden or destroyed), so no hide can stall it; a popup
+    // destroyed while it waits is skipped.
     void AddEventWindow(UiBaseWindow* window);
+    /// Takes the window out of the queue; one queued behind a popup on screen still opens when that one leaves.
     void RemoveEventWindow(UiBaseWindow* window);
     bool IsEmptyEventWindow() const { return _eventWindows.empty(); }
     const std::vector<engine::Ref<UiBaseWindow>>& EventWindows() const { return _eventWindows; }
+    /// Runs `action` once, the next time the window leaves the screen (quit, hidden or destroyed).
+    void WhenClosed(UiBaseWindow* window, std::function<void()> action);
+    /// Called by a window as it leaves the screen: it leaves the queue, the popups queued behind it open, and
+    /// its close actions run. `dying` when it goes with its object (a follower dying with it is skipped too).
+    void OnWindowClosed(UiBaseWindow* window, bool dying = false);
 
     // Floating windows.
     void AddFloatingUI(UiBaseWindow* window);
@@ -83,11 +93,23 @@ public:
 
 private:
     using WindowMap = std::map<std::string, engine::Ref<UiBaseWindow>, std::less<>>;
+    /// What happens when a window leaves the screen: a popup queued behind it opens, or an action runs. The
+    /// window is known by its life token, which outlives it and is never shared with a later window.
+    struct CloseLink {
+        std::shared_ptr<engine::ObjectLife> window;
+        engine::Ref<UiBaseWindow> follower;
+        std::shared_ptr<engine::ObjectLife> followerLife;
+        std::function<void()> action;
+    };
+    /// Runs the links of the window of `life`, taken out of the list first (what they run may add links).
+    void RunCloseLinks(const std::shared_ptr<engine::ObjectLife>& life, const engine::SceneObject* dyingRoot);
+    void DropDeadEventWindows();
 
     WindowMap _uiBaseWindows;
     WindowMap _uiPreloadWindows;
     std::vector<engine::Ref<UiBaseWindow>> _listFloatingUI;
     std::vector<engine::Ref<UiBaseWindow>> _eventWindows;
+    std::vector<CloseLink> _closeLinks;
     std::vector<engine::Ref<UiBaseWindow>> _listOpenedWindow;
     engine::Ref<UiBaseWindow> _currentBaseWindow;
     std::map<std::string, TemplatePtr, std::less<>> _templates;

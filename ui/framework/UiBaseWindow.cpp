@@ -36,11 +36,20 @@ void UiBaseWindow::ApplyTemplateSettings(const engine::TemplateValue& p, engine:
 
 void UiBaseWindow::SetDisplay(bool display) {
     engine::Ref<UiBaseWindow> self(this);
+    const bool left = _displayed && !display;
+    _displayed = display;
     OnDisplay(display);
     if (!self) return;
     Owner().SetActive(display);
     if (engine::Canvas* canvas = _cachedCanvas.Get()) canvas->SetEnabled(display);
     SetEnabled(display);
+    if (left && self && !UIManager::IsNull()) UIManager::Instance().OnWindowClosed(this);
+}
+
+void UiBaseWindow::OnDestroy() {
+    if (_displayed && !UIManager::IsNull()) UIManager::Instance().OnWindowClosed(this, true);
+    _displayed = false;
+    engine::UiBehaviour::OnDestroy();
 }
 
 void UiBaseWindow::OnDisplay(bool isActive) {
@@ -70,6 +79,9 @@ void UiBaseWindow::Quit() {
         if (callback) callback();
         if (!self) return;
     }
+    // Also for a window that is not on screen: a quit always lets what waits on it go on.
+    UIManager::Instance().OnWindowClosed(this);
+    if (!self) return;
     SetDisplay(false);
     if (!self) return;
     UIManager::Instance().RemoveOpenWindow(this);

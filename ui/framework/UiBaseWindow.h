@@ -61,7 +61,8 @@ public:
     virtual void OnClickX() { Quit(); }
     /// A routine that waits one frame; nothing starts it in the base.
     virtual engine::Routine CoRefresh();
-    /// Shows or hides: display hook, object, canvas component, this component. Touches no list.
+    /// Shows or hides: display hook, object, canvas component, this component. Touches no list of its own; a
+    /// window on screen that hides tells the registry it left (UIManager::OnWindowClosed).
     virtual void SetDisplay(bool display);
 
     /// Appends a one-shot quit callback; returns the window so that Open can be chained.
@@ -102,6 +103,8 @@ public:
 protected:
     /// Caches the transform, the scene object and the canvas component.
     void OnCreate() override;
+    /// A window destroyed while on screen leaves it for the registry (the event-popup queue moves on).
+    void OnDestroy() override;
 
     /// The component T on the template node named `nodeName` (the field's name) below this window; logs an
     /// error naming the template and the field when it is missing, unless `optional`.
@@ -121,6 +124,8 @@ protected:
     std::vector<QuitCB> _quitCB;
 
 private:
+    /// Shown by SetDisplay(true) and not hidden since: only such a window can leave the screen.
+    bool _displayed = false;
     static std::string TypeKey(const std::type_info& type);
     void MissingNode(std::string_view nodeName, std::string_view what) const;
 };

@@ -24,10 +24,14 @@ public:
     static bool IsInstance() { return engine::Application::HasCurrent() && static_cast<bool>(HeldPopupInstance()); }
 
     WINDOW_TYPE GetWindow() const override { return WINDOW_TYPE::POPUP_WINDOW; }
-    /// The base display hook, then Dispose, on show and on hide alike.
+    /// The base display hook, then Dispose when hiding: a popup flagged to be destroyed goes when it closes,
+    /// never while it is being opened.
     void OnDisplay(bool isActive) override {
         UiBaseWindow::OnDisplay(isActive);
-        Dispose();
+        // The hide of its creation is no closing.
+        const bool closing = _shown && !isActive;
+        _shown = isActive;
+        if (closing) Dispose();
     }
     /// With "isDestroy" set on the template: unregisters and destroys the instance, so the next Instance builds a
     /// fresh one from the template.
@@ -73,6 +77,11 @@ protected:
 
     bool _isDestroy = false;
     engine::Ref<UiBaseWindow> _sender;
+
+private:
+    bool _shown = false;
+
+protected:
 
 private:
     /// Where the run keeps the popup of class T.

@@ -4,9 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/Object.h"
 #include "engine/scene/Component.h"
 #include "player/filter/StringFilter.h"
 
+namespace engine {
+class InputField;
+}
+
+/// Added after the input field on the same object: when created it hands the field its per-character check.
 class InputFilter : public engine::Component {
 public:
     /// The character classes to refuse (set when the scene is built).
@@ -21,8 +27,13 @@ public:
     char16_t OnValidateInput(std::string_view text, int charIndex, char16_t addedChar) const;
     /// Whether the field's whole text holds a refused character; false without a field.
     bool IsFiltering() const;
+    /// The input field on the same object, fetched when the component was created; null without one.
+    engine::InputField* TextInputFilter() const { return _textInputFilter.Get(); }
 
 protected:
     void OnCreate() override;
     bool WantsFrameCalls() const override { return false; }
+
+private:
+    engine::Ref<engine::InputField> _textInputFilter;
 };

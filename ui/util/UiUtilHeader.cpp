@@ -11,6 +11,7 @@
 #include "ui/framework/UiBaseWindow.h"
 #include "ui/lobby/UiLobbyHeaderInfo.h"
 #include "ui/lobby/UiLobbyResourceHeader.h"
+#include "ui/framework/UIManager.h"
 #include "ui/util/UiHeaderStack.h"
 #include "ui/util/UiUtil.h"
 
@@ -64,8 +65,8 @@ void UiUtil::OpenHeaderResource(UiBaseWindow* window, RESOURCE_COIN_FLAG flag, s
         resources->SetResourceHeader(flag);
         resources->SetTitle(title);
     }
-    // Every hide drops the quit callbacks, so each opening registers its own pop.
-    if (window) window->SetQuitCallBack(&UiUtil::PopHeaderResource);
+    // Popped when the window leaves the screen however it leaves (a hide without a quit included).
+    if (window) UIManager::Instance().WhenClosed(window, &UiUtil::PopHeaderResource);
     UiHeaderStack::Instance().headerDataList.emplace_back(flag, std::string(title));
 }
 

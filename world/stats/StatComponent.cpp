@@ -21,13 +21,28 @@ void StatComponent::ApplyStats(const ActorStatusTable_ActorStatusData& row, int3
     Stats->ApplyTableData(row, level);
 }
 
-SubStat& StatComponent::GetSubStat(SUB_STAT_TYPE type) {
+void StatComponent::SetMainStatType(STAT_TYPE type) {
+    MainStatType = type;
+    InitializeActorStats();
+    Stats->SetMainStat(type);
+}
+
+ActorStat& StatComponent::FindStat(STAT_TYPE type) {
+    InitializeActorStats();
+    return Stats->FindStat(type);
+}
+
+ActorStat& StatComponent::GetMainStat() { return FindStat(MainStatType); }
+
+int32_t StatComponent::GetMainStatValue() { return GetMainStat().Value(); }
+
+SubStat& StatComponent::FindSubStat(SUB_STAT_TYPE type) {
     const auto i = static_cast<size_t>(type);
     if (i >= SubStats.size()) throw std::out_of_range("StatComponent: sub-stat type out of range");
     return SubStats[i];
 }
 
-Immune& StatComponent::GetImmune(IMMUNE_TYPE type) {
+Immune& StatComponent::FindImmune(IMMUNE_TYPE type) {
     const auto i = static_cast<size_t>(type);
     if (i >= Immunes.size()) throw std::out_of_range("StatComponent: immunity type out of range");
     return Immunes[i];

@@ -23,14 +23,25 @@ public:
 
     /// Makes `Stats` when there is none.
     void InitializeActorStats();
-    void SetMainStatType(STAT_TYPE type) { MainStatType = type; }
+    /// Sets the main stat of the component and of its sheet (made when missing), so derivations follow it.
+    void SetMainStatType(STAT_TYPE type);
     /// Copies the main stat and every stat (base value and modifiers, tagged with the source stat).
     void ApplyStats(const ActorStats& stats);
     /// The base values of a status row at `level`.
     void ApplyStats(const ActorStatusTable_ActorStatusData& row, int32_t level);
+    /// The stat of a type on the sheet (made when missing).
+    ActorStat& FindStat(STAT_TYPE type);
+    /// The stat of the component's own main stat type, and its value.
+    ActorStat& GetMainStat();
+    int32_t GetMainStatValue();
     /// The sub-stat or immunity of a kind; an out-of-range kind throws std::out_of_range.
-    SubStat& GetSubStat(SUB_STAT_TYPE type);
-    Immune& GetImmune(IMMUNE_TYPE type);
+    SubStat& FindSubStat(SUB_STAT_TYPE type);
+    int32_t GetSubStatValue(SUB_STAT_TYPE type) { return FindSubStat(type).GetValue(); }
+    Immune& FindImmune(IMMUNE_TYPE type);
+    bool IsImmune(IMMUNE_TYPE type) { return FindImmune(type).IsImmun(); }
+    /// The battle rules' names for FindSubStat and FindImmune.
+    SubStat& GetSubStat(SUB_STAT_TYPE type) { return FindSubStat(type); }
+    Immune& GetImmune(IMMUNE_TYPE type) { return FindImmune(type); }
 
     /// Main stat NONE; sub-stats and immunities 0.
     void OnAdd() override;

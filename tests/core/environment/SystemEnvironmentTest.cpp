@@ -56,6 +56,8 @@ TEST_F(SystemEnvironmentTest, LoadsTheFixtureThroughTheResourceLoader) {
     EXPECT_EQ(env->TargetAppStore, APP_STORE_TYPE::GOOGLEPLAY);
     EXPECT_EQ(env->CDNServerURL(), "http://127.0.0.1:8080/data/release_1_0_31/");
     EXPECT_EQ(env->AssetBundleURL().rfind("http://127.0.0.1:8080/data/release_1_0_31/CDN/", 0), 0u);
+    // The desktop has no bundle folder of its own: no empty path segment.
+    EXPECT_EQ(env->AssetBundleURL(), "http://127.0.0.1:8080/data/release_1_0_31/CDN/");
     EXPECT_EQ(TimeManager::GetNationTime(), 32400);
     env->Language = LANGUAGE_TYPE::EN;
     EXPECT_EQ(TimeManager::GetNationTime(), -18000);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/extensions/Extensions.h"
+#include "player/extensions/ExtensionsText.h"
+#include "player/inventory/InventorySlotData.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -224,6 +226,10 @@ TEST(PlainCasts, KeepOutOfRangeValues) {
     EXPECT_EQ(ToInt(ToITEM_GRADE_TYPE(6)), 6);
     EXPECT_EQ(ToInt(EQUIP_SLOT_TYPE::NECKLACE), 17);
     EXPECT_EQ(ToBAG_TYPE(3), BAG_TYPE::TOKEN);
+    EXPECT_EQ(ToInt(ToMONSTERCARD_SET_LEVEL(12)), 12);
+    EXPECT_EQ(ToGUILD_ROLE(99), GUILD_ROLE::MASTER);
+    EXPECT_EQ(ToInt(ToMailType(-1)), -1);
+    EXPECT_EQ(ToInventorySlotType(3), INVENTORY_SLOT_TYPE::COSTUME);
 }
 
 } // namespace

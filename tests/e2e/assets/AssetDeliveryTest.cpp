@@ -221,8 +221,8 @@ TEST_F(AssetDelivery, FirstInstallDownloadsAndLoadsEverythingAndARestartOnlyChec
         EXPECT_NE(log.find("scene loaded: TitleScene"), std::string::npos);
         EXPECT_EQ(log.find("missing"), std::string::npos) << log;
         const std::string access = ReadFile(tmp / "access.log");
-        EXPECT_EQ(Count(access, "200 /CDN//AssetBundleData.zip"), 1u) << access;
-        EXPECT_EQ(Count(access, "200 /CDN//AssetBundleData.txt"), 1u) << access;
+        EXPECT_EQ(Count(access, "200 /CDN/AssetBundleData.zip"), 1u) << access;
+        EXPECT_EQ(Count(access, "200 /CDN/AssetBundleData.txt"), 1u) << access;
         EXPECT_EQ(Count(access, "404 "), 0u) << access;
         EXPECT_TRUE(ReadFile(persistent / "tablescriptableobject.6.0.bundle") ==
                     ReadFile(tmp / "cdn/CDN/tablescriptableobject.6.0.bundle"))
@@ -237,8 +237,8 @@ TEST_F(AssetDelivery, FirstInstallDownloadsAndLoadsEverythingAndARestartOnlyChec
         const std::string log = RunClientToLogin();
         EXPECT_EQ(log.find("missing"), std::string::npos) << log;
         const std::string access = ReadFile(tmp / "access.log");
-        EXPECT_EQ(Count(access, "200 /CDN//AssetBundleData.zip"), 1u) << access;
-        EXPECT_EQ(Count(access, "200 /CDN//AssetBundleData.txt"), 2u) << access;
+        EXPECT_EQ(Count(access, "200 /CDN/AssetBundleData.zip"), 1u) << access;
+        EXPECT_EQ(Count(access, "200 /CDN/AssetBundleData.txt"), 2u) << access;
         EXPECT_EQ(Count(access, "tablescriptableobject"), 0u) << access;
     }
 }
@@ -299,9 +299,9 @@ TEST_F(TitleOverCdn, ConsentAndPromptTappedThenEveryBundleIsFetchedLoadedAndTheT
     EXPECT_EQ(UserManager::LoadAgree(), 1);
 
     ASSERT_TRUE(Run([&] { return OpenMessage() != nullptr; })) << ReadFile(tmp / "access.log");
-    const std::string button = "StaticCanvas/UiMessagePopupWindow/rootLayout/objectOneButton/buttonOne";
+    const std::string button = "StaticCanvas/UiMessagePopupWindow/rootLayout/buttons/objectOneButton/buttonOne";
     EXPECT_EQ(probe.ReadLabel(button), "예");
-    EXPECT_EQ(probe.ReadLabel("StaticCanvas/UiMessagePopupWindow/rootLayout/objectTwoButton/buttonTwo"), "아니오");
+    EXPECT_EQ(probe.ReadLabel("StaticCanvas/UiMessagePopupWindow/rootLayout/buttons/objectTwoButton/buttonTwo"), "아니오");
     ASSERT_TRUE(probe.Tap(button)) << probe.LastError();
 
     ASSERT_TRUE(Run([&] { return Title() && Title()->CurrentState() == STATE::CONNECT; }))
@@ -324,8 +324,8 @@ TEST_F(TitleOverCdn, ConsentAndPromptTappedThenEveryBundleIsFetchedLoadedAndTheT
     EXPECT_TRUE(TableManager::Instance().MissingTables().empty());
     const std::string access = ReadFile(tmp / "access.log");
     EXPECT_EQ(Count(access, "AssetBundleData.zip"), 1u) << access;
-    EXPECT_EQ(Count(access, "200 /CDN//AssetBundleData.txt"), 1u) << access;
-    EXPECT_EQ(Count(access, "200 /CDN//tablescriptableobject"), 1u) << access;
+    EXPECT_EQ(Count(access, "200 /CDN/AssetBundleData.txt"), 1u) << access;
+    EXPECT_EQ(Count(access, "200 /CDN/tablescriptableobject"), 1u) << access;
 }
 
 } // namespace

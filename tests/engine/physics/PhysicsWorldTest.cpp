@@ -125,6 +125,51 @@ TEST_F(Physics, TheSameHistoryGivesTheSameReportsInAFreshWorld) {
     EXPECT_EQ(once, run(second));
 }
 
+TEST_F(Physics, AWideWorldAndACrowdedOneReportInTheSameMakingOrder) {
+    // Hundreds of shapes in small groups far apart: few pairs among many shapes, then the groups are dealt anew so
+    // that many pairs end and begin among the same shapes. The expected reports come from testing every pair.
+    constexpr int kShapes = 700;
+    const auto groupAt = [](int shape, int groups) { return (shape * 11) % groups; };
+    std::vector<BodyId> bodies;
+    const auto place = [&](int groups) {
+        for (int i = 0; i < kShapes; ++i)
+            MoveTo(bodies[size_t(i)], float(groupAt(i, groups) * 1000 + (i % 3) * 10));
+    };
+    for (int i = 0; i < kShapes; ++i) bodies.push_back(Actor("s" + std::to_string(i), 0));
+    const auto pairs = [&](int groups, bool sameGroup) {
+        std::vector<std::pair<int, int>> out;
+        for (int a = 0; a < kShapes; ++a)
+            for (int b = a + 1; b < kShapes; ++b)
+                if ((groupAt(a, groups) == groupAt(b, groups)) == sameGroup) out.emplace_back(a, b);
+        return out;
+    };
+    const auto name = [](int shape) { return "s" + std::to_string(shape); };
+
+    place(233);
+    world.Step();
+    Trace expected;
+    for (auto [a, b] : pairs(233, true)) {
+        expected.push_back("B " + name(a) + " " + name(b));
+        expected.push_back("B " + name(b) + " " + name(a));
+    }
+    EXPECT_GT(expected.size(), 1000u);
+    EXPECT_EQ(recorder.Take(), expected);
+
+    place(117);
+    world.Step();
+    expected.clear();
+    for (auto [a, b] : pairs(233, true))
+        if (groupAt(a, 117) != groupAt(b, 117)) expected.push_back("E " + name(a) + " " + name(b));
+    for (auto [a, b] : pairs(117, true))
+        if (groupAt(a, 233) != groupAt(b, 233)) {
+            expected.push_back("B " + name(a) + " " + name(b));
+            expected.push_back("B " + name(b) + " " + name(a));
+        }
+    EXPECT_GT(expected.size(), 2000u);
+    EXPECT_EQ(recorder.Take(), expected);
+    EXPECT_EQ(world.ContactCount(), pairs(117, true).size());
+}
+
 // ---- pair rules ----
 
 struct PairCase {

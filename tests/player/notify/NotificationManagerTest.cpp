@@ -9,6 +9,7 @@
 #include "engine/services/ServiceDoubles.h"
 #include "engine/testing/TestDriver.h"
 #include "player/notify/NotificationManager.h"
+#include "tests/support/PlayerFixture.h"
 
 namespace {
 
@@ -41,6 +42,33 @@ TEST_F(NotificationTest, TwoClaimsLeaveOneNotificationTimedFromTheSecond) {
     EXPECT_EQ(p.content.title, "쿼렐미스 온라인");
     EXPECT_EQ(p.content.body, "보상상자가 곧 가득찹니다! 지금 바로 획득하세요");
     EXPECT_EQ(p.content.categoryIdentifier, "notification.category.idlerewardcomplete");
+}
+
+// A claim stored in the player data store schedules the notice for the player's level.
+class IdleClaimNotificationTest : public PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        auto double_ = std::make_unique<engine::testing::MemoryLocalNotifications>();
+        notifications = double_.get();
+        engine::MobileServices::SetNotifications(std::move(double_));
+    }
+    void TearDown() override {
+        engine::MobileServices::Reset();
+        PlayerFixture::TearDown();
+    }
+    engine::testing::MemoryLocalNotifications* notifications = nullptr;
+};
+
+TEST_F(IdleClaimNotificationTest, AStoredClaimSchedulesTheNoticeAfterTheIdleRewardsMaximum) {
+    UserManager& store = ApplyFixture();
+    store.PlayerData->level = 12; // 12 / 5 * 60 + 180 minutes
+    const DateTime claim(2024, 5, 1, 10, 0, 0, DateTimeKind::Utc);
+    store.SetIdleRewardTime(claim);
+    ASSERT_EQ(notifications->pending.size(), 1u);
+    const int64_t claimUtc = (claim.Ticks() - DateTime::UnixEpochTicks) / 10'000'000;
+    EXPECT_EQ(notifications->pending[0].fireAtLocalSeconds, claimUtc + DeviceClock::LocalOffsetSeconds() + 300 * 60);
+    EXPECT_EQ(store.PlayerData->last_idle_reward_date, claim);
 }
 
 TEST_F(NotificationTest, CountsAreSetOnceAndClearedByTheRefreshPass) {

@@ -246,14 +246,14 @@ TEST_F(TitleSceneTest, ResetAsksFirstThenDeletesTheLocalAccountAndQuits) {
     EXPECT_EQ(box->TextTitle()->Text(), TitleSceneManager::ResetTitle);
     EXPECT_TRUE(box->ObjectTwoButton()->ActiveSelf());
     // Cancelling leaves everything in place.
-    ASSERT_TRUE(probe.Tap(kMessage + "objectTwoButton/buttonTwo")) << probe.LastError();
+    ASSERT_TRUE(probe.Tap(kMessage + "buttons/objectTwoButton/buttonTwo")) << probe.LastError();
     EXPECT_TRUE(fs::exists(ES3Util::ConfigFile()));
     EXPECT_EQ(CredentialStore::Read("account_pw"), "secret");
     EXPECT_FALSE(driver.App().QuitRequested());
 
     ASSERT_TRUE(probe.Tap(kScreen + "buttonResetAccount")) << probe.LastError();
     ASSERT_NE(OpenMessage(), nullptr);
-    ASSERT_TRUE(probe.Tap(kMessage + "objectOneButton/buttonOne")) << probe.LastError();
+    ASSERT_TRUE(probe.Tap(kMessage + "buttons/objectOneButton/buttonOne")) << probe.LastError();
     EXPECT_FALSE(fs::exists(ES3Util::ConfigFile()));
     EXPECT_FALSE(fs::exists(persistent / "AssetBundleData.txt"));
     EXPECT_EQ(CredentialStore::Read("account_pw"), "");
@@ -265,7 +265,7 @@ TEST_F(TitleSceneTest, ResetAsksFirstThenDeletesTheLocalAccountAndQuits) {
     EXPECT_EQ(box->TextMessage()->Text(), TitleSceneManager::ResetQuitText);
     EXPECT_FALSE(box->ObjectTwoButton()->ActiveSelf());
     EXPECT_FALSE(driver.App().QuitRequested());
-    ASSERT_TRUE(probe.Tap(kMessage + "objectOneButton/buttonOne")) << probe.LastError();
+    ASSERT_TRUE(probe.Tap(kMessage + "buttons/objectOneButton/buttonOne")) << probe.LastError();
     EXPECT_TRUE(driver.App().QuitRequested());
 }
 

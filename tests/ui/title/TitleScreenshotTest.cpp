@@ -14,6 +14,7 @@
 #include "core/save/ES3Util.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/testing/TempDataFolder.h"
 #include "engine/testing/TestDriver.h"
@@ -124,12 +125,49 @@ TEST_F(TitleScreenshotTest, OnAFirstRunTheTermsPopupStandsOverTheTitle) {
     ASSERT_EQ(SceneController::GetTitleSceneManager()->CurrentState(), TitleSceneManager::STATE_TYPE::DOWNLOAD);
     const Shot shot(Draw("terms"));
     ASSERT_TRUE(shot.Ok()) << IMG_GetError();
-    // The popup's panel (960 x 760 units) fills the middle of the screen; its title row has text on it.
-    EXPECT_GT(shot.ShareNear(80, 1200, 1000, 1320, kPopupPanel), 0.9);
-    const double titleRow = shot.ShareNear(100, 620, 980, 710, kPopupPanel);
+    // The popup's panel (960 x 660 units, 220 below the middle) stands under the logo, which ends 140 above the
+    // middle (screen row 820): the band between them is no panel, so the panel's top edge does not cut the logo.
+    EXPECT_LT(shot.ShareNear(80, 825, 1000, 845, kPopupPanel), 0.1) << "the panel starts below the logo";
+    const double titleRow = shot.ShareNear(100, 890, 980, 980, kPopupPanel);
     EXPECT_LT(titleRow, 0.97) << "text pixels in the popup's title";
+    // The panel ends a margin below its second toggle: no empty lower part.
+    EXPECT_GT(shot.ShareNear(80, 1455, 1000, 1505, kPopupPanel), 0.9) << "the margin under the last toggle";
+    EXPECT_LT(shot.ShareNear(80, 1520, 1000, 1600, kPopupPanel), 0.1) << "nothing of the panel below it";
     // Around it the title shows through the dimmed back panel: darker than the title's own background.
     EXPECT_LT(shot.ShareNear(0, 0, kWidth, 300, kBackground), 0.2);
+}
+
+TEST_F(TitleScreenshotTest, TheDownloadBarShowsItsPercentageOnTheBar) {
+    WireGame(driver.App(), test_support::SampleGame());
+    ES3Util::SaveConfig<int32_t>("agree", 1);
+    SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
+    driver.Frame();
+    TitleSceneManager* title = SceneController::GetTitleSceneManager();
+    ASSERT_NE(title, nullptr);
+    // As the download shows it: the bar up, at its start.
+    engine::SceneObject* bar = driver.Find("TitleSceneManager/TitleScene/_sliderLoading");
+    ASSERT_NE(bar, nullptr);
+    bar->SetActive(true);
+    title->OnDownloadProgress(0.0f);
+    driver.Frame();
+    EXPECT_EQ(title->DownloadText(), "0%");
+    // The title's own screen: the sample settings name no reachable server, so the popups the login road raises
+    // over it (on the static canvas) are put aside.
+    if (engine::SceneObject* overlay = driver.Find("StaticCanvas")) overlay->SetActive(false);
+    const fs::path kept = fs::path(CLIENT_BINARY_DIR) / "screenshots";
+    fs::create_directories(kept);
+    const fs::path file = Draw("download");
+    fs::copy_file(file, kept / "title_download.png", fs::copy_options::overwrite_existing);
+    const Shot shot(file);
+    ASSERT_TRUE(shot.Ok()) << IMG_GetError();
+    // The percentage is written on the bar itself (60 units tall, 220 above the bottom, 80 in from each side): text
+    // in its middle third, the empty bar at its sides.
+    const SDL_Color barColour{0x2B, 0x30, 0x3B, 0xFF};
+    const int top = kHeight - 220 - 60, bottom = kHeight - 220;
+    EXPECT_LT(shot.ShareNear(kWidth / 3, top, 2 * kWidth / 3, bottom, barColour), 0.98) << "text on the bar";
+    EXPECT_GT(shot.ShareNear(90, top, kWidth / 3, bottom, barColour), 0.99);
+    EXPECT_GT(shot.ShareNear(2 * kWidth / 3, top, kWidth - 90, bottom, barColour), 0.99);
+    EXPECT_GT(shot.ShareNear(0, top - 80, kWidth, top - 4, kBackground), 0.99) << "nothing floats above it";
 }
 
 } // namespace

@@ -40,4 +40,42 @@ TEST(StatComponent, AppliedSheetIsASnapshotAndCountersStartAtZero) {
     EXPECT_EQ(again->MainStatType, STAT_TYPE::NONE);
 }
 
+TEST(StatComponent, TheMainStatTypeReachesTheSheetAndItsDerivations) {
+    engine::testing::TestDriver driver;
+    EcsContexts contexts;
+    auto* stat = contexts.GetEntities().CreateEntity()->AddComponent<StatComponent>();
+    stat->SetMainStatType(STAT_TYPE::DEX);
+    ASSERT_NE(stat->Stats, nullptr);
+    EXPECT_EQ(stat->Stats->MainStatType, STAT_TYPE::DEX);
+    stat->FindStat(STAT_TYPE::ATK).BaseValue = 1000;
+    int source = 0;
+    // A main-stat point is +1 % attack, another attack stat's +0.1 %.
+    stat->Stats->AddStat(STAT_TYPE::DEX, 10, STAT_MODE_TYPE::ADD, &source);
+    EXPECT_EQ(stat->FindStat(STAT_TYPE::ATK).Value(), 1100);
+    stat->Stats->AddStat(STAT_TYPE::STR, 10, STAT_MODE_TYPE::ADD, &source);
+    EXPECT_EQ(stat->FindStat(STAT_TYPE::ATK).Value(), 1110);
+    EXPECT_EQ(&stat->GetMainStat(), &stat->FindStat(STAT_TYPE::DEX));
+    EXPECT_EQ(stat->GetMainStatValue(), 10);
+}
+
+TEST(StatComponent, SubStatsHaveNoFloorAndImmunitiesCountDownToZero) {
+    engine::testing::TestDriver driver;
+    EcsContexts contexts;
+    auto* stat = contexts.GetEntities().CreateEntity()->AddComponent<StatComponent>();
+    stat->FindSubStat(SUB_STAT_TYPE::BARRIER).Add(5);
+    stat->FindSubStat(SUB_STAT_TYPE::BARRIER).Remove(8);
+    EXPECT_EQ(stat->GetSubStatValue(SUB_STAT_TYPE::BARRIER), -3);
+    EXPECT_FALSE(stat->IsImmune(IMMUNE_TYPE::RUSH));
+    stat->FindImmune(IMMUNE_TYPE::RUSH).Add();
+    stat->FindImmune(IMMUNE_TYPE::RUSH).Add();
+    stat->FindImmune(IMMUNE_TYPE::RUSH).Remove();
+    EXPECT_TRUE(stat->IsImmune(IMMUNE_TYPE::RUSH)) << "added twice, removed once";
+    stat->FindImmune(IMMUNE_TYPE::RUSH).Remove();
+    stat->FindImmune(IMMUNE_TYPE::RUSH).Remove();
+    EXPECT_FALSE(stat->IsImmune(IMMUNE_TYPE::RUSH));
+    stat->FindImmune(IMMUNE_TYPE::RUSH).Add();
+    EXPECT_TRUE(stat->IsImmune(IMMUNE_TYPE::RUSH)) << "a removal at 0 stayed 0";
+    EXPECT_THROW(stat->FindImmune(IMMUNE_TYPE::MAX), std::out_of_range);
+}
+
 } // namespace
