@@ -84,6 +84,10 @@ void GameManager::ApplyDef(GameManagerDef def) {
 
 void GameManager::InstallNotices(std::shared_ptr<WorldNotices> notices) { _notices = std::move(notices); }
 
+void GameManager::InstallIdleRewardView(std::shared_ptr<StageIdleRewardView> view) {
+    _def.idleRewardView = std::move(view);
+}
+
 engine::IClock& GameManager::TickClock() const {
     return _def.tickClock ? *_def.tickClock : engine::Application::Current().Clock();
 }

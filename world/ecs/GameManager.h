@@ -17,6 +17,7 @@ class IClock;
 }
 class EntityWorld;
 class IRandomSource;
+class StageIdleRewardView;
 class WorldConnection;
 class WorldNotices;
 
@@ -34,6 +35,8 @@ struct GameManagerDef {
     std::shared_ptr<IRandomSource> random{};
     std::shared_ptr<WorldNotices> notices{};
     std::shared_ptr<WorldConnection> connection{};
+    /// The stage tab's side of the idle field's reward icons; none means no icon is shown.
+    std::shared_ptr<StageIdleRewardView> idleRewardView{};
     /// One path per PATH_TYPE.
     std::array<PathData, static_cast<size_t>(PATH_TYPE::MAX)> pathDatas{};
     bool isDrawCollider = false;
@@ -69,6 +72,8 @@ public:
     static GameManager& Create(GameManagerDef def);
     /// Installs (or with null removes) what the driver shows on the screens.
     void InstallNotices(std::shared_ptr<WorldNotices> notices);
+    /// Installs (or with null removes) the stage tab's side of the idle reward icons.
+    void InstallIdleRewardView(std::shared_ptr<StageIdleRewardView> view);
 
     /// The build task: lock, preload lists, the scene pools (waiting for them the first time), the delayed
     /// actions, the world of `gameType`, unlock. Callers destroy the previous world first.
@@ -107,6 +112,8 @@ public:
     IRandomSource& GetRandom() const { return *_random; }
     /// What the world shows on the screens; null when nothing is installed.
     WorldNotices* GetNotices() const { return _notices.get(); }
+    /// The stage tab's side of the idle reward icons; null when nothing is installed.
+    const std::shared_ptr<StageIdleRewardView>& GetIdleRewardView() const { return _def.idleRewardView; }
     engine::IClock& RenderClock() const;
     engine::IClock& AnimationClock() const;
     /// The run-long counter of ability guids the worlds share.
