@@ -154,7 +154,9 @@ void ArenaSystem::OnDeathPlayer(ActorDeathEvent& ev) {
 }
 
 void ArenaSystem::Clear() {
-    DelayActionManager::Instance().RemoveDelayAction(DelayActionKey::Of<&ArenaSystem::LoseWithoutOpponent>(this));
+    // At shut-down the manager may already be gone; asking for it then would make a new one mid-teardown.
+    if (!DelayActionManager::IsNull())
+        DelayActionManager::Instance().RemoveDelayAction(DelayActionKey::Of<&ArenaSystem::LoseWithoutOpponent>(this));
     GameEventManager::Instance().RemoveObserver<ActorDeathEvent, &ArenaSystem::OnDeathPlayer>(this);
     ReactiveSystem::Clear();
     _client = nullptr;

@@ -65,7 +65,9 @@ void StageTimeLimitSystem::CreateFail() {
 }
 
 void StageTimeLimitSystem::Clear() {
-    DelayActionManager::Instance().RemoveDelayAction(DelayActionKey::Of<&StageTimeLimitSystem::CreateFail>(this));
+    // At shut-down the manager may already be gone; asking for it then would make a new one mid-teardown.
+    if (!DelayActionManager::IsNull())
+        DelayActionManager::Instance().RemoveDelayAction(DelayActionKey::Of<&StageTimeLimitSystem::CreateFail>(this));
     ReactiveSystem::Clear();
 }
 
