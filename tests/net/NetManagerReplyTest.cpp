@@ -2,11 +2,6 @@
 // loopback socket answers with texts that are no JSON, null, empty or no object, and the callers still hear back.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -23,6 +18,7 @@
 #include "net/client/Crypt.h"
 #include "net/client/MessageProtocol.h"
 #include "net/client/PackageProtocol.h"
+#include "tests/support/PackagePeer.h"
 
 namespace {
 
@@ -36,79 +32,37 @@ struct Answer {
 
 /// A game-server peer reduced to what these cases need: the handshake (no cipher, no heartbeat) and one scripted
 /// answer per request, on a loopback port of its own.
-class LoopbackPeer {
+class LoopbackPeer : public test_support::PackagePeer {
 public:
-    explicit LoopbackPeer(std::deque<Answer> answers) : _answers(std::move(answers)) {
-        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(_listener, 1) != 0 ||
-            ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        _port = ntohs(address.sin_port);
-        _thread = std::thread([this] { Serve(); });
+    explicit LoopbackPeer(std::deque<Answer> answers)
+        : PackagePeer(R"({"code":200,"sys":{"heartbeat":0}})"), _answers(std::move(answers)) {
+        Start();
     }
-    ~LoopbackPeer() {
-        ::shutdown(_listener, SHUT_RDWR);
-        ::close(_listener);
-        if (_connection >= 0) ::shutdown(_connection, SHUT_RDWR);
-        if (_thread.joinable()) _thread.join();
-        if (_connection >= 0) ::close(_connection);
-    }
-    int Port() const { return _port; }
+    ~LoopbackPeer() override { Stop(); }
 
 private:
-    bool ReadExactly(uint8_t* to, size_t n) {
-        for (size_t got = 0; got < n;) {
-            const ssize_t r = ::recv(_connection, to + got, n - got, 0);
-            if (r <= 0) return false;
-            got += static_cast<size_t>(r);
-        }
-        return true;
-    }
-    void Write(PackageType type, const std::vector<uint8_t>& body) {
-        const auto package = PackageProtocol::encode(type, body);
-        (void)::send(_connection, package.data(), package.size(), MSG_NOSIGNAL);
-    }
-    static std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
-
-    void Serve() {
-        _connection = ::accept(_listener, nullptr, nullptr);
-        if (_connection < 0) return;
-        for (;;) {
-            uint8_t head[4];
-            if (!ReadExactly(head, 4)) return;
-            std::vector<uint8_t> body((size_t(head[1]) << 16) | (size_t(head[2]) << 8) | head[3]);
-            if (!ReadExactly(body.data(), body.size())) return;
-            const auto type = static_cast<PackageType>(head[0]);
-            if (type == PackageType::PKG_HANDSHAKE) Write(PackageType::PKG_HANDSHAKE, Bytes(R"({"code":200,"sys":{"heartbeat":0}})"));
-            if (type != PackageType::PKG_DATA || body.empty() || _answers.empty()) continue;
-            size_t offset = 1;
-            const auto id = MessageProtocol::readVarint(body, offset);
-            if (!id) return;
-            const Answer answer = _answers.front();
-            _answers.pop_front();
-            for (const std::string& push : answer.pushes) {
-                std::vector<uint8_t> message{static_cast<uint8_t>(static_cast<uint8_t>(MessageType::MSG_PUSH) << 1), 8};
-                const std::string route = "jsonPush";
-                message.insert(message.end(), route.begin(), route.end());
-                message.insert(message.end(), push.begin(), push.end());
-                Write(PackageType::PKG_DATA, message);
-            }
-            std::vector<uint8_t> message{static_cast<uint8_t>(static_cast<uint8_t>(MessageType::MSG_RESPONSE) << 1)};
-            MessageProtocol::writeVarint(message, *id);
-            message.insert(message.end(), answer.body.begin(), answer.body.end());
+    bool OnPackage(PackageType type, const std::vector<uint8_t>& body) override {
+        if (type != PackageType::PKG_DATA || body.empty() || _answers.empty()) return true;
+        size_t offset = 1;
+        const auto id = MessageProtocol::readVarint(body, offset);
+        if (!id) return false;
+        const Answer answer = _answers.front();
+        _answers.pop_front();
+        for (const std::string& push : answer.pushes) {
+            std::vector<uint8_t> message{static_cast<uint8_t>(static_cast<uint8_t>(MessageType::MSG_PUSH) << 1), 8};
+            const std::string route = "jsonPush";
+            message.insert(message.end(), route.begin(), route.end());
+            message.insert(message.end(), push.begin(), push.end());
             Write(PackageType::PKG_DATA, message);
         }
+        std::vector<uint8_t> message{static_cast<uint8_t>(static_cast<uint8_t>(MessageType::MSG_RESPONSE) << 1)};
+        MessageProtocol::writeVarint(message, *id);
+        message.insert(message.end(), answer.body.begin(), answer.body.end());
+        Write(PackageType::PKG_DATA, message);
+        return true;
     }
 
     std::deque<Answer> _answers;
-    int _listener = -1;
-    int _connection = -1;
-    int _port = 0;
-    std::thread _thread;
 };
 
 class ManagerReplies : public ::testing::Test {

@@ -1,9 +1,5 @@
 // The push dispatcher: a table of pushes as the server sends them and what each must call, and the per-frame
 // limit of ten pushes of each kind, fed by a raw peer on loopback.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +29,7 @@
 #include "player/social/FriendUtil.h"
 #include "tests/net/online/OnlineTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PackagePeer.h"
 #include "world/ecs/GameEventManager.h"
 #include "world/events/TownEvents.h"
 
@@ -183,81 +180,35 @@ TEST_F(PushEffects, AChatPushReachesTheChatState) {
 
 /// A peer that answers the handshake and, when the client sends its first data package, pushes `count` JSON pushes
 /// of a name no handler knows and `count` binary pushes on "command".
-class BurstPeer {
+class BurstPeer : public test_support::PackagePeer {
 public:
-    explicit BurstPeer(int count) : _count(count) {
-        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(_listener, 1) != 0 ||
-            ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        _port = ntohs(address.sin_port);
-        _thread = std::thread([this] { Serve(); });
-    }
-    ~BurstPeer() {
-        ::shutdown(_listener, SHUT_RDWR);
-        ::close(_listener);
-        if (_connection >= 0) ::shutdown(_connection, SHUT_RDWR);
-        if (_thread.joinable()) _thread.join();
-        if (_connection >= 0) ::close(_connection);
-    }
-    int Port() const { return _port; }
+    explicit BurstPeer(int count) : PackagePeer(R"({"code":200,"sys":{"heartbeat":30}})"), _count(count) { Start(); }
+    ~BurstPeer() override { Stop(); }
 
 private:
-    void Write(PackageType type, const std::vector<uint8_t>& body) {
-        const auto package = PackageProtocol::encode(type, body);
-        (void)::send(_connection, package.data(), package.size(), MSG_NOSIGNAL);
-    }
-    bool ReadExactly(uint8_t* to, size_t n) {
-        for (size_t got = 0; got < n;) {
-            const ssize_t r = ::recv(_connection, to + got, n - got, 0);
-            if (r <= 0) return false;
-            got += static_cast<size_t>(r);
+    bool OnPackage(PackageType type, const std::vector<uint8_t>&) override {
+        if (type != PackageType::PKG_DATA || _burst) return true;
+        _burst = true;
+        for (int i = 0; i < _count; ++i) {
+            std::vector<uint8_t> plain{7};
+            const std::string route = "command";
+            plain.insert(plain.end(), route.begin(), route.end());
+            plain.push_back(static_cast<uint8_t>(i));
+            Write(PackageType::PKG_PLAINTEXT, plain);
+        }
+        for (int i = 0; i < _count; ++i) {
+            std::vector<uint8_t> message{static_cast<uint8_t>(static_cast<uint8_t>(MessageType::MSG_PUSH) << 1), 8};
+            const std::string route = "jsonPush";
+            const std::string push = R"({"PKT":"noSuchPush","n":)" + std::to_string(i) + "}";
+            message.insert(message.end(), route.begin(), route.end());
+            message.insert(message.end(), push.begin(), push.end());
+            Write(PackageType::PKG_DATA, message);
         }
         return true;
     }
-    void Serve() {
-        _connection = ::accept(_listener, nullptr, nullptr);
-        if (_connection < 0) return;
-        bool burst = false;
-        for (;;) {
-            uint8_t head[4];
-            if (!ReadExactly(head, 4)) return;
-            std::vector<uint8_t> body((size_t(head[1]) << 16) | (size_t(head[2]) << 8) | head[3]);
-            if (!ReadExactly(body.data(), body.size())) return;
-            const auto type = static_cast<PackageType>(head[0]);
-            if (type == PackageType::PKG_HANDSHAKE) {
-                const std::string reply = R"({"code":200,"sys":{"heartbeat":30}})";
-                Write(PackageType::PKG_HANDSHAKE, {reply.begin(), reply.end()});
-            }
-            if (type != PackageType::PKG_DATA || burst) continue;
-            burst = true;
-            for (int i = 0; i < _count; ++i) {
-                std::vector<uint8_t> plain{7};
-                const std::string route = "command";
-                plain.insert(plain.end(), route.begin(), route.end());
-                plain.push_back(static_cast<uint8_t>(i));
-                Write(PackageType::PKG_PLAINTEXT, plain);
-            }
-            for (int i = 0; i < _count; ++i) {
-                std::vector<uint8_t> message{static_cast<uint8_t>(static_cast<uint8_t>(MessageType::MSG_PUSH) << 1), 8};
-                const std::string route = "jsonPush";
-                const std::string push = R"({"PKT":"noSuchPush","n":)" + std::to_string(i) + "}";
-                message.insert(message.end(), route.begin(), route.end());
-                message.insert(message.end(), push.begin(), push.end());
-                Write(PackageType::PKG_DATA, message);
-            }
-        }
-    }
 
     int _count;
-    int _listener = -1;
-    int _connection = -1;
-    int _port = 0;
-    std::thread _thread;
+    bool _burst = false;
 };
 
 class OnlineChain : public ::testing::Test {

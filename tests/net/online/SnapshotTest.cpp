@@ -1,9 +1,5 @@
 // The full player snapshot through the facade, against a scripted peer that counts the routes it is asked for:
 // what each applied snapshot replaces and sends after it, and what a failed one leaves alone.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +24,7 @@
 #include "net/online/OnlineManager.h"
 #include "player/UserManager.h"
 #include "tests/net/online/OnlineTestSupport.h"
+#include "tests/support/PackagePeer.h"
 
 using namespace std::chrono_literals;
 
@@ -35,99 +32,56 @@ namespace {
 
 /// Answers every request by its name: the scripted answers of that name in turn, {"resultCode":1} once they ran
 /// out; counts the names asked for.
-class SnapshotPeer {
+class SnapshotPeer : public test_support::PackagePeer {
 public:
     explicit SnapshotPeer(std::deque<std::string> snapshots) : SnapshotPeer(std::map<std::string, std::deque<std::string>>{
                                                                    {"getFullPlayerData", std::move(snapshots)}}) {}
-    explicit SnapshotPeer(std::map<std::string, std::deque<std::string>> answers) : _answers(std::move(answers)) {
-        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(_listener, 1) != 0 ||
-            ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        _port = ntohs(address.sin_port);
-        _thread = std::thread([this] { Serve(); });
+    explicit SnapshotPeer(std::map<std::string, std::deque<std::string>> answers)
+        : PackagePeer(R"({"code":200,"sys":{"heartbeat":30}})"), _answers(std::move(answers)) {
+        Start();
     }
-    ~SnapshotPeer() {
-        ::shutdown(_listener, SHUT_RDWR);
-        ::close(_listener);
-        if (_connection >= 0) ::shutdown(_connection, SHUT_RDWR);
-        if (_thread.joinable()) _thread.join();
-        if (_connection >= 0) ::close(_connection);
-    }
-    int Port() const { return _port; }
+    ~SnapshotPeer() override { Stop(); }
     int Count(const std::string& route) {
         std::lock_guard lock(_mutex);
         return _counts[route];
     }
 
 private:
-    void Write(PackageType type, const std::vector<uint8_t>& body) {
-        const auto package = PackageProtocol::encode(type, body);
-        (void)::send(_connection, package.data(), package.size(), MSG_NOSIGNAL);
-    }
-    bool ReadExactly(uint8_t* to, size_t n) {
-        for (size_t got = 0; got < n;) {
-            const ssize_t r = ::recv(_connection, to + got, n - got, 0);
-            if (r <= 0) return false;
-            got += static_cast<size_t>(r);
+    bool OnPackage(PackageType type, const std::vector<uint8_t>& body) override {
+        if (type != PackageType::PKG_DATA || body.empty()) return true;
+        const bool request = (body[0] >> 1) == static_cast<uint8_t>(MessageType::MSG_REQUEST);
+        size_t offset = 1;
+        uint32_t id = 0;
+        if (request) {
+            const auto read = MessageProtocol::readVarint(body, offset);
+            if (!read) return false;
+            id = *read;
         }
+        if (offset >= body.size()) return false;
+        const size_t n = body[offset++];
+        const std::string route(body.begin() + offset, body.begin() + offset + n);
+        const std::string name = route.substr(route.rfind('.') + 1);
+        std::string answer = R"({"resultCode":1})";
+        {
+            std::lock_guard lock(_mutex);
+            ++_counts[name];
+            auto scripted = _answers.find(name);
+            if (scripted != _answers.end() && !scripted->second.empty()) {
+                answer = scripted->second.front();
+                scripted->second.pop_front();
+            }
+        }
+        if (!request) return true;
+        std::vector<uint8_t> message{static_cast<uint8_t>(static_cast<uint8_t>(MessageType::MSG_RESPONSE) << 1)};
+        MessageProtocol::writeVarint(message, id);
+        message.insert(message.end(), answer.begin(), answer.end());
+        Write(PackageType::PKG_DATA, message);
         return true;
-    }
-    void Serve() {
-        _connection = ::accept(_listener, nullptr, nullptr);
-        if (_connection < 0) return;
-        for (;;) {
-            uint8_t head[4];
-            if (!ReadExactly(head, 4)) return;
-            std::vector<uint8_t> body((size_t(head[1]) << 16) | (size_t(head[2]) << 8) | head[3]);
-            if (!ReadExactly(body.data(), body.size())) return;
-            const auto type = static_cast<PackageType>(head[0]);
-            if (type == PackageType::PKG_HANDSHAKE) {
-                const std::string reply = R"({"code":200,"sys":{"heartbeat":30}})";
-                Write(PackageType::PKG_HANDSHAKE, {reply.begin(), reply.end()});
-            }
-            if (type != PackageType::PKG_DATA || body.empty()) continue;
-            const bool request = (body[0] >> 1) == static_cast<uint8_t>(MessageType::MSG_REQUEST);
-            size_t offset = 1;
-            uint32_t id = 0;
-            if (request) {
-                const auto read = MessageProtocol::readVarint(body, offset);
-                if (!read) return;
-                id = *read;
-            }
-            if (offset >= body.size()) return;
-            const size_t n = body[offset++];
-            const std::string route(body.begin() + offset, body.begin() + offset + n);
-            const std::string name = route.substr(route.rfind('.') + 1);
-            std::string answer = R"({"resultCode":1})";
-            {
-                std::lock_guard lock(_mutex);
-                ++_counts[name];
-                auto scripted = _answers.find(name);
-                if (scripted != _answers.end() && !scripted->second.empty()) {
-                    answer = scripted->second.front();
-                    scripted->second.pop_front();
-                }
-            }
-            if (!request) continue;
-            std::vector<uint8_t> message{static_cast<uint8_t>(static_cast<uint8_t>(MessageType::MSG_RESPONSE) << 1)};
-            MessageProtocol::writeVarint(message, id);
-            message.insert(message.end(), answer.begin(), answer.end());
-            Write(PackageType::PKG_DATA, message);
-        }
     }
 
     std::map<std::string, std::deque<std::string>> _answers;
     std::mutex _mutex;
     std::map<std::string, int> _counts;
-    int _listener = -1;
-    int _connection = -1;
-    int _port = 0;
-    std::thread _thread;
 };
 
 class Snapshot : public ::testing::Test {
