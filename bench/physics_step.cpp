@@ -6,25 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/physics/PhysicsWorld.h"
-
-namespace {
-
-// Every allocation of the program is counted, so a step that allocates shows up in its line.
-size_t g_allocations = 0;
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -94,13 +77,13 @@ Figures RunWorld(const Line& line, long steps) {
     };
     for (int i = 0; i < WARM_UP_STEPS; ++i) step();
     counter = {};
-    const size_t allocationsBefore = g_allocations;
+    const size_t allocationsBefore = bench::allocations;
     const auto start = Clock::now();
     for (long i = 0; i < steps; ++i) step();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     // Each begun pair is heard twice when both shapes listen, as every shape here does.
     return {seconds * 1e6 / double(steps), counter.begins / 2, counter.ends,
-            double(g_allocations - allocationsBefore) / double(steps)};
+            double(bench::allocations - allocationsBefore) / double(steps)};
 }
 
 /// The peer: every pair tested every step, the pair's state kept in a matrix and compared with the last step's.
@@ -139,18 +122,19 @@ Figures RunAllPairs(const Line& line, long steps) {
     };
     for (int i = 0; i < WARM_UP_STEPS; ++i) step();
     figures.begins = figures.ends = 0;
-    const size_t allocationsBefore = g_allocations;
+    const size_t allocationsBefore = bench::allocations;
     const auto start = Clock::now();
     for (long i = 0; i < steps; ++i) step();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     figures.microsPerStep = seconds * 1e6 / double(steps);
-    figures.allocationsPerStep = double(g_allocations - allocationsBefore) / double(steps);
+    figures.allocationsPerStep = double(bench::allocations - allocationsBefore) / double(steps);
     return figures;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    bench::countingAllocations = true;
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::printf("physics_step: µs per step (best of %d runs), sweep and prune on x vs a plain all-pairs loop\n", runs);
     std::printf("%7s %7s %13s | %14s %11s %7s | %16s\n", "bodies", "shapes", "changes/step", "sweep+prune", "all pairs",

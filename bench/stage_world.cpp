@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "core/pools/GameObjectPoolIds.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/AssetBundleManager.h"
@@ -44,25 +45,6 @@
 #include "world/math/RandomSource.h"
 #include "world/stats/ActorStats.h"
 
-// ---- Counting allocator: every operator new of the process is counted while counting is on. ----
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-std::atomic<bool> gCounting{false};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -176,19 +158,19 @@ Figures Measure(engine::testing::TestDriver& driver, int count, int ticks) {
 
     // Whole ticks, as the driver runs them.
     std::vector<double> perTick(static_cast<size_t>(ticks));
-    gAllocations = 0;
+    bench::allocations = 0;
     double total = 0;
     for (int t = 0; t < ticks; ++t) {
-        gCounting = true;
+        bench::countingAllocations = true;
         const auto start = Clock::now();
         Step(world);
         const auto end = Clock::now();
-        gCounting = false;
+        bench::countingAllocations = false;
         perTick[static_cast<size_t>(t)] = std::chrono::duration<double, std::micro>(end - start).count();
         total += std::chrono::duration<double>(end - start).count();
         BetweenTicks(driver);
     }
-    f.allocationsPerTick = static_cast<double>(gAllocations.load()) / ticks;
+    f.allocationsPerTick = static_cast<double>(bench::allocations.load()) / ticks;
     f.ticksPerSecond = ticks / total;
     double sum = 0;
     for (double v : perTick) sum += v;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestDriver.h"
 #include "world/actors/InfoComponent.h"
@@ -39,27 +40,6 @@
 #include "world/view/RenderComponent.h"
 #include "world/view/SpineComponent.h"
 
-// ---- Counting allocator: every operator new of the process is counted while counting is on. ----
-// The replacements pair malloc with free; GCC, seeing the library's new inlined beside our delete, would call that
-// a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-std::atomic<bool> gCounting{false};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -270,20 +250,20 @@ int main(int argc, char** argv) {
             churn.Step();
             world.Tick();
         }
-        gAllocations = 0;
-        gCounting = true;
+        bench::allocations = 0;
+        bench::countingAllocations = true;
         for (int t = 0; t < ticks; ++t) {
             churn.Step();
             world.Tick();
         }
-        gCounting = false;
+        bench::countingAllocations = false;
         std::printf("world_framework: heap allocations per tick after warm-up: %.3f (%llu in %d ticks with hits, "
                     "delayed actions, events, one death and one spawn per tick; must be 0)\n",
-                    static_cast<double>(gAllocations.load()) / ticks,
-                    static_cast<unsigned long long>(gAllocations.load()), ticks);
+                    static_cast<double>(bench::allocations.load()) / ticks,
+                    static_cast<unsigned long long>(bench::allocations.load()), ticks);
         std::printf("world_framework: (checksum %llu, %llu deaths heard)\n",
                     static_cast<unsigned long long>(gVisitSum % 1000003), static_cast<unsigned long long>(churn.heard));
-        if (gAllocations.load() != 0) return 1;
+        if (bench::allocations.load() != 0) return 1;
     }
     return 0;
 }
