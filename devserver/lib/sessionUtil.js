@@ -13,11 +13,26 @@ function playerOf(session) {
   return Number.isSafeInteger(pid) && pid > 0 ? pid : 0;
 }
 
-/// Sets one session value and copies it to the connector's session, so later requests see it.
-function keep(session, key, value) {
+/// Sets one session value and copies it to the connector's session, so later requests see it. Right after a start
+/// a back-end server may not know the connector yet (the master announces servers to each other as they come up),
+/// so a failed copy is tried again for a few seconds before the request fails.
+function keep(session, key, value, tries = KEEP_TRIES) {
   session.set(key, value);
-  return new Promise((resolve, reject) => session.push(key, (err) => (err ? reject(err) : resolve())));
+  return new Promise((resolve, reject) => {
+    const attempt = (left) =>
+      session.push(key, (err) => {
+        if (!err) return resolve();
+        if (left <= 1) {
+          console.error(`session value "${key}" not copied to the connector: ${err && err.message ? err.message : err}`);
+          return reject(err);
+        }
+        setTimeout(() => attempt(left - 1), KEEP_RETRY_MS);
+      });
+    attempt(tries);
+  });
 }
+const KEEP_TRIES = 30;
+const KEEP_RETRY_MS = 100;
 
 /// A JSON push ("jsonPush", named by its "PKT") to the client of this session.
 function pushJson(app, session, msg) {
