@@ -2,6 +2,8 @@
 // walk that decides which skeletons exist.
 #include "app/pack/SkeletonGenerator.h"
 
+#include "app/pack/TableRows.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -449,22 +451,6 @@ void BuildEffect(engine::SkeletonData& data, const Palette& palette, const Skele
             Clip(name, 0.5f).Scale("body", {{0, 1, 1}, {0.5f, 1.1f, 1.1f}, {1, 1, 1}}).AddTo(data);
         }
     }
-}
-
-// Reading the tables.
-
-template <class Row>
-bool ReadRows(const std::filesystem::path& tables, std::string_view name, std::vector<Row>& rows, std::string& error) {
-    std::string text;
-    const std::filesystem::path file = tables / (std::string(name) + ".xml");
-    if (!engine::ReadWholeFile(file, text)) {
-        error = "cannot read " + file.string();
-        return false;
-    }
-    bool ok = false;
-    rows = LoadTableRows<Row>(name, text, nullptr, &ok);
-    if (!ok) error = file.string() + " is not a table file";
-    return ok;
 }
 
 void AddClip(std::vector<std::string>& clips, const std::string& name) {
