@@ -16,6 +16,7 @@
 
 #include "data/tables/ActorTables.h"
 #include "data/tables/SkillTables.h"
+#include "data/tables/StageTables.h"
 #include "data/tables/Table.h"
 #include "data/tables/TableEnums.h"
 #include "engine/anim/Animation.h"
@@ -465,8 +466,10 @@ bool SkeletonRecipesFromTables(const std::filesystem::path& tables, std::vector<
     std::vector<ProjectileTable::ProjectileData> projectiles;
     std::vector<AreaEffectTable::AreaEffectData> areas;
     std::vector<VisualEffectItemTable::VisualEffectItemData> effects;
+    std::vector<BuildingTable::BuildingData> buildings;
     if (!ReadRows(tables, "Actor", actors, error) || !ReadRows(tables, "Projectile", projectiles, error) ||
-        !ReadRows(tables, "AreaEffect", areas, error) || !ReadRows(tables, "VisualEffectItem", effects, error))
+        !ReadRows(tables, "AreaEffect", areas, error) || !ReadRows(tables, "VisualEffectItem", effects, error) ||
+        !ReadRows(tables, "Building", buildings, error))
         return false;
     out.clear();
     std::set<std::string> seen;
@@ -483,6 +486,9 @@ bool SkeletonRecipesFromTables(const std::filesystem::path& tables, std::vector<
                                                                                    : SkeletonShape::PROP;
         add({a.prefab, "Prefab/Actor", shape, a.height, a.collider_radius, {}});
     }
+    // Other players enter the town on the dummy body until their job's own template takes its place; it has the
+    // character's slots so it can be dressed.
+    add({"c_dummy", "Prefab/Actor", SkeletonShape::HUMANOID, 0, 0, {}});
     for (const auto& p : projectiles) {
         // The flying state plays "idle0"; the row's own names come first.
         if (SkeletonRecipe* r = add({p.prefab_name, "Prefab/Projectile", SkeletonShape::EFFECT, 0, p.collider_radius, {}})) {
@@ -502,6 +508,8 @@ bool SkeletonRecipesFromTables(const std::filesystem::path& tables, std::vector<
         if (SkeletonRecipe* r = add({e.file_name, "Prefab/VisualEffect", SkeletonShape::EFFECT, 0, 0, {}}))
             for (const std::string& name : e.animation_names) AddClip(r->clips, name);
     }
+    // A town building stands a little over twice a character's height.
+    for (const auto& b : buildings) add({b.prefab_name, "Prefab/Building", SkeletonShape::PROP, 400, 0, {}});
     // A visual effect named by more than one item plays every item's clips.
     for (const auto& e : effects) {
         if (e.resource_type != RESOURCE_TYPE::EFFECT || e.file_name.empty()) continue;
