@@ -1,6 +1,8 @@
 // CameraWorldDraw: the world drawing through the scene's camera-follow controller, as a renderer's world source.
 #pragma once
 
+#include <optional>
+
 #include "engine/render/WorldDraw.h"
 
 namespace engine {

@@ -1,7 +1,6 @@
 // WorldDraw: the scene's skeleton meshes and sprites as screen-space triangles, sorted by layer and order, for a 2D view.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
