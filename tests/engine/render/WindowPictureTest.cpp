@@ -1,4 +1,5 @@
-// The 500-widget list window, plain and under the tutorial mask, compared with reference pictures pixel by pixel.
+// The 500-widget list window, plain and under the tutorial mask, compared with reference pictures pixel by pixel:
+// blending may round differently from the reference by a few levels, a misplaced or missing piece may not.
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
@@ -17,6 +18,13 @@
 using namespace engine;
 
 namespace {
+
+// Three blended layers rounded a level differently each add up to a few levels; a shifted edge, a missing glyph or
+// a wrong tint is tens of levels off.
+constexpr int kRounding = 2;
+constexpr int kTolerance = 8;
+// Pixels past plain rounding: a shifted gradient of the stretched sprites would make many more.
+constexpr double kBeyondRoundingShare = 0.01;
 
 std::filesystem::path ReferenceDir() { return std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/fixtures/render"; }
 
@@ -53,32 +61,35 @@ TEST_P(WindowPicture, MatchesTheReference) {
     options.sprites = &sprites;
     auto renderer = render_test::Offscreen(kPortraitWidth, kPortraitHeight, options);
     ASSERT_TRUE(renderer);
-    DrawList list = list_window::Build(500, GetParam().tutorialMask);
-    // The second frame is the one that counts: it is drawn from whatever the first one left cached.
-    renderer->Draw(list);
-    renderer->Draw(list);
-    render_test::Frame frame(*renderer);
-    ASSERT_FALSE(frame.Empty());
-
     std::string file = std::string(GetParam().name) + ".png";
     std::vector<uint8_t> reference = LoadRgba(ReferenceDir() / file, kPortraitWidth, kPortraitHeight);
     std::string written = (std::filesystem::path(::testing::TempDir()) / file).string();
-    bool matches = !reference.empty();
-    int worst = 0;
-    size_t off = 0;
-    if (matches) {
+    ASSERT_FALSE(reference.empty()) << "no reference " << (ReferenceDir() / file);
+
+    DrawList list = list_window::Build(500, GetParam().tutorialMask);
+    // The first frame makes the caches, the second draws from them: both must show the same window.
+    for (int frameNumber = 1; frameNumber <= 2; ++frameNumber) {
+        renderer->Draw(list);
+        render_test::Frame frame(*renderer);
+        ASSERT_FALSE(frame.Empty());
         const std::vector<uint8_t>& actual = frame.Pixels();
+        int worst = 0;
+        size_t off = 0, worstAt = 0, beyondRounding = 0;
         for (size_t i = 0; i < actual.size(); i += 4) {
             int d = 0;
             for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(actual[i + c] - reference[i + c]));
-            worst = std::max(worst, d);
+            if (d > worst) worst = d, worstAt = i / 4;
             if (d > 0) ++off;
+            if (d > kRounding) ++beyondRounding;
         }
-        matches = off == 0;
+        bool matches = worst <= kTolerance && static_cast<double>(beyondRounding) <
+                                                  kBeyondRoundingShare * static_cast<double>(actual.size() / 4);
+        if (!matches) renderer->SavePng(written);
+        EXPECT_TRUE(matches) << "frame " << frameNumber << ": " << off << " pixels differ, " << beyondRounding
+                             << " by more than " << kRounding << ", by up to " << worst << " (at "
+                             << worstAt % kPortraitWidth << "," << worstAt / kPortraitWidth << "); the frame is in "
+                             << written;
     }
-    if (!matches) renderer->SavePng(written);
-    EXPECT_FALSE(reference.empty()) << "no reference " << (ReferenceDir() / file) << "; this frame is in " << written;
-    EXPECT_EQ(off, 0u) << off << " pixels differ, by up to " << worst << "; this frame is in " << written;
 }
 
 INSTANTIATE_TEST_SUITE_P(ListWindow, WindowPicture,
