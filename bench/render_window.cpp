@@ -1,5 +1,8 @@
-// Offscreen drawing of a 500-widget window at the portrait reference resolution: frames per second.
+// Offscreen drawing of a 500-widget window at the portrait reference resolution: frames per second, and the frame
+// time beside the 16 ms a frame may take at 60 frames a second.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteSource.h"
@@ -10,6 +13,8 @@
 using namespace engine;
 
 namespace {
+
+constexpr double kFrameBudgetMs = 16;
 
 MemorySpriteSource& Sprites() {
     static MemorySpriteSource sprites = [] {
@@ -32,11 +37,15 @@ void RenderWindow(benchmark::State& state, bool tutorialMask) {
     }
     DrawList list = list_window::Build(static_cast<int>(state.range(0)), tutorialMask);
     renderer->Draw(list); // textures and text runs made once, as in a running game
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         renderer->Draw(list);
         benchmark::ClobberMemory();
     }
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // Beside the budget of a frame at 60 frames a second: 1 or less keeps up.
+    state.counters["of_16ms"] = benchmark::Counter(ms / kFrameBudgetMs, benchmark::Counter::kAvgIterations);
     state.counters["commands"] = static_cast<double>(list.Size());
 }
 
