@@ -14,6 +14,7 @@
 #include "ui/popups/UiNoticePopupWindow.h"
 #include "ui/popups/UiSimpleMessagePopupWindow.h"
 #include "ui/title/UiServicePopupWindow.h"
+#include "ui/town/TownComponentKinds.h"
 #include "ui/widgets/SharedWidgetKinds.h"
 
 namespace {
@@ -47,4 +48,5 @@ void RegisterUiComponentKinds() {
         return o.AddComponent<UiUpdateController>();
     });
     RegisterSharedWidgetKinds();
+    RegisterTownComponentKinds();
 }
