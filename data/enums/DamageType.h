@@ -1,4 +1,4 @@
-// DAMAGE_TYPE: how a hit or a recovery is to be read; the damage numbers' sprite font prefix depends on it.
+// DAMAGE_TYPE: how a hit or a recovery is read and shown: the damage numbers' sprite font prefix depends on it.
 #pragma once
 
 #include <cstdint>

@@ -43,10 +43,10 @@ void RegisterUiComponentKinds() {
     RegisterSettingsKind<UiNotifyTarget>("UiNotifyTarget");
     RegisterLayoutComponentKinds();
     RegisterListComponentKinds();
+    RegisterTownComponentKinds();
     engine::TemplateKinds::Register("UiUpdateController", [](engine::SceneObject& o, const engine::TemplateValue&,
                                                              engine::TemplateBuildContext&) -> engine::Component* {
         return o.AddComponent<UiUpdateController>();
     });
     RegisterSharedWidgetKinds();
-    RegisterTownComponentKinds();
 }

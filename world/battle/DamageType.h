@@ -1,5 +1,4 @@
-// DAMAGE_TYPE for the battle rules: the one enumeration of data/enums, which the screens read as well, so a
-// screen that sees both the world's events and the UI routines compiles.
+// DAMAGE_TYPE for the battle rules: the one definition the screens share.
 #pragma once
 
 #include "data/enums/DamageType.h"

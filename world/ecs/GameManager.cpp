@@ -142,18 +142,21 @@ void GameManager::StartWorld(std::unique_ptr<EntityWorld> world, GAME_TYPE kind)
         _world->Destroy();
         _world.reset();
     }
+    // The world is current while it is built: the screens look up the actors that its creation announces (their
+    // HUDs follow the actors' objects), and those lookups go through the current world.
+    _world = std::move(world);
     try {
-        world->Initialize();
-        world->Contexts()->SetAbilityGuidCounter(&_abilityGuid);
-        world->Create();
-        if (kind != GAME_TYPE::COSTUME) world->CreateActor();
+        _world->Initialize();
+        _world->Contexts()->SetAbilityGuidCounter(&_abilityGuid);
+        _world->Create();
+        if (kind != GAME_TYPE::COSTUME) _world->CreateActor();
     } catch (const std::exception& e) {
         // A half-built world is not left running: the build is undone and no world starts.
         engine::Log::Exception(e, "building a world");
-        world->Destroy();
+        _world->Destroy();
+        _world.reset();
         return;
     }
-    _world = std::move(world);
     _gameType = kind;
     _destroyPending = false;
     if (kind == GAME_TYPE::BATTLE) _isGameEnd = false;
