@@ -51,14 +51,14 @@ engine::Transform* RenderedTransform(const Entity& entity) {
 } // namespace
 
 void UiLobbyBodyTownWindow::ApplyTemplateSettings(const engine::TemplateValue& p, engine::TemplateBuildContext& ctx) {
-    UiBaseWindow::ApplyTemplateSettings(p, ctx);
+    UiLobbyBodyBaseWindow::ApplyTemplateSettings(p, ctx);
     if (auto tmpl = ctx.FindTemplate(NpcHudName)) _npcHudTemplate = engine::SpawnTemplate::FromTemplate(tmpl);
     if (auto tmpl = ctx.FindTemplate(PlayerHudName)) _playerHudTemplate = engine::SpawnTemplate::FromTemplate(tmpl);
     if (!_npcHudTemplate || !_playerHudTemplate) ctx.Error("the town tab needs the UiNpcHud and UiPlayerHud templates");
 }
 
 void UiLobbyBodyTownWindow::OnCreate() {
-    UiBaseWindow::OnCreate();
+    UiLobbyBodyBaseWindow::OnCreate();
     _spawnPool = Owner().AddComponent<engine::SpawnPool>();
     _dockPannel = BindNode<engine::RectTransform>("dockPannel", true);
     _dockExpandPannel = BindNode<engine::RectTransform>("dockExpandPannel", true);
@@ -89,7 +89,7 @@ engine::RectTransform* UiLobbyBodyTownWindow::QuickButton(size_t category) const
 }
 
 void UiLobbyBodyTownWindow::Open() {
-    UiBaseWindow::Open();
+    UiLobbyBodyBaseWindow::Open();
     Subscribe();
     if (!_chatRegistered) {
         ChattingManager::Instance().AddChatReceiver(this);
@@ -99,7 +99,7 @@ void UiLobbyBodyTownWindow::Open() {
 }
 
 void UiLobbyBodyTownWindow::Quit() {
-    UiBaseWindow::Quit();
+    UiLobbyBodyBaseWindow::Quit();
     if (UiTownChattingWindow* chat = UiTownChattingWindow::Instance()) chat->Quit();
     Unsubscribe();
     if (_chatRegistered && !ChattingManager::IsNull()) ChattingManager::Instance().RemoveChatReceiver(this);
@@ -111,7 +111,7 @@ void UiLobbyBodyTownWindow::OnDestroy() {
     Unsubscribe();
     if (_chatRegistered && !ChattingManager::IsNull()) ChattingManager::Instance().RemoveChatReceiver(this);
     _chatRegistered = false;
-    UiBaseWindow::OnDestroy();
+    UiLobbyBodyBaseWindow::OnDestroy();
 }
 
 void UiLobbyBodyTownWindow::Subscribe() {

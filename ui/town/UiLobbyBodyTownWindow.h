@@ -10,7 +10,7 @@
 #include "engine/base/Object.h"
 #include "engine/pool/Fwd.h"
 #include "player/chat/ChattingManager.h"
-#include "ui/framework/UiBaseWindow.h"
+#include "ui/lobby/UiLobbyBodyBaseWindow.h"
 
 namespace engine {
 class RectTransform;
@@ -27,8 +27,10 @@ class UiTownHud;
 /// world, so the world's HUD events reach it, and closes it when the tab changes. It owns nothing but its pool's
 /// HUD copies (scene objects under its own object); the HUDs, the NPC window and the quick buttons are
 /// non-owning references. Main thread only.
-class UiLobbyBodyTownWindow : public UiBaseWindow, public IReceivableChatting {
+class UiLobbyBodyTownWindow : public UiLobbyBodyBaseWindow, public IReceivableChatting {
 public:
+    UiLobbyBodyTownWindow() : UiLobbyBodyBaseWindow(LOBBY_TYPE::Town) {}
+
     /// Templates of the tab's own HUD pool (template nodes of the tab's window template).
     static constexpr std::string_view NpcHudName = "UiNpcHud";
     static constexpr std::string_view PlayerHudName = "UiPlayerHud";
@@ -41,8 +43,8 @@ public:
     void Open() override;
     /// Base close; closes the town chat; unsubscribes; returns every HUD to the pool.
     void Quit() override;
-    /// The town's music from the town row of the player's town.
-    virtual void PlayBG();
+    /// The town's music from the town row of the player's town; runs whenever the tab is shown.
+    void PlayBG() override;
 
     void OnAddHud(UiAddHudEvent& ev);
     void OnRemoveHud(UiRemoveHudEvent& ev);
