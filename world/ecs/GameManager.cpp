@@ -142,21 +142,21 @@ void GameManager::StartWorld(std::unique_ptr<EntityWorld> world, GAME_TYPE kind)
         _world->Destroy();
         _world.reset();
     }
-    // The world is current while it is built: the screens look up the actors that its creation announces (their
-    // HUDs follow the actors' objects), and those lookups go through the current world.
-    _world = std::move(world);
     try {
-        _world->Initialize();
-        _world->Contexts()->SetAbilityGuidCounter(&_abilityGuid);
-        _world->Create();
-        if (kind != GAME_TYPE::COSTUME) _world->CreateActor();
+        _buildingWorld = world.get();
+        world->Initialize();
+        world->Contexts()->SetAbilityGuidCounter(&_abilityGuid);
+        world->Create();
+        if (kind != GAME_TYPE::COSTUME) world->CreateActor();
+        _buildingWorld = nullptr;
     } catch (const std::exception& e) {
+        _buildingWorld = nullptr;
         // A half-built world is not left running: the build is undone and no world starts.
         engine::Log::Exception(e, "building a world");
-        _world->Destroy();
-        _world.reset();
+        world->Destroy();
         return;
     }
+    _world = std::move(world);
     _gameType = kind;
     _destroyPending = false;
     if (kind == GAME_TYPE::BATTLE) _isGameEnd = false;
