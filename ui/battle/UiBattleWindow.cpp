@@ -25,13 +25,11 @@
 #include "ui/framework/UIManager.h"
 #include "ui/util/UiUtil.h"
 #include "world/battle/GameUtil.h"
-#include "world/ecs/Entity.h"
 #include "world/ecs/GM.h"
 #include "world/ecs/GameEventManager.h"
 #include "world/ecs/GameManager.h"
 #include "world/events/BattleEvents.h"
 #include "world/events/UiWorldEvents.h"
-#include "world/view/RenderComponent.h"
 #if __has_include("ui/lobby/UiStageProgress.h")
 #include "ui/lobby/UiStageProgress.h"
 #define BATTLE_HAS_STAGE_PROGRESS 1
@@ -362,9 +360,7 @@ void UiBattleWindow::OnAddHud(UiAddHudEvent& e) {
     hud->SetName(e.Name);
     hud->SetIsClient(e.IsClient);
     hud->SetGuid(e.Guid);
-    Entity* entity = GM::FindEntity(e.Guid);
-    const auto* render = entity ? entity->GetComponent<RenderComponent>() : nullptr;
-    hud->SetFollow(render ? render->ThisTransform.Get() : nullptr);
+    hud->SetFollowEntity(e.Guid);
     _battleHuds[e.Guid] = hud;
 }
 
