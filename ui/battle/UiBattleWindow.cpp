@@ -23,6 +23,7 @@
 #include "ui/battle/UiBuffIcon.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UIManager.h"
+#include "ui/lobby/UiLobbyBodyStageWindow.h"
 #include "ui/util/UiUtil.h"
 #include "world/battle/GameUtil.h"
 #include "world/ecs/GM.h"
@@ -30,10 +31,6 @@
 #include "world/ecs/GameManager.h"
 #include "world/events/BattleEvents.h"
 #include "world/events/UiWorldEvents.h"
-#if __has_include("ui/lobby/UiStageProgress.h")
-#include "ui/lobby/UiStageProgress.h"
-#define BATTLE_HAS_STAGE_PROGRESS 1
-#endif
 
 namespace {
 
@@ -78,9 +75,7 @@ void UiBattleWindow::OnCreate() {
         _buttonSkills[i] = BindNode<UiBattleSkillButton>(SkillButtonNodes[i]);
         if (UiBattleSkillButton* button = _buttonSkills[i].Get()) button->SetBattleWindow(this);
     }
-#ifdef BATTLE_HAS_STAGE_PROGRESS
     _stageProgress = BindNode<UiStageProgress>("stageProgress");
-#endif
     _skeletonBossAlarm = BindObject("bossAlarm");
     _textTimeLimit = BindNode<engine::Label>("textTimeLimit");
     _layoutBuff = BindNode<engine::RectTransform>("layoutBuff");
@@ -174,21 +169,12 @@ void UiBattleWindow::OnSetBattleInfo(UiSetBattleInfoEvent& e) {
         case BATTLE_TYPE::ARENA: isBoss = false; break;
         default: return;
     }
-#ifdef BATTLE_HAS_STAGE_PROGRESS
     if (UiStageProgress* progress = _stageProgress.Get()) progress->Initialize(e.Time, isBoss);
-#else
-    (void)isBoss;
-    // PENDING: UiStageProgress.Initialize(e.Time, isBoss) once the stage tab's progress bar lands.
-#endif
     if (engine::SceneObject* alarm = _skeletonBossAlarm.Get()) alarm->SetActive(false);
 }
 
 void UiBattleWindow::OnProgressBattle(UiBattleProgressEvent& e) {
-#ifdef BATTLE_HAS_STAGE_PROGRESS
     if (UiStageProgress* progress = _stageProgress.Get()) progress->SetProgress(e.Current, e.Max);
-#else
-    // PENDING: UiStageProgress.SetProgress(e.Current, e.Max) once the stage tab's progress bar lands.
-#endif
     if (!e.IsBoss) return;
     CoroutineManager::Instance().StartRoutine(PlayBossAlarm());
     if (!SoundManager::IsNull()) SoundManager::Instance().PlayBGSound(BOSS_MUSIC, false, true, false);

@@ -8,6 +8,7 @@
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/framework/UiUpdateController.h"
 #include "ui/layout/LayoutComponentKinds.h"
+#include "ui/lobby/LobbyKinds.h"
 #include "ui/widgets/ListComponentKinds.h"
 #include "ui/popups/UiLoadingPopupWindow.h"
 #include "ui/popups/UiMessagePopupWindow.h"
@@ -49,4 +50,5 @@ void RegisterUiComponentKinds() {
     });
     RegisterSharedWidgetKinds();
     RegisterBattleComponentKinds();
+    RegisterLobbyKinds();
 }
