@@ -21,6 +21,8 @@
 #include "ui/notices/UiEconomyNotices.h"
 #include "ui/notices/UiPlayerNotices.h"
 #include "ui/notices/UiSocialNotices.h"
+#include "ui/notices/UiWorldNotices.h"
+#include "world/ecs/GameManager.h"
 #include "ui/util/UiUtil.h"
 
 namespace {
@@ -47,6 +49,8 @@ void InstallScreenNotices() {
     SocialNotices::Install(std::make_unique<UiSocialNotices>());
     OnlineNotices::Install(std::make_unique<ShellOnlineNotices>());
     EconomyNotices::Install(std::make_unique<UiEconomyNotices>());
+    // A battle's end reaches the lobby and its result popups through these.
+    GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
 }
 
 void InstallUiRoots() {
