@@ -176,6 +176,11 @@ void UiLobbyBodyStageWindow::PlayBG() {
     if (!SoundManager::IsNull()) SoundManager::Instance().PlayBGSound("BGM_03", false, true, false);
 }
 
+bool UiLobbyBodyStageWindow::WantsFrameCalls() const {
+    // Release builds have no developer key, so the tab needs no frame call at all.
+    return GameManager::DeveloperKeyEnabled;
+}
+
 void UiLobbyBodyStageWindow::OnUpdate() {
     UiLobbyBodyBaseWindow::OnUpdate();
     // PENDING: in developer builds only, the A key going down runs TutorialManager::Instance().StartTutorial(1)

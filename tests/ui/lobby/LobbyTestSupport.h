@@ -77,9 +77,17 @@ protected:
         EXPECT_NE(lobby, nullptr);
         return *lobby;
     }
+    /// The lobby of the main scene, opened on the first call.
+    UiLobbyWindow& Lobby() {
+        if (!_lobby) _lobby = &OpenLobby();
+        return *_lobby;
+    }
     /// Frames until no world is being built.
     void SettleWorld() { driver.RunUntil([] { return !GM::IsLockedWorld(); }, 120); }
     MainUiController& Root() { return *UiUtil::GetMainUiController(); }
+
+private:
+    UiLobbyWindow* _lobby = nullptr;
 };
 
 } // namespace lobby_test
