@@ -25,6 +25,7 @@ void PlayerNotices::UpdateLevel() {}
 void PlayerNotices::UpdateExp() {}
 void PlayerNotices::UpdateToken() {}
 void PlayerNotices::UpdateItem() {}
+void PlayerNotices::OpenStageClearReward(const std::vector<Reward>&) {}
 
 PlayerNotices& PlayerNotices::Get() {
     InstalledNotices& notices = engine::ApplicationStore<InstalledNotices>();
