@@ -49,8 +49,6 @@ void InstallScreenNotices() {
     SocialNotices::Install(std::make_unique<UiSocialNotices>());
     OnlineNotices::Install(std::make_unique<ShellOnlineNotices>());
     EconomyNotices::Install(std::make_unique<UiEconomyNotices>());
-    // A battle's end reaches the lobby and its result popups through these.
-    GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
 }
 
 void InstallUiRoots() {
@@ -80,6 +78,9 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     }
     NetManager::CreateInstance(std::move(net));
     InstallScreenNotices();
+    // The world's notices (a battle's hand-over to the lobby, the reconnect messages) go with the game as wired:
+    // screen tests that run a world without a server would otherwise be covered by the reconnect message.
+    GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
     InstallUiRoots();
     RegisterGameScenes(app.Scenes());
     SceneController::Reset();
