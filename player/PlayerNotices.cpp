@@ -25,7 +25,6 @@ void PlayerNotices::UpdateLevel() {}
 void PlayerNotices::UpdateExp() {}
 void PlayerNotices::UpdateToken() {}
 void PlayerNotices::UpdateItem() {}
-void PlayerNotices::OpenStageClearReward(const std::vector<Reward>&) {}
 
 PlayerNotices& PlayerNotices::Get() {
     InstalledNotices& notices = engine::ApplicationStore<InstalledNotices>();

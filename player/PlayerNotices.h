@@ -4,12 +4,10 @@
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "data/tables/UiNotificationType.h"
 
 struct ChatChannelData;
-struct Reward;
 
 /// The player rules call these at the very moment they show something; the screens (ui/) implement them and the
 /// shell installs them at start-up. The base does nothing, so the rules run without screens (tests, tools).
@@ -41,9 +39,6 @@ public:
     virtual void UpdateToken();
     /// The header items (tickets 101 and 111).
     virtual void UpdateItem();
-
-    /// Queues the stage-clear reward popup (a stage or a tower floor, as the battle info names) with `rewards`.
-    virtual void OpenStageClearReward(const std::vector<Reward>& rewards);
 
     /// The notices installed in the current run, else ones that do nothing.
     static PlayerNotices& Get();

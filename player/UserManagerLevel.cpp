@@ -64,7 +64,7 @@ void UserManager::AddStageClear(int32_t stageId, int32_t clearTimeStamp, DateTim
     if (const auto* job = TableManager::Instance().StageJobRewardTableData()->TryFindData(stageId, static_cast<JOB_TYPE>(PlayerData->job)))
         rewards.insert(rewards.end(), job->reward_list.begin(), job->reward_list.end());
     LastClearRewards = rewards;
-    PlayerNotices::Get().OpenStageClearReward(rewards);
+    // PENDING: queue UiLobbyStageClearRewardPopupWindow with the rewards (SetStageClearInfo).
     for (const Reward& r : rewards) AddReward(REWARD_EVENT_TYPE::STAGE_CLEAR, r);
 }
 
@@ -73,7 +73,7 @@ void UserManager::AddInfiniteTowerClear(int32_t floorId, int32_t clearTimeStamp,
     (void)clearDate;
     std::vector<Reward> rewards = TableManager::Instance().InfiniteTowerTableData()->FindData(floorId).reward_list;
     LastClearRewards = rewards;
-    PlayerNotices::Get().OpenStageClearReward(rewards);
+    // PENDING: queue UiLobbyStageClearRewardPopupWindow with the rewards (SetStageClearInfo).
     for (const Reward& r : rewards) AddReward(REWARD_EVENT_TYPE::TOWER_CLEAR, r);
     PlayerData->infinite_tower_step += 1;
 }

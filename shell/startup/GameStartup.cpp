@@ -21,8 +21,6 @@
 #include "ui/notices/UiEconomyNotices.h"
 #include "ui/notices/UiPlayerNotices.h"
 #include "ui/notices/UiSocialNotices.h"
-#include "ui/notices/UiWorldNotices.h"
-#include "world/ecs/GameManager.h"
 #include "ui/util/UiUtil.h"
 
 namespace {
@@ -78,9 +76,6 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     }
     NetManager::CreateInstance(std::move(net));
     InstallScreenNotices();
-    // The world's notices (a battle's hand-over to the lobby, the reconnect messages) go with the game as wired:
-    // screen tests that run a world without a server would otherwise be covered by the reconnect message.
-    GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
     InstallUiRoots();
     RegisterGameScenes(app.Scenes());
     SceneController::Reset();

@@ -2,10 +2,8 @@
 #include "ui/notices/UiPlayerNotices.h"
 
 #include "player/chat/ChatInfo.h"
-#include "ui/framework/MainUiController.h"
 #include "ui/framework/UiEventManager.h"
 #include "ui/framework/UiGameEvents.h"
-#include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/title/UiServicePopupWindow.h"
 #include "ui/util/UiUtil.h"
 
@@ -34,11 +32,3 @@ void UiPlayerNotices::UpdateLevel() { UiUtil::UpdateLevel(); }
 void UiPlayerNotices::UpdateExp() { UiUtil::UpdateExp(); }
 void UiPlayerNotices::UpdateToken() { UiUtil::UpdateToken(); }
 void UiPlayerNotices::UpdateItem() { UiUtil::UpdateItem(); }
-
-void UiPlayerNotices::OpenStageClearReward(const std::vector<Reward>& rewards) {
-    MainUiController* root = UiUtil::GetMainUiController();
-    UiLobbyStageClearRewardPopupWindow* popup = root ? root->UiLobbyStageClearRewardPopupWindow() : nullptr;
-    if (!popup) return;
-    popup->SetStageClearInfo(&rewards);
-    popup->AddOpenEvent();
-}

@@ -21,5 +21,4 @@ public:
     void UpdateExp() override;
     void UpdateToken() override;
     void UpdateItem() override;
-    void OpenStageClearReward(const std::vector<Reward>& rewards) override;
 };

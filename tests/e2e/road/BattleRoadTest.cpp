@@ -38,6 +38,7 @@
 #include "ui/framework/MainUiController.h"
 #include "ui/lobby/UiLobbyBodyStageWindow.h"
 #include "ui/lobby/UiLobbyWindow.h"
+#include "ui/notices/UiWorldNotices.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/util/UiUtil.h"
 #include "world/actors/PlayerContext.h"
@@ -111,6 +112,8 @@ protected:
         def.net.documentsFolder = tmp / "documents";
         fs::create_directories(tmp / "documents");
         WireGame(driver->App(), def);
+        // The battle's hand-over to the lobby goes through the world's notices on the screens.
+        GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
         renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
         SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
     }
