@@ -118,6 +118,8 @@ void UiBenefit::SetDay(int32_t day) {
 void UiLobbyBodyStageWindow::OnCreate() {
     UiLobbyBodyBaseWindow::OnCreate();
     _instancePool = BindNode<engine::SpawnPool>("instancePool", true);
+    // A template without its own pool node keeps the reward copies in a pool on the tab itself.
+    if (!_instancePool) _instancePool = Owner().AddComponent<engine::SpawnPool>();
     _textStage = BindNode<engine::Label>("textStage");
     _buttonAdReward = BindNode<engine::Button>("buttonAdReward");
     _textAdRewardCooltime = BindNode<engine::Label>("textAdRewardCooltime");

@@ -6,7 +6,9 @@
 
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
+#include "engine/pool/SpawnPool.h"
 #include "net/data/NetBagData.h"
+#include "world/actors/StageIdleRewardView.h"
 #include "tests/ui/lobby/LobbyTestSupport.h"
 #include "ui/lobby/UiLobbyBodyStageWindow.h"
 #include "ui/lobby/UiStagePopups.h"
@@ -116,6 +118,24 @@ TEST_F(StageTabTest, BenefitsShowTheDaysLeftOfTheirKind) {
     EXPECT_TRUE(stage.BenefitGold()->IsEnabled());
     EXPECT_EQ(stage.BenefitGold()->TimeLabel()->Text(), "6일") << "days truncated toward zero";
     EXPECT_FALSE(stage.BenefitSkill()->IsEnabled());
+}
+
+TEST_F(StageTabTest, TheIdleFieldsRewardIconsAreTheTabsPooledCopiesUnderTheHudCanvas) {
+    UiLobbyBodyStageWindow& stage = Stage();
+    const std::shared_ptr<StageIdleRewardView>& view = GameManager::Instance().GetIdleRewardView();
+    ASSERT_NE(view, nullptr) << "the tab installs its side in the world driver";
+    EXPECT_TRUE(view->IsShown());
+    EXPECT_EQ(view->IdleBox(), stage.GetIdleBox());
+    for (const char* name : {"reward_gold", "reward_skill", "reward_exp", "effect_reward"}) {
+        engine::Transform* icon = view->Spawn(name);
+        ASSERT_NE(icon, nullptr) << name;
+        EXPECT_EQ(icon->Owner().Parent(), &Root().HudCanvas()->Owner()) << name;
+        EXPECT_TRUE(stage.GetSpawnPool()->IsSpawned(&icon->Owner())) << name;
+        view->Despawn(*icon);
+        EXPECT_FALSE(stage.GetSpawnPool()->IsSpawned(&icon->Owner())) << name;
+    }
+    Root().OpenLobbyUi(UiLobbyTabType::EXPLORE);
+    EXPECT_FALSE(view->IsShown());
 }
 
 TEST(StageProgressText, MinutesAndSecondsPadToTwoDigitsAndLongerMinutesPrintInFull) {
