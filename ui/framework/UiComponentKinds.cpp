@@ -1,6 +1,7 @@
 // Registration of the framework's template kinds.
 #include "ui/framework/UiComponentKinds.h"
 
+#include "ui/battle/BattleComponentKinds.h"
 #include "ui/framework/UiBaseDynamicMenuTab.h"
 #include "ui/framework/UiBaseMenuTab.h"
 #include "ui/framework/UiDockPannel.h"
@@ -50,5 +51,6 @@ void RegisterUiComponentKinds() {
         return o.AddComponent<UiUpdateController>();
     });
     RegisterSharedWidgetKinds();
+    RegisterBattleComponentKinds();
     RegisterLobbyKinds();
 }
