@@ -103,7 +103,23 @@ void SetConsoleEnabled(bool enabled) {
     s.consoleEnabled = enabled;
 }
 
-void Write(LogType type, std::string_view message, std::string_view stackTrace) {
+std::string_view CappedLine(std::string_view text, std::string& storage) {
+    if (text.size() <= MaxLineBytes) return text;
+    constexpr std::string_view kNote = "... (";
+    // Room for the note, so the capped line itself stays within the bound.
+    size_t cut = MaxLineBytes - 64;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    storage.assign(text.substr(0, cut));
+    storage += kNote;
+    storage += std::to_string(text.size() - cut);
+    storage += " bytes cut)";
+    return storage;
+}
+
+void Write(LogType type, std::string_view fullMessage, std::string_view fullStackTrace) {
+    std::string messageStorage, stackStorage;
+    const std::string_view message = CappedLine(fullMessage, messageStorage);
+    const std::string_view stackTrace = CappedLine(fullStackTrace, stackStorage);
     auto& s = State();
     bool main = IsMainThread();
     std::vector<HandlerEntry> handlers;
