@@ -116,10 +116,7 @@ std::string_view CappedLine(std::string_view text, std::string& storage) {
     return storage;
 }
 
-void Write(LogType type, std::string_view fullMessage, std::string_view fullStackTrace) {
-    std::string messageStorage, stackStorage;
-    const std::string_view message = CappedLine(fullMessage, messageStorage);
-    const std::string_view stackTrace = CappedLine(fullStackTrace, stackStorage);
+void Write(LogType type, std::string_view message, std::string_view stackTrace) {
     auto& s = State();
     bool main = IsMainThread();
     std::vector<HandlerEntry> handlers;
@@ -134,7 +131,10 @@ void Write(LogType type, std::string_view fullMessage, std::string_view fullStac
             }
         }
         if (s.consoleEnabled && Rank(type) <= s.consoleMinimum) {
-            std::fprintf(stderr, "[%s] %.*s\n", Tag(type), static_cast<int>(message.size()), message.data());
+            // The printed line is capped; hooks still get the whole text (the debug report hashes all of it).
+            std::string storage;
+            const std::string_view line = CappedLine(message, storage);
+            std::fprintf(stderr, "[%s] %.*s\n", Tag(type), static_cast<int>(line.size()), line.data());
         }
         // A hook that logs must not re-enter the hooks (it would recurse without end).
         if (!main || s.dispatchDepth > 0) return;

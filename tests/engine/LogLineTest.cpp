@@ -1,4 +1,4 @@
-// Log lines are capped in length on a UTF-8 boundary, for the console, the hooks and held-back messages alike.
+// Console log lines are capped in length on a UTF-8 boundary; the hooks still receive the whole message.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,35 +35,30 @@ struct LineCase {
 
 class LogLineCap : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(LogLineCap, HooksAndCapturesSeeAtMostTheCapOnACharacterBoundary) {
+TEST_P(LogLineCap, TheConsoleLineStopsAtTheCapOnACharacterBoundaryWhileHooksSeeItAll) {
     const LineCase& c = GetParam();
     engine::Log::SetMainThread();
-    engine::Log::SetConsoleEnabled(false);
-    std::vector<std::string> seen;
-    const int id = engine::Log::AddHandler([&](std::string_view text, std::string_view trace, engine::LogType) {
-        seen.emplace_back(text);
-        seen.emplace_back(trace);
-    });
-    engine::Log::Write(engine::LogType::Error, c.text, c.text);
+    engine::Log::SetConsoleLevel(engine::LogType::Log);
+    std::string hooked;
+    const int id = engine::Log::AddHandler([&](std::string_view text, std::string_view, engine::LogType) { hooked = text; });
+    ::testing::internal::CaptureStderr();
+    engine::Log::Write(engine::LogType::Error, c.text, "");
+    const std::string printed = ::testing::internal::GetCapturedStderr();
     engine::Log::RemoveHandler(id);
-    engine::Log::BeginThreadCapture();
-    engine::Log::Write(engine::LogType::Warning, c.text, "");
-    const std::vector<engine::Log::CapturedMessage> held = engine::Log::EndThreadCapture();
-    engine::Log::SetConsoleEnabled(true);
 
-    ASSERT_EQ(seen.size(), 2u);
-    ASSERT_EQ(held.size(), 1u);
-    for (const std::string& line : {seen[0], seen[1], held[0].message}) {
-        EXPECT_LE(line.size(), engine::Log::MaxLineBytes);
-        EXPECT_TRUE(WholeUtf8(line));
-        if (c.cut) {
-            const size_t kept = line.find("... (");
-            ASSERT_NE(kept, std::string::npos);
-            EXPECT_EQ(line.substr(0, kept), c.text.substr(0, kept));
-            EXPECT_EQ(line.substr(kept), "... (" + std::to_string(c.text.size() - kept) + " bytes cut)");
-        } else {
-            EXPECT_EQ(line, c.text);
-        }
+    EXPECT_EQ(hooked, c.text);
+    ASSERT_EQ(printed.rfind("[E] ", 0), 0u);
+    ASSERT_EQ(printed.back(), '\n');
+    const std::string line = printed.substr(4, printed.size() - 5);
+    EXPECT_LE(line.size(), engine::Log::MaxLineBytes);
+    EXPECT_TRUE(WholeUtf8(line));
+    if (c.cut) {
+        const size_t kept = line.find("... (");
+        ASSERT_NE(kept, std::string::npos);
+        EXPECT_EQ(line.substr(0, kept), c.text.substr(0, kept));
+        EXPECT_EQ(line.substr(kept), "... (" + std::to_string(c.text.size() - kept) + " bytes cut)");
+    } else {
+        EXPECT_EQ(line, c.text);
     }
 }
 
