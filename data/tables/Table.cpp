@@ -18,7 +18,9 @@ namespace {
 enum class BracketFault { NONE, UNCLOSED, STRAY_CLOSE };
 
 BracketFault CheckBrackets(std::string_view text) {
-    if (text.find_first_of("[]") == std::string_view::npos) return BracketFault::NONE;
+    // Most cells hold no bracket at all: two vectorised searches settle them.
+    if (std::memchr(text.data(), '[', text.size()) == nullptr && std::memchr(text.data(), ']', text.size()) == nullptr)
+        return BracketFault::NONE;
     size_t depth = 0;
     for (const char c : text) {
         if (c == '[') {
@@ -56,7 +58,8 @@ void ReportDuplicateKey(std::string_view tableName, const std::string& key, size
 }
 
 bool LoadRows(std::string_view tableName, std::string_view xml, const ColumnSink& sink, void* (*makeRow)(void*),
-              void (*dropRow)(void*), void* rows, size_t* badCells, std::span<const size_t> keyColumns) {
+              void (*dropRow)(void*), void (*reserveRows)(void*, size_t), void* rows, size_t* badCells,
+              std::span<const size_t> keyColumns) {
     const std::string table(tableName);
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -85,6 +88,12 @@ bool LoadRows(std::string_view tableName, std::string_view xml, const ColumnSink
     for (const size_t c : keyColumns)
         if (c < sink.count) isKey[c] = true;
     std::vector<ColumnGaps> emptyKeys(sink.count);
+
+    // Rows are made in place; knowing their number first spares moving every row (and its strings) as the list grows.
+    size_t rowElements = 0;
+    for (pugi::xml_node rowNode = root.first_child(); rowNode; rowNode = rowNode.next_sibling())
+        rowElements += rowNode.type() == pugi::node_element;
+    reserveRows(rows, rowElements);
 
     size_t rowNumber = 0;
     std::string error;

@@ -71,8 +71,10 @@ struct ColumnSink {
 /// Also logs, keeping the rows as they are: columns missing from rows (one line per column), key columns
 /// (`keyColumns`) left empty (one line per column) and cells whose brackets do not balance (one line per cell).
 /// Returns false when the text is not a table file at all.
+/// `reserveRows` is told the number of row elements before the first row is made.
 bool LoadRows(std::string_view tableName, std::string_view xml, const ColumnSink& sink, void* (*makeRow)(void*),
-              void (*dropRow)(void*), void* rows, size_t* badCells, std::span<const size_t> keyColumns);
+              void (*dropRow)(void*), void (*reserveRows)(void*, size_t), void* rows, size_t* badCells,
+              std::span<const size_t> keyColumns);
 /// The column of `Row` whose member is `member` of a default row (see ColumnOf).
 template <class Row>
 size_t ColumnAt(const Row& probe, const void* member) {
@@ -104,7 +106,8 @@ std::vector<Row> LoadRowsOf(std::string_view tableName, std::string_view xml, si
     std::vector<Row> rows;
     const bool parsed = LoadRows(
         tableName, xml, sink, [](void* v) -> void* { return &static_cast<std::vector<Row>*>(v)->emplace_back(); },
-        [](void* v) { static_cast<std::vector<Row>*>(v)->pop_back(); }, &rows, badCells, keyColumns);
+        [](void* v) { static_cast<std::vector<Row>*>(v)->pop_back(); },
+        [](void* v, size_t n) { static_cast<std::vector<Row>*>(v)->reserve(n); }, &rows, badCells, keyColumns);
     if (ok) *ok = parsed;
     return rows;
 }
