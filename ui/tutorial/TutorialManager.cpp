@@ -147,6 +147,9 @@ void TutorialManager::CheckTutorial() {
     if (IsPlaying()) return;
     const UI_WINDOW_TYPE window = UIManager::Instance().CurrentWindowType();
     if (window == UI_WINDOW_TYPE::NONE) return;
+    // Clear state lives in the player record: without one loaded there is nobody to guide (and asking the
+    // player store would make one).
+    if (UserManager::IsNull() || !UserManager::Instance().PlayerData || TableManager::IsNull()) return;
     if (!_listsBuilt) BuildLists();
     const int32_t stage = UserManager::Instance().GetCurrentActiveStageIndex();
     const TutorialTable& table = *TableManager::Instance().TutorialTable();
