@@ -259,11 +259,13 @@ void TutorialManager::Complete(int32_t idx) {
 
 void TutorialManager::Abort(std::string_view why) {
     engine::Log::Error("tutorial " + std::to_string(_currentIdx) + " ends unfinished: " + std::string(why));
+    // Closed while the tutorial still counts as playing, so that the check of the window that becomes current
+    // does not start the same tutorial again at once (it fails the same way): it is tried at the next check.
+    if (UiTutorialWindow* overlay = Overlay(); overlay && overlay->IsOpen(false)) overlay->Quit();
     _currentScript = nullptr;
     _currentIdx = 0;
     _currentWasCleared = false;
     _stepError.clear();
-    if (UiTutorialWindow* overlay = Overlay(); overlay && overlay->IsOpen(false)) overlay->Quit();
 }
 
 bool TutorialManager::SkipTutotial() {
