@@ -62,6 +62,7 @@ protected:
     void OnCreate() override;
     /// The hole follows the highlighted element (position, size and scale) one frame at a time.
     void OnUpdate() override;
+    bool WantsFrameCalls() const override { return true; }
 
 private:
     engine::Ref<UiTutorialDialogue> _tutorialDialogue;
