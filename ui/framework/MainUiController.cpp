@@ -8,6 +8,8 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/lobby/UiLobbyWindow.h"
+#include "world/ecs/GM.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ void MainUiController::SetSceneReferences(UiLobbyHeaderInfo* headerInfo, UiLobby
     _bgTwoPageBook = bgTwoPageBook;
 }
 
-engine::Transform* MainUiController::LayerTransform(WindowLayer layer) const {
+engine::Transform* MainUiController::LayerTransform(WindowLayer layer) {
     switch (layer) {
     case WindowLayer::MAIN: return _mainCanvas.Get();
     case WindowLayer::POPUP_FIXED_SIZE: return _popupFixedSizeCanvas.Get();
@@ -64,15 +66,26 @@ engine::Transform* MainUiController::LayerTransform(WindowLayer layer) const {
     case WindowLayer::FOOTER_FRONT: return _footerFrontCanvas.Get();
     case WindowLayer::TUTORIAL: return _tutorialCanvas.Get();
     case WindowLayer::LOBBY_BODY:
-    case WindowLayer::LOBBY: return nullptr;
+    case WindowLayer::LOBBY: return LobbyTransform(layer);
     }
     return nullptr;
 }
 
+engine::Transform* MainUiController::LobbyTransform(WindowLayer layer) {
+    ::UiLobbyWindow* lobby = UiLobbyWindow();
+    if (!lobby) return nullptr;
+    return layer == WindowLayer::LOBBY_BODY ? lobby->GetBodyTransform() : lobby->CachedTransform();
+}
+
 void MainUiController::OpenLobbyUi(UiLobbyTabType tab) {
-    (void)tab;
-    // PENDING: refuse while GM.IsLockedWorld; quit the open battle window; open the lobby when closed; then
-    // UiLobbyWindow.SetBodyWindowTab(tab) (game manager, lobby and battle windows).
+    if (GM::IsLockedWorld()) return;
+    // The battle window is reached through the registry: the lobby only needs to close it.
+    if (UiBaseWindow* battle = UIManager::Instance().FindWindowUI("UiBattleWindow"); battle && battle->IsOpen(false))
+        battle->Quit();
+    ::UiLobbyWindow* lobby = UiLobbyWindow();
+    if (!lobby) return;
+    if (!lobby->IsOpen(false)) lobby->Open();
+    lobby->SetBodyWindowTab(tab);
 }
 
 void MainUiController::OpenBattleUi() {

@@ -7,6 +7,7 @@
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/framework/UiUpdateController.h"
 #include "ui/layout/LayoutComponentKinds.h"
+#include "ui/lobby/LobbyKinds.h"
 #include "ui/widgets/ListComponentKinds.h"
 #include "ui/popups/UiLoadingPopupWindow.h"
 #include "ui/popups/UiMessagePopupWindow.h"
@@ -47,4 +48,5 @@ void RegisterUiComponentKinds() {
         return o.AddComponent<UiUpdateController>();
     });
     RegisterSharedWidgetKinds();
+    RegisterLobbyKinds();
 }
