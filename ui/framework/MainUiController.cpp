@@ -8,6 +8,8 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "player/quest/QuestUtil.h"
+#include "ui/battle/UiBattleWindow.h"
 #include "ui/lobby/UiLobbyWindow.h"
 #include "world/ecs/GM.h"
 
@@ -89,6 +91,11 @@ void MainUiController::OpenLobbyUi(UiLobbyTabType tab) {
 }
 
 void MainUiController::OpenBattleUi() {
-    // PENDING: refuse while GM.IsLockedWorld; quit the open lobby; open the battle window; add 1 to the STAGE_TRY
-    // repeat quests (game manager, lobby and battle windows, quest progress).
+    if (GM::IsLockedWorld()) return;
+    // The lobby's quit takes its body tab and the idle world down before the battle world is built.
+    if (UiBaseWindow* lobby = UIManager::Instance().FindWindowUI("UiLobbyWindow"); lobby && lobby->IsOpen(true))
+        lobby->Quit();
+    if (::UiBattleWindow* battle = UiBattleWindow()) battle->Open();
+    // Every battle opened here counts as a stage try, whatever its kind.
+    QuestUtil::UpdateRepeatQuest(REPEAT_QUEST_TYPE::STAGE_TRY, 1);
 }

@@ -1,6 +1,7 @@
 // Registration of the framework's template kinds.
 #include "ui/framework/UiComponentKinds.h"
 
+#include "ui/battle/BattleComponentKinds.h"
 #include "ui/framework/UiBaseDynamicMenuTab.h"
 #include "ui/framework/UiBaseMenuTab.h"
 #include "ui/framework/UiDockPannel.h"
@@ -49,4 +50,5 @@ void RegisterUiComponentKinds() {
     });
     RegisterSharedWidgetKinds();
     RegisterLobbyKinds();
+    RegisterBattleComponentKinds();
 }
