@@ -23,6 +23,7 @@
 #include "ui/battle/UiBuffIcon.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UIManager.h"
+#include "ui/tutorial/TutorialManager.h"
 #include "ui/util/UiUtil.h"
 #include "world/battle/GameUtil.h"
 #include "world/ecs/Entity.h"
@@ -211,8 +212,7 @@ void UiBattleWindow::OnUpdateRemainTime(UiRemainTimeEvent& e) {
 // ---- Pause panel ----
 
 bool UiBattleWindow::IsTutorialPlaying() {
-    // PENDING: return TutorialManager::Instance().IsPlaying() (ui/tutorial/TutorialManager.h, the tutorial runner).
-    return false;
+    return TutorialManager::Instance().IsPlaying();
 }
 
 void UiBattleWindow::OnClickPauseButton() {

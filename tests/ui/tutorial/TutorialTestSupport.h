@@ -55,6 +55,8 @@ protected:
                                            std::make_shared<engine::Asset>("TutorialTestWindow", engine::AssetKind::Template,
                                                                            tmpl, "TutorialTestWindow"));
         stage = UserManager::Instance().GetCurrentActiveStageIndex();
+        // Only what the tutorial does counts from here on.
+        errors.clear();
     }
 
     /// Replaces the tutorial table's rows.
