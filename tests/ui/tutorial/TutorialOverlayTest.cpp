@@ -21,6 +21,8 @@ class TutorialOverlayTest : public TutorialTest {
 protected:
     void SetUp() override {
         TutorialTest::SetUp();
+        // No tutorial of its own starts when the overlay closes onto the lobby's stage tab.
+        SetRows({});
         overlay = Overlay();
         ASSERT_NE(overlay, nullptr);
         hole = overlay->RectSoftMaskTarget();

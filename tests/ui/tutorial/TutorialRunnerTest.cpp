@@ -129,6 +129,7 @@ TEST_F(TutorialCompletionTest, EndClearsRewardsRecordsOnceAndStartsTheNextForThe
 }
 
 TEST_F(TutorialCompletionTest, ReplayOfAClearedTutorialPlaysButGrantsNothing) {
+    SetRows({{1, 0, 1, W::STAGE, "a", {Reward(REWARD_TYPE::DIAMOND, 0, 50)}}});
     ASSERT_TRUE(Runner().ClearTutorial(1));
     const int64_t word0 = Player().tutorial_step_0, word1 = Player().tutorial_step_1;
     const int64_t records = UserManager::Instance().LastRecordCount();
@@ -240,7 +241,7 @@ TEST_F(TutorialStepTest, FocusUiWaitsForTheHighlightedButton) {
 
 TEST_F(TutorialStepTest, FocusWithoutTargetCollapsesTheHoleAndGoesOn) {
     SetRows({{34, 0, 0, W::STAGE, "f"}});
-    AddScript("f", R"(<TutorialScript><Node EventType="2" Text="30/1/1/"/><Node EventType="3" Text="1/"/>
+    AddScript("f", R"(<TutorialScript><Node EventType="2" Text="99999/1/1/"/><Node EventType="3" Text="1/"/>
         <Node EventType="9" Text="99/1/1/"/><Node EventType="3" Text="1/"/><Node EventType="1" Text="on/TOP/LEFT/1/"/></TutorialScript>)");
     OpenScreen(W::STAGE);
     engine::RectTransform* hole = Overlay()->RectSoftMaskTarget();
@@ -311,9 +312,10 @@ TEST_F(TutorialStepTest, BadScriptsStartNothing) {
 }
 
 TEST_F(TutorialStepTest, ASceneLoadEndsThePlayingTutorialUncleared) {
-    SetRows({{43, 0, 0, W::STAGE, "a"}});
+    // A town tutorial: the stage tab of the new scene does not start it again.
+    SetRows({{43, 0, 0, W::TOWN, "a"}});
     AddScript("a", kWaitingScript);
-    OpenScreen(W::STAGE);
+    OpenScreen(W::TOWN);
     ASSERT_TRUE(Runner().IsPlaying());
     screen = nullptr;
     root = &LoadMainScene();

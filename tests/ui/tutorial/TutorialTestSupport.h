@@ -47,6 +47,11 @@ protected:
     void SetUp() override {
         SharedUiTest::SetUp();
         root = &LoadMainScene();
+        // The lobby's stage tab checked for tutorials while the scene started; a fresh runner builds its lists
+        // from the rows the test sets, for a player who has cleared none.
+        if (!TutorialManager::IsNull()) engine::Destroy(&TutorialManager::Instance().Owner());
+        driver.Frame();
+        Player().tutorial_step_0 = Player().tutorial_step_1 = 0;
         RegisterWindowKind<TutorialTestWindow>();
         const std::string tmpl =
             R"({"format": 1, "name": "TutorialTestWindow", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
