@@ -31,6 +31,8 @@ void RegisterLobbyKinds() {
     RegisterWindowKind<UiStageQuickBattlePopupWindow>();
     RegisterWindowKind<UiStageAdRewardPopupWindow>();
     RegisterWindowKind<UiLobbyIdleRewardPopupWindow>();
+    // The profile's sub-tabs are plain windows until the character screens bring their own.
+    RegisterSettingsKind<UiBaseWindow>("UiBaseWindow");
     RegisterSettingsKind<UiLobbyHeaderInfo>("UiLobbyHeaderInfo");
     RegisterSettingsKind<UiLobbyResourceHeader>("UiLobbyResourceHeader");
     RegisterSettingsKind<UiLobbyFooterMenuTab>("UiLobbyFooterMenuTab");

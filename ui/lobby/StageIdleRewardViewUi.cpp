@@ -3,24 +3,31 @@
 
 #include <string>
 
-#include "core/pools/GameObjectPoolManager.h"
 #include "engine/camera/CameraFollow2D.h"
+#include "engine/pool/SpawnPool.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/lobby/UiLobbyBodyStageWindow.h"
 #include "ui/util/UiUtil.h"
+#include "ui/widgets/UiTemplateSpawn.h"
 
 StageIdleRewardViewUi::StageIdleRewardViewUi(UiLobbyBodyStageWindow* tab) : _tab(tab) {}
 
 engine::Transform* StageIdleRewardViewUi::Spawn(std::string_view name) {
-    if (!_tab) return nullptr;
-    return GameObjectPoolManager::Instance().SpawnUiPrefab(std::string(name), HudCanvas());
+    UiLobbyBodyStageWindow* tab = _tab.Get();
+    engine::SpawnPool* pool = tab ? tab->GetSpawnPool() : nullptr;
+    engine::Transform* canvas = HudCanvas();
+    if (!pool || !canvas) return nullptr;
+    engine::SceneObject* copy = SpawnUiTemplate(*pool, name, *canvas);
+    return copy ? &copy->GetTransform() : nullptr;
 }
 
 void StageIdleRewardViewUi::Despawn(engine::Transform& instance) {
-    GameObjectPoolManager::Instance().DespawnUiPrefab(&instance);
+    // A copy that outlived the tab was taken with the tab's pool; nothing is left to return it to.
+    UiLobbyBodyStageWindow* tab = _tab.Get();
+    if (engine::SpawnPool* pool = tab ? tab->GetSpawnPool() : nullptr) pool->Despawn(&instance.Owner());
 }
 
 engine::Transform* StageIdleRewardViewUi::HudCanvas() { return UiUtil::HudCanvas(); }

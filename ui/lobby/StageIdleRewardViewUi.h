@@ -8,7 +8,7 @@
 
 class UiLobbyBodyStageWindow;
 
-/// The icons are copies of UI templates from the UI template pool, hung under the HUD canvas; the box is the
+/// The icons are copies of UI templates from the stage tab's spawn pool, hung under the HUD canvas; the box is the
 /// stage tab's idle box. Holds the tab weakly: once the tab is gone nothing spawns. Main thread only.
 class StageIdleRewardViewUi final : public StageIdleRewardView {
 public:

@@ -120,6 +120,8 @@ void UiBenefit::SetDay(int32_t day) {
 void UiLobbyBodyStageWindow::OnCreate() {
     UiLobbyBodyBaseWindow::OnCreate();
     _instancePool = BindNode<engine::SpawnPool>("instancePool", true);
+    // A template without its own pool node keeps the reward copies in a pool on the tab itself.
+    if (!_instancePool) _instancePool = Owner().AddComponent<engine::SpawnPool>();
     _textStage = BindNode<engine::Label>("textStage");
     _buttonAdReward = BindNode<engine::Button>("buttonAdReward");
     _textAdRewardCooltime = BindNode<engine::Label>("textAdRewardCooltime");
@@ -176,6 +178,11 @@ void UiLobbyBodyStageWindow::Quit() { UiLobbyBodyBaseWindow::Quit(); }
 
 void UiLobbyBodyStageWindow::PlayBG() {
     if (!SoundManager::IsNull()) SoundManager::Instance().PlayBGSound("BGM_03", false, true, false);
+}
+
+bool UiLobbyBodyStageWindow::WantsFrameCalls() const {
+    // Release builds have no developer key, so the tab needs no frame call at all.
+    return GameManager::DeveloperKeyEnabled;
 }
 
 void UiLobbyBodyStageWindow::OnUpdate() {

@@ -144,7 +144,9 @@ public:
 
 protected:
     void OnCreate() override;
+    /// The developer key that starts the first tutorial; developer builds only.
     void OnUpdate() override;
+    bool WantsFrameCalls() const override;
     void OnDestroy() override;
 
 private:

@@ -67,6 +67,7 @@ public:
 protected:
     /// The disconnect mark follows the server connection every frame.
     void OnUpdate() override;
+    bool WantsFrameCalls() const override { return true; }
 
 private:
     engine::Ref<engine::Label> _textNickname;

@@ -6,13 +6,14 @@
 #include <cctype>
 #include <string>
 
-#include "core/pools/GameObjectPoolManager.h"
 #include "data/tables/TableUtil.h"
+#include "engine/pool/SpawnPool.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutGroup.h"
 #include "player/UserManager.h"
 #include "ui/widgets/UiCostSlot.h"
+#include "ui/widgets/UiTemplateSpawn.h"
 #include "ui/widgets/WidgetTemplate.h"
 
 namespace {
@@ -56,21 +57,21 @@ void UiLobbyResourceHeader::SetResourceHeader(RESOURCE_COIN_FLAG flag) {
 void UiLobbyResourceHeader::AddResourceSlot(REWARD_TYPE type, int32_t tableId) {
     engine::LayoutGroup* layout = _layoutGroup.Get();
     if (!layout) return;
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-    engine::Transform* spawned = pools.SpawnUiPrefab(std::string(SLOT_NAME), &layout->GetTransform());
+    if (!_spawnPool) _spawnPool = Owner().AddComponent<engine::SpawnPool>();
+    engine::SpawnPool& pool = *_spawnPool;
+    engine::SceneObject* spawned = SpawnUiTemplate(pool, SLOT_NAME, layout->GetTransform());
     if (!spawned) return;
-    auto* slot = spawned->Owner().GetComponent<UiResourceSlot>();
+    auto* slot = spawned->GetComponent<UiResourceSlot>();
     if (!slot) {
-        pools.DespawnUiPrefab(spawned);
+        pool.Despawn(spawned);
         return;
     }
-    spawned->Owner().SetAsFirstSibling();
+    spawned->SetAsFirstSibling();
     slot->SetResourceType(type, tableId);
     slot->SetAmonut(UserManager::Instance().GetRewardAmount(type, tableId));
     // A pair added twice (never by the flag table) keeps one slot: the older goes back to the pool.
-    if (auto old = _slotInstances.find({type, tableId}); old != _slotInstances.end()) {
-        if (UiResourceSlot* previous = old->second.Get()) pools.DespawnUiPrefab(&previous->GetTransform());
-    }
+    if (auto old = _slotInstances.find({type, tableId}); old != _slotInstances.end())
+        if (UiResourceSlot* previous = old->second.Get()) pool.Despawn(&previous->Owner());
     _slotInstances[{type, tableId}] = slot;
 }
 
@@ -90,9 +91,9 @@ void UiLobbyResourceHeader::SetTitle(std::string_view text) {
 }
 
 void UiLobbyResourceHeader::DespawnAll() {
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-    for (auto& [key, ref] : _slotInstances)
-        if (UiResourceSlot* slot = ref.Get()) pools.DespawnUiPrefab(&slot->GetTransform());
+    if (engine::SpawnPool* pool = _spawnPool.Get())
+        for (auto& [key, ref] : _slotInstances)
+            if (UiResourceSlot* slot = ref.Get()) pool->Despawn(&slot->Owner());
     _slotInstances.clear();
 }
 

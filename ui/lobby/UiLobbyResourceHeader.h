@@ -16,13 +16,14 @@ namespace engine {
 class Label;
 class LayoutGroup;
 class SceneObject;
+class SpawnPool;
 class TemplateBuildContext;
 class TemplateValue;
 } // namespace engine
 class UiResourceSlot;
 
 /// A component of the lobby template's top bar; UiUtil's header stack switches it with the lobby top bar. Its
-/// slots come from the UI template pool. Main thread only.
+/// slots come from its own spawn pool of the "UiResourceSlot" template. Main thread only.
 class UiLobbyResourceHeader : public engine::UiBehaviour {
 public:
     /// The template each slot is spawned from.
@@ -47,6 +48,7 @@ public:
     void ApplyTemplateSettings(const engine::TemplateValue& properties, engine::TemplateBuildContext& context);
 
 private:
+    engine::Ref<engine::SpawnPool> _spawnPool;
     engine::Ref<engine::LayoutGroup> _layoutGroup;
     engine::Ref<engine::SceneObject> _titleInstance;
     engine::Ref<engine::Label> _textTitle;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/time/DateTime.h"
 #include "engine/testing/TestDriver.h"
 #include "net/data/NetPlayerData.h"
 #include "net/data/NetProgressData.h"
@@ -21,6 +22,9 @@
 #include "world/math/RandomSource.h"
 
 namespace lobby_test {
+
+/// Sets the game clock to `now` (kept in its own file: the clock's header clashes with the world events').
+void SetGameClock(DateTime now);
 
 /// A connection that stays up.
 class SteadyConnection final : public WorldConnection {
@@ -49,6 +53,7 @@ protected:
         store.ActorId = 10000;
         store.JobType = JOB_TYPE::FIGHTER;
         SetCleared(0);
+        SetNow(Noon());
     }
     void TearDown() override {
         GameEventManager::Instance().Clear();
@@ -77,9 +82,22 @@ protected:
         EXPECT_NE(lobby, nullptr);
         return *lobby;
     }
+    /// The game clock reads `now` from here on (it moves on with the real time).
+    void SetNow(DateTime now) { SetGameClock(now); }
+    /// A fixed noon the tests start from.
+    static DateTime Noon() { return DateTime(2026, 3, 14, 12, 0, 0, DateTimeKind::Utc); }
+
+    /// The lobby of the main scene, opened on the first call.
+    UiLobbyWindow& Lobby() {
+        if (!_lobby) _lobby = &OpenLobby();
+        return *_lobby;
+    }
     /// Frames until no world is being built.
     void SettleWorld() { driver.RunUntil([] { return !GM::IsLockedWorld(); }, 120); }
     MainUiController& Root() { return *UiUtil::GetMainUiController(); }
+
+private:
+    UiLobbyWindow* _lobby = nullptr;
 };
 
 } // namespace lobby_test
