@@ -9,6 +9,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "ui/widgets/WidgetTemplate.h"
+#include "world/ecs/Entity.h"
+#include "world/ecs/GM.h"
+#include "world/view/RenderComponent.h"
 
 namespace {
 
@@ -30,6 +33,7 @@ void UiBattleHud::ApplyTemplateSettings(const engine::TemplateValue& p, engine::
 
 void UiBattleHud::Init() {
     _followTarget.Reset();
+    _followPending = false;
     if (engine::Slider* bar = _sliderHpBar.Get()) bar->SetValueWithoutNotify(1);
 }
 
@@ -49,9 +53,29 @@ void UiBattleHud::SetName(std::string_view name) {
     if (engine::Label* label = _textName.Get()) label->SetLiteralText(std::string(name));
 }
 
-void UiBattleHud::SetFollow(engine::Transform* target) { _followTarget = target; }
+void UiBattleHud::SetFollow(engine::Transform* target) {
+    _followTarget = target;
+    _followPending = false;
+}
+
+namespace {
+engine::Transform* RenderedTransformOf(uint32_t guid) {
+    Entity* entity = GM::FindEntity(guid);
+    const auto* render = entity ? entity->GetComponent<RenderComponent>() : nullptr;
+    return render ? render->ThisTransform.Get() : nullptr;
+}
+} // namespace
+
+void UiBattleHud::SetFollowEntity(uint32_t guid) {
+    SetFollow(RenderedTransformOf(guid));
+    _followPending = !_followTarget;
+}
 
 void UiBattleHud::OnAfterUpdate() {
+    if (_followPending) {
+        _followTarget = RenderedTransformOf(_guid);
+        _followPending = !_followTarget;
+    }
     if (engine::Transform* target = _followTarget.Get()) GetTransform().SetPosition(target->Position());
 }
 

@@ -35,6 +35,9 @@ public:
     void SetName(std::string_view name);
     /// The transform followed every frame; null stays put.
     void SetFollow(engine::Transform* target);
+    /// Follows the rendered transform of entity `guid`, looked up now or, while the world that makes it is still
+    /// being built (its entities cannot be found yet), at the first frame it can be found.
+    void SetFollowEntity(uint32_t guid);
     void SetIsClient(bool isClient) { _isClient = isClient; }
 
     engine::Slider* HpBar() const { return _sliderHpBar.Get(); }
@@ -47,6 +50,8 @@ public:
 protected:
     /// Moves onto the followed transform once every update of the frame has placed it.
     void OnAfterUpdate() override;
+    /// Unlike most UI components a plate has per-frame work: following its actor.
+    bool WantsFrameCalls() const override { return true; }
 
     engine::Ref<engine::SceneObject> _groupHpBar;
     engine::Ref<engine::Slider> _sliderHpBar;
@@ -55,6 +60,7 @@ protected:
     engine::Ref<engine::Transform> _followTarget;
     int32_t _height = 0;
     uint32_t _guid = 0;
+    bool _followPending = false;
     bool _isClient = false;
 };
 

@@ -23,20 +23,15 @@
 #include "ui/battle/UiBuffIcon.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UIManager.h"
+#include "ui/lobby/UiLobbyBodyStageWindow.h"
 #include "ui/tutorial/TutorialManager.h"
 #include "ui/util/UiUtil.h"
 #include "world/battle/GameUtil.h"
-#include "world/ecs/Entity.h"
 #include "world/ecs/GM.h"
 #include "world/ecs/GameEventManager.h"
 #include "world/ecs/GameManager.h"
 #include "world/events/BattleEvents.h"
 #include "world/events/UiWorldEvents.h"
-#include "world/view/RenderComponent.h"
-#if __has_include("ui/lobby/UiStageProgress.h")
-#include "ui/lobby/UiStageProgress.h"
-#define BATTLE_HAS_STAGE_PROGRESS 1
-#endif
 
 namespace {
 
@@ -81,9 +76,7 @@ void UiBattleWindow::OnCreate() {
         _buttonSkills[i] = BindNode<UiBattleSkillButton>(SkillButtonNodes[i]);
         if (UiBattleSkillButton* button = _buttonSkills[i].Get()) button->SetBattleWindow(this);
     }
-#ifdef BATTLE_HAS_STAGE_PROGRESS
     _stageProgress = BindNode<UiStageProgress>("stageProgress");
-#endif
     _skeletonBossAlarm = BindObject("bossAlarm");
     _textTimeLimit = BindNode<engine::Label>("textTimeLimit");
     _layoutBuff = BindNode<engine::RectTransform>("layoutBuff");
@@ -177,21 +170,12 @@ void UiBattleWindow::OnSetBattleInfo(UiSetBattleInfoEvent& e) {
         case BATTLE_TYPE::ARENA: isBoss = false; break;
         default: return;
     }
-#ifdef BATTLE_HAS_STAGE_PROGRESS
     if (UiStageProgress* progress = _stageProgress.Get()) progress->Initialize(e.Time, isBoss);
-#else
-    (void)isBoss;
-    // PENDING: UiStageProgress.Initialize(e.Time, isBoss) once the stage tab's progress bar lands.
-#endif
     if (engine::SceneObject* alarm = _skeletonBossAlarm.Get()) alarm->SetActive(false);
 }
 
 void UiBattleWindow::OnProgressBattle(UiBattleProgressEvent& e) {
-#ifdef BATTLE_HAS_STAGE_PROGRESS
     if (UiStageProgress* progress = _stageProgress.Get()) progress->SetProgress(e.Current, e.Max);
-#else
-    // PENDING: UiStageProgress.SetProgress(e.Current, e.Max) once the stage tab's progress bar lands.
-#endif
     if (!e.IsBoss) return;
     CoroutineManager::Instance().StartRoutine(PlayBossAlarm());
     if (!SoundManager::IsNull()) SoundManager::Instance().PlayBGSound(BOSS_MUSIC, false, true, false);
@@ -362,9 +346,7 @@ void UiBattleWindow::OnAddHud(UiAddHudEvent& e) {
     hud->SetName(e.Name);
     hud->SetIsClient(e.IsClient);
     hud->SetGuid(e.Guid);
-    Entity* entity = GM::FindEntity(e.Guid);
-    const auto* render = entity ? entity->GetComponent<RenderComponent>() : nullptr;
-    hud->SetFollow(render ? render->ThisTransform.Get() : nullptr);
+    hud->SetFollowEntity(e.Guid);
     _battleHuds[e.Guid] = hud;
 }
 

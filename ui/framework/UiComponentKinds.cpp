@@ -49,6 +49,6 @@ void RegisterUiComponentKinds() {
         return o.AddComponent<UiUpdateController>();
     });
     RegisterSharedWidgetKinds();
-    RegisterLobbyKinds();
     RegisterBattleComponentKinds();
+    RegisterLobbyKinds();
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "ui/lobby/UiLobbyBodyStageWindow.h"
 #include "core/save/ES3Util.h"
 #include "tests/ui/battle/BattleWindowFixture.h"
 #include "world/ecs/GameEventManager.h"
@@ -49,10 +50,20 @@ TEST_F(BattleWindowTest, TheWorldSetUpFillsTheScreen) {
 
 TEST_F(BattleWindowTest, ARaidsBattleInfoIsIgnored) {
     OpenBattle();
+    auto info = [](BATTLE_TYPE type, int32_t seconds) {
+        GameEventManager::Instance().GetGameEvent<UiSetBattleInfoEvent>().SetBattleType(type).SetTime(seconds).SetIsBoss(true).Notify();
+    };
+    engine::SceneObject* time = window->StageProgress()->Owner().Find("textTime");
+    ASSERT_NE(time, nullptr);
+    info(BATTLE_TYPE::STAGE, 90);
+    EXPECT_EQ(time->GetComponent<engine::Label>()->Text(), "01:30");
+    EXPECT_TRUE(window->StageProgress()->Owner().Find("imageBoss")->ActiveSelf()) << "a stage keeps its boss mark";
     window->BossAlarm()->SetActive(true);
-    GameEventManager::Instance().GetGameEvent<UiSetBattleInfoEvent>().SetBattleType(BATTLE_TYPE::RAID).SetTime(60).Notify();
+    info(BATTLE_TYPE::RAID, 60);
+    EXPECT_EQ(time->GetComponent<engine::Label>()->Text(), "01:30") << "the bar keeps what the last battle set";
     EXPECT_TRUE(window->BossAlarm()->ActiveSelf()) << "a raid's info changes nothing";
-    GameEventManager::Instance().GetGameEvent<UiSetBattleInfoEvent>().SetBattleType(BATTLE_TYPE::ARENA).SetTime(90).Notify();
+    info(BATTLE_TYPE::ARENA, 90);
+    EXPECT_FALSE(window->StageProgress()->Owner().Find("imageBoss")->ActiveSelf()) << "an arena never has a boss";
     EXPECT_FALSE(window->BossAlarm()->ActiveSelf()) << "another kind sets the bar up and hides the banner";
 }
 

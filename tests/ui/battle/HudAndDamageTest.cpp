@@ -107,14 +107,17 @@ TEST_F(OverlayTest, TheEleventhNumberOpensTheNextGroupAtItsOwnHit) {
 }
 
 TEST_F(OverlayTest, GroupsOfLargeGuidsNeverShareAKey) {
-    // As one 32-bit product the keys of 42,949,673 and the guid after it would wrap into other actors' keys.
-    const uint32_t big = 42949673u;
-    Hit(big, {0, 0, 0});
-    Hit(big + 1, {0, 0, 0});
-    Hit(0, {0, 0, 0});
-    EXPECT_EQ(window->DamageGroupCount(), 3u);
-    EXPECT_EQ(window->DamageGroup({big, 0})->GetChildCount(), 1);
-    EXPECT_EQ(window->DamageGroup({0, 0})->GetChildCount(), 1);
+    // As one 32-bit product guid x 100 + n, guid 1 + 2^30 would land on guid 1's keys, and guid 42,949,673 on
+    // guid 0's fifth group.
+    const uint32_t far = 1u + (1u << 30);
+    Hit(1, {0, 0, 0});
+    Hit(far, {0, 0, 0});
+    for (int i = 0; i < 41; ++i) Hit(0, {0, 0, 0});
+    Hit(42949673u, {0, 0, 0});
+    EXPECT_EQ(window->DamageGroup({1, 0})->GetChildCount(), 1);
+    EXPECT_EQ(window->DamageGroup({far, 0})->GetChildCount(), 1);
+    EXPECT_EQ(window->DamageGroup({0, 4})->GetChildCount(), 1) << "guid 0's fifth group holds its own 41st hit";
+    EXPECT_EQ(window->DamageGroup({42949673u, 0})->GetChildCount(), 1);
 }
 
 TEST_F(OverlayTest, GroupsEmptyThemselvesAndGoBackToThePool) {
