@@ -16,6 +16,7 @@
 #include "ui/popups/UiNoticePopupWindow.h"
 #include "ui/popups/UiSimpleMessagePopupWindow.h"
 #include "ui/title/UiServicePopupWindow.h"
+#include "ui/town/TownComponentKinds.h"
 #include "ui/widgets/SharedWidgetKinds.h"
 
 namespace {
@@ -44,6 +45,7 @@ void RegisterUiComponentKinds() {
     RegisterSettingsKind<UiNotifyTarget>("UiNotifyTarget");
     RegisterLayoutComponentKinds();
     RegisterListComponentKinds();
+    RegisterTownComponentKinds();
     engine::TemplateKinds::Register("UiUpdateController", [](engine::SceneObject& o, const engine::TemplateValue&,
                                                              engine::TemplateBuildContext&) -> engine::Component* {
         return o.AddComponent<UiUpdateController>();

@@ -14,6 +14,7 @@
 #include "ui/lobby/UiLobbyHeaderInfo.h"
 #include "ui/lobby/UiLobbyResourceHeader.h"
 #include "ui/lobby/UiQuickSlot.h"
+#include "ui/town/UiLobbyBodyTownWindow.h"
 #include "ui/util/UiUtil.h"
 #include "world/ecs/GM.h"
 
@@ -127,8 +128,10 @@ void UiLobbyWindow::SetBodyWindowTab(TAB_TYPE tab) {
 }
 
 UiBaseWindow* UiLobbyWindow::OpenTownTab() {
-    // PENDING: MainUiController::UiLobbyBodyTownWindow() opened (Open) and returned; the town tab's window.
-    return nullptr;
+    MainUiController* root = UiUtil::GetMainUiController();
+    UiBaseWindow* town = root ? root->UiLobbyBodyTownWindow() : nullptr;
+    if (town) town->Open();
+    return town;
 }
 
 UiBaseWindow* UiLobbyWindow::OpenCharacterTab() {

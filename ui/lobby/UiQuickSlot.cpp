@@ -9,6 +9,9 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/town/UiOverViewWindow.h"
+#include "ui/util/UiUtil.h"
 #include "ui/widgets/WidgetTemplate.h"
 
 void UiQuickSlot::ApplyTemplateSettings(const engine::TemplateValue& p, engine::TemplateBuildContext& ctx) {
@@ -44,11 +47,14 @@ void UiQuickSlot::Action() {
     case QUICK_SLOT_TYPE::INVENTORY:
     case QUICK_SLOT_TYPE::MAIL:
     case QUICK_SLOT_TYPE::FRIEND:
-    case QUICK_SLOT_TYPE::OVERVIEW:
     case QUICK_SLOT_TYPE::EVENT:
         // PENDING: Open() the main UI controller's UiLobbyQuestPopupWindow, UiInventoryPopupWindow,
-        // UiMailBoxPopupWIndow, UiFriendPopupWindow, UiOverViewWindow or UiEventPopupWindow by the slot's kind
-        // (quest, inventory, mail, friend, overview and event screens).
+        // UiMailBoxPopupWIndow, UiFriendPopupWindow or UiEventPopupWindow by the slot's kind (quest, inventory,
+        // mail, friend and event screens).
+        break;
+    case QUICK_SLOT_TYPE::OVERVIEW:
+        if (MainUiController* root = UiUtil::GetMainUiController())
+            if (UiOverViewWindow* overview = root->UiOverViewWindow()) overview->Open();
         break;
     case QUICK_SLOT_TYPE::ROTATE:
     case QUICK_SLOT_TYPE::MAX: break;
