@@ -2,15 +2,19 @@
 // lookups, enhance rows, contributions keyed by their entry, and the merging of stats and rewards.
 #include "tests/support/PlayerFixture.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "data/tables/TableKeyNotFound.h"
 #include "engine/assets/SpriteAtlas.h"
+#include "core/extensions/Extensions.h"
+#include "data/tables/TableUtil.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "player/inventory/InventorySlotData.h"
 #include "player/record/RecordData.h"
+#include "world/battle/GameUtil.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
@@ -130,6 +134,43 @@ TEST_F(StatRoutines, EffectValuesScaleStatParametersOnlyWithAStatSheet) {
     EXPECT_EQ(StatsToParamValue(effects->FindData(31000), nullptr, 1), 0);
     // 30301: a plain [DAMAGE, 15000, 10300] is its value at the level, sheet or not.
     EXPECT_EQ(StatsToParamValue(effects->FindData(30301), &stats, 2), 15450);
+}
+
+TEST_F(StatRoutines, AFirstStageMonsterHitLeavesANewPlayerStandingForManyHits) {
+    // A new player must be able to win the first stage by its basic attacks: the worst hit of each of its
+    // monsters (critical, after the player's defence) takes a small share of a level-1 character's HP.
+    const auto* actors = TableManager::Instance().ActorTableData();
+    const auto* statuses = TableManager::Instance().ActorStatusTableData();
+    const auto* effects = TableManager::Instance().EffectTableData();
+    auto fill = [&](ActorStats& stats, int32_t actorId, int32_t level) {
+        const auto& actor = actors->FindData(actorId);
+        stats.SetMainStat(actor.main_stat);
+        stats.ApplyTableData(statuses->FindData(actor.status_idx), level);
+    };
+    struct Monster { int32_t id; int32_t level; };
+    for (const Monster monster : {Monster{1001, 1}, Monster{1002, 1}}) {
+        ActorStats attacker;
+        fill(attacker, monster.id, monster.level);
+        int64_t hit = 0;
+        for (int32_t skillId : actors->FindData(monster.id).attack_skills) {
+            const auto* skill = TableUtil::FindSkillTableData(skillId);
+            ASSERT_NE(skill, nullptr) << skillId;
+            const SkillNode* root = skill->active_effect_idx.GetRootNode();
+            ASSERT_NE(root, nullptr) << skillId;
+            for (const SkillNode& node : root->ChildNodes)
+                hit = std::max<int64_t>(hit, GameUtil::CalculateCriticalDamage(
+                                                 StatsToParamValue(effects->FindData(node.EffectIdx), &attacker, 1),
+                                                 attacker.FindStat(STAT_TYPE::CRI_DAMAGE).Value()));
+        }
+        for (JOB_TYPE job : {JOB_TYPE::FIGHTER, JOB_TYPE::HUNTER, JOB_TYPE::MAGE}) {
+            ActorStats player;
+            fill(player, Extensions::ToActorId(job), 1);
+            const int64_t taken = GameUtil::CalculateDefenceDamage(static_cast<int32_t>(hit),
+                                                                   player.FindStat(STAT_TYPE::DEF).Value());
+            EXPECT_GE(player.FindStat(STAT_TYPE::HP_MAX).Value(), taken * 10)
+                << "monster " << monster.id << " against job " << static_cast<int>(job) << " hits for " << taken;
+        }
+    }
 }
 
 TEST_F(StatRoutines, RecordedEquipmentStatsAreTheRowsBaseStats) {

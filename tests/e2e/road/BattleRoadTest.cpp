@@ -218,11 +218,7 @@ TEST_F(BattleRoad, AStageIsFoughtClearedRewardedAndRecorded) {
     const int64_t startCount = Store().LastRecordCount();
     const int64_t startGold = Store().PlayerData->gold;
 
-    // The sample stage's monsters outmatch a level-1 character of the sample tables: the character is given the
-    // fighter of the battle tests, strong enough to clear it.
-    Store().PlayerStats.SetStat(STAT_TYPE::HP_MAX, 200000);
-    Store().PlayerStats.SetStat(STAT_TYPE::ATK, 900);
-    Store().PlayerStats.SetStat(STAT_TYPE::DEF, 100);
+    // The new player's own level-1 stats, as the server made them: the first stage is meant to be won with them.
     UiBattleWindow* battle = StartBattle();
     ASSERT_NE(battle, nullptr);
     EXPECT_GE(battle->HudCount(), 1u) << "the client's plate";

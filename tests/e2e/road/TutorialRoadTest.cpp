@@ -1,7 +1,7 @@
 // End to end on the development server: a new player meets the first tutorial on the lobby's stage tab and follows
-// it with taps (through the overlay's hole onto the battle button, into the first battle's first wave); a tutorial
-// that ends is rewarded once, the server accepts its reward-tutorial record and keeps its clear bit, and a replay
-// grants nothing.
+// it with taps (through the overlay's hole onto the battle button, into the first battle, where the character's
+// own attacks move it on) to its end; a tutorial that ends is rewarded once, the server accepts its reward-tutorial
+// record and keeps its clear bit, and a replay grants nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -44,8 +44,12 @@
 #include "ui/tutorial/UiTutorialWindow.h"
 #include "ui/popups/UiSimpleMessagePopupWindow.h"
 #include "ui/util/UiUtil.h"
+#include "world/actors/PlayerContext.h"
+#include "world/ecs/EcsContexts.h"
+#include "world/ecs/Entity.h"
 #include "world/ecs/GM.h"
 #include "world/ecs/GameManager.h"
+#include "world/ecs/StateComponent.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -191,7 +195,7 @@ protected:
     std::unique_ptr<engine::Renderer> renderer;
 };
 
-TEST_F(TutorialRoad, ANewPlayerFollowsTheFirstTutorialThroughTheHoleIntoTheFirstBattle) {
+TEST_F(TutorialRoad, ANewPlayerFollowsTheFirstTutorialThroughTheHoleIntoTheFirstBattleToItsEnd) {
     LogInAsANewPlayer();
     if (HasFatalFailure()) return;
     const int64_t diamonds = Store().PlayerData->diamond;
@@ -218,8 +222,7 @@ TEST_F(TutorialRoad, ANewPlayerFollowsTheFirstTutorialThroughTheHoleIntoTheFirst
     ASSERT_TRUE(Run([&] { return Speaking("몬스터가 나타났습니다"); }, 60s)) << "the first wave never came";
     Shot("tutorial-first-wave");
     // While it plays, the battle window refuses its pause, nothing is cleared or granted yet, and it cannot be
-    // skipped. (Its next step waits for the character's first attack; the reward road of a tutorial that ends is
-    // the next test's.)
+    // skipped.
     UiBattleWindow* battle = UiUtil::GetMainUiController()->UiBattleWindow();
     ASSERT_NE(battle, nullptr);
     ASSERT_TRUE(battle->IsOpen(false));
@@ -231,6 +234,31 @@ TEST_F(TutorialRoad, ANewPlayerFollowsTheFirstTutorialThroughTheHoleIntoTheFirst
     EXPECT_EQ(Runner().CurrentIdx(), 1);
     EXPECT_FALSE(Runner().IsClearTutorial(1));
     EXPECT_EQ(Store().PlayerData->diamond, diamonds);
+
+    // Its next step waits for the character's first attack, which a new player's character lives to make; the
+    // battle then pauses on the next speech.
+    ASSERT_TRUE(Run([&] { return Speaking("공격을 시작했습니다"); }, 60s))
+        << "the character never attacked; player state "
+        << (GM::GetContexts() && GM::GetContexts()->Player().GetClient()
+                ? GM::GetContexts()->Player().GetClient()->GetComponent<StateComponent>()->CurrentState
+                : -1);
+    EXPECT_FALSE(GameManager::Instance().IsPlaying()) << "the battle waits for the tap";
+    Shot("tutorial-attack");
+    TapOverlay();
+    ASSERT_TRUE(Run([&] { return Speaking("스킬 버튼도 열렸습니다"); }, 10s));
+    EXPECT_TRUE(GameManager::Instance().IsPlaying()) << "the battle goes on";
+    TapOverlay();
+
+    // The tutorial ends: cleared, its diamonds granted once, and its record accepted by the server.
+    ASSERT_TRUE(Run([&] { return !Runner().IsPlaying(); }, 10s)) << "the tutorial did not end";
+    EXPECT_TRUE(Runner().IsClearTutorial(1));
+    EXPECT_EQ(Store().PlayerData->diamond, diamonds + 50);
+    ASSERT_TRUE(Run([&] { return NoRecordKept(); }, 20s)) << "the tutorial's record was not accepted";
+    Store().PlayerData->save_count = -1;  // a marker the snapshot replaces
+    OnlineManager::Instance().OnDataRefresh();
+    ASSERT_TRUE(Run([&] { return Store().PlayerData && Store().LastRecordCount() != -1; }, 20s)) << "no snapshot";
+    EXPECT_EQ(Store().PlayerData->tutorial_step_0 & (1 << 1), 1 << 1) << "the server keeps the clear bit";
+    EXPECT_EQ(Store().PlayerData->diamond, diamonds + 50) << "and the diamonds, once";
 }
 
 TEST_F(TutorialRoad, AClearedTutorialIsRewardedOnceTheServerKeepsItsBitAndAReplayGrantsNothing) {
