@@ -142,6 +142,9 @@ void GameManager::StartWorld(std::unique_ptr<EntityWorld> world, GAME_TYPE kind)
         _world->Destroy();
         _world.reset();
     }
+    // A new battle may be handed over again. Reset before the build, not after it: a loss reported while the world
+    // is built (a member or an opponent that cannot be made) must still reach the loop driver.
+    if (kind == GAME_TYPE::BATTLE) _isGameEnd = false;
     try {
         world->Initialize();
         world->Contexts()->SetAbilityGuidCounter(&_abilityGuid);
@@ -156,7 +159,6 @@ void GameManager::StartWorld(std::unique_ptr<EntityWorld> world, GAME_TYPE kind)
     _world = std::move(world);
     _gameType = kind;
     _destroyPending = false;
-    if (kind == GAME_TYPE::BATTLE) _isGameEnd = false;
     _tickController = std::make_unique<TickController>(NowMs());
     // A pause from before this world says nothing about its new clock.
     _hasPauseStart = false;
