@@ -311,7 +311,8 @@ void SoundManager::AddEffectSound(std::string_view key, engine::AudioClipPtr cli
 }
 
 void SoundManager::AddDynamicSoundResourcePath(std::string_view key, std::string_view path) {
-    if (_dynamicResourcePath.try_emplace(std::string(key), std::string(path)).second) _effectMisses.erase(std::string(key));
+    if (_dynamicResourcePath.try_emplace(std::string(key), std::string(path)).second)
+        _effectMisses.erase(std::string(key));
 }
 
 void SoundManager::AddDynamicSoundResourcePathByOneBundle(std::string_view key, std::string_view oneKey,

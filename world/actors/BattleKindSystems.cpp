@@ -1,9 +1,11 @@
 // The arena and the raid: other players built from the server's parameter texts, and the arena's decision.
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/extensions/Extensions.h"
 #include "data/enums/GenderType.h"
+#include "data/enums/JobType.h"
 #include "data/values/PlayerParam.h"
 #include "engine/base/Log.h"
 #include "net/data/NetBagData.h"
@@ -27,6 +29,10 @@
 #include "world/events/BattleEvents.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/stats/ActorStats.h"
+#include "world/view/CostumeLayerHandler.h"
+#include "world/view/CostumeUtil.h"
+#include "world/view/VisualCostumeComponent.h"
+#include "world/view/VisualCostumeManager.h"
 
 namespace {
 
@@ -83,6 +89,20 @@ bool ReadNetworkPlayer(int32_t job, std::string_view equipList, std::string_view
     return true;
 }
 
+/// Dresses another player from its own entries on `gender`'s base look, or (without `entries`) from its costume's
+/// own handler as it stands. A look naming rows the tables lack leaves the character as far as it got (logged): it
+/// still fights.
+void DressNetworkPlayer(Entity& entity, std::span<NetBagData* const> entries, bool fillLayers, GENDER_TYPE gender,
+                        JOB_TYPE job, int64_t pid) {
+    auto* costume = entity.GetComponent<VisualCostumeComponent>();
+    if (!costume) return;
+    engine::Log::Guarded("dressing another player", [&] {
+        CostumeLayerHandler& handler = costume->GetCostumeLayerHandler();
+        if (fillLayers) CostumeUtil::SetCostumeLayerHandler(handler, entries, gender, job);
+        VisualCostumeManager::Instance().ApplyNetworkPlayerCostume(*costume, handler, pid);
+    });
+}
+
 void Request(Entity* entity, ACTOR_STATE_TYPE state) {
     if (!entity) return;
     if (auto* states = entity->GetComponent<StateComponent>()) StateExtensions::ChangeState(*states, state);
@@ -131,8 +151,9 @@ Entity* ArenaSystem::CreateArenaPlayer(const NetPlayerSnapshotData& data) {
         player.actorId, data.pid, player.stats, player.equipmentRefs, player.skillRefs, data.name, _playerOrder);
     ++_playerOrder;
     if (!opponent) return nullptr;
-    // PENDING: dress it on the female base body with its own equipment and costumes (CostumeUtil's layer handler,
-    // then VisualCostumeManager::ApplyNetworkPlayerCostume with its pid).
+    // Always the female base body, whatever the snapshot's character, with its own equipment and costumes on top.
+    DressNetworkPlayer(*opponent, player.equipmentRefs, true, GENDER_TYPE::FEMALE, static_cast<JOB_TYPE>(data.job),
+                       data.pid);
     _arenaTarget = opponent;
     opponent->AddComponent<AutoSkillComponent>();
     return opponent;
@@ -186,10 +207,15 @@ Entity* RaidSystem::CreateMemberPlayer(const NetGamePlayerInfo& data) {
         player.actorId, data.pid, player.stats, player.equipmentRefs, player.skillRefs, data.name, _playerOrder);
     ++_playerOrder;
     if (!member) return nullptr;
-    if (data.gender < 0 || data.gender >= static_cast<int32_t>(GENDER_TYPE::MAX))
+    GENDER_TYPE gender = static_cast<GENDER_TYPE>(data.gender);
+    if (data.gender < 0 || data.gender >= static_cast<int32_t>(GENDER_TYPE::MAX)) {
+        // The base look is chosen by gender: one out of range is dressed on the female body, as the arena does.
         engine::Log::Error("raid member: gender " + std::to_string(data.gender) + " is not a gender");
-    // PENDING: with equipment, CostumeUtil's layer handler from it on the member's gender and job; then
-    // VisualCostumeManager::ApplyNetworkPlayerCostume with its pid.
+        gender = GENDER_TYPE::FEMALE;
+    }
+    // Without entries the member keeps its costume's own, freshly initialised layers.
+    DressNetworkPlayer(*member, player.equipmentRefs, !player.equipmentRefs.empty(), gender,
+                       static_cast<JOB_TYPE>(data.job_idx), data.pid);
     member->AddComponent<AutoSkillComponent>();
     _memberPlayerList.push_back(member);
     return member;
