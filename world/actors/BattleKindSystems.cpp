@@ -83,7 +83,6 @@ bool ReadNetworkPlayer(int32_t job, std::string_view equipList, std::string_view
         }
         out.stats.AddStat(type, p.Param1, STAT_MODE_TYPE::ADD, &out.stats);
     }
-    // PENDING: the passive skills' stats (UserManager's skill stats of another player's passive skills).
     for (NetBagData& bag : out.equipment) out.equipmentRefs.push_back(&bag);
     for (NetSkillData& skill : out.activeSkills) out.skillRefs.push_back(&skill);
     return true;
@@ -101,6 +100,14 @@ void DressNetworkPlayer(Entity& entity, std::span<NetBagData* const> entries, bo
         if (fillLayers) CostumeUtil::SetCostumeLayerHandler(handler, entries, gender, job);
         VisualCostumeManager::Instance().ApplyNetworkPlayerCostume(*costume, handler, pid);
     });
+}
+
+/// The passive skills' stats, as the player's own are added; a skill whose effect rows the tables lack adds what it
+/// got to (logged) and the character is still built.
+void ApplyPassiveSkillStats(NetworkPlayer& player) {
+    for (const NetSkillData& skill : player.passiveSkills)
+        engine::Log::Guarded("another player's passive skill stats",
+                             [&] { Extensions::AddSkillStats(player.stats, skill); });
 }
 
 void Request(Entity* entity, ACTOR_STATE_TYPE state) {
@@ -147,6 +154,7 @@ Entity* ArenaSystem::CreateArenaPlayer(const NetPlayerSnapshotData& data) {
     std::array<NetBagData*, UserManager::EQUIP_SLOT_COUNT> worn{};
     for (size_t i = 0; i < player.equipmentRefs.size() && i < worn.size(); ++i) worn[i] = player.equipmentRefs[i];
     UserManager::Instance().ApplyPlayerEquipStat(player.stats, worn);
+    ApplyPassiveSkillStats(player);
     Entity* opponent = GetContexts().Player().CreateArenaPlayer(
         player.actorId, data.pid, player.stats, player.equipmentRefs, player.skillRefs, data.name, _playerOrder);
     ++_playerOrder;
@@ -203,6 +211,8 @@ Entity* RaidSystem::CreateMemberPlayer(const NetGamePlayerInfo& data) {
     if (!ReadNetworkPlayer(data.job_idx, data.equip_list, data.active_skill_list, data.passive_skill_list,
                            data.stat_list, "raid member", player))
         return nullptr;
+    // Members get no equipment stats, only their passive skills'.
+    ApplyPassiveSkillStats(player);
     Entity* member = GetContexts().Player().CreateRaidMemberPlayer(
         player.actorId, data.pid, player.stats, player.equipmentRefs, player.skillRefs, data.name, _playerOrder);
     ++_playerOrder;
