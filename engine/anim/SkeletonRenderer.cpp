@@ -33,8 +33,13 @@ void SkeletonRenderer::Initialize(bool overwrite) {
     _skeleton = std::make_unique<Skeleton>(_data);
 }
 
-void SkeletonRenderer::UpdateMesh() {
-    ++_meshUpdates;
+const SkeletonMesh& SkeletonRenderer::Mesh() const {
+    if (_meshStale) RebuildMesh();
+    return _mesh;
+}
+
+void SkeletonRenderer::RebuildMesh() const {
+    _meshStale = false;
     _mesh.vertices.clear();
     _mesh.triangles.clear();
     _mesh.quadTextures.clear();
