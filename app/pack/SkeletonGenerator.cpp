@@ -497,6 +497,12 @@ bool SkeletonRecipesFromTables(const std::filesystem::path& tables, std::vector<
                                                                                    : SkeletonShape::PROP;
         add({a.prefab, "Prefab/Actor", shape, a.height, a.collider_radius, {}});
     }
+    // Other players far off in town walk as a light dummy body that no row names, built like the first player.
+    for (const auto& a : actors) {
+        if (a.actor_type != ACTOR_TYPE::PLAYER) continue;
+        add({"c_dummy", "Prefab/Actor", SkeletonShape::HUMANOID, a.height, a.collider_radius, {}});
+        break;
+    }
     for (const auto& p : projectiles) {
         // The flying state plays "idle0"; the row's own names come first.
         if (SkeletonRecipe* r = add({p.prefab_name, "Prefab/Projectile", SkeletonShape::EFFECT, 0, p.collider_radius, {}})) {
