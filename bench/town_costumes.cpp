@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"
@@ -30,7 +31,8 @@
 #include "world/ecs/GameManager.h"
 #include "world/ecs/Systems.h"
 #include "world/math/RandomSource.h"
-#include "world/view/BackgroundArt.h"
+#include "world/view/ViewTemplateKinds.h"
+#include "world/view/WorldDrawLayers.h"
 #include "world/view/CostumeLayerHandler.h"
 #include "world/view/CostumeUtil.h"
 #include "world/view/RenderComponent.h"
@@ -138,8 +140,15 @@ int main(int argc, char** argv) {
         c.OnFrameMove(0, true);
         c.UpdateMesh();
     }
-    engine::SceneObject* town = BackgroundArt::Make("Town");
-    town->GetTransform().SetPosition({0, 4.5f, 0});
+    // The town background from its pool, as the town world spawns it.
+    auto& pools = GameObjectPoolManager::Instance();
+    pools.StartRoutine(pools.CreateDynamicPool());
+    driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Bg) != nullptr; }, 60);
+    RegisterViewTemplateKinds();
+    if (!pools.SpawnBgPrefab("Town", {0, 4.5f, 0})) {
+        std::printf("town_costumes: no town background template\n");
+        return 1;
+    }
     engine::RendererOptions options;
     options.installTextMeasurer = false;
     auto renderer = engine::SdlRenderer::OpenOffscreen(1280, 720, options);
@@ -147,7 +156,7 @@ int main(int argc, char** argv) {
         std::printf("town_costumes: no offscreen renderer\n");
         return 1;
     }
-    const engine::WorldSortingLayers layers{{"Bg", "Default", "Actor", "Effect"}};
+    const engine::WorldSortingLayers layers = WorldDrawLayers();
     renderer->SetWorldDrawSource([&](engine::SceneRuntime& scenes, engine::DrawList& list) {
         engine::AddWorldDraw(scenes, {{0, 3.0f}, 6.0f}, layers, renderer->Width(), renderer->Height(), list);
     });

@@ -15,6 +15,7 @@
 #include "engine/loop/Application.h"
 #include "engine/loop/Time.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/CameraWorldDraw.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
@@ -22,6 +23,7 @@
 #include "engine/storage/DataFolders.h"
 #include "shell/scene/SceneController.h"
 #include "shell/startup/GameStartup.h"
+#include "world/view/WorldDrawLayers.h"
 
 namespace {
 
@@ -152,6 +154,12 @@ int main(int argc, char** argv) {
     if (!renderer) return 1;
     app.SetRenderer(renderer.get());
     auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer.get());
+    // The battle and town worlds are drawn behind the UI through the scene's camera; screens without one show UI only.
+    if (sdl) {
+        sdl->SetWorldDrawSource([sdl, layers = WorldDrawLayers()](engine::SceneRuntime& scenes, engine::DrawList& list) {
+            engine::AddCameraWorldDraw(scenes, layers, sdl->Width(), sdl->Height(), list);
+        });
+    }
     if (sdl && sdl->IsWindow()) {
         app.SetInputPump([&] {
             if (!sdl->PumpEvents()) app.Quit();

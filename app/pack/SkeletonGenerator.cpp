@@ -2,6 +2,8 @@
 // walk that decides which skeletons exist.
 #include "app/pack/SkeletonGenerator.h"
 
+#include "app/pack/TableRows.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +16,7 @@
 
 #include "data/tables/ActorTables.h"
 #include "data/tables/SkillTables.h"
+#include "data/tables/StageTables.h"
 #include "data/tables/Table.h"
 #include "data/tables/TableEnums.h"
 #include "engine/anim/Animation.h"
@@ -451,22 +454,6 @@ void BuildEffect(engine::SkeletonData& data, const Palette& palette, const Skele
     }
 }
 
-// Reading the tables.
-
-template <class Row>
-bool ReadRows(const std::filesystem::path& tables, std::string_view name, std::vector<Row>& rows, std::string& error) {
-    std::string text;
-    const std::filesystem::path file = tables / (std::string(name) + ".xml");
-    if (!engine::ReadWholeFile(file, text)) {
-        error = "cannot read " + file.string();
-        return false;
-    }
-    bool ok = false;
-    rows = LoadTableRows<Row>(name, text, nullptr, &ok);
-    if (!ok) error = file.string() + " is not a table file";
-    return ok;
-}
-
 void AddClip(std::vector<std::string>& clips, const std::string& name) {
     if (!name.empty() && std::find(clips.begin(), clips.end(), name) == clips.end()) clips.push_back(name);
 }
@@ -479,8 +466,10 @@ bool SkeletonRecipesFromTables(const std::filesystem::path& tables, std::vector<
     std::vector<ProjectileTable::ProjectileData> projectiles;
     std::vector<AreaEffectTable::AreaEffectData> areas;
     std::vector<VisualEffectItemTable::VisualEffectItemData> effects;
+    std::vector<BuildingTable::BuildingData> buildings;
     if (!ReadRows(tables, "Actor", actors, error) || !ReadRows(tables, "Projectile", projectiles, error) ||
-        !ReadRows(tables, "AreaEffect", areas, error) || !ReadRows(tables, "VisualEffectItem", effects, error))
+        !ReadRows(tables, "AreaEffect", areas, error) || !ReadRows(tables, "VisualEffectItem", effects, error) ||
+        !ReadRows(tables, "Building", buildings, error))
         return false;
     out.clear();
     std::set<std::string> seen;
@@ -497,12 +486,9 @@ bool SkeletonRecipesFromTables(const std::filesystem::path& tables, std::vector<
                                                                                    : SkeletonShape::PROP;
         add({a.prefab, "Prefab/Actor", shape, a.height, a.collider_radius, {}});
     }
-    // Other players far off in town walk as a light dummy body that no row names, built like the first player.
-    for (const auto& a : actors) {
-        if (a.actor_type != ACTOR_TYPE::PLAYER) continue;
-        add({"c_dummy", "Prefab/Actor", SkeletonShape::HUMANOID, a.height, a.collider_radius, {}});
-        break;
-    }
+    // Other players enter the town on the dummy body until their job's own template takes its place; it has the
+    // character's slots so it can be dressed.
+    add({"c_dummy", "Prefab/Actor", SkeletonShape::HUMANOID, 0, 0, {}});
     for (const auto& p : projectiles) {
         // The flying state plays "idle0"; the row's own names come first.
         if (SkeletonRecipe* r = add({p.prefab_name, "Prefab/Projectile", SkeletonShape::EFFECT, 0, p.collider_radius, {}})) {
@@ -522,6 +508,8 @@ bool SkeletonRecipesFromTables(const std::filesystem::path& tables, std::vector<
         if (SkeletonRecipe* r = add({e.file_name, "Prefab/VisualEffect", SkeletonShape::EFFECT, 0, 0, {}}))
             for (const std::string& name : e.animation_names) AddClip(r->clips, name);
     }
+    // A town building stands a little over twice a character's height.
+    for (const auto& b : buildings) add({b.prefab_name, "Prefab/Building", SkeletonShape::PROP, 400, 0, {}});
     // A visual effect named by more than one item plays every item's clips.
     for (const auto& e : effects) {
         if (e.resource_type != RESOURCE_TYPE::EFFECT || e.file_name.empty()) continue;

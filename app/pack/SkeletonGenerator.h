@@ -29,8 +29,10 @@ struct SkeletonRecipe {
     std::vector<std::string> clips;
 };
 
-/// Every skeleton the tables in `tables` name: each distinct actor template (by prefab type), projectile and area
-/// effect template, and visual-effect item template with a file name; in table order, each name once. False with
+/// Every skeleton the tables in `tables` name: each distinct actor template (by prefab type) and the town's dummy
+/// body "c_dummy", projectile and area
+/// effect template, visual-effect item template with a file name and town building template; in table order, each
+/// name once. False with
 /// `error` set when a table cannot be read.
 bool SkeletonRecipesFromTables(const std::filesystem::path& tables, std::vector<SkeletonRecipe>& out,
                                std::string& error);

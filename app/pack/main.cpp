@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/pack/SkeletonGenerator.h"
+#include "app/pack/WorldArt.h"
 #include "core/atlas/PlaceholderAtlas.h"
 #include "core/resources/AssetBundleData.h"
 #include "core/save/FileFactory.h"
@@ -32,7 +34,7 @@ namespace fs = std::filesystem;
 
 void Usage() {
     std::fprintf(stderr, "usage: pack [--tables DIR] [--content DIR] [--out DIR | --cdn DIR] [--platform NAME]\n"
-                         "            [--game-server HOST:PORT] [--skeletons DIR]\n"
+                         "            [--game-server HOST:PORT] [--skeletons DIR] [--art DIR]\n"
                          "  --tables DIR    folder of table XML files (default: the content folder's tables/)\n"
                          "  --content DIR   the content folder (default: content/ of the source tree); its\n"
                          "                  ServerInfo/ServerState.json is copied to the CDN's ServerInfo/ when present\n"
@@ -46,7 +48,11 @@ void Usage() {
                          "                  server-state document (\"AosInfos\" and \"IosInfos\")\n"
                          "  --skeletons DIR writes the placeholder skeleton of every template the tables name below DIR\n"
                          "                  (DIR/Prefab/<kind>/<name>/<name>.skel); `--skeletons content` refreshes the\n"
-                         "                  built-in copies. At least one of --out, --cdn and --skeletons is needed.\n");
+                         "                  built-in copies.\n"
+                         "  --art DIR       writes the placeholder world art below DIR: a sprite per costume part,\n"
+                         "                  the background and tile templates with their layer textures; `--art content`\n"
+                         "                  refreshes the built-in copies. At least one of --out, --cdn, --skeletons and\n"
+                         "                  --art is needed.\n");
 }
 
 /// "1 bundle", "2 bundles".
@@ -246,6 +252,58 @@ bool PackAtlases(const fs::path& content, const fs::path& folder, std::vector<st
     return true;
 }
 
+/// The placeholder world art: part sprites dressed on the first humanoid skeleton, backgrounds and the tile.
+bool MakeWorldArt(const fs::path& tables, const std::vector<std::pair<pack::SkeletonRecipe, std::string>>& skeletons,
+                  std::vector<pack::ArtFile>& out) {
+    std::string error;
+    const auto humanoid = std::find_if(skeletons.begin(), skeletons.end(), [](const auto& s) {
+        return s.first.shape == pack::SkeletonShape::HUMANOID;
+    });
+    if (humanoid == skeletons.end()) {
+        std::fprintf(stderr, "pack: the tables name no humanoid skeleton to dress costume parts on\n");
+        return false;
+    }
+    if (!pack::MakeCostumePartArt(tables, *pack::BuildSkeleton(humanoid->first), out, error) ||
+        !pack::MakeBackgroundArt(tables, out, error)) {
+        std::fprintf(stderr, "pack: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+/// The art files below `root`, each replacing the file of its name.
+bool WriteArtFiles(const std::vector<pack::ArtFile>& art, const fs::path& root) {
+    for (const pack::ArtFile& file : art) {
+        const fs::path target = root / file.path;
+        std::error_code ec;
+        fs::create_directories(target.parent_path(), ec);
+        if (ec || !WriteText(target, file.bytes)) {
+            std::fprintf(stderr, "pack: cannot write %s\n", target.string().c_str());
+            return false;
+        }
+    }
+    std::printf("pack: %s below %s\n", Counted(art.size(), "art file").c_str(), root.string().c_str());
+    return true;
+}
+
+/// One bundle per bundle name and kind the art names, its files at their resources paths, lower-cased.
+bool PackArt(const std::vector<pack::ArtFile>& art, const fs::path& folder, std::vector<std::string>& bundleNames) {
+    std::map<std::pair<std::string, AssetBundleType>, engine::AssetBundleWriter> writers;
+    for (const pack::ArtFile& file : art)
+        writers[{file.bundle, file.type}].Add("assets/" + ToLowerAscii(file.path.generic_string()), file.bytes);
+    for (auto& [key, writer] : writers) {
+        const AssetBundleData bundle(nullptr, key.first, key.second, false);
+        std::string error;
+        if (!writer.Write(folder / bundle.GetAssetBundleName(), &error)) {
+            std::fprintf(stderr, "pack: %s\n", error.c_str());
+            return false;
+        }
+        bundleNames.push_back(bundle.GetAssetBundleName());
+    }
+    std::printf("pack: %s of world art -> %s\n", Counted(writers.size(), "bundle").c_str(), folder.string().c_str());
+    return true;
+}
+
 /// "AssetBundleData/<version>" and one "name/md5/size" line per bundle, in the order given.
 bool WriteManifest(const fs::path& folder, const std::vector<std::string>& bundleNames) {
     std::string text = "AssetBundleData/1\n";
@@ -272,6 +330,7 @@ int main(int argc, char** argv) {
     fs::path cdn;
     std::string platform;
     fs::path skeletonRoot;
+    fs::path artRoot;
     std::optional<std::string> gameServerText;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -286,12 +345,13 @@ int main(int argc, char** argv) {
         else if (arg == "--platform") platform = argv[++i];
         else if (arg == "--game-server") gameServerText = argv[++i];
         else if (arg == "--skeletons") skeletonRoot = argv[++i];
+        else if (arg == "--art") artRoot = argv[++i];
         else {
             Usage();
             return 2;
         }
     }
-    if ((!out.empty() && !cdn.empty()) || (out.empty() && cdn.empty() && skeletonRoot.empty()) ||
+    if ((!out.empty() && !cdn.empty()) || (out.empty() && cdn.empty() && skeletonRoot.empty() && artRoot.empty()) ||
         (!platform.empty() && platform != "Android" && platform != "iOS" && platform != "Windows" && platform != "OSX")) {
         Usage();
         return 2;
@@ -325,6 +385,9 @@ int main(int argc, char** argv) {
     std::vector<std::pair<pack::SkeletonRecipe, std::string>> skeletons;
     if (!MakeSkeletons(tables, skeletons)) return 1;
     if (!skeletonRoot.empty() && !WriteSkeletonFiles(skeletons, skeletonRoot)) return 1;
+    std::vector<pack::ArtFile> art;
+    if (!MakeWorldArt(tables, skeletons, art)) return 1;
+    if (!artRoot.empty() && !WriteArtFiles(art, artRoot)) return 1;
     if (out.empty() && cdn.empty()) return 0;
 
     const fs::path folder = cdn.empty() ? out : cdn / "CDN" / platform;
@@ -337,6 +400,7 @@ int main(int argc, char** argv) {
     if (!PackTables(tables, folder, bundleNames)) return 1;
     if (!PackSkeletons(skeletons, folder, bundleNames)) return 1;
     if (!PackAtlases(content, folder, bundleNames)) return 1;
+    if (!PackArt(art, folder, bundleNames)) return 1;
     if (cdn.empty()) return 0;
 
     if (!WriteManifest(folder, bundleNames)) return 1;

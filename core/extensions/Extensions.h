@@ -9,16 +9,20 @@
 #include "data/enums/CostumeType.h"
 #include "data/enums/EquipType.h"
 #include "data/enums/GenderType.h"
+#include "data/enums/GuildType.h"
 #include "data/enums/ItemGradeType.h"
 #include "data/enums/JobType.h"
 #include "data/enums/MarketCategory.h"
+#include "data/enums/MarketState.h"
 #include "data/enums/MasteryLevel.h"
 #include "data/enums/MonsterCardSetLevel.h"
 #include "data/enums/NotificationType.h"
 #include "data/enums/QuestType.h"
 #include "data/enums/ResultCode.h"
 #include "data/enums/RewardType.h"
+#include "data/enums/StageFieldType.h"
 #include "data/enums/StatType.h"
+#include "data/enums/UniteCategoryType.h"
 #include "data/tables/UiNotificationType.h"
 
 /// Stateless routines every subsystem calls. A namespace rather than a class, so the display-text and player-state
@@ -53,14 +57,26 @@ constexpr COSTUME_EQUIP_TYPE ToCOSTUME_EQUIP_TYPE(int32_t value) { return static
 constexpr COSTUME_CATEGORY_TYPE ToCOSTUME_CATEGORY_TYPE(int32_t value) { return static_cast<COSTUME_CATEGORY_TYPE>(value); }
 /// The value as an EQUIP_CATEGORY_TYPE.
 constexpr EQUIP_CATEGORY_TYPE ToEQUIP_CATEGORY_TYPE(int32_t value) { return static_cast<EQUIP_CATEGORY_TYPE>(value); }
+/// The value as a UNITE_CATEGORY_TYPE.
+constexpr UNITE_CATEGORY_TYPE ToUNITE_CATEGORY_TYPE(int32_t value) { return static_cast<UNITE_CATEGORY_TYPE>(value); }
 /// The value as a NOTIFICATION_TYPE.
 constexpr NOTIFICATION_TYPE ToNOTIFICATION_TYPE(int32_t value) { return static_cast<NOTIFICATION_TYPE>(value); }
 /// The value as a MASTERY_LEVEL.
 constexpr MASTERY_LEVEL ToMASTERY_LEVEL(int32_t value) { return static_cast<MASTERY_LEVEL>(value); }
 /// The value as a MONSTERCARD_SET_LEVEL.
 constexpr MONSTERCARD_SET_LEVEL ToMONSTERCARD_SET_LEVEL(int32_t value) { return static_cast<MONSTERCARD_SET_LEVEL>(value); }
+/// The value as a GUILD_BOARD_TYPE.
+constexpr GUILD_BOARD_TYPE ToGUILD_BOARD_TYPE(int32_t value) { return static_cast<GUILD_BOARD_TYPE>(value); }
+/// The value as a GUILD_JOIN_TYPE.
+constexpr GUILD_JOIN_TYPE ToGUILD_JOIN_TYPE(int32_t value) { return static_cast<GUILD_JOIN_TYPE>(value); }
+/// The value as a GUILD_JOIN_RESULT.
+constexpr GUILD_JOIN_RESULT ToGUILD_JOIN_RESULT(int32_t value) { return static_cast<GUILD_JOIN_RESULT>(value); }
 /// The value as a CHAT_CHANNEL.
 constexpr CHAT_CHANNEL ToCHAT_CHANNEL(int32_t value) { return static_cast<CHAT_CHANNEL>(value); }
+/// The value as a STAGE_FIELD_TYPE.
+constexpr STAGE_FIELD_TYPE ToStageFieldType(int32_t value) { return static_cast<STAGE_FIELD_TYPE>(value); }
+/// The value as a MARKET_STATE.
+constexpr MARKET_STATE ToMarketState(int32_t value) { return static_cast<MARKET_STATE>(value); }
 /// The value as a GOODS_TYPE.
 constexpr GOODS_TYPE ToGoodsType(int32_t value) { return static_cast<GOODS_TYPE>(value); }
 /// The value as a PLAY_HISTORY_TYPE.

@@ -4,7 +4,10 @@
 #include "core/resources/AssetBundleData.h"
 #include "core/resources/ResourceManager.h"
 #include "data/values/CellTokens.h"
+#include "engine/assets/Asset.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
 
 DEFINE_TABLE_ROW_FIELDS(VisualCostumeTable_visual_costume_data, VISUALCOSTUMETABLE_VISUAL_COSTUME_DATA_COLUMNS)
 DEFINE_TABLE_CLASS(VisualCostumeTable)
@@ -38,12 +41,20 @@ std::string VisualCostumeTable_costume_parts::GetBundleName() const {
     return std::string(pieces[pieces.size() - 3]) + std::string(pieces[pieces.size() - 2]);
 }
 
-engine::AssetPtr VisualCostumeTable_costume_parts::VisualSprite() const {
-    if (_visualSprite) return _visualSprite;
+std::shared_ptr<engine::Sprite> VisualCostumeTable_costume_parts::VisualSprite() const {
+    if (_visualSprite && !_visualSprite->IsDestroyed()) return _visualSprite;
+    _visualSprite.reset();
     const std::string bundle = GetBundleName();
     if (bundle.empty()) return nullptr;
-    // PENDING: wrap the image in an engine sprite (whole texture, pivot at the centre) once render has sprites.
-    _visualSprite = ResourceManager::Instance().LoadByOnBundle(VisualSpritePath, bundle, AssetBundleType::Sprite);
+    const engine::AssetPtr asset = ResourceManager::Instance().LoadByOnBundle(VisualSpritePath, bundle, AssetBundleType::Sprite);
+    if (!asset) {
+        engine::Log::Error("Costume part " + std::to_string(Id) + ": no texture at '" + VisualSpritePath + "'");
+        return nullptr;
+    }
+    auto decoded = engine::Texture2D::FromAsset(asset); // logs what is wrong with it
+    if (!decoded) return nullptr;
+    _visualSprite = engine::Sprite::WholeTexture(asset->Name(),
+                                                 std::make_shared<const engine::Texture2D>(std::move(decoded.Value())));
     return _visualSprite;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "data/tables/Table.h"
 #include "data/tables/TableEnums.h"
 #include "engine/assets/Fwd.h"
+
+namespace engine {
+class Sprite;
+}
 
 /// One sprite of a costume. Cell text of a list: [Id,SlotType,VisualSpritePath][...].
 struct VisualCostumeTable_costume_parts {
@@ -21,8 +26,10 @@ struct VisualCostumeTable_costume_parts {
     /// The bundle holding the texture: the two folders above the file name, lower-cased and joined
     /// (a/b/costume/body/knight/knight_01 -> bodyknight). Empty (and logged) for a path of fewer than three pieces.
     std::string GetBundleName() const;
-    /// The part's image, loaded on first use and kept; null (nothing kept) when it cannot be loaded.
-    engine::AssetPtr VisualSprite() const;
+    /// The part's sprite: its whole texture, pivot at the centre, the engine's default scale. Made on first use and
+    /// shared afterwards; made again once the engine has destroyed it. Null (nothing kept) when the path names no
+    /// bundle or the texture cannot be loaded.
+    std::shared_ptr<engine::Sprite> VisualSprite() const;
 
     static bool TryParse(std::string_view text, VisualCostumeTable_costume_parts& out, std::string* error = nullptr);
     /// Parts are equal by what the cell says; the image loaded on use is no part of the value.
@@ -31,7 +38,7 @@ struct VisualCostumeTable_costume_parts {
     }
 
 private:
-    mutable engine::AssetPtr _visualSprite;
+    mutable std::shared_ptr<engine::Sprite> _visualSprite;
 };
 
 #define VISUALCOSTUMETABLE_VISUAL_COSTUME_DATA_COLUMNS(X) \

@@ -6,12 +6,14 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/SoftBlend.h"
 #include "engine/render/SpriteSource.h"
 #include "engine/ui/DrawList.h"
 
@@ -23,6 +25,10 @@ namespace {
 constexpr int64_t kTextIdleFrames = 120;
 constexpr int64_t kSweepEvery = 60;
 constexpr size_t kTextCacheLimit = 4096;
+// Stretched sprite copies: at most this many bytes in all (about eight full portrait frames), none larger than
+// this many times the surface (beyond that the image is drawn the plain way, slowly but without the memory).
+constexpr size_t kStretchBudgetBytes = size_t{64} << 20;
+constexpr int64_t kStretchMaxSurfaces = 2;
 // Placeholder labels are rendered once at this size and scaled to fit their image.
 constexpr float kPlaceholderLabelSize = 24;
 constexpr float kPlaceholderLabelHeight = 18;
@@ -65,13 +71,33 @@ struct Vertex {
 } // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, int width, int height, FontLibrary& fonts)
-    : _renderer(renderer), _width(width), _height(height), _fonts(fonts), _clips({0, 0, width, height}) {}
+    : _renderer(renderer), _width(width), _height(height), _fonts(fonts), _clips({0, 0, width, height}) {
+    SDL_RendererInfo info{};
+    _software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlPainter::~SdlPainter() {
-    for (auto& [key, entry] : _texts)
+    for (auto& [key, entry] : _texts) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.pixels) SDL_FreeSurface(entry.pixels);
+    }
     DropSprites();
     if (_white) SDL_DestroyTexture(_white);
+}
+
+void SdlPainter::SetTargetSurface(SDL_Surface* surface) {
+    // The blending code reads bytes as blue, green, red, alpha: ARGB words on a little-endian machine.
+    bool usable = surface && _software && surface->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+                  std::endian::native == std::endian::little && surface->w == _width && surface->h == _height;
+    if ((usable ? surface : nullptr) == _target) return;
+    _target = usable ? surface : nullptr;
+    // Cached pixels and textures are kept in the form the new mode draws from.
+    DropSprites();
+    for (auto& [key, entry] : _texts) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.pixels) SDL_FreeSurface(entry.pixels);
+    }
+    _texts.clear();
 }
 
 void SdlPainter::SetSpriteSource(const ISpriteSource* sprites) {
@@ -82,9 +108,17 @@ void SdlPainter::SetSpriteSource(const ISpriteSource* sprites) {
 }
 
 void SdlPainter::DropSprites() {
-    for (auto& [name, entry] : _spriteCache)
+    for (auto& [name, entry] : _spriteCache) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.pixels) SDL_FreeSurface(entry.pixels);
+    }
     _spriteCache.clear();
+    for (auto& [key, entry] : _stretches) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.pixels) SDL_FreeSurface(entry.pixels);
+    }
+    _stretches.clear();
+    _stretchBytes = 0;
 }
 
 void SdlPainter::Paint(const DrawList& list, Color background) {
@@ -94,6 +128,7 @@ void SdlPainter::Paint(const DrawList& list, Color background) {
         _spriteVersion = _sprites->Version();
     }
     _clips.Reset({0, 0, _width, _height});
+    _clip = {0, 0, _width, _height};
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_Color bg = ToSdl(background, 1);
@@ -107,6 +142,8 @@ void SdlPainter::Paint(const DrawList& list, Color background) {
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
     if (_frame % kSweepEvery == 0 || _texts.size() > kTextCacheLimit) SweepTexts();
+    if (_frame % kSweepEvery == 0 || _stretchBytes > kStretchBudgetBytes)
+        SweepStretches(_stretchBytes > kStretchBudgetBytes);
     _meshes.EndFrame();
 }
 
@@ -116,7 +153,22 @@ void SdlPainter::SweepTexts() {
     for (auto it = _texts.begin(); it != _texts.end();) {
         if (it->second.lastUsed < keepFrom) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
             it = _texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlPainter::SweepStretches(bool overBudget) {
+    int64_t keepFrom = overBudget ? _frame : _frame - kTextIdleFrames;
+    for (auto it = _stretches.begin(); it != _stretches.end();) {
+        if (it->second.lastUsed < keepFrom) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
+            _stretchBytes -= it->second.bytes;
+            it = _stretches.erase(it);
         } else {
             ++it;
         }
@@ -162,14 +214,27 @@ void SdlPainter::Execute(const DrawCommand& command) {
         if (!textRun && PixelRect::Intersect(piece.rect, bounds).Empty()) continue;
         SDL_Rect r{piece.rect.x, piece.rect.y, piece.rect.w, piece.rect.h};
         SDL_RenderSetClipRect(_renderer, &r);
+        _clip = piece.rect;
         draw(piece.alpha);
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
+    _clip = {0, 0, _width, _height};
 }
 
 void SdlPainter::DrawRect(const DrawCommand& command, float alpha) {
     SDL_Color c = ToSdl(command.color, alpha);
     if (c.a == 0) return;
+    if (_target && c.a < 255) {
+        // The software renderer's own blended fill is several times slower; its rectangle truncates to whole
+        // pixels the same way.
+        SDL_RenderFlush(_renderer);
+        const Rect& f = command.rect;
+        PixelRect area{static_cast<int>(f.x), static_cast<int>(f.y), static_cast<int>(f.width),
+                       static_cast<int>(f.height)};
+        BlendFill({static_cast<uint8_t*>(_target->pixels), _target->w, _target->h, _target->pitch}, area, _clip,
+                  {c.r, c.g, c.b, c.a});
+        return;
+    }
     // An opaque fill replaces what is below: the plain fill is several times faster than blending at alpha 1.
     if (c.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
@@ -180,11 +245,12 @@ void SdlPainter::DrawRect(const DrawCommand& command, float alpha) {
 
 void SdlPainter::DrawImage(const DrawCommand& command, float alpha) {
     const SpriteEntry& sprite = Sprite(command.sprite);
-    if (sprite.texture) DrawTexturedQuad(sprite.texture, command, command.color, alpha);
+    if (sprite.texture) DrawTexturedQuad(sprite.texture, &sprite, command, command.color, alpha);
     else DrawPlaceholder(command, alpha);
 }
 
-void SdlPainter::DrawTexturedQuad(SDL_Texture* texture, const DrawCommand& command, Color color, float alpha) {
+void SdlPainter::DrawTexturedQuad(SDL_Texture* texture, const SpriteEntry* sprite, const DrawCommand& command,
+                                  Color color, float alpha) {
     SDL_Color c = ToSdl(color, alpha);
     if (c.a == 0) return;
     const Rect& r = command.rect;
@@ -213,6 +279,31 @@ void SdlPainter::DrawTexturedQuad(SDL_Texture* texture, const DrawCommand& comma
                          static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
                          static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th)))};
             SDL_FRect dst{r.x, r.y, r.width, r.height};
+            if (_software && !_smooth && sprite && sprite->pixels) {
+                // The software renderer places a copy on the whole pixels its rectangle truncates to; a copy
+                // already of that size is a plain blend, several times faster than stretching while blending.
+                SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                            static_cast<int>(dst.h)};
+                bool sameSize = whole ? at.w == tw && at.h == th : at.w == src.w && at.h == src.h;
+                if (at.w <= 0 || at.h <= 0) return;
+                if (sameSize && _target) {
+                    BlendOnTarget(sprite->pixels, whole ? nullptr : &src, at.x, at.y, c);
+                    return;
+                }
+                if (!sameSize) {
+                    const StretchEntry& stretched = Stretched(*sprite, command.sprite, src, whole, at.w, at.h);
+                    if (stretched.pixels && _target) {
+                        BlendOnTarget(stretched.pixels, nullptr, at.x, at.y, c);
+                        return;
+                    }
+                    if (stretched.texture) {
+                        SDL_SetTextureColorMod(stretched.texture, c.r, c.g, c.b);
+                        SDL_SetTextureAlphaMod(stretched.texture, c.a);
+                        SDL_RenderCopy(_renderer, stretched.texture, nullptr, &at);
+                        return;
+                    }
+                }
+            }
             SDL_RenderCopyF(_renderer, texture, whole ? nullptr : &src, &dst);
             return;
         }
@@ -285,7 +376,7 @@ void SdlPainter::DrawPlaceholder(const DrawCommand& command, float alpha) {
     // The plain rectangle is a fill (far faster than stretching a texture) with an outline and the name.
     bool plain = (command.fill == FillKind::NONE || command.fillAmount >= 1) && command.rotation == 0;
     if (!plain) {
-        DrawTexturedQuad(white, command, fillColor, alpha);
+        DrawTexturedQuad(white, nullptr, command, fillColor, alpha);
         return;
     }
     DrawCommand flat;
@@ -338,6 +429,10 @@ void SdlPainter::DrawLabel(const std::string& text, float fontSize, bool bold, R
     float y = rect.y + (rect.height - h) * 0.5f * static_cast<float>(row);
     // Whole pixels keep glyph edges crisp.
     SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), entry->width, entry->height};
+    if (entry->pixels) {
+        BlendOnTarget(entry->pixels, nullptr, dst.x, dst.y, c);
+        return;
+    }
     SDL_SetTextureColorMod(entry->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(entry->texture, c.a);
     SDL_RenderCopy(_renderer, entry->texture, nullptr, &dst);
@@ -364,8 +459,12 @@ const SdlPainter::TextEntry* SdlPainter::Text(const std::string& text, float fon
             entry.texture = SDL_CreateTextureFromSurface(_renderer, surface);
             entry.width = surface->w;
             entry.height = surface->h;
-            SDL_FreeSurface(surface);
-            if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            if (_target && entry.texture)
+                entry.pixels = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                                   ? surface
+                                   : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (entry.pixels != surface) SDL_FreeSurface(surface);
+            if (entry.texture) Adopt(entry.texture);
         }
     }
     auto& stored = _texts[std::move(key)] = entry;
@@ -398,11 +497,71 @@ const SdlPainter::SpriteEntry& SdlPainter::Sprite(const std::string& name) {
             entry.texture = SDL_CreateTextureFromSurface(_renderer, surface);
             entry.width = surface->w;
             entry.height = surface->h;
-            SDL_FreeSurface(surface);
-            if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+            // A surface made over the image's pixels needs its own copy to outlive them; the target surface's
+            // blending reads ARGB.
+            if (_target && entry.texture) entry.pixels = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            else if (_software && entry.texture)
+                entry.pixels = image->rgba.empty() ? surface : SDL_DuplicateSurface(surface);
+            if (entry.pixels != surface) SDL_FreeSurface(surface);
+            if (entry.texture) Adopt(entry.texture);
         }
     }
     return _spriteCache[name] = entry;
+}
+
+const SdlPainter::StretchEntry& SdlPainter::Stretched(const SpriteEntry& sprite, const std::string& name,
+                                                     const SDL_Rect& source, bool whole, int width, int height) {
+    static constexpr StretchEntry kNone{};
+    if (static_cast<int64_t>(width) * height > kStretchMaxSurfaces * _width * _height) return kNone;
+    std::string key;
+    key.reserve(name.size() + 48);
+    key.append(name).push_back('\x1f');
+    for (int v : {width, height}) key.append(std::to_string(v)).push_back(',');
+    if (!whole)
+        for (int v : {source.x, source.y, source.w, source.h}) key.append(std::to_string(v)).push_back(',');
+    if (auto it = _stretches.find(key); it != _stretches.end()) {
+        it->second.lastUsed = _frame;
+        return it->second;
+    }
+    StretchEntry entry;
+    entry.lastUsed = _frame;
+    // Stretched with the same nearest-pixel sampling the renderer's own scaled copy uses, blending left to the draw.
+    if (SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetSurfaceBlendMode(sprite.pixels, SDL_BLENDMODE_NONE);
+        if (SDL_BlitScaled(sprite.pixels, whole ? nullptr : &source, out, nullptr) == 0) {
+            if (_target) {
+                entry.pixels = out;
+                out = nullptr;
+            } else {
+                entry.texture = SDL_CreateTextureFromSurface(_renderer, out);
+                if (entry.texture) Adopt(entry.texture);
+            }
+            if (entry.pixels || entry.texture) {
+                entry.bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+                _stretchBytes += entry.bytes;
+            }
+        }
+        if (out) SDL_FreeSurface(out);
+    }
+    return _stretches[std::move(key)] = entry;
+}
+
+void SdlPainter::BlendOnTarget(SDL_Surface* pixels, const SDL_Rect* part, int x, int y, const SDL_Color& mod) {
+    // Whatever SDL still holds queued must land first, so the order of commands stays the order of pixels.
+    SDL_RenderFlush(_renderer);
+    PixelRows image{static_cast<uint8_t*>(pixels->pixels), pixels->w, pixels->h, pixels->pitch};
+    if (part) {
+        SDL_Rect inside{0, 0, pixels->w, pixels->h};
+        SDL_Rect p{};
+        if (!SDL_IntersectRect(part, &inside, &p)) return;
+        x += p.x - part->x;
+        y += p.y - part->y;
+        image.pixels += static_cast<size_t>(p.y) * static_cast<size_t>(pixels->pitch) + static_cast<size_t>(p.x) * 4;
+        image.width = p.w;
+        image.height = p.h;
+    }
+    BlendImage({static_cast<uint8_t*>(_target->pixels), _target->w, _target->h, _target->pitch}, x, y, image, _clip,
+               {mod.r, mod.g, mod.b, mod.a});
 }
 
 SDL_Texture* SdlPainter::White() {
@@ -412,8 +571,14 @@ SDL_Texture* SdlPainter::White() {
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 255));
     _white = SDL_CreateTextureFromSurface(_renderer, surface);
     SDL_FreeSurface(surface);
-    if (_white) SDL_SetTextureBlendMode(_white, SDL_BLENDMODE_BLEND);
+    if (_white) Adopt(_white);
     return _white;
+}
+
+void SdlPainter::Adopt(SDL_Texture* texture) const {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Set on each texture: the renderer-wide hint a window sets would otherwise reach offscreen surfaces too.
+    SDL_SetTextureScaleMode(texture, _smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
 }
 
 } // namespace engine

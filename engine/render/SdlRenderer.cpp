@@ -42,6 +42,7 @@ struct SdlRenderer::Surface {
             return nullptr;
         }
         s->painter = std::make_unique<SdlPainter>(s->renderer, width, height, fonts);
+        s->painter->SetTargetSurface(s->pixels);
         return s;
     }
 };
@@ -134,6 +135,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(int width, int height, Rend
     if (!r->_windowRenderer) return Fail(std::string("cannot draw into the window: ") + SDL_GetError(), error);
     SDL_RenderSetLogicalSize(r->_windowRenderer, width, height);
     r->_windowPainter = std::make_unique<SdlPainter>(r->_windowRenderer, width, height, r->_fonts);
+    r->_windowPainter->SetSmoothScaling(true);
     r->_windowPainter->SetSpriteSource(r->_options.sprites);
     if (r->_options.installTextMeasurer) SetTextMeasurer(&r->_measurer);
     return r;
@@ -147,6 +149,10 @@ void SdlRenderer::SetSpriteSource(const ISpriteSource* sprites) {
 
 size_t SdlRenderer::CachedTextRuns() const {
     return _window ? _windowPainter->CachedTextRuns() : _offscreen->painter->CachedTextRuns();
+}
+
+size_t SdlRenderer::CachedStretches() const {
+    return _window ? _windowPainter->CachedStretches() : _offscreen->painter->CachedStretches();
 }
 
 void SdlRenderer::Render(SceneRuntime& scenes) {

@@ -55,6 +55,8 @@ public:
     void SetSpriteSource(const ISpriteSource* sprites);
     /// Text runs whose textures are kept now (bounded: unused runs are dropped after a while).
     size_t CachedTextRuns() const;
+    /// Sprites kept stretched to a drawn size (software drawing; bounded like the text runs).
+    size_t CachedStretches() const;
     FontLibrary& Fonts() { return _fonts; }
     const ITextMeasurer& TextMeasurer() const { return _measurer; }
     bool IsWindow() const { return _window != nullptr; }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,11 +24,15 @@
 #include <nlohmann/json.hpp>
 
 #include "core/environment/SystemEnvironment.h"
+#include "data/enums/EnumNames.h"
 #include "data/tables/ActorTables.h"
 #include "data/tables/SkillTables.h"
+#include "data/tables/StageTables.h"
+#include "data/tables/VisualCostumeTable.h"
 #include "data/tables/Table.h"
 #include "data/tables/TableEnums.h"
 #include "engine/anim/Animation.h"
+#include "engine/anim/Attachment.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/anim/Skin.h"
@@ -463,5 +468,92 @@ TEST_F(Pack, FromAnotherFolderTheSourceTreesContentIsPacked) {
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
 }
 
-} // namespace
+// World art.
 
+/// Every file below the art folders of `root`, by its path relative to `root`.
+std::map<std::string, std::string> ArtFiles(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const char* folder : {"Assets/Costume", "Prefab/Bg", "Prefab/Tile", "Texture/Bg", "Texture/Tile"}) {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file()) files[fs::relative(it->path(), root).generic_string()] = ReadFile(it->path());
+    }
+    return files;
+}
+
+TEST_F(Pack, TheBuiltInWorldArtIsWhatPackMakesOfTheSampleTables) {
+    const PackRun run = RunPack({"--art", (tmp / "art").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto made = ArtFiles(tmp / "art");
+    const auto shipped = ArtFiles(kSource / "content");
+    ASSERT_FALSE(made.empty());
+    std::set<std::string> madeNames, shippedNames;
+    for (const auto& [path, bytes] : made) madeNames.insert(path);
+    for (const auto& [path, bytes] : shipped) shippedNames.insert(path);
+    EXPECT_EQ(madeNames, shippedNames) << "run `pack --art content` after changing the tables or the art";
+    for (const auto& [path, bytes] : made) {
+        auto it = shipped.find(path);
+        if (it == shipped.end()) continue;
+        EXPECT_TRUE(it->second == bytes) << path << " is out of date: run `pack --art content`";
+    }
+}
+
+TEST_F(Pack, EachCostumePartIsASpriteOfItsSlotsSizeInTheBundleItsPathNames) {
+    const PackRun run = RunPack({"--out", (tmp / "out").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const engine::SkeletonDataPtr humanoid = BuiltInSkeleton("Prefab/Actor", "player_fighter");
+    ASSERT_TRUE(humanoid);
+    const auto rows = SampleRows<VisualCostumeTable_visual_costume_data>("VisualCostume");
+    size_t parts = 0;
+    for (const auto& row : rows) {
+        for (const auto& part : row.Parts) {
+            SCOPED_TRACE(part.VisualSpritePath);
+            std::string error;
+            const auto bundle = engine::AssetBundle::Open(tmp / "out" / (part.GetBundleName() + ".8.1.bundle"), &error);
+            ASSERT_TRUE(bundle) << error;
+            std::string entry = "assets/" + part.VisualSpritePath + ".png";
+            std::transform(entry.begin(), entry.end(), entry.begin(), [](unsigned char c) { return std::tolower(c); });
+            const auto image = engine::Texture2D::FromAsset(bundle->LoadAsset(entry));
+            ASSERT_TRUE(image.Ok()) << image.Error();
+            // The dressing keeps the template attachment's place and takes the sprite's size: they must agree.
+            const std::string slot(EnumToName(part.SlotType));
+            const auto templ = std::dynamic_pointer_cast<engine::RegionAttachment>(humanoid->FindSkin("default")->GetAttachment(
+                humanoid->FindSlotIndex(slot), row.EquipType == COSTUME_EQUIP_TYPE::EMOTION ? row.Name : slot));
+            ASSERT_TRUE(templ);
+            EXPECT_EQ(image->Width(), static_cast<int>(std::lround(templ->width * 200)));
+            EXPECT_EQ(image->Height(), static_cast<int>(std::lround(templ->height * 200)));
+            ++parts;
+        }
+    }
+    EXPECT_GE(parts, 100u);
+}
+
+TEST_F(Pack, EachBackgroundTheWorldsSpawnHasATemplateAndItsLayerTextures) {
+    const PackRun run = RunPack({"--out", (tmp / "out").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::set<std::string> names{"bg_tower", "bg_arena", "Town"};
+    for (const auto& s : SampleRows<StageTable_StageData>("Stage")) names.insert(s.bg_name);
+    for (const auto& s : SampleRows<IdleStageTable_IdleStageData>("IdleStage")) names.insert(s.bg_name);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::string error;
+        std::string file = name; // bundle files are named in lower case
+        std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+        const auto templ = engine::AssetBundle::Open(tmp / "out" / (file + ".0.1.bundle"), &error);
+        ASSERT_TRUE(templ) << error;
+        ASSERT_EQ(templ->GetAllAssetNames().size(), 1u);
+        const auto doc = nlohmann::json::parse(templ->LoadAsset(templ->GetAllAssetNames()[0])->Bytes(), nullptr, false);
+        ASSERT_TRUE(doc.is_object());
+        EXPECT_EQ(doc.value("name", ""), name);
+        ASSERT_EQ(doc["children"].size(), 5u) << "one node per layer";
+        const auto textures = engine::AssetBundle::Open(tmp / "out" / (file + ".3.1.bundle"), &error);
+        ASSERT_TRUE(textures) << error;
+        EXPECT_EQ(textures->GetAllAssetNames().size(), 5u);
+        for (const std::string& entry : textures->GetAllAssetNames())
+            EXPECT_TRUE(engine::Texture2D::FromAsset(textures->LoadAsset(entry)).Ok()) << entry;
+    }
+    std::string error;
+    EXPECT_TRUE(engine::AssetBundle::Open(tmp / "out" / "forest00.0.1.bundle", &error)) << "the tile template: " << error;
+}
+
+} // namespace

@@ -4,27 +4,27 @@
 #include "core/pools/BaseDynamicPool.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/singleton/SingletonRoot.h"
+#include "engine/base/Log.h"
 #include "engine/camera/CameraFollow2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/scene/Transform.h"
 #include "world/ecs/Entity.h"
-#include "world/view/BackgroundArt.h"
 #include "world/view/ParallaxBg.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/TownBgSystem.h"
+#include "world/view/ViewTemplateKinds.h"
 
 void StageBgSystem::SpawnBg(std::string_view name) {
     // A world run without scenes (rule tests) has nothing to draw a background in.
     if (!SingletonRoot::IsRunning()) return;
-    const engine::Vector3 at{0, _bgPositionY, 0};
-    engine::Transform* spawned = nullptr;
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-    if (pools.Pool(GameObjectPoolIds::Bg)) spawned = pools.SpawnBgPrefab(std::string(name), at);
-    _fromPool = spawned != nullptr;
+    RegisterViewTemplateKinds();
+    engine::Transform* spawned =
+        GameObjectPoolManager::Instance().SpawnBgPrefab(std::string(name), {0, _bgPositionY, 0});
     if (!spawned) {
-        spawned = &BackgroundArt::Make(name)->GetTransform();
-        spawned->SetPosition(at);
+        // The world runs on without scenery rather than stopping.
+        engine::Log::Warning("StageBgSystem: no background template \"" + std::string(name) + "\"");
+        return;
     }
     _bgInstace = spawned;
     _parallaxBg = spawned->Owner().GetComponent<ParallaxBg>();
@@ -44,10 +44,7 @@ void StageBgSystem::Execute(const std::vector<Entity*>& entities) {
 void StageBgSystem::Clear() {
     ReactiveSystem::Clear();
     if (engine::Transform* bg = _bgInstace.Get()) {
-        if (_fromPool)
-            GameObjectPoolManager::Instance().DespawnBgPrefab(bg);
-        else
-            engine::Destroy(&bg->Owner());
+        GameObjectPoolManager::Instance().DespawnBgPrefab(bg);
     }
     _bgInstace.Reset();
     _parallaxBg.Reset();

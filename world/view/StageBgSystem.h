@@ -20,8 +20,8 @@ public:
     static constexpr float _bgPositionY = 4.5f;
     EntitySystemIds GetSystemId() const override { return SystemId; }
 
-    /// Spawns the named background template from the Bg pool at (0, 4.5, 0) and keeps its parallax layers; where
-    /// the pool has no such template, placeholder art of the name stands in.
+    /// Spawns the named background template from the Bg pool at (0, 4.5, 0) and keeps its parallax layers; without
+    /// such a template (logged) the world has no background.
     virtual void CreateBg(std::string_view bgName);
     /// Scrolls the layers to the entity's render position.
     virtual void UpdateTarget(Entity& entity);
@@ -39,7 +39,4 @@ protected:
 
     engine::Ref<engine::Transform> _bgInstace;
     engine::Ref<ParallaxBg> _parallaxBg;
-
-private:
-    bool _fromPool = false;
 };

@@ -210,8 +210,8 @@ engine::AttachmentPtr VisualCostumeEquipSystem::GenerateAttachmentFromEquipAsset
     if (!templ) return nullptr;
 
     constexpr float ppu = VisualCostumeManager::PartPixelsPerUnit;
-    const auto texture = manager.FindVisualCostumeSprite(part, static_cast<int>(std::lround(templ->width * ppu)),
-                                                         static_cast<int>(std::lround(templ->height * ppu)));
+    const auto texture = manager.FindVisualCostumeSprite(part);
+    if (!texture) return nullptr;
     auto page = std::make_shared<engine::AtlasPage>();
     page->name = part.VisualSpritePath;
     page->width = texture->Width();

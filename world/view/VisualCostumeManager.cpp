@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/atlas/CostumePartArt.h"
 #include "data/tables/CostumeTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/VisualCostumeTable.h"
@@ -14,6 +13,7 @@
 #include "engine/anim/Skin.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
+#include "engine/render/Sprite.h"
 #include "world/ecs/Entity.h"
 #include "world/view/CostumeLayerHandler.h"
 #include "world/view/CostumeRepack.h"
@@ -46,16 +46,13 @@ void VisualCostumeManager::AddAttachment(int32_t id, engine::AttachmentPtr attac
 }
 
 std::shared_ptr<const engine::Texture2D> VisualCostumeManager::FindVisualCostumeSprite(
-    const VisualCostumeTable_costume_parts& part, int width, int height) {
+    const VisualCostumeTable_costume_parts& part) {
     if (auto found = FindVisualCostumeTexture(part.Id)) return found;
-    std::shared_ptr<const engine::Texture2D> texture;
-    if (engine::AssetPtr asset = part.VisualSprite()) {
-        auto decoded = engine::Texture2D::FromAsset(asset);
-        if (decoded.Ok()) texture = std::make_shared<engine::Texture2D>(std::move(decoded.Value()));
-    }
-    if (!texture) texture = std::make_shared<engine::Texture2D>(CostumePartArt::Make(part.VisualSpritePath, width, height));
-    _visualCostumeTextures.emplace(part.Id, texture);
-    return texture;
+    const std::shared_ptr<engine::Sprite> sprite = part.VisualSprite();
+    // A part whose sprite cannot be had is left off the look; the next dressing asks again.
+    if (!sprite || !sprite->Texture()) return nullptr;
+    _visualCostumeTextures.emplace(part.Id, sprite->Texture());
+    return sprite->Texture();
 }
 
 std::shared_ptr<const engine::Texture2D> VisualCostumeManager::FindVisualCostumeTexture(int32_t id) const {

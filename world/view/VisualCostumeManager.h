@@ -49,10 +49,9 @@ public:
     /// The shared attachment of a part id, or null. AddAttachment keeps the first one of an id.
     engine::AttachmentPtr FindAttachment(int32_t id) const;
     void AddAttachment(int32_t id, engine::AttachmentPtr attachment);
-    /// The texture of a part's sprite, recorded under its id on first use. A part whose sprite cannot be loaded
-    /// gets placeholder art of `width` x `height` pixels in a colour of its own.
-    std::shared_ptr<const engine::Texture2D> FindVisualCostumeSprite(const VisualCostumeTable_costume_parts& part,
-                                                                     int width, int height);
+    /// The texture of a part's sprite, recorded under its id on first use; null (nothing recorded) when the part's
+    /// sprite cannot be loaded.
+    std::shared_ptr<const engine::Texture2D> FindVisualCostumeSprite(const VisualCostumeTable_costume_parts& part);
     /// The recorded texture of a part id, or null.
     std::shared_ptr<const engine::Texture2D> FindVisualCostumeTexture(int32_t id) const;
 

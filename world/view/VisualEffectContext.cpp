@@ -19,6 +19,7 @@
 #include "world/ecs/StateComponent.h"
 #include "world/ecs/TickController.h"
 #include "world/math/CustomMath.h"
+#include "world/physics/ProjectileStates.h"
 #include "world/view/BoneFollowComponent.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/SkeletonController.h"
@@ -166,6 +167,8 @@ void VisualEffectContext::SetEffectItemState(Entity& entity) {
     auto* states = entity.GetComponent<StateComponent>();
     states->SetStateCount(static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::MAX));
     states->SetState<VisualEffectIdleState>(static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::IDLE));
+    // The BEGIN slot holds a flight like a projectile's; no effect item's transition enters it.
+    states->SetState<ProjectileMoveState>(static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::BEGIN));
     states->SetState<VisualEffectEndState>(static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::END));
     states->NextState = static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::IDLE);
 }
@@ -178,6 +181,8 @@ void VisualEffectContext::SetAudioItem(Entity& entity) {
         states->SetState<VisualAudioLoopIdleState>(static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::IDLE));
     else
         states->SetState<VisualAudioClampIdleState>(static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::IDLE));
+    // The BEGIN slot holds a flight like a projectile's; no effect item's transition enters it.
+    states->SetState<ProjectileMoveState>(static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::BEGIN));
     states->SetState<VisualEffectEndState>(static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::END));
     states->NextState = static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::IDLE);
 }

@@ -232,4 +232,24 @@ TEST(PlainCasts, KeepOutOfRangeValues) {
     EXPECT_EQ(ToInventorySlotType(3), INVENTORY_SLOT_TYPE::COSTUME);
 }
 
+// The numbers that travel in records and table cells reach the named values; anything else passes unchanged.
+TEST(PlainCasts, TabFieldMarketAndGuildNumbers) {
+    EXPECT_EQ(ToUNITE_CATEGORY_TYPE(3), UNITE_CATEGORY_TYPE::ALL);
+    EXPECT_EQ(ToUNITE_CATEGORY_TYPE(0), UNITE_CATEGORY_TYPE::EQUIPMENT);
+    EXPECT_EQ(ToStageFieldType(1), STAGE_FIELD_TYPE::FORTEST);
+    EXPECT_EQ(ToStageFieldType(3), STAGE_FIELD_TYPE::BEACH);
+    EXPECT_EQ(ToMarketState(2), MARKET_STATE::SOLD);
+    EXPECT_EQ(ToMarketState(3), MARKET_STATE::EXPIRED);
+    EXPECT_EQ(ToGUILD_BOARD_TYPE(1), GUILD_BOARD_TYPE::TEXT_MESSAGE);
+    EXPECT_EQ(ToGUILD_BOARD_TYPE(7), GUILD_BOARD_TYPE::JOIN_APPLICATION);
+    EXPECT_EQ(ToGUILD_JOIN_TYPE(1), GUILD_JOIN_TYPE::PERMISSION);
+    EXPECT_EQ(ToGUILD_JOIN_RESULT(1), GUILD_JOIN_RESULT::APPLIED);
+    EXPECT_EQ(ToInt(ToUNITE_CATEGORY_TYPE(4)), 4);
+    EXPECT_EQ(ToInt(ToStageFieldType(-1)), -1);
+    EXPECT_EQ(ToInt(ToMarketState(9)), 9);
+    EXPECT_EQ(ToInt(ToGUILD_BOARD_TYPE(4)), 4);
+    EXPECT_EQ(ToInt(ToGUILD_JOIN_TYPE(3)), 3);
+    EXPECT_EQ(ToInt(ToGUILD_JOIN_RESULT(-2)), -2);
+}
+
 } // namespace

@@ -42,7 +42,7 @@ TEST_F(StageBattleTest, AScenarioStageIsWonWaveAfterWave) {
     RunHandOver();
     EXPECT_EQ(notices->Count("clear stage"), 1u);
     EXPECT_EQ(notices->Count("fail stage"), 0u);
-    EXPECT_EQ(TraceHash(), 6297613058770582698ull) << trace.size() << " lines";
+    EXPECT_EQ(TraceHash(), 15988028895838849327ull) << trace.size() << " lines";
 }
 
 TEST_F(StageBattleTest, ALossReportedWhileTheWorldIsBuiltIsHandedOver) {
@@ -128,10 +128,10 @@ TEST_P(WholeBattle, RunsToItsEndTheSameWayEveryTime) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, WholeBattle,
     ::testing::Values(BattleCase{"RushStage", BATTLE_TYPE::STAGE, 4, 0, {"end", "begin", "lobby 2", "clear stage"},
-                                 12242329521114139752ull},
+                                 14489763892978838976ull},
                       BattleCase{"TowerFloor", BATTLE_TYPE::INFINITE_TOWER, 0, 0,
-                                 {"end", "begin", "lobby 1", "clear tower", "end"}, 4065853221797545230ull},
-                      BattleCase{"Arena", BATTLE_TYPE::ARENA, 0, 0, {"end", "begin", "end"}, 3375848284629169474ull},
+                                 {"end", "begin", "lobby 1", "clear tower", "end"}, 8341864902110983446ull},
+                      BattleCase{"Arena", BATTLE_TYPE::ARENA, 0, 0, {"end", "begin", "end"}, 4703863442508445022ull},
                       BattleCase{"RaidIsALoss", BATTLE_TYPE::RAID, 0, 0, {"end", "begin"}, 800140418938351601ull}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,18 +1,24 @@
-// Cameras and backgrounds: the focus object follows the target's pivot x only, screen modes by orientation for the
-// stage and the town, the town's boundaries, and parallax layers that wrap by their length.
+// Cameras, backgrounds and tiles: the focus object follows the target's pivot x only, screen modes by orientation for
+// the stage and the town, the town's boundaries, parallax layers that wrap by their length, the sample backgrounds
+// from their pool, and the tile row kept around the client.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "core/pools/GameObjectPoolManager.h"
 #include "engine/camera/CameraFollow2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ScreenSize.h"
 #include "tests/support/CostumeWorldSupport.h"
+#include "tests/support/LogCapture.h"
 #include "world/actors/ClientComponent.h"
-#include "world/view/BackgroundArt.h"
 #include "world/view/CameraTargetComponent.h"
 #include "world/view/ParallaxBg.h"
 #include "world/view/StageBgSystem.h"
 #include "world/view/StageCameraSystem.h"
+#include "world/view/StageTileSystem.h"
 #include "world/view/TownBgSystem.h"
 #include "world/view/TownCameraSystem.h"
 
@@ -23,6 +29,9 @@ protected:
     void SetUp() override {
         CostumeWorldTest::SetUp();
         engine::ScreenSize::Set(1920, 1080);
+        auto& pools = GameObjectPoolManager::Instance();
+        pools.StartRoutine(pools.CreateDynamicPool());
+        driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Tile) != nullptr; }, 60);
     }
     Entity* Target(float pivotX, float y) {
         Entity* e = contexts->GetEntities().CreateEntity();
@@ -101,13 +110,23 @@ TEST_F(CameraBackground, ALayerMovesAtItsSpeedAndWrapsByItsLength) {
 
 TEST_F(CameraBackground, BackgroundsStandAboveTheGroundAndTheTownsIsAlwaysTown) {
     auto& stage = contexts->GetSystems().CreateSystem<StageBgSystem>();
-    stage.CreateBg("bg_forest");
+    stage.CreateBg("bg_field_1");
     ASSERT_NE(stage.BackgroundTransform(), nullptr);
-    EXPECT_EQ(stage.BackgroundTransform()->Owner().Name(), "bg_forest");
+    EXPECT_EQ(stage.BackgroundTransform()->Owner().Name(), "bg_field_1");
     EXPECT_FLOAT_EQ(stage.BackgroundTransform()->Position().y, 4.5f);
     ParallaxBg* bg = stage.Background();
     ASSERT_NE(bg, nullptr);
-    for (auto type : {ParallaxBg::BG_TYPE::FAR, ParallaxBg::BG_TYPE::TERRAIN}) EXPECT_NE(bg->FindParallax(type), nullptr);
+    // The template's five layers, each with the texture pack made for it, scrolling as authored.
+    for (int t = 0; t < static_cast<int>(ParallaxBg::BG_TYPE::MAX); ++t) {
+        const auto type = static_cast<ParallaxBg::BG_TYPE>(t);
+        ASSERT_NE(bg->FindParallax(type), nullptr) << t;
+        const auto* sprite = bg->FindParallax(type)->Owner().GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr) << t;
+        EXPECT_NE(sprite->texture, nullptr) << t;
+        EXPECT_EQ(sprite->SortingLayer(), "Bg") << t;
+        EXPECT_FLOAT_EQ(bg->FindParallax(type)->_length, 24) << t;
+    }
+    EXPECT_FLOAT_EQ(bg->FindParallax(ParallaxBg::BG_TYPE::NEAR)->_parallaxSpeed, 0.4f);
 
     Entity* client = Target(12, 0);
     client->AddComponent<ClientComponent>();
@@ -120,6 +139,53 @@ TEST_F(CameraBackground, BackgroundsStandAboveTheGroundAndTheTownsIsAlwaysTown) 
     auto& townBg = town.GetSystems().CreateSystem<TownBgSystem>();
     townBg.CreateBg("bg_anything");
     EXPECT_EQ(townBg.BackgroundTransform()->Owner().Name(), "Town");
+}
+
+TEST_F(CameraBackground, ABackgroundWithoutATemplateLeavesTheWorldWithoutOne) {
+    LogCapture logs;
+    auto& stage = contexts->GetSystems().CreateSystem<StageBgSystem>();
+    stage.CreateBg("bg_nowhere");
+    EXPECT_EQ(stage.BackgroundTransform(), nullptr);
+    EXPECT_EQ(stage.Background(), nullptr);
+    EXPECT_TRUE(logs.Contains("bg_nowhere"));
+    Entity* client = Target(12, 0);
+    client->AddComponent<ClientComponent>();
+    Tick(); // nothing to scroll, nothing ends
+    stage.Clear();
+}
+
+/// The client's x, the tiles the row then holds, and its two ends.
+struct TileStep {
+    int32_t x;
+    std::vector<int32_t> tiles;
+    int32_t min, max;
+};
+
+TEST_F(CameraBackground, TheTileRowChangesAtMostOneTileAtEachEnd) {
+    const TileStep steps[] = {
+        {5760, {0, 1, 2, 6}, 0, 6},       // a = 3: tile 0 stays, tile 6 is made, 3 to 5 stay missing
+        {13440, {1, 2, 6, 10}, 1, 10},    // a = 7: tile 0 goes (0 < 4), tile 10 is made
+        {-1919, {-1, 1, 2, 6}, -1, 9},    // a = 0 (toward zero): tile -1 is made (1 >= 0), tile 10 goes (10 > 5)
+    };
+    Entity* client = contexts->GetEntities().CreateEntity();
+    client->AddComponent<TransformComponent>()->Initialize({0, 0});
+    auto& tiles = contexts->GetSystems().CreateSystem<StageTileSystem>();
+    ASSERT_EQ(tiles.Tiles().size(), 3u) << "tiles 0 to 2 at the start";
+    ASSERT_NE(tiles.Tiles().at(2).Get(), nullptr) << "the sample tile comes from its pool";
+    EXPECT_FLOAT_EQ(tiles.Tiles().at(2)->Position().x, 2 * 19.2f);
+    bool joined = false;
+    for (const TileStep& step : steps) {
+        client->GetComponent<TransformComponent>()->Initialize({step.x, 0});
+        if (!std::exchange(joined, true)) client->AddComponent<ClientComponent>();
+        Tick();
+        std::vector<int32_t> held;
+        for (const auto& [index, tile] : tiles.Tiles()) held.push_back(index);
+        EXPECT_EQ(held, step.tiles) << step.x;
+        EXPECT_EQ(tiles.MinIndex(), step.min) << step.x;
+        EXPECT_EQ(tiles.MaxIndex(), step.max) << step.x;
+    }
+    tiles.Clear();
+    EXPECT_TRUE(tiles.Tiles().empty());
 }
 
 } // namespace

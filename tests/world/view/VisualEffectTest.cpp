@@ -8,7 +8,9 @@
 #include "tests/support/CostumeWorldSupport.h"
 #include "tests/support/LogCapture.h"
 #include "world/actors/InfoComponent.h"
+#include "world/ecs/StateComponent.h"
 #include "world/ecs/StateMachineSystem.h"
+#include "world/physics/ProjectileStates.h"
 #include "world/view/VisualEffectContext.h"
 #include "world/view/VisualEffectStates.h"
 
@@ -153,6 +155,37 @@ TEST_F(VisualEffects, AMissingOwnerEndsTheCreation) {
     EXPECT_ANY_THROW(Effects().CreateVisualEffectGroup(1, 4242, 10000));
     EXPECT_TRUE(log.Contains("Not Exist OwnerEntity From CreateEffect"));
     EXPECT_ANY_THROW(Effects().CreateVisualEffectGroup(99, 4242, 10000)) << "a missing group row";
+}
+
+} // namespace
+
+namespace {
+
+// Scene-object and sound items alike carry a flight in their BEGIN slot, and none of them ever runs it.
+TEST_F(VisualEffects, TheBeginSlotHoldsAFlightThatNoItemEnters) {
+    ItemRow effect = Item(1);
+    ItemRow sound = Item(2);
+    sound.resource_type = RESOURCE_TYPE::AUDIO;
+    sound.file_name = "no_such_sound";
+    Rows({effect, sound}, {Group(1, {1, 2})});
+    Entity* owner = Owner(0, DIRECTION_TYPE::RIGHT);
+    Entity* group = Effects().CreateVisualEffectGroup(1, owner->Guid(), 10000);
+    Tick();
+    constexpr int32_t begin = static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::BEGIN);
+    for (size_t i = 0; i < 2; ++i) {
+        const auto* states = ItemOf(group, i)->GetComponent<StateComponent>();
+        ASSERT_NE(states, nullptr) << i;
+        EXPECT_NE(dynamic_cast<ProjectileMoveState*>(states->FindState(begin)), nullptr) << i;
+    }
+    const uint32_t effectGuid = ItemOf(group, 0)->Guid();
+    for (int t = 0; t < 40; ++t) {
+        Tick();
+        const Entity* item = contexts->GetEntities().FindEntity(effectGuid);
+        if (!item) break;
+        if (const auto* states = item->GetComponent<StateComponent>()) {
+            EXPECT_NE(states->CurrentState, begin) << t;
+        }
+    }
 }
 
 } // namespace

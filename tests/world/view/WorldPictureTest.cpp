@@ -7,16 +7,18 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/pools/GameObjectPoolManager.h"
 #include "engine/camera/CameraFollow2D.h"
 #include "engine/render/WorldDraw.h"
 #include "tests/support/CostumeWorldSupport.h"
 #include "tests/support/RenderTestSupport.h"
 #include "world/actors/ClientComponent.h"
-#include "world/view/BackgroundArt.h"
 #include "world/view/CameraTargetComponent.h"
 #include "world/view/CostumeUtil.h"
 #include "world/view/ParallaxBg.h"
+#include "world/view/WorldDrawLayers.h"
 #include "world/view/TownCameraSystem.h"
+#include "world/view/ViewTemplateKinds.h"
 
 namespace {
 
@@ -28,6 +30,16 @@ uint64_t Fnv(const std::vector<uint8_t>& bytes) {
 
 class WorldPicture : public costume_world::CostumeWorldTest {
 protected:
+    /// The sample background `name` from the Bg pool (pack's template and layer textures), where the worlds put it.
+    engine::SceneObject* Background(const std::string& name) {
+        auto& pools = GameObjectPoolManager::Instance();
+        pools.StartRoutine(pools.CreateDynamicPool());
+        driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Bg) != nullptr; }, 60);
+        RegisterViewTemplateKinds();
+        engine::Transform* bg = pools.SpawnBgPrefab(name, {0, 4.5f, 0});
+        EXPECT_NE(bg, nullptr) << name;
+        return bg ? &bg->Owner() : nullptr;
+    }
     /// A character on a fresh sample skeleton at world x, posed `seconds` into `clip`.
     Entity* Character(const std::string& skeleton, int32_t x, DIRECTION_TYPE facing, const std::string& clip,
                       float seconds, int order) {
@@ -53,7 +65,7 @@ protected:
         auto renderer = render_test::Offscreen(640, 360);
         EXPECT_TRUE(renderer);
         if (!renderer) return 0;
-        const engine::WorldSortingLayers layers{{"Bg", "Default", "Building", "Actor", "Effect"}};
+        const engine::WorldSortingLayers layers = WorldDrawLayers();
         renderer->SetWorldDrawSource([&](engine::SceneRuntime& scenes, engine::DrawList& list) {
             engine::AddWorldDraw(scenes, camera, layers, renderer->Width(), renderer->Height(), list);
         });
@@ -72,8 +84,9 @@ protected:
 };
 
 TEST_F(WorldPicture, ABattleInProgress) {
-    engine::SceneObject* bg = BackgroundArt::Make("bg_forest");
-    bg->GetTransform().SetPosition({0, 4.5f, 0});
+    engine::SceneObject* bg = Background("bg_field_1");
+    ASSERT_NE(bg, nullptr);
+    ASSERT_NE(bg->GetComponent<ParallaxBg>(), nullptr);
     bg->GetComponent<ParallaxBg>()->UpdateParallax({3, 0});
 
     Entity* hero = Character("player_fighter", 200, DIRECTION_TYPE::RIGHT, "1hd_attack1", 0.25f, 10);
@@ -90,12 +103,12 @@ TEST_F(WorldPicture, ABattleInProgress) {
     Pose(*far);
 
     const uint64_t hash = Draw({{3.4f, 1.6f}, 2.6f}, "battle.png");
-    EXPECT_EQ(hash, 1923765082957102439ull) << "battle picture hash";
+    EXPECT_EQ(hash, 11365045154919438579ull) << "battle picture hash";
 }
 
 TEST_F(WorldPicture, TheTownWithADressedClient) {
-    engine::SceneObject* town = BackgroundArt::Make("Town");
-    town->GetTransform().SetPosition({0, 4.5f, 0});
+    engine::SceneObject* town = Background("Town");
+    ASSERT_NE(town, nullptr);
     auto& cameras = contexts->GetSystems().CreateSystem<TownCameraSystem>();
 
     Entity* me = Character("player_fighter", 5000, DIRECTION_TYPE::RIGHT, "1hd_idle_town", 0.2f, 10);
