@@ -30,6 +30,9 @@ void SkeletonRenderer::Initialize(bool overwrite) {
         return;
     }
     if (_skeleton && !overwrite) return;
+    // A pooled effect is built anew on every spawn: the skeleton of the same data is set back as built instead of
+    // allocated again.
+    if (_skeleton && _skeleton->DataPtr() == _data && _skeleton->ResetAsBuilt()) return;
     _skeleton = std::make_unique<Skeleton>(_data);
 }
 
