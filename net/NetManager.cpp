@@ -24,6 +24,7 @@
 #include "net/client/Crypt.h"
 #include "net/client/NetJson.h"
 #include "net/client/PomeloClient.h"
+#include "net/online/OnlineNotices.h"
 
 namespace {
 
@@ -329,7 +330,7 @@ void NetManager::Disconnect() {
     if (_shared->_currentNetworkState.load() != NetWorkState::DISCONNECTED) client->disconnect();
     RemoveNetClient();
     _shared->_connectionState = NetConnectionStep::Disconnected;
-    // PENDING: UiUtil::SetNetworkDisconnectState(true) (ui/) shows the lobby's disconnect mark.
+    OnlineNotices::Get().SetNetworkDisconnectState(true);
 }
 
 void NetManager::RemoveNetClient() {

@@ -16,6 +16,15 @@ void PlayerNotices::SetSimpleMessage(std::string_view, float) {}
 void PlayerNotices::SetNetworkLoading(bool) {}
 void PlayerNotices::OpenTermsPopup() {}
 void PlayerNotices::AddChatChannel(const ChatChannelData&) {}
+void PlayerNotices::UpdateRedGold() {}
+void PlayerNotices::UpdateQuorelGold() {}
+void PlayerNotices::UpdateDiamond() {}
+void PlayerNotices::UpdateSkillPoint() {}
+void PlayerNotices::UpdateNickname() {}
+void PlayerNotices::UpdateLevel() {}
+void PlayerNotices::UpdateExp() {}
+void PlayerNotices::UpdateToken() {}
+void PlayerNotices::UpdateItem() {}
 
 PlayerNotices& PlayerNotices::Get() {
     InstalledNotices& notices = engine::ApplicationStore<InstalledNotices>();

@@ -27,6 +27,19 @@ public:
     /// The chat state added the channel entry of a new whisper partner.
     virtual void AddChatChannel(const ChatChannelData& channel);
 
+    // A value the top bars show changed: each refreshes that value on the lobby top bar and the resource header.
+    virtual void UpdateRedGold();
+    virtual void UpdateQuorelGold();
+    virtual void UpdateDiamond();
+    virtual void UpdateSkillPoint();
+    virtual void UpdateNickname();
+    virtual void UpdateLevel();
+    virtual void UpdateExp();
+    /// The header tokens (500000 to 500002).
+    virtual void UpdateToken();
+    /// The header items (tickets 101 and 111).
+    virtual void UpdateItem();
+
     /// The notices installed in the current run, else ones that do nothing.
     static PlayerNotices& Get();
     /// Installs `notices` for the current run; nullptr goes back to doing nothing.

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/base/Log.h"
+#include "player/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/extensions/ExtensionsStat.h"
 
@@ -102,8 +103,8 @@ void UserManager::UpdateBagData(const NetBagData& data) {
         const bool match = data.serial_code != 0 ? e->serial_code == data.serial_code : Extensions::Compare(*e, data);
         if (!match) continue;
         Extensions::CopyBagData(*e, data);
-        // PENDING: PlayerNotices::Get().UpdateToken() for a token entry, PlayerNotices::Get().UpdateItem() for an
-        // item entry.
+        if (list == &TokenDatas) PlayerNotices::Get().UpdateToken();
+        else if (list == &ItemDatas) PlayerNotices::Get().UpdateItem();
         return;
     }
 }
@@ -149,19 +150,40 @@ void UserManager::UpdatePlayerProperty(PLAYER_PROPERTY_TYPE type, std::string_vi
         }
         field = v;
     };
+    PlayerNotices& notices = PlayerNotices::Get();
     switch (type) {
-    // PENDING: PlayerNotices::Get().UpdateNickname() after the name.
-    case PLAYER_PROPERTY_TYPE::name: p.name = std::string(data); break;
+    case PLAYER_PROPERTY_TYPE::name:
+        p.name = std::string(data);
+        notices.UpdateNickname();
+        break;
     case PLAYER_PROPERTY_TYPE::guild_name: p.guild_name = std::string(data); break;
     case PLAYER_PROPERTY_TYPE::guild_id: set(p.guild_id); break;
     case PLAYER_PROPERTY_TYPE::guild_mark: set(p.guild_mark); break;
-    case PLAYER_PROPERTY_TYPE::level: set(p.level); break;        // PENDING: PlayerNotices::Get().UpdateLevel()
-    case PLAYER_PROPERTY_TYPE::diamond: set(p.diamond); break;    // PENDING: PlayerNotices::Get().UpdateDiamond()
-    case PLAYER_PROPERTY_TYPE::gold: set(p.gold); break;          // PENDING: PlayerNotices::Get().UpdateQuorelGold()
-    case PLAYER_PROPERTY_TYPE::red_gold: set(p.red_gold); break;  // PENDING: PlayerNotices::Get().UpdateRedGold()
-    case PLAYER_PROPERTY_TYPE::exp: set(p.exp); break;            // PENDING: PlayerNotices::Get().UpdateExp()
+    case PLAYER_PROPERTY_TYPE::level:
+        set(p.level);
+        notices.UpdateLevel();
+        break;
+    case PLAYER_PROPERTY_TYPE::diamond:
+        set(p.diamond);
+        notices.UpdateDiamond();
+        break;
+    case PLAYER_PROPERTY_TYPE::gold:
+        set(p.gold);
+        notices.UpdateQuorelGold();
+        break;
+    case PLAYER_PROPERTY_TYPE::red_gold:
+        set(p.red_gold);
+        notices.UpdateRedGold();
+        break;
+    case PLAYER_PROPERTY_TYPE::exp:
+        set(p.exp);
+        notices.UpdateExp();
+        break;
     case PLAYER_PROPERTY_TYPE::stat_point: set(p.stat_point); break;
-    case PLAYER_PROPERTY_TYPE::skill_point: set(p.skill_point); break;
+    case PLAYER_PROPERTY_TYPE::skill_point:
+        set(p.skill_point);
+        notices.UpdateSkillPoint();
+        break;
     default: break;
     }
 }

@@ -1,6 +1,7 @@
 // UserManager experience, level-ups and battle clears.
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
+#include "player/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/quest/QuestUtil.h"
 #include "player/record/RecordUtil.h"
@@ -38,11 +39,11 @@ void UserManager::AddPlayerExp(int32_t value) {
         }
         LastLevelUpNotice = notice;
         // PENDING: through the notices, queue UiLobbyLevelUpRewardPopupWindow with this notice (SetLevelUp,
-        // SetAddIdleTime, SetLimitEquipmentLevel, SetLimitSkillLevel, SetLimitQuickBattleCount, SetStatPoint) and
-        // PlayerNotices::Get().UpdateLevel().
+        // SetAddIdleTime, SetLimitEquipmentLevel, SetLimitSkillLevel, SetLimitQuickBattleCount, SetStatPoint).
+        PlayerNotices::Get().UpdateLevel();
     }
     PlayerData->exp = newExp;
-    // PENDING: PlayerNotices::Get().UpdateExp() refreshes the experience display.
+    PlayerNotices::Get().UpdateExp();
 }
 
 void UserManager::LevelUpPlayer() {

@@ -107,7 +107,7 @@ NetBagData& UserManager::AddCostume(REWARD_EVENT_TYPE e, int32_t id) {
 
 NetBagData& UserManager::AddToken(const NetBagData& bagData) {
     TokenDatas.push_back(std::make_unique<NetBagData>(bagData));
-    // PENDING: PlayerNotices::Get().UpdateToken() refreshes the header's token values.
+    PlayerNotices::Get().UpdateToken();
     return *TokenDatas.back();
 }
 NetBagData& UserManager::AddToken(REWARD_EVENT_TYPE e, int32_t id, int32_t amount) {
@@ -227,7 +227,7 @@ void UserManager::RemoveEquipment(const NetBagData& data) { RemoveEntry(Equipmen
 void UserManager::RemoveCostume(const NetBagData& data) { RemoveEntry(CostumeDatas, data, true); }
 void UserManager::RemoveToken(const NetBagData& data) {
     RemoveEntry(TokenDatas, data, true);
-    // PENDING: PlayerNotices::Get().UpdateToken() refreshes the header's token values.
+    PlayerNotices::Get().UpdateToken();
 }
 
 void UserManager::ConsumeItem(const NetBagData* data, int32_t amount) {
@@ -284,12 +284,12 @@ void UserManager::ConsumeFromStacks(BagList& list, int32_t tableId, int32_t amou
 
 void UserManager::ConstumeItem(int32_t tableId, int32_t amount) {
     ConsumeFromStacks(ItemDatas, tableId, amount, BAG_TYPE::ITEM);
-    // PENDING: PlayerNotices::Get().UpdateItem() refreshes the header's item values.
+    PlayerNotices::Get().UpdateItem();
 }
 
 void UserManager::ConsumeToken(int32_t tableId, int32_t amount) {
     ConsumeFromStacks(TokenDatas, tableId, amount, BAG_TYPE::TOKEN);
-    // PENDING: PlayerNotices::Get().UpdateToken() refreshes the header's token values.
+    PlayerNotices::Get().UpdateToken();
 }
 
 int64_t UserManager::GetRewardAmount(REWARD_TYPE type, int32_t tableId) const {
@@ -334,32 +334,39 @@ void UserManager::ConsumeCosts(const std::vector<Cost>& costs) {
     for (const Cost& c : costs) ConsumeCost(c);
 }
 
-// PENDING (each): the matching PlayerNotices::Get().Update… call (UiUtil's routine on the screens) refreshes the
-// header value.
+// Each change refreshes the top bars' value of the currency.
 void UserManager::AddRedGold(int32_t value) {
     if (NetPlayerData* p = PlayerToChange("red gold")) p->red_gold += value;
+    PlayerNotices::Get().UpdateRedGold();
 }
 void UserManager::UseRedGold(int32_t value) {
     if (NetPlayerData* p = PlayerToChange("red gold")) p->red_gold -= value;
+    PlayerNotices::Get().UpdateRedGold();
 }
 void UserManager::AddQuorelGold(int32_t value) {
     if (NetPlayerData* p = PlayerToChange("gold")) p->gold += value;
+    PlayerNotices::Get().UpdateQuorelGold();
 }
 void UserManager::SetQuorelGold(int64_t value) {
     if (NetPlayerData* p = PlayerToChange("gold")) p->gold = value;
+    PlayerNotices::Get().UpdateQuorelGold();
 }
 void UserManager::AddDiamond(int32_t value) {
     if (NetPlayerData* p = PlayerToChange("diamonds")) p->diamond += value;
+    PlayerNotices::Get().UpdateDiamond();
 }
 void UserManager::ConsumeDiamond(int32_t value) {
     if (NetPlayerData* p = PlayerToChange("diamonds")) p->diamond -= value;
+    PlayerNotices::Get().UpdateDiamond();
 }
 void UserManager::AddSkillPoint(int32_t value) {
     if (NetPlayerData* p = PlayerToChange("skill points")) p->skill_point += value;
+    PlayerNotices::Get().UpdateSkillPoint();
 }
 void UserManager::UseSkillPoint(int32_t value) {
     NetPlayerData* p = PlayerToChange("skill points");
     if (p && p->skill_point >= value) p->skill_point -= value;
+    PlayerNotices::Get().UpdateSkillPoint();
 }
 void UserManager::AddStatPoint(int32_t value) {
     if (NetPlayerData* p = PlayerToChange("stat points")) p->stat_point += value;

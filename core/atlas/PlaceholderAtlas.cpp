@@ -95,7 +95,41 @@ engine::Color32 GradeColour(int grade) {
     return kGrades[std::clamp(grade, 1, 6) - 1];
 }
 
+/// A damage-font digit ("damage_<set><digit>"): a seven-segment figure in the colour of its set (guard, normal,
+/// mana, critical, health) on a clear cell, so numbers read as numbers in the pictures.
+bool DrawDamageDigit(engine::Texture2D& page, int left, int top, const std::string& name) {
+    constexpr std::string_view prefix = "damage_";
+    if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size()) return false;
+    const int code = std::atoi(name.c_str() + prefix.size());
+    if (code < 0 || code > 49) return false;
+    static constexpr engine::Color32 kSets[] = {
+        {190, 200, 215, 255}, {255, 240, 200, 255}, {90, 160, 255, 255}, {255, 120, 40, 255}, {90, 230, 110, 255}};
+    // Segments a..g of each digit.
+    static constexpr uint8_t kDigits[] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    const engine::Color32 colour = kSets[code / 10];
+    const uint8_t segments = kDigits[code % 10];
+    const int n = PlaceholderAtlases::CellSize;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) page.SetPixel(left + x, top + y, {0, 0, 0, 0});
+    const int x0 = n / 4, x1 = n * 3 / 4, y0 = n / 8, y1 = n / 2, y2 = n * 7 / 8, w = n / 9;
+    const auto bar = [&](int ax, int ay, int bx, int by) {
+        for (int y = std::min(ay, by) - w / 2; y <= std::max(ay, by) + w / 2; ++y)
+            for (int x = std::min(ax, bx) - w / 2; x <= std::max(ax, bx) + w / 2; ++x)
+                page.SetPixel(left + x, top + y, x == std::min(ax, bx) - w / 2 || y == std::min(ay, by) - w / 2
+                                                     ? Shade(colour, 0.45f) : colour);
+    };
+    if (segments & 0x01) bar(x0, y0, x1, y0);
+    if (segments & 0x02) bar(x1, y0, x1, y1);
+    if (segments & 0x04) bar(x1, y1, x1, y2);
+    if (segments & 0x08) bar(x0, y2, x1, y2);
+    if (segments & 0x10) bar(x0, y1, x0, y2);
+    if (segments & 0x20) bar(x0, y0, x0, y1);
+    if (segments & 0x40) bar(x0, y1, x1, y1);
+    return true;
+}
+
 void DrawCell(engine::Texture2D& page, int left, int top, const std::string& name) {
+    if (DrawDamageDigit(page, left, top, name)) return;
     const int n = PlaceholderAtlases::CellSize;
     const auto put = [&](int x, int y, engine::Color32 c) { page.SetPixel(left + x, top + y, c); };
     if (name.rfind("grade_", 0) == 0) {

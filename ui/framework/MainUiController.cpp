@@ -8,6 +8,10 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "player/quest/QuestUtil.h"
+#include "ui/battle/UiBattleWindow.h"
+#include "ui/lobby/UiLobbyWindow.h"
+#include "world/ecs/GM.h"
 
 namespace {
 
@@ -55,7 +59,7 @@ void MainUiController::SetSceneReferences(UiLobbyHeaderInfo* headerInfo, UiLobby
     _bgTwoPageBook = bgTwoPageBook;
 }
 
-engine::Transform* MainUiController::LayerTransform(WindowLayer layer) const {
+engine::Transform* MainUiController::LayerTransform(WindowLayer layer) {
     switch (layer) {
     case WindowLayer::MAIN: return _mainCanvas.Get();
     case WindowLayer::POPUP_FIXED_SIZE: return _popupFixedSizeCanvas.Get();
@@ -64,18 +68,34 @@ engine::Transform* MainUiController::LayerTransform(WindowLayer layer) const {
     case WindowLayer::FOOTER_FRONT: return _footerFrontCanvas.Get();
     case WindowLayer::TUTORIAL: return _tutorialCanvas.Get();
     case WindowLayer::LOBBY_BODY:
-    case WindowLayer::LOBBY: return nullptr;
+    case WindowLayer::LOBBY: return LobbyTransform(layer);
     }
     return nullptr;
 }
 
+engine::Transform* MainUiController::LobbyTransform(WindowLayer layer) {
+    ::UiLobbyWindow* lobby = UiLobbyWindow();
+    if (!lobby) return nullptr;
+    return layer == WindowLayer::LOBBY_BODY ? lobby->GetBodyTransform() : lobby->CachedTransform();
+}
+
 void MainUiController::OpenLobbyUi(UiLobbyTabType tab) {
-    (void)tab;
-    // PENDING: refuse while GM.IsLockedWorld; quit the open battle window; open the lobby when closed; then
-    // UiLobbyWindow.SetBodyWindowTab(tab) (game manager, lobby and battle windows).
+    if (GM::IsLockedWorld()) return;
+    // The battle window is reached through the registry: the lobby only needs to close it.
+    if (UiBaseWindow* battle = UIManager::Instance().FindWindowUI("UiBattleWindow"); battle && battle->IsOpen(false))
+        battle->Quit();
+    ::UiLobbyWindow* lobby = UiLobbyWindow();
+    if (!lobby) return;
+    if (!lobby->IsOpen(false)) lobby->Open();
+    lobby->SetBodyWindowTab(tab);
 }
 
 void MainUiController::OpenBattleUi() {
-    // PENDING: refuse while GM.IsLockedWorld; quit the open lobby; open the battle window; add 1 to the STAGE_TRY
-    // repeat quests (game manager, lobby and battle windows, quest progress).
+    if (GM::IsLockedWorld()) return;
+    // The lobby's quit takes its body tab and the idle world down before the battle world is built.
+    if (UiBaseWindow* lobby = UIManager::Instance().FindWindowUI("UiLobbyWindow"); lobby && lobby->IsOpen(true))
+        lobby->Quit();
+    if (::UiBattleWindow* battle = UiBattleWindow()) battle->Open();
+    // Every battle opened here counts as a stage try, whatever its kind.
+    QuestUtil::UpdateRepeatQuest(REPEAT_QUEST_TYPE::STAGE_TRY, 1);
 }

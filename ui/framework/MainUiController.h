@@ -159,8 +159,11 @@ protected:
     void OnCreate() override;
 
 private:
-    /// The transform a layer's windows are created under; null for a layer that does not exist yet.
-    engine::Transform* LayerTransform(WindowLayer layer) const;
+    /// The transform a layer's windows are created under; null for a layer that does not exist yet. The lobby
+    /// layers make the lobby window first.
+    engine::Transform* LayerTransform(WindowLayer layer);
+    /// The lobby's body transform (LOBBY_BODY) or its own (LOBBY).
+    engine::Transform* LobbyTransform(WindowLayer layer);
 
     engine::Ref<engine::Transform> _mainCanvas;
     engine::Ref<engine::Transform> _hudCanvas;
@@ -188,12 +191,10 @@ T* MainUiController::Window(WindowLayer layer) {
     UIManager& registry = UIManager::Instance();
     UiBaseWindow* window = registry.FindWindowUI(key);
     if (!window) {
-        if (layer == WindowLayer::LOBBY_BODY || layer == WindowLayer::LOBBY) {
-            // PENDING: create under the lobby window's body transform (LOBBY_BODY) or its own transform (LOBBY),
-            // once the lobby window exists.
-            return nullptr;
-        }
-        window = registry.CreateWindowUI(key, LayerTransform(layer), false);
+        engine::Transform* parent = LayerTransform(layer);
+        // The lobby's own windows need the lobby first.
+        if (!parent && (layer == WindowLayer::LOBBY_BODY || layer == WindowLayer::LOBBY)) return nullptr;
+        window = registry.CreateWindowUI(key, parent, false);
     }
     T* typed = dynamic_cast<T*>(window);
     cache = typed;

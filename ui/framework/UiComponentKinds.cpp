@@ -1,12 +1,14 @@
 // Registration of the framework's template kinds.
 #include "ui/framework/UiComponentKinds.h"
 
+#include "ui/battle/BattleComponentKinds.h"
 #include "ui/framework/UiBaseDynamicMenuTab.h"
 #include "ui/framework/UiBaseMenuTab.h"
 #include "ui/framework/UiDockPannel.h"
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/framework/UiUpdateController.h"
 #include "ui/layout/LayoutComponentKinds.h"
+#include "ui/lobby/LobbyKinds.h"
 #include "ui/widgets/ListComponentKinds.h"
 #include "ui/popups/UiLoadingPopupWindow.h"
 #include "ui/popups/UiMessagePopupWindow.h"
@@ -14,6 +16,7 @@
 #include "ui/popups/UiNoticePopupWindow.h"
 #include "ui/popups/UiSimpleMessagePopupWindow.h"
 #include "ui/title/UiServicePopupWindow.h"
+#include "ui/town/TownComponentKinds.h"
 #include "ui/widgets/SharedWidgetKinds.h"
 
 namespace {
@@ -42,9 +45,12 @@ void RegisterUiComponentKinds() {
     RegisterSettingsKind<UiNotifyTarget>("UiNotifyTarget");
     RegisterLayoutComponentKinds();
     RegisterListComponentKinds();
+    RegisterTownComponentKinds();
     engine::TemplateKinds::Register("UiUpdateController", [](engine::SceneObject& o, const engine::TemplateValue&,
                                                              engine::TemplateBuildContext&) -> engine::Component* {
         return o.AddComponent<UiUpdateController>();
     });
     RegisterSharedWidgetKinds();
+    RegisterBattleComponentKinds();
+    RegisterLobbyKinds();
 }

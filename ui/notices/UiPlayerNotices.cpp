@@ -22,3 +22,13 @@ void UiPlayerNotices::OpenTermsPopup() {
 void UiPlayerNotices::AddChatChannel(const ChatChannelData& channel) {
     UiEventManager::Instance().GetUiEvent<UiAddChatChannelEvent>().SetChannelData(channel).Notify();
 }
+
+void UiPlayerNotices::UpdateRedGold() { UiUtil::UpdateRedGold(); }
+void UiPlayerNotices::UpdateQuorelGold() { UiUtil::UpdateQuorelGold(); }
+void UiPlayerNotices::UpdateDiamond() { UiUtil::UpdateDiamond(); }
+void UiPlayerNotices::UpdateSkillPoint() { UiUtil::UpdateSkillPoint(); }
+void UiPlayerNotices::UpdateNickname() { UiUtil::UpdateNickname(); }
+void UiPlayerNotices::UpdateLevel() { UiUtil::UpdateLevel(); }
+void UiPlayerNotices::UpdateExp() { UiUtil::UpdateExp(); }
+void UiPlayerNotices::UpdateToken() { UiUtil::UpdateToken(); }
+void UiPlayerNotices::UpdateItem() { UiUtil::UpdateItem(); }

@@ -12,4 +12,13 @@ public:
     void SetNetworkLoading(bool active) override;
     void OpenTermsPopup() override;
     void AddChatChannel(const ChatChannelData& channel) override;
+    void UpdateRedGold() override;
+    void UpdateQuorelGold() override;
+    void UpdateDiamond() override;
+    void UpdateSkillPoint() override;
+    void UpdateNickname() override;
+    void UpdateLevel() override;
+    void UpdateExp() override;
+    void UpdateToken() override;
+    void UpdateItem() override;
 };

@@ -23,7 +23,7 @@ void UiSocialNotices::OpenArenaBattleResult(bool isWon) {
 }
 
 void UiSocialNotices::ShowArenaRank() {
-    // PENDING: refresh the diamonds of the lobby top bar (UiLobbyHeaderInfo).
+    UiUtil::UpdateDiamond();
     if (MainUiController* main = UiUtil::GetMainUiController()) main->OpenLobbyUi(UiLobbyTabType::EXPLORE);
     // PENDING: open UiArenaRankPopupWindow and refresh its rank data.
 }

@@ -150,9 +150,17 @@ engine::Routine UiRewardPopupWindow::UpdateLayoutAtEndOfFrame() {
 std::string CurrentBattleName() {
     const BattleInfo& battle = UserManager::Instance().BattleInfo;
     const TableManager& tables = TableManager::Instance();
+    // The popup is filled in the middle of recording a clear: a battle info without its row leaves the title
+    // empty rather than stopping the clear half-way.
     switch (battle.BattleType) {
-    case BATTLE_TYPE::INFINITE_TOWER: return tables.InfiniteTowerTableData()->FindData(battle.TableId).name;
-    case BATTLE_TYPE::STAGE: return tables.StageTableData()->FindData(battle.TableId).name;
+    case BATTLE_TYPE::INFINITE_TOWER: {
+        const auto* floor = tables.InfiniteTowerTableData()->TryFindData(battle.TableId);
+        return floor ? floor->name : std::string();
+    }
+    case BATTLE_TYPE::STAGE: {
+        const auto* stage = tables.StageTableData()->TryFindData(battle.TableId);
+        return stage ? stage->name : std::string();
+    }
     default: return {};
     }
 }

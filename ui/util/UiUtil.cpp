@@ -9,6 +9,7 @@
 #include "screens/character/UiCollectionNotifyWindow.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/lobby/UiLobbyHeaderInfo.h"
+#include "ui/lobby/UiLobbyWindow.h"
 #include "ui/popups/UiLoadingPopupWindow.h"
 #include "ui/popups/UiMessagePopupWindow.h"
 #include "ui/popups/UiNetworkLoadingWindow.h"
@@ -53,8 +54,8 @@ void UiUtil::SetTitleUiControllerSource(std::function<::TitleUiController*()> so
 }
 
 ::UiLobbyWindow* UiUtil::LobbyWindow() {
-    // PENDING: the main UI root's UiLobbyWindow() accessor, once the lobby window class exists.
-    return nullptr;
+    MainUiController* root = GetMainUiController();
+    return root ? root->UiLobbyWindow() : nullptr;
 }
 
 UiLobbyHeaderInfo* UiUtil::LobbyHeaderInfo() {

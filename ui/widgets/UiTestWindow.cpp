@@ -1,7 +1,10 @@
-// The test window's two buttons; the windows they open arrive with the mail and town market screens.
+// The test window's two buttons: the mailbox (arriving with the mail screens) and the town market.
 #include "ui/widgets/UiTestWindow.h"
 
 #include "engine/ui/Selectable.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/town/UiTownMarketWindow.h"
+#include "ui/util/UiUtil.h"
 
 void UiTestWindow::OnCreate() {
     UiBaseWindow::OnCreate();
@@ -17,6 +20,6 @@ void UiTestWindow::OnClickMailBox() {
 }
 
 void UiTestWindow::OnClickMarket() {
-    // PENDING: UiUtil::GetMainUiController()->UiTownMarketWindow()->Open() once the market window exists (town
-    // market issue).
+    if (MainUiController* root = UiUtil::GetMainUiController())
+        if (UiTownMarketWindow* market = root->UiTownMarketWindow()) market->Open();
 }

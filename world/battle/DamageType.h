@@ -1,15 +1,4 @@
-// DAMAGE_TYPE: how a damage event or a battle number is to be read.
+// DAMAGE_TYPE for the battle rules: the one definition the screens share.
 #pragma once
 
-#include <cstdint>
-
-enum class DAMAGE_TYPE : int32_t {
-    NORMAL = 0,
-    CRITICAL = 1,
-    GUARD = 2,
-    HP_RECOVERY = 3,
-    MP_RECOVERY = 4,
-    MISS = 5,
-    /// No hit yet (a new hit reaction).
-    MAX = 6,
-};
+#include "data/enums/DamageType.h"

@@ -149,11 +149,14 @@ void GameManager::StartWorld(std::unique_ptr<EntityWorld> world, GAME_TYPE kind)
     // is built (a member or an opponent that cannot be made) must still reach the loop driver.
     if (kind == GAME_TYPE::BATTLE) _isGameEnd = false;
     try {
+        _buildingWorld = world.get();
         world->Initialize();
         world->Contexts()->SetAbilityGuidCounter(&_abilityGuid);
         world->Create();
         if (kind != GAME_TYPE::COSTUME) world->CreateActor();
+        _buildingWorld = nullptr;
     } catch (const std::exception& e) {
+        _buildingWorld = nullptr;
         // A half-built world is not left running: the build is undone and no world starts.
         engine::Log::Exception(e, "building a world");
         world->Destroy();

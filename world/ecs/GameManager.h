@@ -95,7 +95,7 @@ public:
     void VictoryGameWorld();
     void DefeatGameWorld();
 
-    EntityWorld* GetWorld() const { return _world.get(); }
+    EntityWorld* GetWorld() const { return _world ? _world.get() : _buildingWorld; }
     GAME_TYPE GetGameType() const { return _gameType; }
     TickController* GetTickController() const { return _tickController.get(); }
     /// The tick due now (0 without a clock).
@@ -145,6 +145,9 @@ private:
     std::shared_ptr<WorldNotices> _notices;
     std::shared_ptr<WorldConnection> _connection;
     std::unique_ptr<EntityWorld> _world;
+    /// The world while StartWorld builds it: the screens look up the actors its creation announces (their HUDs
+    /// follow the actors' objects) through GetWorld.
+    EntityWorld* _buildingWorld = nullptr;
     GAME_TYPE _gameType = GAME_TYPE::MAX;
     std::unique_ptr<TickController> _tickController;
     bool _isLockedEntityworld = false;

@@ -25,7 +25,13 @@ GAME_EVENT_CLASS(UiRemoveHudEvent, UI_REMOVE_HUD_EVENT_FIELDS)
 #define UI_DAMAGE_EVENT_FIELDS(X)                                                                     \
     X(uint32_t, EntityGuid) X(int32_t, DamageValue) X(engine::Vector3, Position) X(DAMAGE_TYPE, DamageType) \
     X(DIRECTION_TYPE, DirectionType)
-GAME_EVENT_CLASS(UiDamageEvent, UI_DAMAGE_EVENT_FIELDS)
+class UiDamageEvent : public GameEvent<UiDamageEvent> {
+public:
+    using Self = UiDamageEvent;
+    UI_DAMAGE_EVENT_FIELDS(GAME_EVENT_FIELD)
+    /// The position from its three coordinates.
+    Self& SetPosition(float x, float y, float z) { return SetPosition(engine::Vector3{x, y, z}); }
+};
 
 /// An entity's HP and MP bars; a maximum of 0 leaves that bar alone.
 #define UI_UPDATE_BATTLE_HUD_EVENT_FIELDS(X) \
@@ -52,7 +58,7 @@ GAME_EVENT_CLASS(UiRemoveBuffIconEvent, UI_REMOVE_BUFF_ICON_EVENT_FIELDS)
 
 /// One skill button of the battle HUD (SkillId 0 = empty, SkillActiveType MAX = none).
 #define UI_CHANGE_SKILL_EVENT_FIELDS(X)                                                                       \
-    X(ACTIVE_SKILL_SLOT_TYPE, SkillSlotType) X(int32_t, SkillId) X(int32_t, SkillLevel) X(bool, Enabled)     \
+    X(int32_t, SkillId) X(int32_t, SkillLevel) X(ACTIVE_SKILL_SLOT_TYPE, SkillSlotType) X(bool, Enabled)     \
     X(SKILL_ACTIVE_TYPE, SkillActiveType)
 GAME_EVENT_CLASS(UiChangeSkillEvent, UI_CHANGE_SKILL_EVENT_FIELDS)
 
@@ -71,7 +77,7 @@ GAME_EVENT_CLASS(UiBattleProgressEvent, UI_BATTLE_PROGRESS_EVENT_FIELDS)
 GAME_EVENT_CLASS(UiRemainTimeEvent, UI_REMAIN_TIME_EVENT_FIELDS)
 
 /// A battle starts: its kind, whether it has a boss, its time limit in whole seconds.
-#define UI_SET_BATTLE_INFO_EVENT_FIELDS(X) X(BATTLE_TYPE, BattleType) X(bool, IsBoss) X(int32_t, Time)
+#define UI_SET_BATTLE_INFO_EVENT_FIELDS(X) X(BATTLE_TYPE, BattleType) X(int32_t, Time) X(bool, IsBoss)
 GAME_EVENT_CLASS(UiSetBattleInfoEvent, UI_SET_BATTLE_INFO_EVENT_FIELDS)
 
 /// The town tab opens that character's window.

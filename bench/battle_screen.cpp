@@ -1,0 +1,230 @@
+// The battle screen with 50 monsters fighting the client, each under its plate, with damage numbers flying: one
+// frame of it (a world tick, the screen's update, layout and the routines of the numbers, and an offscreen draw of
+// the world and the window at 540 x 960) timed beside the same frame undrawn and the world tick alone, as mean and
+// p99 milliseconds and their ratios.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "core/pools/GameObjectPoolIds.h"
+#include "core/pools/GameObjectPoolManager.h"
+#include "core/resources/AssetBundleManager.h"
+#include "core/resources/ResourceManager.h"
+#include "data/tables/TableManager.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/WorldDraw.h"
+#include "engine/ui/CameraProjection.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScreenSize.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/testing/TestDriver.h"
+#include "net/data/NetPlayerData.h"
+#include "player/UserManager.h"
+#include "ui/battle/UiBattleWindow.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/util/UiUtil.h"
+#include "world/actors/MonsterContext.h"
+#include "world/actors/PlayerContext.h"
+#include "world/actors/StageMonsterSystem.h"
+#include "world/actors/StageTimeLimitSystem.h"
+#include "world/actors/TransformComponent.h"
+#include "world/battle/GameUtil.h"
+#include "world/battle/HpComponent.h"
+#include "world/ecs/DelayActionManager.h"
+#include "world/ecs/EcsContexts.h"
+#include "world/ecs/Entity.h"
+#include "world/ecs/EntityWorld.h"
+#include "world/ecs/GM.h"
+#include "world/ecs/GameManager.h"
+#include "world/ecs/Systems.h"
+#include "world/ecs/WorldConnection.h"
+#include "world/math/RandomSource.h"
+#include "world/stats/ActorStats.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kMonsters = 50;
+constexpr int kWidth = 540, kHeight = 960;
+
+class SteadyConnection final : public WorldConnection {
+public:
+    NetConnectionStep ConnectionState() const override { return NetConnectionStep::ConnectedToConnector; }
+    void Reconnect() override {}
+};
+
+/// The sample content, its tables and pools, a driver ticked by hand, and a fighter that cannot fall.
+void SetUpRun(engine::testing::TestDriver& driver) {
+    const std::filesystem::path content = std::filesystem::path(CLIENT_SOURCE_DIR) / "content";
+    ResourceManager::CreateInstance(ResourceManagerDef{content});
+    AssetBundleManager::SetUseBundles(false);
+    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
+    engine::DataFolders::SetBase(std::filesystem::temp_directory_path() / "bench_battle_screen");
+    TableManager::Instance().Initialize();
+    auto& pools = GameObjectPoolManager::Instance();
+    pools.StartRoutine(pools.CreateDynamicPool());
+    driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60);
+    DelayActionManager::Instance().Initialize();
+    GameManagerDef def;
+    def.tickClock = std::make_shared<engine::testing::ManualClock>();
+    def.renderClock = std::make_shared<engine::testing::ManualClock>();
+    def.animationClock = std::make_shared<engine::testing::ManualClock>();
+    def.random = std::make_shared<SeededRandomSource>(20);
+    def.connection = std::make_shared<SteadyConnection>();
+    def.pathDatas[static_cast<size_t>(PATH_TYPE::KNOCKBACK)].Points = {{1000, 0}, {2000, 0}, {3000, 0}};
+    def.pathDatas[static_cast<size_t>(PATH_TYPE::RUSH)].Points = {{0, 0}, {5000, 0}, {10000, 0}};
+    def.pathDatas[static_cast<size_t>(PATH_TYPE::SLIDE)].Points = {{5000, 0}, {10000, 0}};
+    def.pathDatas[static_cast<size_t>(PATH_TYPE::HOMERUN)].Points = {{1000, 5000}};
+    GameManager::Create(std::move(def));
+
+    UserManager& store = UserManager::Instance();
+    store.PlayerData = std::make_unique<NetPlayerData>();
+    store.PlayerData->pid = 7001;
+    store.PlayerData->level = 10;
+    store.Pid = 7001;
+    store.LastPid = 7001;
+    store.ActorId = 10000;
+    store.JobType = JOB_TYPE::FIGHTER;
+    ActorStats& s = store.PlayerStats;
+    s.SetStat(STAT_TYPE::HP_MAX, 200000);
+    s.SetStat(STAT_TYPE::MP_MAX, 500);
+    s.SetStat(STAT_TYPE::ATK, 900);
+    s.SetStat(STAT_TYPE::DEF, 100);
+    s.SetStat(STAT_TYPE::ACCURACY, 20000);
+    s.SetStat(STAT_TYPE::CRI_RATE, 2000);
+    s.SetStat(STAT_TYPE::CRI_DAMAGE, 5000);
+    s.SetStat(STAT_TYPE::ATK_SPEED, 10000);
+    s.SetStat(STAT_TYPE::MOVE_SPEED, 40000);
+    store.SetBattleInfo(BATTLE_TYPE::STAGE, 0);
+}
+
+void Tick(EntityWorld& world) {
+    DelayActionManager::Instance().Execute();
+    world.Update();
+}
+
+struct Figures {
+    double meanMs = 0, p99Ms = 0;
+};
+
+Figures Summarise(std::vector<double>& ms) {
+    Figures f;
+    for (double v : ms) f.meanMs += v;
+    f.meanMs /= static_cast<double>(ms.size());
+    std::sort(ms.begin(), ms.end());
+    f.p99Ms = ms[static_cast<size_t>(static_cast<double>(ms.size()) * 0.99)];
+    return f;
+}
+
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
+    engine::Log::SetConsoleLevel(engine::LogType::Warning);
+    engine::testing::TestDriver driver;
+    engine::ScreenSize::Set(kWidth, kHeight);
+    SetUpRun(driver);
+
+    engine::SceneObject* rootObject = engine::SceneObject::Create("MainUi");
+    MainUiController* root = rootObject->AddComponent<MainUiController>();
+    UiUtil::SetMainUiControllerSource([root] { return root; });
+    UiBattleWindow* window = root->UiBattleWindow();
+    if (!window) {
+        std::fprintf(stderr, "battle_screen: no battle window\n");
+        return 1;
+    }
+    window->Open();
+    driver.RunUntil([] { return GM::GetWorld() != nullptr && !GM::IsLockedWorld(); }, 600);
+    EntityWorld* world = GM::GetWorld();
+    if (!world) {
+        std::fprintf(stderr, "battle_screen: no battle world\n");
+        return 1;
+    }
+    // A steady fight: no spawner, no clock, nobody falls; the plates come with the monsters.
+    EcsContexts& contexts = *world->Contexts();
+    contexts.GetSystems().DestroySystem<StageMonsterSystem>();
+    contexts.GetSystems().DestroySystem<StageTimeLimitSystem>();
+    Entity* client = contexts.Player().GetClient();
+    client->GetComponent<HpComponent>()->SetInvincible(true);
+    for (int i = 0; i < kMonsters; ++i) {
+        Entity* monster = contexts.Monster().CreateMonster(1001 + i % 10, 1, GameUtil::EmptyGuid);
+        if (!monster) continue;
+        monster->GetComponent<TransformComponent>()->SetPosition(500 + 24 * (i % 25), 0);
+        monster->GetComponent<HpComponent>()->SetInvincible(true);
+    }
+
+    auto renderer = engine::SdlRenderer::OpenOffscreen(kWidth, kHeight, engine::RendererOptions{});
+    if (!renderer) {
+        std::fprintf(stderr, "battle_screen: no offscreen renderer\n");
+        return 1;
+    }
+    engine::OrthographicCamera projection;
+    projection.orthographicSize = 4.5f;
+    projection.position = {8, 2.5f, 0};
+    if (auto* hud = root->HudCanvas()->Owner().GetComponent<engine::Canvas>()) {
+        hud->SetRenderMode(engine::Canvas::RenderMode::WORLD_SPACE);
+        hud->SetWorldCamera(&projection);
+    }
+    const engine::WorldCamera camera{{projection.position.x, projection.position.y}, projection.orthographicSize};
+    renderer->SetWorldDrawSource([&](engine::SceneRuntime& scenes, engine::DrawList& list) {
+        engine::AddWorldDraw(scenes, camera, {{"Bg", "Default", "Building", "Actor", "Effect"}}, kWidth, kHeight, list);
+    });
+    driver.App().SetRenderer(renderer.get());
+    const auto between = [&] {
+        if (engine::NullAudioBackend* audio = engine::Audio::Null()) audio->ClearCalls();
+    };
+
+    // Warm up until the fight is under way and numbers fly.
+    for (int i = 0; i < 300; ++i) {
+        Tick(*world);
+        driver.Frame(1.0 / 30.0);
+        between();
+    }
+    std::vector<double> screen(static_cast<size_t>(frames));
+    size_t numbers = 0;
+    for (int i = 0; i < frames; ++i) {
+        const auto start = Clock::now();
+        Tick(*world);
+        driver.Frame(1.0 / 30.0);
+        screen[static_cast<size_t>(i)] = Since(start);
+        numbers += window->DamageGroupCount();
+        between();
+    }
+    const size_t plates = window->HudCount();
+    driver.App().SetRenderer(nullptr);
+    // The same frames without the draw: what the screen's own update, layout and routines cost.
+    std::vector<double> undrawn(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        const auto start = Clock::now();
+        Tick(*world);
+        driver.Frame(1.0 / 30.0);
+        undrawn[static_cast<size_t>(i)] = Since(start);
+        between();
+    }
+    std::vector<double> tick(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        const auto start = Clock::now();
+        Tick(*world);
+        tick[static_cast<size_t>(i)] = Since(start);
+        between();
+    }
+    const Figures s = Summarise(screen), u = Summarise(undrawn), t = Summarise(tick);
+    std::printf("battle_screen: %d monsters, %zu plates, %.1f damage groups in flight on average | battle screen frame "
+                "mean %.3f ms, p99 %.3f ms (undrawn %.3f ms, p99 %.3f ms) | world tick alone mean %.3f ms, p99 %.3f ms "
+                "| ratio %.1fx (undrawn %.1fx) | frame budget at 30 fps 33.3 ms\n",
+                kMonsters, plates, static_cast<double>(numbers) / frames, s.meanMs, s.p99Ms, u.meanMs, u.p99Ms,
+                t.meanMs, t.p99Ms, t.meanMs > 0 ? s.meanMs / t.meanMs : 0.0, t.meanMs > 0 ? u.meanMs / t.meanMs : 0.0);
+    window->Quit();
+    return 0;
+}

@@ -1,0 +1,279 @@
+// End to end: the game wired as the client wires it, on the test driver, against the development server: a new
+// player logs in, lands in the lobby's stage tab, presses the battle button, the battle window fights the stage by
+// the character's automatic skills, and the won battle hands over to the lobby with the clear popup and the next
+// stage; the clear record is accepted and a reload shows it. A battle the player cannot win ends in the fail
+// popup and records no clear.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneRuntime.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/testing/TestDriver.h"
+#include "engine/testing/UiProbe.h"
+#include "engine/web/Reachability.h"
+#include "net/NetManager.h"
+#include "net/online/OnlineManager.h"
+#include "player/UserManager.h"
+#include "player/record/GameRecorder.h"
+#include "shell/scene/SceneController.h"
+#include "shell/scene/TitleSceneManager.h"
+#include "shell/startup/GameStartup.h"
+#include "tests/e2e/net/DevServer.h"
+#include "ui/battle/UiBattleWindow.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/lobby/UiLobbyBodyStageWindow.h"
+#include "ui/lobby/UiLobbyWindow.h"
+#include "ui/notices/UiWorldNotices.h"
+#include "ui/popups/UiLobbyRewardPopupWindow.h"
+#include "ui/util/UiUtil.h"
+#include "world/actors/PlayerContext.h"
+#include "world/battle/AutoSkillComponent.h"
+#include "world/ecs/EcsContexts.h"
+#include "world/ecs/Entity.h"
+#include "world/ecs/EntityWorld.h"
+#include "world/ecs/GM.h"
+#include "world/ecs/GameManager.h"
+#include "world/stats/ActorStats.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const fs::path kSource = CLIENT_SOURCE_DIR;
+const fs::path kBinary = CLIENT_BINARY_DIR;
+const std::string kTitle = "TitleSceneManager/TitleScene/";
+const std::string kTerms = "StaticCanvas/UiServicePopupWindow/rootLayout/";
+const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The '/'-path of a scene object from its root, as the probe takes it.
+std::string PathOf(const engine::SceneObject* object) {
+    std::string path;
+    for (const engine::SceneObject* o = object; o; o = o->Parent()) path = o->Name() + (path.empty() ? "" : "/") + path;
+    return path;
+}
+
+class BattleRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "battle_e2e_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        tmp = pattern;
+        fs::create_directories(tmp / "cdn");
+        server = std::make_unique<DevServer>(2, (tmp / "cdn").string());
+        ASSERT_TRUE(server->Error().empty()) << server->Error();
+        const std::string command = (kBinary / "pack").string() + " --cdn '" + (tmp / "cdn").string() + "' --content '" +
+                                    (kSource / "content").string() + "' --tables '" +
+                                    (kSource / "content/tables").string() + "' --game-server 127.0.0.1:" +
+                                    std::to_string(server->ConnectorPort()) + " > '" + (tmp / "pack.out").string() +
+                                    "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(tmp / "pack.out");
+        const fs::path res = tmp / "res";
+        fs::create_directories(res / "ScriptableObject");
+        for (const auto& entry : fs::directory_iterator(kSource / "content")) {
+            const std::string name = entry.path().filename().string();
+            if (name != "tables" && name != "ScriptableObject") fs::create_directory_symlink(entry.path(), res / name);
+        }
+        auto settings = nlohmann::json::parse(ReadFile(kSource / "content/ScriptableObject/SystemEnvironment.json"));
+        settings["AssetPackage"] = "BundlesPack";
+        settings["CDNServerURL"] = "http://127.0.0.1:" + std::to_string(server->HttpPort()) + "/";
+        std::ofstream(res / "ScriptableObject/SystemEnvironment.json") << settings.dump(2);
+        evidence = kBinary / "evidence" / "battle";
+        fs::create_directories(evidence);
+
+        driver = std::make_unique<engine::testing::TestDriver>();
+        probe = std::make_unique<engine::testing::UiProbe>(*driver);
+        engine::DataFolders::SetBase(tmp / "data");
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        GameStartupDef def{res};
+        def.net.keyFile = kSource / "content/keys/development.json";
+        def.net.documentsFolder = tmp / "documents";
+        fs::create_directories(tmp / "documents");
+        WireGame(driver->App(), def);
+        // The battle's hand-over to the lobby goes through the world's notices on the screens.
+        GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
+        renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
+        SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
+    }
+    void TearDown() override {
+        if (!NetManager::IsNull()) NetManager::Instance().RemoveNetClient();
+        renderer.reset();
+        SceneController::Reset();
+        probe.reset();
+        driver.reset();
+        server.reset();
+        std::error_code ec;
+        fs::remove_all(tmp, ec);
+    }
+
+    /// Frames of 1/30 s with a little real time each, so sockets progress; the world ticks once a frame.
+    bool Run(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (done()) return true;
+            driver->Frame(1.0 / 30.0);
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
+    }
+    void Shot(const std::string& name) {
+        renderer->Render(engine::SceneRuntime::Current());
+        EXPECT_TRUE(renderer->SavePng((evidence / (name + ".png")).string()));
+    }
+    UserManager& Store() { return UserManager::Instance(); }
+    MainUiController* Root() { return UiUtil::GetMainUiController(); }
+    TitleSceneManager* Title() { return SceneController::GetTitleSceneManager(); }
+    bool NoRecordKept() {
+        for (const auto& kept : GameRecorder::PendingRecords())
+            if (kept.Pid == Store().Pid) return false;
+        return true;
+    }
+    void Reload() {
+        Store().PlayerData->save_count = -1;  // a marker the snapshot replaces
+        OnlineManager::Instance().OnDataRefresh();
+        ASSERT_TRUE(Run([&] { return Store().PlayerData && Store().LastRecordCount() != -1; }, 20s)) << "no snapshot";
+    }
+    UiLobbyBodyStageWindow* StageTab() {
+        MainUiController* root = Root();
+        UiLobbyWindow* lobby = root ? root->UiLobbyWindow() : nullptr;
+        if (!lobby || !lobby->IsOpen(false)) return nullptr;
+        auto* stage = dynamic_cast<UiLobbyBodyStageWindow*>(lobby->GetCurrentBodyWindow());
+        return stage && stage->IsOpen(false) ? stage : nullptr;
+    }
+    bool WorldOf(GAME_TYPE type) {
+        return !GameManager::IsNull() && GM::GetWorld() && !GM::IsLockedWorld() &&
+               GameManager::Instance().GetGameType() == type;
+    }
+    /// A new guest player, through the title, into the main scene's lobby on the stage tab.
+    void EnterLobby() {
+        using STATE = TitleSceneManager::STATE_TYPE;
+        ASSERT_TRUE(Run([&] { return probe->IsShown(kTerms + "_toggleTermsOfUse"); }, 30s)) << "no terms popup";
+        ASSERT_TRUE(probe->Tap(kTerms + "_togglePrivacy")) << probe->LastError();
+        ASSERT_TRUE(probe->Tap(kTerms + "_toggleTermsOfUse")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return Title() && Title()->CurrentState() == STATE::BIND_PLATFORM && Title()->IsLoginPanelShown(); }));
+        ASSERT_TRUE(probe->Tap(kTitle + "_rectLogin/buttonGuestLogin")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s));
+        ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return OnlineManager::Instance().IsLogin() && Title()->CurrentState() == STATE::COMPLETE; }, 20s));
+        ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return StageTab() != nullptr && WorldOf(GAME_TYPE::IDLE); }, 30s)) << "no stage tab";
+    }
+    /// Presses the stage tab's battle button and waits for the battle world; the character fights by itself.
+    UiBattleWindow* StartBattle() {
+        engine::SceneObject* button = StageTab() ? StageTab()->Owner().Find("buttonBattle") : nullptr;
+        if (!button) {
+            ADD_FAILURE() << "no battle button";
+            return nullptr;
+        }
+        // The loading band of the scene change may still cover the tab for a moment.
+        const std::string path = PathOf(button);
+        EXPECT_TRUE(Run([&] { return probe->Tap(path); }, 20s)) << probe->LastError();
+        if (!Run([&] { return WorldOf(GAME_TYPE::BATTLE); }, 30s)) {
+            ADD_FAILURE() << "no battle world";
+            return nullptr;
+        }
+        UiBattleWindow* battle = Root()->UiBattleWindow();
+        EXPECT_TRUE(battle && battle->IsOpen(false)) << "the battle window is open";
+        EXPECT_EQ(StageTab(), nullptr) << "the lobby closed";
+        Entity* client = GM::GetContexts()->Player().GetClient();
+        if (client && !client->HasComponent<AutoSkillComponent>()) client->AddComponent<AutoSkillComponent>();
+        return battle;
+    }
+
+    fs::path tmp;
+    fs::path evidence;
+    std::unique_ptr<DevServer> server;
+    std::unique_ptr<engine::testing::TestDriver> driver;
+    std::unique_ptr<engine::testing::UiProbe> probe;
+    std::unique_ptr<engine::Renderer> renderer;
+};
+
+TEST_F(BattleRoad, AStageIsFoughtClearedRewardedAndRecorded) {
+    EnterLobby();
+    ASSERT_EQ(Store().GetCurrentActiveStageIndex(), 1);
+    const int64_t startCount = Store().LastRecordCount();
+    const int64_t startGold = Store().PlayerData->gold;
+
+    // The sample stage's monsters outmatch a level-1 character of the sample tables: the character is given the
+    // fighter of the battle tests, strong enough to clear it.
+    Store().PlayerStats.SetStat(STAT_TYPE::HP_MAX, 200000);
+    Store().PlayerStats.SetStat(STAT_TYPE::ATK, 900);
+    Store().PlayerStats.SetStat(STAT_TYPE::DEF, 100);
+    UiBattleWindow* battle = StartBattle();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_GE(battle->HudCount(), 1u) << "the client's plate";
+    EXPECT_NE(battle->ActiveSkillButton(1000), nullptr) << "the potion slots are filled";
+    bool numbers = false;
+    size_t plates = 0;
+    ASSERT_TRUE(Run([&] {
+        numbers = numbers || battle->DamageGroupCount() > 0;
+        plates = std::max(plates, battle->HudCount());
+        return GameManager::Instance().IsGameEnd();
+    }, 120s)) << "the battle never ended";
+    EXPECT_TRUE(numbers) << "damage numbers flew";
+    EXPECT_GE(plates, 2u) << "the monsters had plates";
+    Shot("battle-won");
+
+    // The hand-over: the loading band, the lobby on the stage tab with the next stage, the clear popup.
+    MainUiController* root = Root();
+    ASSERT_TRUE(Run([&] { return StageTab() != nullptr && root->UiLobbyStageClearRewardPopupWindow()->IsOpen(false); }, 30s))
+        << "no clear popup over the stage tab; stage tab " << (StageTab() != nullptr) << ", fail popup "
+        << root->UiLobbyStageFailPopupWindow()->IsOpen(false) << ", active stage " << Store().GetCurrentActiveStageIndex()
+        << ", battle window " << battle->IsOpen(false);
+    EXPECT_FALSE(battle->IsOpen(false)) << "the battle window closed";
+    EXPECT_EQ(Store().GetCurrentActiveStageIndex(), 2) << "the lobby offers the next stage";
+    EXPECT_FALSE(root->UiLobbyStageClearRewardPopupWindow()->ItemSlots().empty()) << "the popup lists the rewards";
+    ASSERT_TRUE(Run([&] { return WorldOf(GAME_TYPE::IDLE); }, 30s)) << "the idle world runs again";
+    Shot("stage-cleared");
+
+    ASSERT_TRUE(Run([&] { return NoRecordKept(); }, 20s)) << "the clear record was not accepted";
+    Reload();
+    EXPECT_GT(Store().LastRecordCount(), startCount);
+    EXPECT_EQ(Store().GetLastClearStageIndex(), 1) << "the server keeps the clear";
+    EXPECT_EQ(Store().PlayerData->gold, startGold + 600) << "and its gold";
+}
+
+TEST_F(BattleRoad, ALostBattleEndsInTheFailPopupAndRecordsNoClear) {
+    EnterLobby();
+    const int64_t startGold = Store().PlayerData->gold;
+    // A character that cannot survive the stage: it falls to the first monster.
+    Store().PlayerStats.SetStat(STAT_TYPE::HP_MAX, 1);
+    Store().PlayerStats.SetStat(STAT_TYPE::ATK, 1);
+    UiBattleWindow* battle = StartBattle();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(Run([&] { return GameManager::Instance().IsGameEnd(); }, 300s)) << "the battle never ended";
+    MainUiController* root = Root();
+    ASSERT_TRUE(Run([&] { return StageTab() != nullptr && root->UiLobbyStageFailPopupWindow()->IsOpen(false); }, 30s))
+        << "no fail popup";
+    EXPECT_FALSE(root->UiLobbyStageClearRewardPopupWindow()->IsOpen(false));
+    EXPECT_EQ(Store().GetCurrentActiveStageIndex(), 1) << "the same stage is offered again";
+    Shot("stage-failed");
+    ASSERT_TRUE(Run([&] { return NoRecordKept(); }, 20s));
+    Reload();
+    EXPECT_EQ(Store().GetLastClearStageIndex(), 0) << "no clear reached the server";
+    EXPECT_EQ(Store().PlayerData->gold, startGold);
+}
+
+} // namespace

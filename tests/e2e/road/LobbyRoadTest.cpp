@@ -1,0 +1,320 @@
+// End to end: the real client headless against the development server: log in, the lobby on its stage tab with
+// the idle field running, the idle reward looked at and claimed by closing its popup, quick battles bought (the
+// price and rewards showing at once), each footer tab in turn, and a reload that shows the same currencies. The
+// lobby is drawn on each tab, portrait and landscape.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/camera/CameraFollow2D.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/WorldDraw.h"
+#include "engine/ui/DrawList.h"
+#include "engine/scene/SceneRuntime.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/testing/TestDriver.h"
+#include "engine/testing/UiProbe.h"
+#include "engine/ui/ScreenSize.h"
+#include "engine/web/Reachability.h"
+#include "net/NetManager.h"
+#include "net/online/OnlineManager.h"
+#include "player/UserManager.h"
+#include "player/record/GameRecorder.h"
+#include "shell/scene/SceneController.h"
+#include "shell/scene/TitleSceneManager.h"
+#include "shell/startup/GameStartup.h"
+#include "tests/e2e/net/DevServer.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/lobby/UiLobbyBodyStageWindow.h"
+#include "ui/lobby/UiLobbyFooterMenuTab.h"
+#include "ui/lobby/UiLobbyWindow.h"
+#include "ui/lobby/UiStagePopups.h"
+#include "ui/util/UiUtil.h"
+#include "world/ecs/GM.h"
+#include "world/ecs/GameManager.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const fs::path kSource = CLIENT_SOURCE_DIR;
+const fs::path kBinary = CLIENT_BINARY_DIR;
+const std::string kTitle = "TitleSceneManager/TitleScene/";
+const std::string kTerms = "StaticCanvas/UiServicePopupWindow/rootLayout/";
+const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
+const std::string kLobby = "MainSceneManager/MainCanvas/UiLobbyWindow/";
+const std::string kStage = kLobby + "bodyTransform/UiLobbyBodyStageWindow/";
+const std::string kPopups = "MainSceneManager/PopupFixedSizeCanvas/";
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The currencies a reload must show again.
+struct Wallet {
+    int64_t gold = 0, redGold = 0, diamond = 0, skillPoint = 0;
+    int32_t level = 0;
+    bool operator==(const Wallet&) const = default;
+};
+
+class LobbyRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lobby_e2e_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        tmp = pattern;
+        fs::create_directories(tmp / "cdn");
+        server = std::make_unique<DevServer>(2, (tmp / "cdn").string());
+        ASSERT_TRUE(server->Error().empty()) << server->Error();
+        const std::string command = (kBinary / "pack").string() + " --cdn '" + (tmp / "cdn").string() + "' --content '" +
+                                    (kSource / "content").string() + "' --tables '" +
+                                    (kSource / "content/tables").string() + "' --game-server 127.0.0.1:" +
+                                    std::to_string(server->ConnectorPort()) + " > '" + (tmp / "pack.out").string() +
+                                    "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(tmp / "pack.out");
+        const fs::path res = tmp / "res";
+        fs::create_directories(res / "ScriptableObject");
+        for (const auto& entry : fs::directory_iterator(kSource / "content")) {
+            const std::string name = entry.path().filename().string();
+            if (name == "tables" || name == "ScriptableObject") continue;
+            fs::create_directory_symlink(entry.path(), res / name);
+        }
+        auto settings = nlohmann::json::parse(ReadFile(kSource / "content/ScriptableObject/SystemEnvironment.json"));
+        settings["AssetPackage"] = "BundlesPack";
+        settings["CDNServerURL"] = "http://127.0.0.1:" + std::to_string(server->HttpPort()) + "/";
+        std::ofstream(res / "ScriptableObject/SystemEnvironment.json") << settings.dump(2);
+        evidence = kBinary / "evidence" / "lobby";
+        fs::create_directories(evidence);
+    }
+    void TearDown() override {
+        if (driver) {
+            engine::ScreenSize::Set(engine::kPortraitWidth, engine::kPortraitHeight);
+            if (!NetManager::IsNull()) NetManager::Instance().RemoveNetClient();
+            renderer.reset();
+            SceneController::Reset();
+            probe.reset();
+            driver.reset();
+        }
+        server.reset();
+        std::error_code ec;
+        fs::remove_all(tmp, ec);
+    }
+
+    void StartRun() {
+        driver = std::make_unique<engine::testing::TestDriver>();
+        probe = std::make_unique<engine::testing::UiProbe>(*driver);
+        engine::DataFolders::SetBase(tmp / "data");
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        GameStartupDef def{tmp / "res"};
+        def.net.keyFile = kSource / "content/keys/development.json";
+        def.net.documentsFolder = tmp / "documents";
+        fs::create_directories(tmp / "documents");
+        WireGame(driver->App(), def);
+        UsePortrait();
+        SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
+    }
+    void UsePortrait() { UseScreen(engine::kPortraitWidth, engine::kPortraitHeight); }
+    void UseLandscape() { UseScreen(engine::kPortraitHeight, engine::kPortraitWidth); }
+    /// An offscreen frame of that size that draws the running world under the screens, through the scene's
+    /// follow camera.
+    void UseScreen(int width, int height) {
+        renderer.reset();
+        std::unique_ptr<engine::SdlRenderer> sdl = engine::SdlRenderer::OpenOffscreen(width, height, {});
+        ASSERT_NE(sdl, nullptr);
+        sdl->SetWorldDrawSource([width, height](engine::SceneRuntime& scenes, engine::DrawList& list) {
+            auto* follow = scenes.FindObjectOfType<engine::CameraFollow2D>();
+            if (!follow || GameManager::IsNull() || !GameManager::Instance().GetWorld()) return;
+            const engine::WorldCamera camera{follow->Position(), follow->HalfHeight()};
+            const engine::WorldSortingLayers layers{{"Bg", "Default", "Building", "Actor", "Effect"}};
+            engine::AddWorldDraw(scenes, camera, layers, width, height, list);
+        });
+        renderer = std::move(sdl);
+        engine::ScreenSize::Set(width, height);
+    }
+    bool Run(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (done()) return true;
+            driver->Frame(1.0 / 30.0);
+            std::this_thread::sleep_for(2ms);
+        }
+        return done();
+    }
+    void Settle(int frames = 20) {
+        for (int i = 0; i < frames; ++i) {
+            driver->Frame(1.0 / 30.0);
+            std::this_thread::sleep_for(2ms);
+        }
+    }
+    void Shot(const std::string& name) {
+        ASSERT_NE(renderer, nullptr);
+        renderer->Render(engine::SceneRuntime::Current());
+        EXPECT_TRUE(renderer->SavePng((evidence / (name + ".png")).string()));
+    }
+    TitleSceneManager* Title() { return SceneController::GetTitleSceneManager(); }
+    bool InState(TitleSceneManager::STATE_TYPE state) { return Title() && Title()->CurrentState() == state; }
+    bool LoggedIn() { return !OnlineManager::IsNull() && OnlineManager::Instance().IsLogin(); }
+    UserManager& Store() { return UserManager::Instance(); }
+    MainUiController& Root() { return *UiUtil::GetMainUiController(); }
+    bool NoRecordKept() {
+        for (const auto& kept : GameRecorder::PendingRecords())
+            if (kept.Pid == Store().Pid) return false;
+        return true;
+    }
+    bool IdleWorldRunning() {
+        return !GameManager::IsNull() && GameManager::Instance().GetWorld() && !GM::IsLockedWorld() &&
+               GameManager::Instance().GetGameType() == GAME_TYPE::IDLE;
+    }
+    Wallet Current() {
+        const NetPlayerData& p = *Store().PlayerData;
+        return {p.gold, p.red_gold, p.diamond, p.skill_point, p.level};
+    }
+    void Reload() {
+        Store().PlayerData->save_count = -1;  // a marker the snapshot replaces
+        OnlineManager::Instance().OnDataRefresh();
+        ASSERT_TRUE(Run([&] { return Store().PlayerData && Store().LastRecordCount() != -1; }, 20s)) << "no snapshot";
+    }
+    std::string Label(const std::string& path) { return probe->ReadLabel(path); }
+    /// Closes the reward popups the event queue opens one after another.
+    void CloseRewardPopups() {
+        for (int i = 0; i < 10; ++i) {
+            Settle(2);
+            UiBaseWindow* reward = Root().UiRewardPopupWindow();
+            if (!reward || !reward->IsOpen(false)) return;
+            reward->Quit();
+        }
+    }
+
+    fs::path tmp;
+    fs::path evidence;
+    std::unique_ptr<DevServer> server;
+    std::unique_ptr<engine::testing::TestDriver> driver;
+    std::unique_ptr<engine::testing::UiProbe> probe;
+    std::unique_ptr<engine::Renderer> renderer;
+};
+
+TEST_F(LobbyRoad, ALoggedInPlayerLivesInTheLobby) {
+    using STATE = TitleSceneManager::STATE_TYPE;
+    StartRun();
+    ASSERT_TRUE(Run([&] { return probe->IsShown(kTerms + "_toggleTermsOfUse"); }, 30s)) << "no terms popup";
+    ASSERT_TRUE(probe->Tap(kTerms + "_togglePrivacy")) << probe->LastError();
+    ASSERT_TRUE(probe->Tap(kTerms + "_toggleTermsOfUse")) << probe->LastError();
+    ASSERT_TRUE(Run([&] { return InState(STATE::BIND_PLATFORM) && Title()->IsLoginPanelShown(); }));
+    ASSERT_TRUE(probe->Tap(kTitle + "_rectLogin/buttonGuestLogin")) << probe->LastError();
+    ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s));
+    ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter")) << probe->LastError();
+    ASSERT_TRUE(Run([&] { return LoggedIn() && InState(STATE::COMPLETE); }, 20s)) << "not logged in";
+    ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();
+
+    {
+        SCOPED_TRACE("the lobby on the stage tab with the idle field");
+        ASSERT_TRUE(Run([&] { return IdleWorldRunning() && probe->IsShown(kStage + "buttonBattle"); }, 30s))
+            << "no idle world behind the stage tab";
+        UiLobbyWindow* lobby = Root().UiLobbyWindow();
+        ASSERT_NE(lobby, nullptr);
+        EXPECT_EQ(lobby->GetFooterMenuTab()->CurrentTabType(), UiLobbyTabType::STAGE);
+        EXPECT_EQ(Label(kLobby + "topBar/headerInfo/textNickname"), Store().PlayerData->name);
+        Settle(60);
+        Shot("lobby-stage-portrait");
+    }
+
+    UiLobbyBodyStageWindow& stage = *Root().UiLobbyBodyStageWindow();
+    {
+        SCOPED_TRACE("won stages, as the battles report them, raise the player to level 5");
+        for (int i = 0; i < 8; ++i) {
+            stage.ClearStage();
+            ASSERT_TRUE(Run([&] { return IdleWorldRunning(); }, 20s));
+        }
+        ASSERT_TRUE(Run([&] { return NoRecordKept(); }, 30s)) << "the records were not all accepted";
+        EXPECT_EQ(Store().GetLastClearStageIndex(), 8);
+        EXPECT_GE(Store().PlayerData->level, 5);
+        EXPECT_EQ(Label(kStage + "stageInfo/textStage"), "1-9 평원") << "the next stage's name";
+    }
+    {
+        SCOPED_TRACE("the idle reward is looked at, and closing its popup claims it");
+        const DateTime before = Store().PlayerData->last_idle_reward_date;
+        ASSERT_TRUE(probe->Tap(kStage + "tranformIdleBox")) << probe->LastError();
+        const std::string popup = kPopups + "UiLobbyIdleRewardPopupWindow/panel/";
+        ASSERT_TRUE(Run([&] { return probe->IsShown(popup + "buttonClose"); }, 20s)) << "no idle reward popup";
+        Settle(5);
+        Shot("lobby-idle-reward-popup");
+        ASSERT_TRUE(probe->Tap(popup + "buttonClose")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return Store().PlayerData->last_idle_reward_date != before; }, 20s))
+            << "closing the popup did not claim";
+        CloseRewardPopups();
+    }
+    {
+        SCOPED_TRACE("quick battles: the first free, the second paid at once from the reply");
+        OnlineManager::Instance().SendFreeDiamond();
+        ASSERT_TRUE(Run([&] { return Store().PlayerData->diamond > 0; }, 20s)) << "no free diamonds";
+        ASSERT_TRUE(probe->Tap(kStage + "buttonQuickBattle")) << probe->LastError();
+        const std::string popup = kPopups + "UiStageQuickBattlePopupWindow/panel/";
+        ASSERT_TRUE(Run([&] { return probe->IsShown(popup + "buttonReceive"); }, 10s));
+        EXPECT_EQ(Label(popup + "textRemainCount"), "오늘 남은 횟수 : 2");
+        const Wallet start = Current();
+        ASSERT_TRUE(probe->Tap(popup + "buttonReceive")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return Store().PlayerData->today_idle_reward_pack_receive_count == 1; }, 20s));
+        EXPECT_GT(Current().gold, start.gold) << "the pack's rewards are in";
+        EXPECT_EQ(Current().diamond, start.diamond) << "the first pack of the day costs nothing";
+        EXPECT_EQ(Label(popup + "costSlot/lableCostText"), "50");
+        CloseRewardPopups();  // the pack's rewards shown over the popup
+        ASSERT_TRUE(probe->Tap(popup + "buttonReceive")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return Store().PlayerData->today_idle_reward_pack_receive_count == 2; }, 20s));
+        EXPECT_EQ(Current().diamond, start.diamond - 50) << "the price shows at once";
+        EXPECT_EQ(Label(kLobby + "topBar/headerInfo/stateNormal/coinRowNormal/coinDiamond/coinDiamondAmount"),
+                  std::to_string(start.diamond - 50));
+        EXPECT_EQ(Label(popup + "textRemainCount"), "오늘 남은 횟수 : 0");
+        Settle(5);
+        Shot("lobby-quick-battle-popup");
+        Root().UiStageQuickBattlePopupWindow()->Quit();
+        CloseRewardPopups();
+    }
+    {
+        SCOPED_TRACE("each footer tab in turn, portrait and landscape");
+        const char* names[] = {"town", "explore", "stage", "character", "chat"};
+        for (bool landscape : {false, true}) {
+            if (landscape) UseLandscape();
+            else UsePortrait();
+            for (int tab : {0, 1, 3, 4, 2}) {
+                if (Root().UiLobbyWindow()->GetFooterMenuTab()->CurrentTabType() != static_cast<UiLobbyTabType>(tab)) {
+                    ASSERT_TRUE(probe->Tap(kLobby + "footerMenuTab/buttonTab" + std::to_string(tab)))
+                        << probe->LastError();
+                }
+                ASSERT_TRUE(Run([&] { return !GM::IsLockedWorld(); }, 20s));
+                EXPECT_EQ(Root().UiLobbyWindow()->GetFooterMenuTab()->CurrentTabType(), static_cast<UiLobbyTabType>(tab));
+                Settle(30);
+                Shot(std::string("lobby-") + names[tab] + (landscape ? "-landscape" : "-portrait"));
+            }
+        }
+        UsePortrait();
+        Settle(5);
+        EXPECT_TRUE(IdleWorldRunning()) << "back on the stage tab";
+    }
+    {
+        SCOPED_TRACE("a reload shows the same currencies");
+        ASSERT_TRUE(Run([&] { return NoRecordKept(); }, 30s));
+        const Wallet shown = Current();
+        Reload();
+        EXPECT_EQ(Current(), shown);
+    }
+}
+
+} // namespace
