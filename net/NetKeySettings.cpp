@@ -8,6 +8,7 @@
 
 #include "net/client/Crypt.h"
 #include "net/client/NetJson.h"
+#include "net/client/NetReply.h"
 
 std::filesystem::path NetKeySettings::DefaultPath() {
     if (const char* env = std::getenv("CLIENT_KEY_FILE"); env && *env) return env;
@@ -20,7 +21,9 @@ engine::Result<NetKeySettings> NetKeySettings::Load(const std::filesystem::path&
     if (!in) return engine::Error{where + ": cannot be read"};
     std::stringstream text;
     text << in.rdbuf();
-    const NetJson doc = NetJson::parse(text.str(), nullptr, false);
+    // The reply reader parses in linear time whatever the shape; the object model's own parser does not.
+    const engine::Result<NetReply> read = NetReply::Parse(text.str());
+    const NetJson doc = read ? ToNetJson(read->Root()) : NetJson();
     if (!doc.is_object()) return engine::Error{where + ": not a JSON object"};
 
     std::string error;

@@ -229,6 +229,25 @@ bool NetManager::IsConnecting() const {
     return _shared->_attempt.open;
 }
 
+engine::Result<NetManager::ServerOverride> NetManager::ParseServerOverride(std::string_view text) {
+    auto line = [&text] {
+        const size_t end = text.find('\n');
+        std::string out(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        return Trimmed(std::move(out));
+    };
+    ServerOverride result;
+    result.host = line();
+    const std::string port = line();
+    int value = 0;
+    const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
+    if (result.host.empty() || port.empty() || ec != std::errc() || end != port.data() + port.size() || value < 1 ||
+        value > 65535)
+        return engine::Error{"it must hold a host on its first line and a port (1-65535) on its second"};
+    result.port = value;
+    return result;
+}
+
 void NetManager::ConnectToServer(const std::string& host, int port, EnterCallback enterCallback) {
     if (_shared->_netClient) return;
 
@@ -245,22 +264,18 @@ void NetManager::ConnectToServer(const std::string& host, int port, EnterCallbac
     const std::filesystem::path overrideFile = _shared->DocumentsFilePath(std::string("alternativeServer") + ".txt");
     std::ifstream in;
     if (_shared->_honourServerOverride || (_shared->_serverOverrideCheck && _shared->_serverOverrideCheck()))
-        in.open(overrideFile);
+        in.open(overrideFile, std::ios::binary);
     if (in.is_open()) {
-        std::string first, second;
-        std::getline(in, first);
-        std::getline(in, second);
-        const std::string overrideHost = Trimmed(first);
-        const std::string text = Trimmed(second);
-        int value = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (overrideHost.empty() || text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 1 ||
-            value > 65535) {
-            engine::Log::Warning("NetManager: " + overrideFile.string() +
-                                 " ignored: it must hold a host on its first line and a port (1-65535) on its second");
+        // Two short lines are all the file may hold; a huge file is not read whole.
+        std::string text(MaxServerOverrideBytes, '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(in.gcount()));
+        const engine::Result<ServerOverride> parsed = ParseServerOverride(text);
+        if (!parsed) {
+            engine::Log::Warning("NetManager: " + overrideFile.string() + " ignored: " + parsed.Error());
         } else {
-            targetHost = overrideHost;
-            targetPort = value;
+            targetHost = parsed->host;
+            targetPort = parsed->port;
             engine::Log::Info("NetManager: server override from " + overrideFile.string() + ": " + targetHost + ":" +
                               std::to_string(targetPort));
         }

@@ -65,6 +65,17 @@ public:
     /// the handshake time-out, or connection lost before it). Where the override file is honoured, one that
     /// does not hold a host and a port is logged and ignored.
     void ConnectToServer(const std::string& host, int port, EnterCallback enterCallback);
+
+    /// Where the "alternativeServer.txt" override points.
+    struct ServerOverride {
+        std::string host;
+        int port = 0;
+    };
+    /// Bytes of the override file read at most.
+    static constexpr size_t MaxServerOverrideBytes = 4096;
+    /// The override file's text: a host on the first line and a port (1-65535) on the second, blanks and line
+    /// ends around each trimmed; anything after the second line is ignored.
+    static engine::Result<ServerOverride> ParseServerOverride(std::string_view text);
     /// Why connections are refused (the key file could not be read), or empty.
     const std::string& ConfigurationError() const;
     /// True from ConnectToServer until the attempt's outcome was handed over; a routine waits on it.

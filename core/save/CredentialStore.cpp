@@ -18,18 +18,28 @@ using json = nlohmann::json;
 
 namespace {
 
-json ReadAll() {
-    std::ifstream in(CredentialStore::File(), std::ios::binary);
-    if (!in) return json::object();
+// Far above a few passwords; a larger file is damage, not secrets.
+constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+
+fs::path BackupFile() { return CredentialStore::File().string() + ".bak"; }
+
+enum class FileState { MISSING, OK, DAMAGED };
+
+FileState ReadDocument(const fs::path& file, json& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return FileState::MISSING;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec || size > kMaxFileBytes) return FileState::DAMAGED;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return FileState::DAMAGED;
     std::stringstream buffer;
     buffer << in.rdbuf();
-    json doc = json::parse(buffer.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return json::object();
-    return doc;
+    out = json::parse(buffer.str(), nullptr, false);
+    if (out.is_discarded() || !out.is_object()) return FileState::DAMAGED;
+    return FileState::OK;
 }
 
-bool WriteAll(const json& doc) {
-    const fs::path file = CredentialStore::File();
+bool WriteFile(const fs::path& file, const std::string& text) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     const std::string temp = file.string() + ".tmp";
@@ -37,7 +47,6 @@ bool WriteAll(const json& doc) {
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, S_IRUSR | S_IWUSR);
     if (fd < 0) return false;
     ::fchmod(fd, S_IRUSR | S_IWUSR);
-    const std::string text = doc.dump();
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
@@ -55,6 +64,33 @@ bool WriteAll(const json& doc) {
         fs::remove(temp, ec);
         return false;
     }
+    return true;
+}
+
+/// The stored secrets. A damaged file is replaced by its last good copy (logged, never with a value), so a
+/// damaged file does not cost the player the account.
+json ReadAll() {
+    json doc;
+    const FileState state = ReadDocument(CredentialStore::File(), doc);
+    if (state == FileState::OK) return doc;
+    // A missing file is no damage: nothing was stored, or the account was reset on purpose.
+    if (state == FileState::MISSING) return json::object();
+    json backup;
+    if (ReadDocument(BackupFile(), backup) != FileState::OK) {
+        engine::Log::Error("credential storage is unreadable and has no good copy; its secrets are lost");
+        return json::object();
+    }
+    engine::Log::Error("credential storage is unreadable; restored from its last good copy");
+    if (!WriteFile(CredentialStore::File(), backup.dump()))
+        engine::Log::Error("credential storage could not be restored from its last good copy");
+    return backup;
+}
+
+/// Writes the file and then its last good copy, a file of its own, so damage done in place cannot reach both.
+bool WriteAll(const json& doc) {
+    const std::string text = doc.dump();
+    if (!WriteFile(CredentialStore::File(), text)) return false;
+    if (!WriteFile(BackupFile(), text)) engine::Log::Warning("credential storage: its last good copy could not be written");
     return true;
 }
 

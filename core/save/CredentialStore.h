@@ -6,7 +6,8 @@
 #include <string_view>
 
 /// Static. Secrets (the account password) live here and never in the save files or the log. The file sits in
-/// the persistent data folder with owner-only permissions (0600) and is replaced atomically on every write.
+/// the persistent data folder with owner-only permissions (0600) and is replaced atomically on every write;
+/// each write also leaves a last good copy ("credentials.bak", also 0600) that replaces a damaged file on read.
 class CredentialStore {
 public:
     CredentialStore() = delete;

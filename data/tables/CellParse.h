@@ -53,11 +53,17 @@ bool ParseCell(std::string_view text, T& out, std::string* error) {
 template <class T>
     requires(std::same_as<T, int32_t> || std::same_as<T, std::string> || NamedEnum<T>)
 bool ParseCell(std::string_view text, std::vector<T>& out, std::string* error) {
+    // Tokens are viewed in the cell text (or its one clean copy), not copied one string each.
+    std::string storage;
+    std::vector<std::string_view> tokens;
+    BracketParser::ParseBracketViews(text, storage, tokens);
+    if (tokens.size() == 1 && tokens.front().empty()) tokens.clear();
     std::vector<T> parsed;
-    for (const std::string& token : cell_detail::ListTokens(text)) {
+    parsed.reserve(tokens.size());
+    for (const std::string_view token : tokens) {
         T value{};
         if constexpr (std::same_as<T, std::string>) {
-            value = token;
+            value.assign(token);
         } else {
             if (token.empty()) {
                 if (error) *error = cell_detail::QuotedCellError(text, ": empty list entry");
@@ -79,7 +85,11 @@ bool ParseCell(std::string_view text, std::vector<T>& out, std::string* error) {
         out.clear();
         return true;
     }
-    for (const std::string& group : BracketParser::ParseBracketList(text)) {
+    std::string storage;
+    std::vector<std::string_view> groups;
+    BracketParser::ParseBracketListViews(text, storage, groups);
+    parsed.reserve(groups.size());
+    for (const std::string_view group : groups) {
         T value{};
         if (!T::TryParse(group, value, error)) return false;
         parsed.push_back(std::move(value));

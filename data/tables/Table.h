@@ -25,6 +25,8 @@ template <class Row>
 struct RowField {
     std::string_view Name;
     bool (*Parse)(std::string_view text, Row& row, std::string* error);
+    /// The member this column fills, so a table can tell which column holds its key.
+    const void* (*Member)(const Row& row);
 };
 
 // A row class lists its columns once, as X(type, name) in declaration order:
@@ -32,8 +34,9 @@ struct RowField {
 //   TABLE_ROW(ItemData, ITEM_DATA_COLUMNS)           (header: members + field list declaration)
 //   DEFINE_TABLE_ROW_FIELDS(ItemData, ITEM_DATA_COLUMNS)   (source: the field list)
 #define TABLE_COLUMN_MEMBER(type, name) type name{};
-#define TABLE_COLUMN_FIELD(type, name) \
-    RowField<RowType>{#name, [](std::string_view t, RowType& r, std::string* e) { return ParseCell(t, r.name, e); }},
+#define TABLE_COLUMN_FIELD(type, name)                                                                  \
+    RowField<RowType>{#name, [](std::string_view t, RowType& r, std::string* e) { return ParseCell(t, r.name, e); }, \
+                      [](const RowType& r) -> const void* { return &r.name; }},
 // The row loader is defined with the field list, so each row's parsing code is compiled once, in its own unit.
 #define TABLE_ROW(RowName, COLUMNS)                                                                          \
     struct RowName {                                                                                         \
@@ -42,7 +45,7 @@ struct RowField {
         static std::span<const RowField<RowName>> Fields();                                                  \
         /** A table file's rows, in authored order (see LoadTableRows). */                                   \
         static std::vector<RowName> LoadRows(std::string_view tableName, std::string_view xml, size_t* badCells, \
-                                             bool* ok);                                                      \
+                                             bool* ok, std::span<const size_t> keyColumns);                  \
         bool operator==(const RowName&) const = default;                                                     \
     };
 #define DEFINE_TABLE_ROW_FIELDS(RowName, COLUMNS)                                                          \
@@ -52,8 +55,8 @@ struct RowField {
         return fields;                                                                                     \
     }                                                                                                      \
     std::vector<RowName> RowName::LoadRows(std::string_view tableName, std::string_view xml, size_t* badCells, \
-                                           bool* ok) {                                                     \
-        return table_detail::LoadRowsOf<RowName>(tableName, xml, badCells, ok);                            \
+                                           bool* ok, std::span<const size_t> keyColumns) {                 \
+        return table_detail::LoadRowsOf<RowName>(tableName, xml, badCells, ok, keyColumns);                \
     }
 
 namespace table_detail {
@@ -65,9 +68,27 @@ struct ColumnSink {
 };
 /// Walks the rows of a table file; `makeRow` appends a row and returns it, `dropRow` removes the last one.
 /// Reports (logs) bad XML, unknown columns and cells that do not parse; a row with a bad cell is dropped.
+/// Also logs, keeping the rows as they are: columns missing from rows (one line per column), key columns
+/// (`keyColumns`) left empty (one line per column) and cells whose brackets do not balance (one line per cell).
 /// Returns false when the text is not a table file at all.
+/// `reserveRows` is told the number of row elements before the first row is made.
 bool LoadRows(std::string_view tableName, std::string_view xml, const ColumnSink& sink, void* (*makeRow)(void*),
-              void (*dropRow)(void*), void* rows, size_t* badCells);
+              void (*dropRow)(void*), void (*reserveRows)(void*, size_t), void* rows, size_t* badCells,
+              std::span<const size_t> keyColumns);
+/// The column of `Row` whose member is `member` of a default row (see ColumnOf).
+template <class Row>
+size_t ColumnAt(const Row& probe, const void* member) {
+    const auto fields = Row::Fields();
+    for (size_t c = 0; c < fields.size(); ++c)
+        if (fields[c].Member(probe) == member) return c;
+    return static_cast<size_t>(-1);
+}
+/// The column that fills `Member`.
+template <class Row, auto Member>
+size_t ColumnOf() {
+    const Row probe{};
+    return ColumnAt(probe, &(probe.*Member));
+}
 /// Logs a duplicate key met while building a key map.
 void ReportDuplicateKey(std::string_view tableName, const std::string& key, size_t rowNumber);
 } // namespace table_detail
@@ -75,7 +96,8 @@ void ReportDuplicateKey(std::string_view tableName, const std::string& key, size
 namespace table_detail {
 /// The body of a row class's LoadRows: the XML walk fed with the row's columns.
 template <class Row>
-std::vector<Row> LoadRowsOf(std::string_view tableName, std::string_view xml, size_t* badCells, bool* ok) {
+std::vector<Row> LoadRowsOf(std::string_view tableName, std::string_view xml, size_t* badCells, bool* ok,
+                            std::span<const size_t> keyColumns) {
     static const ColumnSink sink{
         Row::Fields().size(), [](size_t c) { return Row::Fields()[c].Name; },
         [](size_t c, std::string_view text, void* row, std::string* error) {
@@ -84,17 +106,19 @@ std::vector<Row> LoadRowsOf(std::string_view tableName, std::string_view xml, si
     std::vector<Row> rows;
     const bool parsed = LoadRows(
         tableName, xml, sink, [](void* v) -> void* { return &static_cast<std::vector<Row>*>(v)->emplace_back(); },
-        [](void* v) { static_cast<std::vector<Row>*>(v)->pop_back(); }, &rows, badCells);
+        [](void* v) { static_cast<std::vector<Row>*>(v)->pop_back(); },
+        [](void* v, size_t n) { static_cast<std::vector<Row>*>(v)->reserve(n); }, &rows, badCells, keyColumns);
     if (ok) *ok = parsed;
     return rows;
 }
 } // namespace table_detail
 
-/// Parses a table file's text into rows of `Row`, in authored order. `badCells` counts cells reported.
+/// Parses a table file's text into rows of `Row`, in authored order. `badCells` counts cells reported;
+/// `keyColumns` are the columns whose empty cells are reported.
 template <class Row>
 std::vector<Row> LoadTableRows(std::string_view tableName, std::string_view xml, size_t* badCells = nullptr,
-                               bool* ok = nullptr) {
-    return Row::LoadRows(tableName, xml, badCells, ok);
+                               bool* ok = nullptr, std::span<const size_t> keyColumns = {}) {
+    return Row::LoadRows(tableName, xml, badCells, ok, keyColumns);
 }
 
 /// Row list shared by every table class: the rows in authored order and the table's asset name.
@@ -111,6 +135,8 @@ public:
     std::vector<Row> Infos;
     /// The asset name ("Item"), used in log lines and lookup errors.
     std::string_view TableName() const { return _name; }
+    /// The columns that key the rows (none for an unkeyed table).
+    static std::span<const size_t> KeyColumns() { return {}; }
     /// Replaces the rows (a load); the key map is rebuilt on the next keyed lookup.
     void SetRows(std::vector<Row> rows) {
         Infos = std::move(rows);
@@ -124,14 +150,19 @@ private:
     std::string_view _name;
 };
 
-/// A table keyed by one column. The key map is built on the first keyed access; a duplicate key is reported
-/// with the table and key and the first row is kept.
+/// A table keyed by one column. The key map is built when rows are set; a duplicate key is reported with the
+/// table and key and the first row is kept.
 template <class Row, auto KeyMember>
 class KeyedTable : public TableRows<Row>, public ITable {
 public:
     using Key = std::remove_cvref_t<decltype(std::declval<Row&>().*KeyMember)>;
     using Map = RowMap<Key, Row>;
     using TableRows<Row>::TableRows;
+
+    static std::span<const size_t> KeyColumns() {
+        static const size_t columns[] = {table_detail::ColumnOf<Row, KeyMember>()};
+        return columns;
+    }
 
     /// The key map, in authored order.
     const Map& GetDataDictionary() const {
@@ -153,7 +184,11 @@ public:
     bool Contains(const Key& key) const { return GetDataDictionary().Contains(key); }
 
 protected:
-    void OnRowsReplaced() override { _dataDictionary.reset(); }
+    // Built at load, so duplicate keys are reported when the table arrives rather than at the first lookup.
+    void OnRowsReplaced() override {
+        _dataDictionary.reset();
+        GetDataDictionary();
+    }
 
 private:
     mutable std::optional<Map> _dataDictionary;
@@ -167,6 +202,12 @@ public:
     using Key2 = std::remove_cvref_t<decltype(std::declval<Row&>().*Key2Member)>;
     using Map = RowMap2<Key1, Key2, Row>;
     using TableRows<Row>::TableRows;
+
+    static std::span<const size_t> KeyColumns() {
+        static const size_t columns[] = {table_detail::ColumnOf<Row, Key1Member>(),
+                                         table_detail::ColumnOf<Row, Key2Member>()};
+        return columns;
+    }
 
     const Map& GetDataDictionary() const {
         if (!_dataDictionary) {
@@ -190,7 +231,11 @@ public:
     bool Contains(const Key1& key1, const Key2& key2) const { return TryFindData(key1, key2) != nullptr; }
 
 protected:
-    void OnRowsReplaced() override { _dataDictionary.reset(); }
+    // Built at load, so duplicate keys are reported when the table arrives rather than at the first lookup.
+    void OnRowsReplaced() override {
+        _dataDictionary.reset();
+        GetDataDictionary();
+    }
 
 private:
     mutable std::optional<Map> _dataDictionary;
@@ -216,7 +261,7 @@ TableHolder MakeTable() {
 template <class T>
 void LoadTableText(void* table, std::string_view xml, size_t& badCells) {
     T& into = *static_cast<T*>(table);
-    into.SetRows(LoadTableRows<typename T::RowType>(into.TableName(), xml, &badCells));
+    into.SetRows(LoadTableRows<typename T::RowType>(into.TableName(), xml, &badCells, nullptr, T::KeyColumns()));
 }
 /// Empties a `T` held by a TableHolder.
 template <class T>

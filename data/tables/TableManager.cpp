@@ -60,7 +60,13 @@ engine::AssetPtr FetchTableAsset(const TableManagerDef& definition, TableManager
 struct TableFunctions {
     void (*loadText)(void* table, std::string_view xml, size_t& badCells);
     void (*clear)(void* table);
+    size_t (*rowCount)(const void* table);
 };
+
+template <class T>
+size_t RowCountOf(const void* table) {
+    return static_cast<const T*>(table)->Infos.size();
+}
 
 // Fills `into` from an asset already fetched; false (table emptied, logged) when there is no data asset.
 bool LoadFetchedTable(TableManager::TABLE_NAME table, const engine::AssetPtr& asset, TableFunctions functions,
@@ -106,7 +112,7 @@ unsigned LoadThreadCount(unsigned requested, size_t jobs) {
 template <class T>
 bool TableManager::GetTableByScriptableObject(TABLE_NAME table, T& into) {
     size_t bad = 0;
-    const TableFunctions functions{&table_detail::LoadTableText<T>, &table_detail::ClearTable<T>};
+    const TableFunctions functions{&table_detail::LoadTableText<T>, &table_detail::ClearTable<T>, &RowCountOf<T>};
     const bool found = LoadFetchedTable(table, FetchTableAsset(Instance()._definition, table), functions, &into, bad);
     Instance()._badCells += bad;
     return found;
@@ -114,13 +120,15 @@ bool TableManager::GetTableByScriptableObject(TABLE_NAME table, T& into) {
 
 void TableManager::Initialize() {
     _missing.clear();
+    _empty.clear();
     _badCells = 0;
     // The source is only asked on this thread, in load order; parsing is what runs in parallel.
     std::vector<TableLoadJob> jobs;
     jobs.reserve(std::size(kLoadOrder));
 #define TABLE_MANAGER_JOB(Cls, Name, Prop, Const)                                           \
     jobs.emplace_back(TABLE_NAME::Name, FetchTableAsset(_definition, TABLE_NAME::Name),      \
-                      TableFunctions{&table_detail::LoadTableText<::Cls>, &table_detail::ClearTable<::Cls>}, \
+                      TableFunctions{&table_detail::LoadTableText<::Cls>, &table_detail::ClearTable<::Cls>,   \
+                                     &RowCountOf<::Cls>},                                                \
                       _##Cls.get());
     TABLE_MANAGER_TABLES(TABLE_MANAGER_JOB)
 #undef TABLE_MANAGER_JOB
@@ -160,10 +168,17 @@ void TableManager::Initialize() {
     }
     for (const TableLoadJob& job : jobs) {
         _badCells += job.badCells;
-        if (!job.found) _missing.push_back(job.table);
+        if (!job.found) {
+            _missing.push_back(job.table);
+        } else if (job.functions.rowCount(job.into) == 0) {
+            // A table file that parsed to nothing (damaged, cut short, every row refused) is as good as missing.
+            engine::Log::Warning("Table " + std::string(TableNameOf(job.table)) + " holds no rows");
+            _empty.push_back(job.table);
+        }
     }
     TableUtil::CheckWeightedPickTables();
-    if (!_missing.empty())
+    if (!_missing.empty() || !_empty.empty())
         engine::Log::Warning("Tables loaded with " + std::to_string(_missing.size()) + " of " +
-                             std::to_string(std::size(kLoadOrder)) + " missing");
+                             std::to_string(std::size(kLoadOrder)) + " missing and " + std::to_string(_empty.size()) +
+                             " empty");
 }

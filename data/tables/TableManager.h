@@ -245,6 +245,10 @@ public:
     static std::span<const TABLE_NAME> LoadOrder();
     /// Tables whose asset was missing at the last Initialize.
     std::span<const TABLE_NAME> MissingTables() const { return _missing; }
+    /// Tables whose asset was there but held no rows at the last Initialize.
+    std::span<const TABLE_NAME> EmptyTables() const { return _empty; }
+    /// Tables that hold rows since the last Initialize: what the player can play with.
+    size_t LoadedTableCount() const { return LoadOrder().size() - _missing.size() - _empty.size(); }
     /// Cells reported (rows skipped) at the last Initialize.
     size_t BadCellCount() const { return _badCells; }
 
@@ -259,5 +263,6 @@ private:
 #undef TABLE_MANAGER_MEMBER
     TableManagerDef _definition;
     std::vector<TABLE_NAME> _missing;
+    std::vector<TABLE_NAME> _empty;
     size_t _badCells = 0;
 };

@@ -8,7 +8,7 @@ DEFINE_TABLE_CLASS(TownDetailTable)
 
 namespace {
 bool ReadPair(std::string_view text, std::string_view first, int32_t& a, int32_t& b, std::string* error) {
-    CellTokens tokens(text, BracketParser::ParseBracket(text), error);
+    CellTokens tokens(text, error);
     return tokens.ReadInt(0, first, a) && tokens.ReadInt(1, "position x", b);
 }
 } // namespace

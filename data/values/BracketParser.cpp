@@ -38,12 +38,25 @@ private:
     std::size_t _left;
 };
 
-} // namespace
 
-std::vector<std::string> BracketParser::ParseBracket(std::string_view text) {
-    const std::string clean = RemoveCellWhiteSpace(text);
-    const std::string_view s = clean;
-    std::vector<std::string> tokens;
+// Whether any white-space character may start in `text`: most cells hold none, and then need no clean copy.
+bool MayHoldWhiteSpace(std::string_view text) {
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0x20 || (b >= 0x09 && b <= 0x0D) || b == 0xC2 || (b >= 0xE1 && b <= 0xE3)) return true;
+    }
+    return false;
+}
+
+// The text the scans read: `text` itself, or its clean copy in `storage`.
+std::string_view CleanText(std::string_view text, std::string& storage) {
+    if (!MayHoldWhiteSpace(text)) return text;
+    storage = RemoveCellWhiteSpace(text);
+    return storage;
+}
+
+void ScanTokens(std::string_view s, std::vector<std::string_view>& tokens) {
+    tokens.clear();
     OutputBudget budget(s.size());
     std::size_t mark = 0;
     for (std::size_t p = 0; p < s.size(); ++p) {
@@ -53,17 +66,14 @@ std::vector<std::string> BracketParser::ParseBracket(std::string_view text) {
         } else if (c == ']' || c == ',') {
             const std::string_view token = Inside(s, mark, p);
             if (!budget.Take(token.size() + 1, "ParseBracket")) break;
-            tokens.emplace_back(token);
+            tokens.push_back(token);
             if (c == ',') mark = p;
         }
     }
-    return tokens;
 }
 
-std::vector<std::string> BracketParser::ParseBracketList(std::string_view text) {
-    const std::string clean = RemoveCellWhiteSpace(text);
-    const std::string_view s = clean;
-    std::vector<std::string> groups;
+void ScanGroups(std::string_view s, std::vector<std::string_view>& groups) {
+    groups.clear();
     OutputBudget budget(s.size());
     std::size_t start = 0;
     for (std::size_t p = 0; p < s.size(); ++p) {
@@ -72,10 +82,34 @@ std::vector<std::string> BracketParser::ParseBracketList(std::string_view text) 
         } else if (s[p] == ']') {
             const std::string_view group = Between(s, start, p);
             if (!budget.Take(group.size(), "ParseBracketList")) break;
-            groups.emplace_back(group);
+            groups.push_back(group);
         }
     }
-    return groups;
+}
+
+} // namespace
+
+void BracketParser::ParseBracketViews(std::string_view text, std::string& storage, std::vector<std::string_view>& tokens) {
+    ScanTokens(CleanText(text, storage), tokens);
+}
+
+void BracketParser::ParseBracketListViews(std::string_view text, std::string& storage,
+                                          std::vector<std::string_view>& groups) {
+    ScanGroups(CleanText(text, storage), groups);
+}
+
+std::vector<std::string> BracketParser::ParseBracket(std::string_view text) {
+    std::string storage;
+    std::vector<std::string_view> views;
+    ParseBracketViews(text, storage, views);
+    return std::vector<std::string>(views.begin(), views.end());
+}
+
+std::vector<std::string> BracketParser::ParseBracketList(std::string_view text) {
+    std::string storage;
+    std::vector<std::string_view> views;
+    ParseBracketListViews(text, storage, views);
+    return std::vector<std::string>(views.begin(), views.end());
 }
 
 std::unique_ptr<BracketNode> BracketParser::ParseBracketTree(std::string_view text, std::string* error) {

@@ -24,6 +24,11 @@ public:
     /// Every top-level group whole, brackets included: [a,b][c] gives [a,b] and [c]. Never fails; output is bounded
     /// as for ParseBracket.
     static std::vector<std::string> ParseBracketList(std::string_view text);
+    /// ParseBracket's tokens as views, for the many cells read once: into `text` itself when it holds no white
+    /// space, else into `storage`, which receives the text without its white space. Valid while both live.
+    static void ParseBracketViews(std::string_view text, std::string& storage, std::vector<std::string_view>& tokens);
+    /// ParseBracketList's groups as views, on the same terms as ParseBracketViews.
+    static void ParseBracketListViews(std::string_view text, std::string& storage, std::vector<std::string_view>& groups);
     /// The root of a new tree (no texts, no parent; its children are the top-level groups). A closing bracket
     /// without an open group, or nesting deeper than kMaxTreeDepth, returns null and sets `error` when given.
     /// Groups still open at the end stay in the tree as they are.

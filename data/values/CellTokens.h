@@ -9,18 +9,28 @@
 #include <vector>
 
 #include "data/enums/EnumNames.h"
+#include "data/values/BracketParser.h"
 #include "data/values/CellText.h"
 
 /// Tokens of one cell text with the error sink of its parse; each Read sets the error and returns false on failure.
 class CellTokens {
 public:
-    /// `text` is the whole cell text, quoted in error texts.
+    /// The bracket tokens of `text` (as BracketParser::ParseBracket reads them), viewed in the text where it can;
+    /// `text` is also the whole cell text quoted in error texts and must outlive the tokens.
+    CellTokens(std::string_view text, std::string* error) : _text(text), _error(error) {
+        BracketParser::ParseBracketViews(text, _storage, _tokens);
+    }
+    /// Tokens made elsewhere.
     CellTokens(std::string_view text, std::vector<std::string> tokens, std::string* error)
-        : _text(text), _tokens(std::move(tokens)), _error(error) {}
+        : _text(text), _owned(std::move(tokens)), _error(error) {
+        _tokens.assign(_owned.begin(), _owned.end());
+    }
+    CellTokens(const CellTokens&) = delete;
+    CellTokens& operator=(const CellTokens&) = delete;
 
     std::size_t Count() const { return _tokens.size(); }
     bool Has(std::size_t index) const { return index < _tokens.size(); }
-    const std::string& At(std::size_t index) const { return _tokens[index]; }
+    std::string_view At(std::size_t index) const { return _tokens[index]; }
 
     /// Fails with "'<text>': <what> missing" when there is no token `index`.
     bool Require(std::size_t index, std::string_view what) {
@@ -32,7 +42,7 @@ public:
     bool ReadInt(std::size_t index, std::string_view what, int32_t& out) {
         if (!Require(index, what)) return false;
         if (TryParseInt32(_tokens[index], out)) return true;
-        return Fail(std::string(what) + " '" + _tokens[index] + "' is not a 32-bit decimal integer");
+        return Fail(std::string(what) + " '" + std::string(_tokens[index]) + "' is not a 32-bit decimal integer");
     }
 
     /// Token `index` as an enumeration value by name or number.
@@ -40,13 +50,13 @@ public:
     bool ReadEnum(std::size_t index, E& out) {
         if (!Require(index, EnumTypeName<E>())) return false;
         if (TryParseEnum(_tokens[index], out)) return true;
-        return Fail("'" + _tokens[index] + "' is no " + std::string(EnumTypeName<E>()));
+        return Fail("'" + std::string(_tokens[index]) + "' is no " + std::string(EnumTypeName<E>()));
     }
 
     /// Token `index` as text.
     bool ReadText(std::size_t index, std::string_view what, std::string& out) {
         if (!Require(index, what)) return false;
-        out = _tokens[index];
+        out.assign(_tokens[index]);
         return true;
     }
 
@@ -63,6 +73,9 @@ public:
 
 private:
     std::string_view _text;
-    std::vector<std::string> _tokens;
+    /// The text without its white space, when it held some: what the tokens view.
+    std::string _storage;
+    std::vector<std::string> _owned;
+    std::vector<std::string_view> _tokens;
     std::string* _error;
 };

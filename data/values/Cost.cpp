@@ -5,7 +5,7 @@
 #include "data/values/CellTokens.h"
 
 bool Cost::TryParse(std::string_view text, Cost& out, std::string* error) {
-    CellTokens tokens(text, BracketParser::ParseBracket(text), error);
+    CellTokens tokens(text, error);
     if (tokens.Count() == 0) return tokens.Fail("no token");
     Cost cost;
     if (!tokens.ReadEnum(0, cost.RewardType)) return false;

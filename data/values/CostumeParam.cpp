@@ -5,7 +5,7 @@
 #include "data/values/CellTokens.h"
 
 bool CostumeParam::ParseParam(std::string_view text, std::string* error) {
-    CellTokens tokens(text, BracketParser::ParseBracket(text), error);
+    CellTokens tokens(text, error);
     CostumeParam parsed;
     if (!tokens.ReadEnum(0, parsed.CostumeEquipType) || !tokens.ReadText(1, "costume name", parsed.CostumeName)) return false;
     *this = std::move(parsed);

@@ -5,7 +5,7 @@
 #include "data/values/CellTokens.h"
 
 bool MonsterParam::ParseParam(std::string_view text, std::string* error) {
-    CellTokens tokens(text, BracketParser::ParseBracket(text), error);
+    CellTokens tokens(text, error);
     MonsterParam parsed;
     if (!tokens.ReadInt(0, "id", parsed.Id) || !tokens.ReadInt(1, "level", parsed.Level)) return false;
     if (tokens.Has(2) && !tokens.ReadInt(2, "parameter 0", parsed.ParamValue_0)) return false;

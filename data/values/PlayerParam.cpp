@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 
 bool PlayerParam::ParseParam(std::string_view text, std::string* error) {
-    CellTokens tokens(text, BracketParser::ParseBracket(text), error);
+    CellTokens tokens(text, error);
     PlayerParam parsed;
     if (!tokens.ReadInt(0, "parameter 0", parsed.Param0) || !tokens.ReadInt(1, "parameter 1", parsed.Param1)) return false;
     *this = parsed;
@@ -15,7 +15,10 @@ bool PlayerParam::ParseParam(std::string_view text, std::string* error) {
 
 std::vector<PlayerParam> PlayerParam::ParseList(std::string_view text) {
     std::vector<PlayerParam> params;
-    for (const std::string& group : BracketParser::ParseBracketList(text)) {
+    std::string storage;
+    std::vector<std::string_view> groups;
+    BracketParser::ParseBracketListViews(text, storage, groups);
+    for (const std::string_view group : groups) {
         PlayerParam param;
         std::string error;
         if (param.ParseParam(group, &error)) {

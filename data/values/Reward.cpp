@@ -48,7 +48,7 @@ Reward Reward::FromRecord(REWARD_TYPE rewardType, int32_t index, int32_t amount)
 }
 
 bool Reward::TryParse(std::string_view text, Reward& out, std::string* error) {
-    CellTokens tokens(text, BracketParser::ParseBracket(text), error);
+    CellTokens tokens(text, error);
     if (tokens.Count() == 0) return tokens.Fail("no token");
     Reward reward;
     if (!tokens.ReadEnum(0, reward.RewardType)) return false;

@@ -5,7 +5,7 @@
 #include "data/values/CellTokens.h"
 
 bool SkillAnimation::TryParse(std::string_view text, SkillAnimation& out, std::string* error) {
-    CellTokens tokens(text, BracketParser::ParseBracket(text), error);
+    CellTokens tokens(text, error);
     SkillAnimation parsed;
     if (!tokens.ReadText(0, "animation name", parsed.AnimationName) || !tokens.ReadInt(1, "start", parsed.StartPercentRatio) ||
         !tokens.ReadInt(2, "end", parsed.EndPercentRatio) || !tokens.ReadInt(3, "speed", parsed.SpeedRatio)) {

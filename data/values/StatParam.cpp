@@ -44,7 +44,7 @@ bool ReadScaled(CellTokens& tokens, std::size_t at, bool growthRequired, int32_t
 } // namespace
 
 bool StatParam::ParseParam(std::string_view text, std::string* error) {
-    CellTokens tokens(text, BracketParser::ParseBracket(text), error);
+    CellTokens tokens(text, error);
     StatParam parsed;
     if (!tokens.ReadEnum(0, parsed.StatType)) return false;
     if (!ReadScaled(tokens, 1, true, 0, parsed.ParamValue, parsed.GrowthRatioPerLevel, parsed.CalculateType)) return false;
@@ -53,7 +53,7 @@ bool StatParam::ParseParam(std::string_view text, std::string* error) {
 }
 
 bool AbilityParam::ParseParam(std::string_view text, std::string* error) {
-    CellTokens tokens(text, BracketParser::ParseBracket(text), error);
+    CellTokens tokens(text, error);
     AbilityParam parsed;
     if (!tokens.ReadEnum(0, parsed.AbilityType)) return false;
     if (!ReadScaled(tokens, 1, true, 0, parsed.ParamValue, parsed.GrowthRatioPerLevel, parsed.CalculateType)) return false;
@@ -62,7 +62,7 @@ bool AbilityParam::ParseParam(std::string_view text, std::string* error) {
 }
 
 bool EffectParam::ParseParam(std::string_view text, std::string* error) {
-    CellTokens tokens(text, BracketParser::ParseBracket(text), error);
+    CellTokens tokens(text, error);
     EffectParam parsed;
     if (!tokens.ReadEnum(0, parsed.Type)) return false;
     std::size_t at = 1;

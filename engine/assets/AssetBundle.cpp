@@ -45,8 +45,13 @@ bool AssetBundle::ReadEntry(std::string_view name, std::string& out, std::string
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
+    // The archive checks an entry's CRC only when a read reaches its end: one more read past the declared size
+    // is what makes same-size damage an error instead of content.
+    char probe = 0;
+    const zip_int64_t tail = done == out.size() ? zip_fread(f, &probe, 1) : 0;
     zip_fclose(f);
     if (done != out.size()) return SetError(error, "short read of entry " + entry), false;
+    if (tail != 0) return SetError(error, "entry " + entry + " does not match its checksum"), false;
     return true;
 }
 

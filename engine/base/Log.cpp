@@ -103,6 +103,19 @@ void SetConsoleEnabled(bool enabled) {
     s.consoleEnabled = enabled;
 }
 
+std::string_view CappedLine(std::string_view text, std::string& storage) {
+    if (text.size() <= MaxLineBytes) return text;
+    constexpr std::string_view kNote = "... (";
+    // Room for the note, so the capped line itself stays within the bound.
+    size_t cut = MaxLineBytes - 64;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    storage.assign(text.substr(0, cut));
+    storage += kNote;
+    storage += std::to_string(text.size() - cut);
+    storage += " bytes cut)";
+    return storage;
+}
+
 void Write(LogType type, std::string_view message, std::string_view stackTrace) {
     auto& s = State();
     bool main = IsMainThread();
@@ -118,7 +131,10 @@ void Write(LogType type, std::string_view message, std::string_view stackTrace) 
             }
         }
         if (s.consoleEnabled && Rank(type) <= s.consoleMinimum) {
-            std::fprintf(stderr, "[%s] %.*s\n", Tag(type), static_cast<int>(message.size()), message.data());
+            // The printed line is capped; hooks still get the whole text (the debug report hashes all of it).
+            std::string storage;
+            const std::string_view line = CappedLine(message, storage);
+            std::fprintf(stderr, "[%s] %.*s\n", Tag(type), static_cast<int>(line.size()), line.data());
         }
         // A hook that logs must not re-enter the hooks (it would recurse without end).
         if (!main || s.dispatchDepth > 0) return;

@@ -64,6 +64,11 @@ bool Guarded(std::string_view context, F&& fn) {
     }
     return false;
 }
+/// The longest console line a message makes, in bytes; a longer message is cut on a UTF-8 boundary and marked,
+/// so one huge outside value cannot make a huge line. Hooks and captures still receive the whole text.
+inline constexpr size_t MaxLineBytes = 8192;
+/// `text` cut to at most MaxLineBytes on a UTF-8 boundary with a note of the bytes left out; as it is when short.
+std::string_view CappedLine(std::string_view text, std::string& storage);
 /// Writes one message of any type, with an explicit stack-trace text.
 void Write(LogType type, std::string_view message, std::string_view stackTrace);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "net/client/NetReply.h"
 #include "net/client/Package.h"
 #include "net/client/Protocol.h"
 
@@ -30,7 +31,12 @@ void HandShakeService::invokeCallback(const NetJson& user) {
 }
 
 engine::Result<HandShakeService::Reply> HandShakeService::parseReply(std::span<const uint8_t> body) {
-    NetJson reply = NetJson::parse(body.begin(), body.end(), nullptr, false);
+    // Read by the reply reader (linear whatever the shape, depth-limited) and only then turned into the object
+    // model: a handshake with many thousands of routes must not take quadratic time on the receive thread.
+    engine::Result<NetReply> document =
+        NetReply::Parse(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+    if (!document) return engine::Error{"the handshake reply is not JSON: " + document.Error()};
+    NetJson reply = ToNetJson(document->Root());
     if (!reply.is_object()) return engine::Error{"the handshake reply is not a JSON object"};
     auto code = reply.find("code");
     auto sys = reply.find("sys");

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "net/client/NetJson.h"
@@ -395,6 +396,41 @@ NetReply NetReply::FromJson(const NetJson& value) {
     // The client's writer only writes texts the reader reads.
     ENGINE_ASSERT(read.Ok(), "NetReply::FromJson: the written text did not read back");
     return read.Ok() ? std::move(*read) : NetReply();
+}
+
+NetJson ToNetJson(NetValue value) {
+    switch (value.Kind()) {
+    case NetValueKind::ABSENT:
+    case NetValueKind::NULL_VALUE: return nullptr;
+    case NetValueKind::BOOLEAN: return *value.GetBool();
+    case NetValueKind::INT64: return *value.GetInt64();
+    case NetValueKind::UINT64: return *value.GetUInt64();
+    case NetValueKind::DOUBLE: return *value.GetDouble();
+    case NetValueKind::STRING: return std::string(*value.GetString());
+    case NetValueKind::ARRAY: {
+        NetJson out = NetJson::array();
+        auto& elements = out.get_ref<NetJson::array_t&>();
+        elements.reserve(value.Size());
+        for (NetValue element : value.Elements()) elements.push_back(ToNetJson(element));
+        return out;
+    }
+    case NetValueKind::OBJECT: {
+        NetJson out = NetJson::object();
+        // Appended to the member list directly: the object's own insert looks for the key first, member by member.
+        using Members = NetJson::object_t::Container;
+        Members& members = out.get_ref<NetJson::object_t&>();
+        members.reserve(value.Size());
+        std::unordered_map<std::string_view, size_t> at;
+        at.reserve(value.Size());
+        for (const NetMember member : value.Members()) {
+            const auto [place, added] = at.emplace(member.key, members.size());
+            if (added) members.emplace_back(std::string(member.key), ToNetJson(member.value));
+            else members[place->second].second = ToNetJson(member.value);
+        }
+        return out;
+    }
+    }
+    return nullptr;
 }
 
 // ---- NetReplyPool ----

@@ -162,6 +162,11 @@ private:
     NetValue _root;
 };
 
+/// The value as a client-side JSON value, in time linear in its size whatever its shape (the object model's own
+/// parser searches every object on each insert). A repeated key keeps its first place and its last value, as
+/// that parser does. Absent gives null.
+NetJson ToNetJson(NetValue value);
+
 /// Keeps released documents for the next replies, so a steady stream of replies allocates nothing. Holds at
 /// most `maxDocuments`, and only documents sized for texts up to `maxCapacity` bytes: a document grown by one
 /// large snapshot is freed when released instead of pinning its memory for good. Locked: replies are released

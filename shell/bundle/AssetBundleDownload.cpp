@@ -138,6 +138,14 @@ engine::Routine AssetBundleDownload::WebCheckerConnect() {
         ShowErrorPopup(url + ": " + request->Error());
         co_return;
     }
+    // Whatever came with a success status must read as a manifest before it replaces the good one: an error page
+    // or a cut-off body would otherwise leave the title with nothing to load and no word to the player.
+    const engine::Result<AssetBundlePatcher::CheckedManifest> checked =
+        AssetBundlePatcher::CheckManifest(request->ResponseText(), url);
+    if (!checked) {
+        ShowErrorPopup(checked.Error());
+        co_return;
+    }
     const std::filesystem::path manifest = Persistent() / AssetBundlePatcher::ManifestFileName;
     const std::filesystem::path backup = Persistent() / AssetBundlePatcher::BackupManifestFileName;
     std::error_code ec;
@@ -172,8 +180,10 @@ void AssetBundleDownload::DownAssetBundle(std::vector<AssetBundleDownInfo> list)
 }
 
 uint64_t AssetBundleDownload::GetTotalFileSize() const {
+    // Saturates rather than wraps, so the progress never divides by a wrapped-around total.
     uint64_t total = 0;
-    for (const AssetBundleDownInfo& job : _downInfos) total += job.FileSize;
+    for (const AssetBundleDownInfo& job : _downInfos)
+        total = job.FileSize > UINT64_MAX - total ? UINT64_MAX : total + job.FileSize;
     return total;
 }
 

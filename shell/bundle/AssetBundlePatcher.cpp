@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/text/TextFormat.h"
+#include "engine/web/Md5.h"
 #include "engine/web/Reachability.h"
 #include "shell/bundle/AssetBundleDownload.h"
 #include "ui/util/UiUtil.h"
@@ -79,7 +80,7 @@ bool WriteAtomically(const std::filesystem::path& file, std::string_view bytes) 
 std::filesystem::path AssetBundlePatcher::Folder() { return engine::DataFolders::Persistent(); }
 
 int AssetBundlePatcher::ParseManifest(std::string_view text, int& version, std::vector<AssetBundlePatchInfo>& entries,
-                                      std::string_view origin) {
+                                      std::string_view origin, int* shortLines) {
     int skipped = 0;
     size_t lineNumber = 0;
     while (!text.empty()) {
@@ -98,7 +99,10 @@ int AssetBundlePatcher::ParseManifest(std::string_view text, int& version, std::
             }
             continue;
         }
-        if (fields.size() < 3) continue;
+        if (fields.size() < 3) {
+            if (shortLines) ++*shortLines;
+            continue;
+        }
         const std::string where = std::string(origin) + " line " + std::to_string(lineNumber) + ": ";
         // Names reach file paths of the persistent data folder, so only plain bundle file names pass.
         if (!AssetBundleUtile::IsSafeBundleFileName(fields[0])) {
@@ -122,6 +126,34 @@ int AssetBundlePatcher::ParseManifest(std::string_view text, int& version, std::
         entries.emplace_back(std::string(fields[0]), *hash, size);
     }
     return skipped;
+}
+
+engine::Result<AssetBundlePatcher::CheckedManifest> AssetBundlePatcher::CheckManifest(std::string_view text,
+                                                                                        std::string_view origin) {
+    const std::string where(origin);
+    const std::string_view header = text.substr(0, text.find('\n'));
+    const std::vector<std::string_view> fields = Split(header, '/');
+    int headerVersion = 0;
+    std::string_view versionText = fields.size() >= 2 ? fields[1] : std::string_view();
+    if (!versionText.empty() && versionText.back() == '\r') versionText.remove_suffix(1);
+    const auto [end, ec] = std::from_chars(versionText.data(), versionText.data() + versionText.size(), headerVersion);
+    if (versionText.empty() || ec != std::errc() || end != versionText.data() + versionText.size())
+        return engine::Error{where + ": not a manifest (the first line carries no version number)"};
+
+    CheckedManifest manifest;
+    manifest.version = headerVersion;
+    int shortLines = 0;
+    const int skipped = ParseManifest(text, manifest.version, manifest.entries, origin, &shortLines);
+    if (skipped + shortLines > 0)
+        return engine::Error{where + ": " + std::to_string(skipped + shortLines) + " malformed lines; manifest refused"};
+    if (manifest.entries.empty()) return engine::Error{where + ": the manifest lists no bundles; refused"};
+    const std::optional<uint64_t> total =
+        SumSizes(manifest.entries, [](const AssetBundlePatchInfo& entry) { return entry.FileSize; });
+    if (!total)
+        return engine::Error{where + ": the bundle sizes add up to more than " + std::to_string(MaxTotalBundleBytes) +
+                             " bytes; manifest refused"};
+    manifest.totalBytes = *total;
+    return manifest;
 }
 
 void AssetBundlePatcher::LoadPatchList() {
@@ -185,6 +217,11 @@ bool AssetBundlePatcher::NeedsDownload(const AssetBundlePatchInfo& entry, std::o
     return false;
 }
 
+bool AssetBundlePatcher::LocalContentMatches(const AssetBundlePatchInfo& entry) {
+    const std::optional<std::string> md5 = engine::Md5::HexOfFile(Folder() / entry.FullName);
+    return md5 && *md5 == entry.HashCode.ToString();
+}
+
 void AssetBundlePatcher::PatchChecking() {
     std::vector<AssetBundleDownInfo> list;
     const std::map<std::string, Hash128> installed = LoadInstalledHashes();
@@ -201,12 +238,22 @@ void AssetBundlePatcher::PatchChecking() {
         const auto record = installed.find(entry.FullName);
         const std::optional<Hash128> installedHash =
             record == installed.end() ? std::nullopt : std::optional<Hash128>(record->second);
-        if (NeedsDownload(entry, localSize, backup, installedHash)) AddDownList(i, list);
+        if (NeedsDownload(entry, localSize, backup, installedHash)) {
+            AddDownList(i, list);
+        } else if (!LocalContentMatches(entry)) {
+            // Damage of the same size leaves the size and the record right; only the content hash tells.
+            engine::Log::Warning("bundle " + entry.FullName + " does not match its manifest hash; fetched again");
+            AddDownList(i, list);
+        }
     }
     AssetBundleDownload& download = AssetBundleDownload::Instance();
     if (list.empty()) return download.FinishDownload();
-    uint64_t total = 0;
-    for (const AssetBundleDownInfo& job : list) total += job.FileSize;
+    // The local manifest may have come with the archive rather than through CheckManifest: a sum that wraps
+    // would otherwise read as nothing to fetch.
+    const std::optional<uint64_t> sum = SumSizes(list, [](const AssetBundleDownInfo& job) { return job.FileSize; });
+    if (!sum) return download.ShowErrorPopup("the bundles to fetch add up to more than " +
+                                             std::to_string(MaxTotalBundleBytes) + " bytes");
+    const uint64_t total = *sum;
     if (total == 0) return download.FinishDownload();
     UiUtil::SetMessage(
         PatchMessage(total), "알림",

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Result.h"
 #include "engine/loop/RunField.h"
 #include "shell/bundle/AssetBundlePatchInfo.h"
 
@@ -24,6 +25,8 @@ public:
     static constexpr std::string_view InstalledFileName = "AssetBundleData_installed.txt";
     /// A manifest longer than this is not read.
     static constexpr uint64_t MaxManifestBytes = 16u << 20;
+    /// The most all bundles of one manifest may add up to; a larger sum can only be a damaged manifest.
+    static constexpr uint64_t MaxTotalBundleBytes = 16ull << 30;
 
     // The patch state of the current run (each Application starts with zeros and empty lists).
     /// Static entries counted by AddAssetPatchInfo since the last Clear.
@@ -46,7 +49,8 @@ public:
 
     /// Sets the download manager's one completion callback to `finish`, reads both manifests and runs PatchChecking.
     static void CheckAssetbundles(std::function<void()> finish);
-    /// Compares the manifest with the local files; finishes at once when nothing is to be fetched, else asks
+    /// Compares the manifest with the local files (a file kept by NeedsDownload is also hashed, so same-size
+    /// damage is fetched again); finishes at once when nothing is to be fetched, else asks
     /// the player and, on "예", hands the list to the download manager.
     static void PatchChecking();
     /// Appends the download job of current entry `index` to `list`.
@@ -57,12 +61,37 @@ public:
     /// whose hash is not 32 hexadecimal digits or whose name is not a plain bundle file name is logged (with
     /// `origin` and the line number) and skipped. Returns the number of lines skipped that way.
     static int ParseManifest(std::string_view text, int& version, std::vector<AssetBundlePatchInfo>& entries,
-                             std::string_view origin = "manifest");
+                             std::string_view origin = "manifest", int* shortLines = nullptr);
+
+    /// A manifest that passed CheckManifest.
+    struct CheckedManifest {
+        int version = 0;
+        std::vector<AssetBundlePatchInfo> entries;
+        uint64_t totalBytes = 0;
+    };
+    /// Downloaded manifest text, read strictly before it may replace the local one: a header with a numeric
+    /// version, at least one entry, no line that ParseManifest would skip, and sizes whose sum neither overflows
+    /// nor passes MaxTotalBundleBytes. The error says what was wrong.
+    static engine::Result<CheckedManifest> CheckManifest(std::string_view text, std::string_view origin = "manifest");
+    /// The sum of the sizes, or nothing when it overflows or passes MaxTotalBundleBytes.
+    template <class Range, class Size>
+    static std::optional<uint64_t> SumSizes(const Range& items, Size size) {
+        uint64_t total = 0;
+        for (const auto& item : items) {
+            const uint64_t bytes = size(item);
+            if (bytes > MaxTotalBundleBytes - total) return std::nullopt;
+            total += bytes;
+        }
+        return total;
+    }
 
     /// Whether the local copy of `entry` must be fetched: it is missing (`localSize` empty), its size differs,
     /// its installed hash differs, or (without an installed record) the backup manifest lists it under another hash.
     static bool NeedsDownload(const AssetBundlePatchInfo& entry, std::optional<uint64_t> localSize,
                               const std::vector<AssetBundlePatchInfo>* backup, std::optional<Hash128> installed);
+
+    /// Whether the local file of `entry` hashes to the manifest's hash (false when it cannot be read).
+    static bool LocalContentMatches(const AssetBundlePatchInfo& entry);
 
     /// The installed-hash record of the persistent data folder (empty when missing or unreadable).
     static std::map<std::string, Hash128> LoadInstalledHashes();

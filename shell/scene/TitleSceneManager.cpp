@@ -226,7 +226,7 @@ void TitleSceneManager::Initialize() {
     TableManager& tables = TableManager::Instance();
     tables.Initialize();
     engine::Log::Info("title state CONNECT: " +
-                      std::to_string(TableManager::LoadOrder().size() - tables.MissingTables().size()) + " of " +
+                      std::to_string(tables.LoadedTableCount()) + " of " +
                       std::to_string(TableManager::LoadOrder().size()) + " tables loaded");
     ShowSlider(false);
     CoroutineManager::Instance().Play(ConnectTaskName, OnlineManager::Instance().ConnectServer());

@@ -238,6 +238,26 @@ INSTANTIATE_TEST_SUITE_P(
                       OverrideCase{"PortTooLarge", "127.0.0.9\n70000\n", true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The file's text alone: what is accepted, with blanks and line ends trimmed, and what is refused.
+TEST(OverrideFileText, ParsesHostAndPortAndRefusesTheRest) {
+    struct Case {
+        const char* text;
+        const char* host; ///< null: refused
+        int port;
+    };
+    for (const Case& c : {Case{"127.0.0.1\n3010\n", "127.0.0.1", 3010}, Case{" dev.test \r\n\t65535 \r\nmore\n", "dev.test", 65535},
+                          Case{"h\n1", "h", 1}, Case{"", nullptr, 0}, Case{"h", nullptr, 0}, Case{"h\n+80\n", nullptr, 0},
+                          Case{"h\n80x\n", nullptr, 0}, Case{"h\n-1\n", nullptr, 0}, Case{"h\n99999999999\n", nullptr, 0},
+                          Case{"\n\n", nullptr, 0}}) {
+        const auto parsed = NetManager::ParseServerOverride(c.text);
+        ASSERT_EQ(parsed.Ok(), c.host != nullptr) << c.text;
+        if (c.host) {
+            EXPECT_EQ(parsed->host, c.host);
+            EXPECT_EQ(parsed->port, c.port);
+        }
+    }
+}
+
 TEST(RouteTable, NamesResolveExactlyAndRegisteringAgainDoesNotDouble) {
     engine::testing::TestDriver driver;
     NetManager* manager = engine::SceneObject::Create("NetManager")->AddComponent<NetManager>(NetManagerDef{});

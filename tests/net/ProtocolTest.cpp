@@ -55,6 +55,38 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyCase{"NotAnObject", R"([200])", false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The reply is read by the linear reader and then turned into the object model: what comes out must be what
+// the object model's own parser gives, repeated keys and odd numbers included.
+class HandshakeSameAsObjectModel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HandshakeSameAsObjectModel, DictProtosAndUserMatch) {
+    const std::string text = GetParam();
+    const auto reply = HandShakeService::parseReply(Text(text));
+    ASSERT_TRUE(reply) << reply.Error();
+    NetJson expected = NetJson::parse(text);
+    EXPECT_EQ(NetJsonText(reply->dict), NetJsonText(expected["sys"]["dict"]));
+    EXPECT_EQ(NetJsonText(reply->user), NetJsonText(expected["user"]));
+    if (expected["sys"].contains("protos")) {
+        EXPECT_EQ(NetJsonText(reply->serverProtos), NetJsonText(expected["sys"]["protos"]["server"]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, HandshakeSameAsObjectModel,
+    ::testing::Values(
+        R"({"code":200,"sys":{"dict":{"b":2,"a":1,"b":3},"protos":{"server":{"r":{"required uInt32 x":1}}}},"user":{}})",
+        R"({"code":200,"sys":{"dict":{"z":-0,"y":-0.0,"x":18446744073709551615,"w":1e300}},"user":{"k":[1,-0,[2]]}})",
+        R"({"code":200,"sys":{"dict":{}},"user":{"s":"\u00e9\ud83d\ude00\"\\/\n","n":null,"t":true,"f":false}})",
+        R"({"code":200,"sys":{"dict":{"a":1}},"user":{"a":{"a":{"a":{"a":{}}}},"a":2}})"));
+
+TEST(HandshakeLimits, NestingBeyondTheReadersDepthFailsCleanly) {
+    std::string deep = R"({"code":200,"sys":{},"user":)";
+    deep += std::string(5000, '[') + std::string(5000, ']') + "}";
+    const auto reply = HandShakeService::parseReply(Text(deep));
+    ASSERT_FALSE(reply);
+    EXPECT_NE(reply.Error().find("not JSON"), std::string::npos) << reply.Error();
+}
+
 /// A client with a socketless protocol, started into `handshaking`, recording its states.
 class SocketlessClient : public ::testing::Test {
 protected:

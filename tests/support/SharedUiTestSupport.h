@@ -74,6 +74,8 @@ protected:
         auto player = std::make_unique<NetPlayerData>();
         player->name = "모험가";
         player->level = 1;
+        // Past every tutorial, so no tutorial overlay covers the screens under test.
+        player->tutorial_step_0 = player->tutorial_step_1 = -1;
         UserManager::Instance().PlayerData = std::move(player);
     }
     void TearDown() override {

@@ -24,6 +24,7 @@
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UIManager.h"
 #include "ui/lobby/UiLobbyBodyStageWindow.h"
+#include "ui/tutorial/TutorialManager.h"
 #include "ui/util/UiUtil.h"
 #include "world/battle/GameUtil.h"
 #include "world/ecs/GM.h"
@@ -195,8 +196,7 @@ void UiBattleWindow::OnUpdateRemainTime(UiRemainTimeEvent& e) {
 // ---- Pause panel ----
 
 bool UiBattleWindow::IsTutorialPlaying() {
-    // PENDING: return TutorialManager::Instance().IsPlaying() (ui/tutorial/TutorialManager.h, the tutorial runner).
-    return false;
+    return TutorialManager::Instance().IsPlaying();
 }
 
 void UiBattleWindow::OnClickPauseButton() {

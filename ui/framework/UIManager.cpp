@@ -10,6 +10,7 @@
 #include "engine/templates/WindowTemplate.h"
 #include "ui/framework/UiComponentKinds.h"
 #include "ui/popups/UiMessagePopupWindow.h"
+#include "ui/tutorial/TutorialManager.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ void UIManager::RemoveOpenWindow(UiBaseWindow* window) {
 void UIManager::SetCurrentWindow(UiBaseWindow* window) {
     if (!window || window->GetWindow() == UiBaseWindow::WINDOW_TYPE::STATIC_WINDOW) return;
     _currentBaseWindow = window;
-    // PENDING: TutorialManager::Instance().CheckTutorial() once the tutorial runner exists (tutorial issue).
+    TutorialManager::Instance().CheckTutorial();
 }
 
 UI_WINDOW_TYPE UIManager::CurrentWindowType() const {

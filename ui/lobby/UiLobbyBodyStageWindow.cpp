@@ -12,6 +12,7 @@
 #include "data/tables/ItemTables.h"
 #include "data/tables/TableEnums.h"
 #include "engine/base/Log.h"
+#include "engine/input/Input.h"
 #include "net/requests/NetIdleRewardRequests.h"
 #include "player/PlayerTypes.h"
 #include "player/contents/ContentsManager.h"
@@ -21,6 +22,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/lobby/UiStagePopups.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
+#include "ui/tutorial/TutorialManager.h"
 #include "ui/util/UiUtil.h"
 #include "world/ecs/GM.h"
 #include "data/tables/StageTables.h"
@@ -162,7 +164,7 @@ void UiLobbyBodyStageWindow::Open() {
     RefreshAdReward();
     RefreshIdleReward();
     RefreshBenefits();
-    // PENDING: TutorialManager::Instance().CheckTutorial() (tutorial runner).
+    TutorialManager::Instance().CheckTutorial();
 }
 
 void UiLobbyBodyStageWindow::RefreshWindow() {
@@ -185,8 +187,9 @@ bool UiLobbyBodyStageWindow::WantsFrameCalls() const {
 
 void UiLobbyBodyStageWindow::OnUpdate() {
     UiLobbyBodyBaseWindow::OnUpdate();
-    // PENDING: in developer builds only, the A key going down runs TutorialManager::Instance().StartTutorial(1)
-    // (tutorial runner).
+#if defined(CLIENT_DEVELOPER_BUILD)
+    if (engine::Input::GetKeyDown(engine::KeyCode::A)) TutorialManager::Instance().StartTutorial(1);
+#endif
 }
 
 namespace {

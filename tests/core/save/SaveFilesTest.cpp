@@ -136,6 +136,37 @@ TEST_F(SaveFilesTest, IdentitySurvivesADamagedConfigTwiceAndNoSetAsideCopyIsOver
     }
 }
 
+// The account password must survive damage to its file as the identity survives damage to the config.
+TEST_F(SaveFilesTest, TheStoredPasswordSurvivesADamagedCredentialFile) {
+    const struct {
+        const char* what;
+        std::string damage;
+    } cases[] = {
+        {"cut short", R"({"account_pw":"s3)"},
+        {"random bytes", std::string("\x89\x01\xff\xfe", 4)},
+        {"empty", ""},
+        {"not an object", "[\"account_pw\"]"},
+        {"larger than allowed", std::string((1u << 20) + 1, ' ')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root);
+        ASSERT_TRUE(CredentialStore::Write("account_pw", "first"));
+        ASSERT_TRUE(CredentialStore::Write("account_pw", "s3cret"));
+        { std::ofstream(CredentialStore::File(), std::ios::binary | std::ios::trunc) << c.damage; }
+        EXPECT_EQ(CredentialStore::Read("account_pw"), "s3cret");
+        EXPECT_EQ(CredentialStore::Read("account_pw"), "s3cret") << "the file itself was put back";
+        struct stat info {};
+        ASSERT_EQ(::stat(CredentialStore::File().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        ASSERT_EQ(::stat((CredentialStore::File().string() + ".bak").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+    // A file deleted on purpose (the account reset) is not brought back.
+    fs::remove(CredentialStore::File());
+    EXPECT_EQ(CredentialStore::Read("account_pw"), "");
+}
+
 TEST_F(SaveFilesTest, DamageWithoutAGoodCopyStartsAfreshAndStillKeepsTheDamagedFile) {
     ES3Util::SaveConfig<int64_t>("udid", 5);
     const fs::path config = ES3Util::ConfigFile();

@@ -177,6 +177,8 @@ protected:
         ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s));
         ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return OnlineManager::Instance().IsLogin() && Title()->CurrentState() == STATE::COMPLETE; }, 20s));
+        // Past every tutorial on this device, so the first one's overlay does not cover the lobby.
+        UserManager::Instance().PlayerData->tutorial_step_0 = UserManager::Instance().PlayerData->tutorial_step_1 = -1;
         ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return StageTab() != nullptr && WorldOf(GAME_TYPE::IDLE); }, 30s)) << "no stage tab";
     }

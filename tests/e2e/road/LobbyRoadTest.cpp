@@ -222,6 +222,8 @@ TEST_F(LobbyRoad, ALoggedInPlayerLivesInTheLobby) {
     ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s));
     ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter")) << probe->LastError();
     ASSERT_TRUE(Run([&] { return LoggedIn() && InState(STATE::COMPLETE); }, 20s)) << "not logged in";
+    // Past every tutorial on this device, so the first one's overlay does not cover the lobby.
+    UserManager::Instance().PlayerData->tutorial_step_0 = UserManager::Instance().PlayerData->tutorial_step_1 = -1;
     ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();
 
     {

@@ -66,6 +66,33 @@ TEST_F(AssetBundleFiles, RefusesFilesThatAreNotBundles) {
     }
 }
 
+// Same-size damage inside an entry keeps every declared size right: only the entry's CRC can tell.
+TEST_F(AssetBundleFiles, AnEntryWhoseBytesChangedIsNotHandedOut) {
+    std::string noise(4096, '\0');
+    uint32_t state = 12345;
+    for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    engine::AssetBundleWriter writer;
+    ASSERT_TRUE(writer.Add("t/noise.xml", noise));
+    ASSERT_TRUE(writer.Add("t/plain.xml", "<rows/>"));
+    ASSERT_TRUE(writer.Write(dir / "t.bundle"));
+    std::string file;
+    {
+        std::ifstream in(dir / "t.bundle", std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t at = file.find(noise.substr(0, 32));
+    ASSERT_NE(at, std::string::npos) << "the noise is expected to be stored as it is";
+    file[at + 2000] = static_cast<char>(file[at + 2000] ^ 0x40);
+    std::ofstream(dir / "t.bundle", std::ios::binary | std::ios::trunc) << file;
+
+    auto bundle = engine::AssetBundle::Open(dir / "t.bundle");
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->LoadAsset("t/noise.xml"), nullptr);
+    auto plain = bundle->LoadAsset("t/plain.xml");
+    ASSERT_TRUE(plain) << "the undamaged entry still reads";
+    EXPECT_EQ(plain->Bytes(), "<rows/>");
+}
+
 TEST(BuiltInResourcePaths, OnlyPlainRelativePathsAreLookedUp) {
     struct Case {
         const char* path;

@@ -57,6 +57,55 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"FiveDotFieldsStillListed", "v/1\na.b.6.0.bundle/" + H + "/3\n", 1, {"a.b.6.0.bundle"}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct CheckCase {
+    const char* name;
+    std::string text;
+    bool accepted;
+    uint64_t totalBytes; ///< when accepted
+};
+
+class ManifestCheckTest : public ::testing::TestWithParam<CheckCase> {};
+
+// What a server may hand over with a success status: only a real manifest may replace the local one.
+TEST_P(ManifestCheckTest, RefusesWhatIsNoManifest) {
+    const CheckCase& c = GetParam();
+    const engine::Result<AssetBundlePatcher::CheckedManifest> checked = AssetBundlePatcher::CheckManifest(c.text, "cdn");
+    ASSERT_EQ(checked.Ok(), c.accepted) << checked.Error();
+    if (c.accepted) {
+        EXPECT_EQ(checked->totalBytes, c.totalBytes);
+    } else {
+        EXPECT_EQ(checked.Error().rfind("cdn: ", 0), 0u) << checked.Error();
+    }
+}
+
+const std::string kTwoToThe63 = "9223372036854775808";
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, ManifestCheckTest,
+    ::testing::Values(
+        CheckCase{"Good", "AssetBundleData/3\na.6.0.bundle/" + H + "/10\nb.1.1.bundle/" + H + "/5\n", true, 15},
+        CheckCase{"GoodWithCarriageReturns", "AssetBundleData/3\r\na.6.0.bundle/" + H + "/10\r\n", true, 10},
+        CheckCase{"Empty", "", false, 0},
+        CheckCase{"Json", R"({"bundles":[{"name":"a.6.0.bundle","size":10}]})", false, 0},
+        CheckCase{"HtmlPage", "<!DOCTYPE html>\n<html><body>502 Bad Gateway</body></html>\n", false, 0},
+        CheckCase{"RandomBytes", std::string("\x89\x13\xfe/\x00\x7f\n\xc3\x28/\x01/\x02", 14), false, 0},
+        CheckCase{"HeaderOnly", "AssetBundleData/3\n", false, 0},
+        CheckCase{"EntriesAfterAnEmptyLineOnly", "AssetBundleData/3\n\na.6.0.bundle/" + H + "/10\n", false, 0},
+        CheckCase{"CutInsideALine", "AssetBundleData/3\na.6.0.bundle/" + H + "/10\nb.6.0.bun", false, 0},
+        CheckCase{"PathOutsideTheFolder", "AssetBundleData/3\n../../x.6.0.bundle/" + H + "/10\n", false, 0},
+        CheckCase{"SizesThatWrapToZero",
+                  "AssetBundleData/3\na.6.0.bundle/" + H + "/" + kTwoToThe63 + "\nb.6.0.bundle/" + H + "/" +
+                      kTwoToThe63 + "\n",
+                  false, 0},
+        CheckCase{"SizesAboveTheCap",
+                  "AssetBundleData/3\na.6.0.bundle/" + H + "/" +
+                      std::to_string(AssetBundlePatcher::MaxTotalBundleBytes) + "\nb.6.0.bundle/" + H + "/1\n",
+                  false, 0},
+        CheckCase{"SizesExactlyAtTheCap",
+                  "AssetBundleData/3\na.6.0.bundle/" + H + "/" +
+                      std::to_string(AssetBundlePatcher::MaxTotalBundleBytes) + "\n",
+                  true, AssetBundlePatcher::MaxTotalBundleBytes}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct NameCase {
     const char* name;
     const char* fullName;

@@ -259,6 +259,75 @@ TEST_F(TitlePatchRoadTest, AChangedBundleIsFetchedAgainOnTheNextStart) {
     EXPECT_EQ(server.CountRequests("/CDN/AssetBundleData.zip"), 1u);
 }
 
+struct RefusedManifestCase {
+    const char* name;
+    std::string body;
+};
+
+class TitleRefusedManifestTest : public TitlePatchRoadTest, public ::testing::WithParamInterface<RefusedManifestCase> {};
+
+// A body served with 200 that is no manifest must not replace the good one: the player sees the download error.
+TEST_P(TitleRefusedManifestTest, KeepsTheGoodManifestAndShowsTheMessage) {
+    Serve(1);
+    SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
+    ASSERT_TRUE(RunToState(STATE::CONNECT));
+    const std::string good = test_support::ReadAll(engine::DataFolders::Persistent() / "AssetBundleData.txt");
+    server.Put("/CDN/AssetBundleData.txt", GetParam().body);
+    states.clear();
+    SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
+    ExpectFailureMessageThenQuit();
+    EXPECT_EQ(test_support::ReadAll(engine::DataFolders::Persistent() / "AssetBundleData.txt"), good);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, TitleRefusedManifestTest,
+    ::testing::Values(RefusedManifestCase{"Empty", ""},
+                      RefusedManifestCase{"Json", R"({"code":200,"bundles":[]})"},
+                      RefusedManifestCase{"HtmlPage", "<html><body>maintenance</body></html>"},
+                      RefusedManifestCase{"RandomBytes", std::string("\x1f\x8b\x08\x00/\xff\xfe\n\x03/\x04", 11)},
+                      RefusedManifestCase{"SizesThatWrapToZero",
+                                          "AssetBundleData/9\na.6.0.bundle/0123456789abcdef0123456789abcdef/"
+                                          "9223372036854775808\nb.6.0.bundle/0123456789abcdef0123456789abcdef/"
+                                          "9223372036854775808\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct InstalledDamageCase {
+    const char* name;
+    void (*damage)(std::string& bytes);
+};
+
+class TitleDamagedBundleTest : public TitlePatchRoadTest, public ::testing::WithParamInterface<InstalledDamageCase> {};
+
+// Damage that keeps the size passes the size check and the installed record; the content hash finds it.
+TEST_P(TitleDamagedBundleTest, IsFetchedAgainOnTheNextStart) {
+    Serve(1);
+    SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
+    ASSERT_TRUE(RunToState(STATE::CONNECT));
+    const std::filesystem::path installed = engine::DataFolders::Persistent() / kTables;
+    std::string bytes = test_support::ReadAll(installed);
+    GetParam().damage(bytes);
+    test_support::WriteAll(installed, bytes);
+    SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
+    ASSERT_TRUE(RunToMessage());
+    EXPECT_EQ(OpenMessage()->TextMessage()->Text(),
+              AssetBundlePatcher::PatchMessage(content->Bundle(kTables).bytes.size()));
+    OpenMessage()->ButtonOne()->OnClick().Invoke();
+    ASSERT_TRUE(RunToState(STATE::CONNECT));
+    EXPECT_EQ(test_support::ReadAll(installed), content->Bundle(kTables).bytes);
+    EXPECT_EQ(server.CountRequests("/CDN/" + std::string(kTables)), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, TitleDamagedBundleTest,
+    ::testing::Values(InstalledDamageCase{"OneFlippedByte",
+                                          [](std::string& b) { b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 1); }},
+                      InstalledDamageCase{"SameSizeRandom",
+                                          [](std::string& b) {
+                                              uint32_t state = 7;
+                                              for (char& c : b) c = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
+                                          }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct FailureCase {
     const char* name;
     const char* path; ///< the file that fails, below /CDN/

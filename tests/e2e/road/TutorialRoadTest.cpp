@@ -1,0 +1,281 @@
+// End to end on the development server: a new player meets the first tutorial on the lobby's stage tab and follows
+// it with taps (through the overlay's hole onto the battle button, into the first battle's first wave); a tutorial
+// that ends is rewarded once, the server accepts its reward-tutorial record and keeps its clear bit, and a replay
+// grants nothing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/scene/SceneRuntime.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/testing/TestDriver.h"
+#include "engine/testing/UiProbe.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Selectable.h"
+#include "engine/web/Reachability.h"
+#include "net/NetManager.h"
+#include "net/online/OnlineManager.h"
+#include "player/UserManager.h"
+#include "player/contents/ContentsManager.h"
+#include "player/record/GameRecorder.h"
+#include "player/record/RecordUtil.h"
+#include "shell/scene/SceneController.h"
+#include "shell/scene/TitleSceneManager.h"
+#include "shell/startup/GameStartup.h"
+#include "tests/e2e/net/DevServer.h"
+#include "ui/battle/UiBattleWindow.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/framework/UiNotifyTarget.h"
+#include "ui/tutorial/TutorialManager.h"
+#include "ui/tutorial/UiTutorialDialogue.h"
+#include "ui/tutorial/UiTutorialWindow.h"
+#include "ui/popups/UiSimpleMessagePopupWindow.h"
+#include "ui/util/UiUtil.h"
+#include "world/ecs/GM.h"
+#include "world/ecs/GameManager.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const fs::path kSource = CLIENT_SOURCE_DIR;
+const fs::path kBinary = CLIENT_BINARY_DIR;
+const std::string kTitle = "TitleSceneManager/TitleScene/";
+const std::string kTerms = "StaticCanvas/UiServicePopupWindow/rootLayout/";
+const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The '/'-path of an object from its scene root, as the probe finds objects.
+std::string PathOf(const engine::SceneObject& object) {
+    std::string path = object.Name();
+    for (const engine::SceneObject* p = object.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
+class TutorialRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tutorial_e2e_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        tmp = pattern;
+        fs::create_directories(tmp / "cdn");
+        server = std::make_unique<DevServer>(2, (tmp / "cdn").string());
+        ASSERT_TRUE(server->Error().empty()) << server->Error();
+        const std::string pack = (kBinary / "pack").string() + " --cdn '" + (tmp / "cdn").string() + "' --content '" +
+                                 (kSource / "content").string() + "' --tables '" + (kSource / "content/tables").string() +
+                                 "' --game-server 127.0.0.1:" + std::to_string(server->ConnectorPort()) + " > '" +
+                                 (tmp / "pack.out").string() + "' 2>&1";
+        ASSERT_EQ(std::system(pack.c_str()), 0) << ReadFile(tmp / "pack.out");
+        // The built-in resources as shipped (tutorial scripts and window templates included), fetching bundles
+        // from the server's content folder.
+        const fs::path res = tmp / "res";
+        fs::create_directories(res / "ScriptableObject");
+        for (const auto& entry : fs::directory_iterator(kSource / "content")) {
+            const std::string name = entry.path().filename().string();
+            if (name == "tables" || name == "ScriptableObject") continue;
+            fs::create_directory_symlink(entry.path(), res / name);
+        }
+        auto settings = nlohmann::json::parse(ReadFile(kSource / "content/ScriptableObject/SystemEnvironment.json"));
+        settings["AssetPackage"] = "BundlesPack";
+        settings["CDNServerURL"] = "http://127.0.0.1:" + std::to_string(server->HttpPort()) + "/";
+        std::ofstream(res / "ScriptableObject/SystemEnvironment.json") << settings.dump(2);
+        evidence = kBinary / "evidence" / "tutorial";
+        fs::create_directories(evidence);
+
+        driver = std::make_unique<engine::testing::TestDriver>();
+        probe = std::make_unique<engine::testing::UiProbe>(*driver);
+        engine::DataFolders::SetBase(tmp / "data");
+        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+        GameStartupDef def{res};
+        def.net.keyFile = kSource / "content/keys/development.json";
+        def.net.documentsFolder = tmp / "documents";
+        fs::create_directories(tmp / "documents");
+        WireGame(driver->App(), def);
+        renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
+        SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
+    }
+    void TearDown() override {
+        // The battle world goes first, while the battle window that watches it still stands.
+        if (driver && GM::GetWorld()) {
+            GM::DestroyWorld();
+            driver->Frame(1.0 / 30.0);
+        }
+        if (driver && !NetManager::IsNull()) NetManager::Instance().RemoveNetClient();
+        renderer.reset();
+        SceneController::Reset();
+        probe.reset();
+        driver.reset();
+        server.reset();
+        std::error_code ec;
+        fs::remove_all(tmp, ec);
+    }
+
+    /// Frames with a little real time each, so sockets progress.
+    bool Run(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (done()) return true;
+            driver->Frame(1.0 / 30.0);
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
+    }
+    void Shot(const std::string& name) {
+        renderer->Render(engine::SceneRuntime::Current());
+        EXPECT_TRUE(renderer->SavePng((evidence / (name + ".png")).string()));
+    }
+    UserManager& Store() { return UserManager::Instance(); }
+    TutorialManager& Runner() { return TutorialManager::Instance(); }
+    UiTutorialWindow* Overlay() {
+        MainUiController* root = UiUtil::GetMainUiController();
+        return root ? root->UiTutorialWindow() : nullptr;
+    }
+    /// The overlay is up with this speech (its beginning).
+    bool Speaking(std::string_view start) {
+        UiTutorialWindow* overlay = Overlay();
+        if (!overlay || !overlay->IsOpen(false)) return false;
+        const UiTutorialDialogue* box = overlay->TutorialDialogue();
+        return box && box->Owner().ActiveInHierarchy() && box->TextDialogue()->Text().starts_with(start);
+    }
+    /// Taps the overlay where nothing is highlighted (its tap catcher).
+    void TapOverlay() {
+        ASSERT_TRUE(probe->Tap(PathOf(Overlay()->ButtonWindow()->Owner()))) << probe->LastError();
+    }
+    /// A new device: terms, guest login and a new character, up to the title's touch prompt.
+    void LogInAsANewPlayer() {
+        using STATE = TitleSceneManager::STATE_TYPE;
+        auto inState = [](STATE s) {
+            TitleSceneManager* title = SceneController::GetTitleSceneManager();
+            return title && title->CurrentState() == s;
+        };
+        ASSERT_TRUE(Run([&] { return probe->IsShown(kTerms + "_toggleTermsOfUse"); }, 30s)) << "no terms popup";
+        ASSERT_TRUE(probe->Tap(kTerms + "_togglePrivacy")) << probe->LastError();
+        ASSERT_TRUE(probe->Tap(kTerms + "_toggleTermsOfUse")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return inState(STATE::BIND_PLATFORM); }));
+        ASSERT_TRUE(probe->Tap(kTitle + "_rectLogin/buttonGuestLogin")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s));
+        ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return !OnlineManager::IsNull() && OnlineManager::Instance().IsLogin() && inState(STATE::COMPLETE); }, 20s));
+    }
+    bool NoRecordKept() {
+        for (const auto& kept : GameRecorder::PendingRecords())
+            if (kept.Pid == Store().Pid) return false;
+        return true;
+    }
+
+    fs::path tmp;
+    fs::path evidence;
+    std::unique_ptr<DevServer> server;
+    std::unique_ptr<engine::testing::TestDriver> driver;
+    std::unique_ptr<engine::testing::UiProbe> probe;
+    std::unique_ptr<engine::Renderer> renderer;
+};
+
+TEST_F(TutorialRoad, ANewPlayerFollowsTheFirstTutorialThroughTheHoleIntoTheFirstBattle) {
+    LogInAsANewPlayer();
+    if (HasFatalFailure()) return;
+    const int64_t diamonds = Store().PlayerData->diamond;
+    ASSERT_EQ(Store().PlayerData->tutorial_step_0, 0) << "a new player has cleared no tutorial";
+    ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();
+
+    // The lobby opens on the stage tab, which starts the first tutorial.
+    ASSERT_TRUE(Run([&] { return Runner().CurrentIdx() == 1 && Speaking("어서 오세요"); }, 30s)) << "no tutorial on the stage tab";
+    Shot("tutorial-welcome");
+    Overlay()->OnClickSkip();
+    EXPECT_EQ(Runner().CurrentIdx(), 1) << "the first tutorial cannot be skipped";
+    TapOverlay();
+
+    // The battle button is highlighted; the tap lands on it through the hole.
+    ASSERT_TRUE(Run([&] { return Overlay()->CurrentFocusTarget() != nullptr; }, 10s)) << "no highlight";
+    auto* battleButton = dynamic_cast<UiNotifyTarget*>(ContentsManager::Instance().FindNotify(UI_NOTIFICATION_TYPE::STAGE_BATTLE_START));
+    ASSERT_NE(battleButton, nullptr);
+    EXPECT_EQ(Overlay()->CurrentFocusTarget(), battleButton->GetRectTransform());
+    driver->Frames(2, 1.0 / 30.0);
+    Shot("tutorial-focus-battle");
+    ASSERT_TRUE(probe->Tap(PathOf(battleButton->Owner()))) << probe->LastError();
+
+    // In the battle: the first wave is announced, then, once the character attacks, the battle waits for a tap.
+    ASSERT_TRUE(Run([&] { return Speaking("몬스터가 나타났습니다"); }, 60s)) << "the first wave never came";
+    Shot("tutorial-first-wave");
+    // While it plays, the battle window refuses its pause, nothing is cleared or granted yet, and it cannot be
+    // skipped. (Its next step waits for the character's first attack; the reward road of a tutorial that ends is
+    // the next test's.)
+    UiBattleWindow* battle = UiUtil::GetMainUiController()->UiBattleWindow();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->IsOpen(false));
+    battle->OnClickPauseButton();
+    EXPECT_TRUE(GameManager::Instance().IsPlaying()) << "no pause during a tutorial";
+    EXPECT_TRUE(UiSimpleMessagePopupWindow::IsInstance() && UiSimpleMessagePopupWindow::Instance()->IsOpen(false));
+    EXPECT_EQ(UiSimpleMessagePopupWindow::Instance()->TextMessage()->Text(), UiBattleWindow::TUTORIAL_PAUSE_MESSAGE);
+    Overlay()->OnClickSkip();
+    EXPECT_EQ(Runner().CurrentIdx(), 1);
+    EXPECT_FALSE(Runner().IsClearTutorial(1));
+    EXPECT_EQ(Store().PlayerData->diamond, diamonds);
+}
+
+TEST_F(TutorialRoad, AClearedTutorialIsRewardedOnceTheServerKeepsItsBitAndAReplayGrantsNothing) {
+    LogInAsANewPlayer();
+    if (HasFatalFailure()) return;
+    // Tutorial 1 counts as done already (cleared and recorded), so the stage tab starts none.
+    ASSERT_TRUE(Runner().ClearTutorial(1));
+    RecordUtil::SetRewardTutorialRecord(1);
+    ASSERT_TRUE(Run([&] { return NoRecordKept(); }, 20s)) << "the record of tutorial 1 was not accepted";
+    ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();
+    ASSERT_TRUE(Run([&] { return SceneController::CurrentSceneType() == SceneController::SCENE_TYPE::MainScene; }, 30s));
+    driver->Frames(30, 1.0 / 30.0);
+    ASSERT_FALSE(Runner().IsPlaying());
+    const int64_t gold = Store().PlayerData->gold;
+    const int64_t records = Store().LastRecordCount();
+
+    // The skill tutorial, started directly: two speeches and a skill focus the lobby has no slot for yet.
+    Runner().StartTutorial(5);
+    ASSERT_TRUE(Run([&] { return Speaking("스킬을 장착하면"); }, 10s));
+    TapOverlay();
+    ASSERT_TRUE(Run([&] { return Speaking("스킬 레벨을"); }, 10s));
+    TapOverlay();
+    ASSERT_TRUE(Run([&] { return !Runner().IsPlaying(); }, 10s));
+    EXPECT_TRUE(Runner().IsClearTutorial(5));
+    EXPECT_EQ(Store().PlayerData->gold, gold + 2000);
+    EXPECT_EQ(Store().LastRecordCount(), records + 1);
+    ASSERT_TRUE(Run([&] { return NoRecordKept(); }, 20s)) << "the record was not accepted";
+
+    // A replay plays again but grants nothing and records nothing.
+    Runner().StartTutorial(5);
+    ASSERT_TRUE(Run([&] { return Speaking("스킬을 장착하면"); }, 10s));
+    TapOverlay();
+    ASSERT_TRUE(Run([&] { return Speaking("스킬 레벨을"); }, 10s));
+    TapOverlay();
+    ASSERT_TRUE(Run([&] { return !Runner().IsPlaying(); }, 10s));
+    EXPECT_EQ(Store().PlayerData->gold, gold + 2000);
+    EXPECT_EQ(Store().LastRecordCount(), records + 1);
+
+    // The server's snapshot: both bits, and the reward counted once.
+    Store().PlayerData->save_count = -1;
+    OnlineManager::Instance().OnDataRefresh();
+    ASSERT_TRUE(Run([&] { return Store().PlayerData && Store().LastRecordCount() != -1; }, 20s)) << "no snapshot";
+    EXPECT_EQ(Store().PlayerData->tutorial_step_0, (1 << 1) | (1 << 5));
+    EXPECT_EQ(Store().PlayerData->gold, gold + 2000);
+    EXPECT_EQ(Store().LastRecordCount(), records + 1);
+}
+
+} // namespace
