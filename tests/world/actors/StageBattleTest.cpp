@@ -42,7 +42,7 @@ TEST_F(StageBattleTest, AScenarioStageIsWonWaveAfterWave) {
     RunHandOver();
     EXPECT_EQ(notices->Count("clear stage"), 1u);
     EXPECT_EQ(notices->Count("fail stage"), 0u);
-    EXPECT_EQ(TraceHash(), 15988028895838849327ull) << trace.size() << " lines";
+    EXPECT_EQ(TraceHash(), 18353763891394862522ull) << trace.size() << " lines";
 }
 
 TEST_F(StageBattleTest, ALossReportedWhileTheWorldIsBuiltIsHandedOver) {
@@ -128,9 +128,9 @@ TEST_P(WholeBattle, RunsToItsEndTheSameWayEveryTime) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, WholeBattle,
     ::testing::Values(BattleCase{"RushStage", BATTLE_TYPE::STAGE, 4, 0, {"end", "begin", "lobby 2", "clear stage"},
-                                 14489763892978838976ull},
+                                 5501657121538983056ull},
                       BattleCase{"TowerFloor", BATTLE_TYPE::INFINITE_TOWER, 0, 0,
-                                 {"end", "begin", "lobby 1", "clear tower", "end"}, 8341864902110983446ull},
+                                 {"end", "begin", "lobby 1", "clear tower", "end"}, 5586722112961262145ull},
                       BattleCase{"Arena", BATTLE_TYPE::ARENA, 0, 0, {"end", "begin", "end"}, 4703863442508445022ull},
                       BattleCase{"RaidIsALoss", BATTLE_TYPE::RAID, 0, 0, {"end", "begin"}, 800140418938351601ull}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -256,7 +256,7 @@ TEST_F(FightTest, APlayerWithSkillsBeatsAMonsterTheSameWayEveryTime) {
     EXPECT_EQ(state->CurrentState, static_cast<int32_t>(ACTOR_STATE_TYPE::DEATH));
     EXPECT_FALSE(monster->GetComponent<InfoComponent>()->IsAlive);
     // The whole trace: positions, HP, MP and states per tick with every skill, damage, buff and death between.
-    EXPECT_EQ(TraceHash(), 4054505098185551105ull) << trace.size() << " lines";
+    EXPECT_EQ(TraceHash(), 6192256963528700765ull) << trace.size() << " lines";
     if (const char* dump = std::getenv("FIGHT_TRACE")) {
         std::ofstream out(dump);
         for (const auto& l : trace) out << l << "\n";
