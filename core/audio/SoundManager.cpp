@@ -262,14 +262,32 @@ engine::Routine SoundManager::DelayEffectSoundProcess(std::string effectName) {
 engine::AudioClipPtr SoundManager::FindEffectSound(std::string_view key) {
     if (auto it = _effectAudios.find(key); it != _effectAudios.end()) return it->second;
     if (auto it = _staticEffectAudios.find(key); it != _staticEffectAudios.end()) return it->second;
-    engine::AudioClipPtr clip;
-    if (auto path = _dynamicResourcePath.find(key); path != _dynamicResourcePath.end()) {
-        auto bundle = _dynamicResourcePathByOneBundle.find(key);
-        clip = LoadClip(path->second, bundle != _dynamicResourcePathByOneBundle.end() ? bundle->second : "");
-    } else {
-        clip = LoadClip(std::string(_effectSoundPath) + std::string(key));
+    ResourceManager& resources = ResourceManager::Instance();
+    if (!_effectMisses.empty()) {
+        // Battles name sounds the content may not have, on every hit: a miss is looked up again only once the
+        // asset store has changed, never on a guess of time.
+        if (resources.AssetGeneration() != _effectMissGeneration) _effectMisses.clear();
+        else if (_effectMisses.contains(key)) return nullptr;
     }
-    if (clip) _effectAudios.emplace(std::string(key), clip);
+    const auto path = _dynamicResourcePath.find(key);
+    const std::string file = path != _dynamicResourcePath.end() ? path->second
+                                                                : std::string(_effectSoundPath) + std::string(key);
+    // Watched and read before the lookup, so a clip that appears while it runs moves the generation past the miss.
+    resources.WatchForAssets(file);
+    const uint64_t generation = resources.AssetGeneration();
+    engine::AudioClipPtr clip;
+    if (path != _dynamicResourcePath.end()) {
+        auto bundle = _dynamicResourcePathByOneBundle.find(key);
+        clip = LoadClip(file, bundle != _dynamicResourcePathByOneBundle.end() ? bundle->second : "");
+    } else {
+        clip = LoadClip(file);
+    }
+    if (clip) {
+        _effectAudios.emplace(std::string(key), clip);
+    } else {
+        if (_effectMisses.empty()) _effectMissGeneration = generation;
+        if (generation == _effectMissGeneration) _effectMisses.emplace(key);
+    }
     return clip;
 }
 
@@ -293,7 +311,8 @@ void SoundManager::AddEffectSound(std::string_view key, engine::AudioClipPtr cli
 }
 
 void SoundManager::AddDynamicSoundResourcePath(std::string_view key, std::string_view path) {
-    _dynamicResourcePath.try_emplace(std::string(key), std::string(path));
+    if (_dynamicResourcePath.try_emplace(std::string(key), std::string(path)).second)
+        _effectMisses.erase(std::string(key));
 }
 
 void SoundManager::AddDynamicSoundResourcePathByOneBundle(std::string_view key, std::string_view oneKey,
@@ -307,6 +326,7 @@ void SoundManager::RemoveEffect(std::string_view name) {
 }
 
 void SoundManager::Clear() {
+    _effectMisses.clear();
     _dynamicResourcePath.clear();
     _dynamicResourcePathByOneBundle.clear();
     _effectAudios.clear();

@@ -1,8 +1,10 @@
 // SoundManager: background music on two alternating channels with fades, effects on one channel, stored volumes.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,8 @@ class AudioSource;
 
 /// Scene-spanning audio manager, shown in the scene tree. Main thread only.
 /// Music clips load from "Sounds/BGM/<name>", effects from "Sounds/FX/<name>" or a registered path; both are
-/// cached by name once loaded. Music starts with a 0.5-s fade-in; the "BGM", "Effect" and "Ui" groups of the
+/// cached by name once loaded; an effect not found is remembered until the asset store reports a change (a file, a
+/// bundle or a cache entry), so a hit that names a missing clip costs no file lookup. Music starts with a 0.5-s fade-in; the "BGM", "Effect" and "Ui" groups of the
 /// mixer "Sounds/SoundMixer" carry the channels.
 class SoundManager : public MonoSingleton<SoundManager>, public IAppearable {
 public:
@@ -119,6 +122,9 @@ private:
     std::map<std::string, engine::AudioClipPtr, std::less<>> _staticEffectAudios;
     std::map<std::string, std::string, std::less<>> _dynamicResourcePath;
     std::map<std::string, std::string, std::less<>> _dynamicResourcePathByOneBundle;
+    /// Effect names not found while the asset store stood at `_effectMissGeneration`.
+    std::set<std::string, std::less<>> _effectMisses;
+    uint64_t _effectMissGeneration = 0;
     engine::AudioSource* backAudioTypeA = nullptr;
     engine::AudioSource* backAudioTypeB = nullptr;
     engine::AudioSource* musicAudioSource = nullptr;

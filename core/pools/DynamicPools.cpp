@@ -2,6 +2,7 @@
 #include "core/pools/DynamicPools.h"
 
 #include "core/resources/DataLoadManager.h"
+#include "core/resources/ResourceManager.h"
 #include "engine/pool/SpawnPool.h"
 #include "engine/pool/SpawnTemplate.h"
 #include "engine/scene/SceneObject.h"
@@ -42,11 +43,22 @@ engine::Transform* TemplateDynamicPool::SpawnMemoryDynamicPool(const std::string
     if (auto it = _instances.find(name); it != _instances.end()) {
         tmpl = it->second;
     } else {
+        ResourceManager& resources = ResourceManager::Instance();
+        if (!_misses.empty()) {
+            if (resources.AssetGeneration() != _missGeneration) _misses.clear();
+            else if (_misses.contains(name)) return nullptr;
+        }
         const std::string path = TemplatePath(name);
+        // Watched and read before the lookup, so a template that appears while it runs is not missed for good.
+        resources.WatchForAssets(path);
+        const uint64_t generation = resources.AssetGeneration();
         tmpl = _layout == TemplateLayout::OneBundle ? LoadTemplateByOneBundle(path, std::string(OneBundleKey))
                                                     : LoadTemplate(path, AssetBundleType::Prefab);
-        // A missing template is not remembered, so the next spawn looks again.
-        if (!tmpl) return nullptr;
+        if (!tmpl) {
+            if (_misses.empty()) _missGeneration = generation;
+            if (generation == _missGeneration) _misses.insert(name);
+            return nullptr;
+        }
         _instances.emplace(name, tmpl);
     }
     engine::SpawnPool* pool = spawnPool.Get();

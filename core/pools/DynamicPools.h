@@ -1,6 +1,8 @@
 // The eight scene-object pool kinds: actors, tiles, backgrounds, buildings, projectiles, area and visual effects, UI.
 #pragma once
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -26,7 +28,8 @@ public:
     engine::Routine StartAttach(std::string name) override;
     void AddNewMemoryDynamicPool() override;
     /// The template from `_instances`, else loaded (and kept) from the kind's load path; null when it is
-    /// missing. The copy's local position is `position`.
+    /// missing. A name not found is not looked up again until the asset store reports a change, so effects whose
+    /// templates the content lacks cost no folder walk per spawn. The copy's local position is `position`.
     engine::Transform* SpawnMemoryDynamicPool(const std::string& name, engine::Vector3 position) override;
     using BaseDynamicPool::SpawnMemoryDynamicPool;
 
@@ -44,6 +47,9 @@ private:
     GameObjectPoolIds _id;
     std::string _spawnPoolName;
     TemplateLayout _layout;
+    /// Names not found while the asset store stood at `_missGeneration`.
+    std::set<std::string, std::less<>> _misses;
+    uint64_t _missGeneration = 0;
 };
 
 /// Characters and monsters.

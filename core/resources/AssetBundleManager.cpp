@@ -26,7 +26,11 @@ std::filesystem::path BundleFileOf(const AssetBundleData& data) {
 
 AssetBundleManager::AssetBundleManager(AssetBundleManagerDef definition) : _definition(std::move(definition)) {}
 
-void AssetBundleManager::SetUseBundles(bool bundlesPack) { Instance()._useBundles = bundlesPack; }
+void AssetBundleManager::SetUseBundles(bool bundlesPack) {
+    AssetBundleManager& bundles = Instance();
+    if (bundles._useBundles != bundlesPack) ++bundles._changes;
+    bundles._useBundles = bundlesPack;
+}
 // Asking must not make the registry: the loader asks on every load.
 bool AssetBundleManager::UseBundles() { return !IsNull() && Instance()._useBundles; }
 const std::filesystem::path& AssetBundleManager::BundleFolder() { return Instance()._definition.bundleFolder; }
@@ -35,6 +39,7 @@ void AssetBundleManager::AddAssetBundle(std::shared_ptr<AssetBundleData> data) {
     if (!_useBundles || !data) return;
     auto& lists = data->IsStatic ? _staticAssetBundleDics : _dynamicAssetBundleDics;
     lists[data->Type].push_back(std::move(data));
+    ++_changes;
 }
 
 AssetBundleData* AssetBundleManager::GetAssetBundle(std::string_view name, AssetBundleType type) const {
@@ -56,6 +61,7 @@ void AssetBundleManager::Remove(std::string_view name, AssetBundleType type, boo
         if ((*d)->AssetName != lower) continue;
         if ((*d)->AssetBundle) (*d)->AssetBundle->Unload();
         it->second.erase(d);
+        ++_changes;
         return;
     }
 }

@@ -1,6 +1,7 @@
 // AssetBundleManager: the registry of loaded bundles (static and dynamic, by kind, in registration order).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -40,6 +41,9 @@ public:
     bool ExistAssetBundle(std::string_view name, AssetBundleType type) const;
     /// Unloads (keeping loaded assets) and drops the first entry of that name; nothing under DefaultPack.
     void Remove(std::string_view name, AssetBundleType type, bool isStatic);
+    /// Moves whenever a bundle is registered or dropped or the pack mode changes, so a remembered miss is looked
+    /// up again.
+    uint64_t Changes() const { return _changes; }
     /// The lower-cased last '/'-segment of `path`, memoised per path.
     std::string GetAssetBundleNameFromPath(std::string_view path);
 
@@ -57,6 +61,7 @@ private:
     using BundleLists = std::map<AssetBundleType, std::vector<std::shared_ptr<AssetBundleData>>>;
     AssetBundleManagerDef _definition;
     bool _useBundles = false;
+    uint64_t _changes = 0;
     BundleLists _staticAssetBundleDics;
     BundleLists _dynamicAssetBundleDics;
     std::unordered_map<std::string, std::string> _assetBundleNames;

@@ -4,6 +4,7 @@
 #include "core/resources/AssetBundleManager.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BuiltInResources.h"
+#include "engine/assets/FolderWatch.h"
 
 namespace {
 
@@ -54,7 +55,30 @@ std::string LastSegment(std::string_view name) {
 }
 } // namespace
 
-ResourceManager::ResourceManager(ResourceManagerDef definition) : _definition(std::move(definition)) {}
+ResourceManager::ResourceManager(ResourceManagerDef definition)
+    : _definition(std::move(definition)), _watch(std::make_unique<engine::FolderWatch>()) {}
+
+ResourceManager::~ResourceManager() = default;
+
+uint64_t ResourceManager::AssetGeneration() {
+    uint64_t generation = _cacheChanges + _watch->Generation();
+    if (!AssetBundleManager::IsNull()) generation += AssetBundleManager::Instance().Changes();
+    return generation;
+}
+
+void ResourceManager::WatchForAssets(std::string_view path) {
+    // An unsafe path never loads, so there is nothing it could find later.
+    if (engine::BuiltInResources::IsSafeRelativePath(path)) {
+        std::string mapped(path);
+        if (mapped.starts_with(TableFolderAlias))
+            mapped = std::string(TableFolder) + mapped.substr(TableFolderAlias.size());
+        const size_t slash = mapped.rfind('/');
+        _watch->Watch(slash == std::string::npos ? _definition.builtInRoot
+                                                 : _definition.builtInRoot / mapped.substr(0, slash));
+    }
+    if (AssetBundleManager::UseBundles() && !AssetBundleManager::BundleFolder().empty())
+        _watch->Watch(AssetBundleManager::BundleFolder());
+}
 
 std::filesystem::path ResourceManager::BuiltInRoot() { return Instance()._definition.builtInRoot; }
 
@@ -143,10 +167,12 @@ engine::AssetPtr ResourceManager::LoadAndCached(std::string_view path, AssetBund
 
 void ResourceManager::Cached(std::string_view path, engine::AssetPtr asset) {
     if (!asset) return;
-    _resources.try_emplace(std::string(path), std::move(asset));
+    if (_resources.try_emplace(std::string(path), std::move(asset)).second) ++_cacheChanges;
 }
 
-void ResourceManager::Remove(std::string_view path) { _resources.erase(std::string(path)); }
+void ResourceManager::Remove(std::string_view path) {
+    if (_resources.erase(std::string(path)) > 0) ++_cacheChanges;
+}
 
 engine::AssetPtr ResourceManager::CachedAsset(std::string_view path) const {
     auto it = _resources.find(std::string(path));

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +13,10 @@
 #include "core/resources/AssetBundleType.h"
 #include "core/singleton/MonoSingleton.h"
 #include "engine/assets/Asset.h"
+
+namespace engine {
+class FolderWatch;
+}
 
 /// What the loader is created with.
 struct ResourceManagerDef {
@@ -38,6 +44,15 @@ public:
     /// Made by CreateInstance(definition) at start-up, or with the default definition ("content" below the
     /// working directory) by the first Instance().
     explicit ResourceManager(ResourceManagerDef definition = {});
+    ~ResourceManager() override;
+
+    /// Moves whenever an asset that was not found could be found now: a cache entry added or dropped, a bundle
+    /// registered or dropped, a file created, written or removed in a folder watched through WatchForAssets. A
+    /// caller that remembers misses keeps them while this stays the same. Cheap: no file is looked at.
+    uint64_t AssetGeneration();
+    /// Watches where `path` would be found (its built-in folder, and the bundle folder under BundlesPack), so that a
+    /// file appearing there moves AssetGeneration. Call it before the lookup whose miss is to be remembered.
+    void WatchForAssets(std::string_view path);
 
     /// The built-in resources folder of the run's loader.
     static std::filesystem::path BuiltInRoot();
@@ -76,4 +91,6 @@ private:
 
     ResourceManagerDef _definition;
     std::unordered_map<std::string, engine::AssetPtr> _resources;
+    std::unique_ptr<engine::FolderWatch> _watch;
+    uint64_t _cacheChanges = 0;
 };

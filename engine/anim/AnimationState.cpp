@@ -27,9 +27,28 @@ const SkeletonData& AnimationState::Data() const { return *_data; }
 
 std::shared_ptr<TrackEntry> AnimationState::MakeCurrent(int track, std::shared_ptr<const Animation> animation,
                                                         bool loop) {
-    auto entry = std::make_shared<TrackEntry>(std::move(animation), track, loop);
     if (static_cast<size_t>(track) >= _tracks.size()) _tracks.resize(static_cast<size_t>(track) + 1);
-    if (TrackEntryPtr& old = _tracks[static_cast<size_t>(track)]) {
+    TrackEntryPtr& current = _tracks[static_cast<size_t>(track)];
+    if (current && current.use_count() == 1) {
+        // Nobody else holds the entry being replaced, so nobody can tell it apart from a new one: a fighter that
+        // changes animation many times a second then costs no allocation.
+        TrackEntry& entry = *current;
+        for (const Animation::SlotTimeline& s : entry.GetAnimation().SlotTimelines())
+            entry._slotsToReset.push_back(s.slotIndex);
+        entry._next.reset();
+        entry._animation = std::move(animation);
+        entry._trackIndex = track;
+        entry._loop = loop;
+        entry._trackTime = 0;
+        entry._reportedTime = -1;
+        entry._timeScale = 1;
+        entry._delay = 0;
+        entry._onComplete = nullptr;
+        entry._onEvent = nullptr;
+        return current;
+    }
+    auto entry = std::make_shared<TrackEntry>(std::move(animation), track, loop);
+    if (TrackEntryPtr& old = current) {
         entry->_slotsToReset = std::move(old->_slotsToReset);
         for (const Animation::SlotTimeline& s : old->GetAnimation().SlotTimelines())
             entry->_slotsToReset.push_back(s.slotIndex);

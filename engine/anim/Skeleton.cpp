@@ -85,6 +85,17 @@ void Skeleton::UpdateWorldTransform() {
     for (Bone& b : _bones) b.UpdateWorldTransform();
 }
 
+bool Skeleton::ResetAsBuilt() {
+    if (_bones.size() != _data->Bones().size() || _slots.size() != _data->Slots().size()) return false;
+    _skin.reset();
+    _color = Color();
+    _time = 0;
+    SetBonesToSetupPose();
+    SetSlotsToSetupPose();
+    UpdateWorldTransform();
+    return true;
+}
+
 void Skeleton::SetToSetupPose() {
     SetBonesToSetupPose();
     SetSlotsToSetupPose();

@@ -106,6 +106,9 @@ public:
 
     /// World transforms of every bone from their local poses, parents first.
     void UpdateWorldTransform();
+    /// Back to what the constructor makes of the same data: setup pose with its world transforms, no skin of its
+    /// own, white, time 0. False (nothing changed) when the data's bones or slots no longer match this skeleton's.
+    bool ResetAsBuilt();
     void SetToSetupPose();
     void SetBonesToSetupPose();
     /// Every slot's colour and attachment (by its data's current setup attachment name) and the draw order back

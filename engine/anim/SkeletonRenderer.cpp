@@ -30,11 +30,19 @@ void SkeletonRenderer::Initialize(bool overwrite) {
         return;
     }
     if (_skeleton && !overwrite) return;
+    // A pooled effect is built anew on every spawn: the skeleton of the same data is set back as built instead of
+    // allocated again.
+    if (_skeleton && _skeleton->DataPtr() == _data && _skeleton->ResetAsBuilt()) return;
     _skeleton = std::make_unique<Skeleton>(_data);
 }
 
-void SkeletonRenderer::UpdateMesh() {
-    ++_meshUpdates;
+const SkeletonMesh& SkeletonRenderer::Mesh() const {
+    if (_meshStale) RebuildMesh();
+    return _mesh;
+}
+
+void SkeletonRenderer::RebuildMesh() const {
+    _meshStale = false;
     _mesh.vertices.clear();
     _mesh.triangles.clear();
     _mesh.quadTextures.clear();

@@ -62,10 +62,16 @@ public:
     /// The built skeleton, or null.
     Skeleton* GetSkeleton() const { return _skeleton.get(); }
 
-    /// Rebuilds the mesh from the skeleton's current world transforms, slots and colours (empty without a skeleton).
-    void UpdateMesh();
-    const SkeletonMesh& Mesh() const { return _mesh; }
-    /// How many times the mesh was rebuilt.
+    /// Marks the mesh for rebuilding from the skeleton's world transforms, slots and colours (empty without a
+    /// skeleton). The rebuilding itself waits for the next Mesh(): a world ticks its skeletons far more often than
+    /// anything draws them (a headless run never does), and the pose drawn is the latest either way.
+    void UpdateMesh() {
+        ++_meshUpdates;
+        _meshStale = true;
+    }
+    /// The mesh, rebuilt first when UpdateMesh was called since the last read.
+    const SkeletonMesh& Mesh() const;
+    /// How many times the mesh was asked to be rebuilt.
     int64_t MeshUpdateCount() const { return _meshUpdates; }
 
     /// Whether the mesh is drawn.
@@ -88,7 +94,11 @@ protected:
 private:
     SkeletonDataPtr _data;
     std::unique_ptr<Skeleton> _skeleton;
-    SkeletonMesh _mesh;
+    void RebuildMesh() const;
+
+    // Built on read: a cache of the skeleton's pose, so a const reader may fill it.
+    mutable SkeletonMesh _mesh;
+    mutable bool _meshStale = false;
     int64_t _meshUpdates = 0;
     bool _meshVisible = true;
     MaterialPropertyBlock _propertyBlock;

@@ -1,15 +1,49 @@
 // The recording backend.
 #include "engine/audio/NullAudioBackend.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/loop/Application.h"
 
 namespace engine {
 
+namespace {
+bool IdBefore(const std::pair<VoiceId, NullAudioBackend::Voice>& entry, VoiceId id) { return entry.first < id; }
+} // namespace
+
 double NullAudioBackend::Now() { return Application::HasCurrent() ? Application::Current().RealTime() : 0.0; }
 
+NullAudioBackend::Voice* NullAudioBackend::FindVoice(VoiceId voice) {
+    auto it = std::lower_bound(_voices.begin(), _voices.end(), voice, IdBefore);
+    return it != _voices.end() && it->first == voice ? &it->second : nullptr;
+}
+
+const NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId voice) const {
+    return const_cast<NullAudioBackend*>(this)->FindVoice(voice);
+}
+
+void NullAudioBackend::Record(Call call) {
+    // Dropping the older half at once keeps the cost of a call constant on average and reuses the storage.
+    if (_calls.size() >= 2 * MaxRecordedCalls)
+        _calls.erase(_calls.begin(), _calls.begin() + static_cast<std::ptrdiff_t>(_calls.size() - MaxRecordedCalls));
+    _calls.push_back(std::move(call));
+}
+
+void NullAudioBackend::ForgetEndedVoices() {
+    if (_voices.size() < _forgetAt) return;
+    const double now = Now();
+    // A paused voice may be resumed and a looping one sounds until stopped; the rest can never sound again.
+    std::erase_if(_voices, [now](const auto& entry) {
+        const Voice& v = entry.second;
+        return v.stopped || (!v.loop && !v.paused && now - v.startedAt >= v.length);
+    });
+    _forgetAt = std::max<size_t>(64, 2 * _voices.size());
+}
+
 VoiceId NullAudioBackend::Play(const AudioClip& clip, float gain, bool loop) {
+    ForgetEndedVoices();
     const VoiceId id = Audio::NextVoiceId();
     Voice v;
     v.clip = clip.Name();
@@ -17,51 +51,45 @@ VoiceId NullAudioBackend::Play(const AudioClip& clip, float gain, bool loop) {
     v.loop = loop;
     v.startedAt = Now();
     v.length = clip.Length();
-    _voices.emplace(id, v);
-    _calls.push_back({CallKind::PLAY, id, clip.Name(), gain, loop});
+    auto at = std::lower_bound(_voices.begin(), _voices.end(), id, IdBefore);
+    _voices.emplace(at, id, std::move(v));
+    Record({CallKind::PLAY, id, clip.Name(), gain, loop});
     return id;
 }
 
 void NullAudioBackend::SetGain(VoiceId voice, float gain) {
-    auto it = _voices.find(voice);
-    if (it == _voices.end()) return;
-    it->second.gain = gain;
-    _calls.push_back({CallKind::SET_GAIN, voice, it->second.clip, gain, it->second.loop});
+    Voice* v = FindVoice(voice);
+    if (!v) return;
+    v->gain = gain;
+    Record({CallKind::SET_GAIN, voice, v->clip, gain, v->loop});
 }
 
 void NullAudioBackend::Stop(VoiceId voice) {
-    auto it = _voices.find(voice);
-    if (it == _voices.end()) return;
-    it->second.stopped = true;
-    _calls.push_back({CallKind::STOP, voice, it->second.clip, it->second.gain, it->second.loop});
+    Voice* v = FindVoice(voice);
+    if (!v) return;
+    v->stopped = true;
+    Record({CallKind::STOP, voice, v->clip, v->gain, v->loop});
 }
 
 void NullAudioBackend::Pause(VoiceId voice) {
-    auto it = _voices.find(voice);
-    if (it == _voices.end()) return;
-    it->second.paused = true;
-    _calls.push_back({CallKind::PAUSE, voice, it->second.clip, it->second.gain, it->second.loop});
+    Voice* v = FindVoice(voice);
+    if (!v) return;
+    v->paused = true;
+    Record({CallKind::PAUSE, voice, v->clip, v->gain, v->loop});
 }
 
 void NullAudioBackend::Resume(VoiceId voice) {
-    auto it = _voices.find(voice);
-    if (it == _voices.end()) return;
-    it->second.paused = false;
-    _calls.push_back({CallKind::RESUME, voice, it->second.clip, it->second.gain, it->second.loop});
+    Voice* v = FindVoice(voice);
+    if (!v) return;
+    v->paused = false;
+    Record({CallKind::RESUME, voice, v->clip, v->gain, v->loop});
 }
 
 bool NullAudioBackend::IsPlaying(VoiceId voice) const {
-    auto it = _voices.find(voice);
-    if (it == _voices.end()) return false;
-    const Voice& v = it->second;
-    if (v.stopped || v.paused) return false;
+    const Voice* v = Find(voice);
+    if (!v || v->stopped || v->paused) return false;
     // Pausing does not shift the end here; a one-shot paused and resumed may end early, which no caller relies on.
-    return v.loop || Now() - v.startedAt < v.length;
-}
-
-const NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId voice) const {
-    auto it = _voices.find(voice);
-    return it == _voices.end() ? nullptr : &it->second;
+    return v->loop || Now() - v->startedAt < v->length;
 }
 
 int NullAudioBackend::CountPlaying(std::string_view clip) const {

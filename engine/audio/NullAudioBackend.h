@@ -1,17 +1,23 @@
-// NullAudioBackend: plays nothing, records every call; one-shots end after their clip's length of real time.
+// NullAudioBackend: plays nothing, records the latest calls; one-shots end after their clip's length of real time.
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
 namespace engine {
 
-/// The backend of tests and of machines without an audio device.
+/// The backend of tests and of machines without an audio device. A headless client runs on it for hours, so
+/// nothing it keeps grows with the run: voices that can no longer sound are forgotten as new ones start, and only
+/// the latest calls are recorded.
 class NullAudioBackend final : public AudioBackend {
 public:
+    /// The record keeps at least this many of the latest calls (and never twice as many).
+    static constexpr size_t MaxRecordedCalls = 4096;
+
     enum class CallKind : int { PLAY = 0, SET_GAIN = 1, STOP = 2, PAUSE = 3, RESUME = 4 };
     /// One recorded call.
     struct Call {
@@ -40,10 +46,14 @@ public:
     void Resume(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
 
+    /// The latest calls, oldest first.
     const std::vector<Call>& Calls() const { return _calls; }
     void ClearCalls() { _calls.clear(); }
-    /// The voice's state, or null for an unknown id.
+    /// The voice's state, or null for an unknown id or a voice forgotten after it could no longer sound (stopped, or
+    /// a one-shot run to its end). Valid until the next Play.
     const Voice* Find(VoiceId voice) const;
+    /// Voices kept now, sounding or not.
+    size_t VoiceCount() const { return _voices.size(); }
     /// Voices sounding now whose clip is `clip`.
     int CountPlaying(std::string_view clip) const;
     /// Number of PLAY calls of `clip`.
@@ -51,7 +61,14 @@ public:
 
 private:
     static double Now();
-    std::unordered_map<VoiceId, Voice> _voices;
+    Voice* FindVoice(VoiceId voice);
+    void Record(Call call);
+    /// Forgets the voices that can no longer sound, once their number has doubled since the last time.
+    void ForgetEndedVoices();
+
+    /// By id, which only grows, so a lookup is a binary search and the storage is reused.
+    std::vector<std::pair<VoiceId, Voice>> _voices;
+    size_t _forgetAt = 64;
     std::vector<Call> _calls;
 };
 

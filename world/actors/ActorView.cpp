@@ -31,7 +31,8 @@ void DespawnActorView(const ActorView& view) {
         GameObjectPoolManager::Instance().DespawnActorPrefab(view.transform);
 }
 
-void AttachActorView(Entity& entity, const ActorView& view) {
+void AttachActorView(Entity& entity, const ActorView& view, int sortingOrder) {
+    if (view.skeleton) view.skeleton->SetSorting(std::string(ActorSortingLayer), sortingOrder);
     auto* render = entity.AddComponent<RenderComponent>();
     render->SetThisTransform(view.transform);
     render->SetRenderer(view.skeleton);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Transform;
@@ -20,7 +21,13 @@ struct ActorView {
 ActorView SpawnActorView(const std::string& prefab);
 /// Returns a spawned copy to the actor pool (nothing for an empty one).
 void DespawnActorView(const ActorView& view);
-/// The entity's render component on the copy and its skeleton, and its spine component on the skeleton.
-void AttachActorView(Entity& entity, const ActorView& view);
+/// Where actors are drawn: players at 1000 minus their order, monsters and pets just below the client.
+inline constexpr std::string_view ActorSortingLayer = "Actor";
+inline constexpr int ClientSortingOrder = 1000;
+inline constexpr int MonsterSortingOrder = 999;
+
+/// The entity's render component on the copy and its skeleton, and its spine component on the skeleton, drawn on
+/// the "Actor" layer at `sortingOrder`.
+void AttachActorView(Entity& entity, const ActorView& view, int sortingOrder);
 /// Returns the entity's scene object to the actor pool.
 void DespawnActorOf(Entity& entity);

@@ -1,9 +1,11 @@
 // The arena and the raid: other players built from the server's parameter texts, and the arena's decision.
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/extensions/Extensions.h"
 #include "data/enums/GenderType.h"
+#include "data/enums/JobType.h"
 #include "data/values/PlayerParam.h"
 #include "engine/base/Log.h"
 #include "net/data/NetBagData.h"
@@ -27,6 +29,10 @@
 #include "world/events/BattleEvents.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/stats/ActorStats.h"
+#include "world/view/CostumeLayerHandler.h"
+#include "world/view/CostumeUtil.h"
+#include "world/view/VisualCostumeComponent.h"
+#include "world/view/VisualCostumeManager.h"
 
 namespace {
 
@@ -77,10 +83,31 @@ bool ReadNetworkPlayer(int32_t job, std::string_view equipList, std::string_view
         }
         out.stats.AddStat(type, p.Param1, STAT_MODE_TYPE::ADD, &out.stats);
     }
-    // PENDING: the passive skills' stats (UserManager's skill stats of another player's passive skills).
     for (NetBagData& bag : out.equipment) out.equipmentRefs.push_back(&bag);
     for (NetSkillData& skill : out.activeSkills) out.skillRefs.push_back(&skill);
     return true;
+}
+
+/// Dresses another player from its own entries on `gender`'s base look, or (without `entries`) from its costume's
+/// own handler as it stands. A look naming rows the tables lack leaves the character as far as it got (logged): it
+/// still fights.
+void DressNetworkPlayer(Entity& entity, std::span<NetBagData* const> entries, bool fillLayers, GENDER_TYPE gender,
+                        JOB_TYPE job, int64_t pid) {
+    auto* costume = entity.GetComponent<VisualCostumeComponent>();
+    if (!costume) return;
+    engine::Log::Guarded("dressing another player", [&] {
+        CostumeLayerHandler& handler = costume->GetCostumeLayerHandler();
+        if (fillLayers) CostumeUtil::SetCostumeLayerHandler(handler, entries, gender, job);
+        VisualCostumeManager::Instance().ApplyNetworkPlayerCostume(*costume, handler, pid);
+    });
+}
+
+/// The passive skills' stats, as the player's own are added; a skill whose effect rows the tables lack adds what it
+/// got to (logged) and the character is still built.
+void ApplyPassiveSkillStats(NetworkPlayer& player) {
+    for (const NetSkillData& skill : player.passiveSkills)
+        engine::Log::Guarded("another player's passive skill stats",
+                             [&] { Extensions::AddSkillStats(player.stats, skill); });
 }
 
 void Request(Entity* entity, ACTOR_STATE_TYPE state) {
@@ -127,12 +154,14 @@ Entity* ArenaSystem::CreateArenaPlayer(const NetPlayerSnapshotData& data) {
     std::array<NetBagData*, UserManager::EQUIP_SLOT_COUNT> worn{};
     for (size_t i = 0; i < player.equipmentRefs.size() && i < worn.size(); ++i) worn[i] = player.equipmentRefs[i];
     UserManager::Instance().ApplyPlayerEquipStat(player.stats, worn);
+    ApplyPassiveSkillStats(player);
     Entity* opponent = GetContexts().Player().CreateArenaPlayer(
         player.actorId, data.pid, player.stats, player.equipmentRefs, player.skillRefs, data.name, _playerOrder);
     ++_playerOrder;
     if (!opponent) return nullptr;
-    // PENDING: dress it on the female base body with its own equipment and costumes (CostumeUtil's layer handler,
-    // then VisualCostumeManager::ApplyNetworkPlayerCostume with its pid).
+    // Always the female base body, whatever the snapshot's character, with its own equipment and costumes on top.
+    DressNetworkPlayer(*opponent, player.equipmentRefs, true, GENDER_TYPE::FEMALE, static_cast<JOB_TYPE>(data.job),
+                       data.pid);
     _arenaTarget = opponent;
     opponent->AddComponent<AutoSkillComponent>();
     return opponent;
@@ -182,14 +211,21 @@ Entity* RaidSystem::CreateMemberPlayer(const NetGamePlayerInfo& data) {
     if (!ReadNetworkPlayer(data.job_idx, data.equip_list, data.active_skill_list, data.passive_skill_list,
                            data.stat_list, "raid member", player))
         return nullptr;
+    // Members get no equipment stats, only their passive skills'.
+    ApplyPassiveSkillStats(player);
     Entity* member = GetContexts().Player().CreateRaidMemberPlayer(
         player.actorId, data.pid, player.stats, player.equipmentRefs, player.skillRefs, data.name, _playerOrder);
     ++_playerOrder;
     if (!member) return nullptr;
-    if (data.gender < 0 || data.gender >= static_cast<int32_t>(GENDER_TYPE::MAX))
+    GENDER_TYPE gender = static_cast<GENDER_TYPE>(data.gender);
+    if (data.gender < 0 || data.gender >= static_cast<int32_t>(GENDER_TYPE::MAX)) {
+        // The base look is chosen by gender: one out of range is dressed on the female body, as the arena does.
         engine::Log::Error("raid member: gender " + std::to_string(data.gender) + " is not a gender");
-    // PENDING: with equipment, CostumeUtil's layer handler from it on the member's gender and job; then
-    // VisualCostumeManager::ApplyNetworkPlayerCostume with its pid.
+        gender = GENDER_TYPE::FEMALE;
+    }
+    // Without entries the member keeps its costume's own, freshly initialised layers.
+    DressNetworkPlayer(*member, player.equipmentRefs, !player.equipmentRefs.empty(), gender,
+                       static_cast<JOB_TYPE>(data.job_idx), data.pid);
     member->AddComponent<AutoSkillComponent>();
     _memberPlayerList.push_back(member);
     return member;

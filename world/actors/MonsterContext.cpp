@@ -86,7 +86,7 @@ Entity* MonsterContext::CreateMonster(int32_t actorId, int32_t level, uint32_t p
     body->AddCircleCollider(ENTITY_TYPE::ACTOR_MONSTER, COLLIDER_TYPE::HIT, radius, 0.0f, radius,
                             std::span<const ENTITY_TYPE>{}, false);
 
-    AttachActorView(*entity, view);
+    AttachActorView(*entity, view, MonsterSortingOrder);
 
     auto* team = entity->AddComponent<TeamComponent>();
     const auto* parentTeam = parent ? parent->GetComponent<TeamComponent>() : nullptr;

@@ -31,7 +31,7 @@ Entity* PetContext::CreatePet(const std::string& name, int32_t level, uint32_t p
 
     auto* transform = entity->AddComponent<TransformComponent>();
     transform->Initialize({0, 0});
-    AttachActorView(*entity, view);
+    AttachActorView(*entity, view, MonsterSortingOrder);
     if (view.skeleton) view.skeleton->PlayAnimation("run", true, 0.0f);
 
     auto* team = entity->AddComponent<TeamComponent>();

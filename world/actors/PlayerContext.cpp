@@ -6,6 +6,7 @@
 
 #include "core/extensions/Extensions.h"
 #include "data/enums/BagType.h"
+#include "data/enums/GenderType.h"
 #include "data/tables/ActorTables.h"
 #include "data/tables/CostumeTables.h"
 #include "data/tables/EquipmentTables.h"
@@ -43,10 +44,13 @@
 #include "world/town/TownMoveComponent.h"
 #include "world/town/TownStates.h"
 #include "world/view/CameraTargetComponent.h"
+#include "world/view/CostumeLayerHandler.h"
+#include "world/view/CostumeUtil.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/SkeletonController.h"
 #include "world/view/SpineComponent.h"
 #include "world/view/VisualCostumeComponent.h"
+#include "world/view/VisualCostumeManager.h"
 
 namespace {
 
@@ -100,6 +104,13 @@ void FillStateSet(Entity& entity, bool arenaDeath, bool idle) {
     states->NextState = static_cast<int32_t>(ACTOR_STATE_TYPE::IDLE);
 }
 
+/// Dresses a character with the player's own look; a look naming rows the tables lack leaves it as far as it got
+/// (logged) rather than undoing the character.
+void DressAsClient(VisualCostumeComponent& component, CostumeLayerHandler& handler) {
+    engine::Log::Guarded("dressing a character",
+                         [&] { VisualCostumeManager::Instance().ApplyClientCostume(component, handler); });
+}
+
 void Place(Entity* entity, int32_t x, int32_t y) {
     if (entity) entity->GetComponent<TransformComponent>()->SetPosition(x, y);
 }
@@ -115,7 +126,6 @@ Entity* PlayerContext::CreatePlayer(int32_t actorId, int64_t pid, bool isClient,
                                     const ActorStats* stats, std::span<NetBagData* const> equipDatas,
                                     std::string_view playerName, int32_t guildMark, std::string_view guildName,
                                     int32_t order) {
-    (void)order; // PENDING: the "Actor" sorting order 1000 - order, once renderers carry a sorting order.
     const TableManager& tables = TableManager::Instance();
     const auto* row = tables.ActorTableData()->TryFindData(actorId);
     if (!row) {
@@ -157,7 +167,7 @@ Entity* PlayerContext::CreatePlayer(int32_t actorId, int64_t pid, bool isClient,
     const float radius = static_cast<float>(row->collider_radius);
     body->AddCircleCollider(ENTITY_TYPE::ACTOR_PLAYER, COLLIDER_TYPE::HIT, radius, 0.0f, radius,
                             std::span<const ENTITY_TYPE>{}, false);
-    AttachActorView(*entity, view);
+    AttachActorView(*entity, view, ClientSortingOrder - order);
 
     auto* stat = entity->AddComponent<StatComponent>();
     stat->InitializeActorStats();
@@ -182,12 +192,11 @@ Entity* PlayerContext::CreatePlayer(int32_t actorId, int64_t pid, bool isClient,
         entity->AddComponent<ClientComponent>();
         transform->SetIsInterpolate(true);
         SetClientSkill();
-        entity->AddComponent<VisualCostumeComponent>();
-        // PENDING: dress it with the player's own layers (VisualCostumeManager::ApplyClientCostume with
-        // UserManager's costume handler) once the costume layers exist.
+        DressAsClient(*entity->AddComponent<VisualCostumeComponent>(), UserManager::Instance().CostumeHandler);
     } else if (isArena) {
+        // Left bare: the arena and raid systems dress it with its own look right after. Dressing it first with the
+        // player's look would make this character's skin the one the client's character is later given.
         entity->AddComponent<VisualCostumeComponent>();
-        // PENDING: the player's own layers as a start (the arena and raid systems dress it with its own).
     }
 
     _players.push_back(entity);
@@ -288,11 +297,16 @@ Entity* PlayerContext::CreateCostumeScenePlayer(int32_t actorId, int64_t pid) {
     auto* transform = entity->AddComponent<TransformComponent>();
     transform->Initialize({0, 0});
     transform->SetCenterOffset({0, 100});
-    AttachActorView(*entity, view);
+    AttachActorView(*entity, view, ClientSortingOrder);
     entity->AddComponent<PlayerComponent>()->SetPid(pid);
-    entity->AddComponent<VisualCostumeComponent>();
-    // PENDING: dress it from a new layer handler on the female fighter body (CostumeUtil.SetCostumeLayerHandler,
-    // then ApplyClientCostume) once the costume layers exist.
+    // The preview starts from the bare female fighter; the costume screen dresses it from there.
+    CostumeLayerHandler handler;
+    const bool built = engine::Log::Guarded("the costume preview's base look", [&] {
+        CostumeUtil::SetCostumeLayerHandler(handler, std::span<NetBagData* const>{}, GENDER_TYPE::FEMALE,
+                                            JOB_TYPE::FIGHTER);
+    });
+    if (built) DressAsClient(*entity->AddComponent<VisualCostumeComponent>(), handler);
+    else entity->AddComponent<VisualCostumeComponent>();
     return entity;
 }
 
@@ -352,6 +366,9 @@ bool PlayerContext::DummyToCharacter(Entity& entity, JOB_TYPE jobType) {
     if (!view) return false;
     auto* spine = entity.GetComponent<SpineComponent>();
     const std::string clip = spine && spine->Skeleton() ? spine->Skeleton()->GetAnimationName() : std::string();
+    // The character is drawn where the dummy was, among the other players.
+    const int order = spine && spine->Skeleton() ? spine->Skeleton()->SortingOrder() : ClientSortingOrder;
+    if (view.skeleton) view.skeleton->SetSorting(std::string(ActorSortingLayer), order);
     DespawnActorOf(entity);
     auto* render = entity.GetComponent<RenderComponent>();
     render->SetThisTransform(view.transform);

@@ -57,14 +57,22 @@ void BattleTargetSearchSystem::OnAddEntity(Entity& entity) {
     if (!body) return;
     const auto* info = entity.GetComponent<InfoComponent>();
     const ENTITY_TYPE own = info ? info->EntityType : ENTITY_TYPE::ACTOR_PLAYER;
-    _detectFixtures[entity.Guid()] =
+    const engine::ShapeId shape =
         body->AddCircleCollider(own, COLLIDER_TYPE::DETECT, static_cast<float>(search->SearchRange), 0.0f,
                                 static_cast<float>(DetectOffsetY), kDetectTargets, true);
+    auto it = FindDetectFixture(entity.Guid());
+    if (it != _detectFixtures.end() && it->first == entity.Guid()) it->second = shape;
+    else _detectFixtures.emplace(it, entity.Guid(), shape);
+}
+
+BattleTargetSearchSystem::DetectFixtures::iterator BattleTargetSearchSystem::FindDetectFixture(uint32_t guid) {
+    return std::lower_bound(_detectFixtures.begin(), _detectFixtures.end(), guid,
+                            [](const auto& entry, uint32_t g) { return entry.first < g; });
 }
 
 void BattleTargetSearchSystem::OnRemoveEntity(Entity& entity) {
-    auto it = _detectFixtures.find(entity.Guid());
-    if (it != _detectFixtures.end()) {
+    auto it = FindDetectFixture(entity.Guid());
+    if (it != _detectFixtures.end() && it->first == entity.Guid()) {
         if (auto* body = entity.GetComponent<Box2DComponent>()) body->RemoveCollider(it->second);
         _detectFixtures.erase(it);
     }
@@ -74,7 +82,7 @@ void BattleTargetSearchSystem::OnRemoveEntity(Entity& entity) {
 void BattleTargetSearchSystem::OnDetectCollision(DetectCollisionEvent& ev) {
     if (!ev.EventCollider || !ev.TargetCollider) return;
     const uint32_t searcherGuid = ev.EventCollider->EntityGuid;
-    if (!_detectFixtures.contains(searcherGuid)) return;
+    if (auto it = FindDetectFixture(searcherGuid); it == _detectFixtures.end() || it->first != searcherGuid) return;
     Entities& entities = GetContexts().GetEntities();
     Entity* searcher = entities.FindEntity(searcherGuid);
     Entity* touched = entities.FindEntity(ev.TargetCollider->EntityGuid);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
@@ -32,6 +32,10 @@ public:
     void OnDetectCollision(DetectCollisionEvent& ev);
 
 private:
-    std::unordered_map<uint32_t, engine::ShapeId> _detectFixtures;
+    using DetectFixtures = std::vector<std::pair<uint32_t, engine::ShapeId>>;
+    DetectFixtures::iterator FindDetectFixture(uint32_t guid);
+
+    /// Sorted by guid: searchers join and leave many times a second, and a flat list reuses its storage.
+    DetectFixtures _detectFixtures;
     std::vector<uint32_t> _removeTargetSearchGuids;
 };

@@ -18,7 +18,10 @@
 #include "net/NetManager.h"
 #include "net/data/NetPlayerData.h"
 #include "net/online/OnlineManager.h"
+#include "net/data/NetSocialData.h"
+#include "net/requests/NetArenaRequests.h"
 #include "player/UserManager.h"
+#include "world/battle/GameUtil.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
@@ -142,6 +145,9 @@ void GameManager::StartWorld(std::unique_ptr<EntityWorld> world, GAME_TYPE kind)
         _world->Destroy();
         _world.reset();
     }
+    // A new battle may be handed over again. Reset before the build, not after it: a loss reported while the world
+    // is built (a member or an opponent that cannot be made) must still reach the loop driver.
+    if (kind == GAME_TYPE::BATTLE) _isGameEnd = false;
     try {
         _buildingWorld = world.get();
         world->Initialize();
@@ -159,7 +165,6 @@ void GameManager::StartWorld(std::unique_ptr<EntityWorld> world, GAME_TYPE kind)
     _world = std::move(world);
     _gameType = kind;
     _destroyPending = false;
-    if (kind == GAME_TYPE::BATTLE) _isGameEnd = false;
     _tickController = std::make_unique<TickController>(NowMs());
     // A pause from before this world says nothing about its new clock.
     _hasPauseStart = false;
@@ -293,9 +298,15 @@ void GameManager::RunTicks() {
 }
 
 void GameManager::OnDeveloperKey() {
-    // Developer builds only (CLIENT_DEVELOPER_BUILD); a release build never reads the key.
-    // PENDING: send NetGetArenaTargetList; with a snapshot in the reply, parse its equip, option, skill and
-    // stat lists with GameUtil::ParsePlayerParams and discard them.
+    // Developer builds only (CLIENT_DEVELOPER_BUILD); a release build never reads the key. A check that the
+    // server's battle copies parse; the results are thrown away.
+    NetGetArenaTargetList::Take()->Send([](NetGetArenaTargetList& reply) {
+        if (reply.playerSnapshotList.empty()) return;
+        const NetPlayerSnapshotData& first = reply.playerSnapshotList.front();
+        for (const std::string* text : {&first.equip_list, &first.equip_option_list, &first.active_skill_list,
+                                        &first.passive_skill_list, &first.stat_list})
+            (void)GameUtil::ParsePlayerParams(*text);
+    });
 }
 
 // ---- Hand-over ----

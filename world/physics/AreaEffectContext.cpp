@@ -100,8 +100,11 @@ Entity* AreaEffectContext::CreateAreaEffect(int32_t areaEffectId, uint32_t paren
     const int32_t ahead = parentTransform->Direction() == DIRECTION_TYPE::RIGHT ? row->move_param : -row->move_param;
     entity->AddComponent<TransformComponent>()->Initialize({at.x + ahead, at.y + row->height_param});
     if (row->move_type == AREA_EFFECT_MOVE_TYPE::FOLLOW) {
-        entity->AddComponent<EntityFollowComponent>();
-        // PENDING: follow the caster's guid with the offset (0, -its centre offset y) once following is built.
+        // Following puts it at the caster's centre plus the offset, so it stands on the caster's own position; the
+        // placement above holds only until the first following step.
+        auto* follow = entity->AddComponent<EntityFollowComponent>();
+        follow->FollowEntityGuid = parentGuid;
+        follow->FollowOffset = Vector2Int(0, -parentTransform->CenterOffset().y);
     }
 
     auto* body = entity->AddComponent<Box2DComponent>();

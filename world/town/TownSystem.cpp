@@ -140,8 +140,10 @@ void TownSystem::OnLeaveAnoterPlayer(TownPlayerLeaveEvent& ev) {
     if (it == _visitors.end()) return;
     const uint32_t guid = it->second;
     _visitors.erase(it);
-    // PENDING: PlayerContext::DestroyPlayer(pid) returns the character's object to its pool as well.
-    GetContexts().GetEntities().DestroyEntity(guid);
+    PlayerContext& players = GetContexts().Player();
+    // Through the factory, so the character's scene object goes back to its pool and its name plate goes.
+    if (players.FindNetworkPlayerEntity(ev.Pid)) players.DestroyPlayer(ev.Pid);
+    else GetContexts().GetEntities().DestroyEntity(guid);
 }
 
 void TownDummySystem::Execute(const std::vector<Entity*>& entities) {
@@ -161,8 +163,9 @@ void TownDummySystem::Update(Entity& entity) {
     const auto dy = static_cast<float>(transform->Position().y - clientTransform->Position().y);
     if (!(std::sqrt(dx * dx + dy * dy) < PromotionDistance)) return;
     if (DelayActionManager::Instance().HasDelayAction(DelayActionKey::Of(dummy, 1))) return;
-    // PENDING: PlayerContext::DummyToCharacter(entity, dummy->JobType) puts the job's actor template in place of the
-    // dummy body before it is dressed.
+    // The job's body replaces the dummy's before it is dressed; without one the dummy is dressed as it is, so the
+    // promotion is not tried again on every tick.
+    GetContexts().Player().DummyToCharacter(entity, dummy->JobType);
     auto* costume = entity.GetComponent<VisualCostumeComponent>();
     if (!costume) costume = entity.AddComponent<VisualCostumeComponent>();
     CostumeLayerHandler& handler = costume->GetCostumeLayerHandler();

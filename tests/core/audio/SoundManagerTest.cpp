@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/audio/SoundManager.h"
+#include "engine/assets/Asset.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -119,6 +120,24 @@ TEST_F(SoundTest, MissingOrForeignClipsPlayNothingAndAreTriedAgain) {
     EXPECT_FALSE(sound.MusicChannel()->IsPlaying());
     Write("Sounds/FX/nothing.wav", audio_test::WavBytes(400));
     EXPECT_TRUE(sound.PlayEffectSound("nothing", false, 1)) << "not cached while missing";
+}
+
+TEST_F(SoundTest, AMissIsRememberedOnlyUntilTheAssetsChange) {
+    SoundManager& sound = SoundManager::Instance();
+    std::filesystem::remove_all(root / "Sounds/FX");
+    for (int hit = 0; hit < 3; ++hit) EXPECT_FALSE(sound.PlayEffectSound("slash", false, 1));
+    Write("Sounds/FX/slash.wav", audio_test::WavBytes(400));
+    EXPECT_TRUE(sound.PlayEffectSound("slash", false, 1)) << "a folder made after the miss is seen";
+
+    EXPECT_FALSE(sound.PlayEffectSound("parry", false, 1));
+    auto asset = std::make_shared<engine::Asset>("parry", engine::AssetKind::AudioClip, audio_test::WavBytes(400),
+                                                 "memory");
+    ResourceManager::Instance().Cached("Sounds/FX/parry", asset);
+    EXPECT_TRUE(sound.PlayEffectSound("parry", false, 1)) << "a cache entry added after the miss is seen";
+
+    EXPECT_FALSE(sound.PlayEffectSound("guard", false, 1));
+    sound.AddDynamicSoundResourcePath("guard", "Extra/boom");
+    EXPECT_TRUE(sound.PlayEffectSound("guard", false, 1)) << "a path registered after the miss is used";
 }
 
 /// Times (after the first call) of later calls of the no-overlap variant, and whether each plays.

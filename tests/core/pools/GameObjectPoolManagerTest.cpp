@@ -155,6 +155,9 @@ TEST_F(ScenePools, MissingOrBrokenTemplatesSpawnNothingAndAreNotRemembered) {
     // The template turns up later (a bundle arrived): the next spawn finds it.
     Write("Prefab/Actor/Ghost/Ghost.json", R"({"name":"Ghost"})");
     EXPECT_NE(manager.SpawnActorPrefab("Ghost", {}), nullptr);
+    // A broken template mended in place is read again.
+    Write("Prefab/Tile/Broken/Broken.json", R"({"name":"Broken"})");
+    EXPECT_NE(manager.SpawnTilePrefab("Broken", {}), nullptr);
 }
 
 TEST_F(ScenePools, UiSlotsLandUnderTheirParentAndAreClearedOnTheWayBack) {

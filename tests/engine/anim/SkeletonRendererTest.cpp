@@ -177,8 +177,25 @@ TEST_F(SkeletonRendering, InitializeBuildsOnceUnlessToldToOverwriteAndTheMeshIsR
     first->FindBone("hip")->Pose().x = 3;
     renderer->Initialize(false);
     EXPECT_EQ(renderer->GetSkeleton()->FindBone("hip")->Pose().x, 3);
+    first->GetColor().a = 0.5f;
+    first->Update(2);
+    first->SetAttachment("face", "");
+    first->FindSlot("face")->SetColor(Color(0, 0, 0, 1));
     renderer->Initialize(true);
-    EXPECT_EQ(renderer->GetSkeleton()->FindBone("hip")->Pose().x, 0) << "rebuilt in the setup pose";
+    Skeleton* again = renderer->GetSkeleton();
+    EXPECT_EQ(again->FindBone("hip")->Pose().x, 0) << "rebuilt in the setup pose";
+    // Whether the old skeleton is reused or not, it is what a new one of the same data would be.
+    Skeleton fresh(fixtures::Mannequin());
+    EXPECT_EQ(again->GetColor(), fresh.GetColor());
+    EXPECT_EQ(again->Time(), 0);
+    EXPECT_EQ(again->GetSkin(), nullptr);
+    ASSERT_EQ(again->Slots().size(), fresh.Slots().size());
+    for (size_t i = 0; i < fresh.Slots().size(); ++i) {
+        EXPECT_EQ(again->Slots()[i].GetColor(), fresh.Slots()[i].GetColor()) << i;
+        EXPECT_EQ(static_cast<bool>(again->Slots()[i].GetAttachment()),
+                  static_cast<bool>(fresh.Slots()[i].GetAttachment())) << i;
+    }
+    EXPECT_FLOAT_EQ(again->FindBone("hip")->WorldX(), fresh.FindBone("hip")->WorldX());
 
     const int64_t before = renderer->MeshUpdateCount();
     driver.Frames(3);

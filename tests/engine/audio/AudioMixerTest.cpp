@@ -120,3 +120,38 @@ TEST(AudioSystem, WithoutADeviceRunsSilentOnTheNullBackend) {
     EXPECT_NE(engine::Audio::Null(), nullptr);
     EXPECT_EQ(engine::Audio::Backend().Name(), "null");
 }
+
+namespace {
+
+class NullBackendRun : public ::testing::Test {
+protected:
+    engine::testing::TestDriver driver;
+    engine::NullAudioBackend& out = engine::Audio::UseNullBackend();
+    engine::AudioClipPtr hit = engine::AudioClip::FromWav("hit", audio_test::WavBytes(400, 8000)); // 0.05 s
+    engine::AudioClipPtr music = engine::AudioClip::FromWav("music", audio_test::WavBytes(800, 8000));
+};
+
+TEST_F(NullBackendRun, AnHourOfHitsKeepsOnlyWhatCanStillSoundAndTheLatestCalls) {
+    const engine::VoiceId loop = out.Play(*music, 1, true);
+    const engine::VoiceId paused = out.Play(*hit, 1, false);
+    out.Pause(paused);
+    engine::VoiceId last = 0;
+    // Three hits a tick for an hour of ticks at 30 a second.
+    for (int tick = 0; tick < 30 * 3600; ++tick) {
+        for (int i = 0; i < 3; ++i) last = out.Play(*hit, 0.5f, false);
+        driver.Clock().Advance(1.0 / 30);
+    }
+    EXPECT_LT(out.VoiceCount(), 200u);
+    EXPECT_LE(out.Calls().size(), 2 * engine::NullAudioBackend::MaxRecordedCalls);
+    EXPECT_GE(out.Calls().size(), engine::NullAudioBackend::MaxRecordedCalls);
+    EXPECT_EQ(out.Calls().back().voice, last) << "the latest calls are the ones kept";
+
+    EXPECT_TRUE(out.IsPlaying(loop)) << "a looping voice is never forgotten";
+    ASSERT_NE(out.Find(paused), nullptr) << "a paused voice can still be resumed";
+    out.Resume(paused);
+    EXPECT_EQ(out.Calls().back().kind, engine::NullAudioBackend::CallKind::RESUME);
+    EXPECT_TRUE(out.IsPlaying(last));
+    EXPECT_EQ(out.CountPlaying("hit"), 3) << "only the last tick's hits still sound";
+}
+
+} // namespace

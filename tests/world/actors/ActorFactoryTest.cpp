@@ -367,6 +367,34 @@ TEST_F(ActorFactoryTest, TheArenaOpponentIsBuiltFromTheSnapshotAtTheClientsLevel
               base.FindStat(STAT_TYPE::ATK).Value() + 500);
 }
 
+/// Another player's passive skill 11901 adds DEF 50 at level 1, in the arena as in the raid.
+class PassiveStats : public ActorFactoryTest, public ::testing::WithParamInterface<BATTLE_TYPE> {};
+
+TEST_P(PassiveStats, AnotherPlayersPassiveSkillsAddTheirStats) {
+    UserManager& store = Store(0, GetParam());
+    NetPlayerSnapshotData rival = Snapshot(1, "");
+    rival.passive_skill_list = "[11901,1]";
+    store.SetArenaTargetSnapShotData(rival);
+    store.RaidMemberPlayerInfoList.clear();
+    NetGamePlayerInfo member;
+    member.pid = rival.pid;
+    member.job_idx = 1;
+    member.passive_skill_list = rival.passive_skill_list;
+    store.RaidMemberPlayerInfoList.push_back(member);
+    GameManager& gm = Driver();
+    gm.PlayBattleWorld();
+    ASSERT_NE(gm.GetWorld(), nullptr);
+    Entity* other = Contexts().Player().FindNetworkPlayerEntity(rival.pid);
+    ASSERT_NE(other, nullptr);
+    ActorStats base;
+    store.ApplyPlayerBaseStat(10000, base);
+    EXPECT_EQ(other->GetComponent<StatComponent>()->Stats->FindStat(STAT_TYPE::DEF).Value(),
+              base.FindStat(STAT_TYPE::DEF).Value() + 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PassiveStats, ::testing::Values(BATTLE_TYPE::ARENA, BATTLE_TYPE::RAID),
+                         [](const auto& info) { return info.param == BATTLE_TYPE::ARENA ? "Arena" : "Raid"; });
+
 struct ArenaMissCase {
     const char* name;
     bool stored;

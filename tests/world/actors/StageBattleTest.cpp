@@ -14,6 +14,7 @@
 #include "world/actors/StageResultSystem.h"
 #include "world/battle/AutoSkillComponent.h"
 #include "world/ecs/Systems.h"
+#include "world/events/UiWorldEvents.h"
 
 namespace {
 
@@ -42,6 +43,22 @@ TEST_F(StageBattleTest, AScenarioStageIsWonWaveAfterWave) {
     EXPECT_EQ(notices->Count("clear stage"), 1u);
     EXPECT_EQ(notices->Count("fail stage"), 0u);
     EXPECT_EQ(TraceHash(), 15988028895838849327ull) << trace.size() << " lines";
+}
+
+TEST_F(StageBattleTest, ALossReportedWhileTheWorldIsBuiltIsHandedOver) {
+    Store(0, BATTLE_TYPE::STAGE);
+    GameManager& gm = Driver();
+    // The client's HUD event is raised in the middle of the build, once the world's systems exist.
+    int key = 0;
+    GameEventManager::Instance().AddObserver<UiAddHudEvent>(ObserverKey::Of(&key, 1),
+                                                            [] { GameManager::Instance().DefeatGameWorld(); });
+    gm.PlayBattleWorld();
+    GameEventManager::Instance().RemoveObserver<UiAddHudEvent>(ObserverKey::Of(&key, 1));
+    ASSERT_NE(gm.GetWorld(), nullptr);
+    EXPECT_TRUE(gm.IsGameEnd()) << "the report made during the build is kept";
+    RunHandOver();
+    EXPECT_EQ(notices->Count("fail stage"), 1u);
+    EXPECT_EQ(notices->Count("clear stage"), 0u);
 }
 
 /// One whole battle of a kind from the sample tables.

@@ -46,6 +46,14 @@ std::string AreaRow(int32_t idx, int32_t move, int32_t multiple, int32_t delay, 
            "</finish_delay_ratio></row>\n";
 }
 
+/// An area effect that follows its caster, placed `move` ahead of it at first.
+std::string FollowingAreaRow(int32_t idx, int32_t move) {
+    std::string row = AreaRow(idx, move, 0, 5000, 0, 30000);
+    const std::string fix = "<move_type>FIX</move_type>";
+    row.replace(row.find(fix), fix.size(), "<move_type>FOLLOW</move_type>");
+    return row;
+}
+
 class ProjectileAreaTest : public stage_battle::StageBattleTest {
 protected:
     std::map<std::string, std::string> ExtraRows() const override {
@@ -60,7 +68,8 @@ protected:
             {"Projectile.xml", ProjectileRow(901, 10, 15000, 5, 30, "NO") + ProjectileRow(902, 40, 0, 2, 30, "NO") +
                                    ProjectileRow(903, 40, 0, 0, 30, "NO") + ProjectileRow(904, 10, 10000, 0, 300, "YES")},
             {"AreaEffect.xml", AreaRow(901, 0, 0, 5000, 4, 30000) + AreaRow(902, 0, 0, 5000, 0, 30000) +
-                                   AreaRow(903, 0, 0, 0, 5, 30000) + AreaRow(904, 100, 150, 5000, 0, 30000)},
+                                   AreaRow(903, 0, 0, 0, 5, 30000) + AreaRow(904, 100, 150, 5000, 0, 30000) +
+                                   FollowingAreaRow(905, 100)},
         };
     }
     void SetUp() override {
@@ -242,6 +251,23 @@ TEST_F(ProjectileAreaTest, ARowOfAreaEffectsIsLaidAlongTheFacingOfTheCast) {
     EXPECT_EQ(X(areas[1]), 750);
     EXPECT_EQ(X(areas[2]), 600);
     EXPECT_EQ(at, (std::vector<int32_t>{6, 12})) << "0.2 s apart: 6 and 12 ticks after the cast";
+}
+
+TEST_F(ProjectileAreaTest, AFollowingAreaEffectStandsOnItsCasterUntilTheCasterIsGone) {
+    Entity* caster = Standing(1000, TEAM_TYPE::A);
+    Contexts().AreaEffect().CreateAreaEffect(905, caster->Guid(), 1, 10000);
+    const auto& areas = Contexts().AreaEffect().GetAreaEffects();
+    ASSERT_EQ(areas.size(), 1u);
+    Entity* area = areas[0];
+    EXPECT_EQ(X(area), 900) << "placed ahead of the caster (facing left) until the first following step";
+    Tick();
+    EXPECT_EQ(area->GetComponent<TransformComponent>()->Position(), Vector2Int(1000, 0)) << "on the caster's feet";
+    Place(caster, 1400);
+    Tick();
+    EXPECT_EQ(X(area), 1400);
+    Contexts().Monster().DestroyMonster(*caster);
+    Tick();
+    EXPECT_EQ(X(area), 1400) << "a caster gone leaves it where it is";
 }
 
 } // namespace
