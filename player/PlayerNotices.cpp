@@ -22,6 +22,8 @@ void PlayerNotices::UpdateDiamond() {}
 void PlayerNotices::UpdateSkillPoint() {}
 void PlayerNotices::UpdateNickname() {}
 void PlayerNotices::UpdateLevel() {}
+void PlayerNotices::QueueLevelUpReward(const LevelUpNotice&) {}
+void PlayerNotices::QueueClearReward(const std::vector<Reward>&) {}
 void PlayerNotices::UpdateExp() {}
 void PlayerNotices::UpdateToken() {}
 void PlayerNotices::UpdateItem() {}

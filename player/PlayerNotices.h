@@ -1,13 +1,28 @@
 // PlayerNotices: what the player rules show (badges, toasts, the network cover, the terms popup, a new chat
-// channel), as calls the screens implement.
+// channel, the level-up and clear reward popups), as calls the screens implement.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "data/tables/UiNotificationType.h"
 
 struct ChatChannelData;
+struct Reward;
+
+/// What a level-up tells its reward popup: the levels, the stat points gained and, when a multiple of five was
+/// reached, the added idle hours and quick battles and the new caps (zero otherwise).
+struct LevelUpNotice {
+    int32_t PrevLevel = 0;
+    int32_t CurrentLevel = 0;
+    int32_t StatPoint = 0;
+    int32_t AddIdleHours = 0;
+    int32_t LimitEquipmentLevel = 0;
+    int32_t LimitSkillLevel = 0;
+    int32_t AddQuickBattleCount = 0;
+};
 
 /// The player rules call these at the very moment they show something; the screens (ui/) implement them and the
 /// shell installs them at start-up. The base does nothing, so the rules run without screens (tests, tools).
@@ -26,6 +41,10 @@ public:
     virtual void OpenTermsPopup();
     /// The chat state added the channel entry of a new whisper partner.
     virtual void AddChatChannel(const ChatChannelData& channel);
+    /// Queues the level-up reward popup, filled from `notice`, with the other event popups.
+    virtual void QueueLevelUpReward(const LevelUpNotice& notice);
+    /// Queues the stage-clear reward popup with a stage or tower clear's `rewards` (copied by the popup).
+    virtual void QueueClearReward(const std::vector<Reward>& rewards);
 
     // A value the top bars show changed: each refreshes that value on the lobby top bar and the resource header.
     virtual void UpdateRedGold();

@@ -26,6 +26,7 @@
 #include "net/data/NetPlayerData.h"
 #include "net/data/NetProgressData.h"
 #include "net/data/NetSocialData.h"
+#include "player/PlayerNotices.h"
 #include "player/PlayerTypes.h"
 #include "player/collection/CollectionHandler.h"
 #include "player/record/RecordData.h"
@@ -403,15 +404,7 @@ public:
     void AddInfiniteTowerClear(int32_t floorId, int32_t clearTimeStamp, DateTime clearDate);
 
     /// What the last AddPlayerExp that gained levels told the level-up popup (read by the popup and tests).
-    struct LevelUpNotice {
-        int32_t PrevLevel = 0;
-        int32_t CurrentLevel = 0;
-        int32_t StatPoint = 0;
-        int32_t AddIdleHours = 0;
-        int32_t LimitEquipmentLevel = 0;
-        int32_t LimitSkillLevel = 0;
-        int32_t AddQuickBattleCount = 0;
-    };
+    using LevelUpNotice = ::LevelUpNotice;
     std::optional<LevelUpNotice> LastLevelUpNotice;
     /// The rewards the last stage or tower clear handed to the clear popup.
     std::optional<std::vector<Reward>> LastClearRewards;

@@ -38,8 +38,7 @@ void UserManager::AddPlayerExp(int32_t value) {
             notice.StatPoint += r.Amount;
         }
         LastLevelUpNotice = notice;
-        // PENDING: through the notices, queue UiLobbyLevelUpRewardPopupWindow with this notice (SetLevelUp,
-        // SetAddIdleTime, SetLimitEquipmentLevel, SetLimitSkillLevel, SetLimitQuickBattleCount, SetStatPoint).
+        PlayerNotices::Get().QueueLevelUpReward(notice);
         PlayerNotices::Get().UpdateLevel();
     }
     PlayerData->exp = newExp;
@@ -64,7 +63,7 @@ void UserManager::AddStageClear(int32_t stageId, int32_t clearTimeStamp, DateTim
     if (const auto* job = TableManager::Instance().StageJobRewardTableData()->TryFindData(stageId, static_cast<JOB_TYPE>(PlayerData->job)))
         rewards.insert(rewards.end(), job->reward_list.begin(), job->reward_list.end());
     LastClearRewards = rewards;
-    // PENDING: queue UiLobbyStageClearRewardPopupWindow with the rewards (SetStageClearInfo).
+    PlayerNotices::Get().QueueClearReward(rewards);
     for (const Reward& r : rewards) AddReward(REWARD_EVENT_TYPE::STAGE_CLEAR, r);
 }
 
@@ -73,7 +72,7 @@ void UserManager::AddInfiniteTowerClear(int32_t floorId, int32_t clearTimeStamp,
     (void)clearDate;
     std::vector<Reward> rewards = TableManager::Instance().InfiniteTowerTableData()->FindData(floorId).reward_list;
     LastClearRewards = rewards;
-    // PENDING: queue UiLobbyStageClearRewardPopupWindow with the rewards (SetStageClearInfo).
+    PlayerNotices::Get().QueueClearReward(rewards);
     for (const Reward& r : rewards) AddReward(REWARD_EVENT_TYPE::TOWER_CLEAR, r);
     PlayerData->infinite_tower_step += 1;
 }

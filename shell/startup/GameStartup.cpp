@@ -18,9 +18,11 @@
 #include "shell/scene/MainSceneManager.h"
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
+#include "world/ecs/GameManager.h"
 #include "ui/notices/UiEconomyNotices.h"
 #include "ui/notices/UiPlayerNotices.h"
 #include "ui/notices/UiSocialNotices.h"
+#include "ui/notices/UiWorldNotices.h"
 #include "ui/util/UiUtil.h"
 
 namespace {
@@ -76,6 +78,8 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     }
     NetManager::CreateInstance(std::move(net));
     InstallScreenNotices();
+    // The battle's hand-over to the lobby, its messages and the loading band reach the screens through these.
+    GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
     InstallUiRoots();
     RegisterGameScenes(app.Scenes());
     SceneController::Reset();

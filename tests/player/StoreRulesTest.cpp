@@ -2,6 +2,8 @@
 #include "tests/support/PlayerFixture.h"
 
 #include "core/save/ES3Util.h"
+#include "data/tables/TableUtil.h"
+#include "player/PlayerNotices.h"
 
 namespace {
 
@@ -79,6 +81,41 @@ TEST_F(StoreRules, LevelUpNoticeShowsCapsAtMultiplesOfFive) {
     EXPECT_EQ(n.PrevLevel, 4);
     EXPECT_EQ(n.AddIdleHours, n.CurrentLevel / 5);
     EXPECT_EQ(n.LimitSkillLevel, n.CurrentLevel / 5 * 5 + 20);
+}
+
+/// Keeps what the store asked the screens to queue.
+struct PopupLog final : PlayerNotices {
+    std::vector<LevelUpNotice> levelUps;
+    std::vector<std::vector<Reward>> clears;
+    void QueueLevelUpReward(const LevelUpNotice& notice) override { levelUps.push_back(notice); }
+    void QueueClearReward(const std::vector<Reward>& rewards) override { clears.push_back(rewards); }
+};
+
+TEST_F(StoreRules, ClearsAndLevelUpsQueueTheirPopupOnce) {
+    UserManager& s = ApplyFixture();
+    auto owned = std::make_unique<PopupLog>();
+    PopupLog& log = *owned;
+    PlayerNotices::Install(std::move(owned));
+
+    s.AddPlayerExp(0);
+    s.AddPlayerExp(9);
+    EXPECT_TRUE(log.levelUps.empty()) << "no level gained, no popup";
+    s.AddPlayerExp(1);
+    ASSERT_EQ(log.levelUps.size(), 1u);
+    EXPECT_EQ(log.levelUps[0].PrevLevel, 1);
+    EXPECT_EQ(log.levelUps[0].CurrentLevel, 2);
+    EXPECT_EQ(log.levelUps[0].StatPoint, 5);
+
+    s.AddStageClear(1, 30, DateTime());
+    ASSERT_EQ(log.clears.size(), 1u);
+    std::vector<Reward> expected = TableManager::Instance().StageTableData()->FindData(1).reward_list;
+    if (const auto* job = TableManager::Instance().StageJobRewardTableData()->TryFindData(1, static_cast<JOB_TYPE>(s.PlayerData->job)))
+        expected.insert(expected.end(), job->reward_list.begin(), job->reward_list.end());
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(log.clears[0], expected) << "the stage's rewards, then the job's, unmerged";
+    s.AddInfiniteTowerClear(1, 30, DateTime());
+    EXPECT_EQ(log.clears.size(), 2u) << "a tower floor queues the same popup";
+    PlayerNotices::Install(nullptr);
 }
 
 TEST_F(StoreRules, DeltasMatchBySerialOrByContentForSerialZero) {

@@ -136,6 +136,13 @@ void UiBattleWindow::Quit() {
     _orientationSubscribed = false;
 }
 
+void UiBattleWindow::OnDestroy() {
+    UnsubscribeHandlers();
+    if (_orientationSubscribed && !OrientationManager::IsNull()) OrientationManager::Instance().RemoveEvent(_orientationEventId);
+    _orientationSubscribed = false;
+    UiBaseWindow::OnDestroy();
+}
+
 // One table of the twelve subscriptions, in the order the window subscribes and unsubscribes them.
 #define BATTLE_WINDOW_SUBSCRIPTIONS(X)                                                                             \
     X(UiSetBattleInfoEvent, OnSetBattleInfo) X(UiDamageEvent, OnDamage) X(UiChangeSkillEvent, OnChangeSkill)      \

@@ -138,6 +138,9 @@ public:
 protected:
     /// Base creation, the fields bound to their template nodes, the button bindings, the stored skill side.
     void OnCreate() override;
+    /// A window destroyed open (the scenes go before the stores at shut-down) leaves the bus and the orientation
+    /// follow, so its world's teardown never calls into it; the world itself stays its manager's.
+    void OnDestroy() override;
 
 private:
     void SubscribeHandlers();

@@ -138,9 +138,9 @@ void UiLobbyBodyStageWindow::OnCreate() {
         {"buttonAdReward", &UiLobbyBodyStageWindow::OnClickAdRewardButton},
         {"tranformIdleBox", &UiLobbyBodyStageWindow::OnClickGetIdleRewardInfoButton},
     };
-    for (const auto& [name, handler] : buttons)
-        if (auto* button = BindNode<engine::Button>(name, true))
-            button->OnClick().AddListener([self, handler] { if (self) (self.Get()->*handler)(); });
+    for (const auto& entry : buttons)
+        if (auto* button = BindNode<engine::Button>(entry.first, true))
+            button->OnClick().AddListener([self, handler = entry.second] { if (self) (self.Get()->*handler)(); });
     // The idle field's reward icons are this tab's pooled objects and fly into its idle box.
     _idleRewardView = std::make_shared<StageIdleRewardViewUi>(this);
     GameManager::Instance().InstallIdleRewardView(_idleRewardView);

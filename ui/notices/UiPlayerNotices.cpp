@@ -2,8 +2,11 @@
 #include "ui/notices/UiPlayerNotices.h"
 
 #include "player/chat/ChatInfo.h"
+#include "ui/framework/MainUiController.h"
 #include "ui/framework/UiEventManager.h"
 #include "ui/framework/UiGameEvents.h"
+#include "ui/popups/UiLobbyLevelUpRewardPopupWindow.h"
+#include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/title/UiServicePopupWindow.h"
 #include "ui/util/UiUtil.h"
 
@@ -21,6 +24,30 @@ void UiPlayerNotices::OpenTermsPopup() {
 
 void UiPlayerNotices::AddChatChannel(const ChatChannelData& channel) {
     UiEventManager::Instance().GetUiEvent<UiAddChatChannelEvent>().SetChannelData(channel).Notify();
+}
+
+void UiPlayerNotices::QueueLevelUpReward(const LevelUpNotice& notice) {
+    MainUiController* root = UiUtil::GetMainUiController();
+    ::UiLobbyLevelUpRewardPopupWindow* popup = root ? root->UiLobbyLevelUpRewardPopupWindow() : nullptr;
+    if (!popup) return;
+    popup->SetLevelUp(notice.PrevLevel, notice.CurrentLevel);
+    // The caps and the idle and quick-battle rows come only with a multiple of five.
+    if (notice.AddIdleHours != 0) {
+        popup->SetAddIdleTime(notice.AddIdleHours);
+        popup->SetLimitEquipmentLevel(notice.LimitEquipmentLevel);
+        popup->SetLimitSkillLevel(notice.LimitSkillLevel);
+        popup->SetLimitQuickBattleCount(notice.AddQuickBattleCount);
+    }
+    popup->SetStatPoint(notice.StatPoint);
+    popup->AddOpenEvent();
+}
+
+void UiPlayerNotices::QueueClearReward(const std::vector<Reward>& rewards) {
+    MainUiController* root = UiUtil::GetMainUiController();
+    ::UiLobbyStageClearRewardPopupWindow* popup = root ? root->UiLobbyStageClearRewardPopupWindow() : nullptr;
+    if (!popup) return;
+    popup->SetStageClearInfo(&rewards);
+    popup->AddOpenEvent();
 }
 
 void UiPlayerNotices::UpdateRedGold() { UiUtil::UpdateRedGold(); }

@@ -4,7 +4,7 @@
 #include "player/PlayerNotices.h"
 
 /// Each call does what the rule did on the screen before the rules knew no screens: UiUtil's badge, toast and
-/// cover, the terms popup, the UI event of a new chat channel.
+/// cover, the terms popup, the UI event of a new chat channel, the main UI controller's reward popups.
 class UiPlayerNotices final : public PlayerNotices {
 public:
     void AddBadge(UI_NOTIFICATION_TYPE type, int count) override;
@@ -12,6 +12,8 @@ public:
     void SetNetworkLoading(bool active) override;
     void OpenTermsPopup() override;
     void AddChatChannel(const ChatChannelData& channel) override;
+    void QueueLevelUpReward(const LevelUpNotice& notice) override;
+    void QueueClearReward(const std::vector<Reward>& rewards) override;
     void UpdateRedGold() override;
     void UpdateQuorelGold() override;
     void UpdateDiamond() override;

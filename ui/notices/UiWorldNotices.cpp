@@ -1,28 +1,11 @@
 // The world's notices on the screens.
 #include "ui/notices/UiWorldNotices.h"
 
-#include "player/UserManager.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/lobby/UiLobbyBodyExploreWindow.h"
 #include "ui/lobby/UiLobbyBodyStageWindow.h"
 #include "ui/popups/MessageWindowType.h"
-#include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/util/UiUtil.h"
-
-namespace {
-
-/// The clear's rewards in the stage-clear popup, queued with the other event popups. The player store's
-/// AddStageClear and AddInfiniteTowerClear are to queue it themselves (a pending step of theirs); until they do,
-/// the battle's hand-over queues it once the clear is recorded.
-void QueueClearRewards(MainUiController& root) {
-    UiLobbyStageClearRewardPopupWindow* popup = root.UiLobbyStageClearRewardPopupWindow();
-    if (!popup) return;
-    const auto& rewards = UserManager::Instance().LastClearRewards;
-    popup->SetStageClearInfo(rewards ? &*rewards : nullptr);
-    popup->AddOpenEvent();
-}
-
-} // namespace
 
 void UiWorldNotices::SetMessage(std::string_view message, std::string_view title) {
     UiUtil::SetMessage(message, title, nullptr, MessageWindowType::OneButton);
@@ -41,10 +24,7 @@ void UiWorldNotices::OpenLobbyUi(LOBBY_TAB tab) {
 
 void UiWorldNotices::ClearStage() {
     MainUiController* root = UiUtil::GetMainUiController();
-    ::UiLobbyBodyStageWindow* stage = root ? root->UiLobbyBodyStageWindow() : nullptr;
-    if (!stage) return;
-    stage->ClearStage();
-    QueueClearRewards(*root);
+    if (::UiLobbyBodyStageWindow* stage = root ? root->UiLobbyBodyStageWindow() : nullptr) stage->ClearStage();
 }
 
 void UiWorldNotices::FailStage() {
@@ -54,10 +34,7 @@ void UiWorldNotices::FailStage() {
 
 void UiWorldNotices::ClearInfiniteTower() {
     MainUiController* root = UiUtil::GetMainUiController();
-    ::UiLobbyBodyExploreWindow* explore = root ? root->UiLobbyBodyExploreWindow() : nullptr;
-    if (!explore) return;
-    explore->ClearInfiniteTower();
-    QueueClearRewards(*root);
+    if (::UiLobbyBodyExploreWindow* explore = root ? root->UiLobbyBodyExploreWindow() : nullptr) explore->ClearInfiniteTower();
 }
 
 void UiWorldNotices::FailInfiniteTower() {

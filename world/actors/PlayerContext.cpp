@@ -300,7 +300,7 @@ Entity* PlayerContext::CreateCostumeScenePlayer(int32_t actorId, int64_t pid) {
     AttachActorView(*entity, view, ClientSortingOrder);
     entity->AddComponent<PlayerComponent>()->SetPid(pid);
     // The preview starts from the bare female fighter; the costume screen dresses it from there.
-    CostumeLayerHandler handler;
+    CostumeLayerHandler handler{};  // braces: clang 14 (the fuzz build) crashes on the plain declaration here
     const bool built = engine::Log::Guarded("the costume preview's base look", [&] {
         CostumeUtil::SetCostumeLayerHandler(handler, std::span<NetBagData* const>{}, GENDER_TYPE::FEMALE,
                                             JOB_TYPE::FIGHTER);

@@ -49,7 +49,10 @@ void LinkLayers(const engine::TemplateValue& properties, std::string_view key, e
                 Link link) {
     const engine::TemplateValue* layers = properties.Find(key);
     if (!layers) return;
-    for (const auto& [name, value] : layers->Members()) {
+    for (const auto& member : layers->Members()) {
+        // A named reference, not a structured binding: clang 14 (the fuzz build) cannot capture bindings.
+        const auto& name = member.first;
+        const auto& value = member.second;
         const auto* known = std::find_if(std::begin(kLayerNames), std::end(kLayerNames),
                                          [&](const auto& entry) { return entry.first == name; });
         if (known == std::end(kLayerNames)) {

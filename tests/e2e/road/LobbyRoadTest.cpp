@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <thread>
 
@@ -24,6 +25,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/WorldDraw.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
@@ -43,6 +45,9 @@
 #include "ui/lobby/UiLobbyFooterMenuTab.h"
 #include "ui/lobby/UiLobbyWindow.h"
 #include "ui/lobby/UiStagePopups.h"
+#include "ui/popups/UiLoadingPopupWindow.h"
+#include "ui/popups/UiLobbyLevelUpRewardPopupWindow.h"
+#include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/util/UiUtil.h"
 #include "world/ecs/GM.h"
 #include "world/ecs/GameManager.h"
@@ -203,6 +208,35 @@ protected:
         }
     }
 
+    /// The loading band between a battle and the lobby has slid out to the left edge (or never came).
+    bool BandGone() {
+        UiLoadingPopupWindow* band = Root().UiLoadingPopupWindow();
+        if (!band || !band->IsOpen(false)) return true;
+        const engine::RectTransform* rect = band->RectLoading();
+        return !rect || rect->AnchorMax().x <= UiLoadingPopupWindow::SIZE_ANCHOR_LEFT + 0.001f;
+    }
+    /// Taps closed, one after another as the event queue opens them, the stage-clear and level-up reward popups,
+    /// each once the band is gone; true when none is left open.
+    bool TapAwayClearPopups() {
+        const std::pair<UiBaseWindow*, std::string> popups[] = {
+            {Root().UiLobbyStageClearRewardPopupWindow(),
+             kPopups + "UiLobbyStageClearRewardPopupWindow/contentSizeFilter/rootLayoutgroup/buttonOk"},
+            {Root().UiLobbyLevelUpRewardPopupWindow(), kPopups + "UiLobbyLevelUpRewardPopupWindow/panel/buttonRow/buttonOk"},
+        };
+        for (int taps = 0; taps < 40; ++taps) {
+            if (!Run([&] { return BandGone(); }, 20s)) return false;
+            Settle(2);
+            bool tapped = false;
+            for (const auto& [window, button] : popups)
+                if (window && window->IsOpen(false) && !tapped) {
+                    EXPECT_TRUE(probe->Tap(button)) << probe->LastError();
+                    tapped = true;
+                }
+            if (!tapped) return true;
+        }
+        return false;
+    }
+
     fs::path tmp;
     fs::path evidence;
     std::unique_ptr<DevServer> server;
@@ -243,8 +277,10 @@ TEST_F(LobbyRoad, ALoggedInPlayerLivesInTheLobby) {
         SCOPED_TRACE("won stages, as the battles report them, raise the player to level 5");
         for (int i = 0; i < 8; ++i) {
             stage.ClearStage();
-            ASSERT_TRUE(Run([&] { return IdleWorldRunning(); }, 20s));
+            ASSERT_TRUE(Run([&] { return IdleWorldRunning() && BandGone(); }, 20s));
         }
+        EXPECT_TRUE(Root().UiLobbyStageClearRewardPopupWindow()->IsOpen(false)) << "the first clear's rewards show";
+        ASSERT_TRUE(TapAwayClearPopups()) << "a clear or level-up popup stays open";
         ASSERT_TRUE(Run([&] { return NoRecordKept(); }, 30s)) << "the records were not all accepted";
         EXPECT_EQ(Store().GetLastClearStageIndex(), 8);
         EXPECT_GE(Store().PlayerData->level, 5);

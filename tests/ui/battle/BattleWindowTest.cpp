@@ -38,6 +38,20 @@ TEST_F(BattleWindowTest, OpeningAgainLeavesOneSubscriptionOfEachHandler) {
     EXPECT_GT(window->HudCount(), 0u) << "the new world's actors got their plates";
 }
 
+// At shut-down the scenes go before the stores: the window is destroyed open, its world still alive, and the
+// world's teardown then raises its plate removals. None may reach the destroyed window.
+TEST_F(BattleWindowTest, AWindowDestroyedOpenHearsNothingOfItsWorldsTeardown) {
+    OpenBattle();
+    ASSERT_GT(window->HudCount(), 0u) << "the world's actors have plates whose removal the teardown raises";
+    engine::DestroyImmediate(&window->Owner());
+    ASSERT_FALSE(window) << "the window is gone";
+    EXPECT_EQ(ObserverCounts(), std::vector<size_t>(12, 0)) << "its handlers left the bus with it";
+    ASSERT_NE(GM::GetWorld(), nullptr);
+    GameManager::Instance().DestroyWorld();
+    driver.Frame();
+    EXPECT_EQ(GM::GetWorld(), nullptr);
+}
+
 TEST_F(BattleWindowTest, TheWorldSetUpFillsTheScreen) {
     OpenBattle();
     Tick();
