@@ -34,6 +34,7 @@
 #include "shell/scene/TitleSceneManager.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/e2e/net/DevServer.h"
+#include "tests/e2e/road/RoadSetup.h"
 #include "ui/battle/UiBattleWindow.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/lobby/UiLobbyBodyStageWindow.h"
@@ -55,25 +56,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const fs::path kSource = CLIENT_SOURCE_DIR;
-const fs::path kBinary = CLIENT_BINARY_DIR;
-const std::string kTitle = "TitleSceneManager/TitleScene/";
-const std::string kTerms = "StaticCanvas/UiServicePopupWindow/rootLayout/";
+using namespace road;
+
 const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
-/// The '/'-path of a scene object from its root, as the probe takes it.
-std::string PathOf(const engine::SceneObject* object) {
-    std::string path;
-    for (const engine::SceneObject* o = object; o; o = o->Parent()) path = o->Name() + (path.empty() ? "" : "/") + path;
-    return path;
-}
 
 class BattleRoad : public ::testing::Test {
 protected:
@@ -84,22 +71,8 @@ protected:
         fs::create_directories(tmp / "cdn");
         server = std::make_unique<DevServer>(2, (tmp / "cdn").string());
         ASSERT_TRUE(server->Error().empty()) << server->Error();
-        const std::string command = (kBinary / "pack").string() + " --cdn '" + (tmp / "cdn").string() + "' --content '" +
-                                    (kSource / "content").string() + "' --tables '" +
-                                    (kSource / "content/tables").string() + "' --game-server 127.0.0.1:" +
-                                    std::to_string(server->ConnectorPort()) + " > '" + (tmp / "pack.out").string() +
-                                    "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(tmp / "pack.out");
-        const fs::path res = tmp / "res";
-        fs::create_directories(res / "ScriptableObject");
-        for (const auto& entry : fs::directory_iterator(kSource / "content")) {
-            const std::string name = entry.path().filename().string();
-            if (name != "tables" && name != "ScriptableObject") fs::create_directory_symlink(entry.path(), res / name);
-        }
-        auto settings = nlohmann::json::parse(ReadFile(kSource / "content/ScriptableObject/SystemEnvironment.json"));
-        settings["AssetPackage"] = "BundlesPack";
-        settings["CDNServerURL"] = "http://127.0.0.1:" + std::to_string(server->HttpPort()) + "/";
-        std::ofstream(res / "ScriptableObject/SystemEnvironment.json") << settings.dump(2);
+        const std::string prepared = road::PackAndWriteResources(tmp, *server);
+        ASSERT_TRUE(prepared.empty()) << prepared;
         evidence = kBinary / "evidence" / "battle";
         fs::create_directories(evidence);
 
@@ -107,7 +80,7 @@ protected:
         probe = std::make_unique<engine::testing::UiProbe>(*driver);
         engine::DataFolders::SetBase(tmp / "data");
         engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        GameStartupDef def{res};
+        GameStartupDef def{tmp / "res"};
         def.net.keyFile = kSource / "content/keys/development.json";
         def.net.documentsFolder = tmp / "documents";
         fs::create_directories(tmp / "documents");

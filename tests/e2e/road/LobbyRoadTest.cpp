@@ -40,6 +40,7 @@
 #include "shell/scene/TitleSceneManager.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/e2e/net/DevServer.h"
+#include "tests/e2e/road/RoadSetup.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/lobby/UiLobbyBodyStageWindow.h"
 #include "ui/lobby/UiLobbyFooterMenuTab.h"
@@ -57,21 +58,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const fs::path kSource = CLIENT_SOURCE_DIR;
-const fs::path kBinary = CLIENT_BINARY_DIR;
-const std::string kTitle = "TitleSceneManager/TitleScene/";
-const std::string kTerms = "StaticCanvas/UiServicePopupWindow/rootLayout/";
+using namespace road;
+
 const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
 const std::string kLobby = "MainSceneManager/MainCanvas/UiLobbyWindow/";
 const std::string kStage = kLobby + "bodyTransform/UiLobbyBodyStageWindow/";
 const std::string kPopups = "MainSceneManager/PopupFixedSizeCanvas/";
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// The currencies a reload must show again.
 struct Wallet {
@@ -89,23 +82,8 @@ protected:
         fs::create_directories(tmp / "cdn");
         server = std::make_unique<DevServer>(2, (tmp / "cdn").string());
         ASSERT_TRUE(server->Error().empty()) << server->Error();
-        const std::string command = (kBinary / "pack").string() + " --cdn '" + (tmp / "cdn").string() + "' --content '" +
-                                    (kSource / "content").string() + "' --tables '" +
-                                    (kSource / "content/tables").string() + "' --game-server 127.0.0.1:" +
-                                    std::to_string(server->ConnectorPort()) + " > '" + (tmp / "pack.out").string() +
-                                    "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(tmp / "pack.out");
-        const fs::path res = tmp / "res";
-        fs::create_directories(res / "ScriptableObject");
-        for (const auto& entry : fs::directory_iterator(kSource / "content")) {
-            const std::string name = entry.path().filename().string();
-            if (name == "tables" || name == "ScriptableObject") continue;
-            fs::create_directory_symlink(entry.path(), res / name);
-        }
-        auto settings = nlohmann::json::parse(ReadFile(kSource / "content/ScriptableObject/SystemEnvironment.json"));
-        settings["AssetPackage"] = "BundlesPack";
-        settings["CDNServerURL"] = "http://127.0.0.1:" + std::to_string(server->HttpPort()) + "/";
-        std::ofstream(res / "ScriptableObject/SystemEnvironment.json") << settings.dump(2);
+        const std::string prepared = road::PackAndWriteResources(tmp, *server);
+        ASSERT_TRUE(prepared.empty()) << prepared;
         evidence = kBinary / "evidence" / "lobby";
         fs::create_directories(evidence);
     }

@@ -36,6 +36,7 @@
 #include "shell/scene/TitleSceneManager.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/e2e/net/DevServer.h"
+#include "tests/e2e/road/RoadSetup.h"
 #include "tests/support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -43,18 +44,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const fs::path kSource = CLIENT_SOURCE_DIR;
-const fs::path kBinary = CLIENT_BINARY_DIR;
-const std::string kTitle = "TitleSceneManager/TitleScene/";
-const std::string kTerms = "StaticCanvas/UiServicePopupWindow/rootLayout/";
+using namespace road;
+
 const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// One device (its data folder) and one server instance shared by the runs of a test.
 class LoginRoad : public ::testing::Test {
@@ -67,8 +60,8 @@ protected:
         server = std::make_unique<DevServer>(2, (tmp / "cdn").string());
         ASSERT_TRUE(server->Error().empty()) << server->Error();
         ASSERT_GT(server->HttpPort(), 0);
-        Pack();
-        WriteResources();
+        const std::string prepared = road::PackAndWriteResources(tmp, *server);
+        ASSERT_TRUE(prepared.empty()) << prepared;
         evidence = kBinary / "evidence" / "road";
         fs::create_directories(evidence);
     }
@@ -79,28 +72,6 @@ protected:
         fs::remove_all(tmp, ec);
     }
 
-    void Pack() {
-        const std::string command = (kBinary / "pack").string() + " --cdn '" + (tmp / "cdn").string() + "' --content '" +
-                                    (kSource / "content").string() + "' --tables '" + (kSource / "content/tables").string() +
-                                    "' --game-server 127.0.0.1:" +
-                                    std::to_string(server->ConnectorPort()) + " > '" + (tmp / "pack.out").string() +
-                                    "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(tmp / "pack.out");
-    }
-    /// The built-in resources as shipped, set to fetch bundles from the server's content folder.
-    void WriteResources() {
-        const fs::path res = tmp / "res";
-        fs::create_directories(res / "ScriptableObject");
-        for (const auto& entry : fs::directory_iterator(kSource / "content")) {
-            const std::string name = entry.path().filename().string();
-            if (name == "tables" || name == "ScriptableObject") continue;
-            fs::create_directory_symlink(entry.path(), res / name);
-        }
-        auto settings = nlohmann::json::parse(ReadFile(kSource / "content/ScriptableObject/SystemEnvironment.json"));
-        settings["AssetPackage"] = "BundlesPack";
-        settings["CDNServerURL"] = "http://127.0.0.1:" + std::to_string(server->HttpPort()) + "/";
-        std::ofstream(res / "ScriptableObject/SystemEnvironment.json") << settings.dump(2);
-    }
 
     /// A new run of the game on the device's data folder (the previous run ended first).
     void StartRun() {

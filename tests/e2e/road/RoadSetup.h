@@ -1,0 +1,60 @@
+// What every road test prepares before the game starts: the sample content packed into the development server's
+// content folder, and built-in resources that fetch their bundles from there.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/SceneObject.h"
+#include "tests/e2e/net/DevServer.h"
+
+namespace road {
+
+inline const std::filesystem::path kSource = CLIENT_SOURCE_DIR;
+inline const std::filesystem::path kBinary = CLIENT_BINARY_DIR;
+inline const std::string kTitle = "TitleSceneManager/TitleScene/";
+inline const std::string kTerms = "StaticCanvas/UiServicePopupWindow/rootLayout/";
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The '/'-path of a scene object from its root, as the probe takes it.
+inline std::string PathOf(const engine::SceneObject* object) {
+    std::string path;
+    for (const engine::SceneObject* o = object; o; o = o->Parent()) path = o->Name() + (path.empty() ? "" : "/") + path;
+    return path;
+}
+
+/// Packs the sample content into `tmp/cdn` (which the server serves) for the server's connector, and writes
+/// `tmp/res`: the built-in resources as shipped, set to fetch bundles from the server. "" or what failed.
+inline std::string PackAndWriteResources(const std::filesystem::path& tmp, const DevServer& server) {
+    namespace fs = std::filesystem;
+    const std::string command = (kBinary / "pack").string() + " --cdn '" + (tmp / "cdn").string() + "' --content '" +
+                                (kSource / "content").string() + "' --tables '" + (kSource / "content/tables").string() +
+                                "' --game-server 127.0.0.1:" + std::to_string(server.ConnectorPort()) + " > '" +
+                                (tmp / "pack.out").string() + "' 2>&1";
+    if (std::system(command.c_str()) != 0) return "pack failed: " + ReadFile(tmp / "pack.out");
+    const fs::path res = tmp / "res";
+    fs::create_directories(res / "ScriptableObject");
+    for (const auto& entry : fs::directory_iterator(kSource / "content")) {
+        const std::string name = entry.path().filename().string();
+        if (name == "tables" || name == "ScriptableObject") continue;
+        fs::create_directory_symlink(entry.path(), res / name);
+    }
+    auto settings = nlohmann::json::parse(ReadFile(kSource / "content/ScriptableObject/SystemEnvironment.json"));
+    settings["AssetPackage"] = "BundlesPack";
+    settings["CDNServerURL"] = "http://127.0.0.1:" + std::to_string(server.HttpPort()) + "/";
+    std::ofstream(res / "ScriptableObject/SystemEnvironment.json") << settings.dump(2);
+    return {};
+}
+
+} // namespace road
