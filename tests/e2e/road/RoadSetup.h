@@ -2,15 +2,19 @@
 // content folder, and built-in resources that fetch their bundles from there.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/testing/TestDriver.h"
 #include "tests/e2e/net/DevServer.h"
 
 namespace road {
@@ -32,6 +36,19 @@ inline std::string PathOf(const engine::SceneObject* object) {
     std::string path;
     for (const engine::SceneObject* o = object; o; o = o->Parent()) path = o->Name() + (path.empty() ? "" : "/") + path;
     return path;
+}
+
+/// Frames of 1/30 s until `done` holds or `limit` passes, with `pause` of real time after each so the
+/// sockets progress; the world ticks once a frame. Whether `done` held at the end.
+inline bool RunFrames(engine::testing::TestDriver& driver, const std::function<bool()>& done,
+                      std::chrono::milliseconds limit, std::chrono::milliseconds pause) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        driver.Frame(1.0 / 30.0);
+        std::this_thread::sleep_for(pause);
+    }
+    return done();
 }
 
 /// Packs the sample content into `tmp/cdn` (which the server serves) for the server's connector, and writes

@@ -113,13 +113,7 @@ protected:
 
     /// Frames with a little real time each, so sockets progress.
     bool Run(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (done()) return true;
-            driver->Frame(1.0 / 30.0);
-            std::this_thread::sleep_for(1ms);
-        }
-        return done();
+        return RunFrames(*driver, done, limit, 1ms);
     }
     void Shot(const std::string& name) {
         renderer->Render(engine::SceneRuntime::Current());
