@@ -22,10 +22,8 @@
 #include "engine/render/RendererFactory.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
-#include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/testing/UiProbe.h"
-#include "engine/web/Reachability.h"
 #include "net/NetManager.h"
 #include "net/online/OnlineManager.h"
 #include "player/UserManager.h"
@@ -65,26 +63,14 @@ const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayo
 class BattleRoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "battle_e2e_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        tmp = pattern;
-        fs::create_directories(tmp / "cdn");
-        server = std::make_unique<DevServer>(2, (tmp / "cdn").string());
-        ASSERT_TRUE(server->Error().empty()) << server->Error();
-        const std::string prepared = road::PackAndWriteResources(tmp, *server);
+        const std::string prepared = PrepareRoad("battle_e2e", tmp, server);
         ASSERT_TRUE(prepared.empty()) << prepared;
         evidence = kBinary / "evidence" / "battle";
         fs::create_directories(evidence);
 
         driver = std::make_unique<engine::testing::TestDriver>();
         probe = std::make_unique<engine::testing::UiProbe>(*driver);
-        engine::DataFolders::SetBase(tmp / "data");
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        GameStartupDef def{tmp / "res"};
-        def.net.keyFile = kSource / "content/keys/development.json";
-        def.net.documentsFolder = tmp / "documents";
-        fs::create_directories(tmp / "documents");
-        WireGame(driver->App(), def);
+        WireRoadGame(driver->App(), tmp);
         // The battle's hand-over to the lobby goes through the world's notices on the screens.
         GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
         renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);

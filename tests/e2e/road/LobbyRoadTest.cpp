@@ -27,11 +27,9 @@
 #include "engine/ui/DrawList.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/scene/SceneRuntime.h"
-#include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/testing/UiProbe.h"
 #include "engine/ui/ScreenSize.h"
-#include "engine/web/Reachability.h"
 #include "net/NetManager.h"
 #include "net/online/OnlineManager.h"
 #include "player/UserManager.h"
@@ -76,13 +74,7 @@ struct Wallet {
 class LobbyRoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lobby_e2e_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        tmp = pattern;
-        fs::create_directories(tmp / "cdn");
-        server = std::make_unique<DevServer>(2, (tmp / "cdn").string());
-        ASSERT_TRUE(server->Error().empty()) << server->Error();
-        const std::string prepared = road::PackAndWriteResources(tmp, *server);
+        const std::string prepared = PrepareRoad("lobby_e2e", tmp, server);
         ASSERT_TRUE(prepared.empty()) << prepared;
         evidence = kBinary / "evidence" / "lobby";
         fs::create_directories(evidence);
@@ -104,13 +96,7 @@ protected:
     void StartRun() {
         driver = std::make_unique<engine::testing::TestDriver>();
         probe = std::make_unique<engine::testing::UiProbe>(*driver);
-        engine::DataFolders::SetBase(tmp / "data");
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        GameStartupDef def{tmp / "res"};
-        def.net.keyFile = kSource / "content/keys/development.json";
-        def.net.documentsFolder = tmp / "documents";
-        fs::create_directories(tmp / "documents");
-        WireGame(driver->App(), def);
+        WireRoadGame(driver->App(), tmp);
         UsePortrait();
         SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
     }

@@ -8,13 +8,19 @@
 #include <fstream>
 #include <sstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include <stdlib.h>
+
 #include "engine/scene/SceneObject.h"
+#include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/web/Reachability.h"
+#include "shell/startup/GameStartup.h"
 #include "tests/e2e/net/DevServer.h"
 
 namespace road {
@@ -72,6 +78,30 @@ inline std::string PackAndWriteResources(const std::filesystem::path& tmp, const
     settings["CDNServerURL"] = "http://127.0.0.1:" + std::to_string(server.HttpPort()) + "/";
     std::ofstream(res / "ScriptableObject/SystemEnvironment.json") << settings.dump(2);
     return {};
+}
+
+/// A new temporary folder `tmp` (named after `prefix`), a development server serving its cdn/ folder, and the
+/// content packed for it with resources that fetch it. "" or what failed.
+inline std::string PrepareRoad(const std::string& prefix, std::filesystem::path& tmp, std::unique_ptr<DevServer>& server) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / (prefix + "_XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return "no temporary folder";
+    tmp = pattern;
+    fs::create_directories(tmp / "cdn");
+    server = std::make_unique<DevServer>(2, (tmp / "cdn").string());
+    if (!server->Error().empty()) return server->Error();
+    return PackAndWriteResources(tmp, *server);
+}
+
+/// Wires the game into `app` as the client does, on the device folder `tmp/data` with the resources of `tmp/res`.
+inline void WireRoadGame(engine::Application& app, const std::filesystem::path& tmp) {
+    engine::DataFolders::SetBase(tmp / "data");
+    engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    GameStartupDef def{tmp / "res"};
+    def.net.keyFile = kSource / "content/keys/development.json";
+    def.net.documentsFolder = tmp / "documents";
+    std::filesystem::create_directories(tmp / "documents");
+    WireGame(app, def);
 }
 
 } // namespace road

@@ -20,12 +20,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/scene/SceneRuntime.h"
-#include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/testing/UiProbe.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
-#include "engine/web/Reachability.h"
 #include "net/NetManager.h"
 #include "net/online/OnlineManager.h"
 #include "player/UserManager.h"
@@ -72,26 +70,14 @@ std::string PathOf(const engine::SceneObject& object) {
 class TutorialRoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tutorial_e2e_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        tmp = pattern;
-        fs::create_directories(tmp / "cdn");
-        server = std::make_unique<DevServer>(2, (tmp / "cdn").string());
-        ASSERT_TRUE(server->Error().empty()) << server->Error();
-        const std::string prepared = road::PackAndWriteResources(tmp, *server);
+        const std::string prepared = PrepareRoad("tutorial_e2e", tmp, server);
         ASSERT_TRUE(prepared.empty()) << prepared;
         evidence = kBinary / "evidence" / "tutorial";
         fs::create_directories(evidence);
 
         driver = std::make_unique<engine::testing::TestDriver>();
         probe = std::make_unique<engine::testing::UiProbe>(*driver);
-        engine::DataFolders::SetBase(tmp / "data");
-        engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-        GameStartupDef def{tmp / "res"};
-        def.net.keyFile = kSource / "content/keys/development.json";
-        def.net.documentsFolder = tmp / "documents";
-        fs::create_directories(tmp / "documents");
-        WireGame(driver->App(), def);
+        WireRoadGame(driver->App(), tmp);
         renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
         SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
     }
