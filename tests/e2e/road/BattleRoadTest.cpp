@@ -58,8 +58,6 @@ using namespace road;
 
 const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
 
-
-
 class BattleRoad : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -63,7 +63,6 @@ const std::string kLobby = "MainSceneManager/MainCanvas/UiLobbyWindow/";
 const std::string kStage = kLobby + "bodyTransform/UiLobbyBodyStageWindow/";
 const std::string kPopups = "MainSceneManager/PopupFixedSizeCanvas/";
 
-
 /// The currencies a reload must show again.
 struct Wallet {
     int64_t gold = 0, redGold = 0, diamond = 0, skillPoint = 0;

@@ -46,7 +46,6 @@ using namespace road;
 
 const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
 
-
 /// One device (its data folder) and one server instance shared by the runs of a test.
 class LoginRoad : public ::testing::Test {
 protected:
@@ -63,7 +62,6 @@ protected:
         std::error_code ec;
         fs::remove_all(tmp, ec);
     }
-
 
     /// A new run of the game on the device's data folder (the previous run ended first).
     void StartRun() {

@@ -59,7 +59,6 @@ using namespace road;
 
 const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
 
-
 /// The '/'-path of an object from its scene root, as the probe finds objects.
 std::string PathOf(const engine::SceneObject& object) {
     std::string path = object.Name();
