@@ -28,10 +28,10 @@ namespace engine {
 ///
 /// Overlap: two enabled circles on different bodies overlap when their discs meet (touching counts), either
 /// shape's mask holds a bit of the other's category, and they do not share a non-zero group. Step finds the
-/// overlaps that hold now and compares them with those of the previous step: each pair that stopped is reported to the end listener, then each pair that
-/// started is reported to both shapes' begin listeners. Pairs are ordered by the shapes' making order (the shape
-/// made first is a pair's first shape; pairs sort by first shape, then second), so reports never depend on
-/// allocation addresses, slot reuse or positions.
+/// overlaps that hold now and compares them with those of the previous step: each pair that stopped is reported
+/// to the end listener, then each pair that started is reported to both shapes' begin listeners. Pairs are
+/// ordered by the shapes' making order (the shape made first is a pair's first shape; pairs sort by first shape,
+/// then second), so reports never depend on allocation addresses, slot reuse or positions.
 ///
 /// Changes outside a report: removing a shape or body, or disabling a body, ends its overlaps at once (the end
 /// listener hears of them inside that call); enabling a body makes every overlap that holds at the next step a
