@@ -408,8 +408,9 @@ void PhysicsWorld::Compare() {
 }
 
 void PhysicsWorld::Relayout(size_t needed) {
-    // Twice the live shapes, so packing again comes only after as many removals as there are shapes.
-    const size_t capacity = std::max<size_t>(64, (2 * needed + 63) / 64 * 64);
+    // A quarter more than the live shapes (64 at least): tables small enough to stay in cache, and packing again
+    // only after that many shapes were made.
+    const size_t capacity = std::max<size_t>(64, (needed + std::max<size_t>(64, needed / 4) + 63) / 64 * 64);
     const size_t rowWords = capacity / 64;
     _remap.assign(_positionCount, NO_INDEX);
     size_t packed = 0;

@@ -212,8 +212,8 @@ private:
     // pair sets the bit in its first shape's row and its second shape's column. Read row by row and bit by bit
     // the tables give pairs in report order with no sort, and comparing two steps is one pass over words, most of
     // which hold unchanged. A removed shape leaves its position empty until the positions run out or the empty
-    // ones grow many; then the live shapes are packed again (Relayout). The capacity is about twice the live
-    // shapes, so memory grows with their square: two tables of 185 KB each for 600 shapes, of 8 KB for 100.
+    // ones grow many; then the live shapes are packed again (Relayout). The capacity is a quarter more than the
+    // live shapes, so memory grows with their square: two tables of 74 KB each for 600 shapes, of 5 KB for 100.
     /// The shape at each position (NO_INDEX for an empty one); positions below `_positionCount` were handed out.
     std::vector<uint32_t> _positionShape;
     size_t _positionCount = 0;
