@@ -47,7 +47,7 @@ std::shared_ptr<TrackEntry> AnimationState::MakeCurrent(int track, std::shared_p
         entry._onEvent = nullptr;
         return current;
     }
-    auto entry = std::make_shared<TrackEntry>(std::move(animation), track, loop);
+    auto entry = NewEntry(std::move(animation), track, loop);
     if (TrackEntryPtr& old = current) {
         entry->_slotsToReset = std::move(old->_slotsToReset);
         for (const Animation::SlotTimeline& s : old->GetAnimation().SlotTimelines())
@@ -56,6 +56,28 @@ std::shared_ptr<TrackEntry> AnimationState::MakeCurrent(int track, std::shared_p
     }
     _tracks[static_cast<size_t>(track)] = entry;
     return entry;
+}
+
+std::shared_ptr<TrackEntry> AnimationState::NewEntry(std::shared_ptr<const Animation> animation, int track,
+                                                     bool loop) {
+    if (_spareEntries.empty()) return std::make_shared<TrackEntry>(std::move(animation), track, loop);
+    TrackEntryPtr entry = std::move(_spareEntries.back());
+    _spareEntries.pop_back();
+    *entry = TrackEntry(std::move(animation), track, loop);
+    return entry;
+}
+
+void AnimationState::Release(TrackEntryPtr& entry) {
+    if (!entry) return;
+    TrackEntryPtr next = std::move(entry->_next);
+    if (entry.use_count() == 1 && _spareEntries.size() < MaxTracks) {
+        // What it holds goes now: a callback's captures must not outlive the entry's use.
+        *entry = TrackEntry(nullptr, 0, false);
+        _spareEntries.push_back(std::move(entry));
+    }
+    entry.reset();
+    // The queue behind it goes with it; its entries may be spares as well.
+    Release(next);
 }
 
 TrackEntryPtr AnimationState::SetAnimation(int track, std::string_view name, bool loop) {
@@ -91,7 +113,7 @@ TrackEntryPtr AnimationState::AddAnimation(int track, std::shared_ptr<const Anim
             delay += std::max(duration, last->_trackTime);
         }
     }
-    auto entry = std::make_shared<TrackEntry>(std::move(animation), track, loop);
+    auto entry = NewEntry(std::move(animation), track, loop);
     entry->_delay = delay;
     last->_next = entry;
     return entry;
@@ -99,14 +121,17 @@ TrackEntryPtr AnimationState::AddAnimation(int track, std::shared_ptr<const Anim
 
 void AnimationState::ClearTrack(int track) {
     if (track < 0 || static_cast<size_t>(track) >= _tracks.size()) return;
-    if (TrackEntryPtr& entry = _tracks[static_cast<size_t>(track)]) {
-        entry->_next.reset();
-        entry.reset();
-    }
+    Release(_tracks[static_cast<size_t>(track)]);
 }
 
 void AnimationState::ClearTracks() {
     for (size_t i = 0; i < _tracks.size(); ++i) ClearTrack(static_cast<int>(i));
+}
+
+void AnimationState::Reset() {
+    ClearTracks();
+    _timeScale = 1;
+    _reports.clear();
 }
 
 TrackEntryPtr AnimationState::GetCurrent(int track) const {
@@ -114,23 +139,23 @@ TrackEntryPtr AnimationState::GetCurrent(int track) const {
     return _tracks[static_cast<size_t>(track)];
 }
 
+void AnimationState::ReportEvents(const TrackEntryPtr& owner, float from, float to) {
+    for (const Event& e : owner->GetAnimation().Events()) {
+        if (e.time > to) break;
+        if (e.time > from) _reports.push_back(Report{owner, false, &e});
+    }
+}
+
 void AnimationState::Advance(TrackEntry& entry, const TrackEntryPtr& owner, float to) {
     const double from = entry._reportedTime;
     entry._trackTime = to;
     entry._reportedTime = to;
     if (to <= from) return;
-    const Animation& animation = entry.GetAnimation();
-    const double duration = animation.Duration();
-    std::vector<const Event*> fired;
-    auto report = [&](bool complete) {
-        for (const Event* e : fired) _reports.push_back(Report{owner, false, *e});
-        fired.clear();
-        if (complete) _reports.push_back(Report{owner, true, {}});
-    };
+    const double duration = entry.GetAnimation().Duration();
     if (!entry._loop || duration <= 0) {
         const double end = std::min<double>(to, duration);
-        if (from < end || from < 0) animation.EventsBetween(static_cast<float>(from), static_cast<float>(end), fired);
-        report(from < duration && to >= duration);
+        if (from < end || from < 0) ReportEvents(owner, static_cast<float>(from), static_cast<float>(end));
+        if (from < duration && to >= duration) _reports.push_back(Report{owner, true, nullptr});
         return;
     }
     // Looping: each pass reports the events keyed in the part of it that was played, then its completion. The
@@ -147,8 +172,9 @@ void AnimationState::Advance(TrackEntry& entry, const TrackEntryPtr& owner, floa
         const double passStart = (first + i) * duration;
         const double lo = start - passStart;
         const double hi = std::min<double>(to - passStart, duration);
-        animation.EventsBetween(static_cast<float>(lo), static_cast<float>(hi), fired);
-        report(start < passStart + duration && to >= passStart + duration);
+        ReportEvents(owner, static_cast<float>(lo), static_cast<float>(hi));
+        if (start < passStart + duration && to >= passStart + duration)
+            _reports.push_back(Report{owner, true, nullptr});
     }
 }
 
@@ -185,8 +211,11 @@ void AnimationState::Update(float delta) {
             step = std::max(left * entry->_timeScale, 0.0f);
         }
     }
-    // Callbacks may set, queue or clear animations (or update again): run them on a list of their own.
-    std::vector<Report> reports;
+    if (_reports.empty()) return;
+    // Callbacks may set, queue or clear animations (or update again): run them on a list of their own. The two
+    // buffers take turns, so reports cost no allocation once both have grown.
+    std::vector<Report> reports = std::move(_spareReports);
+    reports.clear();
     reports.swap(_reports);
     for (Report& r : reports) {
         TrackEntry& entry = *r.entry;
@@ -194,30 +223,54 @@ void AnimationState::Update(float delta) {
             if (entry._onComplete)
                 Log::Guarded("animation completion of " + entry.GetAnimation().Name(), [&] { entry._onComplete(entry); });
         } else if (entry._onEvent) {
-            Log::Guarded("animation event " + r.event.name + " of " + entry.GetAnimation().Name(),
-                         [&] { entry._onEvent(entry, r.event); });
+            Log::Guarded("animation event " + r.event->name + " of " + entry.GetAnimation().Name(),
+                         [&] { entry._onEvent(entry, *r.event); });
         }
     }
+    reports.clear();
+    if (reports.capacity() > _spareReports.capacity()) _spareReports = std::move(reports);
+}
+
+void AnimationState::ResetSlots(TrackEntry& entry, Skeleton& skeleton) {
+    std::span<Slot> slots = skeleton.Slots();
+    for (int index : entry._slotsToReset) {
+        if (index < 0 || static_cast<size_t>(index) >= slots.size()) continue;
+        Slot& slot = slots[static_cast<size_t>(index)];
+        const std::string& name = slot.Data().attachmentName;
+        slot.SetAttachment(name.empty() ? nullptr : skeleton.GetAttachment(index, name));
+    }
+    entry._slotsToReset.clear();
 }
 
 void AnimationState::Apply(Skeleton& skeleton) {
     bool bonesReset = false;
-    std::span<Slot> slots = skeleton.Slots();
     for (const TrackEntryPtr& entry : _tracks) {
         if (!entry || entry->_delay > 0) continue;
         if (!bonesReset) {
             skeleton.SetBonesToSetupPose();
             bonesReset = true;
         }
-        for (int index : entry->_slotsToReset) {
-            if (index < 0 || static_cast<size_t>(index) >= slots.size()) continue;
-            Slot& slot = slots[static_cast<size_t>(index)];
-            const std::string& name = slot.Data().attachmentName;
-            slot.SetAttachment(name.empty() ? nullptr : skeleton.GetAttachment(index, name));
-        }
-        entry->_slotsToReset.clear();
+        ResetSlots(*entry, skeleton);
         entry->GetAnimation().Apply(skeleton, entry->AnimationTime());
     }
+}
+
+void AnimationState::ApplyDeferred(Skeleton& skeleton) {
+    // Bones and slots never read each other while posed, so the slots can change now and the bones later, and with
+    // no track playing nothing is posed at all, as in Apply.
+    bool begun = false;
+    for (const TrackEntryPtr& entry : _tracks) {
+        if (!entry || entry->_delay > 0) continue;
+        if (!begun) {
+            skeleton.BeginBonePose();
+            begun = true;
+        }
+        ResetSlots(*entry, skeleton);
+        const float time = entry->AnimationTime();
+        entry->GetAnimation().ApplySlots(skeleton, time);
+        skeleton.AddToBonePose(entry->AnimationPtr(), time);
+    }
+    if (!begun) skeleton.UpdateWorldTransform();
 }
 
 } // namespace engine

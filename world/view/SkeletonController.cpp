@@ -36,10 +36,16 @@ SkeletonController::SkeletonController() = default;
 SkeletonController::~SkeletonController() = default;
 
 void SkeletonController::NewAnimationState() {
-    if (const engine::SkeletonDataPtr& data = GetSkeletonData())
-        _spineAnimation = std::make_unique<engine::AnimationState>(data);
-    else
+    const engine::SkeletonDataPtr& data = GetSkeletonData();
+    if (!data) {
         _spineAnimation.reset();
+    } else if (_spineAnimation && &_spineAnimation->Data() == data.get()) {
+        // A pooled effect spawns again with the same data: the state it had is set back as made instead of being
+        // allocated anew.
+        _spineAnimation->Reset();
+    } else {
+        _spineAnimation = std::make_unique<engine::AnimationState>(data);
+    }
 }
 
 void SkeletonController::Initialize() {
@@ -160,8 +166,9 @@ void SkeletonController::OnFrameMove(float delta, bool apply) {
     const float scaled = _animationSpeed * delta;
     skeleton->Update(scaled);
     _spineAnimation->Update(scaled);
-    _spineAnimation->Apply(*skeleton);
-    skeleton->UpdateWorldTransform();
+    // Most skeletons are neither drawn nor have their bones read between two ticks (a headless world never draws):
+    // the bones are posed when something reads them.
+    _spineAnimation->ApplyDeferred(*skeleton);
 }
 
 void SkeletonController::OnFrameMoveWithContorlBone(bool apply, const std::function<void()>& controlBone) {
