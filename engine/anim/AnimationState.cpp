@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
@@ -181,7 +182,8 @@ void AnimationState::Advance(TrackEntry& entry, const TrackEntryPtr& owner, floa
 void AnimationState::Update(float delta) {
     delta *= _timeScale;
     for (size_t i = 0; i < _tracks.size(); ++i) {
-        TrackEntryPtr entry = _tracks[i];
+        // Raw pointers: nothing below runs a callback, and the track's slot owns whichever entry is current.
+        TrackEntry* entry = _tracks[i].get();
         if (!entry) continue;
         float step = std::max(delta * entry->_timeScale, 0.0f);
         if (entry->_delay > 0) {
@@ -191,22 +193,22 @@ void AnimationState::Update(float delta) {
             entry->_delay = 0;
         }
         while (true) {
-            const TrackEntryPtr next = entry->_next;
+            TrackEntry* next = entry->_next.get();
             const float target = entry->_trackTime + step;
             if (!next || target < next->_delay) {
-                Advance(*entry, entry, target);
+                Advance(*entry, _tracks[i], target);
                 break;
             }
             // The queued entry takes over at its start time; what is left of the step plays on it.
             const float handOver = std::max(next->_delay, entry->_trackTime);
-            Advance(*entry, entry, handOver);
+            Advance(*entry, _tracks[i], handOver);
             const float left = entry->_timeScale > 0 ? (target - handOver) / entry->_timeScale : 0;
             next->_slotsToReset = std::move(entry->_slotsToReset);
             for (const Animation::SlotTimeline& s : entry->GetAnimation().SlotTimelines())
                 next->_slotsToReset.push_back(s.slotIndex);
-            entry->_next.reset();
             next->_delay = 0;
-            _tracks[i] = next;
+            TrackEntryPtr done = std::exchange(_tracks[i], std::move(entry->_next));
+            Release(done);
             entry = next;
             step = std::max(left * entry->_timeScale, 0.0f);
         }
