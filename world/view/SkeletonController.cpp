@@ -2,6 +2,7 @@
 #include "world/view/SkeletonController.h"
 
 #include <cctype>
+#include <utility>
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
@@ -81,11 +82,10 @@ void SkeletonController::PlayAnimation(std::string_view name, bool loop, float t
         const engine::SkeletonData& data = _spineAnimation->Data();
         if (name.empty()) {
             _spineAnimation->ClearTrack(0);
-        } else if (data.FindAnimation(name)) {
-            _spineAnimation->SetAnimation(0, name, loop);
-        } else {
-            const std::string lower = ToLower(name);
-            if (data.FindAnimation(lower)) _spineAnimation->SetAnimation(0, lower, loop);
+        } else if (auto exact = data.FindAnimation(name)) {
+            _spineAnimation->SetAnimation(0, std::move(exact), loop);
+        } else if (auto lower = data.FindAnimation(ToLower(name))) {
+            _spineAnimation->SetAnimation(0, std::move(lower), loop);
         }
     }
     _animationFrame = 0;

@@ -2,6 +2,7 @@
 // played, changed by hand or dropped in between; a state set back as new plays as a new one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -200,6 +201,33 @@ TEST(DeferredPoseOnly, ResetAsBuiltDropsAWaitingPose) {
     ASSERT_TRUE(used.ResetAsBuilt());
     EXPECT_FALSE(used.IsBonePosePending());
     EXPECT_EQ(Read(used).numbers, Read(fresh).numbers);
+}
+
+TEST(LoopingTrack, TheTimeWithinTheClipIsTheLibraryRemainderToTheLastBit) {
+    // Durations of the sample clips and awkward ones; track times at, just under and just over whole passes, and
+    // far along (hours of play), where a division's rounding can land on the wrong pass.
+    const float durations[] = {0.5f, 0.6f, 0.65000004f, 0.85f, 1.0f / 3, 0.1f, 1e-3f, 7.25f};
+    auto data = fixtures::Mannequin();
+    AnimationState state(data);
+    for (float d : durations) {
+        std::vector<Animation::BoneTimeline> none;
+        auto clip = std::make_shared<Animation>("loop", d, std::move(none), std::vector<Animation::SlotTimeline>{},
+                                                std::vector<Event>{});
+        TrackEntryPtr entry = state.SetAnimation(0, clip, true);
+        ASSERT_TRUE(entry);
+        std::vector<float> times{0, d, 3 * d, 1000 * d, 123456 * d, 5e6f, 3600.0f, 7777.77f};
+        for (int i = 1; i < 4000; ++i) times.push_back(static_cast<float>(i) * 0.0337f * d * 97);
+        for (int i = 0; i < 2000; ++i) times.push_back(static_cast<float>(i) * d);
+        for (float base : std::vector<float>(times)) {
+            times.push_back(std::nextafter(base, 0.0f));
+            times.push_back(std::nextafter(base, 1e30f));
+        }
+        for (float t : times) {
+            entry->SetTrackTime(t);
+            const float expected = std::fmod(t, d);
+            ASSERT_EQ(entry->AnimationTime(), expected) << "time " << t << " duration " << d;
+        }
+    }
 }
 
 /// The events and completions a state reports, as text in the order reported.
