@@ -108,7 +108,8 @@ private:
 };
 
 /// Built in its setup pose with no skin of its own (attachments come from the data's default skin). Time only
-/// moves when Update is called: nothing here reads a clock.
+/// moves when Update is called: nothing here reads a clock. Reading a bone may compute a waiting pose, so even
+/// reads are for one thread at a time.
 class Skeleton {
 public:
     explicit Skeleton(SkeletonDataPtr data);
