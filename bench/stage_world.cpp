@@ -209,8 +209,10 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogType::Warning);
     engine::testing::TestDriver driver;
     SetUpRun(driver);
-    // A second argument runs one monster count alone, for a profiler.
+    // A second argument runs one monster count alone, for a profiler; a third prints the call stacks of that many
+    // allocations made inside measured ticks.
     const int only = argc > 2 ? std::atoi(argv[2]) : 0;
+    if (argc > 3) bench::PrintAllocationStacks(std::atoi(argv[3]));
     for (int count : {1, 10, 50, 200}) {
         if (only > 0 && count != only) continue;
         const Figures f = Measure(driver, count, ticks);
