@@ -73,8 +73,8 @@ TEST(TransformParents, AMirroredParentMirrorsItsChildrensPoints) {
     EXPECT_NEAR(child->GetTransform().TransformPoint({1, 2, 0}).y, 2, 1e-5f);
 }
 
-/// A change to an ancestor made after a grandchild was read under untransformed ancestors, and where the
-/// grandchild at local (1, 2, 0) then stands.
+/// A change to an ancestor made after a child was read under untransformed ancestors, and where the child's local
+/// point (1, 2, 0) then stands.
 struct AncestorChange {
     const char* name;
     std::function<void(SceneObject& grandparent, SceneObject& parent)> change;
@@ -115,18 +115,23 @@ TEST_P(TransformChain, AReadUnderStillAncestorsFollowsTheirLaterChange) {
     SceneObject* parent = SceneObject::Create("parent", grandparent);
     SceneObject* child = SceneObject::Create("child", parent);
     Transform& t = child->GetTransform();
-    t.SetLocalPosition({1, 2, 0});
-    ASSERT_EQ(t.Position(), (Vector3{1, 2, 0}));
+    // Read first, while nothing above the child is moved, turned or scaled.
+    ASSERT_EQ(t.TransformPoint({1, 2, 0}), (Vector3{1, 2, 0}));
+    ASSERT_EQ(t.InverseTransformPoint({1, 2, 0}), (Vector3{1, 2, 0}));
     ASSERT_EQ(t.LossyScale(), (Vector3{1, 1, 1}));
     GetParam().change(*grandparent, *parent);
-    const Vector3 world = t.Position();
+    const Vector3 world = t.TransformPoint({1, 2, 0});
     EXPECT_NEAR(world.x, GetParam().world.x, 1e-5f);
     EXPECT_NEAR(world.y, GetParam().world.y, 1e-5f);
     EXPECT_NEAR(world.z, GetParam().world.z, 1e-5f);
-    // And the way back: placing the child at that point keeps its local position.
-    t.SetPosition(world);
-    EXPECT_NEAR(t.LocalPosition().x, 1, 1e-5f);
-    EXPECT_NEAR(t.LocalPosition().y, 2, 1e-5f);
+    const Vector3 back = t.InverseTransformPoint(world);
+    EXPECT_NEAR(back.x, 1, 1e-5f);
+    EXPECT_NEAR(back.y, 2, 1e-5f);
+    // A grandchild placed at that point stands there locally at (1, 2).
+    SceneObject* grandchild = SceneObject::Create("grandchild", child);
+    grandchild->GetTransform().SetPosition(world);
+    EXPECT_NEAR(grandchild->GetTransform().LocalPosition().x, 1, 1e-5f);
+    EXPECT_NEAR(grandchild->GetTransform().LocalPosition().y, 2, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TransformChain, ::testing::ValuesIn(kAncestorChanges),
