@@ -19,8 +19,29 @@ concept TextParsedCell = requires(std::string_view text, T& out, std::string* er
     { T::TryParse(text, out, error) } -> std::same_as<bool>;
 };
 
+namespace cell_detail {
+/// The integer cell parse in full: white space, signs, range and the error text.
+bool ParseIntCell(std::string_view text, int32_t& out, std::string* error);
+} // namespace cell_detail
+
 /// An empty cell leaves the member at its default; every other text must parse, or `error` says why.
-bool ParseCell(std::string_view text, int32_t& out, std::string* error);
+inline bool ParseCell(std::string_view text, int32_t& out, std::string* error) {
+    // Most integer cells are a few plain digits, read here without a call; nine digits cannot leave the range.
+    if (!text.empty() && text.size() <= 9) {
+        int32_t value = 0;
+        size_t i = 0;
+        for (; i < text.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+            if (digit > 9) break;
+            value = value * 10 + static_cast<int32_t>(digit);
+        }
+        if (i == text.size()) {
+            out = value;
+            return true;
+        }
+    }
+    return cell_detail::ParseIntCell(text, out, error);
+}
 bool ParseCell(std::string_view text, bool& out, std::string* error);
 bool ParseCell(std::string_view text, std::string& out, std::string* error);
 

@@ -40,12 +40,16 @@ private:
 
 
 // Whether any white-space character may start in `text`: most cells hold none, and then need no clean copy.
+// The whole text is scanned without an early exit, which lets the compiler vectorise the loop: clean text, the
+// common case, is read to its end either way.
 bool MayHoldWhiteSpace(std::string_view text) {
+    unsigned found = 0;
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
-        if (b == 0x20 || (b >= 0x09 && b <= 0x0D) || b == 0xC2 || (b >= 0xE1 && b <= 0xE3)) return true;
+        found |= static_cast<unsigned>(b == 0x20) | static_cast<unsigned>(b - 0x09u <= 0x0Du - 0x09u) |
+                 static_cast<unsigned>(b == 0xC2) | static_cast<unsigned>(b - 0xE1u <= 0xE3u - 0xE1u);
     }
-    return false;
+    return found != 0;
 }
 
 // The text the scans read: `text` itself, or its clean copy in `storage`.
