@@ -2,7 +2,10 @@
 #pragma once
 
 #include <concepts>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -48,6 +51,25 @@ bool ParseCell(std::string_view text, std::string& out, std::string* error);
 namespace cell_detail {
 /// "'text'" followed by `what` and `detail`: built out of line, so the templates below inline no string concatenation.
 std::string QuotedCellError(std::string_view text, std::string_view what, std::string_view detail = {});
+/// Stack room for the views of one list cell, so a usual list is read without an allocation; a longer one spills
+/// to the heap. Lives longer than the lists made from it.
+class ViewRoom {
+public:
+    ViewRoom() = default;
+    ViewRoom(const ViewRoom&) = delete;
+    ViewRoom& operator=(const ViewRoom&) = delete;
+    /// An empty list in this room, with room already made for the usual number of views.
+    std::pmr::vector<std::string_view> List() {
+        std::pmr::vector<std::string_view> views(&_arena);
+        views.reserve(kViews);
+        return views;
+    }
+
+private:
+    static constexpr size_t kViews = 16;
+    std::array<std::byte, kViews * sizeof(std::string_view)> _room;
+    std::pmr::monotonic_buffer_resource _arena{_room.data(), _room.size()};
+};
 /// True when the text is "[]" once its white space is left out (the empty list); copies nothing.
 bool IsEmptyList(std::string_view text);
 /// Tokens of a list of plain values ([1,2,3] or [1][2]); "[]" and an empty text are the empty list.
@@ -74,9 +96,11 @@ bool ParseCell(std::string_view text, T& out, std::string* error) {
 template <class T>
     requires(std::same_as<T, int32_t> || std::same_as<T, std::string> || NamedEnum<T>)
 bool ParseCell(std::string_view text, std::vector<T>& out, std::string* error) {
-    // Tokens are viewed in the cell text (or its one clean copy), not copied one string each.
+    // Tokens are viewed in the cell text (or its one clean copy), not copied one string each; the views of a
+    // usual list stay on the stack.
     std::string storage;
-    std::vector<std::string_view> tokens;
+    cell_detail::ViewRoom room;
+    std::pmr::vector<std::string_view> tokens = room.List();
     BracketParser::ParseBracketViews(text, storage, tokens);
     if (tokens.size() == 1 && tokens.front().empty()) tokens.clear();
     std::vector<T> parsed;
@@ -107,7 +131,8 @@ bool ParseCell(std::string_view text, std::vector<T>& out, std::string* error) {
         return true;
     }
     std::string storage;
-    std::vector<std::string_view> groups;
+    cell_detail::ViewRoom room;
+    std::pmr::vector<std::string_view> groups = room.List();
     BracketParser::ParseBracketListViews(text, storage, groups);
     parsed.reserve(groups.size());
     for (const std::string_view group : groups) {

@@ -59,7 +59,8 @@ std::string_view CleanText(std::string_view text, std::string& storage) {
     return storage;
 }
 
-void ScanTokens(std::string_view s, std::vector<std::string_view>& tokens) {
+template <class Views>
+void ScanTokens(std::string_view s, Views& tokens) {
     tokens.clear();
     OutputBudget budget(s.size());
     std::size_t mark = 0;
@@ -76,7 +77,8 @@ void ScanTokens(std::string_view s, std::vector<std::string_view>& tokens) {
     }
 }
 
-void ScanGroups(std::string_view s, std::vector<std::string_view>& groups) {
+template <class Views>
+void ScanGroups(std::string_view s, Views& groups) {
     groups.clear();
     OutputBudget budget(s.size());
     std::size_t start = 0;
@@ -99,6 +101,16 @@ void BracketParser::ParseBracketViews(std::string_view text, std::string& storag
 
 void BracketParser::ParseBracketListViews(std::string_view text, std::string& storage,
                                           std::vector<std::string_view>& groups) {
+    ScanGroups(CleanText(text, storage), groups);
+}
+
+void BracketParser::ParseBracketViews(std::string_view text, std::string& storage,
+                                      std::pmr::vector<std::string_view>& tokens) {
+    ScanTokens(CleanText(text, storage), tokens);
+}
+
+void BracketParser::ParseBracketListViews(std::string_view text, std::string& storage,
+                                          std::pmr::vector<std::string_view>& groups) {
     ScanGroups(CleanText(text, storage), groups);
 }
 
