@@ -77,7 +77,11 @@ bool LoadRows(std::string_view tableName, std::string_view xml, std::span<const 
               size_t* badCells, std::span<const size_t> keyColumns) {
     const std::string table(tableName);
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    // A cell's text is kept in the cell element itself rather than in a text node of its own: the walk reads one
+    // text per cell, and the parse makes one node fewer per cell. A text after a cell's first child element still
+    // gets a node, so what a cell reads (its first text) is the same either way.
+    const pugi::xml_parse_result result =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_embed_pcdata, pugi::encoding_utf8);
     if (!result) {
         engine::Log::Error("Table " + table + ": not readable XML (" + result.description() + " at offset " +
                            std::to_string(result.offset) + "); the table is empty");
@@ -106,7 +110,8 @@ bool LoadRows(std::string_view tableName, std::string_view xml, std::span<const 
     std::vector<ColumnGaps> emptyKeys(columnCount);
 
     // The walk asks a node only for its name: under the parse flags used here the only nodes beside elements are
-    // text nodes, which have no name, and a null node has none either; each accessor is a call into the library.
+    // text and CDATA nodes, which have no name, and a null node has none either; each accessor is a call into the
+    // library.
     // The row elements are gathered first: knowing their number spares moving every row (and its strings) as the
     // list grows, and the rows pass walks no sibling twice.
     std::vector<std::pair<pugi::xml_node, const char*>> rowNodes;

@@ -161,6 +161,36 @@ TEST(TableKeyMap, ManyKeysGrowTheMapWithoutLosingARow) {
     EXPECT_EQ(pairs.Find(1, 1), nullptr);
 }
 
+struct CellTextCase {
+    const char* name;
+    const char* cell; // the inside of a <name_idx> element
+    const char* read;
+};
+
+class CellTexts : public ::testing::TestWithParam<CellTextCase> {};
+
+// A cell reads its first text, whatever form the text takes and whatever follows it; text beside the cells of a
+// row is not a cell.
+TEST_P(CellTexts, CellReadsItsFirstText) {
+    LogCapture log;
+    TokenTable tokens;
+    Load(tokens, Rows({std::string("stray<idx>1</idx><name_idx>") + GetParam().cell + "</name_idx>tail"}));
+    ASSERT_EQ(tokens.Infos.size(), 1u);
+    EXPECT_EQ(tokens.Infos[0].idx, 1);
+    EXPECT_EQ(tokens.Infos[0].name_idx, GetParam().read);
+    EXPECT_FALSE(log.Contains("unknown column"));
+    EXPECT_FALSE(log.Contains("row skipped"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CellTexts,
+    ::testing::Values(CellTextCase{"Plain", "abc", "abc"}, CellTextCase{"Escaped", "a&amp;b&lt;c", "a&b<c"},
+                      CellTextCase{"Cdata", "<![CDATA[a<b]]>", "a<b"}, CellTextCase{"CdataThenText", "<![CDATA[c]]>t", "c"},
+                      CellTextCase{"TextThenCdata", "t<![CDATA[c]]>", "t"}, CellTextCase{"TextThenElement", "x<i/>y", "x"},
+                      CellTextCase{"ElementThenText", "<i/>y", "y"}, CellTextCase{"OnlyElement", "<i>z</i>", ""},
+                      CellTextCase{"Blank", "   ", ""}, CellTextCase{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct IntCellCase {
     const char* text;
     bool parses;
