@@ -48,6 +48,15 @@ bool SameName(const char* name, std::string_view expected) {
     return name[expected.size()] == 0;
 }
 
+// Whether a cell holds nothing but white space. A cell whose first byte starts no white-space character is not
+// blank, which settles nearly every key cell without the full trim.
+bool IsBlank(std::string_view text) {
+    if (text.empty()) return true;
+    const auto first = static_cast<unsigned char>(text.front());
+    if (first > 0x20 && first != 0xC2 && (first < 0xE1 || first > 0xE3)) return false;
+    return TrimCellWhiteSpace(text).empty();
+}
+
 // Enough of a cell to find it; a huge cell must not make a huge log line.
 std::string Quoted(std::string_view text) {
     constexpr size_t kQuoted = 80;
@@ -104,9 +113,9 @@ bool LoadRows(std::string_view tableName, std::string_view xml, std::span<const 
     // The row number each column was last met in: a column not met in a kept row is missing from it.
     std::vector<size_t> metInRow(columnCount, 0);
     std::vector<ColumnGaps> missing(columnCount);
-    std::vector<bool> isKey(columnCount, false);
+    std::vector<char> isKey(columnCount, 0);
     for (const size_t c : keyColumns)
-        if (c < columnCount) isKey[c] = true;
+        if (c < columnCount) isKey[c] = 1;
     std::vector<ColumnGaps> emptyKeys(columnCount);
 
     // The walk asks a node only for its name: under the parse flags used here the only nodes beside elements are
@@ -164,7 +173,7 @@ bool LoadRows(std::string_view tableName, std::string_view xml, std::span<const 
             }
             metInRow[column] = rowNumber;
             const std::string_view text = cell.child_value();
-            if (isKey[column] && TrimCellWhiteSpace(text).empty()) emptyKeys[column].Add(rowNumber);
+            if (isKey[column] && IsBlank(text)) emptyKeys[column].Add(rowNumber);
             if (const BracketFault fault = CheckBrackets(text); fault != BracketFault::NONE)
                 engine::Log::Warning("Table " + table + " row " + std::to_string(rowNumber) + " column " + name + ": " +
                                      Quoted(text) +
