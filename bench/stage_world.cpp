@@ -145,7 +145,9 @@ void BetweenTicks(engine::testing::TestDriver& driver) {
 struct Figures {
     double ticksPerSecond = 0, meanUs = 0, p99Us = 0, allocationsPerTick = 0;
     std::array<double, EntitySystemCount> share{};
-    double delayedShare = 0;
+    /// Microseconds a tick, system by system, from the same timed-apart ticks as the shares.
+    std::array<double, EntitySystemCount> us{};
+    double delayedShare = 0, delayedUs = 0;
 };
 
 Figures Measure(engine::testing::TestDriver& driver, int count, int ticks) {
@@ -197,8 +199,12 @@ Figures Measure(engine::testing::TestDriver& driver, int count, int ticks) {
     }
     double all = delayed;
     for (double v : spent) all += v;
-    for (size_t slot = 0; slot < EntitySystemCount; ++slot) f.share[slot] = all > 0 ? spent[slot] / all : 0;
+    for (size_t slot = 0; slot < EntitySystemCount; ++slot) {
+        f.share[slot] = all > 0 ? spent[slot] / all : 0;
+        f.us[slot] = spent[slot] * 1e6 / ticks;
+    }
     f.delayedShare = all > 0 ? delayed / all : 0;
+    f.delayedUs = delayed * 1e6 / ticks;
     return f;
 }
 
@@ -209,8 +215,10 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogType::Warning);
     engine::testing::TestDriver driver;
     SetUpRun(driver);
-    // A second argument runs one monster count alone, for a profiler.
+    // A second argument runs one monster count alone, for a profiler; a third prints the call stacks of that many
+    // allocations made inside measured ticks.
     const int only = argc > 2 ? std::atoi(argv[2]) : 0;
+    if (argc > 3) bench::PrintAllocationStacks(std::atoi(argv[3]));
     for (int count : {1, 10, 50, 200}) {
         if (only > 0 && count != only) continue;
         const Figures f = Measure(driver, count, ticks);
@@ -218,9 +226,11 @@ int main(int argc, char** argv) {
                     "mean %.2f us, p99 %.2f us per tick | %.3f heap allocations per tick\n",
                     count, f.ticksPerSecond, f.ticksPerSecond / 30.0, kTargetTicksPerSecond,
                     f.ticksPerSecond / kTargetTicksPerSecond, f.meanUs, f.p99Us, f.allocationsPerTick);
-        std::printf("stage_world: %3d monsters | shares: delayed actions %.1f%%", count, f.delayedShare * 100);
+        std::printf("stage_world: %3d monsters | shares: delayed actions %.1f%% %.2f us", count, f.delayedShare * 100,
+                    f.delayedUs);
         for (size_t slot = 0; slot < EntitySystemCount; ++slot)
-            if (f.share[slot] >= 0.005) std::printf(", %s %.1f%%", kSystemNames[slot], f.share[slot] * 100);
+            if (f.share[slot] >= 0.005)
+                std::printf(", %s %.1f%% %.2f us", kSystemNames[slot], f.share[slot] * 100, f.us[slot]);
         std::printf("\n");
     }
     GameManager::Instance().DestroyWorld();

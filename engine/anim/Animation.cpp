@@ -54,6 +54,11 @@ Animation::Animation(std::string name, float duration, std::vector<BoneTimeline>
 }
 
 void Animation::Apply(Skeleton& skeleton, float time) const {
+    ApplyBones(skeleton, time);
+    ApplySlots(skeleton, time);
+}
+
+void Animation::ApplyBones(Skeleton& skeleton, float time) const {
     std::span<Bone> bones = skeleton.Bones();
     for (const BoneTimeline& timeline : _bones) {
         if (timeline.boneIndex < 0 || static_cast<size_t>(timeline.boneIndex) >= bones.size()) continue;
@@ -75,6 +80,9 @@ void Animation::Apply(Skeleton& skeleton, float time) const {
             pose.scaleY = setup.scaleY * v->y;
         }
     }
+}
+
+void Animation::ApplySlots(Skeleton& skeleton, float time) const {
     std::span<Slot> slots = skeleton.Slots();
     for (const SlotTimeline& timeline : _slots) {
         if (timeline.slotIndex < 0 || static_cast<size_t>(timeline.slotIndex) >= slots.size()) continue;

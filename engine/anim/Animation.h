@@ -70,6 +70,10 @@ public:
     /// the last key at or before `time`, or its setup attachment before the first key. Unkeyed bones and slots are
     /// not touched.
     void Apply(Skeleton& skeleton, float time) const;
+    /// The bone half of Apply: bones only, slots untouched.
+    void ApplyBones(Skeleton& skeleton, float time) const;
+    /// The slot half of Apply: slots only, bones untouched.
+    void ApplySlots(Skeleton& skeleton, float time) const;
     /// Appends the events keyed after `from` and up to `to` (both in seconds into the animation, `from` < `to`
     /// or equal); a negative `from` takes those keyed at 0 as well.
     void EventsBetween(float from, float to, std::vector<const Event*>& out) const;

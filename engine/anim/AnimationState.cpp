@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
@@ -15,10 +16,27 @@ void TrackEntry::SetTrackTime(float time) {
     _reportedTime = _trackTime > 0 ? _trackTime : -1;
 }
 
+namespace {
+
+/// std::fmod(time, duration) for time >= 0 and duration > 0, to the last bit, without the library's bit-by-bit
+/// loop (which grows with the number of passes played). Below 2^28 passes the whole passes times the duration is
+/// exact in a double, and so is the remainder, which a float always holds exactly; a double quotient of two floats
+/// does not round across a whole number there, and the two checks keep the remainder in range should it do so.
+float LoopTime(float time, float duration) {
+    const double passes = std::floor(static_cast<double>(time) / duration);
+    if (passes >= 0x1p28) return std::fmod(time, duration);
+    double rest = static_cast<double>(time) - passes * static_cast<double>(duration);
+    if (rest < 0) rest += duration;
+    else if (rest >= duration) rest -= duration;
+    return static_cast<float>(rest);
+}
+
+} // namespace
+
 float TrackEntry::AnimationTime() const {
     const float duration = _animation->Duration();
     if (!_loop) return std::min(_trackTime, duration);
-    return duration > 0 ? std::fmod(_trackTime, duration) : 0;
+    return duration > 0 ? LoopTime(_trackTime, duration) : 0;
 }
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : _data(std::move(data)) {}
@@ -47,7 +65,7 @@ std::shared_ptr<TrackEntry> AnimationState::MakeCurrent(int track, std::shared_p
         entry._onEvent = nullptr;
         return current;
     }
-    auto entry = std::make_shared<TrackEntry>(std::move(animation), track, loop);
+    auto entry = NewEntry(std::move(animation), track, loop);
     if (TrackEntryPtr& old = current) {
         entry->_slotsToReset = std::move(old->_slotsToReset);
         for (const Animation::SlotTimeline& s : old->GetAnimation().SlotTimelines())
@@ -56,6 +74,28 @@ std::shared_ptr<TrackEntry> AnimationState::MakeCurrent(int track, std::shared_p
     }
     _tracks[static_cast<size_t>(track)] = entry;
     return entry;
+}
+
+std::shared_ptr<TrackEntry> AnimationState::NewEntry(std::shared_ptr<const Animation> animation, int track,
+                                                     bool loop) {
+    if (_spareEntries.empty()) return std::make_shared<TrackEntry>(std::move(animation), track, loop);
+    TrackEntryPtr entry = std::move(_spareEntries.back());
+    _spareEntries.pop_back();
+    *entry = TrackEntry(std::move(animation), track, loop);
+    return entry;
+}
+
+void AnimationState::Release(TrackEntryPtr& entry) {
+    if (!entry) return;
+    TrackEntryPtr next = std::move(entry->_next);
+    if (entry.use_count() == 1 && _spareEntries.size() < MaxTracks) {
+        // What it holds goes now: a callback's captures must not outlive the entry's use.
+        *entry = TrackEntry(nullptr, 0, false);
+        _spareEntries.push_back(std::move(entry));
+    }
+    entry.reset();
+    // The queue behind it goes with it; its entries may be spares as well.
+    Release(next);
 }
 
 TrackEntryPtr AnimationState::SetAnimation(int track, std::string_view name, bool loop) {
@@ -91,7 +131,7 @@ TrackEntryPtr AnimationState::AddAnimation(int track, std::shared_ptr<const Anim
             delay += std::max(duration, last->_trackTime);
         }
     }
-    auto entry = std::make_shared<TrackEntry>(std::move(animation), track, loop);
+    auto entry = NewEntry(std::move(animation), track, loop);
     entry->_delay = delay;
     last->_next = entry;
     return entry;
@@ -99,14 +139,17 @@ TrackEntryPtr AnimationState::AddAnimation(int track, std::shared_ptr<const Anim
 
 void AnimationState::ClearTrack(int track) {
     if (track < 0 || static_cast<size_t>(track) >= _tracks.size()) return;
-    if (TrackEntryPtr& entry = _tracks[static_cast<size_t>(track)]) {
-        entry->_next.reset();
-        entry.reset();
-    }
+    Release(_tracks[static_cast<size_t>(track)]);
 }
 
 void AnimationState::ClearTracks() {
     for (size_t i = 0; i < _tracks.size(); ++i) ClearTrack(static_cast<int>(i));
+}
+
+void AnimationState::Reset() {
+    ClearTracks();
+    _timeScale = 1;
+    _reports.clear();
 }
 
 TrackEntryPtr AnimationState::GetCurrent(int track) const {
@@ -114,23 +157,23 @@ TrackEntryPtr AnimationState::GetCurrent(int track) const {
     return _tracks[static_cast<size_t>(track)];
 }
 
+void AnimationState::ReportEvents(const TrackEntryPtr& owner, float from, float to) {
+    for (const Event& e : owner->GetAnimation().Events()) {
+        if (e.time > to) break;
+        if (e.time > from) _reports.push_back(Report{owner, false, &e});
+    }
+}
+
 void AnimationState::Advance(TrackEntry& entry, const TrackEntryPtr& owner, float to) {
     const double from = entry._reportedTime;
     entry._trackTime = to;
     entry._reportedTime = to;
     if (to <= from) return;
-    const Animation& animation = entry.GetAnimation();
-    const double duration = animation.Duration();
-    std::vector<const Event*> fired;
-    auto report = [&](bool complete) {
-        for (const Event* e : fired) _reports.push_back(Report{owner, false, *e});
-        fired.clear();
-        if (complete) _reports.push_back(Report{owner, true, {}});
-    };
+    const double duration = entry.GetAnimation().Duration();
     if (!entry._loop || duration <= 0) {
         const double end = std::min<double>(to, duration);
-        if (from < end || from < 0) animation.EventsBetween(static_cast<float>(from), static_cast<float>(end), fired);
-        report(from < duration && to >= duration);
+        if (from < end || from < 0) ReportEvents(owner, static_cast<float>(from), static_cast<float>(end));
+        if (from < duration && to >= duration) _reports.push_back(Report{owner, true, nullptr});
         return;
     }
     // Looping: each pass reports the events keyed in the part of it that was played, then its completion. The
@@ -147,15 +190,17 @@ void AnimationState::Advance(TrackEntry& entry, const TrackEntryPtr& owner, floa
         const double passStart = (first + i) * duration;
         const double lo = start - passStart;
         const double hi = std::min<double>(to - passStart, duration);
-        animation.EventsBetween(static_cast<float>(lo), static_cast<float>(hi), fired);
-        report(start < passStart + duration && to >= passStart + duration);
+        ReportEvents(owner, static_cast<float>(lo), static_cast<float>(hi));
+        if (start < passStart + duration && to >= passStart + duration)
+            _reports.push_back(Report{owner, true, nullptr});
     }
 }
 
 void AnimationState::Update(float delta) {
     delta *= _timeScale;
     for (size_t i = 0; i < _tracks.size(); ++i) {
-        TrackEntryPtr entry = _tracks[i];
+        // Raw pointers: nothing below runs a callback, and the track's slot owns whichever entry is current.
+        TrackEntry* entry = _tracks[i].get();
         if (!entry) continue;
         float step = std::max(delta * entry->_timeScale, 0.0f);
         if (entry->_delay > 0) {
@@ -165,28 +210,31 @@ void AnimationState::Update(float delta) {
             entry->_delay = 0;
         }
         while (true) {
-            const TrackEntryPtr next = entry->_next;
+            TrackEntry* next = entry->_next.get();
             const float target = entry->_trackTime + step;
             if (!next || target < next->_delay) {
-                Advance(*entry, entry, target);
+                Advance(*entry, _tracks[i], target);
                 break;
             }
             // The queued entry takes over at its start time; what is left of the step plays on it.
             const float handOver = std::max(next->_delay, entry->_trackTime);
-            Advance(*entry, entry, handOver);
+            Advance(*entry, _tracks[i], handOver);
             const float left = entry->_timeScale > 0 ? (target - handOver) / entry->_timeScale : 0;
             next->_slotsToReset = std::move(entry->_slotsToReset);
             for (const Animation::SlotTimeline& s : entry->GetAnimation().SlotTimelines())
                 next->_slotsToReset.push_back(s.slotIndex);
-            entry->_next.reset();
             next->_delay = 0;
-            _tracks[i] = next;
+            TrackEntryPtr done = std::exchange(_tracks[i], std::move(entry->_next));
+            Release(done);
             entry = next;
             step = std::max(left * entry->_timeScale, 0.0f);
         }
     }
-    // Callbacks may set, queue or clear animations (or update again): run them on a list of their own.
-    std::vector<Report> reports;
+    if (_reports.empty()) return;
+    // Callbacks may set, queue or clear animations (or update again): run them on a list of their own. The two
+    // buffers take turns, so reports cost no allocation once both have grown.
+    std::vector<Report> reports = std::move(_spareReports);
+    reports.clear();
     reports.swap(_reports);
     for (Report& r : reports) {
         TrackEntry& entry = *r.entry;
@@ -194,30 +242,54 @@ void AnimationState::Update(float delta) {
             if (entry._onComplete)
                 Log::Guarded("animation completion of " + entry.GetAnimation().Name(), [&] { entry._onComplete(entry); });
         } else if (entry._onEvent) {
-            Log::Guarded("animation event " + r.event.name + " of " + entry.GetAnimation().Name(),
-                         [&] { entry._onEvent(entry, r.event); });
+            Log::Guarded("animation event " + r.event->name + " of " + entry.GetAnimation().Name(),
+                         [&] { entry._onEvent(entry, *r.event); });
         }
     }
+    reports.clear();
+    if (reports.capacity() > _spareReports.capacity()) _spareReports = std::move(reports);
+}
+
+void AnimationState::ResetSlots(TrackEntry& entry, Skeleton& skeleton) {
+    std::span<Slot> slots = skeleton.Slots();
+    for (int index : entry._slotsToReset) {
+        if (index < 0 || static_cast<size_t>(index) >= slots.size()) continue;
+        Slot& slot = slots[static_cast<size_t>(index)];
+        const std::string& name = slot.Data().attachmentName;
+        slot.SetAttachment(name.empty() ? nullptr : skeleton.GetAttachment(index, name));
+    }
+    entry._slotsToReset.clear();
 }
 
 void AnimationState::Apply(Skeleton& skeleton) {
     bool bonesReset = false;
-    std::span<Slot> slots = skeleton.Slots();
     for (const TrackEntryPtr& entry : _tracks) {
         if (!entry || entry->_delay > 0) continue;
         if (!bonesReset) {
             skeleton.SetBonesToSetupPose();
             bonesReset = true;
         }
-        for (int index : entry->_slotsToReset) {
-            if (index < 0 || static_cast<size_t>(index) >= slots.size()) continue;
-            Slot& slot = slots[static_cast<size_t>(index)];
-            const std::string& name = slot.Data().attachmentName;
-            slot.SetAttachment(name.empty() ? nullptr : skeleton.GetAttachment(index, name));
-        }
-        entry->_slotsToReset.clear();
+        ResetSlots(*entry, skeleton);
         entry->GetAnimation().Apply(skeleton, entry->AnimationTime());
     }
+}
+
+void AnimationState::ApplyDeferred(Skeleton& skeleton) {
+    // Bones and slots never read each other while posed, so the slots can change now and the bones later, and with
+    // no track playing nothing is posed at all, as in Apply.
+    bool begun = false;
+    for (const TrackEntryPtr& entry : _tracks) {
+        if (!entry || entry->_delay > 0) continue;
+        if (!begun) {
+            skeleton.BeginBonePose();
+            begun = true;
+        }
+        ResetSlots(*entry, skeleton);
+        const float time = entry->AnimationTime();
+        entry->GetAnimation().ApplySlots(skeleton, time);
+        skeleton.AddToBonePose(entry->AnimationPtr(), time);
+    }
+    if (!begun) skeleton.UpdateWorldTransform();
 }
 
 } // namespace engine

@@ -95,6 +95,9 @@ public:
     /// Empties the track; the skeleton keeps the pose it was given last.
     void ClearTrack(int track);
     void ClearTracks();
+    /// Back to what the constructor makes of the same data: no track, time scale 1. Entries nobody else holds are
+    /// kept to be handed out again, so a pooled effect that plays again costs no allocation.
+    void Reset();
     /// The track's current entry, or null.
     TrackEntryPtr GetCurrent(int track) const;
 
@@ -109,21 +112,37 @@ public:
     /// pose depends only on what plays and how far; slots are changed only where an animation keys them. The world
     /// transforms are not updated here.
     void Apply(Skeleton& skeleton);
+    /// Apply followed by Skeleton::UpdateWorldTransform, with the bones posed only when one of them is first read
+    /// or changed (Skeleton::BeginBonePose); the slots are changed at once. Whoever reads the skeleton sees what
+    /// the eager pair would have given at this moment, whatever plays later.
+    void ApplyDeferred(Skeleton& skeleton);
 
 private:
     struct Report {
         TrackEntryPtr entry;
         bool complete = false;
-        Event event;
+        /// Owned by the entry's animation, which the entry keeps alive.
+        const Event* event = nullptr;
     };
 
     std::shared_ptr<TrackEntry> MakeCurrent(int track, std::shared_ptr<const Animation> animation, bool loop);
+    /// A fresh entry: a spare one made as new, else a new one.
+    std::shared_ptr<TrackEntry> NewEntry(std::shared_ptr<const Animation> animation, int track, bool loop);
+    /// Keeps `entry` as a spare when nobody else holds it.
+    void Release(TrackEntryPtr& entry);
     void Advance(TrackEntry& entry, const TrackEntryPtr& owner, float to);
+    /// Queues the events keyed after `from` and up to `to` seconds into the animation.
+    void ReportEvents(const TrackEntryPtr& owner, float from, float to);
+    /// Gives the slots the entry's replaced animations keyed back their setup attachment.
+    static void ResetSlots(TrackEntry& entry, Skeleton& skeleton);
 
     std::shared_ptr<const SkeletonData> _data;
     std::vector<TrackEntryPtr> _tracks;
     float _timeScale = 1;
     std::vector<Report> _reports;
+    /// The buffer the last reports were run from, kept for the next Update.
+    std::vector<Report> _spareReports;
+    std::vector<TrackEntryPtr> _spareEntries;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Attachment.h"
 #include "engine/anim/Skin.h"
 
@@ -14,11 +15,11 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180;
 constexpr float kRadToDeg = 180 / std::numbers::pi_v<float>;
 } // namespace
 
-void Bone::SetToSetupPose() {
+void Bone::SetupPose() {
     _pose = BonePose{_data->x, _data->y, _data->rotation, _data->scaleX, _data->scaleY};
 }
 
-void Bone::UpdateWorldTransform() {
+void Bone::ComputeWorldTransform() {
     const float radians = _pose.rotation * kDegToRad;
     const float cos = std::cos(radians);
     const float sin = std::sin(radians);
@@ -44,9 +45,13 @@ void Bone::UpdateWorldTransform() {
     _worldY = p._c * _pose.x + p._d * _pose.y + p._worldY;
 }
 
-float Bone::WorldRotationX() const { return std::atan2(_c, _a) * kRadToDeg; }
+float Bone::WorldRotationX() const {
+    Posed();
+    return std::atan2(_c, _a) * kRadToDeg;
+}
 
 float Bone::WorldToLocalRotationX() const {
+    Posed();
     if (!_parent) return WorldRotationX();
     const Bone& p = *_parent;
     // The world x axis (a, c) taken through the inverse of the parent's matrix. Only the determinant's sign
@@ -56,6 +61,7 @@ float Bone::WorldToLocalRotationX() const {
 }
 
 Vector2 Bone::LocalToWorld(Vector2 local) const {
+    Posed();
     return {local.x * _a + local.y * _b + _worldX, local.x * _c + local.y * _d + _worldY};
 }
 
@@ -63,7 +69,7 @@ Skeleton::Skeleton(SkeletonDataPtr data) : _data(std::move(data)) {
     const auto& bones = _data->Bones();
     _bones.reserve(bones.size());
     for (const BoneData& b : bones)
-        _bones.emplace_back(b, b.parent < 0 ? nullptr : &_bones[static_cast<size_t>(b.parent)]);
+        _bones.emplace_back(b, b.parent < 0 ? nullptr : &_bones[static_cast<size_t>(b.parent)], this);
     const auto& slots = _data->Slots();
     _slots.reserve(slots.size());
     for (const SlotData& s : slots) _slots.emplace_back(s, _bones[static_cast<size_t>(s.boneIndex)]);
@@ -82,7 +88,29 @@ Slot* Skeleton::FindSlot(std::string_view name) {
 }
 
 void Skeleton::UpdateWorldTransform() {
-    for (Bone& b : _bones) b.UpdateWorldTransform();
+    if (_posePending) return;
+    for (Bone& b : _bones) b.ComputeWorldTransform();
+}
+
+void Skeleton::BeginBonePose() {
+    _posePending = true;
+    _poseSteps = 0;
+}
+
+void Skeleton::AddToBonePose(const std::shared_ptr<const Animation>& animation, float time) {
+    if (!_posePending || !animation) return;
+    if (_poseSteps == _pose.size()) _pose.emplace_back();
+    PoseStep& step = _pose[_poseSteps++];
+    if (step.animation != animation) step.animation = animation;
+    step.time = time;
+}
+
+void Skeleton::PoseBones() {
+    // Cleared first: the bones read below must not start the pose again.
+    _posePending = false;
+    for (Bone& b : _bones) b.SetupPose();
+    for (size_t i = 0; i < _poseSteps; ++i) _pose[i].animation->ApplyBones(*this, _pose[i].time);
+    for (Bone& b : _bones) b.ComputeWorldTransform();
 }
 
 bool Skeleton::ResetAsBuilt() {
@@ -90,6 +118,8 @@ bool Skeleton::ResetAsBuilt() {
     _skin.reset();
     _color = Color();
     _time = 0;
+    // Everything below is set anew, so a waiting pose has nothing left to give.
+    _posePending = false;
     SetBonesToSetupPose();
     SetSlotsToSetupPose();
     UpdateWorldTransform();
@@ -102,7 +132,10 @@ void Skeleton::SetToSetupPose() {
 }
 
 void Skeleton::SetBonesToSetupPose() {
-    for (Bone& b : _bones) b.SetToSetupPose();
+    // A waiting pose is computed first: its world transforms stay until the next UpdateWorldTransform, as they
+    // would have had it been computed eagerly.
+    if (_posePending) PoseBones();
+    for (Bone& b : _bones) b.SetupPose();
 }
 
 void Skeleton::SetSlotsToSetupPose() {

@@ -22,27 +22,45 @@ struct BonePose {
 };
 
 /// A bone of a skeleton. The local pose is what animations and callers set; the world transform (a 2x2 matrix
-/// a b / c d and a translation, in skeleton space) is computed from it by Skeleton::UpdateWorldTransform.
+/// a b / c d and a translation, in skeleton space) is computed from it by Skeleton::UpdateWorldTransform. When the
+/// skeleton holds a pose still to be computed (Skeleton::BeginBonePose), every read or change of the local pose or
+/// the world transform computes it first, so a reader sees what an eager pose would have given.
 class Bone {
 public:
-    Bone(const BoneData& data, Bone* parent) : _data(&data), _parent(parent) { SetToSetupPose(); }
+    /// `skeleton` is the one whose bones this is (null for a bone on its own).
+    Bone(const BoneData& data, Bone* parent, Skeleton* skeleton = nullptr)
+        : _data(&data), _parent(parent), _skeleton(skeleton) {
+        SetupPose();
+    }
 
     const BoneData& Data() const { return *_data; }
     const std::string& Name() const { return _data->name; }
     Bone* Parent() const { return _parent; }
 
-    BonePose& Pose() { return _pose; }
-    const BonePose& Pose() const { return _pose; }
-    void SetToSetupPose();
+    BonePose& Pose() {
+        Posed();
+        return _pose;
+    }
+    const BonePose& Pose() const {
+        Posed();
+        return _pose;
+    }
+    void SetToSetupPose() {
+        Posed();
+        SetupPose();
+    }
     /// Computes the world transform from the local pose and the parent's world transform (which must be current).
-    void UpdateWorldTransform();
+    void UpdateWorldTransform() {
+        Posed();
+        ComputeWorldTransform();
+    }
 
-    float WorldX() const { return _worldX; }
-    float WorldY() const { return _worldY; }
-    float A() const { return _a; }
-    float B() const { return _b; }
-    float C() const { return _c; }
-    float D() const { return _d; }
+    float WorldX() const { return Posed()._worldX; }
+    float WorldY() const { return Posed()._worldY; }
+    float A() const { return Posed()._a; }
+    float B() const { return Posed()._b; }
+    float C() const { return Posed()._c; }
+    float D() const { return Posed()._d; }
     /// Direction of the bone's x axis in skeleton space, in degrees.
     float WorldRotationX() const;
     /// That direction seen from the parent's space (the root: skeleton space), in degrees.
@@ -51,8 +69,16 @@ public:
     Vector2 LocalToWorld(Vector2 local) const;
 
 private:
+    friend class Skeleton;
+
+    /// This bone after its skeleton's waiting pose, if any, was computed.
+    const Bone& Posed() const;
+    void SetupPose();
+    void ComputeWorldTransform();
+
     const BoneData* _data;
     Bone* _parent;
+    Skeleton* _skeleton;
     BonePose _pose;
     float _a = 1, _b = 0, _c = 0, _d = 1;
     float _worldX = 0, _worldY = 0;
@@ -82,7 +108,8 @@ private:
 };
 
 /// Built in its setup pose with no skin of its own (attachments come from the data's default skin). Time only
-/// moves when Update is called: nothing here reads a clock.
+/// moves when Update is called: nothing here reads a clock. Reading a bone may compute a waiting pose, so even
+/// reads are for one thread at a time.
 class Skeleton {
 public:
     explicit Skeleton(SkeletonDataPtr data);
@@ -104,8 +131,20 @@ public:
     std::vector<Slot*>& DrawOrder() { return _drawOrder; }
     const std::vector<Slot*>& DrawOrder() const { return _drawOrder; }
 
-    /// World transforms of every bone from their local poses, parents first.
+    /// World transforms of every bone from their local poses, parents first. With a pose waiting, nothing to do:
+    /// computing it ends with the world transforms.
     void UpdateWorldTransform();
+
+    /// Starts a pose of the bones that is computed only when one of them is first read or changed: the setup
+    /// pose, then each animation added with AddToBonePose applied over it in order, then the world transforms;
+    /// exactly what SetBonesToSetupPose, Animation::ApplyBones for each and UpdateWorldTransform give at that
+    /// moment. A pose still waiting is dropped (the new one starts from the setup pose anyway). A skeleton posed
+    /// every tick and read now and then so pays for the reads only.
+    void BeginBonePose();
+    /// Adds `animation` at `time` seconds into it to the waiting pose.
+    void AddToBonePose(const std::shared_ptr<const Animation>& animation, float time);
+    /// True while a pose begun by BeginBonePose is not computed yet.
+    bool IsBonePosePending() const { return _posePending; }
     /// Back to what the constructor makes of the same data: setup pose with its world transforms, no skin of its
     /// own, white, time 0. False (nothing changed) when the data's bones or slots no longer match this skeleton's.
     bool ResetAsBuilt();
@@ -135,13 +174,35 @@ public:
     void Update(float delta) { _time += delta; }
 
 private:
+    friend class Bone;
+
+    /// An animation of the waiting pose and the time it is applied at.
+    struct PoseStep {
+        std::shared_ptr<const Animation> animation;
+        float time = 0;
+    };
+
+    /// Computes the waiting pose.
+    void PoseBones();
+
     SkeletonDataPtr _data;
     std::vector<Bone> _bones;
+    /// The waiting pose's animations: the first `_poseSteps` of them. The rest keep their animations only so that
+    /// the next pose of the same animations takes no reference count.
+    std::vector<PoseStep> _pose;
+    size_t _poseSteps = 0;
+    bool _posePending = false;
     std::vector<Slot> _slots;
     std::vector<Slot*> _drawOrder;
     SkinPtr _skin;
     Color _color;
     float _time = 0;
 };
+
+inline const Bone& Bone::Posed() const {
+    if (_skeleton && _skeleton->_posePending) [[unlikely]]
+        _skeleton->PoseBones();
+    return *this;
+}
 
 } // namespace engine

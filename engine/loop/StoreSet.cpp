@@ -1,12 +1,44 @@
-// StoreSet: a type-keyed list in creation order, with an index for the lookups.
+// StoreSet: a type-keyed list in creation order, with an index for the writes and a lock-free table for the reads.
 #include "engine/loop/StoreSet.h"
+
+#include <cstdint>
 
 namespace engine {
 
+namespace {
+size_t FirstSlot(const void* key, size_t count) {
+    // Type descriptors are aligned: drop the low bits before spreading the rest over the table.
+    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)) >> 3;
+    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (count - 1);
+}
+} // namespace
+
 void* StoreSet::Lookup(const void* key) const {
+    static_assert((SlotCount & (SlotCount - 1)) == 0, "the probe wraps with a mask");
+    const auto& slots = *_slots;
+    for (size_t i = FirstSlot(key, SlotCount), probes = 0; probes < SlotCount; ++probes, i = (i + 1) & (SlotCount - 1)) {
+        const void* held = slots[i].key.load(std::memory_order_acquire);
+        if (held == key) return slots[i].object.load(std::memory_order_acquire);
+        if (!held) break;
+    }
+    if (!_overflow.load(std::memory_order_acquire)) return nullptr;
     std::lock_guard lock(_mutex);
     auto it = _index.find(key);
     return it == _index.end() ? nullptr : _entries[it->second].object;
+}
+
+bool StoreSet::Publish(const void* key, void* object) {
+    auto& slots = *_slots;
+    for (size_t i = FirstSlot(key, SlotCount), probes = 0; probes < SlotCount; ++probes, i = (i + 1) & (SlotCount - 1)) {
+        const void* held = slots[i].key.load(std::memory_order_relaxed);
+        if (held && held != key) continue;
+        // The object before the key: a reader that sees the key sees its object (or, for a key being cleared, null).
+        slots[i].object.store(object, std::memory_order_release);
+        if (!held) slots[i].key.store(key, std::memory_order_release);
+        return true;
+    }
+    if (object) _overflow.store(true, std::memory_order_release);
+    return false;
 }
 
 void* StoreSet::Insert(const void* key, void* object, void (*destroy)(void*)) {
@@ -17,6 +49,7 @@ void* StoreSet::Insert(const void* key, void* object, void (*destroy)(void*)) {
         if (it == _index.end()) {
             _index.emplace(key, _entries.size());
             _entries.push_back({key, object, destroy});
+            Publish(key, object);
             return object;
         }
         held = _entries[it->second].object;
@@ -35,6 +68,7 @@ void StoreSet::Clear() {
             last = _entries.back();
             _entries.pop_back();
             _index.erase(last.key);
+            Publish(last.key, nullptr);
         }
         last.destroy(last.object);
     }

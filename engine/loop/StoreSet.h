@@ -1,6 +1,9 @@
 // StoreSet: one object per type, made on first use and destroyed newest first; the per-run state an Application owns.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <typeinfo>
@@ -40,14 +43,30 @@ private:
         void* object;
         void (*destroy)(void*);
     };
+    /// One slot of the lookup table. A key, once written, stays for the set's life; its object is null while the
+    /// key has no object.
+    struct Slot {
+        std::atomic<const void*> key{nullptr};
+        std::atomic<void*> object{nullptr};
+    };
+    /// Enough for every type a run keeps; past that the rest are found through the locked index.
+    static constexpr size_t SlotCount = 512;
+
     void* Lookup(const void* key) const;
     /// Adds `object` under `key` and returns it; when another thread won the race, destroys `object` and returns
     /// the one already held.
     void* Insert(const void* key, void* object, void (*destroy)(void*));
+    /// Sets the table's object of `key`, taking a slot for a new key; false when the table is full. Under the lock.
+    bool Publish(const void* key, void* object);
 
     mutable std::mutex _mutex;
     std::vector<Entry> _entries;
     std::unordered_map<const void*, size_t> _index;
+    /// Managers are looked up many times a tick, so reads go through an open-addressing table of atomics without
+    /// the lock; writes stay under it and keep the index above as the authority.
+    std::unique_ptr<std::array<Slot, SlotCount>> _slots = std::make_unique<std::array<Slot, SlotCount>>();
+    /// Set once a key found no slot: a miss in the table must then ask the index.
+    std::atomic<bool> _overflow{false};
 };
 
 } // namespace engine

@@ -50,6 +50,9 @@ struct CircleDef {
     /// The categories this shape collides with; a pair is considered when either shape's mask holds a bit of the
     /// other's category.
     uint32_t mask = ALL_CATEGORIES;
+    /// Shapes of the same non-zero group never overlap one another, whatever their masks say; 0 is no group.
+    /// For shapes whose pairs can never matter to the owner: such a pair is not even looked at.
+    uint32_t group = 0;
     /// The owner's value, handed back by PhysicsWorld::UserData; never read by the world.
     void* userData = nullptr;
     /// Told when this shape starts to overlap another; may be null. Not owned: it must outlive the shape.

@@ -23,11 +23,6 @@ bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 PhysicsWorld::PhysicsWorld() = default;
 PhysicsWorld::~PhysicsWorld() = default;
 
-bool PhysicsWorld::Before(const Contact& a, const Contact& b) {
-    if (a.firstOrder != b.firstOrder) return a.firstOrder < b.firstOrder;
-    return a.secondOrder < b.secondOrder;
-}
-
 // ---- bodies and shapes ----
 
 BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
@@ -70,12 +65,14 @@ ShapeId PhysicsWorld::AddCircle(BodyId bodyId, const CircleDef& def) {
     shape.radius = def.radius;
     shape.category = def.category;
     shape.mask = def.mask;
+    shape.group = def.group;
     shape.userData = def.userData;
     shape.listener = def.listener;
     shape.order = _nextOrder++;
     shape.sweptAt = 0;
     shape.body = bodyId.index;
     shape.next = NO_INDEX;
+    shape.position = NO_INDEX;
     BodySlot& body = _bodies[bodyId.index];
     if (body.lastShape == NO_INDEX)
         body.firstShape = index;
@@ -83,7 +80,10 @@ ShapeId PhysicsWorld::AddCircle(BodyId bodyId, const CircleDef& def) {
         _shapes[body.lastShape].next = index;
     body.lastShape = index;
     ++_shapeCount;
-    _byOrder.push_back(index); // the newest shape always has the highest order
+    // The newest shape always has the highest order, so the next free position keeps positions in making order.
+    if (_positionCount == _capacity) Relayout(_shapeCount);
+    shape.position = static_cast<uint32_t>(_positionCount++);
+    _positionShape[shape.position] = index;
     return {index, shape.generation};
 }
 
@@ -139,7 +139,8 @@ void PhysicsWorld::Clear() {
 void PhysicsWorld::RemoveBodyNow(BodyId id) {
     if (!IsValid(id)) return;
     const uint32_t b = id.index;
-    TakeContacts([&](const Contact& c) { return _shapes[c.first].body == b || _shapes[c.second].body == b; });
+    CollectPositions(b);
+    TakeContacts(_taken);
     ReportLost();
     // A listener above may have given the body another shape; it has no contacts yet and goes with the body.
     for (uint32_t s = _bodies[b].firstShape; s != NO_INDEX;) {
@@ -160,7 +161,8 @@ void PhysicsWorld::RemoveBodyNow(BodyId id) {
 void PhysicsWorld::RemoveShapeNow(ShapeId id) {
     if (!IsValid(id)) return;
     const uint32_t s = id.index;
-    TakeContacts([&](const Contact& c) { return c.first == s || c.second == s; });
+    _taken.assign(1, _shapes[s].position);
+    TakeContacts(_taken);
     ReportLost();
     BodySlot& body = _bodies[_shapes[s].body];
     uint32_t previous = NO_INDEX;
@@ -178,12 +180,12 @@ void PhysicsWorld::DisableNow(BodyId id) {
     if (!IsValid(id) || !_bodies[id.index].enabled) return;
     const uint32_t b = id.index;
     _bodies[b].enabled = false;
-    TakeContacts([&](const Contact& c) { return _shapes[c.first].body == b || _shapes[c.second].body == b; });
+    CollectPositions(b);
+    TakeContacts(_taken);
     ReportLost();
 }
 
 void PhysicsWorld::ClearNow() {
-    _byOrder.clear();
     for (uint32_t i = 0; i < _shapes.size(); ++i)
         if (_shapes[i].live) FreeShape(i);
     for (uint32_t i = 0; i < _bodies.size(); ++i) {
@@ -197,15 +199,17 @@ void PhysicsWorld::ClearNow() {
     }
     _bodyCount = 0;
     _shapeCount = 0;
-    _contacts.clear();
-    _proxies.clear();
+    for (Lane& lane : _lanes) lane.proxies.clear();
+    std::fill(_was.begin(), _was.end(), 0);
+    _positionCount = 0;
+    _contactCount = 0;
 }
 
 void PhysicsWorld::FreeShape(uint32_t s) {
     ShapeSlot& shape = _shapes[s];
-    const auto at = std::lower_bound(_byOrder.begin(), _byOrder.end(), shape.order,
-                                     [&](uint32_t live, uint64_t order) { return _shapes[live].order < order; });
-    if (at != _byOrder.end() && *at == s) _byOrder.erase(at);
+    // Its row and column were emptied when its contacts were taken; the position stays unused until Relayout.
+    if (shape.position < _positionCount) _positionShape[shape.position] = NO_INDEX;
+    shape.position = NO_INDEX;
     shape.live = false;
     shape.generation = NextGeneration(shape.generation);
     shape.listener = nullptr;
@@ -223,6 +227,8 @@ void PhysicsWorld::Step() {
         return;
     }
     ++_stepCount;
+    // Empty positions left by removals still cost their rows in every comparison: pack them once they are many.
+    if (_positionCount - _shapeCount > std::max<size_t>(16, _shapeCount / 4)) Relayout(_shapeCount);
     Sweep();
     Compare();
     ++_reporting;
@@ -253,150 +259,226 @@ bool PhysicsWorld::MakeProxy(uint32_t s, Proxy& out) const {
     out.body = shape.body;
     out.category = shape.category;
     out.mask = shape.mask;
+    out.position = shape.position;
     return true;
 }
 
+bool PhysicsWorld::LanesMayPair(const Lane& a, const Lane& b) {
+    if (a.passive && b.passive) return false;
+    return a.group == 0 || a.group != b.group;
+}
+
+PhysicsWorld::Lane& PhysicsWorld::LaneOf(const ShapeSlot& shape) {
+    const bool passive = shape.mask == 0;
+    for (Lane& lane : _lanes)
+        if (lane.group == shape.group && lane.passive == passive) return lane;
+    _lanes.push_back({shape.group, passive, {}});
+    return _lanes.back();
+}
+
 void PhysicsWorld::Sweep() {
-    // Last step's order first, so the insertion sort below has little to move; shapes new to the sweep follow.
-    size_t kept = 0;
-    for (size_t r = 0; r < _proxies.size(); ++r) {
-        const Proxy old = _proxies[r];
-        if (old.shape >= _shapes.size()) continue;
-        ShapeSlot& shape = _shapes[old.shape];
-        if (!shape.live || shape.order != old.order) continue;
-        if (!MakeProxy(old.shape, _proxies[kept])) continue;
-        shape.sweptAt = _stepCount;
-        ++kept;
+    // Shapes that can never pair with one another share a lane: those of one non-zero group, and those whose mask
+    // accepts nothing (two of them can only be paired by a mask, and neither has one). Pairs are looked for
+    // within a lane whose shapes may pair and between two lanes whose shapes may, so a crowd's many pairs that
+    // could never count are not even looked at. Each lane is kept in x order from one step to the next, so
+    // sorting it again is nearly linear; a lane holds the shapes of a group, or none, the whole of their lives.
+    for (Lane& lane : _lanes) {
+        size_t kept = 0;
+        for (size_t r = 0; r < lane.proxies.size(); ++r) {
+            const Proxy old = lane.proxies[r];
+            if (old.shape >= _shapes.size()) continue;
+            ShapeSlot& shape = _shapes[old.shape];
+            if (!shape.live || shape.order != old.order) continue;
+            if (!MakeProxy(old.shape, lane.proxies[kept])) continue;
+            shape.sweptAt = _stepCount;
+            ++kept;
+        }
+        lane.proxies.resize(kept);
     }
-    _proxies.resize(kept);
     for (uint32_t s = 0; s < _shapes.size(); ++s) {
         ShapeSlot& shape = _shapes[s];
         if (!shape.live || shape.sweptAt == _stepCount) continue;
         Proxy proxy;
         if (!MakeProxy(s, proxy)) continue;
         shape.sweptAt = _stepCount;
-        _proxies.push_back(proxy);
+        LaneOf(shape).proxies.push_back(proxy);
     }
 
     const auto less = [](const Proxy& a, const Proxy& b) {
         return a.minX < b.minX || (a.minX == b.minX && a.order < b.order);
     };
-    for (size_t i = 1; i < _proxies.size(); ++i) {
-        const Proxy moving = _proxies[i];
-        size_t j = i;
-        for (; j > 0 && less(moving, _proxies[j - 1]); --j) _proxies[j] = _proxies[j - 1];
-        _proxies[j] = moving;
+    for (Lane& lane : _lanes) {
+        std::vector<Proxy>& proxies = lane.proxies;
+        for (size_t i = 1; i < proxies.size(); ++i) {
+            if (!less(proxies[i], proxies[i - 1])) continue;
+            const Proxy moving = proxies[i];
+            size_t j = i;
+            for (; j > 0 && less(moving, proxies[j - 1]); --j) proxies[j] = proxies[j - 1];
+            proxies[j] = moving;
+        }
     }
 
-    // Each shape's place in making order, so a pair's place in the report order is its two places.
-    const size_t shapes = _byOrder.size();
-    _rank.resize(_shapes.size());
-    for (size_t r = 0; r < shapes; ++r) _rank[_byOrder[r]] = static_cast<uint32_t>(r);
-    for (Proxy& proxy : _proxies) proxy.rank = _rank[proxy.shape];
+    for (size_t i = 0; i < _lanes.size(); ++i) {
+        if (LanesMayPair(_lanes[i], _lanes[i])) SweepLane(_lanes[i].proxies);
+        for (size_t j = i + 1; j < _lanes.size(); ++j)
+            if (LanesMayPair(_lanes[i], _lanes[j])) SweepLanes(_lanes[i].proxies, _lanes[j].proxies);
+    }
+}
 
-    // A crowd in one place makes many pairs among few shapes: then a bit per pair of places, read back in order,
-    // sorts them for less than the counting passes cost; a wide world of few pairs keeps to those passes.
-    const size_t rowWords = (shapes + 63) / 64;
-    const bool byTable = shapes * rowWords <= 8 * (_contacts.size() + shapes);
-    if (byTable && _pairTable.size() < shapes * rowWords) _pairTable.resize(shapes * rowWords, 0);
+namespace {
 
-    _found.clear();
-    const size_t count = _proxies.size();
+/// Where this step's pairs are marked; held in locals so the compiler need not reload them after every store.
+struct PairMarks {
+    uint64_t* words;
+    size_t rowWords;
+};
+
+/// Marks the pair when the two circles overlap (their extents on x are known to meet). Without branches: whether
+/// two circles in a crowd meet is a coin toss to the branch predictor.
+template <class Proxy>
+inline void MarkPair(const PairMarks& marks, const Proxy& a, const Proxy& b) {
+    const double dx = a.centreX - b.centreX;
+    const double dy = a.centreY - b.centreY;
+    const double reach = a.radius + b.radius;
+    const bool overlap = (a.body != b.body) & (((a.mask & b.category) | (b.mask & a.category)) != 0) &
+                         (dx * dx + dy * dy <= reach * reach);
+    const uint32_t first = std::min(a.position, b.position);
+    const uint32_t second = std::max(a.position, b.position);
+    marks.words[first * marks.rowWords + second / 64] |= uint64_t{overlap} << (second % 64);
+}
+
+} // namespace
+
+void PhysicsWorld::SweepLane(const std::vector<Proxy>& lane) {
+    const PairMarks marks{_now.data(), _rowWords};
+    const Proxy* proxies = lane.data();
+    const size_t count = lane.size();
     for (size_t i = 0; i < count; ++i) {
-        const Proxy& a = _proxies[i];
-        for (size_t j = i + 1; j < count && _proxies[j].minX <= a.maxX; ++j) {
-            const Proxy& b = _proxies[j];
-            if (a.body == b.body) continue;
-            if ((a.mask & b.category) == 0 && (b.mask & a.category) == 0) continue;
-            const double dx = a.centreX - b.centreX;
-            const double dy = a.centreY - b.centreY;
-            const double reach = a.radius + b.radius;
-            if (dx * dx + dy * dy > reach * reach) continue;
-            if (byTable) {
-                const uint32_t first = std::min(a.rank, b.rank);
-                const uint32_t second = std::max(a.rank, b.rank);
-                _pairTable[first * rowWords + second / 64] |= uint64_t{1} << (second % 64);
-            } else if (a.order < b.order) {
-                _found.push_back({a.order, b.order, a.shape, b.shape});
-            } else {
-                _found.push_back({b.order, a.order, b.shape, a.shape});
-            }
-        }
-    }
-    if (byTable)
-        ReadPairTable(shapes, rowWords);
-    else
-        SortFound();
-}
-
-void PhysicsWorld::ReadPairTable(size_t shapes, size_t rowWords) {
-    // Rows by first place, bits by second: already in report order. Each word is emptied as it is read, so the
-    // table is clear for the next step.
-    for (size_t first = 0; first < shapes; ++first) {
-        uint64_t* row = _pairTable.data() + first * rowWords;
-        const uint32_t a = _byOrder[first];
-        for (size_t w = 0; w < rowWords; ++w) {
-            uint64_t bits = row[w];
-            if (bits == 0) continue;
-            row[w] = 0;
-            while (bits != 0) {
-                const size_t second = w * 64 + static_cast<size_t>(std::countr_zero(bits));
-                bits &= bits - 1;
-                const uint32_t b = _byOrder[second];
-                _found.push_back({_shapes[a].order, _shapes[b].order, a, b});
-            }
-        }
+        const Proxy& a = proxies[i];
+        for (size_t j = i + 1; j < count && proxies[j].minX <= a.maxX; ++j) MarkPair(marks, a, proxies[j]);
     }
 }
 
-void PhysicsWorld::SortFound() {
-    // Two stable counting passes over the shapes' ranks in making order (second shape, then first) sort the
-    // pairs by Before in time linear in shapes and pairs; a crowd standing in one place makes many pairs.
-    const size_t shapes = _byOrder.size();
-    _unsorted.resize(_found.size());
-    const auto pass = [&](const std::vector<Contact>& from, std::vector<Contact>& to, bool byFirst) {
-        _counts.assign(shapes + 1, 0);
-        for (const Contact& c : from) ++_counts[_rank[byFirst ? c.first : c.second] + 1];
-        for (size_t r = 1; r <= shapes; ++r) _counts[r] += _counts[r - 1];
-        for (const Contact& c : from) to[_counts[_rank[byFirst ? c.first : c.second]]++] = c;
-    };
-    pass(_found, _unsorted, false);
-    pass(_unsorted, _found, true);
+void PhysicsWorld::SweepLanes(const std::vector<Proxy>& leftLane, const std::vector<Proxy>& rightLane) {
+    // Walks both lanes in x order; whichever extent starts first is tried against those of the other lane that
+    // start within it, so every pair whose extents meet is tried once.
+    const PairMarks marks{_now.data(), _rowWords};
+    const Proxy* left = leftLane.data();
+    const Proxy* right = rightLane.data();
+    const size_t leftCount = leftLane.size();
+    const size_t rightCount = rightLane.size();
+    size_t i = 0;
+    size_t j = 0;
+    while (i < leftCount && j < rightCount) {
+        if (left[i].minX <= right[j].minX) {
+            const Proxy& a = left[i++];
+            for (size_t k = j; k < rightCount && right[k].minX <= a.maxX; ++k) MarkPair(marks, a, right[k]);
+        } else {
+            const Proxy& a = right[j++];
+            for (size_t k = i; k < leftCount && left[k].minX <= a.maxX; ++k) MarkPair(marks, a, left[k]);
+        }
+    }
 }
 
 void PhysicsWorld::Compare() {
     _ended.clear();
     _begun.clear();
-    size_t i = 0;
-    size_t j = 0;
-    // Most pairs hold from one step to the next, so the same pair on both sides is tried first.
-    while (i < _contacts.size() || j < _found.size()) {
-        if (i < _contacts.size() && j < _found.size() && _contacts[i].firstOrder == _found[j].firstOrder &&
-            _contacts[i].secondOrder == _found[j].secondOrder) {
-            ++i;
-            ++j;
-        } else if (j == _found.size() || (i < _contacts.size() && Before(_contacts[i], _found[j]))) {
-            _ended.push_back(_contacts[i++]);
-        } else {
-            _begun.push_back(_found[j++]);
+    const size_t usedWords = (_positionCount + 63) / 64;
+    for (size_t row = 0; row < _positionCount; ++row) {
+        uint64_t* was = _was.data() + row * _rowWords;
+        uint64_t* now = _now.data() + row * _rowWords;
+        const uint32_t first = _positionShape[row];
+        // A pair's second shape comes after its first, so the words left of the row's own position are empty.
+        for (size_t w = row / 64; w < usedWords; ++w) {
+            const uint64_t before = was[w];
+            const uint64_t after = now[w];
+            if (before == after) {
+                now[w] = 0;
+                continue;
+            }
+            was[w] = after;
+            now[w] = 0;
+            for (uint64_t bits = before & ~after; bits != 0; bits &= bits - 1)
+                _ended.push_back({first, _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))]});
+            for (uint64_t bits = after & ~before; bits != 0; bits &= bits - 1)
+                _begun.push_back({first, _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))]});
         }
     }
-    _contacts.swap(_found);
+    _contactCount = _contactCount + _begun.size() - _ended.size();
+}
+
+void PhysicsWorld::Relayout(size_t needed) {
+    // A quarter more than the live shapes (64 at least): tables small enough to stay in cache, and packing again
+    // only after that many shapes were made.
+    const size_t capacity = std::max<size_t>(64, (needed + std::max<size_t>(64, needed / 4) + 63) / 64 * 64);
+    const size_t rowWords = capacity / 64;
+    _remap.assign(_positionCount, NO_INDEX);
+    size_t packed = 0;
+    for (size_t p = 0; p < _positionCount; ++p)
+        if (_positionShape[p] != NO_INDEX) _remap[p] = static_cast<uint32_t>(packed++);
+
+    // `_now` is empty outside a step: the packed table is built there, then the two change places.
+    _now.assign(capacity * rowWords, 0);
+    for (size_t row = 0; row < _positionCount; ++row) {
+        if (_remap[row] == NO_INDEX) continue;
+        const uint64_t* was = _was.data() + row * _rowWords;
+        uint64_t* now = _now.data() + size_t{_remap[row]} * rowWords;
+        for (size_t w = row / 64; w < _rowWords; ++w)
+            for (uint64_t bits = was[w]; bits != 0; bits &= bits - 1) {
+                const uint32_t column = _remap[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+                if (column == NO_INDEX) continue; // never set: a shape's bits go with its contacts
+                now[column / 64] |= uint64_t{1} << (column % 64);
+            }
+    }
+    _was.swap(_now);
+    _now.assign(capacity * rowWords, 0);
+
+    _positionShape.assign(capacity, NO_INDEX);
+    for (uint32_t s = 0; s < _shapes.size(); ++s) {
+        ShapeSlot& shape = _shapes[s];
+        if (!shape.live || shape.position == NO_INDEX) continue;
+        shape.position = _remap[shape.position];
+        _positionShape[shape.position] = s;
+    }
+    _positionCount = packed;
+    _capacity = capacity;
+    _rowWords = rowWords;
 }
 
 // ---- reports ----
 
-template <class Touches>
-void PhysicsWorld::TakeContacts(Touches touches) {
+void PhysicsWorld::CollectPositions(uint32_t body) {
+    _taken.clear();
+    for (uint32_t s = _bodies[body].firstShape; s != NO_INDEX; s = _shapes[s].next)
+        _taken.push_back(_shapes[s].position);
+    std::sort(_taken.begin(), _taken.end());
+}
+
+void PhysicsWorld::TakeContacts(const std::vector<uint32_t>& positions) {
     _lost.clear();
-    size_t kept = 0;
-    for (size_t i = 0; i < _contacts.size(); ++i) {
-        if (touches(_contacts[i]))
-            _lost.push_back(_contacts[i]);
-        else
-            _contacts[kept++] = _contacts[i];
+    if (positions.empty()) return;
+    // Rows are read in order, and within a row the columns, so the lost pairs come out in report order: a row
+    // of a taken shape gives all its bits, any other row only the taken shapes' columns.
+    _takenColumns.assign(_rowWords, 0);
+    for (uint32_t p : positions) _takenColumns[p / 64] |= uint64_t{1} << (p % 64);
+    const size_t last = positions.back();
+    size_t next = 0;
+    for (size_t row = 0; row <= last; ++row) {
+        while (next < positions.size() && positions[next] < row) ++next;
+        const bool taken = next < positions.size() && positions[next] == row;
+        uint64_t* was = _was.data() + row * _rowWords;
+        const size_t end = taken ? (_positionCount + 63) / 64 : last / 64 + 1;
+        for (size_t w = row / 64; w < end; ++w) {
+            const uint64_t bits = was[w] & (taken ? ~uint64_t{0} : _takenColumns[w]);
+            if (bits == 0) continue;
+            was[w] &= ~bits;
+            for (uint64_t b = bits; b != 0; b &= b - 1) {
+                _lost.push_back(
+                    {_positionShape[row], _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(b))]});
+                --_contactCount;
+            }
+        }
     }
-    _contacts.resize(kept);
 }
 
 void PhysicsWorld::ReportLost() {

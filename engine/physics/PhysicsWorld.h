@@ -26,12 +26,12 @@ namespace engine {
 
 /// An overlap-only 2D world. Owned by whoever makes it (a game world owns one); main thread only.
 ///
-/// Overlap: two enabled circles on different bodies overlap when their discs meet (touching counts) and either
-/// shape's mask holds a bit of the other's category. Step finds the overlaps that hold now and compares them with
-/// those of the previous step: each pair that stopped is reported to the end listener, then each pair that
-/// started is reported to both shapes' begin listeners. Pairs are ordered by the shapes' making order (the shape
-/// made first is a pair's first shape; pairs sort by first shape, then second), so reports never depend on
-/// allocation addresses, slot reuse or positions.
+/// Overlap: two enabled circles on different bodies overlap when their discs meet (touching counts), either
+/// shape's mask holds a bit of the other's category, and they do not share a non-zero group. Step finds the
+/// overlaps that hold now and compares them with those of the previous step: each pair that stopped is reported
+/// to the end listener, then each pair that started is reported to both shapes' begin listeners. Pairs are
+/// ordered by the shapes' making order (the shape made first is a pair's first shape; pairs sort by first shape,
+/// then second), so reports never depend on allocation addresses, slot reuse or positions.
 ///
 /// Changes outside a report: removing a shape or body, or disabling a body, ends its overlaps at once (the end
 /// listener hears of them inside that call); enabling a body makes every overlap that holds at the next step a
@@ -96,7 +96,7 @@ public:
     size_t BodyCount() const { return _bodyCount; }
     size_t ShapeCount() const { return _shapeCount; }
     /// Overlapping pairs as of the last step, less those ended since.
-    size_t ContactCount() const { return _contacts.size(); }
+    size_t ContactCount() const { return _contactCount; }
 
 private:
     static constexpr uint32_t NO_INDEX = 0xFFFFFFFFu;
@@ -119,15 +119,18 @@ private:
         float radius = 0;
         uint32_t category = 0;
         uint32_t mask = 0;
+        uint32_t group = 0;
         void* userData = nullptr;
         BeginOverlapListener* listener = nullptr;
-        /// Making order; the rule that orders pairs and reports.
+        /// Making order; tells a reused slot from the shape that held it before.
         uint64_t order = 0;
         /// Last step whose sweep holds this shape.
         uint64_t sweptAt = 0;
         uint32_t generation = 0;
         uint32_t body = NO_INDEX;
         uint32_t next = NO_INDEX;
+        /// Row and column in the pair tables; positions rise with making order.
+        uint32_t position = NO_INDEX;
         bool live = false;
     };
     /// A shape's extent on x and its circle, as swept in one step.
@@ -142,13 +145,16 @@ private:
         uint32_t body = 0;
         uint32_t category = 0;
         uint32_t mask = 0;
-        /// The shape's place in making order this step.
-        uint32_t rank = 0;
+        uint32_t position = 0;
     };
-    /// Two overlapping shapes, the one made first first.
+    /// The swept shapes of one group that accept something (or accept nothing), sorted by (minX, order).
+    struct Lane {
+        uint32_t group = 0;
+        bool passive = false;
+        std::vector<Proxy> proxies;
+    };
+    /// Two overlapping shapes (slots), the one made first first.
     struct Contact {
-        uint64_t firstOrder = 0;
-        uint64_t secondOrder = 0;
         uint32_t first = 0;
         uint32_t second = 0;
     };
@@ -159,24 +165,31 @@ private:
         ShapeId shape;
     };
 
-    static bool Before(const Contact& a, const Contact& b);
     /// Fills `out` for a shape that takes part in this step; false (nothing written) for one that does not.
     bool MakeProxy(uint32_t shape, Proxy& out) const;
+    /// Marks this step's pairs in `_now`.
     void Sweep();
-    /// Sorts this step's pairs by Before.
-    void SortFound();
-    /// Fills `_found`, sorted by Before, from the pair table, and empties the table.
-    void ReadPairTable(size_t shapes, size_t rowWords);
+    /// Whether a shape of one lane may pair with a shape of the other (or of the same, given twice).
+    static bool LanesMayPair(const Lane& a, const Lane& b);
+    /// The lane a shape is swept in, made the first time it is needed.
+    Lane& LaneOf(const ShapeSlot& shape);
+    /// Every pair within one lane, then every pair with one shape in each lane.
+    void SweepLane(const std::vector<Proxy>& lane);
+    void SweepLanes(const std::vector<Proxy>& left, const std::vector<Proxy>& right);
+    /// Lists the pairs that ended and began from `_was` and `_now`; `_now` becomes `_was` and is emptied.
     void Compare();
+    /// Gives the live shapes positions 0, 1, ... in making order, in tables wide enough for `needed` shapes.
+    void Relayout(size_t needed);
 
     void RemoveBodyNow(BodyId body);
     void RemoveShapeNow(ShapeId shape);
     void DisableNow(BodyId body);
     void ClearNow();
     void FreeShape(uint32_t shape);
-    /// Moves every contact that `touches` accepts out of the contact list into `_lost`, keeping both in order.
-    template <class Touches>
-    void TakeContacts(Touches touches);
+    /// Moves every contact of a shape at the sorted `positions` out of `_was` into `_lost`, in pair order.
+    void TakeContacts(const std::vector<uint32_t>& positions);
+    /// The positions of the body's shapes, sorted, in `_taken`.
+    void CollectPositions(uint32_t body);
     void ReportLost();
     void ReportEnd(const Contact& contact);
     void ReportBegin(uint32_t own, uint32_t other);
@@ -192,18 +205,29 @@ private:
     uint64_t _nextOrder = 1;
     uint64_t _stepCount = 0;
 
-    /// Sorted by (minX, order); kept from one step to the next, so sorting again is nearly linear.
-    std::vector<Proxy> _proxies;
-    /// Live shapes in making order, and each slot's place in it as of this step's sort.
-    std::vector<uint32_t> _byOrder;
-    std::vector<uint32_t> _rank;
-    std::vector<size_t> _counts;
-    std::vector<Contact> _unsorted;
-    /// The overlapping pairs, sorted by Before.
-    std::vector<Contact> _contacts;
-    std::vector<Contact> _found;
-    /// One bit per pair of making-order places (a row of `rowWords` words per first place); empty between steps.
-    std::vector<uint64_t> _pairTable;
+    /// The shapes swept in the last step, by lane; a lane is kept, with its storage, once made.
+    std::vector<Lane> _lanes;
+
+    // The pairs live in two bit tables of `_capacity` rows by `_capacity` columns (`_rowWords` words a row): a
+    // pair sets the bit in its first shape's row and its second shape's column. Read row by row and bit by bit
+    // the tables give pairs in report order with no sort, and comparing two steps is one pass over words, most of
+    // which hold unchanged. A removed shape leaves its position empty until the positions run out or the empty
+    // ones grow many; then the live shapes are packed again (Relayout). The capacity is a quarter more than the
+    // live shapes, so memory grows with their square: two tables of 74 KB each for 600 shapes, of 5 KB for 100.
+    /// The shape at each position (NO_INDEX for an empty one); positions below `_positionCount` were handed out.
+    std::vector<uint32_t> _positionShape;
+    size_t _positionCount = 0;
+    size_t _capacity = 0;
+    size_t _rowWords = 0;
+    /// Overlapping pairs as of the last step, less those ended since.
+    std::vector<uint64_t> _was;
+    /// This step's pairs between Sweep and Compare; all zero at any other time.
+    std::vector<uint64_t> _now;
+    size_t _contactCount = 0;
+    std::vector<uint32_t> _remap;
+    std::vector<uint32_t> _taken;
+    std::vector<uint64_t> _takenColumns;
+
     std::vector<Contact> _ended;
     std::vector<Contact> _begun;
     std::vector<Contact> _lost;

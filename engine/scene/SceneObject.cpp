@@ -79,8 +79,10 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component, bool isTran
     Component* raw = component.get();
     if (isTransform) {
         auto* t = static_cast<Transform*>(component.release());
-        // The replaced transform is freed below: it must leave the runtime's lists first.
+        // The replaced transform is freed below: it must leave the runtime's lists first, and the children forget
+        // what they knew of it.
         if (_transform->_live) SceneRuntime::Current().LeaveLive(*_transform);
+        _transform->ForgetChain();
         t->SetLocalPosition(_transform->LocalPosition());
         t->SetLocalEulerAngles(_transform->LocalEulerAngles());
         t->SetLocalScale(_transform->LocalScale());
@@ -130,6 +132,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         _parent = nullptr;
         _scene->_roots.push_back(std::move(self));
     }
+    _transform->ForgetChain();
     if (worldPositionStays) _transform->SetPosition(world);
     RefreshActivity(_parent ? _parent->_activeInHierarchy : true);
 }

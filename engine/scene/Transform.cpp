@@ -48,18 +48,40 @@ Vector3 Unapply(const Transform& t, Vector3 p) {
 }
 } // namespace
 
+bool Transform::ChainIsIdentity() const {
+    if (_chain == Chain::UNKNOWN) {
+        // A +0 translation subtracts to the very point; a -0 one would turn -0 into +0 on the way back.
+        const auto zero = [](float v) { return v == 0 && !std::signbit(v); };
+        const bool here = zero(_localPosition.x) && zero(_localPosition.y) && zero(_localPosition.z) &&
+                          _localEuler.x == 0 && _localEuler.y == 0 && _localEuler.z == 0 && _localScale.x == 1 &&
+                          _localScale.y == 1 && _localScale.z == 1;
+        const Transform* parent = Parent();
+        _chain = here && (!parent || parent->ChainIsIdentity()) ? Chain::IDENTITY : Chain::MOVES;
+    }
+    return _chain == Chain::IDENTITY;
+}
+
+void Transform::ForgetChain() {
+    if (_chain == Chain::UNKNOWN) return;
+    _chain = Chain::UNKNOWN;
+    for (const auto& child : Owner().Children()) child->GetTransform().ForgetChain();
+}
+
 Transform* Transform::Parent() const {
     SceneObject* p = Owner().Parent();
     return p ? &p->GetTransform() : nullptr;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
+    // Adding the +0 translations once turns a -0 into +0, exactly as the walk would.
+    if (ChainIsIdentity()) return local + Vector3{};
     Vector3 p = Apply(*this, local);
     for (Transform* t = Parent(); t; t = t->Parent()) p = Apply(*t, p);
     return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    if (ChainIsIdentity()) return world;
     Vector3 p = world;
     if (Transform* parent = Parent()) p = parent->InverseTransformPoint(p);
     return Unapply(*this, p);
@@ -77,7 +99,9 @@ void Transform::SetPosition(Vector3 world) {
 
 Vector3 Transform::LossyScale() const {
     Vector3 s = _localScale;
-    for (Transform* t = Parent(); t; t = t->Parent()) s = Vector3::Scale(s, t->LocalScale());
+    Transform* parent = Parent();
+    if (parent && parent->ChainIsIdentity()) return s;
+    for (Transform* t = parent; t; t = t->Parent()) s = Vector3::Scale(s, t->LocalScale());
     return s;
 }
 

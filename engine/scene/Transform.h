@@ -1,6 +1,8 @@
 // Transform: position, rotation and scale of a scene object relative to its parent.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 
@@ -11,11 +13,11 @@ namespace engine {
 class Transform : public Component {
 public:
     Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; OnTransformChanged(); }
+    void SetLocalPosition(Vector3 p) { _localPosition = p; LocalChanged(); }
     Vector3 LocalEulerAngles() const { return _localEuler; }
-    void SetLocalEulerAngles(Vector3 e) { _localEuler = e; OnTransformChanged(); }
+    void SetLocalEulerAngles(Vector3 e) { _localEuler = e; LocalChanged(); }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; OnTransformChanged(); }
+    void SetLocalScale(Vector3 s) { _localScale = s; LocalChanged(); }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world);
@@ -32,9 +34,24 @@ protected:
     virtual void OnTransformChanged() {}
 
 private:
+    friend class SceneObject;
+    /// Whether this transform and every ancestor leave a point as it is (no translation but +0, no turn, scale 1):
+    /// then the walks up the parent chain give back what they were given and are skipped. Scenes hang most moving
+    /// objects under such containers (pools, roots), so a position set no longer walks the chain.
+    enum class Chain : uint8_t { UNKNOWN, IDENTITY, MOVES };
+    bool ChainIsIdentity() const;
+    /// Forgets the chain state of this transform and every descendant. A known state implies known ancestors, so an
+    /// unknown one has no known descendant and the walk stops there.
+    void ForgetChain();
+    void LocalChanged() {
+        ForgetChain();
+        OnTransformChanged();
+    }
+
     Vector3 _localPosition{};
     Vector3 _localEuler{};
     Vector3 _localScale{1, 1, 1};
+    mutable Chain _chain = Chain::UNKNOWN;
 };
 
 } // namespace engine

@@ -2,16 +2,19 @@
 #include "world/ecs/Components.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "world/ecs/Entity.h"
 #include "world/ecs/EntityComponent.h"
 #include "world/ecs/EntityGroup.h"
 
 namespace {
+/// Drops `item` (held at most once) keeping the order of the rest. Searched from the back: what goes soonest is
+/// what came last (effects live for a few ticks beside actors that stay), so the search and the shift stay short.
 template <class T>
-void EraseFirst(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
+void EraseOne(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::next(it).base());
 }
 const std::vector<EntityComponent*> kNoComponents;
 } // namespace
@@ -30,7 +33,7 @@ void Components::OnRemoveComponent(Entity& entity, EntityComponent& component) {
     const EntityComponentIds id = component.GetComponentId();
     if (!IsValidComponentId(id)) return;
     const size_t index = static_cast<size_t>(id);
-    EraseFirst(_components[index], &component);
+    EraseOne(_components[index], &component);
     component.OnRemove();
     const auto& groups = _groups[index];
     for (size_t i = 0; i < groups.size(); ++i) groups[i]->OnRemoveComponent(entity, component);
@@ -43,7 +46,7 @@ void Components::AddGroup(EntityGroup& group) {
 
 void Components::RemoveGroup(EntityGroup& group) {
     for (EntityComponentIds id : group.GetAllOfComponents())
-        if (IsValidComponentId(id)) EraseFirst(_groups[static_cast<size_t>(id)], &group);
+        if (IsValidComponentId(id)) EraseOne(_groups[static_cast<size_t>(id)], &group);
 }
 
 const std::vector<EntityComponent*>& Components::FindComponentList(EntityComponentIds id) const {

@@ -2,6 +2,7 @@
 #include "world/ecs/EntityGroup.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "world/ecs/Entity.h"
 #include "world/ecs/IEntitySystem.h"
@@ -42,8 +43,9 @@ bool EntityGroup::Add(Entity& entity) {
 
 bool EntityGroup::Remove(Entity& entity) {
     if (!Contains(entity)) return false;
-    auto it = std::find(_entities.begin(), _entities.end(), &entity);
-    if (it != _entities.end()) _entities.erase(it);
+    // A member is held once; the newest leave soonest, so look from the back.
+    auto it = std::find(_entities.rbegin(), _entities.rend(), &entity);
+    if (it != _entities.rend()) _entities.erase(std::next(it).base());
     entity._groupBits &= ~_bit;
     return true;
 }

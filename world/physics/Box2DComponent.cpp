@@ -6,6 +6,13 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "world/physics/Box2dCollisionSystem.h"
 
+namespace {
+// Two detection shapes never raise an event between them: the begin rule skips a DETECT shape touched and the end
+// rule needs a HIT shape first. In a crowd they make most of the overlapping pairs, so they share one group and
+// the physics world never pairs them.
+constexpr uint32_t kDetectGroup = 1;
+} // namespace
+
 uint32_t Box2DComponent::EntityCategoryToColliderCategory(ENTITY_TYPE type) {
     const auto value = static_cast<int32_t>(type);
     return value >= 0 && value < 31 ? uint32_t{1} << value : 0;
@@ -40,6 +47,7 @@ engine::ShapeId Box2DComponent::AddCircle(ENTITY_TYPE category, COLLIDER_TYPE ty
     def.offset = {offsetX, offsetY};
     def.category = EntityCategoryToColliderCategory(category);
     def.mask = mask;
+    def.group = type == COLLIDER_TYPE::DETECT ? kDetectGroup : 0;
     def.userData = tag;
     def.listener = _collisionDelegate->BeginListener();
     const engine::ShapeId shape = world->AddCircle(PhysicsBody, def);

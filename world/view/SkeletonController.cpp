@@ -2,6 +2,7 @@
 #include "world/view/SkeletonController.h"
 
 #include <cctype>
+#include <utility>
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
@@ -36,10 +37,16 @@ SkeletonController::SkeletonController() = default;
 SkeletonController::~SkeletonController() = default;
 
 void SkeletonController::NewAnimationState() {
-    if (const engine::SkeletonDataPtr& data = GetSkeletonData())
-        _spineAnimation = std::make_unique<engine::AnimationState>(data);
-    else
+    const engine::SkeletonDataPtr& data = GetSkeletonData();
+    if (!data) {
         _spineAnimation.reset();
+    } else if (_spineAnimation && &_spineAnimation->Data() == data.get()) {
+        // A pooled effect spawns again with the same data: the state it had is set back as made instead of being
+        // allocated anew.
+        _spineAnimation->Reset();
+    } else {
+        _spineAnimation = std::make_unique<engine::AnimationState>(data);
+    }
 }
 
 void SkeletonController::Initialize() {
@@ -75,11 +82,10 @@ void SkeletonController::PlayAnimation(std::string_view name, bool loop, float t
         const engine::SkeletonData& data = _spineAnimation->Data();
         if (name.empty()) {
             _spineAnimation->ClearTrack(0);
-        } else if (data.FindAnimation(name)) {
-            _spineAnimation->SetAnimation(0, name, loop);
-        } else {
-            const std::string lower = ToLower(name);
-            if (data.FindAnimation(lower)) _spineAnimation->SetAnimation(0, lower, loop);
+        } else if (auto exact = data.FindAnimation(name)) {
+            _spineAnimation->SetAnimation(0, std::move(exact), loop);
+        } else if (auto lower = data.FindAnimation(ToLower(name))) {
+            _spineAnimation->SetAnimation(0, std::move(lower), loop);
         }
     }
     _animationFrame = 0;
@@ -160,8 +166,9 @@ void SkeletonController::OnFrameMove(float delta, bool apply) {
     const float scaled = _animationSpeed * delta;
     skeleton->Update(scaled);
     _spineAnimation->Update(scaled);
-    _spineAnimation->Apply(*skeleton);
-    skeleton->UpdateWorldTransform();
+    // Most skeletons are neither drawn nor have their bones read between two ticks (a headless world never draws):
+    // the bones are posed when something reads them.
+    _spineAnimation->ApplyDeferred(*skeleton);
 }
 
 void SkeletonController::OnFrameMoveWithContorlBone(bool apply, const std::function<void()>& controlBone) {

@@ -34,12 +34,13 @@ public:
     SkeletonController();
     ~SkeletonController() override;
 
-    /// Rebuilds the skeleton from its data (overwrite), a new animation state, every counter back to its start:
+    /// Rebuilds the skeleton from its data (overwrite), a new animation state (the old one set back as new when it
+    /// plays the same data), every counter back to its start:
     /// not playing, visible, alpha 1, speed 1. Cached bones and slots are dropped with the old skeleton.
     void Initialize();
     /// Empties the bone cache and clears track 0.
     void Clear();
-    /// A new animation state; the bone, slot and event caches emptied.
+    /// A new animation state (as Initialize makes it); the bone, slot and event caches emptied.
     void ResetSpineRenderer();
 
     /// Marks the controller playing and shows it. An empty name clears track 0; otherwise the animation of exactly
@@ -76,7 +77,8 @@ public:
     void SetAnimationTime(float delta);
 
     /// One tick: nothing unless visible and playing; otherwise the frame counter advances, and with `apply` the
-    /// skeleton and the state advance by speed x delta, the state poses the skeleton and the bones are updated.
+    /// skeleton and the state advance by speed x delta, the state poses the skeleton and the bones are updated (the
+    /// bones when first read: AnimationState::ApplyDeferred).
     void OnFrameMove(float delta, bool apply);
     /// One tick with the time taken from the frame counter (frame / tick rate); `controlBone` may set bones by hand
     /// after the pose is applied and before the world transforms are updated. The counter advances also without

@@ -22,6 +22,14 @@ void SpineAnimationSystem::Initialize(EcsContexts& contexts) {
 void SpineAnimationSystem::Execute(const std::vector<Entity*>& entities) {
     const int64_t now = NowMicros();
     const double elapsed = static_cast<double>(now - _prevTime) * 1e-6;
+    // Each controller, its skeleton and its state sit in memory of their own: asking for all of them first lets
+    // their loads overlap instead of waiting one by one in the loop that animates.
+    for (Entity* entity : entities)
+        if (const auto* spine = entity->GetComponent<SpineComponent>())
+            if (const SkeletonController* controller = spine->Skeleton()) {
+                __builtin_prefetch(controller->Skeleton());
+                __builtin_prefetch(controller->AnimationState());
+            }
     for (size_t i = 0; i < entities.size(); ++i) Animate(*entities[i], elapsed);
     _prevTime = now;
 }

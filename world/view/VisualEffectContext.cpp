@@ -32,12 +32,6 @@ namespace {
 constexpr uint32_t kPlaceAction = 1;
 constexpr uint32_t kDestroyAction = 2;
 
-/// What an item remembers of its owner when it is made, for an owner gone by the time it is placed.
-struct Remembered {
-    Vector2Int position;
-    DIRECTION_TYPE direction = DIRECTION_TYPE::RIGHT;
-};
-
 } // namespace
 
 Entity* VisualEffectContext::CreateVisualEffectGroup(int32_t effectGroupIdx, uint32_t parentGuid, int32_t speedRatio) {
@@ -81,15 +75,16 @@ Entity* VisualEffectContext::CreateEffectItemEntity(const ItemRow& row, uint32_t
     info->SetVisualEffectItemData(&row);
     info->SetOwnerGuid(ownerGuid);
     info->SetParentGuid(directionGuid);
-    Remembered remembered;
+    const uint32_t guid = entity->Guid();
+    // The placement belongs to the item, not the owner: an owner gone meanwhile leaves the item at the remembered
+    // place instead of an item that is never placed and never ends.
+    Forget(guid);
+    OwnerMemory& remembered = _remembered.emplace_back();
+    remembered.itemGuid = guid;
     if (const auto* t = owner ? owner->GetComponent<TransformComponent>() : nullptr) {
         remembered.position = t->Position();
         remembered.direction = t->Direction();
     }
-    // The placement belongs to the item, not the owner: an owner gone meanwhile leaves the item at the remembered
-    // place instead of an item that is never placed and never ends.
-    const uint32_t guid = entity->Guid();
-    _remembered[guid] = {remembered.position, remembered.direction};
     DelayActionManager::Instance().AddDelayAction(
         DelayActionKey::Of(this, guid ^ (kPlaceAction << 30)),
         [this, guid, speedRatio] { PlaceItem(guid, speedRatio); }, TickController::SecondRatioToTick(delay),
@@ -100,11 +95,12 @@ Entity* VisualEffectContext::CreateEffectItemEntity(const ItemRow& row, uint32_t
 void VisualEffectContext::PlaceItem(uint32_t itemGuid, int32_t speedRatio) {
     Entities& entities = Contexts().GetEntities();
     Entity* entity = entities.FindEntity(itemGuid);
-    const auto memory = _remembered.find(itemGuid);
+    const auto memory = std::find_if(_remembered.begin(), _remembered.end(),
+                                     [itemGuid](const OwnerMemory& m) { return m.itemGuid == itemGuid; });
     if (!entity || memory == _remembered.end()) return;
-    const Vector2Int rememberedPosition = memory->second.position;
-    const DIRECTION_TYPE rememberedDirection = memory->second.direction;
-    _remembered.erase(memory);
+    const Vector2Int rememberedPosition = memory->position;
+    const DIRECTION_TYPE rememberedDirection = memory->direction;
+    Forget(itemGuid);
     auto* info = entity->GetComponent<InfoComponent>();
     const ItemRow& row = *info->VisualEffectItemData;
     Entity* owner = entities.FindEntity(info->OwnerGuid());
@@ -198,7 +194,7 @@ void VisualEffectContext::DestroyForcedVisualEffect(uint32_t guid) {
     Entities& entities = Contexts().GetEntities();
     Entity* entity = entities.FindEntity(guid);
     _effects.erase(std::remove(_effects.begin(), _effects.end(), guid), _effects.end());
-    _remembered.erase(guid);
+    Forget(guid);
     if (!entity) return;
     uint32_t groupGuid = 0xFFFFFFFFu;
     if (auto* info = entity->GetComponent<InfoComponent>()) {
@@ -218,6 +214,15 @@ void VisualEffectContext::DestroyForcedVisualEffect(uint32_t guid) {
             groupInfo->RemoveChildGuid(guid);
             if (groupInfo->ChildGuids.empty()) DestroyEntity(groupGuid);
         }
+    }
+}
+
+void VisualEffectContext::Forget(uint32_t itemGuid) {
+    for (size_t i = 0; i < _remembered.size(); ++i) {
+        if (_remembered[i].itemGuid != itemGuid) continue;
+        _remembered[i] = _remembered.back();
+        _remembered.pop_back();
+        return;
     }
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "world/actors/ActorTypes.h"
@@ -52,10 +51,15 @@ private:
     void PlaceItem(uint32_t itemGuid, int32_t speedRatio);
 
     struct OwnerMemory {
+        uint32_t itemGuid = 0;
         Vector2Int position;
         DIRECTION_TYPE direction = DIRECTION_TYPE::RIGHT;
     };
+    /// Drops the memory of `itemGuid`, if any (order not kept: it is looked up by guid).
+    void Forget(uint32_t itemGuid);
+
     std::vector<uint32_t> _effects;
-    /// Where each item's owner stood when the item was made, until the item is placed.
-    std::unordered_map<uint32_t, OwnerMemory> _remembered;
+    /// Where each item's owner stood when the item was made, until the item is placed. A flat list: only the items
+    /// waiting for their delay are in it (a handful), and its capacity is reused, so a hit allocates nothing.
+    std::vector<OwnerMemory> _remembered;
 };

@@ -1,7 +1,10 @@
 // The Application's stores: one per type, destroyed after the scenes and newest first.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/loop/Application.h"
@@ -43,6 +46,47 @@ TEST(StoreSet, StoresGoAfterTheScenesNewestFirst) {
         engine::SceneObject::Create("reporter")->AddComponent<Reporter>();
     }
     EXPECT_EQ(g_trace, (std::vector<std::string>{"object sees older 7", "newer sees older 7", "older"}));
+}
+
+/// One store type per number, so a set can be filled past its lookup table.
+template <size_t N>
+struct Numbered {
+    size_t value = N;
+};
+
+template <size_t... N>
+bool EachFindsItsOwn(engine::StoreSet& set, std::index_sequence<N...>) {
+    (set.Get<Numbered<N>>(), ...);
+    return ((set.Find<Numbered<N>>() && set.Find<Numbered<N>>()->value == N) && ...);
+}
+
+TEST(StoreSet, EveryTypeIsFoundPastTheLookupTableAndGoneAfterClear) {
+    engine::StoreSet set;
+    EXPECT_EQ(set.Find<Numbered<0>>(), nullptr);
+    EXPECT_TRUE(EachFindsItsOwn(set, std::make_index_sequence<600>{}));
+    EXPECT_EQ(set.Count(), 600u);
+    set.Clear();
+    EXPECT_EQ(set.Find<Numbered<0>>(), nullptr);
+    EXPECT_EQ(set.Find<Numbered<599>>(), nullptr);
+    set.Get<Numbered<599>>().value = 1;
+    EXPECT_EQ(set.Find<Numbered<599>>()->value, 1u) << "made again after a clear";
+    EXPECT_EQ(set.Find<Numbered<0>>(), nullptr);
+}
+
+TEST(StoreSet, ThreadsAskingAtOnceShareOneObject) {
+    engine::StoreSet set;
+    std::atomic<bool> go{false};
+    std::vector<Older*> seen(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] {
+            while (!go) std::this_thread::yield();
+            seen[i] = &set.Get<Older>();
+        });
+    go = true;
+    for (auto& t : threads) t.join();
+    for (Older* s : seen) EXPECT_EQ(s, set.Find<Older>());
+    EXPECT_EQ(set.Count(), 1u);
 }
 
 } // namespace

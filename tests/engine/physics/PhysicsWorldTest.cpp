@@ -1,6 +1,7 @@
 // Physics world: report order, pair rules, kept overlaps, enabling, removal, and changes made inside reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -53,10 +54,10 @@ public:
         return body;
     }
     ShapeId Circle(BodyId body, const std::string& name, float radius, Vector2 offset = {},
-                   uint32_t category = 1, uint32_t mask = ALL_CATEGORIES) {
+                   uint32_t category = 1, uint32_t mask = ALL_CATEGORIES, uint32_t group = 0) {
         names.push_back(name);
         return world.AddCircle(body, {.radius = radius, .offset = offset, .category = category, .mask = mask,
-                                      .userData = &names.back(), .listener = &recorder});
+                                      .group = group, .userData = &names.back(), .listener = &recorder});
     }
     void MoveTo(BodyId body, float x) { world.SetTransform(body, {x, world.Position(body).y}, 0); }
 
@@ -217,6 +218,171 @@ TEST_F(Physics, PairsOverlapByDiscsAndEitherMask) {
         EXPECT_EQ(r.Take(), (c.overlap ? Trace{"B first second", "B second first"} : Trace{}));
         EXPECT_EQ(w.ContactCount(), c.overlap ? 1u : 0u);
     }
+}
+
+struct GroupCase {
+    const char* name;
+    uint32_t firstGroup, firstMask, secondGroup, secondMask;
+    bool overlap;
+};
+
+TEST_F(Physics, ShapesOfOneNonZeroGroupNeverPairWhateverTheirMasks) {
+    const GroupCase cases[] = {
+        {"one group keeps its shapes apart", 3, ALL, 3, ALL, false},
+        {"two groups pair", 3, ALL, 4, ALL, true},
+        {"a group and no group pair", 3, ALL, 0, ALL, true},
+        {"no group on either side pairs", 0, ALL, 0, ALL, true},
+        {"a shape that accepts nothing is found by a grouped one that accepts it", 3, 1, 0, 0, true},
+        {"a grouped shape that accepts nothing is found by one that accepts it", 3, 0, 0, 1, true},
+        {"two shapes that accept nothing never pair, grouped or not", 3, 0, 4, 0, false},
+    };
+    for (const GroupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage t;
+        t.Circle(t.world.CreateBody({}), "first", 50, {}, 1, c.firstMask, c.firstGroup);
+        t.Circle(t.world.CreateBody({.position = {30, 0}}), "second", 50, {}, 1, c.secondMask, c.secondGroup);
+        t.world.Step();
+        EXPECT_EQ(t.recorder.Take(), (c.overlap ? Trace{"B first second", "B second first"} : Trace{}));
+        EXPECT_EQ(t.world.ContactCount(), c.overlap ? 1u : 0u);
+    }
+}
+
+TEST_F(Physics, ACrowdOfMixedGroupsAndMasksReportsWhatTestingEveryPairGives) {
+    // Shapes of every kind of lane (grouped, accepting nothing, plain) walk about one place, some bodies go and
+    // others come; each step's reports are checked against every pair tested on its own.
+    struct Walker {
+        BodyId id;
+        int x = 0;
+        bool live = true;
+    };
+    struct Model {
+        std::string name;
+        size_t walker = 0;
+        int offsetY = 0;
+        int radius = 0;
+        uint32_t category = 0, mask = 0, group = 0;
+    };
+    uint32_t seed = 12345;
+    const auto next = [&](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    std::vector<Walker> walkers;
+    std::vector<Model> shapes; // in making order
+    const auto make = [&] {
+        const int x = int(next(600));
+        walkers.push_back({world.CreateBody({.position = {float(x), 0}}), x});
+        const int circles = 1 + int(next(2));
+        for (int k = 0; k < circles; ++k) {
+            const uint32_t masks[] = {0, ALL, 1, 2};
+            const uint32_t groups[] = {0, 0, 1, 2};
+            Model m{"s" + std::to_string(shapes.size()), walkers.size() - 1, int(next(2)) * 100, 10 + int(next(110)),
+                    1u << next(3), masks[next(4)], groups[next(4)]};
+            Circle(walkers.back().id, m.name, float(m.radius), {0, float(m.offsetY)}, m.category, m.mask, m.group);
+            shapes.push_back(m);
+        }
+    };
+    const auto overlap = [&](const Model& a, const Model& b) {
+        const Walker& wa = walkers[a.walker];
+        const Walker& wb = walkers[b.walker];
+        if (!wa.live || !wb.live || a.walker == b.walker) return false;
+        if (a.group != 0 && a.group == b.group) return false;
+        if ((a.mask & b.category) == 0 && (b.mask & a.category) == 0) return false;
+        const double dx = double(wa.x) - double(wb.x), dy = double(a.offsetY) - double(b.offsetY);
+        const double reach = double(a.radius) + double(b.radius);
+        return dx * dx + dy * dy <= reach * reach;
+    };
+    using Pairs = std::vector<std::pair<size_t, size_t>>;
+    const auto pairs = [&] {
+        Pairs out;
+        for (size_t a = 0; a < shapes.size(); ++a)
+            for (size_t b = a + 1; b < shapes.size(); ++b)
+                if (overlap(shapes[a], shapes[b])) out.emplace_back(a, b);
+        return out;
+    };
+    const auto end = [&](std::pair<size_t, size_t> p) {
+        return "E " + shapes[p.first].name + " " + shapes[p.second].name;
+    };
+
+    for (int i = 0; i < 40; ++i) make();
+    Pairs held;
+    size_t reports = 0;
+    for (int step = 0; step < 30; ++step) {
+        if (step % 6 == 5) {
+            // A body picked at random goes: its pairs end at once, in pair order; another is made.
+            Walker& gone = walkers[next(uint32_t(walkers.size()))];
+            if (gone.live) {
+                Trace ends;
+                Pairs kept;
+                for (auto p : held) {
+                    if (&walkers[shapes[p.first].walker] == &gone || &walkers[shapes[p.second].walker] == &gone)
+                        ends.push_back(end(p));
+                    else
+                        kept.push_back(p);
+                }
+                world.RemoveBody(gone.id);
+                gone.live = false;
+                held = kept;
+                EXPECT_EQ(recorder.Take(), ends) << "removal before step " << step;
+            }
+            make();
+        }
+        for (Walker& w : walkers) {
+            if (!w.live) continue;
+            w.x = std::clamp(w.x + int(next(61)) - 30, 0, 600);
+            world.SetTransform(w.id, {float(w.x), 0}, 0);
+        }
+        const Pairs now = pairs();
+        Trace expected;
+        for (auto p : held)
+            if (std::find(now.begin(), now.end(), p) == now.end()) expected.push_back(end(p));
+        for (auto p : now)
+            if (std::find(held.begin(), held.end(), p) == held.end()) {
+                expected.push_back("B " + shapes[p.first].name + " " + shapes[p.second].name);
+                expected.push_back("B " + shapes[p.second].name + " " + shapes[p.first].name);
+            }
+        world.Step();
+        reports += expected.size();
+        EXPECT_EQ(recorder.Take(), expected) << "step " << step;
+        EXPECT_EQ(world.ContactCount(), now.size()) << "step " << step;
+        held = now;
+    }
+    EXPECT_GT(reports, 150u) << "the crowd changes enough to test something";
+}
+
+TEST_F(Physics, PairsHeldWhileShapesComeAndGoManyTimesKeepTheirStateAndOrder) {
+    // One body stays while the others are removed, oldest first, and made again, hundreds of times: the empty
+    // places left behind are packed away again and again, and no held pair is lost or reported twice.
+    const BodyId keeper = Actor("keeper", 0);
+    std::deque<std::pair<BodyId, std::string>> crowd;
+    int made = 0;
+    const auto join = [&] {
+        const std::string name = "c" + std::to_string(made++);
+        crowd.emplace_back(Actor(name, float(made % 5)), name);
+    };
+    for (int i = 0; i < 20; ++i) join();
+    world.Step();
+    recorder.Take();
+    for (int round = 0; round < 300; ++round) {
+        const auto [gone, goneName] = crowd.front();
+        crowd.pop_front();
+        world.RemoveBody(gone);
+        Trace ends{"E keeper " + goneName};
+        for (const auto& [body, name] : crowd) ends.push_back("E " + goneName + " " + name);
+        ASSERT_EQ(recorder.Take(), ends) << "round " << round;
+
+        join();
+        world.Step();
+        const std::string& fresh = crowd.back().second;
+        Trace begins{"B keeper " + fresh, "B " + fresh + " keeper"};
+        for (size_t i = 0; i + 1 < crowd.size(); ++i) {
+            begins.push_back("B " + crowd[i].second + " " + fresh);
+            begins.push_back("B " + fresh + " " + crowd[i].second);
+        }
+        ASSERT_EQ(recorder.Take(), begins) << "round " << round;
+        ASSERT_EQ(world.ContactCount(), 21u * 20u / 2u);
+    }
+    (void)keeper;
 }
 
 TEST_F(Physics, ShapesOfOneBodyNeverPairAndAShapeWithoutListenerHearsNothing) {

@@ -1,6 +1,8 @@
 // Scene transforms: Euler angles about z, x and y (a half turn about y mirrors), parents, and the way back.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <ostream>
 
 #include "engine/scene/SceneObject.h"
@@ -69,6 +71,84 @@ TEST(TransformParents, AMirroredParentMirrorsItsChildrensPoints) {
     EXPECT_NEAR(child->GetTransform().Position().x, 9, 1e-5f);
     EXPECT_NEAR(child->GetTransform().TransformPoint({1, 2, 0}).x, 8, 1e-5f);
     EXPECT_NEAR(child->GetTransform().TransformPoint({1, 2, 0}).y, 2, 1e-5f);
+}
+
+/// A change to an ancestor made after a child was read under untransformed ancestors, and where the child's local
+/// point (1, 2, 0) then stands.
+struct AncestorChange {
+    const char* name;
+    std::function<void(SceneObject& grandparent, SceneObject& parent)> change;
+    Vector3 world;
+};
+
+void PrintTo(const AncestorChange& c, std::ostream* os) { *os << c.name; }
+
+const AncestorChange kAncestorChanges[] = {
+    {"grandparent_moved", [](SceneObject& g, SceneObject&) { g.GetTransform().SetLocalPosition({10, 0, 0}); },
+     {11, 2, 0}},
+    {"parent_mirrored", [](SceneObject&, SceneObject& p) { p.GetTransform().SetLocalEulerAngles({0, 180, 0}); },
+     {-1, 2, 0}},
+    {"grandparent_scaled", [](SceneObject& g, SceneObject&) { g.GetTransform().SetLocalScale({2, 3, 1}); },
+     {2, 6, 0}},
+    {"parent_moved_under_a_new_root",
+     [](SceneObject&, SceneObject& p) {
+         SceneObject* root = SceneObject::Create("root");
+         root->GetTransform().SetLocalPosition({0, 5, 0});
+         p.SetParent(root, false);
+     },
+     {1, 7, 0}},
+    {"parent_given_another_transform_then_moved",
+     [](SceneObject&, SceneObject& p) {
+         struct OtherTransform : Transform {};
+         p.AddComponent<OtherTransform>()->SetLocalPosition({0, 0, 4});
+     },
+     {1, 2, 4}},
+};
+
+class TransformChain : public ::testing::TestWithParam<AncestorChange> {
+protected:
+    engine::testing::TestDriver driver;
+};
+
+TEST_P(TransformChain, AReadUnderStillAncestorsFollowsTheirLaterChange) {
+    SceneObject* grandparent = SceneObject::Create("grandparent");
+    SceneObject* parent = SceneObject::Create("parent", grandparent);
+    SceneObject* child = SceneObject::Create("child", parent);
+    Transform& t = child->GetTransform();
+    // Read first, while nothing above the child is moved, turned or scaled.
+    ASSERT_EQ(t.TransformPoint({1, 2, 0}), (Vector3{1, 2, 0}));
+    ASSERT_EQ(t.InverseTransformPoint({1, 2, 0}), (Vector3{1, 2, 0}));
+    ASSERT_EQ(t.LossyScale(), (Vector3{1, 1, 1}));
+    GetParam().change(*grandparent, *parent);
+    const Vector3 world = t.TransformPoint({1, 2, 0});
+    EXPECT_NEAR(world.x, GetParam().world.x, 1e-5f);
+    EXPECT_NEAR(world.y, GetParam().world.y, 1e-5f);
+    EXPECT_NEAR(world.z, GetParam().world.z, 1e-5f);
+    const Vector3 back = t.InverseTransformPoint(world);
+    EXPECT_NEAR(back.x, 1, 1e-5f);
+    EXPECT_NEAR(back.y, 2, 1e-5f);
+    // A grandchild placed at that point stands there locally at (1, 2).
+    SceneObject* grandchild = SceneObject::Create("grandchild", child);
+    grandchild->GetTransform().SetPosition(world);
+    EXPECT_NEAR(grandchild->GetTransform().LocalPosition().x, 1, 1e-5f);
+    EXPECT_NEAR(grandchild->GetTransform().LocalPosition().y, 2, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TransformChain, ::testing::ValuesIn(kAncestorChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TransformChainZeros, StillAncestorsGiveTheBitsTheWalkWouldGive) {
+    engine::testing::TestDriver driver;
+    SceneObject* parent = SceneObject::Create("parent");
+    SceneObject* child = SceneObject::Create("child", parent);
+    const Vector3 negativeZero{-0.0f, -0.0f, -0.0f};
+    // Out: each +0 translation is added, so -0 comes out +0; back: a +0 is subtracted, so -0 stays.
+    EXPECT_FALSE(std::signbit(child->GetTransform().TransformPoint(negativeZero).x));
+    EXPECT_TRUE(std::signbit(child->GetTransform().InverseTransformPoint(negativeZero).x));
+    // A -0 translation is a real step on the way back: -0 - (-0) is +0.
+    parent->GetTransform().SetLocalPosition(negativeZero);
+    child->GetTransform().SetPosition(negativeZero);
+    EXPECT_FALSE(std::signbit(child->GetTransform().LocalPosition().x));
 }
 
 } // namespace

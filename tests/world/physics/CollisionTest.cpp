@@ -123,6 +123,21 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"TwoProjectiles", Kind::PROJECTILE, Kind::PROJECTILE, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CollisionTest, DetectionShapesAreNeverPairedWithOneAnotherAndStillDetectWhatTheyTouch) {
+    // An area and a search circle overlap each other and a monster: only the two pairs with the monster are held.
+    Entity* area = Make(Kind::AREA, 0);
+    Entity* search = Make(Kind::SEARCH, 10);
+    Entity* monster = Make(Kind::MONSTER, 60);
+    Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"D " + G(*area) + " " + G(*monster),
+                                                "D " + G(*search) + " " + G(*monster)}));
+    EXPECT_EQ(physics->GetPhysicsWorld()->ContactCount(), 2u);
+    MoveTo(*monster, 2000);
+    Tick();
+    EXPECT_TRUE(Take().empty()) << "a detection shape's pairs end silently";
+    EXPECT_EQ(physics->GetPhysicsWorld()->ContactCount(), 0u);
+}
+
 TEST_F(CollisionTest, ARadiusOfZeroMakesNoShapeAndTheEntityNeverCollides) {
     Entity* e = Make(Kind::MONSTER, 0, 0);
     EXPECT_TRUE(e->GetComponent<Box2DComponent>()->Shapes().empty());

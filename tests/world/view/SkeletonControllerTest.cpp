@@ -108,6 +108,21 @@ TEST_F(SkeletonTest, ThePoseFollowsTheClip) {
     EXPECT_NEAR(skeleton->FindBone("fire")->WorldX(), 0.4f + 0.5f, 1e-5f);
 }
 
+TEST_F(SkeletonTest, InitialisedAgainItPlaysAsANewOne) {
+    animation();
+    // Used the way a pooled effect is before it goes back: another clip queued, its state's speed changed.
+    skeleton->PlayAnimation("run", true, 0);
+    skeleton->AddAnimation("attack", false);
+    skeleton->SetAnimationTimeScale(3);
+    for (int i = 0; i < 5; ++i) Animate(0.1);
+    skeleton->Initialize();
+    EXPECT_EQ(skeleton->GetAnimationName(), "");
+    skeleton->PlayAnimation("attack", false, 0);
+    Animate(0.5);
+    EXPECT_NEAR(skeleton->FindBone("fire")->WorldX(), 0.4f + 0.5f, 1e-5f) << "as in a fresh controller";
+    EXPECT_EQ(skeleton->AnimationState()->GetCurrent(0)->Next(), nullptr);
+}
+
 TEST_F(SkeletonTest, ControlledBoneSteppingTakesItsTimeFromTheFrameCounter) {
     skeleton->PlayAnimation("attack", false, 0);
     int calls = 0;

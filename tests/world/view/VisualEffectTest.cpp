@@ -147,6 +147,40 @@ TEST_F(VisualEffects, AnOwnerGoneDuringTheDelayLeavesTheItemWhereItStood) {
     EXPECT_EQ(effect->GetComponent<TransformComponent>()->Direction(), DIRECTION_TYPE::LEFT);
 }
 
+TEST_F(VisualEffects, ItemsWaitingSideBySideEachKeepTheirOwnOwnersPlace) {
+    ItemRow slow = Item(1), fast = Item(2);
+    slow.delay_ratio = 3334; // 10 ticks
+    fast.delay_ratio = 1000; // 3 ticks
+    Rows({slow, fast}, {Group(1, {1}), Group(2, {2})});
+    // Made slow, fast, slow, fast: the fast ones are placed first, out of the order they were made in.
+    const struct {
+        int32_t group, x;
+        DIRECTION_TYPE facing;
+    } made[] = {{1, 100, DIRECTION_TYPE::LEFT},
+                {2, 200, DIRECTION_TYPE::RIGHT},
+                {1, 300, DIRECTION_TYPE::RIGHT},
+                {2, 400, DIRECTION_TYPE::LEFT}};
+    std::vector<Entity*> items;
+    for (const auto& m : made) {
+        Entity* owner = Owner(m.x, m.facing);
+        items.push_back(ItemOf(Effects().CreateVisualEffectGroup(m.group, owner->Guid(), 10000)));
+        contexts->GetEntities().DestroyEntity(owner->Guid());
+    }
+    // Each is read on the tick it is placed (an item may end soon after).
+    std::vector<int> placedAt(items.size(), -1);
+    for (int t = 1; t <= 10; ++t) {
+        Tick();
+        for (size_t i = 0; i < items.size(); ++i) {
+            const auto* placed = items[i]->GetComponent<TransformComponent>();
+            if (placedAt[i] >= 0 || !placed) continue;
+            placedAt[i] = t;
+            EXPECT_EQ(placed->Position(), (Vector2Int{made[i].x, 0})) << "item " << i;
+            EXPECT_EQ(placed->Direction(), made[i].facing) << "item " << i;
+        }
+    }
+    EXPECT_EQ(placedAt, (std::vector<int>{10, 3, 10, 3}));
+}
+
 TEST_F(VisualEffects, AMissingOwnerEndsTheCreation) {
     ItemRow item = Item(1);
     item.is_surbordinate = YES_NO_TYPE::NO;
