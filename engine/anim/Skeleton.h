@@ -143,6 +143,9 @@ public:
     void BeginBonePose();
     /// Adds `animation` at `time` seconds into it to the waiting pose.
     void AddToBonePose(const std::shared_ptr<const Animation>& animation, float time);
+    /// Adds `animation` after `trackTime` seconds of play (Animation::TimeAt) to the waiting pose; the time within
+    /// it is worked out only if the pose is computed.
+    void AddToBonePose(const std::shared_ptr<const Animation>& animation, float trackTime, bool loop);
     /// True while a pose begun by BeginBonePose is not computed yet.
     bool IsBonePosePending() const { return _posePending; }
     /// Back to what the constructor makes of the same data: setup pose with its world transforms, no skin of its
@@ -176,11 +179,15 @@ public:
 private:
     friend class Bone;
 
-    /// An animation of the waiting pose and the time it is applied at.
+    /// An animation of the waiting pose and the time it is applied at: `time` itself, or with `trackTime` the
+    /// animation's TimeAt(time, loop).
     struct PoseStep {
         std::shared_ptr<const Animation> animation;
         float time = 0;
+        bool trackTime = false;
+        bool loop = false;
     };
+    PoseStep* NextPoseStep(const std::shared_ptr<const Animation>& animation);
 
     /// Computes the waiting pose.
     void PoseBones();
