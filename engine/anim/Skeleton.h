@@ -193,17 +193,18 @@ private:
     void PoseBones();
 
     SkeletonDataPtr _data;
-    std::vector<Bone> _bones;
+    // What every tick changes comes first, so that a tick touches one line of the skeleton.
+    float _time = 0;
+    bool _posePending = false;
+    size_t _poseSteps = 0;
     /// The waiting pose's animations: the first `_poseSteps` of them. The rest keep their animations only so that
     /// the next pose of the same animations takes no reference count.
     std::vector<PoseStep> _pose;
-    size_t _poseSteps = 0;
-    bool _posePending = false;
+    std::vector<Bone> _bones;
     std::vector<Slot> _slots;
     std::vector<Slot*> _drawOrder;
     SkinPtr _skin;
     Color _color;
-    float _time = 0;
 };
 
 inline const Bone& Bone::Posed() const {

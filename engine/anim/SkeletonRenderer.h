@@ -106,18 +106,19 @@ protected:
     void OnAfterUpdate() override { UpdateMesh(); }
 
 private:
-    SkeletonDataPtr _data;
-    std::unique_ptr<Skeleton> _skeleton;
     void RebuildMesh() const;
 
+    // What every tick reads and marks sits together, the rarely read after it.
+    SkeletonDataPtr _data;
+    std::unique_ptr<Skeleton> _skeleton;
+    int64_t _meshUpdates = 0;
+    mutable bool _meshStale = false;
+    bool _meshVisible = true;
     // Built on read: a cache of the skeleton's pose, so a const reader may fill it.
     mutable SkeletonMesh _mesh;
-    mutable bool _meshStale = false;
-    int64_t _meshUpdates = 0;
-    bool _meshVisible = true;
-    MaterialPropertyBlock _propertyBlock;
     std::string _sortingLayer{"Default"};
     int _sortingOrder = 0;
+    MaterialPropertyBlock _propertyBlock;
 };
 
 } // namespace engine
