@@ -1,7 +1,7 @@
 // Plain cell parsers: integers, booleans, text, and list tokens.
 #include "data/tables/CellParse.h"
 
-bool ParseCell(std::string_view text, int32_t& out, std::string* error) {
+bool cell_detail::ParseIntCell(std::string_view text, int32_t& out, std::string* error) {
     const std::string_view trimmed = TrimCellWhiteSpace(text);
     if (trimmed.empty()) return true;
     if (TryParseInt32(trimmed, out)) return true;

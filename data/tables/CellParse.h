@@ -2,7 +2,10 @@
 #pragma once
 
 #include <concepts>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -19,14 +22,54 @@ concept TextParsedCell = requires(std::string_view text, T& out, std::string* er
     { T::TryParse(text, out, error) } -> std::same_as<bool>;
 };
 
+namespace cell_detail {
+/// The integer cell parse in full: white space, signs, range and the error text.
+bool ParseIntCell(std::string_view text, int32_t& out, std::string* error);
+} // namespace cell_detail
+
 /// An empty cell leaves the member at its default; every other text must parse, or `error` says why.
-bool ParseCell(std::string_view text, int32_t& out, std::string* error);
+inline bool ParseCell(std::string_view text, int32_t& out, std::string* error) {
+    // Most integer cells are a few plain digits, read here without a call; nine digits cannot leave the range.
+    if (!text.empty() && text.size() <= 9) {
+        int32_t value = 0;
+        size_t i = 0;
+        for (; i < text.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+            if (digit > 9) break;
+            value = value * 10 + static_cast<int32_t>(digit);
+        }
+        if (i == text.size()) {
+            out = value;
+            return true;
+        }
+    }
+    return cell_detail::ParseIntCell(text, out, error);
+}
 bool ParseCell(std::string_view text, bool& out, std::string* error);
 bool ParseCell(std::string_view text, std::string& out, std::string* error);
 
 namespace cell_detail {
 /// "'text'" followed by `what` and `detail`: built out of line, so the templates below inline no string concatenation.
 std::string QuotedCellError(std::string_view text, std::string_view what, std::string_view detail = {});
+/// Stack room for the views of one list cell, so a usual list is read without an allocation; a longer one spills
+/// to the heap. Lives longer than the lists made from it.
+class ViewRoom {
+public:
+    ViewRoom() = default;
+    ViewRoom(const ViewRoom&) = delete;
+    ViewRoom& operator=(const ViewRoom&) = delete;
+    /// An empty list in this room, with room already made for the usual number of views.
+    std::pmr::vector<std::string_view> List() {
+        std::pmr::vector<std::string_view> views(&_arena);
+        views.reserve(kViews);
+        return views;
+    }
+
+private:
+    static constexpr size_t kViews = 16;
+    std::array<std::byte, kViews * sizeof(std::string_view)> _room;
+    std::pmr::monotonic_buffer_resource _arena{_room.data(), _room.size()};
+};
 /// True when the text is "[]" once its white space is left out (the empty list); copies nothing.
 bool IsEmptyList(std::string_view text);
 /// Tokens of a list of plain values ([1,2,3] or [1][2]); "[]" and an empty text are the empty list.
@@ -53,9 +96,11 @@ bool ParseCell(std::string_view text, T& out, std::string* error) {
 template <class T>
     requires(std::same_as<T, int32_t> || std::same_as<T, std::string> || NamedEnum<T>)
 bool ParseCell(std::string_view text, std::vector<T>& out, std::string* error) {
-    // Tokens are viewed in the cell text (or its one clean copy), not copied one string each.
+    // Tokens are viewed in the cell text (or its one clean copy), not copied one string each; the views of a
+    // usual list stay on the stack.
     std::string storage;
-    std::vector<std::string_view> tokens;
+    cell_detail::ViewRoom room;
+    std::pmr::vector<std::string_view> tokens = room.List();
     BracketParser::ParseBracketViews(text, storage, tokens);
     if (tokens.size() == 1 && tokens.front().empty()) tokens.clear();
     std::vector<T> parsed;
@@ -86,7 +131,8 @@ bool ParseCell(std::string_view text, std::vector<T>& out, std::string* error) {
         return true;
     }
     std::string storage;
-    std::vector<std::string_view> groups;
+    cell_detail::ViewRoom room;
+    std::pmr::vector<std::string_view> groups = room.List();
     BracketParser::ParseBracketListViews(text, storage, groups);
     parsed.reserve(groups.size());
     for (const std::string_view group : groups) {

@@ -3,10 +3,11 @@
 
 #include <pugixml.hpp>
 
-#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "data/values/CellWhiteSpace.h"
 #include "engine/base/Log.h"
@@ -17,10 +18,16 @@ namespace {
 // How a cell's brackets fall short: 0 when they balance (or there are none).
 enum class BracketFault { NONE, UNCLOSED, STRAY_CLOSE };
 
+// Most cells hold no bracket at all. Cells are mostly a few bytes, so one pass the compiler can vectorise beats
+// two library searches, whose calls cost more than the scan.
+bool HoldsBracket(std::string_view text) {
+    unsigned found = 0;
+    for (const char c : text) found |= static_cast<unsigned>(c == '[') | static_cast<unsigned>(c == ']');
+    return found != 0;
+}
+
 BracketFault CheckBrackets(std::string_view text) {
-    // Most cells hold no bracket at all: two vectorised searches settle them.
-    if (std::memchr(text.data(), '[', text.size()) == nullptr && std::memchr(text.data(), ']', text.size()) == nullptr)
-        return BracketFault::NONE;
+    if (!HoldsBracket(text)) return BracketFault::NONE;
     size_t depth = 0;
     for (const char c : text) {
         if (c == '[') {
@@ -31,6 +38,23 @@ BracketFault CheckBrackets(std::string_view text) {
         }
     }
     return depth == 0 ? BracketFault::NONE : BracketFault::UNCLOSED;
+}
+
+// Whether the element name `name` is `expected`. Names are short: a loop here costs less than a library call, and
+// it stops at the terminator of a shorter name, since no name holds a zero byte.
+bool SameName(const char* name, std::string_view expected) {
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (name[i] != expected[i]) return false;
+    return name[expected.size()] == 0;
+}
+
+// Whether a cell holds nothing but white space. A cell whose first byte starts no white-space character is not
+// blank, which settles nearly every key cell without the full trim.
+bool IsBlank(std::string_view text) {
+    if (text.empty()) return true;
+    const auto first = static_cast<unsigned char>(text.front());
+    if (first > 0x20 && first != 0xC2 && (first < 0xE1 || first > 0xE3)) return false;
+    return TrimCellWhiteSpace(text).empty();
 }
 
 // Enough of a cell to find it; a huge cell must not make a huge log line.
@@ -57,12 +81,16 @@ void ReportDuplicateKey(std::string_view tableName, const std::string& key, size
                        std::to_string(rowNumber) + "; the first row with this key is kept");
 }
 
-bool LoadRows(std::string_view tableName, std::string_view xml, const ColumnSink& sink, void* (*makeRow)(void*),
-              void (*dropRow)(void*), void (*reserveRows)(void*, size_t), void* rows, size_t* badCells,
-              std::span<const size_t> keyColumns) {
+bool LoadRows(std::string_view tableName, std::string_view xml, std::span<const RowField> columns,
+              void* (*makeRow)(void*), void (*dropRow)(void*), void (*reserveRows)(void*, size_t), void* rows,
+              size_t* badCells, std::span<const size_t> keyColumns) {
     const std::string table(tableName);
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    // A cell's text is kept in the cell element itself rather than in a text node of its own: the walk reads one
+    // text per cell, and the parse makes one node fewer per cell. A text after a cell's first child element still
+    // gets a node, so what a cell reads (its first text) is the same either way.
+    const pugi::xml_parse_result result =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_embed_pcdata, pugi::encoding_utf8);
     if (!result) {
         engine::Log::Error("Table " + table + ": not readable XML (" + result.description() + " at offset " +
                            std::to_string(result.offset) + "); the table is empty");
@@ -74,45 +102,58 @@ bool LoadRows(std::string_view tableName, std::string_view xml, const ColumnSink
         return false;
     }
 
+    const size_t columnCount = columns.size();
     std::unordered_map<std::string_view, size_t> byName;
-    for (size_t c = 0; c < sink.count; ++c) byName.emplace(sink.name(c), c);
-    // Columns usually stand in the same order in every row: remember the column of each child position.
-    std::vector<const char*> lastName;
+    for (size_t c = 0; c < columnCount; ++c) byName.emplace(columns[c].Name, c);
+    // Columns usually stand in the same order in every row: remember the name and column of each child position.
+    std::vector<std::string_view> lastName;
     std::vector<size_t> lastColumn;
     std::unordered_set<std::string> unknownReported;
     constexpr size_t kUnknown = static_cast<size_t>(-1);
     // The row number each column was last met in: a column not met in a kept row is missing from it.
-    std::vector<size_t> metInRow(sink.count, 0);
-    std::vector<ColumnGaps> missing(sink.count);
-    std::vector<bool> isKey(sink.count, false);
+    std::vector<size_t> metInRow(columnCount, 0);
+    std::vector<ColumnGaps> missing(columnCount);
+    std::vector<char> isKey(columnCount, 0);
     for (const size_t c : keyColumns)
-        if (c < sink.count) isKey[c] = true;
-    std::vector<ColumnGaps> emptyKeys(sink.count);
+        if (c < columnCount) isKey[c] = 1;
+    std::vector<ColumnGaps> emptyKeys(columnCount);
 
-    // Rows are made in place; knowing their number first spares moving every row (and its strings) as the list grows.
-    size_t rowElements = 0;
-    for (pugi::xml_node rowNode = root.first_child(); rowNode; rowNode = rowNode.next_sibling())
-        rowElements += rowNode.type() == pugi::node_element;
-    reserveRows(rows, rowElements);
+    // The walk asks a node only for its name: under the parse flags used here the only nodes beside elements are
+    // text and CDATA nodes, which have no name, and a null node has none either; each accessor is a call into the
+    // library.
+    // The row elements are gathered first: knowing their number spares moving every row (and its strings) as the
+    // list grows, and the rows pass walks no sibling twice.
+    std::vector<std::pair<pugi::xml_node, const char*>> rowNodes;
+    for (pugi::xml_node rowNode = root.first_child();; rowNode = rowNode.next_sibling()) {
+        const char* rowName = rowNode.name();
+        if (*rowName != 0) {
+            rowNodes.emplace_back(rowNode, rowName);
+        } else if (!rowNode) {
+            break;
+        }
+    }
+    reserveRows(rows, rowNodes.size());
 
     size_t rowNumber = 0;
     std::string error;
-    for (pugi::xml_node rowNode = root.first_child(); rowNode; rowNode = rowNode.next_sibling()) {
-        if (rowNode.type() != pugi::node_element) continue;
+    for (const auto& [rowNode, rowName] : rowNodes) {
         ++rowNumber;
-        if (std::string_view(rowNode.name()) != "row") {
-            engine::Log::Error("Table " + table + ": element <" + rowNode.name() + "> at row " +
-                               std::to_string(rowNumber) + " is not <row>; skipped");
+        if (!SameName(rowName, "row")) {
+            engine::Log::Error("Table " + table + ": element <" + rowName + "> at row " + std::to_string(rowNumber) +
+                               " is not <row>; skipped");
             continue;
         }
         void* row = makeRow(rows);
         bool rowOk = true;
         size_t position = 0;
-        for (pugi::xml_node cell = rowNode.first_child(); cell; cell = cell.next_sibling()) {
-            if (cell.type() != pugi::node_element) continue;
+        for (pugi::xml_node cell = rowNode.first_child();; cell = cell.next_sibling()) {
             const char* name = cell.name();
+            if (*name == 0) {
+                if (!cell) break;
+                continue; // text beside the cells
+            }
             size_t column = kUnknown;
-            if (position < lastName.size() && std::strcmp(lastName[position], name) == 0) {
+            if (position < lastName.size() && SameName(name, lastName[position])) {
                 column = lastColumn[position];
             } else {
                 auto it = byName.find(name);
@@ -132,7 +173,7 @@ bool LoadRows(std::string_view tableName, std::string_view xml, const ColumnSink
             }
             metInRow[column] = rowNumber;
             const std::string_view text = cell.child_value();
-            if (isKey[column] && TrimCellWhiteSpace(text).empty()) emptyKeys[column].Add(rowNumber);
+            if (isKey[column] && IsBlank(text)) emptyKeys[column].Add(rowNumber);
             if (const BracketFault fault = CheckBrackets(text); fault != BracketFault::NONE)
                 engine::Log::Warning("Table " + table + " row " + std::to_string(rowNumber) + " column " + name + ": " +
                                      Quoted(text) +
@@ -140,7 +181,7 @@ bool LoadRows(std::string_view tableName, std::string_view xml, const ColumnSink
                                                                       : " closes a bracket that was never opened") +
                                      "; read as far as it goes");
             error.clear();
-            if (!sink.parse(column, text, row, &error)) {
+            if (!columns[column].Parse(text, row, &error)) {
                 engine::Log::Error("Table " + table + " row " + std::to_string(rowNumber) + " column " + name + ": " +
                                    (error.empty() ? "cell does not parse" : error) + "; row skipped");
                 if (badCells) ++*badCells;
@@ -152,14 +193,14 @@ bool LoadRows(std::string_view tableName, std::string_view xml, const ColumnSink
             dropRow(rows);
             continue;
         }
-        for (size_t c = 0; c < sink.count; ++c) {
+        for (size_t c = 0; c < columnCount; ++c) {
             if (metInRow[c] == rowNumber) continue;
             missing[c].Add(rowNumber);
             if (isKey[c]) emptyKeys[c].Add(rowNumber);
         }
     }
-    for (size_t c = 0; c < sink.count; ++c) {
-        const std::string column(sink.name(c));
+    for (size_t c = 0; c < columnCount; ++c) {
+        const std::string column(columns[c].Name);
         if (missing[c].rows)
             engine::Log::Warning("Table " + table + ": column <" + column + "> missing from " +
                                  std::to_string(missing[c].rows) + " rows (first at row " +

@@ -20,13 +20,13 @@ public:
     virtual ~ITable() = default;
 };
 
-/// One column of a row class: its name in the table file and the parser that fills its member.
-template <class Row>
+/// One column of a row class: its name in the table file and the parser that fills its member. The row is passed
+/// untyped, so the shared XML walk reaches each column's parser in one call.
 struct RowField {
     std::string_view Name;
-    bool (*Parse)(std::string_view text, Row& row, std::string* error);
+    bool (*Parse)(std::string_view text, void* row, std::string* error);
     /// The member this column fills, so a table can tell which column holds its key.
-    const void* (*Member)(const Row& row);
+    const void* (*Member)(const void* row);
 };
 
 // A row class lists its columns once, as X(type, name) in declaration order:
@@ -34,24 +34,25 @@ struct RowField {
 //   TABLE_ROW(ItemData, ITEM_DATA_COLUMNS)           (header: members + field list declaration)
 //   DEFINE_TABLE_ROW_FIELDS(ItemData, ITEM_DATA_COLUMNS)   (source: the field list)
 #define TABLE_COLUMN_MEMBER(type, name) type name{};
-#define TABLE_COLUMN_FIELD(type, name)                                                                  \
-    RowField<RowType>{#name, [](std::string_view t, RowType& r, std::string* e) { return ParseCell(t, r.name, e); }, \
-                      [](const RowType& r) -> const void* { return &r.name; }},
+#define TABLE_COLUMN_FIELD(type, name)                                                                        \
+    RowField{#name,                                                                                                 \
+             [](std::string_view t, void* r, std::string* e) { return ParseCell(t, static_cast<RowType*>(r)->name, e); }, \
+             [](const void* r) -> const void* { return &static_cast<const RowType*>(r)->name; }},
 // The row loader is defined with the field list, so each row's parsing code is compiled once, in its own unit.
 #define TABLE_ROW(RowName, COLUMNS)                                                                          \
     struct RowName {                                                                                         \
         COLUMNS(TABLE_COLUMN_MEMBER)                                                                         \
         /** The columns in declaration order. */                                                             \
-        static std::span<const RowField<RowName>> Fields();                                                  \
+        static std::span<const RowField> Fields();                                                          \
         /** A table file's rows, in authored order (see LoadTableRows). */                                   \
         static std::vector<RowName> LoadRows(std::string_view tableName, std::string_view xml, size_t* badCells, \
                                              bool* ok, std::span<const size_t> keyColumns);                  \
         bool operator==(const RowName&) const = default;                                                     \
     };
 #define DEFINE_TABLE_ROW_FIELDS(RowName, COLUMNS)                                                          \
-    std::span<const RowField<RowName>> RowName::Fields() {                                                 \
+    std::span<const RowField> RowName::Fields() {                                                          \
         using RowType = RowName;                                                                           \
-        static const RowField<RowName> fields[] = {COLUMNS(TABLE_COLUMN_FIELD)};                           \
+        static const RowField fields[] = {COLUMNS(TABLE_COLUMN_FIELD)};                                    \
         return fields;                                                                                     \
     }                                                                                                      \
     std::vector<RowName> RowName::LoadRows(std::string_view tableName, std::string_view xml, size_t* badCells, \
@@ -60,27 +61,22 @@ struct RowField {
     }
 
 namespace table_detail {
-/// Untyped view of a row class's columns, so the XML walk is compiled once.
-struct ColumnSink {
-    size_t count;
-    std::string_view (*name)(size_t column);
-    bool (*parse)(size_t column, std::string_view text, void* row, std::string* error);
-};
-/// Walks the rows of a table file; `makeRow` appends a row and returns it, `dropRow` removes the last one.
+/// Walks the rows of a table file; `columns` are the row class's columns, `makeRow` appends a row and returns it,
+/// `dropRow` removes the last one.
 /// Reports (logs) bad XML, unknown columns and cells that do not parse; a row with a bad cell is dropped.
 /// Also logs, keeping the rows as they are: columns missing from rows (one line per column), key columns
 /// (`keyColumns`) left empty (one line per column) and cells whose brackets do not balance (one line per cell).
 /// Returns false when the text is not a table file at all.
 /// `reserveRows` is told the number of row elements before the first row is made.
-bool LoadRows(std::string_view tableName, std::string_view xml, const ColumnSink& sink, void* (*makeRow)(void*),
-              void (*dropRow)(void*), void (*reserveRows)(void*, size_t), void* rows, size_t* badCells,
-              std::span<const size_t> keyColumns);
+bool LoadRows(std::string_view tableName, std::string_view xml, std::span<const RowField> columns,
+              void* (*makeRow)(void*), void (*dropRow)(void*), void (*reserveRows)(void*, size_t), void* rows,
+              size_t* badCells, std::span<const size_t> keyColumns);
 /// The column of `Row` whose member is `member` of a default row (see ColumnOf).
 template <class Row>
 size_t ColumnAt(const Row& probe, const void* member) {
     const auto fields = Row::Fields();
     for (size_t c = 0; c < fields.size(); ++c)
-        if (fields[c].Member(probe) == member) return c;
+        if (fields[c].Member(&probe) == member) return c;
     return static_cast<size_t>(-1);
 }
 /// The column that fills `Member`.
@@ -98,14 +94,9 @@ namespace table_detail {
 template <class Row>
 std::vector<Row> LoadRowsOf(std::string_view tableName, std::string_view xml, size_t* badCells, bool* ok,
                             std::span<const size_t> keyColumns) {
-    static const ColumnSink sink{
-        Row::Fields().size(), [](size_t c) { return Row::Fields()[c].Name; },
-        [](size_t c, std::string_view text, void* row, std::string* error) {
-            return Row::Fields()[c].Parse(text, *static_cast<Row*>(row), error);
-        }};
     std::vector<Row> rows;
     const bool parsed = LoadRows(
-        tableName, xml, sink, [](void* v) -> void* { return &static_cast<std::vector<Row>*>(v)->emplace_back(); },
+        tableName, xml, Row::Fields(), [](void* v) -> void* { return &static_cast<std::vector<Row>*>(v)->emplace_back(); },
         [](void* v) { static_cast<std::vector<Row>*>(v)->pop_back(); },
         [](void* v, size_t n) { static_cast<std::vector<Row>*>(v)->reserve(n); }, &rows, badCells, keyColumns);
     if (ok) *ok = parsed;
@@ -168,6 +159,7 @@ public:
     const Map& GetDataDictionary() const {
         if (!_dataDictionary) {
             _dataDictionary.emplace(&this->Infos);
+            _dataDictionary->Reserve(this->Infos.size());
             for (size_t i = 0; i < this->Infos.size(); ++i)
                 if (!_dataDictionary->Add(this->Infos[i].*KeyMember, static_cast<uint32_t>(i)))
                     table_detail::ReportDuplicateKey(this->TableName(), KeyText(this->Infos[i].*KeyMember), i + 1);

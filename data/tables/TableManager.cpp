@@ -31,9 +31,18 @@ constexpr auto kLoadOrderValues = [] {
     for (size_t i = 0; i < values.size(); ++i) values[i] = kLoadOrder[i].Value;
     return values;
 }();
+
+// The machine's choice of load threads: leave cores to the rest of the start-up; a machine with two or fewer
+// gains nothing from threads.
+unsigned MachineLoadThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores <= 2 ? 1 : std::min(4u, cores - 1);
+}
 } // namespace
 
 TableManager::TableManager(TableManagerDef definition) : _definition(std::move(definition)) {
+    // Asked once: the C library reads the count from the system on every call.
+    if (_definition.loadThreads == 0) _definition.loadThreads = MachineLoadThreads();
 #define TABLE_MANAGER_CREATE(Cls, Name, Prop, Const) _##Cls = table_detail::MakeTable<::Cls>();
     TABLE_MANAGER_TABLES(TABLE_MANAGER_CREATE)
 #undef TABLE_MANAGER_CREATE
@@ -100,11 +109,6 @@ struct TableLoadJob {
 };
 
 unsigned LoadThreadCount(unsigned requested, size_t jobs) {
-    if (requested == 0) {
-        // Leave cores to the rest of the start-up; a machine with two or fewer gains nothing from threads.
-        const unsigned cores = std::thread::hardware_concurrency();
-        requested = cores <= 2 ? 1 : std::min(4u, cores - 1);
-    }
     return static_cast<unsigned>(std::clamp<size_t>(requested, 1, std::max<size_t>(jobs, 1)));
 }
 } // namespace

@@ -30,6 +30,7 @@ bool TownDetailNpcData::TryParse(std::string_view text, TownDetailNpcData& out, 
 const TownDetailTable::Map& TownDetailTable::GetDataDictionary() const {
     if (!_dataDictionary) {
         _dataDictionary.emplace(&Infos);
+        _dataDictionary->Reserve(Infos.size());
         for (size_t i = 0; i < Infos.size(); ++i)
             if (!_dataDictionary->Add(Infos[i].Idx, static_cast<uint32_t>(i)))
                 table_detail::ReportDuplicateKey(TableName(), KeyText(Infos[i].Idx), i + 1);

@@ -74,6 +74,7 @@ const VisualCostumeTable::visual_costume_data* VisualCostumeTable::FindCostumeDa
 const VisualCostumeTable::Map& VisualCostumeTable::GetCostumeDictionary() const {
     if (!_costumeDictionary) {
         _costumeDictionary.emplace(&Infos);
+        _costumeDictionary->Reserve(Infos.size());
         for (size_t i = 0; i < Infos.size(); ++i)
             if (!_costumeDictionary->Add(Infos[i].Idx, static_cast<uint32_t>(i)))
                 table_detail::ReportDuplicateKey(TableName(), KeyText(Infos[i].Idx), i + 1);

@@ -40,12 +40,16 @@ private:
 
 
 // Whether any white-space character may start in `text`: most cells hold none, and then need no clean copy.
+// The whole text is scanned without an early exit, which lets the compiler vectorise the loop: clean text, the
+// common case, is read to its end either way.
 bool MayHoldWhiteSpace(std::string_view text) {
+    unsigned found = 0;
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
-        if (b == 0x20 || (b >= 0x09 && b <= 0x0D) || b == 0xC2 || (b >= 0xE1 && b <= 0xE3)) return true;
+        found |= static_cast<unsigned>(b == 0x20) | static_cast<unsigned>(b - 0x09u <= 0x0Du - 0x09u) |
+                 static_cast<unsigned>(b == 0xC2) | static_cast<unsigned>(b - 0xE1u <= 0xE3u - 0xE1u);
     }
-    return false;
+    return found != 0;
 }
 
 // The text the scans read: `text` itself, or its clean copy in `storage`.
@@ -55,7 +59,8 @@ std::string_view CleanText(std::string_view text, std::string& storage) {
     return storage;
 }
 
-void ScanTokens(std::string_view s, std::vector<std::string_view>& tokens) {
+template <class Views>
+void ScanTokens(std::string_view s, Views& tokens) {
     tokens.clear();
     OutputBudget budget(s.size());
     std::size_t mark = 0;
@@ -72,7 +77,8 @@ void ScanTokens(std::string_view s, std::vector<std::string_view>& tokens) {
     }
 }
 
-void ScanGroups(std::string_view s, std::vector<std::string_view>& groups) {
+template <class Views>
+void ScanGroups(std::string_view s, Views& groups) {
     groups.clear();
     OutputBudget budget(s.size());
     std::size_t start = 0;
@@ -95,6 +101,16 @@ void BracketParser::ParseBracketViews(std::string_view text, std::string& storag
 
 void BracketParser::ParseBracketListViews(std::string_view text, std::string& storage,
                                           std::vector<std::string_view>& groups) {
+    ScanGroups(CleanText(text, storage), groups);
+}
+
+void BracketParser::ParseBracketViews(std::string_view text, std::string& storage,
+                                      std::pmr::vector<std::string_view>& tokens) {
+    ScanTokens(CleanText(text, storage), tokens);
+}
+
+void BracketParser::ParseBracketListViews(std::string_view text, std::string& storage,
+                                          std::pmr::vector<std::string_view>& groups) {
     ScanGroups(CleanText(text, storage), groups);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,11 @@ public:
     static void ParseBracketViews(std::string_view text, std::string& storage, std::vector<std::string_view>& tokens);
     /// ParseBracketList's groups as views, on the same terms as ParseBracketViews.
     static void ParseBracketListViews(std::string_view text, std::string& storage, std::vector<std::string_view>& groups);
+    /// The same two parses into a list whose memory the caller provides (a small buffer on its stack), so the many
+    /// short cells read at load cost no allocation.
+    static void ParseBracketViews(std::string_view text, std::string& storage, std::pmr::vector<std::string_view>& tokens);
+    static void ParseBracketListViews(std::string_view text, std::string& storage,
+                                      std::pmr::vector<std::string_view>& groups);
     /// The root of a new tree (no texts, no parent; its children are the top-level groups). A closing bracket
     /// without an open group, or nesting deeper than kMaxTreeDepth, returns null and sets `error` when given.
     /// Groups still open at the end stay in the tree as they are.

@@ -1,8 +1,10 @@
 // Reading the tokens of a parsed cell one by one, with error texts that name the token and what it should be.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +20,7 @@ public:
     /// The bracket tokens of `text` (as BracketParser::ParseBracket reads them), viewed in the text where it can;
     /// `text` is also the whole cell text quoted in error texts and must outlive the tokens.
     CellTokens(std::string_view text, std::string* error) : _text(text), _error(error) {
+        _tokens.reserve(kInlineTokens);
         BracketParser::ParseBracketViews(text, _storage, _tokens);
     }
     /// Tokens made elsewhere.
@@ -76,6 +79,10 @@ private:
     /// The text without its white space, when it held some: what the tokens view.
     std::string _storage;
     std::vector<std::string> _owned;
-    std::vector<std::string_view> _tokens;
+    // A cell value is a handful of tokens: their views live in this object, and only a longer list reaches the heap.
+    static constexpr std::size_t kInlineTokens = 8;
+    std::array<std::byte, kInlineTokens * sizeof(std::string_view)> _room;
+    std::pmr::monotonic_buffer_resource _arena{_room.data(), _room.size()};
+    std::pmr::vector<std::string_view> _tokens{&_arena};
     std::string* _error;
 };

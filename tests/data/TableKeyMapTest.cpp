@@ -1,9 +1,12 @@
 // Keyed lookups: lazy key maps, authored iteration order, typed misses, duplicates and cells that do not parse.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "data/tables/CellParse.h"
+#include "data/tables/RowMap.h"
 #include "data/tables/TableManager.h"
 #include "tests/support/LogCapture.h"
 
@@ -109,6 +112,110 @@ TEST(TableKeyMap, RowsAddedAfterTheMapIsBuiltStayOutOfIt) {
     // The map still answers the first row although the row list has grown.
     EXPECT_EQ(towns.FindData(1).BuildingDatas[1], (TownDetailBuildingData{2, 900}));
 }
+
+// Keys whose low bits agree (multiples of 4096), negative keys and string keys, far more than the map first
+// makes room for: every key finds its own row, absent keys miss, a second add of a key is refused, order holds.
+TEST(TableKeyMap, ManyKeysGrowTheMapWithoutLosingARow) {
+    struct Row {
+        int32_t id;
+    };
+    std::vector<Row> rows;
+    std::vector<int32_t> keys;
+    for (int32_t i = 0; i < 700; ++i) keys.push_back(i * 4096);
+    for (int32_t i = 1; i <= 300; ++i) keys.push_back(-i);
+    for (const int32_t k : keys) rows.push_back({k});
+    RowMap<int32_t, Row> byId(&rows);
+    RowMap<std::string, Row> byName(&rows);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        ASSERT_TRUE(byId.Add(keys[i], static_cast<uint32_t>(i)));
+        ASSERT_TRUE(byName.Add("k" + std::to_string(keys[i]), static_cast<uint32_t>(i)));
+    }
+    for (size_t i = 0; i < keys.size(); i += 7) {
+        EXPECT_FALSE(byId.Add(keys[i], 0));
+        EXPECT_FALSE(byName.Add("k" + std::to_string(keys[i]), 0));
+    }
+    ASSERT_EQ(byId.size(), keys.size());
+    for (const int32_t k : keys) {
+        ASSERT_NE(byId.Find(k), nullptr) << k;
+        EXPECT_EQ(byId.Find(k)->id, k);
+        ASSERT_NE(byName.Find("k" + std::to_string(k)), nullptr) << k;
+        EXPECT_EQ(byName.Find("k" + std::to_string(k))->id, k);
+    }
+    for (const int32_t absent : {1, 4097, -301, 700 * 4096}) {
+        EXPECT_FALSE(byId.Contains(absent)) << absent;
+        EXPECT_EQ(byName.Find("k" + std::to_string(absent)), nullptr) << absent;
+    }
+    std::vector<int32_t> order;
+    for (const auto& [key, row] : byId) order.push_back(key);
+    EXPECT_EQ(order, keys);
+
+    // Two levels: many first keys, one of them with many second keys.
+    RowMap2<int32_t, int32_t, Row> pairs(&rows);
+    for (size_t i = 0; i < keys.size(); ++i) ASSERT_TRUE(pairs.Add(keys[i] % 3 == 0 ? 0 : keys[i], keys[i], static_cast<uint32_t>(i)));
+    for (const int32_t k : keys) {
+        ASSERT_NE(pairs.Find(k % 3 == 0 ? 0 : k, k), nullptr) << k;
+        EXPECT_EQ(pairs.Find(k % 3 == 0 ? 0 : k, k)->id, k);
+    }
+    EXPECT_FALSE(pairs.Add(0, keys[0], 0));
+    EXPECT_EQ(pairs.Find(0, 1), nullptr);
+    EXPECT_EQ(pairs.Find(1, 1), nullptr);
+}
+
+struct CellTextCase {
+    const char* name;
+    const char* cell; // the inside of a <name_idx> element
+    const char* read;
+};
+
+class CellTexts : public ::testing::TestWithParam<CellTextCase> {};
+
+// A cell reads its first text, whatever form the text takes and whatever follows it; text beside the cells of a
+// row is not a cell.
+TEST_P(CellTexts, CellReadsItsFirstText) {
+    LogCapture log;
+    TokenTable tokens;
+    Load(tokens, Rows({std::string("stray<idx>1</idx><name_idx>") + GetParam().cell + "</name_idx>tail"}));
+    ASSERT_EQ(tokens.Infos.size(), 1u);
+    EXPECT_EQ(tokens.Infos[0].idx, 1);
+    EXPECT_EQ(tokens.Infos[0].name_idx, GetParam().read);
+    EXPECT_FALSE(log.Contains("unknown column"));
+    EXPECT_FALSE(log.Contains("row skipped"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CellTexts,
+    ::testing::Values(CellTextCase{"Plain", "abc", "abc"}, CellTextCase{"Escaped", "a&amp;b&lt;c", "a&b<c"},
+                      CellTextCase{"Cdata", "<![CDATA[a<b]]>", "a<b"}, CellTextCase{"CdataThenText", "<![CDATA[c]]>t", "c"},
+                      CellTextCase{"TextThenCdata", "t<![CDATA[c]]>", "t"}, CellTextCase{"TextThenElement", "x<i/>y", "x"},
+                      CellTextCase{"ElementThenText", "<i/>y", "y"}, CellTextCase{"OnlyElement", "<i>z</i>", ""},
+                      CellTextCase{"Blank", "   ", ""}, CellTextCase{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct IntCellCase {
+    const char* text;
+    bool parses;
+    int32_t value; // what the member holds afterwards (it starts at -99)
+};
+
+class IntegerCells : public ::testing::TestWithParam<IntCellCase> {};
+
+// Plain digits take a short road; everything else (blanks, signs, ten digits, junk) the full one: both must agree.
+TEST_P(IntegerCells, ReadAsTheWholeTextOrRefused) {
+    int32_t value = -99;
+    std::string error;
+    EXPECT_EQ(ParseCell(GetParam().text, value, &error), GetParam().parses) << error;
+    EXPECT_EQ(value, GetParam().value);
+    EXPECT_EQ(error.empty(), GetParam().parses) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, IntegerCells,
+    ::testing::Values(IntCellCase{"7", true, 7}, IntCellCase{"007", true, 7}, IntCellCase{"123456789", true, 123456789},
+                      IntCellCase{"2147483647", true, 2147483647}, IntCellCase{"-2147483648", true, INT32_MIN},
+                      IntCellCase{"+12", true, 12}, IntCellCase{" 12\t", true, 12}, IntCellCase{"", true, -99},
+                      IntCellCase{"  ", true, -99}, IntCellCase{"2147483648", false, -99},
+                      IntCellCase{"9999999999", false, -99}, IntCellCase{"12a", false, -99},
+                      IntCellCase{"1 2", false, -99}, IntCellCase{"-", false, -99}, IntCellCase{"[1]", false, -99}));
 
 struct BadCellCase {
     const char* name;

@@ -56,6 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {Row("1", "[GOLD,100]"), Row(" ", "[GOLD,1]")},
                    {"Table CostumeMixReward: key column <idx> empty in 1 rows (first at row 2)"},
                    2},
+        // Spaces that XML keeps (no-break, ideographic) still leave a key cell blank.
+        ReportCase{"KeyCellOfWideSpaces",
+                   {Row("1", "[GOLD,100]"), Row("\u00A0\u3000", "[GOLD,1]")},
+                   {"Table CostumeMixReward: key column <idx> empty in 1 rows (first at row 2)"},
+                   2},
         ReportCase{"KeyColumnAbsent",
                    {"<grade>1</grade><reward>[GOLD,1]</reward><ratio>5</ratio>"},
                    {"Table CostumeMixReward: key column <idx> empty in 1 rows (first at row 1)",
