@@ -2,6 +2,7 @@
 #include "engine/anim/Animation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/anim/Skeleton.h"
@@ -24,6 +25,19 @@ std::optional<std::pair<size_t, float>> Locate(const std::vector<Key>& keys, flo
     }
     const float span = next->time - keys[at].time;
     return std::pair{at, span > 0 ? (time - keys[at].time) / span : 0.0f};
+}
+
+/// std::fmod(time, duration) for time >= 0 and duration > 0, to the last bit, without the library's bit-by-bit
+/// loop (which grows with the number of passes played). Below 2^28 passes the whole passes times the duration is
+/// exact in a double, and so is the remainder, which a float always holds exactly; a double quotient of two floats
+/// does not round across a whole number there, and the two checks keep the remainder in range should it do so.
+float LoopTime(float time, float duration) {
+    const double passes = std::floor(static_cast<double>(time) / duration);
+    if (passes >= 0x1p28) return std::fmod(time, duration);
+    double rest = static_cast<double>(time) - passes * static_cast<double>(duration);
+    if (rest < 0) rest += duration;
+    else if (rest >= duration) rest -= duration;
+    return static_cast<float>(rest);
 }
 
 float Lerp(float from, float to, float t) { return from + (to - from) * t; }
@@ -51,6 +65,11 @@ Animation::Animation(std::string name, float duration, std::vector<BoneTimeline>
         _duration = std::max({_duration, LastTime(b.rotate), LastTime(b.translate), LastTime(b.scale)});
     for (const SlotTimeline& s : _slots) _duration = std::max(_duration, LastTime(s.attachment));
     _duration = std::max(_duration, LastTime(_events));
+}
+
+float Animation::TimeAt(float trackTime, bool loop) const {
+    if (!loop) return std::min(trackTime, _duration);
+    return _duration > 0 ? LoopTime(trackTime, _duration) : 0;
 }
 
 void Animation::Apply(Skeleton& skeleton, float time) const {

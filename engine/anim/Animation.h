@@ -65,6 +65,9 @@ public:
     const std::vector<SlotTimeline>& SlotTimelines() const { return _slots; }
     const std::vector<Event>& Events() const { return _events; }
 
+    /// The time within the animation after `trackTime` seconds of play: wrapped into the duration when looping
+    /// (0 when it has no length), else held at its end.
+    float TimeAt(float trackTime, bool loop) const;
     /// Poses `skeleton` at `time` seconds into the animation: each keyed bone property is set from its setup value
     /// and the keys around `time` (before the first key it is left alone); each keyed slot shows the attachment of
     /// the last key at or before `time`, or its setup attachment before the first key. Unkeyed bones and slots are

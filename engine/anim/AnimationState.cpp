@@ -16,28 +16,7 @@ void TrackEntry::SetTrackTime(float time) {
     _reportedTime = _trackTime > 0 ? _trackTime : -1;
 }
 
-namespace {
-
-/// std::fmod(time, duration) for time >= 0 and duration > 0, to the last bit, without the library's bit-by-bit
-/// loop (which grows with the number of passes played). Below 2^28 passes the whole passes times the duration is
-/// exact in a double, and so is the remainder, which a float always holds exactly; a double quotient of two floats
-/// does not round across a whole number there, and the two checks keep the remainder in range should it do so.
-float LoopTime(float time, float duration) {
-    const double passes = std::floor(static_cast<double>(time) / duration);
-    if (passes >= 0x1p28) return std::fmod(time, duration);
-    double rest = static_cast<double>(time) - passes * static_cast<double>(duration);
-    if (rest < 0) rest += duration;
-    else if (rest >= duration) rest -= duration;
-    return static_cast<float>(rest);
-}
-
-} // namespace
-
-float TrackEntry::AnimationTime() const {
-    const float duration = _animation->Duration();
-    if (!_loop) return std::min(_trackTime, duration);
-    return duration > 0 ? LoopTime(_trackTime, duration) : 0;
-}
+float TrackEntry::AnimationTime() const { return _animation->TimeAt(_trackTime, _loop); }
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : _data(std::move(data)) {}
 
@@ -285,8 +264,15 @@ void AnimationState::ApplyDeferred(Skeleton& skeleton) {
             begun = true;
         }
         ResetSlots(*entry, skeleton);
+        const Animation& animation = entry->GetAnimation();
+        if (animation.SlotTimelines().empty()) {
+            // The wrap into a looping animation costs a division: with no slots to key now, it waits for the pose,
+            // which most ticks never compute.
+            skeleton.AddToBonePose(entry->AnimationPtr(), entry->_trackTime, entry->_loop);
+            continue;
+        }
         const float time = entry->AnimationTime();
-        entry->GetAnimation().ApplySlots(skeleton, time);
+        animation.ApplySlots(skeleton, time);
         skeleton.AddToBonePose(entry->AnimationPtr(), time);
     }
     if (!begun) skeleton.UpdateWorldTransform();

@@ -97,19 +97,38 @@ void Skeleton::BeginBonePose() {
     _poseSteps = 0;
 }
 
-void Skeleton::AddToBonePose(const std::shared_ptr<const Animation>& animation, float time) {
-    if (!_posePending || !animation) return;
+Skeleton::PoseStep* Skeleton::NextPoseStep(const std::shared_ptr<const Animation>& animation) {
+    if (!_posePending || !animation) return nullptr;
     if (_poseSteps == _pose.size()) _pose.emplace_back();
     PoseStep& step = _pose[_poseSteps++];
     if (step.animation != animation) step.animation = animation;
-    step.time = time;
+    return &step;
+}
+
+void Skeleton::AddToBonePose(const std::shared_ptr<const Animation>& animation, float time) {
+    if (PoseStep* step = NextPoseStep(animation)) {
+        step->time = time;
+        step->trackTime = false;
+    }
+}
+
+void Skeleton::AddToBonePose(const std::shared_ptr<const Animation>& animation, float trackTime, bool loop) {
+    if (PoseStep* step = NextPoseStep(animation)) {
+        step->time = trackTime;
+        step->trackTime = true;
+        step->loop = loop;
+    }
 }
 
 void Skeleton::PoseBones() {
     // Cleared first: the bones read below must not start the pose again.
     _posePending = false;
     for (Bone& b : _bones) b.SetupPose();
-    for (size_t i = 0; i < _poseSteps; ++i) _pose[i].animation->ApplyBones(*this, _pose[i].time);
+    for (size_t i = 0; i < _poseSteps; ++i) {
+        const PoseStep& step = _pose[i];
+        const float time = step.trackTime ? step.animation->TimeAt(step.time, step.loop) : step.time;
+        step.animation->ApplyBones(*this, time);
+    }
     for (Bone& b : _bones) b.ComputeWorldTransform();
 }
 

@@ -143,6 +143,9 @@ public:
     void BeginBonePose();
     /// Adds `animation` at `time` seconds into it to the waiting pose.
     void AddToBonePose(const std::shared_ptr<const Animation>& animation, float time);
+    /// Adds `animation` after `trackTime` seconds of play (Animation::TimeAt) to the waiting pose; the time within
+    /// it is worked out only if the pose is computed.
+    void AddToBonePose(const std::shared_ptr<const Animation>& animation, float trackTime, bool loop);
     /// True while a pose begun by BeginBonePose is not computed yet.
     bool IsBonePosePending() const { return _posePending; }
     /// Back to what the constructor makes of the same data: setup pose with its world transforms, no skin of its
@@ -176,27 +179,32 @@ public:
 private:
     friend class Bone;
 
-    /// An animation of the waiting pose and the time it is applied at.
+    /// An animation of the waiting pose and the time it is applied at: `time` itself, or with `trackTime` the
+    /// animation's TimeAt(time, loop).
     struct PoseStep {
         std::shared_ptr<const Animation> animation;
         float time = 0;
+        bool trackTime = false;
+        bool loop = false;
     };
+    PoseStep* NextPoseStep(const std::shared_ptr<const Animation>& animation);
 
     /// Computes the waiting pose.
     void PoseBones();
 
     SkeletonDataPtr _data;
-    std::vector<Bone> _bones;
+    // What every tick changes comes first, so that a tick touches one line of the skeleton.
+    float _time = 0;
+    bool _posePending = false;
+    size_t _poseSteps = 0;
     /// The waiting pose's animations: the first `_poseSteps` of them. The rest keep their animations only so that
     /// the next pose of the same animations takes no reference count.
     std::vector<PoseStep> _pose;
-    size_t _poseSteps = 0;
-    bool _posePending = false;
+    std::vector<Bone> _bones;
     std::vector<Slot> _slots;
     std::vector<Slot*> _drawOrder;
     SkinPtr _skin;
     Color _color;
-    float _time = 0;
 };
 
 inline const Bone& Bone::Posed() const {

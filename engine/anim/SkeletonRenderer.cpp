@@ -1,7 +1,6 @@
 // Skeleton renderer: building the skeleton from its data and the quads of its posed region attachments.
 #include "engine/anim/SkeletonRenderer.h"
 
-#include <algorithm>
 #include <array>
 
 #include "engine/anim/Attachment.h"
@@ -10,15 +9,37 @@
 namespace engine {
 
 void MaterialPropertyBlock::SetColor(std::string_view name, Color color) {
-    auto it = std::find_if(_colors.begin(), _colors.end(), [&](const auto& c) { return c.first == name; });
-    if (it != _colors.end()) it->second = color;
-    else _colors.emplace_back(std::string(name), color);
+    for (size_t i = 0; i < _count; ++i)
+        if (_inline[i].name == name) {
+            _inline[i].color = color;
+            return;
+        }
+    for (Entry& e : _more)
+        if (e.name == name) {
+            e.color = color;
+            return;
+        }
+    if (_count < InlineColors) {
+        // assign keeps the slot's string storage: a name that fitted before fits again without allocating.
+        _inline[_count].name.assign(name);
+        _inline[_count].color = color;
+        ++_count;
+        return;
+    }
+    _more.push_back(Entry{std::string(name), color});
 }
 
 std::optional<Color> MaterialPropertyBlock::GetColor(std::string_view name) const {
-    auto it = std::find_if(_colors.begin(), _colors.end(), [&](const auto& c) { return c.first == name; });
-    if (it == _colors.end()) return std::nullopt;
-    return it->second;
+    for (size_t i = 0; i < _count; ++i)
+        if (_inline[i].name == name) return _inline[i].color;
+    for (const Entry& e : _more)
+        if (e.name == name) return e.color;
+    return std::nullopt;
+}
+
+void MaterialPropertyBlock::Clear() {
+    _count = 0;
+    _more.clear();
 }
 
 SkeletonRenderer::SkeletonRenderer() = default;

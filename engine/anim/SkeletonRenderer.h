@@ -1,6 +1,7 @@
 // SkeletonRenderer: the scene component that holds a skeleton built from its data and turns its pose into a mesh.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,14 +21,27 @@ namespace engine {
 /// block last applied to it.
 class MaterialPropertyBlock {
 public:
+    /// Colours held in the block itself. A fighter's tints are set and copied many times a second, so the usual
+    /// few short names cost no allocation; more colours, or names too long for a short string, still work.
+    static constexpr size_t InlineColors = 4;
+
     void SetColor(std::string_view name, Color color);
     /// The colour of that name, or none.
     std::optional<Color> GetColor(std::string_view name) const;
-    bool Empty() const { return _colors.empty(); }
-    void Clear() { _colors.clear(); }
+    bool Empty() const { return _count == 0; }
+    void Clear();
 
 private:
-    std::vector<std::pair<std::string, Color>> _colors;
+    struct Entry {
+        std::string name;
+        Color color;
+    };
+
+    /// The first `_count` (at most InlineColors) are in use; the names of the rest keep their storage for reuse.
+    std::array<Entry, InlineColors> _inline;
+    size_t _count = 0;
+    /// Colours past the inline ones, in the order they were first set.
+    std::vector<Entry> _more;
 };
 
 /// The triangles of a posed skeleton, in skeleton space: one quad (four vertices, two triangles) per slot that
@@ -92,18 +106,19 @@ protected:
     void OnAfterUpdate() override { UpdateMesh(); }
 
 private:
-    SkeletonDataPtr _data;
-    std::unique_ptr<Skeleton> _skeleton;
     void RebuildMesh() const;
 
+    // What every tick reads and marks sits together, the rarely read after it.
+    SkeletonDataPtr _data;
+    std::unique_ptr<Skeleton> _skeleton;
+    int64_t _meshUpdates = 0;
+    mutable bool _meshStale = false;
+    bool _meshVisible = true;
     // Built on read: a cache of the skeleton's pose, so a const reader may fill it.
     mutable SkeletonMesh _mesh;
-    mutable bool _meshStale = false;
-    int64_t _meshUpdates = 0;
-    bool _meshVisible = true;
-    MaterialPropertyBlock _propertyBlock;
     std::string _sortingLayer{"Default"};
     int _sortingOrder = 0;
+    MaterialPropertyBlock _propertyBlock;
 };
 
 } // namespace engine

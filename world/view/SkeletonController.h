@@ -133,14 +133,15 @@ private:
     const engine::Animation* CurrentAnimation() const;
     void NewAnimationState();
 
+    // What every tick reads sits together, so that a tick touches one line of the controller.
     std::unique_ptr<engine::AnimationState> _spineAnimation;
     int32_t _animationFrame = 0;
     float _currentAnimationTime = 0;
-    NameCache<engine::Bone> _bones;
-    NameCache<engine::Slot> _slots;
     float _animationSpeed = 1;
     bool _isPlayAnimation = false;
     bool _isRender = true;
     float _alpha = 1;
+    NameCache<engine::Bone> _bones;
+    NameCache<engine::Slot> _slots;
     std::optional<engine::MaterialPropertyBlock> _mpb;
 };

@@ -12,6 +12,15 @@
 namespace {
 /// The animation clock in whole microseconds, so spans between two readings count exactly as a time span does.
 int64_t NowMicros() { return std::llround(GameManager::Instance().AnimationClock().NowSeconds() * 1e6); }
+/// Asks for the entity's controller, skeleton and state ahead of their use; only reads.
+void Warm(const Entity& entity) {
+    if (const auto* spine = entity.GetComponent<SpineComponent>())
+        if (const SkeletonController* controller = spine->Skeleton()) {
+            __builtin_prefetch(controller->Skeleton());
+            __builtin_prefetch(controller->AnimationState());
+        }
+}
+
 } // namespace
 
 void SpineAnimationSystem::Initialize(EcsContexts& contexts) {
@@ -22,15 +31,15 @@ void SpineAnimationSystem::Initialize(EcsContexts& contexts) {
 void SpineAnimationSystem::Execute(const std::vector<Entity*>& entities) {
     const int64_t now = NowMicros();
     const double elapsed = static_cast<double>(now - _prevTime) * 1e-6;
-    // Each controller, its skeleton and its state sit in memory of their own: asking for all of them first lets
-    // their loads overlap instead of waiting one by one in the loop that animates.
-    for (Entity* entity : entities)
-        if (const auto* spine = entity->GetComponent<SpineComponent>())
-            if (const SkeletonController* controller = spine->Skeleton()) {
-                __builtin_prefetch(controller->Skeleton());
-                __builtin_prefetch(controller->AnimationState());
-            }
-    for (size_t i = 0; i < entities.size(); ++i) Animate(*entities[i], elapsed);
+    // Each entity, component, controller, skeleton and state sit in memory of their own: walking an entity a few
+    // turns before its own lets those loads overlap the animating of the ones before it. The walk only reads, and
+    // the controller is looked up afresh at its turn, as a callback of an earlier one may have changed it.
+    constexpr size_t Ahead = 4;
+    for (size_t i = 0; i < Ahead && i < entities.size(); ++i) Warm(*entities[i]);
+    for (size_t i = 0; i < entities.size(); ++i) {
+        if (i + Ahead < entities.size()) Warm(*entities[i + Ahead]);
+        Animate(*entities[i], elapsed);
+    }
     _prevTime = now;
 }
 

@@ -190,6 +190,24 @@ TEST(DeferredPoseOnly, ReadsTheClipPlayingAtTheTickAfterItWasReplacedAndDropped)
     EXPECT_NEAR(skeleton.FindBone("arm")->WorldRotationX(), 45, 1e-3f);
 }
 
+TEST(DeferredPoseOnly, TakesTheClipTimeOfTheTickNotOfTheRead) {
+    // The wrap into a looping clip is worked out only when the bones are read: it must use the track time and the
+    // loop flag the entry had at the tick, whatever is done to the entry before the read.
+    Twins twins;
+    TrackEntryPtr eager = twins.eagerState.SetAnimation(0, "swing", true);
+    TrackEntryPtr lazy = twins.lazyState.SetAnimation(0, "swing", true);
+    ASSERT_TRUE(eager && lazy);
+    ASSERT_TRUE(eager->GetAnimation().SlotTimelines().empty()) << "the clip must take the late path";
+    const float duration = eager->GetAnimation().Duration();
+    for (int t = 0; t < 1000; ++t) twins.Tick();
+    ASSERT_GT(eager->TrackTime(), 2 * duration) << "several passes played";
+    for (TrackEntry* entry : {eager.get(), lazy.get()}) {
+        entry->SetLoop(false);
+        entry->SetTrackTime(0.05f);
+    }
+    twins.ExpectSame(1000);
+}
+
 TEST(DeferredPoseOnly, ResetAsBuiltDropsAWaitingPose) {
     auto data = fixtures::Mannequin();
     Skeleton used(data);

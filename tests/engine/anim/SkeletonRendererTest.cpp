@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <ostream>
 
 #include "engine/anim/AnimationState.h"
@@ -209,6 +210,45 @@ TEST_F(SkeletonRendering, InitializeBuildsOnceUnlessToldToOverwriteAndTheMeshIsR
     EXPECT_EQ(renderer->PropertyBlock().GetColor("_Color"), std::nullopt);
     renderer->SetMeshVisible(false);
     EXPECT_FALSE(renderer->IsMeshVisible());
+}
+
+TEST(MaterialPropertyBlock, KeepsOneColourPerNamePastItsInlineRoom) {
+    struct Case {
+        const char* name;
+        Color first;
+        Color second;
+    };
+    // More names than the block holds inline, one too long for a short string, and names differing only at the end.
+    const Case cases[] = {
+        {"_Color", Color(1, 0, 0, 1), Color(0, 1, 0, 1)},
+        {"_Black", Color(0, 0, 0, 1), Color(0.2f, 0.2f, 0.2f, 1)},
+        {"_Rim", Color(0, 0, 1, 1), Color(0, 0, 0.5f, 1)},
+        {"_Fill", Color(1, 1, 0, 1), Color(1, 1, 1, 1)},
+        {"_Fill2", Color(0, 1, 1, 1), Color(0, 0, 0, 0)},
+        {"_AVeryLongColourNameIndeed", Color(0.5f, 0, 0, 1), Color(0, 0.5f, 0, 1)},
+    };
+    static_assert(std::size(cases) > MaterialPropertyBlock::InlineColors);
+    MaterialPropertyBlock block;
+    EXPECT_TRUE(block.Empty());
+    for (const Case& c : cases) block.SetColor(c.name, c.first);
+    EXPECT_FALSE(block.Empty());
+    for (const Case& c : cases) EXPECT_EQ(block.GetColor(c.name), c.first) << c.name;
+    for (const Case& c : cases) block.SetColor(c.name, c.second);
+    const MaterialPropertyBlock copy = block;
+    for (const Case& c : cases) {
+        EXPECT_EQ(block.GetColor(c.name), c.second) << c.name;
+        EXPECT_EQ(copy.GetColor(c.name), c.second) << c.name;
+    }
+    EXPECT_EQ(block.GetColor("_Fil"), std::nullopt);
+
+    // Cleared, nothing is found, also where a name kept its storage; the names set again are found.
+    block.Clear();
+    EXPECT_TRUE(block.Empty());
+    for (const Case& c : cases) EXPECT_EQ(block.GetColor(c.name), std::nullopt) << c.name;
+    block.SetColor("_Black", Color(0, 0, 0, 1));
+    EXPECT_EQ(block.GetColor("_Black"), Color(0, 0, 0, 1));
+    EXPECT_EQ(block.GetColor("_Color"), std::nullopt);
+    EXPECT_EQ(copy.GetColor("_Color"), cases[0].second) << "a copy is its own";
 }
 
 } // namespace
