@@ -1,14 +1,13 @@
 // The XML walk shared by every table: root `rows`, one `row` per data row, one child element per column.
 #include "data/tables/Table.h"
 
-#include <pugixml.hpp>
-
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "data/tables/TableXml.h"
 #include "data/values/CellWhiteSpace.h"
 #include "engine/base/Log.h"
 
@@ -90,7 +89,7 @@ bool LoadRows(std::string_view tableName, std::string_view xml, std::span<const 
     // text per cell, and the parse makes one node fewer per cell. A text after a cell's first child element still
     // gets a node, so what a cell reads (its first text) is the same either way.
     const pugi::xml_parse_result result =
-        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_embed_pcdata, pugi::encoding_utf8);
+        doc.load_buffer(xml.data(), xml.size(), kTableParseOptions, pugi::encoding_utf8);
     if (!result) {
         engine::Log::Error("Table " + table + ": not readable XML (" + result.description() + " at offset " +
                            std::to_string(result.offset) + "); the table is empty");
