@@ -14,6 +14,10 @@ class InfoComponent : public EntityComponentOf<EntityComponentIds::Info> {
 public:
     static constexpr uint32_t EmptyGuid = 0xFFFFFFFFu;
 
+    /// Room for a visual-effect group's items made with the component: the pool hands the same components to
+    /// actors, items and groups, so a list grown on first use would allocate in the middle of a fight.
+    InfoComponent() { ChildGuids.reserve(4); }
+
     ENTITY_TYPE EntityType = ENTITY_TYPE::ACTOR_PLAYER;
     VISUAL_EFFECT_TYPE VisualEffectType = VISUAL_EFFECT_TYPE::DIRECTION;
     /// Row id in the table of its kind (actor, effect, projectile...).

@@ -12,6 +12,9 @@ struct SkillTable_SkillData;
 /// or death, or when a cancellable skill is replaced.
 class SkillActiveComponent : public EntityComponentOf<EntityComponentIds::SkillActive> {
 public:
+    /// Room for a usual target list made with the component, so a pooled component first used mid-fight does
+    /// not allocate (the list keeps its capacity across uses).
+    SkillActiveComponent() { _targetGuids.reserve(8); }
     /// The skill table row.
     const SkillTable_SkillData* SkillData = nullptr;
     /// Length of the skill in ticks.

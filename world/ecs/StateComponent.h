@@ -15,6 +15,10 @@ class StateComponent : public EntityComponentOf<EntityComponentIds::State> {
 public:
     static constexpr int32_t NoneState = -1;
 
+    /// Room for the largest state set (the characters') made with the component: pooled components serve
+    /// actors and effects alike, and an array grown on first use would allocate mid-fight.
+    StateComponent() { States.reserve(static_cast<size_t>(ACTOR_STATE_TYPE::MAX)); }
+
     int32_t PrevState = NoneState;
     int32_t CurrentState = NoneState;
     int32_t NextState = NoneState;

@@ -5,6 +5,10 @@
 
 WorldPool::~WorldPool() = default;
 
+WorldPoolBucket::~WorldPoolBucket() {
+    for (const Block& block : blocks) block.destroy(block.storage);
+}
+
 WorldPoolBucket& WorldPool::BucketFor(const void* key) {
     auto it = _buckets.find(key);
     if (it == _buckets.end()) {
@@ -28,10 +32,32 @@ WorldPooled* WorldPool::TakeFree(WorldPoolBucket& bucket) {
     return object;
 }
 
-void WorldPool::Adopt(WorldPoolBucket& bucket, std::unique_ptr<WorldPooled> object) {
-    object->_bucket = &bucket;
-    bucket.made.push_back(std::move(object));
-    bucket.free.reserve(bucket.made.capacity());
+WorldPooled* WorldPool::TakeSpare(WorldPoolBucket& bucket) {
+    WorldPooled* object = bucket.spare.back();
+    bucket.spare.pop_back();
+    object->_free = false;
+    return object;
+}
+
+size_t WorldPool::NextBlockSize(const WorldPoolBucket& bucket) {
+    // Doubling keeps the number of blocks logarithmic in the high-water mark; the first block is small because
+    // many types only ever have one or two live objects in a world.
+    constexpr size_t kFirstBlock = 4;
+    return bucket.made < kFirstBlock ? kFirstBlock : bucket.made;
+}
+
+void WorldPool::AdoptBlock(WorldPoolBucket& bucket, void* block, size_t count, void (*destroy)(void*)) {
+    bucket.blocks.push_back({block, destroy});
+    bucket.made += count;
+    bucket.spare.reserve(bucket.spare.size() + count);
+    bucket.free.reserve(bucket.made);
+}
+
+void WorldPool::FileSpare(WorldPoolBucket& bucket, WorldPooled& object) {
+    object._bucket = &bucket;
+    // A spare counts as free, so returning one that was never handed out is refused as a double return.
+    object._free = true;
+    bucket.spare.push_back(&object);
 }
 
 void WorldPool::Return(WorldPooled* object) {

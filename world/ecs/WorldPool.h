@@ -28,8 +28,10 @@ private:
     bool _free = false;
 };
 
-/// Free lists per type: after warm-up a take or a return allocates nothing, and a return is O(1). The pool
-/// owns every object it made until it is destroyed; borrowers give them back with Return. Main thread only.
+/// Free lists per type: after warm-up a take or a return allocates nothing, and a return is O(1). Objects are
+/// made in blocks that double the type's stock, so a world whose live count creeps to new highs allocates a
+/// handful of times instead of once per new high. The pool owns every object it made until it is destroyed;
+/// borrowers give them back with Return. Main thread only.
 class WorldPool {
 public:
     WorldPool() = default;
@@ -44,11 +46,14 @@ public:
     /// with an error log and changes nothing.
     void Return(WorldPooled* object);
 
-    /// Objects of T made so far, and how many of them are free (for checks).
+    /// Objects of T handed out at least once, how many of them are back and free, and how many made in a block
+    /// are still waiting for their first use (for checks).
     template <class T>
     size_t MadeCount() const;
     template <class T>
     size_t FreeCount() const;
+    template <class T>
+    size_t SpareCount() const;
 
 private:
     template <class T>
@@ -59,15 +64,36 @@ private:
     WorldPoolBucket& BucketFor(const void* key);
     const WorldPoolBucket* FindBucket(const void* key) const;
     static WorldPooled* TakeFree(WorldPoolBucket& bucket);
-    void Adopt(WorldPoolBucket& bucket, std::unique_ptr<WorldPooled> object);
+    static WorldPooled* TakeSpare(WorldPoolBucket& bucket);
+    /// How many objects the bucket's next block holds.
+    static size_t NextBlockSize(const WorldPoolBucket& bucket);
+    /// Takes ownership of a block of `count` new objects and makes room for them in the bucket's lists.
+    static void AdoptBlock(WorldPoolBucket& bucket, void* block, size_t count, void (*destroy)(void*));
+    /// Files one object of an adopted block as a spare.
+    static void FileSpare(WorldPoolBucket& bucket, WorldPooled& object);
 
     std::unordered_map<const void*, std::unique_ptr<WorldPoolBucket>> _buckets;
 };
 
 struct WorldPoolBucket {
+    /// One allocation holding several objects of the bucket's type, and how to destroy it.
+    struct Block {
+        void* storage = nullptr;
+        void (*destroy)(void*) = nullptr;
+    };
+    WorldPoolBucket() = default;
+    WorldPoolBucket(const WorldPoolBucket&) = delete;
+    WorldPoolBucket& operator=(const WorldPoolBucket&) = delete;
+    ~WorldPoolBucket();
+
     WorldPool* owner = nullptr;
-    std::vector<std::unique_ptr<WorldPooled>> made;
+    std::vector<Block> blocks;
+    /// Every object of every block.
+    size_t made = 0;
+    /// Returned objects, reused last in first out; capacity always covers `made`, so a return never allocates.
     std::vector<WorldPooled*> free;
+    /// Objects never handed out yet, used once `free` is empty; they are fresh and skip Reuse.
+    std::vector<WorldPooled*> spare;
 };
 
 inline WorldPool* WorldPooled::GetPool() const { return _bucket ? _bucket->owner : nullptr; }
@@ -80,20 +106,30 @@ T* WorldPool::Take() {
         reused->Reuse();
         return static_cast<T*>(reused);
     }
-    auto made = std::make_unique<T>();
-    T* object = made.get();
-    Adopt(bucket, std::move(made));
-    return object;
+    if (bucket.spare.empty()) {
+        const size_t count = NextBlockSize(bucket);
+        T* block = new T[count];
+        AdoptBlock(bucket, block, count, [](void* p) { delete[] static_cast<T*>(p); });
+        // Filed last to first, so the block is handed out in address order.
+        for (size_t i = count; i-- > 0;) FileSpare(bucket, block[i]);
+    }
+    return static_cast<T*>(TakeSpare(bucket));
 }
 
 template <class T>
 size_t WorldPool::MadeCount() const {
     const WorldPoolBucket* bucket = FindBucket(TypeKey<T>());
-    return bucket ? bucket->made.size() : 0;
+    return bucket ? bucket->made - bucket->spare.size() : 0;
 }
 
 template <class T>
 size_t WorldPool::FreeCount() const {
     const WorldPoolBucket* bucket = FindBucket(TypeKey<T>());
     return bucket ? bucket->free.size() : 0;
+}
+
+template <class T>
+size_t WorldPool::SpareCount() const {
+    const WorldPoolBucket* bucket = FindBucket(TypeKey<T>());
+    return bucket ? bucket->spare.size() : 0;
 }

@@ -1,0 +1,84 @@
+// WorldPool: block growth by doubling, fresh objects versus reused ones, and the pool destroying what it made.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "world/ecs/WorldPool.h"
+
+namespace {
+
+/// Remembers whether it was ever reset, and tells an outside flag when it is destroyed.
+class Probe final : public WorldPooled {
+public:
+    void Reuse() override {
+        WorldPooled::Reuse();
+        ++reuses;
+        mark = 0;
+    }
+    ~Probe() override {
+        if (destroyed) ++*destroyed;
+    }
+    int reuses = 0;
+    int mark = 0;
+    int* destroyed = nullptr;
+};
+
+class Other final : public WorldPooled {};
+
+TEST(WorldPoolTest, StockDoublesSoNewHighsMakeFewBlocks) {
+    WorldPool pool;
+    struct Case {
+        size_t live, spare;
+    };
+    // Blocks of 4, 4, 8, 16: the stock after each block is 4, 8, 16, 32.
+    const Case cases[] = {{1, 3}, {4, 0}, {5, 3}, {8, 0}, {9, 7}, {16, 0}, {17, 15}};
+    std::vector<Probe*> out;
+    for (const Case& c : cases) {
+        while (out.size() < c.live) out.push_back(pool.Take<Probe>());
+        EXPECT_EQ(pool.MadeCount<Probe>(), c.live) << "live " << c.live;
+        EXPECT_EQ(pool.SpareCount<Probe>(), c.spare) << "live " << c.live;
+        EXPECT_EQ(pool.FreeCount<Probe>(), 0u);
+    }
+    EXPECT_EQ(pool.MadeCount<Other>(), 0u) << "each type keeps its own stock";
+    for (Probe* p : out) pool.Return(p);
+    EXPECT_EQ(pool.FreeCount<Probe>(), 17u);
+    EXPECT_EQ(pool.MadeCount<Probe>(), 17u) << "made counts objects handed out, not the unused stock";
+}
+
+TEST(WorldPoolTest, ReturnedObjectsComeBackFirstAndResetWhileFreshOnesAreNotReset) {
+    WorldPool pool;
+    Probe* a = pool.Take<Probe>();
+    Probe* b = pool.Take<Probe>();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->reuses, 0) << "a fresh object is handed out as made";
+    a->mark = 7;
+    pool.Return(a);
+
+    Probe* again = pool.Take<Probe>();
+    EXPECT_EQ(again, a) << "a returned object is reused before the unused stock";
+    EXPECT_EQ(again->reuses, 1);
+    EXPECT_EQ(again->mark, 0) << "the previous user's state is gone";
+
+    Probe* c = pool.Take<Probe>();
+    EXPECT_NE(c, a);
+    EXPECT_NE(c, b);
+    EXPECT_EQ(c->reuses, 0);
+
+}
+
+TEST(WorldPoolTest, DestroyingThePoolDestroysEveryObjectOfEveryBlock) {
+    int destroyed = 0;
+    {
+        WorldPool pool;
+        std::vector<Probe*> out;
+        for (int i = 0; i < 6; ++i) {
+            out.push_back(pool.Take<Probe>());
+            out.back()->destroyed = &destroyed;
+        }
+        pool.Return(out[2]);
+    }
+    EXPECT_EQ(destroyed, 6) << "objects out and free alike belong to the pool";
+}
+
+} // namespace
