@@ -13,6 +13,7 @@
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"
+#include "data/tables/TableXml.h"
 #include "engine/assets/BuiltInResources.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestDriver.h"
@@ -56,8 +57,9 @@ int main(int argc, char** argv) {
     std::sort(files.begin(), files.end());
 
     size_t nodes = 0;
-    // The peer: read each file and parse it into a DOM, touching every cell's text once. Its buffers and
-    // document live across iterations, so it pays no allocation the registry would not pay as well.
+    // The peer: read each file and parse it into a DOM with the registry's own options, touching every cell's text
+    // once (with the text embedded in the cell element, child_value reads it from there). Its buffers and document
+    // live across iterations, so it pays no allocation the registry would not pay as well.
     std::vector<std::string> buffers(files.size());
     pugi::xml_document doc;
     const double bare = BestSeconds(runs, [&] {
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < files.size(); ++i) {
             std::string& bytes = buffers[i];
             engine::ReadWholeFile(files[i], bytes);
-            doc.load_buffer(bytes.data(), bytes.size());
+            doc.load_buffer(bytes.data(), bytes.size(), table_detail::kTableParseOptions, pugi::encoding_utf8);
             for (pugi::xml_node row : doc.document_element().children())
                 for (pugi::xml_node cell : row.children()) nodes += cell.child_value()[0] != 0;
         }

@@ -46,7 +46,7 @@ struct RowField {
         static std::span<const RowField> Fields();                                                          \
         /** A table file's rows, in authored order (see LoadTableRows). */                                   \
         static std::vector<RowName> LoadRows(std::string_view tableName, std::string_view xml, size_t* badCells, \
-                                             bool* ok, std::span<const size_t> keyColumns);                  \
+                                             bool* ok, std::span<const size_t> keyColumns, unsigned threads); \
         bool operator==(const RowName&) const = default;                                                     \
     };
 #define DEFINE_TABLE_ROW_FIELDS(RowName, COLUMNS)                                                          \
@@ -56,8 +56,8 @@ struct RowField {
         return fields;                                                                                     \
     }                                                                                                      \
     std::vector<RowName> RowName::LoadRows(std::string_view tableName, std::string_view xml, size_t* badCells, \
-                                           bool* ok, std::span<const size_t> keyColumns) {                 \
-        return table_detail::LoadRowsOf<RowName>(tableName, xml, badCells, ok, keyColumns);                \
+                                           bool* ok, std::span<const size_t> keyColumns, unsigned threads) { \
+        return table_detail::LoadRowsOf<RowName>(tableName, xml, badCells, ok, keyColumns, threads);       \
     }
 
 namespace table_detail {
@@ -68,9 +68,15 @@ namespace table_detail {
 /// (`keyColumns`) left empty (one line per column) and cells whose brackets do not balance (one line per cell).
 /// Returns false when the text is not a table file at all.
 /// `reserveRows` is told the number of row elements before the first row is made.
+/// A large file may be parsed in pieces on up to `threads` threads (the calling one included); the rows and
+/// reports are exactly those of a parse of the whole file.
 bool LoadRows(std::string_view tableName, std::string_view xml, std::span<const RowField> columns,
               void* (*makeRow)(void*), void (*dropRow)(void*), void (*reserveRows)(void*, size_t), void* rows,
-              size_t* badCells, std::span<const size_t> keyColumns);
+              size_t* badCells, std::span<const size_t> keyColumns, unsigned threads = 1);
+/// A table file cut into about `parts` runs of whole <row> elements, in file order, each parsable on its own (the
+/// pieces a large file is parsed in on several threads); empty when the cut is in any doubt and the file must be
+/// parsed whole.
+std::vector<std::string_view> CutAtRows(std::string_view xml, size_t parts);
 /// The column of `Row` whose member is `member` of a default row (see ColumnOf).
 template <class Row>
 size_t ColumnAt(const Row& probe, const void* member) {
@@ -93,23 +99,24 @@ namespace table_detail {
 /// The body of a row class's LoadRows: the XML walk fed with the row's columns.
 template <class Row>
 std::vector<Row> LoadRowsOf(std::string_view tableName, std::string_view xml, size_t* badCells, bool* ok,
-                            std::span<const size_t> keyColumns) {
+                            std::span<const size_t> keyColumns, unsigned threads) {
     std::vector<Row> rows;
     const bool parsed = LoadRows(
         tableName, xml, Row::Fields(), [](void* v) -> void* { return &static_cast<std::vector<Row>*>(v)->emplace_back(); },
         [](void* v) { static_cast<std::vector<Row>*>(v)->pop_back(); },
-        [](void* v, size_t n) { static_cast<std::vector<Row>*>(v)->reserve(n); }, &rows, badCells, keyColumns);
+        [](void* v, size_t n) { static_cast<std::vector<Row>*>(v)->reserve(n); }, &rows, badCells, keyColumns,
+        threads);
     if (ok) *ok = parsed;
     return rows;
 }
 } // namespace table_detail
 
 /// Parses a table file's text into rows of `Row`, in authored order. `badCells` counts cells reported;
-/// `keyColumns` are the columns whose empty cells are reported.
+/// `keyColumns` are the columns whose empty cells are reported; a large file may be parsed on up to `threads`.
 template <class Row>
 std::vector<Row> LoadTableRows(std::string_view tableName, std::string_view xml, size_t* badCells = nullptr,
-                               bool* ok = nullptr, std::span<const size_t> keyColumns = {}) {
-    return Row::LoadRows(tableName, xml, badCells, ok, keyColumns);
+                               bool* ok = nullptr, std::span<const size_t> keyColumns = {}, unsigned threads = 1) {
+    return Row::LoadRows(tableName, xml, badCells, ok, keyColumns, threads);
 }
 
 /// Row list shared by every table class: the rows in authored order and the table's asset name.
@@ -249,11 +256,13 @@ template <class T>
 TableHolder MakeTable() {
     return TableHolder(static_cast<void*>(new T()), TableDeleter{[](void* table) { delete static_cast<T*>(table); }});
 }
-/// Replaces the rows of a `T` held by a TableHolder with those parsed from a table file's text.
+/// Replaces the rows of a `T` held by a TableHolder with those parsed from a table file's text, a large file on up
+/// to `threads` threads.
 template <class T>
-void LoadTableText(void* table, std::string_view xml, size_t& badCells) {
+void LoadTableText(void* table, std::string_view xml, size_t& badCells, unsigned threads = 1) {
     T& into = *static_cast<T*>(table);
-    into.SetRows(LoadTableRows<typename T::RowType>(into.TableName(), xml, &badCells, nullptr, T::KeyColumns()));
+    into.SetRows(
+        LoadTableRows<typename T::RowType>(into.TableName(), xml, &badCells, nullptr, T::KeyColumns(), threads));
 }
 /// Empties a `T` held by a TableHolder.
 template <class T>
@@ -265,9 +274,9 @@ void ClearTable(void* table) {
 // In the unit of a table class's columns: the registry's functions for it. The registry's unit declares them.
 #define DEFINE_TABLE_CLASS(Cls)                                                         \
     template table_detail::TableHolder table_detail::MakeTable<Cls>();                  \
-    template void table_detail::LoadTableText<Cls>(void*, std::string_view, size_t&);   \
+    template void table_detail::LoadTableText<Cls>(void*, std::string_view, size_t&, unsigned); \
     template void table_detail::ClearTable<Cls>(void*);
 #define DECLARE_TABLE_CLASS(Cls)                                                               \
     extern template table_detail::TableHolder table_detail::MakeTable<Cls>();                  \
-    extern template void table_detail::LoadTableText<Cls>(void*, std::string_view, size_t&);   \
+    extern template void table_detail::LoadTableText<Cls>(void*, std::string_view, size_t&, unsigned); \
     extern template void table_detail::ClearTable<Cls>(void*);

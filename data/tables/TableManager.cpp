@@ -67,7 +67,7 @@ engine::AssetPtr FetchTableAsset(const TableManagerDef& definition, TableManager
 
 // The table functions of one table class.
 struct TableFunctions {
-    void (*loadText)(void* table, std::string_view xml, size_t& badCells);
+    void (*loadText)(void* table, std::string_view xml, size_t& badCells, unsigned threads);
     void (*clear)(void* table);
     size_t (*rowCount)(const void* table);
 };
@@ -79,7 +79,7 @@ size_t RowCountOf(const void* table) {
 
 // Fills `into` from an asset already fetched; false (table emptied, logged) when there is no data asset.
 bool LoadFetchedTable(TableManager::TABLE_NAME table, const engine::AssetPtr& asset, TableFunctions functions,
-                      void* into, size_t& badCells) {
+                      void* into, size_t& badCells, unsigned threads) {
     if (!asset || asset->Kind() != engine::AssetKind::DataAsset) {
         const std::string name(TableManager::TableNameOf(table));
         engine::Log::Error("Table asset " + std::string(TableManager::TABLE_PATH) + name +
@@ -87,7 +87,7 @@ bool LoadFetchedTable(TableManager::TABLE_NAME table, const engine::AssetPtr& as
         functions.clear(into);
         return false;
     }
-    functions.loadText(into, asset->Bytes(), badCells);
+    functions.loadText(into, asset->Bytes(), badCells, threads);
     return true;
 }
 
@@ -105,7 +105,9 @@ struct TableLoadJob {
     std::vector<engine::Log::CapturedMessage> messages;
     std::exception_ptr failure;
 
-    void Run() { found = LoadFetchedTable(table, asset, functions, into, badCells); }
+    /// The bytes to parse, for ordering the work; 0 when there is nothing to parse.
+    size_t Size() const { return asset && asset->Kind() == engine::AssetKind::DataAsset ? asset->Bytes().size() : 0; }
+    void Run(unsigned threads) { found = LoadFetchedTable(table, asset, functions, into, badCells, threads); }
 };
 
 unsigned LoadThreadCount(unsigned requested, size_t jobs) {
@@ -117,7 +119,8 @@ template <class T>
 bool TableManager::GetTableByScriptableObject(TABLE_NAME table, T& into) {
     size_t bad = 0;
     const TableFunctions functions{&table_detail::LoadTableText<T>, &table_detail::ClearTable<T>, &RowCountOf<T>};
-    const bool found = LoadFetchedTable(table, FetchTableAsset(Instance()._definition, table), functions, &into, bad);
+    const bool found =
+        LoadFetchedTable(table, FetchTableAsset(Instance()._definition, table), functions, &into, bad, 1);
     Instance()._badCells += bad;
     return found;
 }
@@ -139,17 +142,23 @@ void TableManager::Initialize() {
 
     const unsigned threads = LoadThreadCount(_definition.loadThreads, jobs.size());
     if (threads <= 1) {
-        for (TableLoadJob& job : jobs) job.Run();
+        for (TableLoadJob& job : jobs) job.Run(1);
     } else {
+        // The largest files are started first, so no large one starts last and keeps the others waiting; one
+        // large enough is parsed in pieces on threads of its own as well.
+        std::vector<size_t> order(jobs.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return jobs[a].Size() > jobs[b].Size(); });
         std::atomic<size_t> next{0};
         auto work = [&] {
-            for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-                TableLoadJob& job = jobs[i];
+            for (size_t i; (i = next.fetch_add(1)) < order.size();) {
+                TableLoadJob& job = jobs[order[i]];
                 // Each table's messages are held back and written below in load order, on this thread,
                 // so the log and its hooks read exactly as a serial load.
                 engine::Log::BeginThreadCapture();
                 try {
-                    job.Run();
+                    job.Run(threads);
                 } catch (...) {
                     job.failure = std::current_exception();
                 }
