@@ -2,6 +2,8 @@
 // threads, and committing rows and messages in load order.
 #include "data/tables/TableManager.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -33,9 +35,13 @@ constexpr auto kLoadOrderValues = [] {
 }();
 
 // The machine's choice of load threads: leave cores to the rest of the start-up; a machine with two or fewer
-// gains nothing from threads.
+// gains nothing from threads. The cores counted are those this process may run on, not all the machine has: a
+// process held to one core would otherwise start threads that only take turns on it.
 unsigned MachineLoadThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    const int allowed = sched_getaffinity(0, sizeof(usable), &usable) == 0 ? CPU_COUNT(&usable) : 0;
+    const unsigned cores = allowed > 0 ? static_cast<unsigned>(allowed) : std::thread::hardware_concurrency();
     return cores <= 2 ? 1 : std::min(4u, cores - 1);
 }
 } // namespace
