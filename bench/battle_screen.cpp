@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/StageBattleRun.h"
 #include "core/pools/GameObjectPoolIds.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/AssetBundleManager.h"
@@ -54,57 +55,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMonsters = 50;
 constexpr int kWidth = 540, kHeight = 960;
 
-class SteadyConnection final : public WorldConnection {
-public:
-    NetConnectionStep ConnectionState() const override { return NetConnectionStep::ConnectedToConnector; }
-    void Reconnect() override {}
-};
-
-/// The sample content, its tables and pools, a driver ticked by hand, and a fighter that cannot fall.
-void SetUpRun(engine::testing::TestDriver& driver) {
-    const std::filesystem::path content = std::filesystem::path(CLIENT_SOURCE_DIR) / "content";
-    ResourceManager::CreateInstance(ResourceManagerDef{content});
-    AssetBundleManager::SetUseBundles(false);
-    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
-    engine::DataFolders::SetBase(std::filesystem::temp_directory_path() / "bench_battle_screen");
-    TableManager::Instance().Initialize();
-    auto& pools = GameObjectPoolManager::Instance();
-    pools.StartRoutine(pools.CreateDynamicPool());
-    driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60);
-    DelayActionManager::Instance().Initialize();
-    GameManagerDef def;
-    def.tickClock = std::make_shared<engine::testing::ManualClock>();
-    def.renderClock = std::make_shared<engine::testing::ManualClock>();
-    def.animationClock = std::make_shared<engine::testing::ManualClock>();
-    def.random = std::make_shared<SeededRandomSource>(20);
-    def.connection = std::make_shared<SteadyConnection>();
-    def.pathDatas[static_cast<size_t>(PATH_TYPE::KNOCKBACK)].Points = {{1000, 0}, {2000, 0}, {3000, 0}};
-    def.pathDatas[static_cast<size_t>(PATH_TYPE::RUSH)].Points = {{0, 0}, {5000, 0}, {10000, 0}};
-    def.pathDatas[static_cast<size_t>(PATH_TYPE::SLIDE)].Points = {{5000, 0}, {10000, 0}};
-    def.pathDatas[static_cast<size_t>(PATH_TYPE::HOMERUN)].Points = {{1000, 5000}};
-    GameManager::Create(std::move(def));
-
-    UserManager& store = UserManager::Instance();
-    store.PlayerData = std::make_unique<NetPlayerData>();
-    store.PlayerData->pid = 7001;
-    store.PlayerData->level = 10;
-    store.Pid = 7001;
-    store.LastPid = 7001;
-    store.ActorId = 10000;
-    store.JobType = JOB_TYPE::FIGHTER;
-    ActorStats& s = store.PlayerStats;
-    s.SetStat(STAT_TYPE::HP_MAX, 200000);
-    s.SetStat(STAT_TYPE::MP_MAX, 500);
-    s.SetStat(STAT_TYPE::ATK, 900);
-    s.SetStat(STAT_TYPE::DEF, 100);
-    s.SetStat(STAT_TYPE::ACCURACY, 20000);
-    s.SetStat(STAT_TYPE::CRI_RATE, 2000);
-    s.SetStat(STAT_TYPE::CRI_DAMAGE, 5000);
-    s.SetStat(STAT_TYPE::ATK_SPEED, 10000);
-    s.SetStat(STAT_TYPE::MOVE_SPEED, 40000);
-    store.SetBattleInfo(BATTLE_TYPE::STAGE, 0);
-}
-
 void Tick(EntityWorld& world) {
     DelayActionManager::Instance().Execute();
     world.Update();
@@ -134,7 +84,8 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogType::Warning);
     engine::testing::TestDriver driver;
     engine::ScreenSize::Set(kWidth, kHeight);
-    SetUpRun(driver);
+    bench::SetUpStageBattleRun(driver, "bench_battle_screen");
+    UserManager::Instance().LastPid = 7001;
 
     engine::SceneObject* rootObject = engine::SceneObject::Create("MainUi");
     MainUiController* root = rootObject->AddComponent<MainUiController>();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/StageBattleRun.h"
 #include "core/pools/GameObjectPoolIds.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/AssetBundleManager.h"
@@ -57,56 +58,6 @@ constexpr const char* kSystemNames[] = {
     "Damage", "Hit", "EntityFollow", "Box2dCollision (physics step)", "Box2dDraw", "SpineAnimation", "Render",
     "BoneFollow", "StageCamera", "StageBg", "StageTile", "StageMonster", "StageTimeLimit", "StageClear", "StageFail",
     "StageIdleReward", "Town", "TownDummy", "Arena", "Raid"};
-
-class SteadyConnection final : public WorldConnection {
-public:
-    NetConnectionStep ConnectionState() const override { return NetConnectionStep::ConnectedToConnector; }
-    void Reconnect() override {}
-};
-
-/// The run's content, tables, pools and driver, and the fighter's player store.
-void SetUpRun(engine::testing::TestDriver& driver) {
-    const std::filesystem::path content = std::filesystem::path(CLIENT_SOURCE_DIR) / "content";
-    ResourceManager::CreateInstance(ResourceManagerDef{content});
-    AssetBundleManager::SetUseBundles(false);
-    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
-    engine::DataFolders::SetBase(std::filesystem::temp_directory_path() / "bench_stage_world");
-    TableManager::Instance().Initialize();
-    auto& pools = GameObjectPoolManager::Instance();
-    pools.StartRoutine(pools.CreateDynamicPool());
-    driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60);
-    DelayActionManager::Instance().Initialize();
-    GameManagerDef def;
-    def.tickClock = std::make_shared<engine::testing::ManualClock>();
-    def.renderClock = std::make_shared<engine::testing::ManualClock>();
-    def.animationClock = std::make_shared<engine::testing::ManualClock>();
-    def.random = std::make_shared<SeededRandomSource>(20);
-    def.connection = std::make_shared<SteadyConnection>();
-    def.pathDatas[static_cast<size_t>(PATH_TYPE::KNOCKBACK)].Points = {{1000, 0}, {2000, 0}, {3000, 0}};
-    def.pathDatas[static_cast<size_t>(PATH_TYPE::RUSH)].Points = {{0, 0}, {5000, 0}, {10000, 0}};
-    def.pathDatas[static_cast<size_t>(PATH_TYPE::SLIDE)].Points = {{5000, 0}, {10000, 0}};
-    def.pathDatas[static_cast<size_t>(PATH_TYPE::HOMERUN)].Points = {{1000, 5000}};
-    GameManager::Create(std::move(def));
-
-    UserManager& store = UserManager::Instance();
-    store.PlayerData = std::make_unique<NetPlayerData>();
-    store.PlayerData->pid = 7001;
-    store.PlayerData->level = 10;
-    store.Pid = 7001;
-    store.ActorId = 10000;
-    store.JobType = JOB_TYPE::FIGHTER;
-    ActorStats& s = store.PlayerStats;
-    s.SetStat(STAT_TYPE::HP_MAX, 200000);
-    s.SetStat(STAT_TYPE::MP_MAX, 500);
-    s.SetStat(STAT_TYPE::ATK, 900);
-    s.SetStat(STAT_TYPE::DEF, 100);
-    s.SetStat(STAT_TYPE::ACCURACY, 20000);
-    s.SetStat(STAT_TYPE::CRI_RATE, 2000);
-    s.SetStat(STAT_TYPE::CRI_DAMAGE, 5000);
-    s.SetStat(STAT_TYPE::ATK_SPEED, 10000);
-    s.SetStat(STAT_TYPE::MOVE_SPEED, 40000);
-    store.SetBattleInfo(BATTLE_TYPE::STAGE, 0);
-}
 
 /// A fresh stage world whose client fights `count` monsters that never die (nor does the client), so the fight is a
 /// steady state; the spawner and the clock are taken out so nothing ends it.
@@ -214,7 +165,7 @@ int main(int argc, char** argv) {
     const int ticks = argc > 1 ? std::max(100, std::atoi(argv[1])) : 3000;
     engine::Log::SetConsoleLevel(engine::LogType::Warning);
     engine::testing::TestDriver driver;
-    SetUpRun(driver);
+    bench::SetUpStageBattleRun(driver, "bench_stage_world");
     // A second argument runs one monster count alone, for a profiler; a third prints the call stacks of that many
     // allocations made inside measured ticks.
     const int only = argc > 2 ? std::atoi(argv[2]) : 0;

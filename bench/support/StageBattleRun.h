@@ -1,0 +1,78 @@
+// StageBattleRun: the set-up the stage-battle benchmarks share: the sample content, its tables and pools, a
+// game manager on hand-driven clocks and a steady connection, and a level-10 fighter in the player store.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/pools/GameObjectPoolIds.h"
+#include "core/pools/GameObjectPoolManager.h"
+#include "core/resources/AssetBundleManager.h"
+#include "core/resources/ResourceManager.h"
+#include "data/tables/TableManager.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/testing/TestDriver.h"
+#include "net/data/NetPlayerData.h"
+#include "player/UserManager.h"
+#include "world/ecs/DelayActionManager.h"
+#include "world/ecs/GameManager.h"
+#include "world/ecs/WorldConnection.h"
+#include "world/math/RandomSource.h"
+#include "world/stats/ActorStats.h"
+
+namespace bench {
+
+/// A connection that stays up, so a world never waits for the server.
+class SteadyConnection final : public WorldConnection {
+public:
+    NetConnectionStep ConnectionState() const override { return NetConnectionStep::ConnectedToConnector; }
+    void Reconnect() override {}
+};
+
+/// Everything a stage battle world needs before it is built; `dataFolder` names the run's folder under the
+/// system's temporary folder. The fighter hits hard and can take a long fight.
+inline void SetUpStageBattleRun(engine::testing::TestDriver& driver, const std::string& dataFolder) {
+    const std::filesystem::path content = std::filesystem::path(CLIENT_SOURCE_DIR) / "content";
+    ResourceManager::CreateInstance(ResourceManagerDef{content});
+    AssetBundleManager::SetUseBundles(false);
+    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
+    engine::DataFolders::SetBase(std::filesystem::temp_directory_path() / dataFolder);
+    TableManager::Instance().Initialize();
+    auto& pools = GameObjectPoolManager::Instance();
+    pools.StartRoutine(pools.CreateDynamicPool());
+    driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60);
+    DelayActionManager::Instance().Initialize();
+    GameManagerDef def;
+    def.tickClock = std::make_shared<engine::testing::ManualClock>();
+    def.renderClock = std::make_shared<engine::testing::ManualClock>();
+    def.animationClock = std::make_shared<engine::testing::ManualClock>();
+    def.random = std::make_shared<SeededRandomSource>(20);
+    def.connection = std::make_shared<SteadyConnection>();
+    def.pathDatas[static_cast<size_t>(PATH_TYPE::KNOCKBACK)].Points = {{1000, 0}, {2000, 0}, {3000, 0}};
+    def.pathDatas[static_cast<size_t>(PATH_TYPE::RUSH)].Points = {{0, 0}, {5000, 0}, {10000, 0}};
+    def.pathDatas[static_cast<size_t>(PATH_TYPE::SLIDE)].Points = {{5000, 0}, {10000, 0}};
+    def.pathDatas[static_cast<size_t>(PATH_TYPE::HOMERUN)].Points = {{1000, 5000}};
+    GameManager::Create(std::move(def));
+
+    UserManager& store = UserManager::Instance();
+    store.PlayerData = std::make_unique<NetPlayerData>();
+    store.PlayerData->pid = 7001;
+    store.PlayerData->level = 10;
+    store.Pid = 7001;
+    store.ActorId = 10000;
+    store.JobType = JOB_TYPE::FIGHTER;
+    ActorStats& s = store.PlayerStats;
+    s.SetStat(STAT_TYPE::HP_MAX, 200000);
+    s.SetStat(STAT_TYPE::MP_MAX, 500);
+    s.SetStat(STAT_TYPE::ATK, 900);
+    s.SetStat(STAT_TYPE::DEF, 100);
+    s.SetStat(STAT_TYPE::ACCURACY, 20000);
+    s.SetStat(STAT_TYPE::CRI_RATE, 2000);
+    s.SetStat(STAT_TYPE::CRI_DAMAGE, 5000);
+    s.SetStat(STAT_TYPE::ATK_SPEED, 10000);
+    s.SetStat(STAT_TYPE::MOVE_SPEED, 40000);
+    store.SetBattleInfo(BATTLE_TYPE::STAGE, 0);
+}
+
+} // namespace bench
