@@ -58,7 +58,7 @@ using namespace road;
 
 const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
 
-class BattleRoad : public ::testing::Test {
+class BattleRoad : public RoadTest {
 protected:
     void SetUp() override {
         const std::string prepared = PrepareRoad("battle_e2e", tmp, server);
@@ -73,25 +73,6 @@ protected:
         GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
         renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
         SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
-    }
-    void TearDown() override {
-        if (!NetManager::IsNull()) NetManager::Instance().RemoveNetClient();
-        renderer.reset();
-        SceneController::Reset();
-        probe.reset();
-        driver.reset();
-        server.reset();
-        std::error_code ec;
-        fs::remove_all(tmp, ec);
-    }
-
-    /// Frames of 1/30 s with a little real time each, so sockets progress; the world ticks once a frame.
-    bool Run(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
-        return RunFrames(*driver, done, limit, 1ms);
-    }
-    void Shot(const std::string& name) {
-        renderer->Render(engine::SceneRuntime::Current());
-        EXPECT_TRUE(renderer->SavePng((evidence / (name + ".png")).string()));
     }
     UserManager& Store() { return UserManager::Instance(); }
     MainUiController* Root() { return UiUtil::GetMainUiController(); }
@@ -154,13 +135,6 @@ protected:
         if (client && !client->HasComponent<AutoSkillComponent>()) client->AddComponent<AutoSkillComponent>();
         return battle;
     }
-
-    fs::path tmp;
-    fs::path evidence;
-    std::unique_ptr<DevServer> server;
-    std::unique_ptr<engine::testing::TestDriver> driver;
-    std::unique_ptr<engine::testing::UiProbe> probe;
-    std::unique_ptr<engine::Renderer> renderer;
 };
 
 TEST_F(BattleRoad, AStageIsFoughtClearedRewardedAndRecorded) {

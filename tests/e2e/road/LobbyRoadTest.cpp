@@ -70,26 +70,18 @@ struct Wallet {
     bool operator==(const Wallet&) const = default;
 };
 
-class LobbyRoad : public ::testing::Test {
+class LobbyRoad : public RoadTest {
 protected:
     void SetUp() override {
+        framePause = std::chrono::milliseconds(2);
         const std::string prepared = PrepareRoad("lobby_e2e", tmp, server);
         ASSERT_TRUE(prepared.empty()) << prepared;
         evidence = kBinary / "evidence" / "lobby";
         fs::create_directories(evidence);
     }
     void TearDown() override {
-        if (driver) {
-            engine::ScreenSize::Set(engine::kPortraitWidth, engine::kPortraitHeight);
-            if (!NetManager::IsNull()) NetManager::Instance().RemoveNetClient();
-            renderer.reset();
-            SceneController::Reset();
-            probe.reset();
-            driver.reset();
-        }
-        server.reset();
-        std::error_code ec;
-        fs::remove_all(tmp, ec);
+        if (driver) engine::ScreenSize::Set(engine::kPortraitWidth, engine::kPortraitHeight);
+        RoadTest::TearDown();
     }
 
     void StartRun() {
@@ -117,19 +109,11 @@ protected:
         renderer = std::move(sdl);
         engine::ScreenSize::Set(width, height);
     }
-    bool Run(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
-        return RunFrames(*driver, done, limit, 2ms);
-    }
     void Settle(int frames = 20) {
         for (int i = 0; i < frames; ++i) {
             driver->Frame(1.0 / 30.0);
             std::this_thread::sleep_for(2ms);
         }
-    }
-    void Shot(const std::string& name) {
-        ASSERT_NE(renderer, nullptr);
-        renderer->Render(engine::SceneRuntime::Current());
-        EXPECT_TRUE(renderer->SavePng((evidence / (name + ".png")).string()));
     }
     TitleSceneManager* Title() { return SceneController::GetTitleSceneManager(); }
     bool InState(TitleSceneManager::STATE_TYPE state) { return Title() && Title()->CurrentState() == state; }
@@ -193,13 +177,6 @@ protected:
         }
         return false;
     }
-
-    fs::path tmp;
-    fs::path evidence;
-    std::unique_ptr<DevServer> server;
-    std::unique_ptr<engine::testing::TestDriver> driver;
-    std::unique_ptr<engine::testing::UiProbe> probe;
-    std::unique_ptr<engine::Renderer> renderer;
 };
 
 TEST_F(LobbyRoad, ALoggedInPlayerLivesInTheLobby) {

@@ -47,47 +47,24 @@ using namespace road;
 const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
 
 /// One device (its data folder) and one server instance shared by the runs of a test.
-class LoginRoad : public ::testing::Test {
+class LoginRoad : public RoadTest {
 protected:
     void SetUp() override {
+        framePause = std::chrono::milliseconds(2);
         const std::string prepared = PrepareRoad("road_e2e", tmp, server);
         ASSERT_TRUE(prepared.empty()) << prepared;
         ASSERT_GT(server->HttpPort(), 0);
         evidence = kBinary / "evidence" / "road";
         fs::create_directories(evidence);
     }
-    void TearDown() override {
-        EndRun();
-        server.reset();
-        std::error_code ec;
-        fs::remove_all(tmp, ec);
-    }
-
     /// A new run of the game on the device's data folder (the previous run ended first).
     void StartRun() {
-        EndRun();
+        EndGame();
         driver = std::make_unique<engine::testing::TestDriver>();
         probe = std::make_unique<engine::testing::UiProbe>(*driver);
         WireRoadGame(driver->App(), tmp);
         renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
         SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
-    }
-    void EndRun() {
-        if (!driver) return;
-        if (!NetManager::IsNull()) NetManager::Instance().RemoveNetClient();
-        renderer.reset();
-        SceneController::Reset();
-        probe.reset();
-        driver.reset();
-    }
-    /// Frames with a little real time each, so sockets and HTTP transfers progress.
-    bool Run(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
-        return RunFrames(*driver, done, limit, 2ms);
-    }
-    void Shot(const std::string& name) {
-        ASSERT_NE(renderer, nullptr);
-        renderer->Render(engine::SceneRuntime::Current());
-        EXPECT_TRUE(renderer->SavePng((evidence / (name + ".png")).string()));
     }
     TitleSceneManager* Title() { return SceneController::GetTitleSceneManager(); }
     bool InState(TitleSceneManager::STATE_TYPE state) { return Title() && Title()->CurrentState() == state; }
@@ -113,13 +90,6 @@ protected:
         std::ofstream(tmp / "documents/alternativeServer.txt") << "127.0.0.1\n" << server->ConnectorPort() << "\n";
         OnlineManager::Instance().SetOnlineState();
     }
-
-    fs::path tmp;
-    fs::path evidence;
-    std::unique_ptr<DevServer> server;
-    std::unique_ptr<engine::testing::TestDriver> driver;
-    std::unique_ptr<engine::testing::UiProbe> probe;
-    std::unique_ptr<engine::Renderer> renderer;
 };
 
 TEST_F(LoginRoad, ANewDeviceCreatesItsPlayerAndEntersTheMainSceneAndTheNextRunLogsStraightIn) {
@@ -171,7 +141,7 @@ TEST_F(LoginRoad, ANewDeviceCreatesItsPlayerAndEntersTheMainSceneAndTheNextRunLo
     }
     {
         SCOPED_TRACE("the client program on the same device");
-        EndRun();
+        EndGame();
         // Headless with a frame drawn to a file: the title after the login, at 30 frames a second for 6 seconds.
         const fs::path shot = evidence / "client-title-logged-in.png";
         const std::string command = "CLIENT_KEY_FILE='" + (kSource / "content/keys/development.json").string() + "' '" +

@@ -12,14 +12,20 @@
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <stdlib.h>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneRuntime.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/testing/UiProbe.h"
 #include "engine/web/Reachability.h"
+#include "net/NetManager.h"
+#include "shell/scene/SceneController.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/e2e/net/DevServer.h"
 
@@ -103,5 +109,43 @@ inline void WireRoadGame(engine::Application& app, const std::filesystem::path& 
     std::filesystem::create_directories(tmp / "documents");
     WireGame(app, def);
 }
+
+/// What every road test holds: its temporary folder, the development server, the game's run (driver, probe,
+/// renderer) and where its pictures go. Each test makes them in its own SetUp.
+class RoadTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        EndGame();
+        server.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(tmp, ec);
+    }
+    /// Ends the game's run, if one is going; the server and the folder stay.
+    void EndGame() {
+        if (!driver) return;
+        if (!NetManager::IsNull()) NetManager::Instance().RemoveNetClient();
+        renderer.reset();
+        SceneController::Reset();
+        probe.reset();
+        driver.reset();
+    }
+    /// Frames of 1/30 s with `framePause` of real time each, so sockets and transfers progress.
+    bool Run(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+        return RunFrames(*driver, done, limit, framePause);
+    }
+    void Shot(const std::string& name) {
+        ASSERT_NE(renderer, nullptr);
+        renderer->Render(engine::SceneRuntime::Current());
+        EXPECT_TRUE(renderer->SavePng((evidence / (name + ".png")).string()));
+    }
+
+    std::filesystem::path tmp;
+    std::filesystem::path evidence;
+    std::unique_ptr<DevServer> server;
+    std::unique_ptr<engine::testing::TestDriver> driver;
+    std::unique_ptr<engine::testing::UiProbe> probe;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::chrono::milliseconds framePause{1};
+};
 
 } // namespace road

@@ -66,7 +66,7 @@ std::string PathOf(const engine::SceneObject& object) {
     return path;
 }
 
-class TutorialRoad : public ::testing::Test {
+class TutorialRoad : public RoadTest {
 protected:
     void SetUp() override {
         const std::string prepared = PrepareRoad("tutorial_e2e", tmp, server);
@@ -86,23 +86,7 @@ protected:
             GM::DestroyWorld();
             driver->Frame(1.0 / 30.0);
         }
-        if (driver && !NetManager::IsNull()) NetManager::Instance().RemoveNetClient();
-        renderer.reset();
-        SceneController::Reset();
-        probe.reset();
-        driver.reset();
-        server.reset();
-        std::error_code ec;
-        fs::remove_all(tmp, ec);
-    }
-
-    /// Frames with a little real time each, so sockets progress.
-    bool Run(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
-        return RunFrames(*driver, done, limit, 1ms);
-    }
-    void Shot(const std::string& name) {
-        renderer->Render(engine::SceneRuntime::Current());
-        EXPECT_TRUE(renderer->SavePng((evidence / (name + ".png")).string()));
+        RoadTest::TearDown();
     }
     UserManager& Store() { return UserManager::Instance(); }
     TutorialManager& Runner() { return TutorialManager::Instance(); }
@@ -142,13 +126,6 @@ protected:
             if (kept.Pid == Store().Pid) return false;
         return true;
     }
-
-    fs::path tmp;
-    fs::path evidence;
-    std::unique_ptr<DevServer> server;
-    std::unique_ptr<engine::testing::TestDriver> driver;
-    std::unique_ptr<engine::testing::UiProbe> probe;
-    std::unique_ptr<engine::Renderer> renderer;
 };
 
 TEST_F(TutorialRoad, ANewPlayerFollowsTheFirstTutorialThroughTheHoleIntoTheFirstBattleToItsEnd) {
