@@ -17,6 +17,7 @@
 #include "net/client/PomeloClient.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleContent.h"
+#include "tests/e2e/net/PatientReplyWatch.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ void EconomySession::SetUp() {
     test_support::UseBuiltInContent(test_support::SampleContent());
     InstallScreenNotices();
     TableManager::Instance().Initialize();
+    test_support::UsePatientReplyWatch();
     manager = engine::SceneObject::Create("NetManager")
                   ->AddComponent<NetManager>(NetManagerDef{.documentsFolder = folder, .keyFile = kKeyFile});
     std::vector<bool> entered;

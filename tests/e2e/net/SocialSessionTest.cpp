@@ -38,6 +38,7 @@
 #include "player/social/FriendUtil.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleContent.h"
+#include "tests/e2e/net/PatientReplyWatch.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ protected:
         InstallScreenNotices();
         PlayerNotices::Install(std::make_unique<ToastLog>(toasts));
         TableManager::Instance().Initialize();
+        test_support::UsePatientReplyWatch();
         manager = engine::SceneObject::Create("NetManager")
                       ->AddComponent<NetManager>(NetManagerDef{.documentsFolder = folder, .keyFile = kKeyFile});
         std::vector<bool> entered;
@@ -118,7 +120,8 @@ protected:
         std::filesystem::remove_all(folder, ignored);
     }
 
-    /// Frames of 20 ms (real time) until `pred` holds or `limit` passed; the client's pushes are collected.
+    /// Frames of 20 ms of the application's clock, 2 ms of real time apart, until `pred` holds or `limit` (real
+    /// time) passed; the client's pushes are collected.
     template <class Pred>
     bool Step(Pred pred, std::chrono::milliseconds limit = 8000ms) {
         const auto end = Clock::now() + limit;

@@ -22,6 +22,7 @@
 #include "net/requests/NetEnter.h"
 #include "net/requests/NetLoadPlayer.h"
 #include "net/requests/NetRequestWatch.h"
+#include "tests/e2e/net/PatientReplyWatch.h"
 
 class RequestSession : public ::testing::Test {
 protected:
@@ -30,6 +31,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.Error().empty()) << server.Error();
         std::filesystem::create_directories(documents);
+        test_support::UsePatientReplyWatch();
         manager = engine::SceneObject::Create("NetManager")
                       ->AddComponent<NetManager>(NetManagerDef{
                           .documentsFolder = documents,

@@ -36,6 +36,7 @@
 #include "world/ecs/Entity.h"
 #include "world/ecs/GM.h"
 #include "world/ecs/GameManager.h"
+#include "tests/e2e/net/PatientReplyWatch.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.Error().empty()) << server.Error();
         SharedUiTest::SetUp();
+        test_support::UsePatientReplyWatch();
         StandInForTheVisitorsBody();
         GameManagerDef def;
         def.connection = std::make_shared<lobby_test::SteadyConnection>();
@@ -105,7 +107,7 @@ protected:
         ASSERT_NE(fighter, nullptr);
         resources.Cached("Prefab/Actor/c_dummy/c_dummy", fighter);
     }
-    /// Frames of 20 ms of real time until `pred` holds; the server's pushes are handled as the game does.
+    /// Frames of 20 ms of the application's clock, 2 ms of real time apart, until `pred` holds; the server's pushes are handled as the game does.
     template <class Pred>
     bool Step(Pred pred, std::chrono::milliseconds limit = 8000ms) {
         const auto end = Clock::now() + limit;
