@@ -1,7 +1,7 @@
 // A stage battle world of the sample tables with 1, 10, 50 and 200 monsters fighting the client, driven tick by tick
 // without the clock: ticks per second beside the 50,000 a second aimed at, mean and p99 microseconds per tick, the
 // share of each system (the physics step among them) and the heap allocations per tick after warm-up. The world is
-// sized ahead as a stage start sizes it, from its fighters (every hit effect once per fighter); beside the count the
+// sized ahead as a stage start sizes it, from its fighters (a hit and a skill on each); beside the count the
 // bench prints the most effect items on show at once during the measured ticks and the effect pool's copies, so a
 // reader sees the stock was not simply larger than anything the fight reached by luck of a long warm-up.
 #include <algorithm>
@@ -33,6 +33,7 @@
 #include "engine/testing/TestDriver.h"
 #include "net/data/NetPlayerData.h"
 #include "player/UserManager.h"
+#include "world/actors/FightStock.h"
 #include "world/actors/MonsterContext.h"
 #include "world/actors/PlayerContext.h"
 #include "world/actors/StageMonsterSystem.h"
@@ -66,8 +67,8 @@ constexpr const char* kSystemNames[] = {
     "StageIdleReward", "Town", "TownDummy", "Arena", "Raid"};
 
 /// A fresh stage world whose client fights `count` monsters that never die (nor does the client), so the fight is a
-/// steady state; the spawner and the clock are taken out so nothing ends it. The effect pools are sized for its
-/// fighters before the first tick, as a stage start does.
+/// steady state; the spawner and the clock are taken out so nothing ends it. The pools are sized for its fighters
+/// before the first tick, as a spawner does when it reads its stage.
 EntityWorld& StartWorld(int count) {
     GameManager& gm = GameManager::Instance();
     gm.DestroyWorld();
@@ -84,7 +85,7 @@ EntityWorld& StartWorld(int count) {
         monster->GetComponent<TransformComponent>()->SetPosition(700 + 40 * (i % 25), 0);
         monster->GetComponent<HpComponent>()->SetInvincible(true);
     }
-    contexts.VisualEffect().ReserveHitEffects(static_cast<size_t>(count) + 1);
+    ReserveFightStock(contexts, static_cast<size_t>(count) + 1);
     return world;
 }
 

@@ -218,7 +218,8 @@ void VisualEffectContext::DestroyForcedVisualEffect(uint32_t guid) {
 }
 
 void VisualEffectContext::ReserveHitEffects(size_t fighters) {
-    if (fighters == 0) return;
+    // A world without the scene-object pools (a headless check of the rules) has nothing to size.
+    if (fighters == 0 || GameObjectPoolManager::IsNull()) return;
     GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
     TableManager& tables = TableManager::Instance();
     const auto& groups = *tables.VisualEffectGroupTableData();
