@@ -19,7 +19,7 @@
 
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/StageBattleRun.h"
-#include "core/pools/DynamicPools.h"
+#include "core/pools/BaseDynamicPool.h"
 #include "core/pools/GameObjectPoolIds.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/AssetBundleManager.h"
@@ -137,7 +137,8 @@ Figures Measure(engine::testing::TestDriver& driver, int count, int ticks) {
         BetweenTicks(driver);
     }
     f.allocationsPerTick = static_cast<double>(bench::allocations.load()) / ticks;
-    if (auto* effects = GameObjectPoolManager::Instance().Pool(GameObjectPoolIds::VisualEffect); effects && effects->spawnPool)
+    BaseDynamicPool* effects = GameObjectPoolManager::Instance().Pool(GameObjectPoolIds::VisualEffect);
+    if (effects && effects->spawnPool)
         f.effectCopies = effects->spawnPool->SpawnedCount() + effects->spawnPool->WaitingCount();
     f.ticksPerSecond = ticks / total;
     double sum = 0;

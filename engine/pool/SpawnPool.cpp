@@ -2,6 +2,7 @@
 #include "engine/pool/SpawnPool.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "engine/loop/Application.h"
@@ -12,7 +13,7 @@
 namespace engine {
 
 namespace {
-constexpr size_t kNotOut = static_cast<size_t>(-1);
+constexpr size_t kNotOut = SIZE_MAX;
 /// The named pools of one run, kept by the Application. Entries of destroyed pools test false through their Ref
 /// and are replaced by the next Create.
 struct PoolRegistry {

@@ -89,7 +89,7 @@ private:
     static void Shelve(Shelf& shelf, Copy copy);
     /// The longest-waiting live copy of the shelf, or nullptr; dead ones met on the way are dropped.
     static SceneObject* Unshelve(Shelf& shelf, Copy& copy);
-    /// The index of `instance` in the out list, or npos.
+    /// The index of `instance` in the out list, or SIZE_MAX when it is not out.
     size_t FindSpawned(const SceneObject* instance) const;
 
     std::string _poolName;

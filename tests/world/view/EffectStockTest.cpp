@@ -30,7 +30,8 @@ TEST_F(StageBattleTest, AWorldSizedForItsFightersShowsAHitOnEachWithoutMakingAny
     // Nothing but the effects moves: no waves, no clock.
     Contexts().GetSystems().DestroySystem<StageMonsterSystem>();
     Contexts().GetSystems().DestroySystem<StageTimeLimitSystem>();
-    auto* effects = dynamic_cast<TemplateDynamicPool*>(GameObjectPoolManager::Instance().Pool(GameObjectPoolIds::VisualEffect));
+    auto* effects =
+        dynamic_cast<TemplateDynamicPool*>(GameObjectPoolManager::Instance().Pool(GameObjectPoolIds::VisualEffect));
     ASSERT_NE(effects, nullptr);
 
     // More than any wave of the sample stage, whose spawner sized the world for it already.
