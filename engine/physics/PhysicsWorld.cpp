@@ -40,6 +40,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
     body.enabled = def.enabled;
     body.awake = true;
     body.userData = def.userData;
+    body.side = def.side;
     body.firstShape = NO_INDEX;
     body.lastShape = NO_INDEX;
     ++_bodyCount;
@@ -66,6 +67,7 @@ ShapeId PhysicsWorld::AddCircle(BodyId bodyId, const CircleDef& def) {
     shape.category = def.category;
     shape.mask = def.mask;
     shape.group = def.group;
+    shape.targetSide = def.targetSide;
     shape.userData = def.userData;
     shape.listener = def.listener;
     shape.order = _nextOrder++;
@@ -265,23 +267,29 @@ bool PhysicsWorld::MakeProxy(uint32_t s, Proxy& out) const {
 
 bool PhysicsWorld::LanesMayPair(const Lane& a, const Lane& b) {
     if (a.passive && b.passive) return false;
+    if (a.targetSide != 0 && a.targetSide != b.side) return false;
+    if (b.targetSide != 0 && b.targetSide != a.side) return false;
     return a.group == 0 || a.group != b.group;
 }
 
 PhysicsWorld::Lane& PhysicsWorld::LaneOf(const ShapeSlot& shape) {
     const bool passive = shape.mask == 0;
+    const uint32_t side = _bodies[shape.body].side;
     for (Lane& lane : _lanes)
-        if (lane.group == shape.group && lane.passive == passive) return lane;
-    _lanes.push_back({shape.group, passive, {}});
+        if (lane.group == shape.group && lane.passive == passive && lane.side == side &&
+            lane.targetSide == shape.targetSide)
+            return lane;
+    _lanes.push_back({shape.group, side, shape.targetSide, passive, {}});
     return _lanes.back();
 }
 
 void PhysicsWorld::Sweep() {
     // Shapes that can never pair with one another share a lane: those of one non-zero group, and those whose mask
-    // accepts nothing (two of them can only be paired by a mask, and neither has one). Pairs are looked for
-    // within a lane whose shapes may pair and between two lanes whose shapes may, so a crowd's many pairs that
-    // could never count are not even looked at. Each lane is kept in x order from one step to the next, so
-    // sorting it again is nearly linear; a lane holds the shapes of a group, or none, the whole of their lives.
+    // accepts nothing (two of them can only be paired by a mask, and neither has one). A lane also holds one side
+    // and one target side, so that a shape naming a target side meets only the lanes of that side. Pairs are
+    // looked for within a lane whose shapes may pair and between two lanes whose shapes may, so a crowd's many
+    // pairs that could never count are not even looked at. Each lane is kept in x order from one step to the
+    // next, so sorting it again is nearly linear; a shape stays in its lane until its body changes side.
     for (Lane& lane : _lanes) {
         size_t kept = 0;
         for (size_t r = 0; r < lane.proxies.size(); ++r) {
@@ -289,6 +297,8 @@ void PhysicsWorld::Sweep() {
             if (old.shape >= _shapes.size()) continue;
             ShapeSlot& shape = _shapes[old.shape];
             if (!shape.live || shape.order != old.order) continue;
+            // Left unswept here, a shape whose body changed side joins its new lane below.
+            if (_bodies[shape.body].side != lane.side) continue;
             if (!MakeProxy(old.shape, lane.proxies[kept])) continue;
             shape.sweptAt = _stepCount;
             ++kept;
@@ -545,6 +555,12 @@ void PhysicsWorld::SetAwake(BodyId id, bool awake) {
 bool PhysicsWorld::IsAwake(BodyId id) const { return IsValid(id) && _bodies[id.index].awake; }
 bool PhysicsWorld::IsEnabled(BodyId id) const { return IsValid(id) && _bodies[id.index].enabled; }
 
+void PhysicsWorld::SetSide(BodyId id, uint32_t side) {
+    // Nothing to report yet: like a move, the step after it finds which pairs the new side allows.
+    if (IsValid(id)) _bodies[id.index].side = side;
+}
+uint32_t PhysicsWorld::Side(BodyId id) const { return IsValid(id) ? _bodies[id.index].side : 0; }
+
 bool PhysicsWorld::IsValid(BodyId id) const {
     return id.index < _bodies.size() && _bodies[id.index].live && _bodies[id.index].generation == id.generation;
 }
@@ -562,5 +578,6 @@ BodyId PhysicsWorld::BodyOf(ShapeId id) const {
 }
 uint32_t PhysicsWorld::Category(ShapeId id) const { return IsValid(id) ? _shapes[id.index].category : 0; }
 uint32_t PhysicsWorld::Mask(ShapeId id) const { return IsValid(id) ? _shapes[id.index].mask : 0; }
+uint32_t PhysicsWorld::TargetSide(ShapeId id) const { return IsValid(id) ? _shapes[id.index].targetSide : 0; }
 
 } // namespace engine

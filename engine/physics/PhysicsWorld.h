@@ -27,7 +27,8 @@ namespace engine {
 /// An overlap-only 2D world. Owned by whoever makes it (a game world owns one); main thread only.
 ///
 /// Overlap: two enabled circles on different bodies overlap when their discs meet (touching counts), either
-/// shape's mask holds a bit of the other's category, and they do not share a non-zero group. Step finds the
+/// shape's mask holds a bit of the other's category, they do not share a non-zero group, and neither names a
+/// target side that the other's body is not on. Step finds the
 /// overlaps that hold now and compares them with those of the previous step: each pair that stopped is reported
 /// to the end listener, then each pair that started is reported to both shapes' begin listeners. Pairs are
 /// ordered by the shapes' making order (the shape made first is a pair's first shape; pairs sort by first shape,
@@ -35,10 +36,12 @@ namespace engine {
 ///
 /// Changes outside a report: removing a shape or body, or disabling a body, ends its overlaps at once (the end
 /// listener hears of them inside that call); enabling a body makes every overlap that holds at the next step a
-/// new begin; a body moved, made or given a shape takes part from the next step.
+/// new begin; a body moved, made, given a shape or put on another side takes part from the next step (a pair
+/// its new side forbids ends there, reported as any other end).
 ///
 /// Changes inside a report (any listener call): bodies and shapes made there exist at once (their handles work,
-/// they can be placed and given shapes) and take part from the next step; removals, enabling changes and Clear
+/// they can be placed, put on a side and given shapes) and take part from the next step, as do moves and side
+/// changes; removals, enabling changes and Clear
 /// are queued and applied, in the order they were asked, once the reports of that call are over (after the
 /// step's last report, before Step returns). Reports still due in the same step are made as if the change had
 /// not been asked yet. An exception thrown by a listener is logged and the remaining reports go on.
@@ -76,6 +79,10 @@ public:
     void SetAwake(BodyId body, bool awake);
     bool IsAwake(BodyId body) const;
     bool IsEnabled(BodyId body) const;
+    /// Puts the body on `side` (0 is none); its shapes pair by it from the next step, like a move.
+    void SetSide(BodyId body, uint32_t side);
+    /// The body's side; 0 for none or an invalid handle.
+    uint32_t Side(BodyId body) const;
 
     bool IsValid(BodyId body) const;
     bool IsValid(ShapeId shape) const;
@@ -87,6 +94,8 @@ public:
     BodyId BodyOf(ShapeId shape) const;
     uint32_t Category(ShapeId shape) const;
     uint32_t Mask(ShapeId shape) const;
+    /// The one side the shape pairs with; 0 for any (or an invalid handle).
+    uint32_t TargetSide(ShapeId shape) const;
 
     /// The listener told of every ended overlap; may be null. Not owned: it must outlive its use here.
     void SetEndListener(EndOverlapListener* listener) { _endListener = listener; }
@@ -107,6 +116,7 @@ private:
         float cos = 1;
         float sin = 0;
         uint64_t userData = 0;
+        uint32_t side = 0;
         uint32_t generation = 0;
         uint32_t firstShape = NO_INDEX;
         uint32_t lastShape = NO_INDEX;
@@ -120,6 +130,7 @@ private:
         uint32_t category = 0;
         uint32_t mask = 0;
         uint32_t group = 0;
+        uint32_t targetSide = 0;
         void* userData = nullptr;
         BeginOverlapListener* listener = nullptr;
         /// Making order; tells a reused slot from the shape that held it before.
@@ -147,9 +158,12 @@ private:
         uint32_t mask = 0;
         uint32_t position = 0;
     };
-    /// The swept shapes of one group that accept something (or accept nothing), sorted by (minX, order).
+    /// The swept shapes of one group that accept something (or accept nothing), on one side and naming one target
+    /// side, sorted by (minX, order).
     struct Lane {
         uint32_t group = 0;
+        uint32_t side = 0;
+        uint32_t targetSide = 0;
         bool passive = false;
         std::vector<Proxy> proxies;
     };
