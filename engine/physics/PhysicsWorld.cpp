@@ -20,7 +20,13 @@ bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld() {
+    // A step's begun and ended pairs come in bursts; room for a crowd's worth keeps most steps from growing them.
+    constexpr size_t kReservedReports = 64;
+    _begun.reserve(kReservedReports);
+    _ended.reserve(kReservedReports);
+    _lost.reserve(kReservedReports);
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 // ---- bodies and shapes ----

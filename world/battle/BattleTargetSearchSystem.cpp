@@ -22,10 +22,14 @@ namespace {
 // What a search can find: never NPCs, pets, projectiles, area effects or effects.
 constexpr std::array<ENTITY_TYPE, 4> kDetectTargets{ENTITY_TYPE::ACTOR_PLAYER, ENTITY_TYPE::ACTOR_MONSTER,
                                                     ENTITY_TYPE::ACTOR_BOSS, ENTITY_TYPE::ACTOR_PROP};
+constexpr size_t kReservedSearchers = 64;
 } // namespace
 
 void BattleTargetSearchSystem::Initialize(EcsContexts& contexts) {
     ReactiveSystem::Initialize(contexts);
+    // Filled inside the physics step: room for a battle's searchers up front keeps those ticks from allocating.
+    _removeTargetSearchGuids.reserve(kReservedSearchers);
+    _detectFixtures.reserve(kReservedSearchers);
     GameEventManager::Instance()
         .AddObserver<DetectCollisionEvent, &BattleTargetSearchSystem::OnDetectCollision>(this);
 }
