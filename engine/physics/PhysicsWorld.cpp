@@ -81,6 +81,7 @@ ShapeId PhysicsWorld::AddCircle(BodyId bodyId, const CircleDef& def) {
     shape.body = bodyId.index;
     shape.next = NO_INDEX;
     shape.position = NO_INDEX;
+    shape.contacts = 0;
     BodySlot& body = _bodies[bodyId.index];
     if (body.lastShape == NO_INDEX)
         body.firstShape = index;
@@ -218,6 +219,7 @@ void PhysicsWorld::FreeShape(uint32_t s) {
     // Its row and column were emptied when its contacts were taken; the position stays unused until Relayout.
     if (shape.position < _positionCount) _positionShape[shape.position] = NO_INDEX;
     shape.position = NO_INDEX;
+    shape.contacts = 0;
     shape.live = false;
     shape.generation = NextGeneration(shape.generation);
     shape.listener = nullptr;
@@ -347,6 +349,7 @@ namespace {
 struct PairMarks {
     uint64_t* words;
     size_t rowWords;
+    uint8_t* rows;
 };
 
 /// Marks the pair when the two circles overlap (their extents on x are known to meet). Without branches: whether
@@ -361,12 +364,13 @@ inline void MarkPair(const PairMarks& marks, const Proxy& a, const Proxy& b) {
     const uint32_t first = std::min(a.position, b.position);
     const uint32_t second = std::max(a.position, b.position);
     marks.words[first * marks.rowWords + second / 64] |= uint64_t{overlap} << (second % 64);
+    marks.rows[first] |= uint8_t{overlap};
 }
 
 } // namespace
 
 void PhysicsWorld::SweepLane(const std::vector<Proxy>& lane) {
-    const PairMarks marks{_now.data(), _rowWords};
+    const PairMarks marks{_now.data(), _rowWords, _rowMarked.data()};
     const Proxy* proxies = lane.data();
     const size_t count = lane.size();
     for (size_t i = 0; i < count; ++i) {
@@ -378,7 +382,7 @@ void PhysicsWorld::SweepLane(const std::vector<Proxy>& lane) {
 void PhysicsWorld::SweepLanes(const std::vector<Proxy>& leftLane, const std::vector<Proxy>& rightLane) {
     // Walks both lanes in x order; whichever extent starts first is tried against those of the other lane that
     // start within it, so every pair whose extents meet is tried once.
-    const PairMarks marks{_now.data(), _rowWords};
+    const PairMarks marks{_now.data(), _rowWords, _rowMarked.data()};
     const Proxy* left = leftLane.data();
     const Proxy* right = rightLane.data();
     const size_t leftCount = leftLane.size();
@@ -401,9 +405,14 @@ void PhysicsWorld::Compare() {
     _begun.clear();
     const size_t usedWords = (_positionCount + 63) / 64;
     for (size_t row = 0; row < _positionCount; ++row) {
+        const uint32_t first = _positionShape[row];
+        // A row is empty in both tables when nothing was marked in it and its shape held no pair: most rows of a
+        // crowd whose bodies only searches look for. (A shape with no pairs has none as a first shape; its count
+        // can only have risen in this loop through rows above, where it is the second shape.)
+        if (!_rowMarked[row] && (first == NO_INDEX || _shapes[first].contacts == 0)) continue;
+        _rowMarked[row] = 0;
         uint64_t* was = _was.data() + row * _rowWords;
         uint64_t* now = _now.data() + row * _rowWords;
-        const uint32_t first = _positionShape[row];
         // A pair's second shape comes after its first, so the words left of the row's own position are empty.
         for (size_t w = row / 64; w < usedWords; ++w) {
             const uint64_t before = was[w];
@@ -414,10 +423,18 @@ void PhysicsWorld::Compare() {
             }
             was[w] = after;
             now[w] = 0;
-            for (uint64_t bits = before & ~after; bits != 0; bits &= bits - 1)
-                _ended.push_back({first, _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))]});
-            for (uint64_t bits = after & ~before; bits != 0; bits &= bits - 1)
-                _begun.push_back({first, _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))]});
+            for (uint64_t bits = before & ~after; bits != 0; bits &= bits - 1) {
+                const uint32_t second = _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+                _ended.push_back({first, second});
+                --_shapes[first].contacts;
+                --_shapes[second].contacts;
+            }
+            for (uint64_t bits = after & ~before; bits != 0; bits &= bits - 1) {
+                const uint32_t second = _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+                _begun.push_back({first, second});
+                ++_shapes[first].contacts;
+                ++_shapes[second].contacts;
+            }
         }
     }
     _contactCount = _contactCount + _begun.size() - _ended.size();
@@ -448,6 +465,7 @@ void PhysicsWorld::Relayout(size_t needed) {
     }
     _was.swap(_now);
     _now.assign(capacity * rowWords, 0);
+    _rowMarked.assign(capacity, 0);
 
     _positionShape.assign(capacity, NO_INDEX);
     for (uint32_t s = 0; s < _shapes.size(); ++s) {
@@ -472,14 +490,19 @@ void PhysicsWorld::CollectPositions(uint32_t body) {
 
 void PhysicsWorld::TakeContacts(const std::vector<uint32_t>& positions) {
     _lost.clear();
-    if (positions.empty()) return;
+    // The taken shapes are one body's (or one shape), which never pair with one another: their pairs number the
+    // sum of their counts, and the scan stops at the row that holds the last of them. A search circle taken away
+    // after finding a target made long before it is done within the first rows.
+    size_t remaining = 0;
+    for (uint32_t p : positions) remaining += _shapes[_positionShape[p]].contacts;
+    if (remaining == 0) return;
     // Rows are read in order, and within a row the columns, so the lost pairs come out in report order: a row
     // of a taken shape gives all its bits, any other row only the taken shapes' columns.
     _takenColumns.assign(_rowWords, 0);
     for (uint32_t p : positions) _takenColumns[p / 64] |= uint64_t{1} << (p % 64);
     const size_t last = positions.back();
     size_t next = 0;
-    for (size_t row = 0; row <= last; ++row) {
+    for (size_t row = 0; row <= last && remaining > 0; ++row) {
         while (next < positions.size() && positions[next] < row) ++next;
         const bool taken = next < positions.size() && positions[next] == row;
         uint64_t* was = _was.data() + row * _rowWords;
@@ -489,9 +512,13 @@ void PhysicsWorld::TakeContacts(const std::vector<uint32_t>& positions) {
             if (bits == 0) continue;
             was[w] &= ~bits;
             for (uint64_t b = bits; b != 0; b &= b - 1) {
-                _lost.push_back(
-                    {_positionShape[row], _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(b))]});
+                const uint32_t first = _positionShape[row];
+                const uint32_t second = _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(b))];
+                _lost.push_back({first, second});
+                --_shapes[first].contacts;
+                --_shapes[second].contacts;
                 --_contactCount;
+                --remaining;
             }
         }
     }

@@ -142,6 +142,8 @@ private:
         uint32_t next = NO_INDEX;
         /// Row and column in the pair tables; positions rise with making order.
         uint32_t position = NO_INDEX;
+        /// Pairs it is in as of the last step, less those ended since: how many a removal has to find.
+        uint32_t contacts = 0;
         bool live = false;
     };
     /// A shape's extent on x and its circle, as swept in one step.
@@ -237,6 +239,8 @@ private:
     std::vector<uint64_t> _was;
     /// This step's pairs between Sweep and Compare; all zero at any other time.
     std::vector<uint64_t> _now;
+    /// Per position, whether Sweep marked a pair in its row of `_now`; all zero outside a step, as `_now` is.
+    std::vector<uint8_t> _rowMarked;
     size_t _contactCount = 0;
     std::vector<uint32_t> _remap;
     std::vector<uint32_t> _taken;
