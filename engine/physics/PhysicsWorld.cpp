@@ -78,6 +78,7 @@ ShapeId PhysicsWorld::AddCircle(BodyId bodyId, const CircleDef& def) {
     shape.listener = def.listener;
     shape.order = _nextOrder++;
     shape.sweptAt = 0;
+    MarkLoose(index);
     shape.body = bodyId.index;
     shape.next = NO_INDEX;
     shape.position = NO_INDEX;
@@ -273,6 +274,13 @@ bool PhysicsWorld::MakeProxy(uint32_t s, Proxy& out) const {
     return true;
 }
 
+void PhysicsWorld::MarkLoose(uint32_t s) {
+    ShapeSlot& shape = _shapes[s];
+    if (shape.loose) return;
+    shape.loose = true;
+    _loose.push_back(s);
+}
+
 bool PhysicsWorld::LanesMayPair(const Lane& a, const Lane& b) {
     if (a.passive && b.passive) return false;
     if (a.targetSide != 0 && a.targetSide != b.side) return false;
@@ -305,22 +313,36 @@ void PhysicsWorld::Sweep() {
             if (old.shape >= _shapes.size()) continue;
             ShapeSlot& shape = _shapes[old.shape];
             if (!shape.live || shape.order != old.order) continue;
-            // Left unswept here, a shape whose body changed side joins its new lane below.
-            if (_bodies[shape.body].side != lane.side) continue;
-            if (!MakeProxy(old.shape, lane.proxies[kept])) continue;
+            // Left unswept here, a shape whose body changed side joins its new lane below; one that takes no part
+            // now (a disabled body, a place that is not finite) waits with the loose shapes until it does.
+            if (_bodies[shape.body].side != lane.side || !MakeProxy(old.shape, lane.proxies[kept])) {
+                MarkLoose(old.shape);
+                continue;
+            }
             shape.sweptAt = _stepCount;
             ++kept;
         }
         lane.proxies.resize(kept);
     }
-    for (uint32_t s = 0; s < _shapes.size(); ++s) {
+    size_t stillLoose = 0;
+    for (size_t i = 0; i < _loose.size(); ++i) {
+        const uint32_t s = _loose[i];
         ShapeSlot& shape = _shapes[s];
-        if (!shape.live || shape.sweptAt == _stepCount) continue;
+        // A slot freed since it was listed goes off the list; if it was reused, the new shape takes the entry.
+        if (!shape.live || shape.sweptAt == _stepCount) {
+            shape.loose = false;
+            continue;
+        }
         Proxy proxy;
-        if (!MakeProxy(s, proxy)) continue;
+        if (!MakeProxy(s, proxy)) {
+            _loose[stillLoose++] = s;
+            continue;
+        }
         shape.sweptAt = _stepCount;
+        shape.loose = false;
         LaneOf(shape).proxies.push_back(proxy);
     }
+    _loose.resize(stillLoose);
 
     const auto less = [](const Proxy& a, const Proxy& b) {
         return a.minX < b.minX || (a.minX == b.minX && a.order < b.order);

@@ -145,6 +145,8 @@ private:
         /// Pairs it is in as of the last step, less those ended since: how many a removal has to find.
         uint32_t contacts = 0;
         bool live = false;
+        /// The slot is listed in `_loose` (it may have been freed, or reused, since).
+        bool loose = false;
     };
     /// A shape's extent on x and its circle, as swept in one step.
     struct Proxy {
@@ -187,6 +189,8 @@ private:
     void Sweep();
     /// Whether a shape of one lane may pair with a shape of the other (or of the same, given twice).
     static bool LanesMayPair(const Lane& a, const Lane& b);
+    /// Lists a shape that no lane holds, to be tried at the next sweep.
+    void MarkLoose(uint32_t shape);
     /// The lane a shape is swept in, made the first time it is needed.
     Lane& LaneOf(const ShapeSlot& shape);
     /// Every pair within one lane, then every pair with one shape in each lane.
@@ -223,6 +227,8 @@ private:
 
     /// The shapes swept in the last step, by lane; a lane is kept, with its storage, once made.
     std::vector<Lane> _lanes;
+    /// Slots of shapes that no lane holds: made since the last sweep, moved to another side, or taking no part.
+    std::vector<uint32_t> _loose;
 
     // The pairs live in two bit tables of `_capacity` rows by `_capacity` columns (`_rowWords` words a row): a
     // pair sets the bit in its first shape's row and its second shape's column. Read row by row and bit by bit
