@@ -601,13 +601,8 @@ void PhysicsWorld::SetTransform(BodyId id, Vector2 position, float angle) {
     }
 }
 
-Vector2 PhysicsWorld::Position(BodyId id) const { return IsValid(id) ? _bodies[id.index].position : Vector2{}; }
 float PhysicsWorld::Angle(BodyId id) const { return IsValid(id) ? _bodies[id.index].angle : 0.0f; }
 
-void PhysicsWorld::SetAwake(BodyId id, bool awake) {
-    if (IsValid(id)) _bodies[id.index].awake = awake;
-}
-bool PhysicsWorld::IsAwake(BodyId id) const { return IsValid(id) && _bodies[id.index].awake; }
 bool PhysicsWorld::IsEnabled(BodyId id) const { return IsValid(id) && _bodies[id.index].enabled; }
 
 void PhysicsWorld::SetSide(BodyId id, uint32_t side) {
@@ -616,9 +611,6 @@ void PhysicsWorld::SetSide(BodyId id, uint32_t side) {
 }
 uint32_t PhysicsWorld::Side(BodyId id) const { return IsValid(id) ? _bodies[id.index].side : 0; }
 
-bool PhysicsWorld::IsValid(BodyId id) const {
-    return id.index < _bodies.size() && _bodies[id.index].live && _bodies[id.index].generation == id.generation;
-}
 bool PhysicsWorld::IsValid(ShapeId id) const {
     return id.index < _shapes.size() && _shapes[id.index].live && _shapes[id.index].generation == id.generation;
 }

@@ -74,6 +74,7 @@ public:
 
     /// Places the body: `position` in world units, `angle` in radians (it turns the shapes' offsets).
     void SetTransform(BodyId body, Vector2 position, float angle);
+    // Position, IsAwake, SetAwake and IsValid(BodyId) are inline, below the class: a sync asks them of every body.
     Vector2 Position(BodyId body) const;
     float Angle(BodyId body) const;
     void SetAwake(BodyId body, bool awake);
@@ -261,5 +262,14 @@ private:
     int _reporting = 0;
     bool _flushing = false;
 };
+
+inline bool PhysicsWorld::IsValid(BodyId id) const {
+    return id.index < _bodies.size() && _bodies[id.index].live && _bodies[id.index].generation == id.generation;
+}
+inline Vector2 PhysicsWorld::Position(BodyId id) const { return IsValid(id) ? _bodies[id.index].position : Vector2{}; }
+inline void PhysicsWorld::SetAwake(BodyId id, bool awake) {
+    if (IsValid(id)) _bodies[id.index].awake = awake;
+}
+inline bool PhysicsWorld::IsAwake(BodyId id) const { return IsValid(id) && _bodies[id.index].awake; }
 
 } // namespace engine
