@@ -1,5 +1,5 @@
-// One physics step with 1, 50 and 200 walking bodies on a line and a battle crowd of 51, beside a plain all-pairs
-// loop; allocations per step.
+// One physics step with 1, 50 and 200 walking bodies on a line and a battle crowd of 51 (without and with teams),
+// beside a plain all-pairs loop; allocations per step.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +25,8 @@ struct Circle {
     uint32_t category;
     uint32_t mask;
     uint32_t group = 0;
+    /// The one side this circle pairs with; 0 for any.
+    uint32_t targetSide = 0;
 };
 
 /// Bodies, their circles and where they stand at each step.
@@ -35,8 +37,11 @@ struct Scene {
     float (*x)(int body, long step) = nullptr;
     /// Every second step one body's last circle is removed and made again, as a search circle comes and goes.
     bool remakes = false;
+    /// Each body's side; empty for none.
+    std::vector<uint32_t> sides{};
 
     float X(int body, long step) const { return x(body, step); }
+    uint32_t Side(int body) const { return sides.empty() ? 0 : sides[size_t(body)]; }
     /// The circle made again after step `t`, or -1.
     int Remade(long t) const {
         if (!remakes || t % 2 != 0) return -1;
@@ -80,6 +85,17 @@ Scene Crowd() {
     return scene;
 }
 
+/// The same battle with teams as the stage has them: the player on one side, the monsters on the other, and each
+/// search circle pairing only with the other side's bodies.
+Scene Teams() {
+    Scene scene = Crowd();
+    scene.name = "teams";
+    for (int i = 0; i < scene.bodies; ++i) scene.sides.push_back(i == 0 ? 1u : 2u);
+    for (Circle& c : scene.circles)
+        if (c.group == 1) c.targetSide = c.body == 0 ? 2u : 1u;
+    return scene;
+}
+
 class Counter : public engine::BeginOverlapListener, public engine::EndOverlapListener {
 public:
     long begins = 0;
@@ -100,12 +116,13 @@ Figures RunWorld(const Scene& scene, long steps) {
     Counter counter;
     world.SetEndListener(&counter);
     std::vector<engine::BodyId> bodies;
-    for (int i = 0; i < scene.bodies; ++i) bodies.push_back(world.CreateBody({.position = {scene.X(i, 0), 0}}));
+    for (int i = 0; i < scene.bodies; ++i)
+        bodies.push_back(world.CreateBody({.position = {scene.X(i, 0), 0}, .side = scene.Side(i)}));
     std::vector<engine::ShapeId> shapes;
     const auto make = [&](const Circle& c) {
         return world.AddCircle(bodies[size_t(c.body)], {.radius = c.radius, .offset = c.offset,
                                                         .category = c.category, .mask = c.mask, .group = c.group,
-                                                        .listener = &counter});
+                                                        .targetSide = c.targetSide, .listener = &counter});
     };
     for (const Circle& c : scene.circles) shapes.push_back(make(c));
     long t = 0;
@@ -130,11 +147,15 @@ Figures RunWorld(const Scene& scene, long steps) {
 }
 
 /// The peer: every pair tested every step, the pair's state kept in a matrix and compared with the last step's.
-Figures RunAllPairs(const Scene& scene, long steps) {
+/// Scenes without sides run the plain loop, untouched by the side test.
+template <bool SIDED>
+Figures RunAllPairsOf(const Scene& scene, long steps) {
     const size_t n = scene.circles.size();
     std::vector<double> x(n), y(n);
     std::vector<unsigned char> before(n * n, 0), now(n * n, 0);
     std::vector<float> bodyX(size_t(scene.bodies));
+    std::vector<uint32_t> side(n);
+    for (size_t s = 0; s < n; ++s) side[s] = scene.Side(scene.circles[s].body);
     Figures figures;
     long t = 0;
     const auto step = [&] {
@@ -156,6 +177,9 @@ Figures RunAllPairs(const Scene& scene, long steps) {
                     const double reach = double(ca.radius) + double(cb.radius);
                     touching = dx * dx + dy * dy <= reach * reach;
                 }
+                if constexpr (SIDED)
+                    touching = touching && (ca.targetSide == 0 || ca.targetSide == side[b]) &&
+                               (cb.targetSide == 0 || cb.targetSide == side[a]);
                 unsigned char& was = before[a * n + b];
                 if (touching && !was) ++figures.begins;
                 if (!touching && was) ++figures.ends;
@@ -182,6 +206,10 @@ Figures RunAllPairs(const Scene& scene, long steps) {
     return figures;
 }
 
+Figures RunAllPairs(const Scene& scene, long steps) {
+    return scene.sides.empty() ? RunAllPairsOf<false>(scene, steps) : RunAllPairsOf<true>(scene, steps);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -191,7 +219,7 @@ int main(int argc, char** argv) {
     std::printf("%6s %7s %7s %13s | %14s %11s %7s | %16s\n", "scene", "bodies", "shapes", "changes/step",
                 "sweep+prune", "all pairs", "ratio", "allocations/step");
     bool allMatch = true;
-    std::vector<Scene> scenes{Line(1), Line(50), Line(200), Crowd()};
+    std::vector<Scene> scenes{Line(1), Line(50), Line(200), Crowd(), Teams()};
     for (const Scene& scene : scenes) {
         const long steps = scene.bodies >= 200 ? 5000 : 20000;
         Figures ours, peer;

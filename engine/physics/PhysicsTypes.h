@@ -38,6 +38,8 @@ struct BodyDef {
     uint64_t userData = 0;
     /// A disabled body takes no part in overlaps.
     bool enabled = true;
+    /// The side the body is on (a team, say), for shapes that name a target side; 0 is none.
+    uint32_t side = 0;
 };
 
 /// A sensor circle attached to a body: its centre is the body's position plus `offset` turned by the body's angle.
@@ -53,6 +55,9 @@ struct CircleDef {
     /// Shapes of the same non-zero group never overlap one another, whatever their masks say; 0 is no group.
     /// For shapes whose pairs can never matter to the owner: such a pair is not even looked at.
     uint32_t group = 0;
+    /// When not 0, the one side this shape overlaps: a shape of a body on another side (or on none) is never
+    /// paired with it, whatever the masks say. For a shape whose owner drops every other side's pairs anyway.
+    uint32_t targetSide = 0;
     /// The owner's value, handed back by PhysicsWorld::UserData; never read by the world.
     void* userData = nullptr;
     /// Told when this shape starts to overlap another; may be null. Not owned: it must outlive the shape.

@@ -20,7 +20,13 @@ bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld() = default;
+PhysicsWorld::PhysicsWorld() {
+    // A step's begun and ended pairs come in bursts; room for a crowd's worth keeps most steps from growing them.
+    constexpr size_t kReservedReports = 64;
+    _begun.reserve(kReservedReports);
+    _ended.reserve(kReservedReports);
+    _lost.reserve(kReservedReports);
+}
 PhysicsWorld::~PhysicsWorld() = default;
 
 // ---- bodies and shapes ----
@@ -40,6 +46,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
     body.enabled = def.enabled;
     body.awake = true;
     body.userData = def.userData;
+    body.side = def.side;
     body.firstShape = NO_INDEX;
     body.lastShape = NO_INDEX;
     ++_bodyCount;
@@ -66,13 +73,16 @@ ShapeId PhysicsWorld::AddCircle(BodyId bodyId, const CircleDef& def) {
     shape.category = def.category;
     shape.mask = def.mask;
     shape.group = def.group;
+    shape.targetSide = def.targetSide;
     shape.userData = def.userData;
     shape.listener = def.listener;
     shape.order = _nextOrder++;
     shape.sweptAt = 0;
+    MarkLoose(index);
     shape.body = bodyId.index;
     shape.next = NO_INDEX;
     shape.position = NO_INDEX;
+    shape.contacts = 0;
     BodySlot& body = _bodies[bodyId.index];
     if (body.lastShape == NO_INDEX)
         body.firstShape = index;
@@ -210,6 +220,7 @@ void PhysicsWorld::FreeShape(uint32_t s) {
     // Its row and column were emptied when its contacts were taken; the position stays unused until Relayout.
     if (shape.position < _positionCount) _positionShape[shape.position] = NO_INDEX;
     shape.position = NO_INDEX;
+    shape.contacts = 0;
     shape.live = false;
     shape.generation = NextGeneration(shape.generation);
     shape.listener = nullptr;
@@ -263,25 +274,38 @@ bool PhysicsWorld::MakeProxy(uint32_t s, Proxy& out) const {
     return true;
 }
 
+void PhysicsWorld::MarkLoose(uint32_t s) {
+    ShapeSlot& shape = _shapes[s];
+    if (shape.loose) return;
+    shape.loose = true;
+    _loose.push_back(s);
+}
+
 bool PhysicsWorld::LanesMayPair(const Lane& a, const Lane& b) {
     if (a.passive && b.passive) return false;
+    if (a.targetSide != 0 && a.targetSide != b.side) return false;
+    if (b.targetSide != 0 && b.targetSide != a.side) return false;
     return a.group == 0 || a.group != b.group;
 }
 
 PhysicsWorld::Lane& PhysicsWorld::LaneOf(const ShapeSlot& shape) {
     const bool passive = shape.mask == 0;
+    const uint32_t side = _bodies[shape.body].side;
     for (Lane& lane : _lanes)
-        if (lane.group == shape.group && lane.passive == passive) return lane;
-    _lanes.push_back({shape.group, passive, {}});
+        if (lane.group == shape.group && lane.passive == passive && lane.side == side &&
+            lane.targetSide == shape.targetSide)
+            return lane;
+    _lanes.push_back({shape.group, side, shape.targetSide, passive, {}});
     return _lanes.back();
 }
 
 void PhysicsWorld::Sweep() {
     // Shapes that can never pair with one another share a lane: those of one non-zero group, and those whose mask
-    // accepts nothing (two of them can only be paired by a mask, and neither has one). Pairs are looked for
-    // within a lane whose shapes may pair and between two lanes whose shapes may, so a crowd's many pairs that
-    // could never count are not even looked at. Each lane is kept in x order from one step to the next, so
-    // sorting it again is nearly linear; a lane holds the shapes of a group, or none, the whole of their lives.
+    // accepts nothing (two of them can only be paired by a mask, and neither has one). A lane also holds one side
+    // and one target side, so that a shape naming a target side meets only the lanes of that side. Pairs are
+    // looked for within a lane whose shapes may pair and between two lanes whose shapes may, so a crowd's many
+    // pairs that could never count are not even looked at. Each lane is kept in x order from one step to the
+    // next, so sorting it again is nearly linear; a shape stays in its lane until its body changes side.
     for (Lane& lane : _lanes) {
         size_t kept = 0;
         for (size_t r = 0; r < lane.proxies.size(); ++r) {
@@ -289,20 +313,36 @@ void PhysicsWorld::Sweep() {
             if (old.shape >= _shapes.size()) continue;
             ShapeSlot& shape = _shapes[old.shape];
             if (!shape.live || shape.order != old.order) continue;
-            if (!MakeProxy(old.shape, lane.proxies[kept])) continue;
+            // Left unswept here, a shape whose body changed side joins its new lane below; one that takes no part
+            // now (a disabled body, a place that is not finite) waits with the loose shapes until it does.
+            if (_bodies[shape.body].side != lane.side || !MakeProxy(old.shape, lane.proxies[kept])) {
+                MarkLoose(old.shape);
+                continue;
+            }
             shape.sweptAt = _stepCount;
             ++kept;
         }
         lane.proxies.resize(kept);
     }
-    for (uint32_t s = 0; s < _shapes.size(); ++s) {
+    size_t stillLoose = 0;
+    for (size_t i = 0; i < _loose.size(); ++i) {
+        const uint32_t s = _loose[i];
         ShapeSlot& shape = _shapes[s];
-        if (!shape.live || shape.sweptAt == _stepCount) continue;
+        // A slot freed since it was listed goes off the list; if it was reused, the new shape takes the entry.
+        if (!shape.live || shape.sweptAt == _stepCount) {
+            shape.loose = false;
+            continue;
+        }
         Proxy proxy;
-        if (!MakeProxy(s, proxy)) continue;
+        if (!MakeProxy(s, proxy)) {
+            _loose[stillLoose++] = s;
+            continue;
+        }
         shape.sweptAt = _stepCount;
+        shape.loose = false;
         LaneOf(shape).proxies.push_back(proxy);
     }
+    _loose.resize(stillLoose);
 
     const auto less = [](const Proxy& a, const Proxy& b) {
         return a.minX < b.minX || (a.minX == b.minX && a.order < b.order);
@@ -331,6 +371,7 @@ namespace {
 struct PairMarks {
     uint64_t* words;
     size_t rowWords;
+    uint8_t* rows;
 };
 
 /// Marks the pair when the two circles overlap (their extents on x are known to meet). Without branches: whether
@@ -345,12 +386,13 @@ inline void MarkPair(const PairMarks& marks, const Proxy& a, const Proxy& b) {
     const uint32_t first = std::min(a.position, b.position);
     const uint32_t second = std::max(a.position, b.position);
     marks.words[first * marks.rowWords + second / 64] |= uint64_t{overlap} << (second % 64);
+    marks.rows[first] |= uint8_t{overlap};
 }
 
 } // namespace
 
 void PhysicsWorld::SweepLane(const std::vector<Proxy>& lane) {
-    const PairMarks marks{_now.data(), _rowWords};
+    const PairMarks marks{_now.data(), _rowWords, _rowMarked.data()};
     const Proxy* proxies = lane.data();
     const size_t count = lane.size();
     for (size_t i = 0; i < count; ++i) {
@@ -362,7 +404,7 @@ void PhysicsWorld::SweepLane(const std::vector<Proxy>& lane) {
 void PhysicsWorld::SweepLanes(const std::vector<Proxy>& leftLane, const std::vector<Proxy>& rightLane) {
     // Walks both lanes in x order; whichever extent starts first is tried against those of the other lane that
     // start within it, so every pair whose extents meet is tried once.
-    const PairMarks marks{_now.data(), _rowWords};
+    const PairMarks marks{_now.data(), _rowWords, _rowMarked.data()};
     const Proxy* left = leftLane.data();
     const Proxy* right = rightLane.data();
     const size_t leftCount = leftLane.size();
@@ -385,9 +427,14 @@ void PhysicsWorld::Compare() {
     _begun.clear();
     const size_t usedWords = (_positionCount + 63) / 64;
     for (size_t row = 0; row < _positionCount; ++row) {
+        const uint32_t first = _positionShape[row];
+        // A row is empty in both tables when nothing was marked in it and its shape held no pair: most rows of a
+        // crowd whose bodies only searches look for. (A shape with no pairs has none as a first shape; its count
+        // can only have risen in this loop through rows above, where it is the second shape.)
+        if (!_rowMarked[row] && (first == NO_INDEX || _shapes[first].contacts == 0)) continue;
+        _rowMarked[row] = 0;
         uint64_t* was = _was.data() + row * _rowWords;
         uint64_t* now = _now.data() + row * _rowWords;
-        const uint32_t first = _positionShape[row];
         // A pair's second shape comes after its first, so the words left of the row's own position are empty.
         for (size_t w = row / 64; w < usedWords; ++w) {
             const uint64_t before = was[w];
@@ -398,10 +445,18 @@ void PhysicsWorld::Compare() {
             }
             was[w] = after;
             now[w] = 0;
-            for (uint64_t bits = before & ~after; bits != 0; bits &= bits - 1)
-                _ended.push_back({first, _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))]});
-            for (uint64_t bits = after & ~before; bits != 0; bits &= bits - 1)
-                _begun.push_back({first, _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))]});
+            for (uint64_t bits = before & ~after; bits != 0; bits &= bits - 1) {
+                const uint32_t second = _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+                _ended.push_back({first, second});
+                --_shapes[first].contacts;
+                --_shapes[second].contacts;
+            }
+            for (uint64_t bits = after & ~before; bits != 0; bits &= bits - 1) {
+                const uint32_t second = _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+                _begun.push_back({first, second});
+                ++_shapes[first].contacts;
+                ++_shapes[second].contacts;
+            }
         }
     }
     _contactCount = _contactCount + _begun.size() - _ended.size();
@@ -432,6 +487,7 @@ void PhysicsWorld::Relayout(size_t needed) {
     }
     _was.swap(_now);
     _now.assign(capacity * rowWords, 0);
+    _rowMarked.assign(capacity, 0);
 
     _positionShape.assign(capacity, NO_INDEX);
     for (uint32_t s = 0; s < _shapes.size(); ++s) {
@@ -456,14 +512,19 @@ void PhysicsWorld::CollectPositions(uint32_t body) {
 
 void PhysicsWorld::TakeContacts(const std::vector<uint32_t>& positions) {
     _lost.clear();
-    if (positions.empty()) return;
+    // The taken shapes are one body's (or one shape), which never pair with one another: their pairs number the
+    // sum of their counts, and the scan stops at the row that holds the last of them. A search circle taken away
+    // after finding a target made long before it is done within the first rows.
+    size_t remaining = 0;
+    for (uint32_t p : positions) remaining += _shapes[_positionShape[p]].contacts;
+    if (remaining == 0) return;
     // Rows are read in order, and within a row the columns, so the lost pairs come out in report order: a row
     // of a taken shape gives all its bits, any other row only the taken shapes' columns.
     _takenColumns.assign(_rowWords, 0);
     for (uint32_t p : positions) _takenColumns[p / 64] |= uint64_t{1} << (p % 64);
     const size_t last = positions.back();
     size_t next = 0;
-    for (size_t row = 0; row <= last; ++row) {
+    for (size_t row = 0; row <= last && remaining > 0; ++row) {
         while (next < positions.size() && positions[next] < row) ++next;
         const bool taken = next < positions.size() && positions[next] == row;
         uint64_t* was = _was.data() + row * _rowWords;
@@ -473,9 +534,13 @@ void PhysicsWorld::TakeContacts(const std::vector<uint32_t>& positions) {
             if (bits == 0) continue;
             was[w] &= ~bits;
             for (uint64_t b = bits; b != 0; b &= b - 1) {
-                _lost.push_back(
-                    {_positionShape[row], _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(b))]});
+                const uint32_t first = _positionShape[row];
+                const uint32_t second = _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(b))];
+                _lost.push_back({first, second});
+                --_shapes[first].contacts;
+                --_shapes[second].contacts;
                 --_contactCount;
+                --remaining;
             }
         }
     }
@@ -536,18 +601,16 @@ void PhysicsWorld::SetTransform(BodyId id, Vector2 position, float angle) {
     }
 }
 
-Vector2 PhysicsWorld::Position(BodyId id) const { return IsValid(id) ? _bodies[id.index].position : Vector2{}; }
 float PhysicsWorld::Angle(BodyId id) const { return IsValid(id) ? _bodies[id.index].angle : 0.0f; }
 
-void PhysicsWorld::SetAwake(BodyId id, bool awake) {
-    if (IsValid(id)) _bodies[id.index].awake = awake;
-}
-bool PhysicsWorld::IsAwake(BodyId id) const { return IsValid(id) && _bodies[id.index].awake; }
 bool PhysicsWorld::IsEnabled(BodyId id) const { return IsValid(id) && _bodies[id.index].enabled; }
 
-bool PhysicsWorld::IsValid(BodyId id) const {
-    return id.index < _bodies.size() && _bodies[id.index].live && _bodies[id.index].generation == id.generation;
+void PhysicsWorld::SetSide(BodyId id, uint32_t side) {
+    // Nothing to report yet: like a move, the step after it finds which pairs the new side allows.
+    if (IsValid(id)) _bodies[id.index].side = side;
 }
+uint32_t PhysicsWorld::Side(BodyId id) const { return IsValid(id) ? _bodies[id.index].side : 0; }
+
 bool PhysicsWorld::IsValid(ShapeId id) const {
     return id.index < _shapes.size() && _shapes[id.index].live && _shapes[id.index].generation == id.generation;
 }
@@ -562,5 +625,6 @@ BodyId PhysicsWorld::BodyOf(ShapeId id) const {
 }
 uint32_t PhysicsWorld::Category(ShapeId id) const { return IsValid(id) ? _shapes[id.index].category : 0; }
 uint32_t PhysicsWorld::Mask(ShapeId id) const { return IsValid(id) ? _shapes[id.index].mask : 0; }
+uint32_t PhysicsWorld::TargetSide(ShapeId id) const { return IsValid(id) ? _shapes[id.index].targetSide : 0; }
 
 } // namespace engine

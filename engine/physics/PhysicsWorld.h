@@ -27,7 +27,8 @@ namespace engine {
 /// An overlap-only 2D world. Owned by whoever makes it (a game world owns one); main thread only.
 ///
 /// Overlap: two enabled circles on different bodies overlap when their discs meet (touching counts), either
-/// shape's mask holds a bit of the other's category, and they do not share a non-zero group. Step finds the
+/// shape's mask holds a bit of the other's category, they do not share a non-zero group, and neither names a
+/// target side that the other's body is not on. Step finds the
 /// overlaps that hold now and compares them with those of the previous step: each pair that stopped is reported
 /// to the end listener, then each pair that started is reported to both shapes' begin listeners. Pairs are
 /// ordered by the shapes' making order (the shape made first is a pair's first shape; pairs sort by first shape,
@@ -35,10 +36,12 @@ namespace engine {
 ///
 /// Changes outside a report: removing a shape or body, or disabling a body, ends its overlaps at once (the end
 /// listener hears of them inside that call); enabling a body makes every overlap that holds at the next step a
-/// new begin; a body moved, made or given a shape takes part from the next step.
+/// new begin; a body moved, made, given a shape or put on another side takes part from the next step (a pair
+/// its new side forbids ends there, reported as any other end).
 ///
 /// Changes inside a report (any listener call): bodies and shapes made there exist at once (their handles work,
-/// they can be placed and given shapes) and take part from the next step; removals, enabling changes and Clear
+/// they can be placed, put on a side and given shapes) and take part from the next step, as do moves and side
+/// changes; removals, enabling changes and Clear
 /// are queued and applied, in the order they were asked, once the reports of that call are over (after the
 /// step's last report, before Step returns). Reports still due in the same step are made as if the change had
 /// not been asked yet. An exception thrown by a listener is logged and the remaining reports go on.
@@ -71,11 +74,16 @@ public:
 
     /// Places the body: `position` in world units, `angle` in radians (it turns the shapes' offsets).
     void SetTransform(BodyId body, Vector2 position, float angle);
+    // Position, IsAwake, SetAwake and IsValid(BodyId) are inline, below the class: a sync asks them of every body.
     Vector2 Position(BodyId body) const;
     float Angle(BodyId body) const;
     void SetAwake(BodyId body, bool awake);
     bool IsAwake(BodyId body) const;
     bool IsEnabled(BodyId body) const;
+    /// Puts the body on `side` (0 is none); its shapes pair by it from the next step, like a move.
+    void SetSide(BodyId body, uint32_t side);
+    /// The body's side; 0 for none or an invalid handle.
+    uint32_t Side(BodyId body) const;
 
     bool IsValid(BodyId body) const;
     bool IsValid(ShapeId shape) const;
@@ -87,6 +95,8 @@ public:
     BodyId BodyOf(ShapeId shape) const;
     uint32_t Category(ShapeId shape) const;
     uint32_t Mask(ShapeId shape) const;
+    /// The one side the shape pairs with; 0 for any (or an invalid handle).
+    uint32_t TargetSide(ShapeId shape) const;
 
     /// The listener told of every ended overlap; may be null. Not owned: it must outlive its use here.
     void SetEndListener(EndOverlapListener* listener) { _endListener = listener; }
@@ -107,6 +117,7 @@ private:
         float cos = 1;
         float sin = 0;
         uint64_t userData = 0;
+        uint32_t side = 0;
         uint32_t generation = 0;
         uint32_t firstShape = NO_INDEX;
         uint32_t lastShape = NO_INDEX;
@@ -120,6 +131,7 @@ private:
         uint32_t category = 0;
         uint32_t mask = 0;
         uint32_t group = 0;
+        uint32_t targetSide = 0;
         void* userData = nullptr;
         BeginOverlapListener* listener = nullptr;
         /// Making order; tells a reused slot from the shape that held it before.
@@ -131,7 +143,11 @@ private:
         uint32_t next = NO_INDEX;
         /// Row and column in the pair tables; positions rise with making order.
         uint32_t position = NO_INDEX;
+        /// Pairs it is in as of the last step, less those ended since: how many a removal has to find.
+        uint32_t contacts = 0;
         bool live = false;
+        /// The slot is listed in `_loose` (it may have been freed, or reused, since).
+        bool loose = false;
     };
     /// A shape's extent on x and its circle, as swept in one step.
     struct Proxy {
@@ -147,9 +163,12 @@ private:
         uint32_t mask = 0;
         uint32_t position = 0;
     };
-    /// The swept shapes of one group that accept something (or accept nothing), sorted by (minX, order).
+    /// The swept shapes of one group that accept something (or accept nothing), on one side and naming one target
+    /// side, sorted by (minX, order).
     struct Lane {
         uint32_t group = 0;
+        uint32_t side = 0;
+        uint32_t targetSide = 0;
         bool passive = false;
         std::vector<Proxy> proxies;
     };
@@ -171,6 +190,8 @@ private:
     void Sweep();
     /// Whether a shape of one lane may pair with a shape of the other (or of the same, given twice).
     static bool LanesMayPair(const Lane& a, const Lane& b);
+    /// Lists a shape that no lane holds, to be tried at the next sweep.
+    void MarkLoose(uint32_t shape);
     /// The lane a shape is swept in, made the first time it is needed.
     Lane& LaneOf(const ShapeSlot& shape);
     /// Every pair within one lane, then every pair with one shape in each lane.
@@ -207,6 +228,8 @@ private:
 
     /// The shapes swept in the last step, by lane; a lane is kept, with its storage, once made.
     std::vector<Lane> _lanes;
+    /// Slots of shapes that no lane holds: made since the last sweep, moved to another side, or taking no part.
+    std::vector<uint32_t> _loose;
 
     // The pairs live in two bit tables of `_capacity` rows by `_capacity` columns (`_rowWords` words a row): a
     // pair sets the bit in its first shape's row and its second shape's column. Read row by row and bit by bit
@@ -223,6 +246,8 @@ private:
     std::vector<uint64_t> _was;
     /// This step's pairs between Sweep and Compare; all zero at any other time.
     std::vector<uint64_t> _now;
+    /// Per position, whether Sweep marked a pair in its row of `_now`; all zero outside a step, as `_now` is.
+    std::vector<uint8_t> _rowMarked;
     size_t _contactCount = 0;
     std::vector<uint32_t> _remap;
     std::vector<uint32_t> _taken;
@@ -237,5 +262,14 @@ private:
     int _reporting = 0;
     bool _flushing = false;
 };
+
+inline bool PhysicsWorld::IsValid(BodyId id) const {
+    return id.index < _bodies.size() && _bodies[id.index].live && _bodies[id.index].generation == id.generation;
+}
+inline Vector2 PhysicsWorld::Position(BodyId id) const { return IsValid(id) ? _bodies[id.index].position : Vector2{}; }
+inline void PhysicsWorld::SetAwake(BodyId id, bool awake) {
+    if (IsValid(id)) _bodies[id.index].awake = awake;
+}
+inline bool PhysicsWorld::IsAwake(BodyId id) const { return IsValid(id) && _bodies[id.index].awake; }
 
 } // namespace engine

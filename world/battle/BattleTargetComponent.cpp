@@ -16,8 +16,15 @@ void BattleTargetComponent::RemoveEnemyTarget(uint32_t guid) {
     if (it != EnemyTargetGuids.end()) EnemyTargetGuids.erase(it);
 }
 
+namespace {
+// Targets are found inside the physics step, many times a battle; room made when the actor joins (kept by a pooled
+// component) spares the first finds of each actor an allocation in the middle of a tick.
+constexpr size_t kReservedTargets = 16;
+} // namespace
+
 void BattleTargetComponent::OnAdd() {
     EnemyTargetGuids.clear();
+    EnemyTargetGuids.reserve(kReservedTargets);
     _findFrontlineBattleTarget.Reset();
     _findBattleTargets.Reset();
     RadiusSize = 0;

@@ -22,10 +22,14 @@ namespace {
 // What a search can find: never NPCs, pets, projectiles, area effects or effects.
 constexpr std::array<ENTITY_TYPE, 4> kDetectTargets{ENTITY_TYPE::ACTOR_PLAYER, ENTITY_TYPE::ACTOR_MONSTER,
                                                     ENTITY_TYPE::ACTOR_BOSS, ENTITY_TYPE::ACTOR_PROP};
+constexpr size_t kReservedSearchers = 64;
 } // namespace
 
 void BattleTargetSearchSystem::Initialize(EcsContexts& contexts) {
     ReactiveSystem::Initialize(contexts);
+    // Filled inside the physics step: room for a battle's searchers up front keeps those ticks from allocating.
+    _removeTargetSearchGuids.reserve(kReservedSearchers);
+    _detectFixtures.reserve(kReservedSearchers);
     GameEventManager::Instance()
         .AddObserver<DetectCollisionEvent, &BattleTargetSearchSystem::OnDetectCollision>(this);
 }
@@ -57,9 +61,11 @@ void BattleTargetSearchSystem::OnAddEntity(Entity& entity) {
     if (!body) return;
     const auto* info = entity.GetComponent<InfoComponent>();
     const ENTITY_TYPE own = info ? info->EntityType : ENTITY_TYPE::ACTOR_PLAYER;
+    // Only bodies of the target team can become targets (OnDetectCollision drops the rest), so the circle is
+    // never paired with any other: in a crowd those pairs would be most of the physics step's work.
     const engine::ShapeId shape =
         body->AddCircleCollider(own, COLLIDER_TYPE::DETECT, static_cast<float>(search->SearchRange), 0.0f,
-                                static_cast<float>(DetectOffsetY), kDetectTargets, true);
+                                static_cast<float>(DetectOffsetY), kDetectTargets, true, search->TargetTeam);
     auto it = FindDetectFixture(entity.Guid());
     if (it != _detectFixtures.end() && it->first == entity.Guid()) it->second = shape;
     else _detectFixtures.emplace(it, entity.Guid(), shape);

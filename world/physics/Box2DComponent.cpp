@@ -28,16 +28,26 @@ engine::ShapeId Box2DComponent::AddCircleCollider(ENTITY_TYPE category, COLLIDER
                                                   float offsetX, float offsetY,
                                                   std::span<const ENTITY_TYPE> colliderTargets,
                                                   bool isDetectCollision) {
-    return AddCircle(category, type, radius, offsetX, offsetY, GetTargetCategory(colliderTargets), isDetectCollision);
+    return AddCircle(category, type, radius, offsetX, offsetY, GetTargetCategory(colliderTargets), isDetectCollision,
+                     0);
+}
+
+engine::ShapeId Box2DComponent::AddCircleCollider(ENTITY_TYPE category, COLLIDER_TYPE type, float radius,
+                                                  float offsetX, float offsetY,
+                                                  std::span<const ENTITY_TYPE> colliderTargets,
+                                                  bool isDetectCollision, TEAM_TYPE targetTeam) {
+    return AddCircle(category, type, radius, offsetX, offsetY, GetTargetCategory(colliderTargets), isDetectCollision,
+                     TeamSide(targetTeam));
 }
 
 engine::ShapeId Box2DComponent::AddCircleCollider(ENTITY_TYPE category, COLLIDER_TYPE type, float radius,
                                                   float offsetX, float offsetY, bool isDetectCollision) {
-    return AddCircle(category, type, radius, offsetX, offsetY, AllCategories, isDetectCollision);
+    return AddCircle(category, type, radius, offsetX, offsetY, AllCategories, isDetectCollision, 0);
 }
 
 engine::ShapeId Box2DComponent::AddCircle(ENTITY_TYPE category, COLLIDER_TYPE type, float radius, float offsetX,
-                                          float offsetY, uint32_t mask, bool isDetectCollision) {
+                                          float offsetY, uint32_t mask, bool isDetectCollision,
+                                          uint32_t targetSide) {
     if (!(radius > 0) || !_collisionDelegate) return {};
     engine::PhysicsWorld* world = _collisionDelegate->GetPhysicsWorld();
     if (!world || !world->IsValid(PhysicsBody)) return {};
@@ -48,6 +58,7 @@ engine::ShapeId Box2DComponent::AddCircle(ENTITY_TYPE category, COLLIDER_TYPE ty
     def.category = EntityCategoryToColliderCategory(category);
     def.mask = mask;
     def.group = type == COLLIDER_TYPE::DETECT ? kDetectGroup : 0;
+    def.targetSide = targetSide;
     def.userData = tag;
     def.listener = _collisionDelegate->BeginListener();
     const engine::ShapeId shape = world->AddCircle(PhysicsBody, def);
@@ -79,6 +90,15 @@ void Box2DComponent::SetEnable(bool enable) {
         world->SetAwake(PhysicsBody, true);
         world->SetTransform(PhysicsBody, world->Position(PhysicsBody), world->Angle(PhysicsBody));
     }
+}
+
+void Box2DComponent::SetSide(TEAM_TYPE team) { PlaceOnSide(TeamSide(team)); }
+
+void Box2DComponent::ClearSide() { PlaceOnSide(0); }
+
+void Box2DComponent::PlaceOnSide(uint32_t side) {
+    engine::PhysicsWorld* world = _collisionDelegate ? _collisionDelegate->GetPhysicsWorld() : nullptr;
+    if (world && world->IsValid(PhysicsBody)) world->SetSide(PhysicsBody, side);
 }
 
 void Box2DComponent::InitPosition(Vector2Int position) {

@@ -40,11 +40,23 @@ public:
     /// The same colliding with every category.
     engine::ShapeId AddCircleCollider(ENTITY_TYPE category, COLLIDER_TYPE type, float radius, float offsetX,
                                       float offsetY, bool isDetectCollision);
+    /// The first form for a shape that only ever counts the bodies of `targetTeam`: the physics world never pairs
+    /// it with a body of another team or of none, so no begin or end is reported for such a pair.
+    engine::ShapeId AddCircleCollider(ENTITY_TYPE category, COLLIDER_TYPE type, float radius, float offsetX,
+                                      float offsetY, std::span<const ENTITY_TYPE> colliderTargets,
+                                      bool isDetectCollision, TEAM_TYPE targetTeam);
     /// Destroys the shape when it belongs to this body; otherwise nothing.
     void RemoveCollider(engine::ShapeId shape);
     /// Switches the body's part in overlaps: disabling ends its overlaps at once, enabling wakes it and makes every
     /// overlap that holds at the next step a new begin. Nothing without a body.
     void SetEnable(bool enable) override;
+    /// Puts the body on the team's side (what shapes made for a target team pair by), from the next step on; the
+    /// entity's TeamComponent keeps it in step. Nothing without a body.
+    void SetSide(TEAM_TYPE team);
+    /// Takes the body off every side (its entity has no team). Nothing without a body.
+    void ClearSide();
+    /// The physics world's side of a team; 0 stands for no team.
+    static uint32_t TeamSide(TEAM_TYPE team) { return static_cast<uint32_t>(team) + 1; }
     /// Previous and current position become `position`; the body is placed there.
     void InitPosition(Vector2Int position);
     /// Copy the transform's position every tick (true by default), and its facing and angle too.
@@ -70,7 +82,8 @@ public:
 private:
     friend class Box2dCollisionSystem;
     engine::ShapeId AddCircle(ENTITY_TYPE category, COLLIDER_TYPE type, float radius, float offsetX, float offsetY,
-                              uint32_t mask, bool isDetectCollision);
+                              uint32_t mask, bool isDetectCollision, uint32_t targetSide);
+    void PlaceOnSide(uint32_t side);
 
     /// The system whose world holds the body (the collision handler of every shape); set with the body.
     Box2dCollisionSystem* _collisionDelegate = nullptr;

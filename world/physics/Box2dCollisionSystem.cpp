@@ -2,6 +2,7 @@
 #include "world/physics/Box2dCollisionSystem.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "world/actors/TeamComponent.h"
 #include "world/actors/TransformComponent.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameEventManager.h"
@@ -33,6 +34,8 @@ void Box2dCollisionSystem::OnAddEntity(Entity& entity) {
     engine::BodyDef def;
     def.userData = entity.Guid();
     def.position = ToVector(transform->Position());
+    // A team set before the body was made; later changes reach the body through the team itself.
+    if (const auto* team = entity.GetComponent<TeamComponent>()) def.side = Box2DComponent::TeamSide(team->Team);
     component->PhysicsBody = _physicsWorld->CreateBody(def);
     component->_collisionDelegate = this;
     component->InitPosition(transform->Position());

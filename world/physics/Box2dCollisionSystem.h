@@ -33,7 +33,8 @@ public:
     EntitySystemIds GetSystemId() const override { return SystemId; }
     /// A new physics world without gravity, then the reactive set-up (bodies for the entities already there).
     void Initialize(EcsContexts& contexts) override;
-    /// Makes the entity's body (user data = its guid) and places it at the transform's position.
+    /// Makes the entity's body (user data = its guid), places it at the transform's position and puts it on its
+    /// team's side.
     void OnAddEntity(Entity& entity) override;
     /// Removes the entity's body and its shapes.
     void OnRemoveEntity(Entity& entity) override;

@@ -54,10 +54,12 @@ public:
         return body;
     }
     ShapeId Circle(BodyId body, const std::string& name, float radius, Vector2 offset = {},
-                   uint32_t category = 1, uint32_t mask = ALL_CATEGORIES, uint32_t group = 0) {
+                   uint32_t category = 1, uint32_t mask = ALL_CATEGORIES, uint32_t group = 0,
+                   uint32_t targetSide = 0) {
         names.push_back(name);
         return world.AddCircle(body, {.radius = radius, .offset = offset, .category = category, .mask = mask,
-                                      .group = group, .userData = &names.back(), .listener = &recorder});
+                                      .group = group, .targetSide = targetSide, .userData = &names.back(),
+                                      .listener = &recorder});
     }
     void MoveTo(BodyId body, float x) { world.SetTransform(body, {x, world.Position(body).y}, 0); }
 
@@ -247,12 +249,83 @@ TEST_F(Physics, ShapesOfOneNonZeroGroupNeverPairWhateverTheirMasks) {
     }
 }
 
-TEST_F(Physics, ACrowdOfMixedGroupsAndMasksReportsWhatTestingEveryPairGives) {
-    // Shapes of every kind of lane (grouped, accepting nothing, plain) walk about one place, some bodies go and
-    // others come; each step's reports are checked against every pair tested on its own.
+struct SideCase {
+    const char* name;
+    uint32_t firstSide, firstTarget, secondSide, secondTarget;
+    bool overlap;
+    uint32_t firstMask = ALL, secondMask = ALL, firstGroup = 0, secondGroup = 0;
+};
+
+TEST_F(Physics, AShapeNamingATargetSidePairsOnlyWithBodiesOnThatSide) {
+    const SideCase cases[] = {
+        {"no sides at all", 0, 0, 0, 0, true},
+        {"sides alone keep nothing apart", 1, 0, 2, 0, true},
+        {"a target side meets a body on it", 1, 2, 2, 0, true},
+        {"a target side may be the shape's own side", 1, 1, 1, 0, true},
+        {"a target side keeps off a body on another side", 1, 2, 1, 0, false},
+        {"a target side keeps off a body on no side", 1, 2, 0, 0, false},
+        {"two target sides that name each other's sides", 1, 2, 2, 1, true},
+        {"the second's target side is not the first's side", 1, 2, 2, 2, false},
+        {"the second alone names a side, the first's", 3, 0, 1, 3, true},
+        {"the second alone names a side, not the first's", 3, 0, 1, 2, false},
+        {"the side still needs a mask that accepts", 1, 2, 2, 0, false, 0, 0},
+        {"the side still keeps one group apart", 1, 2, 2, 0, false, ALL, ALL, 5, 5},
+    };
+    for (const SideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage t;
+        const ShapeId first = t.Circle(t.world.CreateBody({.side = c.firstSide}), "first", 50, {}, 1, c.firstMask,
+                                       c.firstGroup, c.firstTarget);
+        t.Circle(t.world.CreateBody({.position = {30, 0}, .side = c.secondSide}), "second", 50, {}, 1, c.secondMask,
+                 c.secondGroup, c.secondTarget);
+        t.world.Step();
+        EXPECT_EQ(t.recorder.Take(), (c.overlap ? Trace{"B first second", "B second first"} : Trace{}));
+        EXPECT_EQ(t.world.ContactCount(), c.overlap ? 1u : 0u);
+        EXPECT_EQ(t.world.TargetSide(first), c.firstTarget);
+        EXPECT_EQ(t.world.Side(t.world.BodyOf(first)), c.firstSide);
+    }
+}
+
+TEST_F(Physics, ASideChangedWhileOverlappingEndsThePairAtTheNextStepAndBackBeginsItAgain) {
+    const BodyId searcher = world.CreateBody({.side = 2});
+    Circle(searcher, "search", 200, {}, 1, ALL, 1, 1);
+    const BodyId near = world.CreateBody({.position = {100, 0}, .side = 1});
+    Circle(near, "near", 50);
+    const BodyId far = world.CreateBody({.position = {-100, 0}, .side = 1});
+    Circle(far, "far", 50);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B search near", "B near search", "B search far", "B far search"}));
+
+    world.SetSide(near, 2);
+    EXPECT_EQ(recorder.Take(), Trace{}) << "like a move, a side change waits for the step";
+    EXPECT_EQ(world.ContactCount(), 2u);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), Trace{"E search near"});
+    EXPECT_EQ(world.ContactCount(), 1u);
+
+    // Put back from inside a report: it takes part from the step after.
+    recorder.onEnd = [&](PhysicsWorld& w, ShapeId, ShapeId) { w.SetSide(near, 1); };
+    world.SetSide(far, 0);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), Trace{"E search far"});
+    recorder.onEnd = nullptr;
+    EXPECT_EQ(world.Side(near), 1u);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B search near", "B near search"}));
+    world.Step();
+    EXPECT_EQ(recorder.Take(), Trace{});
+}
+
+/// Shapes of every kind of lane (grouped, accepting nothing, plain; with `sides`, also on sides and naming target
+/// sides, while bodies change side now and then) walk about one place, some bodies go and others come; each
+/// step's reports are checked against every pair tested on its own.
+void CheckACrowdAgainstEveryPair(Stage& t, bool sides) {
+    PhysicsWorld& world = t.world;
+    Recorder& recorder = t.recorder;
     struct Walker {
         BodyId id;
         int x = 0;
+        uint32_t side = 0;
         bool live = true;
     };
     struct Model {
@@ -260,7 +333,7 @@ TEST_F(Physics, ACrowdOfMixedGroupsAndMasksReportsWhatTestingEveryPairGives) {
         size_t walker = 0;
         int offsetY = 0;
         int radius = 0;
-        uint32_t category = 0, mask = 0, group = 0;
+        uint32_t category = 0, mask = 0, group = 0, targetSide = 0;
     };
     uint32_t seed = 12345;
     const auto next = [&](uint32_t below) {
@@ -271,14 +344,17 @@ TEST_F(Physics, ACrowdOfMixedGroupsAndMasksReportsWhatTestingEveryPairGives) {
     std::vector<Model> shapes; // in making order
     const auto make = [&] {
         const int x = int(next(600));
-        walkers.push_back({world.CreateBody({.position = {float(x), 0}}), x});
+        const uint32_t side = sides ? next(3) : 0;
+        walkers.push_back({world.CreateBody({.position = {float(x), 0}, .side = side}), x, side});
         const int circles = 1 + int(next(2));
         for (int k = 0; k < circles; ++k) {
             const uint32_t masks[] = {0, ALL, 1, 2};
             const uint32_t groups[] = {0, 0, 1, 2};
             Model m{"s" + std::to_string(shapes.size()), walkers.size() - 1, int(next(2)) * 100, 10 + int(next(110)),
                     1u << next(3), masks[next(4)], groups[next(4)]};
-            Circle(walkers.back().id, m.name, float(m.radius), {0, float(m.offsetY)}, m.category, m.mask, m.group);
+            if (sides) m.targetSide = next(2) == 0 ? 0 : 1 + next(2);
+            t.Circle(walkers.back().id, m.name, float(m.radius), {0, float(m.offsetY)}, m.category, m.mask, m.group,
+                     m.targetSide);
             shapes.push_back(m);
         }
     };
@@ -288,6 +364,8 @@ TEST_F(Physics, ACrowdOfMixedGroupsAndMasksReportsWhatTestingEveryPairGives) {
         if (!wa.live || !wb.live || a.walker == b.walker) return false;
         if (a.group != 0 && a.group == b.group) return false;
         if ((a.mask & b.category) == 0 && (b.mask & a.category) == 0) return false;
+        if (a.targetSide != 0 && a.targetSide != wb.side) return false;
+        if (b.targetSide != 0 && b.targetSide != wa.side) return false;
         const double dx = double(wa.x) - double(wb.x), dy = double(a.offsetY) - double(b.offsetY);
         const double reach = double(a.radius) + double(b.radius);
         return dx * dx + dy * dy <= reach * reach;
@@ -327,6 +405,14 @@ TEST_F(Physics, ACrowdOfMixedGroupsAndMasksReportsWhatTestingEveryPairGives) {
             }
             make();
         }
+        if (sides && step % 4 == 2) {
+            // Nothing is reported until the step: the pairs the new side forbids end there, those it allows begin.
+            Walker& moved = walkers[next(uint32_t(walkers.size()))];
+            moved.side = (moved.side + 1 + next(2)) % 3;
+            world.SetSide(moved.id, moved.side);
+            EXPECT_EQ(world.Side(moved.id), moved.live ? moved.side : 0u);
+            EXPECT_EQ(recorder.Take(), Trace{});
+        }
         for (Walker& w : walkers) {
             if (!w.live) continue;
             w.x = std::clamp(w.x + int(next(61)) - 30, 0, 600);
@@ -348,6 +434,14 @@ TEST_F(Physics, ACrowdOfMixedGroupsAndMasksReportsWhatTestingEveryPairGives) {
         held = now;
     }
     EXPECT_GT(reports, 150u) << "the crowd changes enough to test something";
+}
+
+TEST_F(Physics, ACrowdOfMixedGroupsAndMasksReportsWhatTestingEveryPairGives) {
+    CheckACrowdAgainstEveryPair(*this, false);
+}
+
+TEST_F(Physics, ACrowdOnSidesWithTargetSidesReportsWhatTestingEveryPairGives) {
+    CheckACrowdAgainstEveryPair(*this, true);
 }
 
 TEST_F(Physics, PairsHeldWhileShapesComeAndGoManyTimesKeepTheirStateAndOrder) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "world/battle/SkillActiveComponent.h"
 #include "world/battle/SkillActiveSystem.h"
 #include "world/events/CollisionEvents.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "world/physics/Box2DComponent.h"
+#include "world/physics/Box2dCollisionSystem.h"
 #include "world/physics/ColliderTag.h"
 
 namespace {
@@ -102,6 +105,27 @@ TEST_F(TargetingTest, ASearchTakesOnlyEnemiesAndEndsAtTheNextPass) {
     ASSERT_NE(active, nullptr) << "the basic attack of the same tick used the target";
     EXPECT_EQ(*active->TargetGuids(), std::vector<uint32_t>{enemy->Guid()});
     EXPECT_FALSE(searcher->GetComponent<BattleTargetComponent>()->HasEnemyTarget()) << "consumed";
+}
+
+TEST_F(TargetingTest, ASearchCircleIsPairedOnlyWithBodiesOfItsTargetTeam) {
+    // Through the real physics step: an ally stands inside the circle as well as the enemy, and stays unpaired.
+    auto& physics = contexts->GetSystems().CreateSystem<Box2dCollisionSystem>();
+    const auto withBody = [](Entity* e) {
+        e->AddComponent<Box2DComponent>()->AddCircleCollider(ENTITY_TYPE::ACTOR_MONSTER, COLLIDER_TYPE::HIT, 50, 0,
+                                                            50, std::span<const ENTITY_TYPE>{}, false);
+        return e;
+    };
+    Entity* searcher = withBody(Fighter(TEAM_TYPE::A, 0));
+    Entity* ally = withBody(Fighter(TEAM_TYPE::A, 150));
+    Entity* enemy = withBody(Fighter(TEAM_TYPE::B, -150));
+    searcher->AddComponent<BattleTargetSearchComponent>();
+    const auto& shapes = searcher->GetComponent<Box2DComponent>()->Shapes();
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(physics.GetPhysicsWorld()->TargetSide(shapes[1].first), Box2DComponent::TeamSide(TEAM_TYPE::B));
+    Tick();
+    EXPECT_EQ(searcher->GetComponent<BattleTargetComponent>()->EnemyTargetGuids, std::vector<uint32_t>{enemy->Guid()});
+    EXPECT_EQ(physics.GetPhysicsWorld()->ContactCount(), 1u) << "only the enemy's body is paired with the circle";
+    (void)ally;
 }
 
 TEST_F(TargetingTest, MoreTargetsThanTheAttackTakesAreCutBySignedOffset) {

@@ -10,6 +10,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/support/BattleWorldSupport.h"
+#include "world/actors/TeamComponent.h"
 #include "world/events/CollisionEvents.h"
 #include "world/physics/Box2DComponent.h"
 #include "world/physics/Box2dCollisionSystem.h"
@@ -136,6 +137,55 @@ TEST_F(CollisionTest, DetectionShapesAreNeverPairedWithOneAnotherAndStillDetectW
     Tick();
     EXPECT_TRUE(Take().empty()) << "a detection shape's pairs end silently";
     EXPECT_EQ(physics->GetPhysicsWorld()->ContactCount(), 0u);
+}
+
+TEST_F(CollisionTest, ABodyIsOnItsTeamsSideWhicheverCameFirstAndWhileTheTeamLasts) {
+    const engine::PhysicsWorld& world = *physics->GetPhysicsWorld();
+    const auto side = [&](Entity* e) { return world.Side(e->GetComponent<Box2DComponent>()->PhysicsBody); };
+    const uint32_t a = Box2DComponent::TeamSide(TEAM_TYPE::A);
+    const uint32_t b = Box2DComponent::TeamSide(TEAM_TYPE::B);
+    EXPECT_TRUE(a != 0 && b != 0 && a != b) << "0 stands for no team";
+
+    // The factories' order: the body first, then the team.
+    Entity* bodyFirst = Make(Kind::MONSTER, 0);
+    EXPECT_EQ(side(bodyFirst), 0u);
+    auto* team = bodyFirst->AddComponent<TeamComponent>();
+    EXPECT_EQ(side(bodyFirst), a) << "a new team component holds team A";
+    team->SetTeam(TEAM_TYPE::B);
+    EXPECT_EQ(side(bodyFirst), b);
+    bodyFirst->RemoveComponent<TeamComponent>();
+    EXPECT_EQ(side(bodyFirst), 0u);
+
+    Entity* teamFirst = contexts->GetEntities().CreateEntity();
+    teamFirst->AddComponent<TeamComponent>()->SetTeam(TEAM_TYPE::B);
+    teamFirst->AddComponent<TransformComponent>()->Initialize({0, 0});
+    teamFirst->AddComponent<Box2DComponent>();
+    EXPECT_EQ(side(teamFirst), b);
+}
+
+TEST_F(CollisionTest, ACircleForATeamDetectsOnlyThatTeamsBodiesAndFollowsTheirTeamChanges) {
+    // Bodies 150 apart never touch one another; the circle (radius 300 at height 150) reaches all of them.
+    Entity* searcher = Make(Kind::PLAYER, 0);
+    searcher->AddComponent<TeamComponent>()->SetTeam(TEAM_TYPE::A);
+    searcher->GetComponent<Box2DComponent>()->AddCircleCollider(ENTITY_TYPE::ACTOR_PLAYER, COLLIDER_TYPE::DETECT,
+                                                               300, 0, 150, kHitTargets, true, TEAM_TYPE::B);
+    Entity* ally = Make(Kind::MONSTER, 150);
+    ally->AddComponent<TeamComponent>()->SetTeam(TEAM_TYPE::A);
+    Entity* enemy = Make(Kind::MONSTER, -150);
+    enemy->AddComponent<TeamComponent>()->SetTeam(TEAM_TYPE::B);
+    Make(Kind::MONSTER, 300); // no team at all
+    const engine::PhysicsWorld& world = *physics->GetPhysicsWorld();
+    Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"D " + G(*searcher) + " " + G(*enemy)}));
+    EXPECT_EQ(world.ContactCount(), 1u);
+
+    ally->GetComponent<TeamComponent>()->SetTeam(TEAM_TYPE::B);
+    enemy->GetComponent<TeamComponent>()->SetTeam(TEAM_TYPE::A);
+    EXPECT_TRUE(Take().empty()) << "a team change takes part from the next step";
+    Tick();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"D " + G(*searcher) + " " + G(*ally)}))
+        << "the former enemy's pair ends silently, as any detection shape's does";
+    EXPECT_EQ(world.ContactCount(), 1u);
 }
 
 TEST_F(CollisionTest, ARadiusOfZeroMakesNoShapeAndTheEntityNeverCollides) {
