@@ -26,7 +26,13 @@ void Components::OnAddComponent(Entity& entity, EntityComponent& component) {
     _components[index].push_back(&component);
     component.OnAdd();
     const auto& groups = _groups[index];
-    for (size_t i = 0; i < groups.size(); ++i) groups[i]->OnAddComponent(entity, component);
+    // Read the list afresh at each step: a group made by a listener meanwhile is asked too.
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const Watcher& w = groups[i];
+        // Already a member, or a slot of its list still empty: the group would do nothing.
+        if ((entity.GroupBits() & w.bit) != 0 || (entity.ComponentBits() & w.needed) != w.needed) continue;
+        w.group->OnAddComponent(entity, component);
+    }
 }
 
 void Components::OnRemoveComponent(Entity& entity, EntityComponent& component) {
@@ -36,17 +42,27 @@ void Components::OnRemoveComponent(Entity& entity, EntityComponent& component) {
     EraseOne(_components[index], &component);
     component.OnRemove();
     const auto& groups = _groups[index];
-    for (size_t i = 0; i < groups.size(); ++i) groups[i]->OnRemoveComponent(entity, component);
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const Watcher& w = groups[i];
+        // Not a member of a group that has a bit: the group would do nothing.
+        if (w.bit != 0 && (entity.GroupBits() & w.bit) == 0) continue;
+        w.group->OnRemoveComponent(entity, component);
+    }
 }
 
 void Components::AddGroup(EntityGroup& group) {
     for (EntityComponentIds id : group.GetAllOfComponents())
-        if (IsValidComponentId(id)) _groups[static_cast<size_t>(id)].push_back(&group);
+        if (IsValidComponentId(id))
+            _groups[static_cast<size_t>(id)].push_back({&group, group.Bit(), group.NeededComponentBits()});
 }
 
 void Components::RemoveGroup(EntityGroup& group) {
-    for (EntityComponentIds id : group.GetAllOfComponents())
-        if (IsValidComponentId(id)) EraseOne(_groups[static_cast<size_t>(id)], &group);
+    for (EntityComponentIds id : group.GetAllOfComponents()) {
+        if (!IsValidComponentId(id)) continue;
+        auto& list = _groups[static_cast<size_t>(id)];
+        auto it = std::find_if(list.rbegin(), list.rend(), [&](const Watcher& w) { return w.group == &group; });
+        if (it != list.rend()) list.erase(std::next(it).base());
+    }
 }
 
 const std::vector<EntityComponent*>& Components::FindComponentList(EntityComponentIds id) const {

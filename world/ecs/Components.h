@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -34,6 +35,14 @@ public:
     bool FindEntities(std::span<const EntityComponentIds> ids, std::vector<Entity*>& out) const;
 
 private:
+    /// A group watching a kind, with the two masks that decide, without calling it, that an add or a remove
+    /// changes nothing for it: most groups watching a common kind (transform, info) are not the entity's.
+    struct Watcher {
+        EntityGroup* group;
+        uint64_t bit;
+        uint64_t needed;
+    };
+
     std::array<std::vector<EntityComponent*>, EntityComponentCount> _components;
-    std::array<std::vector<EntityGroup*>, EntityComponentCount> _groups;
+    std::array<std::vector<Watcher>, EntityComponentCount> _groups;
 };
