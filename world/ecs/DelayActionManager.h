@@ -51,6 +51,8 @@ private:
     int32_t _delayTime = 0;
     EntityHandle _actor;
     uint64_t _serial = 0;
+    /// Taken out by the run under way (its callback has been moved out); dropped when the run ends.
+    bool _taken = false;
 };
 
 /// One for the run (MonoSingleton); the world driver initialises it for each world, runs it just before every
@@ -85,7 +87,7 @@ public:
     /// Drops every pending entry; the tick keeps its value.
     void Clear();
     int32_t GetCurrentTick() const { return _currentTick; }
-    size_t GetPendingCount() const { return _pending.size(); }
+    size_t GetPendingCount() const { return _pending.size() - _takenCount; }
 
 protected:
     bool WantsFrameCalls() const override { return false; }
@@ -93,9 +95,14 @@ protected:
 private:
     DelayAction* FindPending(DelayActionKey key);
     const DelayAction* FindPending(DelayActionKey key) const;
+    /// The listed entry with that serial number (the list is in serial order), or nullptr.
+    DelayAction* FindSerial(uint64_t serial);
 
-    /// Pending entries in the order they were made; its capacity is the entry pool.
+    /// Entries in the order they were made (so in serial order); its capacity is the entry pool. Entries a run
+    /// took stay listed, marked, until the run ends: erasing each one as it ran shifted every later entry.
     std::vector<DelayAction> _pending;
+    /// Marked entries in `_pending`.
+    size_t _takenCount = 0;
     /// Serial numbers of the entries due in the current run.
     std::vector<uint64_t> _runList;
     int32_t _currentTick = 0;
