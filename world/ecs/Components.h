@@ -30,6 +30,8 @@ public:
     void RemoveGroup(EntityGroup& group);
     /// The attached components of one kind, in the order they were added.
     const std::vector<EntityComponent*>& FindComponentList(EntityComponentIds id) const;
+    /// Removals since the kind list was last closed up, for tests.
+    size_t HoleCount(EntityComponentIds id) const;
     /// Fills `out` with the entities carrying every id, walking the shortest kind list (the earlier id on a
     /// tie); false with `out` empty when there is none or the list is empty.
     bool FindEntities(std::span<const EntityComponentIds> ids, std::vector<Entity*>& out) const;
@@ -43,6 +45,13 @@ private:
         uint64_t needed;
     };
 
-    std::array<std::vector<EntityComponent*>, EntityComponentCount> _components;
+    /// Closes the holes of one kind list up, keeping the order, and renumbers what moved.
+    void Compact(size_t index) const;
+
+    /// Per kind, in attachment order. A removed component leaves a hole (null) where it stood, found through the
+    /// component's own index instead of a search, and the holes are closed up in one pass once they are as many
+    /// as the members (or when the list is read): erasing in place shifted the rest at every removal.
+    mutable std::array<std::vector<EntityComponent*>, EntityComponentCount> _components;
+    mutable std::array<uint32_t, EntityComponentCount> _holes{};
     std::array<std::vector<Watcher>, EntityComponentCount> _groups;
 };

@@ -13,6 +13,7 @@
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/HpComponent.h"
 #include "world/battle/MpComponent.h"
+#include "world/ecs/Components.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/EntityGroup.h"
@@ -96,6 +97,25 @@ TEST_F(SystemsTest, ASystemMadeDuringPlayHearsOfTheEntitiesAlreadyThere) {
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"s35+1", "s35+0"}));
     systems.CreateSystem<Clear>();
     EXPECT_EQ(Clear::initializeCount, 1) << "a second create returns the present system";
+}
+
+TEST_F(SystemsTest, AGroupMadeAfterRemovalsIsSeededInAttachmentOrderWithoutTheRemoved) {
+    std::vector<Entity*> made;
+    for (int i = 0; i < 8; ++i) made.push_back(entities.CreateEntity());
+    // Attached in the order 7, 6, ..., 0; then a few removals leave holes in the kind list, one re-attach goes last.
+    for (int i = 7; i >= 0; --i) made[static_cast<size_t>(i)]->AddComponent<PlayerComponent>();
+    made[5]->RemoveComponent<PlayerComponent>();
+    made[2]->RemoveComponent<PlayerComponent>();
+    made[6]->RemoveComponent<PlayerComponent>();
+    made[6]->AddComponent<PlayerComponent>();
+    const Components& index = contexts.GetComponents();
+    EXPECT_GT(index.HoleCount(C::Player), 0u) << "the removals are not closed up yet";
+    using Clear = ProbeSystem<S::StageClear>;
+    Clear::Reset(&journal, {C::Player});
+    systems.CreateSystem<Clear>();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"s35+7", "s35+4", "s35+3", "s35+1", "s35+0", "s35+6"}));
+    EXPECT_EQ(index.FindComponentList(C::Player).size(), 6u);
+    EXPECT_EQ(index.HoleCount(C::Player), 0u);
 }
 
 TEST_F(SystemsTest, ATickRunsSlotsInAscendingOrderAndHigherSlotsMadeMidTickRunAtOnce) {
