@@ -37,6 +37,9 @@ using ActionDelegate = InplaceFunction<void(), 48>;
 /// One pending entry.
 class DelayAction {
 public:
+    /// Provided, so that making an entry in place does not first zero the whole entry (callback buffer included).
+    DelayAction() {}
+
     DelayActionKey GetKey() const { return _key; }
     /// The tick at which the entry falls due: start time + delay time.
     int32_t GetActionTime() const { return _startTime + _delayTime; }
