@@ -1,4 +1,4 @@
-// Components: per-kind lists keep attachment order; removal keeps the order of the rest.
+// Components: per-kind lists keep attachment order; a removal leaves a hole, closed up later in one pass.
 #include "world/ecs/Components.h"
 
 #include <algorithm>
@@ -9,13 +9,6 @@
 #include "world/ecs/EntityGroup.h"
 
 namespace {
-/// Drops `item` (held at most once) keeping the order of the rest. Searched from the back: what goes soonest is
-/// what came last (effects live for a few ticks beside actors that stay), so the search and the shift stay short.
-template <class T>
-void EraseOne(std::vector<T*>& list, T* item) {
-    auto it = std::find(list.rbegin(), list.rend(), item);
-    if (it != list.rend()) list.erase(std::next(it).base());
-}
 const std::vector<EntityComponent*> kNoComponents;
 } // namespace
 
@@ -23,34 +16,75 @@ void Components::OnAddComponent(Entity& entity, EntityComponent& component) {
     const EntityComponentIds id = component.GetComponentId();
     if (!IsValidComponentId(id)) return;
     const size_t index = static_cast<size_t>(id);
+    component._kindIndex = static_cast<uint32_t>(_components[index].size());
     _components[index].push_back(&component);
     component.OnAdd();
     const auto& groups = _groups[index];
-    for (size_t i = 0; i < groups.size(); ++i) groups[i]->OnAddComponent(entity, component);
+    // Read the list afresh at each step: a group made by a listener meanwhile is asked too.
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const Watcher& w = groups[i];
+        // Already a member, or a slot of its list still empty: the group would do nothing.
+        if ((entity.GroupBits() & w.bit) != 0 || (entity.ComponentBits() & w.needed) != w.needed) continue;
+        w.group->OnAddComponent(entity, component);
+    }
 }
 
 void Components::OnRemoveComponent(Entity& entity, EntityComponent& component) {
     const EntityComponentIds id = component.GetComponentId();
     if (!IsValidComponentId(id)) return;
     const size_t index = static_cast<size_t>(id);
-    EraseOne(_components[index], &component);
+    std::vector<EntityComponent*>& list = _components[index];
+    if (component._kindIndex < list.size() && list[component._kindIndex] == &component) {
+        list[component._kindIndex] = nullptr;
+        // Closed up once the holes are as many as the members, so the list stays at most twice its live size.
+        if (++_holes[index] * 2 > list.size()) Compact(index);
+    }
     component.OnRemove();
     const auto& groups = _groups[index];
-    for (size_t i = 0; i < groups.size(); ++i) groups[i]->OnRemoveComponent(entity, component);
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const Watcher& w = groups[i];
+        // Not a member of a group that has a bit: the group would do nothing.
+        if (w.bit != 0 && (entity.GroupBits() & w.bit) == 0) continue;
+        w.group->OnRemoveComponent(entity, component);
+    }
 }
 
 void Components::AddGroup(EntityGroup& group) {
     for (EntityComponentIds id : group.GetAllOfComponents())
-        if (IsValidComponentId(id)) _groups[static_cast<size_t>(id)].push_back(&group);
+        if (IsValidComponentId(id))
+            _groups[static_cast<size_t>(id)].push_back({&group, group.Bit(), group.NeededComponentBits()});
 }
 
 void Components::RemoveGroup(EntityGroup& group) {
-    for (EntityComponentIds id : group.GetAllOfComponents())
-        if (IsValidComponentId(id)) EraseOne(_groups[static_cast<size_t>(id)], &group);
+    for (EntityComponentIds id : group.GetAllOfComponents()) {
+        if (!IsValidComponentId(id)) continue;
+        auto& list = _groups[static_cast<size_t>(id)];
+        auto it = std::find_if(list.rbegin(), list.rend(), [&](const Watcher& w) { return w.group == &group; });
+        if (it != list.rend()) list.erase(std::next(it).base());
+    }
 }
 
 const std::vector<EntityComponent*>& Components::FindComponentList(EntityComponentIds id) const {
-    return IsValidComponentId(id) ? _components[static_cast<size_t>(id)] : kNoComponents;
+    if (!IsValidComponentId(id)) return kNoComponents;
+    Compact(static_cast<size_t>(id));
+    return _components[static_cast<size_t>(id)];
+}
+
+size_t Components::HoleCount(EntityComponentIds id) const {
+    return IsValidComponentId(id) ? _holes[static_cast<size_t>(id)] : 0;
+}
+
+void Components::Compact(size_t index) const {
+    if (_holes[index] == 0) return;
+    std::vector<EntityComponent*>& list = _components[index];
+    size_t kept = 0;
+    for (EntityComponent* component : list) {
+        if (!component) continue;
+        component->_kindIndex = static_cast<uint32_t>(kept);
+        list[kept++] = component;
+    }
+    list.resize(kept);
+    _holes[index] = 0;
 }
 
 bool Components::FindEntities(std::span<const EntityComponentIds> ids, std::vector<Entity*>& out) const {
@@ -58,7 +92,7 @@ bool Components::FindEntities(std::span<const EntityComponentIds> ids, std::vect
     const std::vector<EntityComponent*>* shortest = nullptr;
     for (EntityComponentIds id : ids) {
         if (!IsValidComponentId(id)) return false;
-        const auto& list = _components[static_cast<size_t>(id)];
+        const auto& list = FindComponentList(id);
         if (!shortest || list.size() < shortest->size()) shortest = &list;
     }
     if (!shortest) return false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -29,11 +30,28 @@ public:
     void RemoveGroup(EntityGroup& group);
     /// The attached components of one kind, in the order they were added.
     const std::vector<EntityComponent*>& FindComponentList(EntityComponentIds id) const;
+    /// Removals since the kind list was last closed up, for tests.
+    size_t HoleCount(EntityComponentIds id) const;
     /// Fills `out` with the entities carrying every id, walking the shortest kind list (the earlier id on a
     /// tie); false with `out` empty when there is none or the list is empty.
     bool FindEntities(std::span<const EntityComponentIds> ids, std::vector<Entity*>& out) const;
 
 private:
-    std::array<std::vector<EntityComponent*>, EntityComponentCount> _components;
-    std::array<std::vector<EntityGroup*>, EntityComponentCount> _groups;
+    /// A group watching a kind, with the two masks that decide, without calling it, that an add or a remove
+    /// changes nothing for it: most groups watching a common kind (transform, info) are not the entity's.
+    struct Watcher {
+        EntityGroup* group;
+        uint64_t bit;
+        uint64_t needed;
+    };
+
+    /// Closes the holes of one kind list up, keeping the order, and renumbers what moved.
+    void Compact(size_t index) const;
+
+    /// Per kind, in attachment order. A removed component leaves a hole (null) where it stood, found through the
+    /// component's own index instead of a search, and the holes are closed up in one pass once they are as many
+    /// as the members (or when the list is read): erasing in place shifted the rest at every removal.
+    mutable std::array<std::vector<EntityComponent*>, EntityComponentCount> _components;
+    mutable std::array<uint32_t, EntityComponentCount> _holes{};
+    std::array<std::vector<Watcher>, EntityComponentCount> _groups;
 };

@@ -13,20 +13,27 @@ bool ActorGone(const EntityHandle& actor) { return !actor.IsEmpty() && !actor.Ge
 
 void DelayActionManager::Initialize() {
     _pending.clear();
+    _takenCount = 0;
     _runList.clear();
     _currentTick = 0;
 }
 
 DelayAction* DelayActionManager::FindPending(DelayActionKey key) {
     for (DelayAction& entry : _pending)
-        if (entry._key == key) return &entry;
+        if (entry._key == key && !entry._taken) return &entry;
     return nullptr;
 }
 
 const DelayAction* DelayActionManager::FindPending(DelayActionKey key) const {
     for (const DelayAction& entry : _pending)
-        if (entry._key == key) return &entry;
+        if (entry._key == key && !entry._taken) return &entry;
     return nullptr;
+}
+
+DelayAction* DelayActionManager::FindSerial(uint64_t serial) {
+    auto it = std::lower_bound(_pending.begin(), _pending.end(), serial,
+                               [](const DelayAction& e, uint64_t s) { return e._serial < s; });
+    return it != _pending.end() && it->_serial == serial && !it->_taken ? &*it : nullptr;
 }
 
 bool DelayActionManager::HasDelayAction(DelayActionKey key) const { return FindPending(key) != nullptr; }
@@ -54,7 +61,8 @@ DelayActionKey DelayActionManager::AddDelayAction(DelayActionKey key, ActionDele
 }
 
 void DelayActionManager::RemoveDelayAction(DelayActionKey key) {
-    auto it = std::find_if(_pending.begin(), _pending.end(), [&](const DelayAction& e) { return e._key == key; });
+    auto it = std::find_if(_pending.begin(), _pending.end(),
+                           [&](const DelayAction& e) { return e._key == key && !e._taken; });
     if (it != _pending.end()) _pending.erase(it);
 }
 
@@ -64,13 +72,14 @@ void DelayActionManager::Execute() {
     for (const DelayAction& entry : _pending)
         if (entry.GetActionTime() <= _currentTick) _runList.push_back(entry._serial);
     for (size_t i = 0; i < _runList.size(); ++i) {
-        const uint64_t serial = _runList[i];
-        auto it = std::find_if(_pending.begin(), _pending.end(), [&](const DelayAction& e) { return e._serial == serial; });
-        // Removed by an earlier callback of this run.
-        if (it == _pending.end()) continue;
-        ActionDelegate action = std::move(it->_action);
-        const bool gone = ActorGone(it->_actor);
-        _pending.erase(it);
+        // Null when removed by an earlier callback of this run.
+        DelayAction* entry = FindSerial(_runList[i]);
+        if (!entry) continue;
+        // Moved out before it runs: a callback that schedules may grow the list and move the entries.
+        ActionDelegate action = std::move(entry->_action);
+        const bool gone = ActorGone(entry->_actor);
+        entry->_taken = true;
+        ++_takenCount;
         if (gone || !action) continue;
         try {
             action();
@@ -81,9 +90,14 @@ void DelayActionManager::Execute() {
         }
     }
     _runList.clear();
+    if (_takenCount > 0) {
+        std::erase_if(_pending, [](const DelayAction& e) { return e._taken; });
+        _takenCount = 0;
+    }
 }
 
 void DelayActionManager::Clear() {
     _pending.clear();
+    _takenCount = 0;
     _runList.clear();
 }

@@ -37,6 +37,9 @@ using ActionDelegate = InplaceFunction<void(), 48>;
 /// One pending entry.
 class DelayAction {
 public:
+    /// Provided, so that making an entry in place does not first zero the whole entry (callback buffer included).
+    DelayAction() {}
+
     DelayActionKey GetKey() const { return _key; }
     /// The tick at which the entry falls due: start time + delay time.
     int32_t GetActionTime() const { return _startTime + _delayTime; }
@@ -51,6 +54,8 @@ private:
     int32_t _delayTime = 0;
     EntityHandle _actor;
     uint64_t _serial = 0;
+    /// Taken out by the run under way (its callback has been moved out); dropped when the run ends.
+    bool _taken = false;
 };
 
 /// One for the run (MonoSingleton); the world driver initialises it for each world, runs it just before every
@@ -85,7 +90,7 @@ public:
     /// Drops every pending entry; the tick keeps its value.
     void Clear();
     int32_t GetCurrentTick() const { return _currentTick; }
-    size_t GetPendingCount() const { return _pending.size(); }
+    size_t GetPendingCount() const { return _pending.size() - _takenCount; }
 
 protected:
     bool WantsFrameCalls() const override { return false; }
@@ -93,9 +98,14 @@ protected:
 private:
     DelayAction* FindPending(DelayActionKey key);
     const DelayAction* FindPending(DelayActionKey key) const;
+    /// The listed entry with that serial number (the list is in serial order), or nullptr.
+    DelayAction* FindSerial(uint64_t serial);
 
-    /// Pending entries in the order they were made; its capacity is the entry pool.
+    /// Entries in the order they were made (so in serial order); its capacity is the entry pool. Entries a run
+    /// took stay listed, marked, until the run ends: erasing each one as it ran shifted every later entry.
     std::vector<DelayAction> _pending;
+    /// Marked entries in `_pending`.
+    size_t _takenCount = 0;
     /// Serial numbers of the entries due in the current run.
     std::vector<uint64_t> _runList;
     int32_t _currentTick = 0;

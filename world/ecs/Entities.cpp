@@ -2,6 +2,7 @@
 #include "world/ecs/Entities.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -33,8 +34,9 @@ void Entities::DestroyEntity(uint32_t guid) {
     if (!entity) return;
     entity->RemoveAllComponent();
     _index.Erase(guid);
-    auto it = std::find(_entities.begin(), _entities.end(), entity);
-    if (it != _entities.end()) _entities.erase(it);
+    // Listed once; what goes soonest (effects, projectiles) came last, so look from the back.
+    auto it = std::find(_entities.rbegin(), _entities.rend(), entity);
+    if (it != _entities.rend()) _entities.erase(std::next(it).base());
     entity->SetActive(false);
     _contexts.Pool().Return(entity);
 }

@@ -56,6 +56,7 @@ EntityComponent* Entity::AddComponent(EntityComponent* component, EntityComponen
     EntityComponent*& slot = _components[static_cast<size_t>(id)];
     if (slot) return slot == component ? component : nullptr;
     slot = component;
+    _componentBits |= uint64_t{1} << static_cast<size_t>(id);
     component->SetEntity(this);
     _contexts->GetComponents().OnAddComponent(*this, *component);
     return component;
@@ -71,7 +72,10 @@ void Entity::RemoveComponent(EntityComponentIds id) {
     _contexts->GetComponents().OnRemoveComponent(*this, *component);
     _removing &= ~bit;
     // A listener may have replaced the slot's content meanwhile; only what was removed goes back.
-    if (_components[index] == component) _components[index] = nullptr;
+    if (_components[index] == component) {
+        _components[index] = nullptr;
+        _componentBits &= ~bit;
+    }
     _contexts->Pool().Return(component);
 }
 
@@ -86,5 +90,6 @@ void Entity::Reuse() {
     _guid = EmptyGuid;
     _removing = 0;
     _groupBits = 0;
+    _componentBits = 0;
     _active = false;
 }

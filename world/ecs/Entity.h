@@ -14,6 +14,8 @@
 
 class EcsContexts;
 
+static_assert(EntityComponentCount <= 64, "an entity keeps one bit per slot in a 64-bit word");
+
 /// Pooled in its world's pool and created only through `Entities` (by the world's contexts). Owns the
 /// components in its slots: they go back to the pool when removed. The world's component index hears of
 /// every add and remove, and through it the groups and systems. Main thread only.
@@ -90,6 +92,11 @@ public:
 
     void Reuse() override;
 
+    /// One bit per filled slot (bit = slot id), so a group tests its whole list at once.
+    uint64_t ComponentBits() const { return _componentBits; }
+    /// Membership bits of the first 64 groups of the world.
+    uint64_t GroupBits() const { return _groupBits; }
+
 private:
     friend class Entities;
     friend class EntityGroup;
@@ -107,6 +114,8 @@ private:
     uint64_t _removing = 0;
     /// Membership bits of the first 64 groups of the world (faster than searching their member lists).
     uint64_t _groupBits = 0;
+    /// Kept with `_components`: set when a slot is filled, cleared when it is emptied.
+    uint64_t _componentBits = 0;
     bool _active = false;
 };
 

@@ -37,8 +37,11 @@ public:
     }
 
 private:
+    friend class Components;
     EntityComponentIds _componentId;
     Entity* _entity = nullptr;
+    /// Where the world's component index lists it among its kind, while attached.
+    uint32_t _kindIndex = 0;
     bool _enable = true;
 };
 

@@ -27,7 +27,10 @@ bool EntityFilter::IsCollect(std::span<const EntityComponentIds> ids) const {
 }
 
 EntityGroup::EntityGroup(std::span<const EntityComponentIds> ids, uint32_t index)
-    : _filter(ids), _bit(index < 64 ? uint64_t{1} << index : 0) {}
+    : _filter(ids), _bit(index < 64 ? uint64_t{1} << index : 0) {
+    for (EntityComponentIds id : ids)
+        _needed |= IsValidComponentId(id) ? uint64_t{1} << static_cast<size_t>(id) : ~uint64_t{0};
+}
 
 bool EntityGroup::Contains(const Entity& entity) const {
     if (_bit) return (entity._groupBits & _bit) != 0;

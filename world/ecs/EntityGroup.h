@@ -38,11 +38,16 @@ public:
     /// Called by the component index while `component` is still attached to `entity`.
     void OnRemoveComponent(Entity& entity, EntityComponent& component);
     bool IsCollect(std::span<const EntityComponentIds> ids) const { return _filter.IsCollect(ids); }
+    /// The group's bit in the members' group mask; 0 past the first 64 groups of a world.
+    uint64_t Bit() const { return _bit; }
+    /// The slot bits an entity needs to belong (every bit set when the list names no slot, which nothing fills).
+    uint64_t NeededComponentBits() const { return _needed; }
 
 private:
     EntityFilter _filter;
     /// Bit of the entity's group mask, or no bit past the first 64 groups of a world.
     uint64_t _bit;
+    uint64_t _needed = 0;
     std::vector<Entity*> _entities;
     std::vector<IEntitySystem*> _listeners;
 };

@@ -1,9 +1,10 @@
 // GameEventManager: the game event bus: one reusable object per event type and the observers of each.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,32 +43,56 @@ public:
     /// Whether an event object of E exists.
     template <class E>
     bool HasGameEvent() const {
-        return _events.count(TypeKey<E>()) != 0;
+        return Find(TypeKey<E>()) != nullptr;
     }
 
 protected:
     bool WantsFrameCalls() const override { return false; }
 
 private:
+    static constexpr uint32_t kInitialBits = 8;
+    static constexpr size_t kInitialSlots = size_t{1} << kInitialBits;
+
     template <class E>
     static const void* TypeKey() {
         static const char key = 0;
         return &key;
     }
     template <class E>
-    E* FindGameEvent() const;
+    E* FindGameEvent() const {
+        return static_cast<E*>(Find(TypeKey<E>()));
+    }
+    /// The event object under a type key, or nullptr.
+    IGenericObservable* Find(const void* key) const {
+        for (size_t i = Home(key);; i = (i + 1) & (_slots.size() - 1)) {
+            if (_slots[i].key == key) return _slots[i].event;
+            if (!_slots[i].key) return nullptr;
+        }
+    }
+    size_t Home(const void* key) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> _shift);
+    }
+    /// One slot of the type-key table.
+    struct Slot {
+        const void* key = nullptr;
+        IGenericObservable* event = nullptr;
+    };
+    /// Takes ownership of a new event object and lists its key, doubling the table past half full.
+    void Insert(const void* key, std::unique_ptr<IGenericObservable> event);
+    void Place(Slot slot);
     void SweepGraveyard();
 
-    std::unordered_map<const void*, std::unique_ptr<IGenericObservable>> _events;
+    /// Every raise looks its type key up, many times a tick (each overlap the physics reports raises one), so the
+    /// keys sit in a small open-addressing table, never more than half full: a lookup is one multiply and one or
+    /// two reads of adjacent slots.
+    std::vector<Slot> _slots = std::vector<Slot>(kInitialSlots);
+    /// 64 minus the table's bit count: the top bits of the multiplied key pick the slot.
+    uint32_t _shift = 64 - kInitialBits;
+    /// The event objects, in the order they were made.
+    std::vector<std::unique_ptr<IGenericObservable>> _events;
     /// Event objects forgotten while one of their notifications still runs.
     std::vector<std::unique_ptr<IGenericObservable>> _graveyard;
 };
-
-template <class E>
-E* GameEventManager::FindGameEvent() const {
-    auto it = _events.find(TypeKey<E>());
-    return it == _events.end() ? nullptr : static_cast<E*>(it->second.get());
-}
 
 template <class E>
 E& GameEventManager::GetGameEvent() {
@@ -76,7 +101,7 @@ E& GameEventManager::GetGameEvent() {
     if (!_graveyard.empty()) SweepGraveyard();
     auto made = std::make_unique<E>();
     E& event = *made;
-    _events.emplace(TypeKey<E>(), std::move(made));
+    Insert(TypeKey<E>(), std::move(made));
     return event;
 }
 

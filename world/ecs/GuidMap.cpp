@@ -7,20 +7,6 @@ constexpr size_t kInitialCells = 64;
 
 GuidMap::GuidMap() : _cells(kInitialCells) {}
 
-size_t GuidMap::Home(uint32_t guid) const {
-    // Fibonacci hashing spreads consecutive guids over the table.
-    return static_cast<size_t>((uint64_t{guid} * 0x9E3779B97F4A7C15ull) >> 32) & (_cells.size() - 1);
-}
-
-Entity* GuidMap::Find(uint32_t guid) const {
-    const size_t mask = _cells.size() - 1;
-    for (size_t i = Home(guid);; i = (i + 1) & mask) {
-        const Cell& cell = _cells[i];
-        if (!cell.entity) return nullptr;
-        if (cell.guid == guid) return cell.entity;
-    }
-}
-
 bool GuidMap::Insert(uint32_t guid, Entity* entity) {
     if (!entity) return false;
     if ((_size + 1) * 2 > _cells.size()) Grow();

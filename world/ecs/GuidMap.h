@@ -12,7 +12,15 @@ class Entity;
 class GuidMap {
 public:
     GuidMap();
-    Entity* Find(uint32_t guid) const;
+    /// Inline: collision reports, effects and targets look guids up many times a tick.
+    Entity* Find(uint32_t guid) const {
+        const size_t mask = _cells.size() - 1;
+        for (size_t i = Home(guid);; i = (i + 1) & mask) {
+            const Cell& cell = _cells[i];
+            if (!cell.entity) return nullptr;
+            if (cell.guid == guid) return cell.entity;
+        }
+    }
     bool Contains(uint32_t guid) const { return Find(guid) != nullptr; }
     /// False (nothing changed) when the guid is present.
     bool Insert(uint32_t guid, Entity* entity);
@@ -26,7 +34,10 @@ private:
         uint32_t guid = 0;
         Entity* entity = nullptr;
     };
-    size_t Home(uint32_t guid) const;
+    size_t Home(uint32_t guid) const {
+        // Fibonacci hashing spreads consecutive guids over the table.
+        return static_cast<size_t>((uint64_t{guid} * 0x9E3779B97F4A7C15ull) >> 32) & (_cells.size() - 1);
+    }
     void Grow();
 
     std::vector<Cell> _cells;

@@ -17,10 +17,6 @@ bool StateComponent::ChangeState(int32_t state, bool interrupt) {
     return true;
 }
 
-EntityState* StateComponent::FindState(int32_t index) const {
-    return index >= 0 && index < StateCount() ? States[static_cast<size_t>(index)] : nullptr;
-}
-
 void StateComponent::SetStateCount(int32_t count) {
     if (count < 0) count = 0;
     if (count < StateCount()) {

@@ -1,6 +1,7 @@
 // StateComponent: an entity's state objects, the running one, the pending one and the request ranking.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,8 +40,10 @@ public:
     S* SetState(ACTOR_STATE_TYPE index) {
         return SetState<S>(static_cast<int32_t>(index));
     }
-    /// The state object of an index, or nullptr.
-    EntityState* FindState(int32_t index) const;
+    /// The state object of an index, or nullptr. Inline: the state machine asks it several times per entity a tick.
+    EntityState* FindState(int32_t index) const {
+        return static_cast<size_t>(index) < States.size() ? States[static_cast<size_t>(index)] : nullptr;
+    }
 
     /// No current state yet; the owner sets the states and the first pending state.
     void OnAdd() override;

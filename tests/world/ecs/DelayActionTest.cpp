@@ -115,6 +115,21 @@ TEST_F(DelayActionTest, AnEntryRemovedByAnEarlierOneOfTheSameRunDoesNotRunAndATh
     EXPECT_TRUE(log.Contains("bad row"));
 }
 
+TEST_F(DelayActionTest, InsideItsOwnCallbackAnEntryIsNoLongerPending) {
+    const DelayActionKey self = DelayActionKey::Of(&owners[0], 1);
+    size_t pendingSeen = 99;
+    bool selfSeen = true;
+    Manager().AddDelayAction(self, [&] {
+        pendingSeen = Manager().GetPendingCount();
+        selfSeen = Manager().HasDelayAction(self);
+    }, 1);
+    Manager().AddDelayAction(DelayActionKey::Of(&owners[1], 1), Note("later"), 4);
+    Runs(1);
+    EXPECT_EQ(pendingSeen, 1u) << "only the later entry";
+    EXPECT_FALSE(selfSeen);
+    EXPECT_EQ(Manager().GetPendingCount(), 1u);
+}
+
 TEST_F(DelayActionTest, ClearDropsEveryPendingEntry) {
     Manager().AddDelayAction(DelayActionKey::Of(&owners[0], 1), Note("x"), 1);
     Manager().AddDelayAction(DelayActionKey::Of(&owners[1], 1), Note("y"), 5);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/testing/TestDriver.h"
@@ -10,6 +11,19 @@
 #include "world/events/UiWorldEvents.h"
 
 namespace {
+
+/// Event types by the hundred, to fill the bus's key table past its first size.
+template <int N>
+class NumberedEvent : public GameEvent<NumberedEvent<N>> {};
+
+template <int... N>
+std::vector<IGenericObservable*> MakeNumbered(GameEventManager& bus, std::integer_sequence<int, N...>) {
+    return {&bus.GetGameEvent<NumberedEvent<N>>()...};
+}
+template <int... N>
+std::vector<bool> HaveNumbered(GameEventManager& bus, std::integer_sequence<int, N...>) {
+    return {bus.HasGameEvent<NumberedEvent<N>>()...};
+}
 
 class GameEventTest : public ::testing::Test {
 protected:
@@ -117,6 +131,17 @@ TEST_F(GameEventTest, WrappersAreReusedSoAddingAndRemovingDoesNotGrow) {
     EXPECT_NE(a, b);
     event.ReturnDelegator(a);
     EXPECT_EQ(event.TakeDelegator({}), a);
+}
+
+TEST_F(GameEventTest, HundredsOfEventTypesKeepTheirOwnObjectsAsTheKeyTableGrowsAndAllGoOnClear) {
+    constexpr auto kTypes = std::make_integer_sequence<int, 300>{};
+    const std::vector<IGenericObservable*> made = MakeNumbered(Bus(), kTypes);
+    EXPECT_EQ(MakeNumbered(Bus(), kTypes), made) << "each type finds the object made for it";
+    for (size_t i = 0; i < made.size(); ++i)
+        for (size_t j = i + 1; j < made.size(); ++j) ASSERT_NE(made[i], made[j]) << i << " and " << j;
+    EXPECT_EQ(HaveNumbered(Bus(), kTypes), std::vector<bool>(300, true));
+    Bus().Clear();
+    EXPECT_EQ(HaveNumbered(Bus(), kTypes), std::vector<bool>(300, false));
 }
 
 } // namespace

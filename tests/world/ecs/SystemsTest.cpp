@@ -11,6 +11,9 @@
 #include "world/actors/PlayerComponent.h"
 #include "world/actors/TeamComponent.h"
 #include "world/battle/BattleTargetComponent.h"
+#include "world/battle/HpComponent.h"
+#include "world/battle/MpComponent.h"
+#include "world/ecs/Components.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/EntityGroup.h"
@@ -94,6 +97,25 @@ TEST_F(SystemsTest, ASystemMadeDuringPlayHearsOfTheEntitiesAlreadyThere) {
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"s35+1", "s35+0"}));
     systems.CreateSystem<Clear>();
     EXPECT_EQ(Clear::initializeCount, 1) << "a second create returns the present system";
+}
+
+TEST_F(SystemsTest, AGroupMadeAfterRemovalsIsSeededInAttachmentOrderWithoutTheRemoved) {
+    std::vector<Entity*> made;
+    for (int i = 0; i < 8; ++i) made.push_back(entities.CreateEntity());
+    // Attached in the order 7, 6, ..., 0; then a few removals leave holes in the kind list, one re-attach goes last.
+    for (int i = 7; i >= 0; --i) made[static_cast<size_t>(i)]->AddComponent<PlayerComponent>();
+    made[5]->RemoveComponent<PlayerComponent>();
+    made[2]->RemoveComponent<PlayerComponent>();
+    made[6]->RemoveComponent<PlayerComponent>();
+    made[6]->AddComponent<PlayerComponent>();
+    const Components& index = contexts.GetComponents();
+    EXPECT_GT(index.HoleCount(C::Player), 0u) << "the removals are not closed up yet";
+    using Clear = ProbeSystem<S::StageClear>;
+    Clear::Reset(&journal, {C::Player});
+    systems.CreateSystem<Clear>();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"s35+7", "s35+4", "s35+3", "s35+1", "s35+0", "s35+6"}));
+    EXPECT_EQ(index.FindComponentList(C::Player).size(), 6u);
+    EXPECT_EQ(index.HoleCount(C::Player), 0u);
 }
 
 TEST_F(SystemsTest, ATickRunsSlotsInAscendingOrderAndHigherSlotsMadeMidTickRunAtOnce) {
@@ -181,6 +203,54 @@ TEST_F(SystemsTest, ClearingASystemHandsItsEntitiesToItsRemovalAndADestroyedOneH
     journal.lines.clear();
     entities.CreateEntity()->AddComponent<ClientComponent>();
     EXPECT_TRUE(journal.lines.empty());
+}
+
+TEST_F(SystemsTest, GroupMembershipFollowsTheWholeListThroughAddsAndRemovesPastTheFirst64Groups) {
+    // Every single kind, ordered pair and ordered triple of six kinds: well past the 64 groups that get a mask bit,
+    // so both the masked and the unmasked membership tests are checked against the definition.
+    const C kinds[] = {C::Info, C::Team, C::Client, C::Player, C::Hp, C::Mp};
+    std::vector<std::vector<C>> lists;
+    for (C a : kinds) {
+        lists.push_back({a});
+        for (C b : kinds) {
+            if (b == a) continue;
+            lists.push_back({a, b});
+            for (C c : kinds)
+                if (c != a && c != b) lists.push_back({a, b, c});
+        }
+    }
+    std::vector<EntityGroup*> groups;
+    for (const auto& list : lists) groups.push_back(&contexts.GetGroup(list));
+    ASSERT_GT(groups.size(), 64u);
+
+    Entity* es[] = {entities.CreateEntity(), entities.CreateEntity()};
+    const auto toggle = [](Entity& e, C kind) {
+        const bool had = e.HasComponent(kind);
+        switch (kind) {
+        case C::Info: had ? e.RemoveComponent<InfoComponent>() : (void)e.AddComponent<InfoComponent>(); break;
+        case C::Team: had ? e.RemoveComponent<TeamComponent>() : (void)e.AddComponent<TeamComponent>(); break;
+        case C::Client: had ? e.RemoveComponent<ClientComponent>() : (void)e.AddComponent<ClientComponent>(); break;
+        case C::Player: had ? e.RemoveComponent<PlayerComponent>() : (void)e.AddComponent<PlayerComponent>(); break;
+        case C::Hp: had ? e.RemoveComponent<HpComponent>() : (void)e.AddComponent<HpComponent>(); break;
+        default: had ? e.RemoveComponent<MpComponent>() : (void)e.AddComponent<MpComponent>(); break;
+        }
+    };
+    // Adds and removes in mixed orders on two entities, so a group sees joins, leaves and rejoins.
+    const struct {
+        int entity;
+        C kind;
+    } steps[] = {{0, C::Hp},   {0, C::Info}, {1, C::Mp},     {0, C::Team}, {1, C::Team}, {0, C::Mp},
+                 {1, C::Info}, {0, C::Info}, {0, C::Client}, {1, C::Hp},   {0, C::Hp},   {1, C::Player},
+                 {0, C::Info}, {1, C::Mp},   {0, C::Player}, {1, C::Team}, {0, C::Team}, {1, C::Mp}};
+    for (size_t s = 0; s < std::size(steps); ++s) {
+        toggle(*es[steps[s].entity], steps[s].kind);
+        for (size_t g = 0; g < groups.size(); ++g)
+            for (Entity* e : es)
+                ASSERT_EQ(groups[g]->Contains(*e), e->HasComponents(lists[g])) << "step " << s << ", group " << g;
+    }
+    entities.DestroyEntity(es[0]->Guid());
+    for (EntityGroup* group : groups)
+        for (Entity* member : group->GetEntities()) EXPECT_NE(member, es[0]);
 }
 
 } // namespace
