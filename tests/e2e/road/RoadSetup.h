@@ -28,6 +28,7 @@
 #include "shell/scene/SceneController.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/e2e/net/DevServer.h"
+#include "tests/e2e/net/PatientReplyWatch.h"
 
 namespace road {
 
@@ -108,6 +109,7 @@ inline void WireRoadGame(engine::Application& app, const std::filesystem::path& 
     def.net.documentsFolder = tmp / "documents";
     std::filesystem::create_directories(tmp / "documents");
     WireGame(app, def);
+    test_support::UsePatientReplyWatch();
 }
 
 /// What every road test holds: its temporary folder, the development server, the game's run (driver, probe,
