@@ -1,6 +1,9 @@
 // A stage battle world of the sample tables with 1, 10, 50 and 200 monsters fighting the client, driven tick by tick
 // without the clock: ticks per second beside the 50,000 a second aimed at, mean and p99 microseconds per tick, the
-// share of each system (the physics step among them) and the heap allocations per tick after warm-up.
+// share of each system (the physics step among them) and the heap allocations per tick after warm-up. The world is
+// sized ahead as a stage start sizes it, from its fighters (a hit and a skill on each); beside the count the
+// bench prints the most effect items on show at once during the measured ticks and the effect pool's copies, so a
+// reader sees the stock was not simply larger than anything the fight reached by luck of a long warm-up.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -16,6 +19,7 @@
 
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/StageBattleRun.h"
+#include "core/pools/BaseDynamicPool.h"
 #include "core/pools/GameObjectPoolIds.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/AssetBundleManager.h"
@@ -24,10 +28,12 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/pool/SpawnPool.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
 #include "net/data/NetPlayerData.h"
 #include "player/UserManager.h"
+#include "world/actors/FightStock.h"
 #include "world/actors/MonsterContext.h"
 #include "world/actors/PlayerContext.h"
 #include "world/actors/StageMonsterSystem.h"
@@ -45,6 +51,7 @@
 #include "world/ecs/WorldConnection.h"
 #include "world/math/RandomSource.h"
 #include "world/stats/ActorStats.h"
+#include "world/view/VisualEffectContext.h"
 
 
 namespace {
@@ -60,7 +67,8 @@ constexpr const char* kSystemNames[] = {
     "StageIdleReward", "Town", "TownDummy", "Arena", "Raid"};
 
 /// A fresh stage world whose client fights `count` monsters that never die (nor does the client), so the fight is a
-/// steady state; the spawner and the clock are taken out so nothing ends it.
+/// steady state; the spawner and the clock are taken out so nothing ends it. The pools are sized for its fighters
+/// before the first tick, as a spawner does when it reads its stage.
 EntityWorld& StartWorld(int count) {
     GameManager& gm = GameManager::Instance();
     gm.DestroyWorld();
@@ -77,6 +85,7 @@ EntityWorld& StartWorld(int count) {
         monster->GetComponent<TransformComponent>()->SetPosition(700 + 40 * (i % 25), 0);
         monster->GetComponent<HpComponent>()->SetInvincible(true);
     }
+    ReserveFightStock(contexts, static_cast<size_t>(count) + 1);
     return world;
 }
 
@@ -86,15 +95,18 @@ void Step(EntityWorld& world) {
 }
 
 /// Between ticks, outside what is measured: the headless audio backend's record of every call is emptied, and the
-/// application's real time moves on by one tick, so one-shot sounds end as they do in play instead of piling up in
-/// their sources forever; the figures are the world's and not that growth.
+/// application runs one frame of a tick's length, so one-shot sounds end as they do in play instead of piling up in
+/// their sources forever, and the scene's start and frame lists are emptied and compacted as every frame does; the
+/// figures are the world's and not that growth. The world's own clock does not move, so the frame runs no tick.
 void BetweenTicks(engine::testing::TestDriver& driver) {
     if (engine::NullAudioBackend* audio = engine::Audio::Null()) audio->ClearCalls();
-    driver.Clock().Advance(1.0 / 30.0);
+    driver.Frame(1.0 / 30.0);
 }
 
 struct Figures {
     double ticksPerSecond = 0, meanUs = 0, p99Us = 0, allocationsPerTick = 0;
+    /// The most effect items alive at once after a measured tick, and the effect pool's copies (out and waiting).
+    size_t peakEffects = 0, effectCopies = 0;
     std::array<double, EntitySystemCount> share{};
     /// Microseconds a tick, system by system, from the same timed-apart ticks as the shares.
     std::array<double, EntitySystemCount> us{};
@@ -120,10 +132,14 @@ Figures Measure(engine::testing::TestDriver& driver, int count, int ticks) {
         const auto end = Clock::now();
         bench::countingAllocations = false;
         perTick[static_cast<size_t>(t)] = std::chrono::duration<double, std::micro>(end - start).count();
+        f.peakEffects = std::max(f.peakEffects, world.Contexts()->VisualEffect().Effects().size());
         total += std::chrono::duration<double>(end - start).count();
         BetweenTicks(driver);
     }
     f.allocationsPerTick = static_cast<double>(bench::allocations.load()) / ticks;
+    BaseDynamicPool* effects = GameObjectPoolManager::Instance().Pool(GameObjectPoolIds::VisualEffect);
+    if (effects && effects->spawnPool)
+        f.effectCopies = effects->spawnPool->SpawnedCount() + effects->spawnPool->WaitingCount();
     f.ticksPerSecond = ticks / total;
     double sum = 0;
     for (double v : perTick) sum += v;
@@ -174,9 +190,11 @@ int main(int argc, char** argv) {
         if (only > 0 && count != only) continue;
         const Figures f = Measure(driver, count, ticks);
         std::printf("stage_world: %3d monsters | %9.0f ticks/s (%.0fx real time) | target %.0f ticks/s | ratio %.2fx | "
-                    "mean %.2f us, p99 %.2f us per tick | %.3f heap allocations per tick\n",
+                    "mean %.2f us, p99 %.2f us per tick | %.3f heap allocations per tick (target 0) | at most %zu "
+                    "effect items at once, %zu effect copies in the pool\n",
                     count, f.ticksPerSecond, f.ticksPerSecond / 30.0, kTargetTicksPerSecond,
-                    f.ticksPerSecond / kTargetTicksPerSecond, f.meanUs, f.p99Us, f.allocationsPerTick);
+                    f.ticksPerSecond / kTargetTicksPerSecond, f.meanUs, f.p99Us, f.allocationsPerTick, f.peakEffects,
+                    f.effectCopies);
         std::printf("stage_world: %3d monsters | shares: delayed actions %.1f%% %.2f us", count, f.delayedShare * 100,
                     f.delayedUs);
         for (size_t slot = 0; slot < EntitySystemCount; ++slot)

@@ -38,32 +38,48 @@ void TemplateDynamicPool::AddNewMemoryDynamicPool() {
     AddNewMemoryDynamicPool_NotCoroutine(_path, PreloadNames(_id), _instances, true);
 }
 
-engine::Transform* TemplateDynamicPool::SpawnMemoryDynamicPool(const std::string& name, engine::Vector3 position) {
-    engine::SpawnTemplatePtr tmpl;
-    if (auto it = _instances.find(name); it != _instances.end()) {
-        tmpl = it->second;
-    } else {
-        ResourceManager& resources = ResourceManager::Instance();
-        if (!_misses.empty()) {
-            if (resources.AssetGeneration() != _missGeneration) _misses.clear();
-            else if (_misses.contains(name)) return nullptr;
-        }
-        const std::string path = TemplatePath(name);
-        // Watched and read before the lookup, so a template that appears while it runs is not missed for good.
-        resources.WatchForAssets(path);
-        const uint64_t generation = resources.AssetGeneration();
-        tmpl = _layout == TemplateLayout::OneBundle ? LoadTemplateByOneBundle(path, std::string(OneBundleKey))
-                                                    : LoadTemplate(path, AssetBundleType::Prefab);
-        if (!tmpl) {
-            if (_misses.empty()) _missGeneration = generation;
-            if (generation == _missGeneration) _misses.insert(name);
-            return nullptr;
-        }
-        _instances.emplace(name, tmpl);
+engine::SpawnTemplatePtr TemplateDynamicPool::FindTemplate(const std::string& name) {
+    if (auto it = _instances.find(name); it != _instances.end()) return it->second;
+    ResourceManager& resources = ResourceManager::Instance();
+    if (!_misses.empty()) {
+        if (resources.AssetGeneration() != _missGeneration) _misses.clear();
+        else if (_misses.contains(name)) return nullptr;
     }
+    const std::string path = TemplatePath(name);
+    // Watched and read before the lookup, so a template that appears while it runs is not missed for good.
+    resources.WatchForAssets(path);
+    const uint64_t generation = resources.AssetGeneration();
+    engine::SpawnTemplatePtr tmpl = _layout == TemplateLayout::OneBundle
+                                        ? LoadTemplateByOneBundle(path, std::string(OneBundleKey))
+                                        : LoadTemplate(path, AssetBundleType::Prefab);
+    if (!tmpl) {
+        if (_misses.empty()) _missGeneration = generation;
+        if (generation == _missGeneration) _misses.insert(name);
+        return nullptr;
+    }
+    _instances.emplace(name, tmpl);
+    return tmpl;
+}
+
+engine::Transform* TemplateDynamicPool::SpawnMemoryDynamicPool(const std::string& name, engine::Vector3 position) {
+    engine::SpawnTemplatePtr tmpl = FindTemplate(name);
+    if (!tmpl) return nullptr;
     engine::SpawnPool* pool = spawnPool.Get();
     if (!pool) return nullptr;
     engine::Transform* spawned = pool->Spawn(tmpl, position);
     if (spawned) spawned->SetLocalPosition(position);
     return spawned;
+}
+
+size_t TemplateDynamicPool::ReserveCopies(const std::string& name, size_t copies) {
+    engine::SpawnPool* pool = spawnPool.Get();
+    if (!pool) return 0;
+    engine::SpawnTemplatePtr tmpl = FindTemplate(name);
+    return tmpl ? pool->Reserve(tmpl, copies) : 0;
+}
+
+size_t TemplateDynamicPool::CopyCount(std::string_view name) const {
+    const engine::SpawnPool* pool = spawnPool.Get();
+    auto it = _instances.find(name);
+    return pool && it != _instances.end() ? pool->CopyCount(it->second) : 0;
 }

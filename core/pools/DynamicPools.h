@@ -32,6 +32,12 @@ public:
     /// templates the content lacks cost no folder walk per spawn. The copy's local position is `position`.
     engine::Transform* SpawnMemoryDynamicPool(const std::string& name, engine::Vector3 position) override;
     using BaseDynamicPool::SpawnMemoryDynamicPool;
+    /// Makes waiting copies of template `name` until `copies` of it exist (see SpawnPool::Reserve), so a world that
+    /// knows how many it may show at once spawns them without making any; how many exist (0 for a missing
+    /// template or without a spawn pool).
+    size_t ReserveCopies(const std::string& name, size_t copies);
+    /// How many copies of template `name` exist, out and waiting (0 for a template not loaded yet).
+    size_t CopyCount(std::string_view name) const;
 
     GameObjectPoolIds PoolId() const { return _id; }
     const std::string& SpawnPoolName() const { return _spawnPoolName; }
@@ -44,6 +50,9 @@ public:
     std::string _path;
 
 private:
+    /// The template from `_instances`, else loaded and kept; null when missing (remembered as a miss).
+    engine::SpawnTemplatePtr FindTemplate(const std::string& name);
+
     GameObjectPoolIds _id;
     std::string _spawnPoolName;
     TemplateLayout _layout;

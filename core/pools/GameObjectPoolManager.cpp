@@ -34,6 +34,12 @@ engine::SceneObject* GameObjectPoolManager::SpawnGameObject(GameObjectPoolIds id
     return spawned ? &spawned->Owner() : nullptr;
 }
 
+size_t GameObjectPoolManager::ReserveGameObject(GameObjectPoolIds id, const std::string& name, size_t copies) {
+    // Every kind the manager makes is a template pool; a pool stored from elsewhere has nothing to reserve.
+    auto* pool = dynamic_cast<TemplateDynamicPool*>(Pool(id));
+    return pool ? pool->ReserveCopies(name, copies) : 0;
+}
+
 void GameObjectPoolManager::DesapwnGameObject(GameObjectPoolIds id, engine::Transform* instance) {
     if (BaseDynamicPool* pool = Pool(id)) pool->DespawnPrefab(instance);
 }

@@ -44,6 +44,9 @@ public:
 
     /// A copy of `name` from pool `id`, or null; logs when the pools or that pool do not exist yet.
     engine::SceneObject* SpawnGameObject(GameObjectPoolIds id, const std::string& name, engine::Vector3 position);
+    /// Makes waiting copies of `name` in pool `id` until `copies` of it exist, so that many spawn without making
+    /// any; how many exist (0 when the pool or the template is missing).
+    size_t ReserveGameObject(GameObjectPoolIds id, const std::string& name, size_t copies);
     /// Returns `instance` to pool `id`; nothing while that pool does not exist.
     void DesapwnGameObject(GameObjectPoolIds id, engine::Transform* instance);
     /// The first copy any pool spawns, in id order, or null.

@@ -2,6 +2,7 @@
 #include "engine/pool/SpawnPool.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "engine/loop/Application.h"
@@ -12,6 +13,7 @@
 namespace engine {
 
 namespace {
+constexpr size_t kNotOut = SIZE_MAX;
 /// The named pools of one run, kept by the Application. Entries of destroyed pools test false through their Ref
 /// and are replaced by the next Create.
 struct PoolRegistry {
@@ -41,53 +43,132 @@ void SpawnPool::OnDestroy() {
 }
 
 void SpawnPool::Prune() const {
-    auto gone = [](const Copy& c) { return !c.object; };
-    std::erase_if(_spawned, gone);
-    std::erase_if(_waiting, gone);
+    std::erase_if(_spawned, [](const Copy& c) { return !c.object; });
+    for (Shelf& shelf : _shelves) {
+        // Turned so the longest waiting is first, then closed up over the dead; the room stays as it was.
+        std::rotate(shelf.ring.begin(), shelf.ring.begin() + static_cast<std::ptrdiff_t>(shelf.head), shelf.ring.end());
+        size_t kept = 0;
+        for (size_t i = 0; i < shelf.count; ++i) {
+            if (!shelf.ring[i].object) continue;
+            if (kept != i) shelf.ring[kept] = std::move(shelf.ring[i]);
+            ++kept;
+        }
+        for (size_t i = kept; i < shelf.ring.size(); ++i) shelf.ring[i] = {};
+        shelf.count = kept;
+        shelf.head = 0;
+    }
+}
+
+SpawnPool::Shelf* SpawnPool::FindShelf(const void* identity) const {
+    for (Shelf& shelf : _shelves)
+        if (shelf.identity == identity) return &shelf;
+    return nullptr;
+}
+
+SpawnPool::Shelf& SpawnPool::ShelfFor(const SpawnTemplatePtr& tmpl) {
+    if (Shelf* shelf = FindShelf(tmpl->Identity())) return *shelf;
+    Shelf& shelf = _shelves.emplace_back();
+    shelf.identity = tmpl->Identity();
+    return shelf;
+}
+
+void SpawnPool::MakeRoom(Shelf& shelf, size_t copies) {
+    if (shelf.ring.size() < copies) {
+        // Grown by half again, so a pool that makes copies one by one resizes its rings only now and then.
+        std::vector<Copy> ring;
+        ring.resize(std::max(copies, shelf.ring.size() + shelf.ring.size() / 2));
+        for (size_t i = 0; i < shelf.count; ++i) ring[i] = std::move(shelf.ring[(shelf.head + i) % shelf.ring.size()]);
+        shelf.ring = std::move(ring);
+        shelf.head = 0;
+    }
+    size_t all = _spawned.size();
+    for (const Shelf& s : _shelves) all += s.count;
+    _spawned.reserve(all);
+}
+
+void SpawnPool::Shelve(Shelf& shelf, Copy copy) {
+    if (shelf.count == shelf.ring.size()) {
+        // Only a copy that came in from outside the room made for it (never the case for copies this pool made).
+        std::vector<Copy> ring(shelf.ring.size() * 2 + 1);
+        for (size_t i = 0; i < shelf.count; ++i) ring[i] = std::move(shelf.ring[(shelf.head + i) % shelf.ring.size()]);
+        shelf.ring = std::move(ring);
+        shelf.head = 0;
+    }
+    shelf.ring[(shelf.head + shelf.count) % shelf.ring.size()] = std::move(copy);
+    ++shelf.count;
+}
+
+SceneObject* SpawnPool::Unshelve(Shelf& shelf, Copy& copy) {
+    while (shelf.count > 0) {
+        copy = std::move(shelf.ring[shelf.head]);
+        shelf.head = (shelf.head + 1) % shelf.ring.size();
+        --shelf.count;
+        if (SceneObject* object = copy.object.Get()) return object;
+    }
+    return nullptr;
+}
+
+size_t SpawnPool::FindSpawned(const SceneObject* instance) const {
+    for (size_t i = 0; i < _spawned.size(); ++i)
+        if (_spawned[i].raw == instance && _spawned[i].object) return i;
+    return kNotOut;
 }
 
 Transform* SpawnPool::Spawn(const SpawnTemplatePtr& tmpl, Vector3 position, Vector3 eulerAngles, SceneObject* parent) {
     if (!tmpl) return nullptr;
-    Prune();
     SceneObject* home = parent ? parent : &Owner();
-    auto reuse = std::find_if(_waiting.begin(), _waiting.end(),
-                              [&](const Copy& c) { return c.source->Identity() == tmpl->Identity(); });
-    SceneObject* object = nullptr;
-    if (reuse != _waiting.end()) {
-        object = reuse->object.Get();
-        _waiting.erase(reuse);
+    Shelf& shelf = ShelfFor(tmpl);
+    Copy copy;
+    SceneObject* object = Unshelve(shelf, copy);
+    if (object) {
         object->SetParent(home, false);
     } else {
         object = tmpl->Instantiate(home);
         if (!object) return nullptr;
+        copy = {tmpl, Ref<SceneObject>(object), object};
+        MakeRoom(shelf, CopyCount(tmpl) + 1);
     }
     Transform& transform = object->GetTransform();
     transform.SetPosition(position);
     transform.SetLocalEulerAngles(eulerAngles);
     object->SetActive(true);
-    _spawned.push_back({tmpl, Ref<SceneObject>(object)});
+    _spawned.push_back(std::move(copy));
     return &transform;
 }
 
+size_t SpawnPool::Reserve(const SpawnTemplatePtr& tmpl, size_t copies) {
+    if (!tmpl) return 0;
+    size_t have = CopyCount(tmpl);
+    Shelf& shelf = ShelfFor(tmpl);
+    MakeRoom(shelf, std::max(have, copies));
+    while (have < copies) {
+        SceneObject* object = tmpl->Instantiate(&Owner());
+        if (!object) break;
+        object->SetActive(false);
+        Shelve(shelf, {tmpl, Ref<SceneObject>(object), object});
+        ++have;
+    }
+    MakeRoom(shelf, have);
+    return have;
+}
+
 bool SpawnPool::IsSpawned(const SceneObject* instance) const {
-    if (!instance) return false;
-    Prune();
-    return std::any_of(_spawned.begin(), _spawned.end(), [&](const Copy& c) { return c.object.Get() == instance; });
+    return instance && FindSpawned(instance) != kNotOut;
 }
 
 bool SpawnPool::Despawn(SceneObject* instance) { return Despawn(instance, nullptr); }
 
 bool SpawnPool::Despawn(SceneObject* instance, SceneObject* parent) {
     if (!instance) return false;
-    Prune();
-    auto it = std::find_if(_spawned.begin(), _spawned.end(), [&](const Copy& c) { return c.object.Get() == instance; });
-    if (it == _spawned.end()) return false;
-    Copy copy = std::move(*it);
-    _spawned.erase(it);
+    const size_t at = FindSpawned(instance);
+    if (at == kNotOut) return false;
+    Copy copy = std::move(_spawned[at]);
+    _spawned.erase(_spawned.begin() + static_cast<std::ptrdiff_t>(at));
     instance->SetActive(false);
     SceneObject* home = parent ? parent : &Owner();
     if (instance->Parent() != home) instance->SetParent(home, false);
-    _waiting.push_back(std::move(copy));
+    Shelf& shelf = ShelfFor(copy.source);
+    Shelve(shelf, std::move(copy));
     return true;
 }
 
@@ -103,15 +184,24 @@ SceneObject* SpawnPool::Spawned(size_t index) const {
 
 size_t SpawnPool::WaitingCount() const {
     Prune();
-    return _waiting.size();
+    size_t n = 0;
+    for (const Shelf& shelf : _shelves) n += shelf.count;
+    return n;
 }
 
 size_t SpawnPool::WaitingCount(const SpawnTemplatePtr& tmpl) const {
     if (!tmpl) return 0;
     Prune();
-    return static_cast<size_t>(std::count_if(_waiting.begin(), _waiting.end(), [&](const Copy& c) {
-        return c.source->Identity() == tmpl->Identity();
-    }));
+    const Shelf* shelf = FindShelf(tmpl->Identity());
+    return shelf ? shelf->count : 0;
+}
+
+size_t SpawnPool::CopyCount(const SpawnTemplatePtr& tmpl) const {
+    if (!tmpl) return 0;
+    const size_t waiting = WaitingCount(tmpl);
+    return waiting + static_cast<size_t>(std::count_if(_spawned.begin(), _spawned.end(), [&](const Copy& c) {
+               return c.source->Identity() == tmpl->Identity();
+           }));
 }
 
 } // namespace engine

@@ -37,6 +37,11 @@ public:
     /// nullptr when `tmpl` is null or makes nothing.
     Transform* Spawn(const SpawnTemplatePtr& tmpl, Vector3 position, Vector3 eulerAngles = {},
                      SceneObject* parent = nullptr);
+    /// Makes waiting copies of `tmpl` until `copies` of it exist, out and waiting together, so that many can be out at
+    /// once without making a new one; the pool's lists are sized for them too. A pool that is never asked keeps
+    /// making copies only on demand. Returns how many copies of `tmpl` exist (fewer when the template makes
+    /// nothing); never removes copies.
+    size_t Reserve(const SpawnTemplatePtr& tmpl, size_t copies);
     /// Whether `instance` is out: spawned by this pool and not despawned since.
     bool IsSpawned(const SceneObject* instance) const;
     /// Takes back a copy that is out: deactivates it and moves it under the pool's object (world placement not
@@ -53,6 +58,8 @@ public:
     size_t WaitingCount() const;
     /// Number of copies waiting of this template.
     size_t WaitingCount(const SpawnTemplatePtr& tmpl) const;
+    /// Number of copies of this template, out and waiting.
+    size_t CopyCount(const SpawnTemplatePtr& tmpl) const;
 
 protected:
     bool WantsFrameCalls() const override { return false; }
@@ -62,12 +69,32 @@ private:
     struct Copy {
         SpawnTemplatePtr source;
         Ref<SceneObject> object;
+        /// Compared before `object`'s liveness, so looking for one copy does not visit every other's record.
+        SceneObject* raw = nullptr;
     };
+    /// The waiting copies of one template, the longest waiting taken first: a ring whose room covers every copy
+    /// of the template, so taking a copy back and reusing it never allocates.
+    struct Shelf {
+        const void* identity = nullptr;
+        std::vector<Copy> ring;
+        size_t head = 0;
+        size_t count = 0;
+    };
+    /// Drops copies destroyed elsewhere from every list, keeping the order of the rest.
     void Prune() const;
+    Shelf* FindShelf(const void* identity) const;
+    Shelf& ShelfFor(const SpawnTemplatePtr& tmpl);
+    /// Room on the template's shelf for all its copies and in the out list for every copy.
+    void MakeRoom(Shelf& shelf, size_t copies);
+    static void Shelve(Shelf& shelf, Copy copy);
+    /// The longest-waiting live copy of the shelf, or nullptr; dead ones met on the way are dropped.
+    static SceneObject* Unshelve(Shelf& shelf, Copy& copy);
+    /// The index of `instance` in the out list, or SIZE_MAX when it is not out.
+    size_t FindSpawned(const SceneObject* instance) const;
 
     std::string _poolName;
     mutable std::vector<Copy> _spawned;
-    mutable std::vector<Copy> _waiting;
+    mutable std::vector<Shelf> _shelves;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "player/UserManager.h"
+#include "world/actors/FightStock.h"
 #include "world/actors/MonsterContext.h"
 #include "world/actors/StageMonsterSystem.h"
 #include "world/actors/StageResultSystem.h"
@@ -162,6 +163,13 @@ void StageMonsterScenarioSystem::Initialize(EcsContexts& contexts) {
     }
     if (row->boss.Id != 0) _bossInfo = {row->boss.Id, row->boss.Level, 0, 0};
     std::sort(_scenarios.begin(), _scenarios.end());
+    // A wave fights alone (the next comes when it is dead): the largest wave, or the boss, and the client.
+    size_t mostAtOnce = _bossInfo.MonsterIdx != 0 ? 1 : 0;
+    for (int32_t wave : _scenarios)
+        mostAtOnce = std::max(mostAtOnce, static_cast<size_t>(std::count_if(
+                                              _spawnInfos.begin(), _spawnInfos.end(),
+                                              [wave](const SpawnInfo& info) { return info.ScenarioOrder == wave; })));
+    ReserveFightStock(contexts, mostAtOnce + 1);
     RaiseBattleInfo(BATTLE_TYPE::STAGE, _bossInfo.MonsterIdx != 0, row->limit_time_ratio);
 }
 
@@ -246,6 +254,10 @@ void StageMonsterRushSystem::ReadRow(const Row& row, bool sortWaves, int32_t bat
     _eventTick = 0;
     if (row.boss.Id != 0) _bossInfo = {row.boss.Id, row.boss.Level, 0, 0};
     if (sortWaves) std::sort(_scenarios.begin(), _scenarios.end());
+    // Waves stop at the live limit; event monsters and the boss may come on top of it; and the client.
+    const size_t mostAtOnce = static_cast<size_t>(std::max(_limitMonsterCount, 0)) + _eventInfos.size() +
+                              (_bossInfo.MonsterIdx != 0 ? 1 : 0) + 1;
+    ReserveFightStock(GetContexts(), mostAtOnce);
     RaiseBattleInfo(static_cast<BATTLE_TYPE>(battleType), _bossInfo.MonsterIdx != 0, row.limit_time_ratio);
 }
 
@@ -343,7 +355,12 @@ void StageMonsterIdleSystem::Initialize(EcsContexts& contexts) {
     }
     for (const MonsterParam& m : idle->mosnter_list) _spawnInfos.push_back({m.Id, m.Level});
     // Nothing to draw from: the field stays empty rather than indexing an empty list.
-    if (_spawnInfos.empty()) _currentState = STATE_TYPE::MAX;
+    if (_spawnInfos.empty()) {
+        _currentState = STATE_TYPE::MAX;
+        return;
+    }
+    // One group at a time, and the client.
+    ReserveFightStock(contexts, static_cast<size_t>(MostInGroup) + 1);
 }
 
 void StageMonsterIdleSystem::Clear() {
@@ -370,7 +387,7 @@ void StageMonsterIdleSystem::UpdateState() {
 
 void StageMonsterIdleSystem::SpawnGroup() {
     IRandomSource& random = GameManager::Instance().GetRandom();
-    const int32_t count = random.Range(1, 4);
+    const int32_t count = random.Range(1, MostInGroup + 1);
     for (int32_t i = 0; i < count; ++i) {
         const SpawnInfo& info =
             _spawnInfos[static_cast<size_t>(random.Range(0, static_cast<int32_t>(_spawnInfos.size())))];

@@ -146,6 +146,9 @@ public:
         int32_t MonsterLevel = 0;
     };
 
+    /// The most monsters one group brings.
+    static constexpr int32_t MostInGroup = 3;
+
     void Initialize(EcsContexts& contexts) override;
     void Clear() override;
     STATE_TYPE GetState() const { return _currentState; }

@@ -1,6 +1,9 @@
 // WorldPool: LIFO free lists whose capacity always covers every object made, so returns never allocate.
 #include "world/ecs/WorldPool.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "engine/base/Log.h"
 
 WorldPool::~WorldPool() = default;
@@ -58,6 +61,11 @@ void WorldPool::FileSpare(WorldPoolBucket& bucket, WorldPooled& object) {
     // A spare counts as free, so returning one that was never handed out is refused as a double return.
     object._free = true;
     bucket.spare.push_back(&object);
+}
+
+void WorldPool::SinkNewestSpares(WorldPoolBucket& bucket, size_t count) {
+    // Spares are taken from the back: the older ones go back on top, each run keeping its own order.
+    std::rotate(bucket.spare.begin(), bucket.spare.end() - static_cast<std::ptrdiff_t>(count), bucket.spare.end());
 }
 
 void WorldPool::Return(WorldPooled* object) {

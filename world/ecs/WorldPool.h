@@ -42,6 +42,11 @@ public:
     /// A free object of exactly T (reset), or a new one.
     template <class T>
     T* Take();
+    /// Makes new objects of T, in one block, until at least `count` wait to be taken (returned or never used), so
+    /// a world that knows what it will need takes them later without allocating. Those waiting already are
+    /// handed out first, as they would have been without it.
+    template <class T>
+    void Reserve(size_t count);
     /// Gives an object back. Null is ignored; an object already free, or not made by this pool, is refused
     /// with an error log and changes nothing.
     void Return(WorldPooled* object);
@@ -71,6 +76,8 @@ private:
     static void AdoptBlock(WorldPoolBucket& bucket, void* block, size_t count, void (*destroy)(void*));
     /// Files one object of an adopted block as a spare.
     static void FileSpare(WorldPoolBucket& bucket, WorldPooled& object);
+    /// Moves the last `count` spares below the others, so the spares filed before them are taken first.
+    static void SinkNewestSpares(WorldPoolBucket& bucket, size_t count);
 
     std::unordered_map<const void*, std::unique_ptr<WorldPoolBucket>> _buckets;
 };
@@ -114,6 +121,19 @@ T* WorldPool::Take() {
         for (size_t i = count; i-- > 0;) FileSpare(bucket, block[i]);
     }
     return static_cast<T*>(TakeSpare(bucket));
+}
+
+template <class T>
+void WorldPool::Reserve(size_t count) {
+    static_assert(std::is_base_of_v<WorldPooled, T>, "pooled world objects derive from WorldPooled");
+    WorldPoolBucket& bucket = BucketFor(TypeKey<T>());
+    const size_t waiting = bucket.free.size() + bucket.spare.size();
+    if (waiting >= count) return;
+    const size_t more = count - waiting;
+    T* block = new T[more];
+    AdoptBlock(bucket, block, more, [](void* p) { delete[] static_cast<T*>(p); });
+    for (size_t i = more; i-- > 0;) FileSpare(bucket, block[i]);
+    SinkNewestSpares(bucket, more);
 }
 
 template <class T>

@@ -1,6 +1,7 @@
 // VisualEffectContext: the visual-effect factory of a world (effect groups, their items and sounds).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     void DestroyVisualEffect(Entity& entity);
     /// Destroys the entity and, first, its children (depth first); its object goes back to its pool.
     void DestroyForcedVisualEffect(uint32_t guid);
+    /// Sizes the effect pool ahead for a fight of `fighters` actors: every skeleton effect that a hit shows on its
+    /// target (the Effect table's groups) gets a waiting copy per fighter, so hits up to about one on show per
+    /// fighter make no new copy mid-fight. Past that the pool still makes copies as they are needed.
+    void ReserveHitEffects(size_t fighters);
     /// Destroys every live effect item, newest first.
     void Clear() override;
 

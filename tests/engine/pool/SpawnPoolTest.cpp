@@ -1,7 +1,9 @@
-// Spawn pools: the name registry, reuse of taken-back copies per template, despawn rules and counts.
+// Spawn pools: the name registry, reuse of taken-back copies per template, despawn rules and counts, copies made
+// ahead.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/pool/SpawnPool.h"
 #include "engine/pool/SpawnTemplate.h"
@@ -178,6 +180,71 @@ TEST_F(SpawnPools, ACopyDestroyedElsewhereDropsOutOfThePool) {
     Transform* fresh = pool->Spawn(slime, {});
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(made, 3);
+}
+
+TEST_F(SpawnPools, CopiesMadeAheadAreHandedOutBeforeAnyNewOneAndThePoolStillGrowsPastThem) {
+    SpawnPool* pool = SpawnPool::Create("Ahead");
+    SpawnTemplatePtr hit = Factory("Hit");
+    SpawnTemplatePtr heal = Factory("Heal");
+    EXPECT_EQ(pool->Reserve(nullptr, 3), 0u);
+    EXPECT_EQ(pool->Reserve(hit, 3), 3u);
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(pool->WaitingCount(hit), 3u);
+    EXPECT_EQ(pool->SpawnedCount(), 0u);
+    std::vector<SceneObject*> ahead;
+    for (size_t i = 0; i < pool->Owner().ChildCount(); ++i) {
+        ahead.push_back(pool->Owner().Child(i));
+        EXPECT_FALSE(ahead.back()->ActiveSelf()) << "a copy made ahead waits switched off";
+    }
+    ASSERT_EQ(ahead.size(), 3u);
+
+    // Out in the order they were made, without making any.
+    std::vector<Transform*> out;
+    for (int i = 0; i < 3; ++i) out.push_back(pool->Spawn(hit, {}));
+    EXPECT_EQ(made, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(&out[i]->Owner(), ahead[i]);
+    EXPECT_TRUE(out[2]->Owner().ActiveInHierarchy());
+    EXPECT_EQ(out[0]->Owner().GetComponent<EnableCounter>()->enables, 2) << "switched on again when spawned";
+
+    // Past the stock the pool makes copies on demand, as a pool never asked does.
+    Transform* fourth = pool->Spawn(hit, {});
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(made, 4);
+    EXPECT_EQ(pool->CopyCount(hit), 4u);
+
+    // Asking for fewer than exist changes nothing; each template keeps its own stock.
+    EXPECT_EQ(pool->Reserve(hit, 2), 4u);
+    EXPECT_EQ(pool->Reserve(heal, 1), 1u);
+    EXPECT_EQ(made, 5);
+    EXPECT_EQ(pool->WaitingCount(hit), 0u);
+    auto barren = SpawnTemplate::FromFactory("Nothing", [](SceneObject*) -> SceneObject* { return nullptr; });
+    EXPECT_EQ(pool->Reserve(barren, 2), 0u);
+}
+
+TEST_F(SpawnPools, TheLongestWaitingCopyIsReusedFirstAndOnesDestroyedWhileWaitingAreSkipped) {
+    SpawnPool* pool = SpawnPool::Create("Order");
+    SpawnTemplatePtr slime = Factory("Slime");
+    SpawnTemplatePtr bat = Factory("Bat");
+    std::vector<Transform*> out;
+    for (int i = 0; i < 5; ++i) out.push_back(pool->Spawn(i % 2 ? bat : slime, {}));
+    // Taken back out of order, several times round, so the waiting copies wrap around their shelf.
+    for (int round = 0; round < 3; ++round) {
+        for (int i : {4, 0, 2}) pool->Despawn(&out[i]->Owner());
+        EXPECT_EQ(pool->Spawn(slime, {}), out[4]);
+        EXPECT_EQ(pool->Spawn(slime, {}), out[0]);
+        EXPECT_EQ(pool->Spawn(slime, {}), out[2]);
+    }
+    EXPECT_EQ(made, 5);
+
+    for (int i : {0, 2, 4}) pool->Despawn(&out[i]->Owner());
+    SceneObject* gone = &out[2]->Owner();
+    DestroyImmediate(gone);
+    EXPECT_EQ(pool->Spawn(slime, {}), out[0]);
+    EXPECT_EQ(pool->Spawn(slime, {}), out[4]) << "the destroyed copy is passed over";
+    EXPECT_NE(pool->Spawn(slime, {}), nullptr);
+    EXPECT_EQ(made, 6);
+    EXPECT_EQ(pool->SpawnedCount(), 5u);
+    EXPECT_EQ(pool->WaitingCount(), 0u);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// WorldPool: block growth by doubling, fresh objects versus reused ones, and the pool destroying what it made.
+// WorldPool: block growth by doubling, stock made ahead, fresh objects versus reused ones, and the pool destroying
+// what it made.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -79,6 +80,34 @@ TEST(WorldPoolTest, DestroyingThePoolDestroysEveryObjectOfEveryBlock) {
         pool.Return(out[2]);
     }
     EXPECT_EQ(destroyed, 6) << "objects out and free alike belong to the pool";
+}
+
+TEST(WorldPoolTest, StockMadeAheadIsTakenWithoutNewBlocksAfterWhatAlreadyWaited) {
+    WorldPool pool;
+    Probe* first = pool.Take<Probe>(); // a block of 4: three spares wait
+    Probe* returned = pool.Take<Probe>();
+    pool.Return(returned);
+    ASSERT_EQ(pool.FreeCount<Probe>() + pool.SpareCount<Probe>(), 3u);
+
+    pool.Reserve<Probe>(3);
+    EXPECT_EQ(pool.SpareCount<Probe>(), 2u) << "enough waited already";
+    pool.Reserve<Probe>(10);
+    EXPECT_EQ(pool.FreeCount<Probe>() + pool.SpareCount<Probe>(), 10u);
+
+    // The returned object first, then the spares of the first block in address order, then the new block.
+    EXPECT_EQ(pool.Take<Probe>(), returned);
+    std::vector<Probe*> taken;
+    for (int i = 0; i < 9; ++i) taken.push_back(pool.Take<Probe>());
+    EXPECT_EQ(taken[0], first + 2);
+    EXPECT_EQ(taken[1], first + 3);
+    for (size_t i = 3; i < taken.size(); ++i) EXPECT_EQ(taken[i], taken[i - 1] + 1) << "the new block in order";
+    EXPECT_EQ(pool.SpareCount<Probe>(), 0u);
+    for (Probe* p : taken) EXPECT_EQ(p->reuses, 0) << "stock made ahead is fresh";
+
+    // Past the stock it grows by doubling as before.
+    pool.Take<Probe>();
+    EXPECT_EQ(pool.MadeCount<Probe>(), 12u);
+    EXPECT_EQ(pool.SpareCount<Probe>(), 10u) << "a block as large as the stock";
 }
 
 } // namespace
