@@ -3,7 +3,12 @@ include(GoogleTest)
 
 # One test executable per folder: every .cpp below it, linked against `library` (the engine's tests link the engine
 # alone, so a test of it cannot lean on the game).
+# An optional fourth argument is the number of processors each of its tests takes (see tests/CMakeLists.txt).
 function(client_test_executable name dir library)
+  set(processors 1)
+  if(ARGC GREATER 3)
+    set(processors ${ARGV3})
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -17,5 +22,6 @@ function(client_test_executable name dir library)
   # Parameterised and typed cases keep the names their suites give them; a printed parameter or type would only
   # add a byte dump or a page of template arguments to every line.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES
-    PROPERTIES ENVIRONMENT "CLIENT_SOURCE_DIR=${PROJECT_SOURCE_DIR};CLIENT_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "CLIENT_SOURCE_DIR=${PROJECT_SOURCE_DIR};CLIENT_BINARY_DIR=${PROJECT_BINARY_DIR}"
+               PROCESSORS ${processors})
 endfunction()
