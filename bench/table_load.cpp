@@ -22,13 +22,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 template <class F>
+double Seconds(F&& f) {
+    const auto start = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+template <class F>
 double BestSeconds(int runs, F&& f) {
     double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
+    for (int i = 0; i < runs; ++i) best = std::min(best, Seconds(f));
     return best;
 }
 // A table's key map, built as its first lookup would build it.
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
     // live across iterations, so it pays no allocation the registry would not pay as well.
     std::vector<std::string> buffers(files.size());
     pugi::xml_document doc;
-    const double bare = BestSeconds(runs, [&] {
+    auto bareParse = [&] {
         nodes = 0;
         for (size_t i = 0; i < files.size(); ++i) {
             std::string& bytes = buffers[i];
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
             for (pugi::xml_node row : doc.document_element().children())
                 for (pugi::xml_node cell : row.children()) nodes += cell.child_value()[0] != 0;
         }
-    });
+    };
     // The registry: every table parsed into rows and every key map built, as the game's first lookups would.
     auto loadWithKeyMaps = [](TableManager& tables) {
         tables.Initialize();
@@ -85,7 +87,13 @@ int main(int argc, char** argv) {
     TableManager::DestroyInstance();
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     TableManager& tables = TableManager::Instance();
-    const double registry = BestSeconds(runs, [&] { loadWithKeyMaps(tables); });
+    // The two sides take turns, so a burst of other work on the machine slows both rather than one.
+    double bare = 1e30;
+    double registry = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        bare = std::min(bare, Seconds(bareParse));
+        registry = std::min(registry, Seconds([&] { loadWithKeyMaps(tables); }));
+    }
 
     size_t rows = 0;
 #define COUNT_ROWS(Cls, Name, Prop, Const) rows += tables.Prop()->Infos.size();

@@ -44,13 +44,33 @@ bool cell_detail::IsEmptyList(std::string_view text) {
     constexpr std::string_view kEmpty = "[]";
     size_t matched = 0;
     for (size_t i = 0; i < text.size();) {
-        if (const size_t skip = WhiteSpaceLengthAt(text, i)) {
-            i += skip;
+        // A bracket is never white space, so the next bracket is matched before the white-space test.
+        if (matched < kEmpty.size() && text[i] == kEmpty[matched]) {
+            ++matched;
+            ++i;
             continue;
         }
-        if (matched == kEmpty.size() || text[i] != kEmpty[matched]) return false;
-        ++matched;
-        ++i;
+        const size_t skip = WhiteSpaceLengthAt(text, i);
+        if (skip == 0) return false;
+        i += skip;
     }
     return matched == kEmpty.size();
+}
+
+size_t cell_detail::FlatGroups(std::string_view text, std::array<std::string_view, kFlatGroups>& groups) {
+    size_t count = 0;
+    for (size_t open = 0; open < text.size();) {
+        if (text[open] != '[' || count == groups.size()) return 0;
+        size_t close = open + 1;
+        for (; close < text.size(); ++close) {
+            const auto b = static_cast<unsigned char>(text[close]);
+            if (b == ']') break;
+            if (b == '[' || kCellWhiteSpaceLead[b]) return 0;
+        }
+        // Unclosed, or an empty group: the bracket parser's reading of those is its own.
+        if (close == text.size() || close == open + 1) return 0;
+        groups[count++] = text.substr(open, close - open + 1);
+        open = close + 1;
+    }
+    return count;
 }

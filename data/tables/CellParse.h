@@ -72,6 +72,13 @@ private:
 };
 /// True when the text is "[]" once its white space is left out (the empty list); copies nothing.
 bool IsEmptyList(std::string_view text);
+/// The most groups FlatGroups hands back.
+inline constexpr size_t kFlatGroups = 16;
+/// The groups of a list cell that is nothing but whole, non-empty groups side by side ("[GOLD,100][ITEM,5,1]"),
+/// with no bracket inside a group and no white space anywhere: the groups the bracket parser would find, found
+/// in one pass without its clean copy and list. Their number, or 0 when the text has any other shape or more than
+/// kFlatGroups groups, which the bracket parser then reads.
+size_t FlatGroups(std::string_view text, std::array<std::string_view, kFlatGroups>& groups);
 /// Tokens of a list of plain values ([1,2,3] or [1][2]); "[]" and an empty text are the empty list.
 std::vector<std::string> ListTokens(std::string_view text);
 } // namespace cell_detail
@@ -126,6 +133,17 @@ bool ParseCell(std::string_view text, std::vector<T>& out, std::string* error) {
 template <TextParsedCell T>
 bool ParseCell(std::string_view text, std::vector<T>& out, std::string* error) {
     std::vector<T> parsed;
+    std::array<std::string_view, cell_detail::kFlatGroups> flat;
+    if (const size_t count = cell_detail::FlatGroups(text, flat)) {
+        parsed.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            T value{};
+            if (!T::TryParse(flat[i], value, error)) return false;
+            parsed.push_back(std::move(value));
+        }
+        out = std::move(parsed);
+        return true;
+    }
     if (cell_detail::IsEmptyList(text)) {
         out.clear();
         return true;

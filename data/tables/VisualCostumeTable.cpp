@@ -14,7 +14,8 @@ DEFINE_TABLE_CLASS(VisualCostumeTable)
 
 bool VisualCostumeTable_costume_parts::TryParse(std::string_view text, VisualCostumeTable_costume_parts& out,
                                                 std::string* error) {
-    CellTokens tokens(text, BracketParser::ParseBracket(text), error);
+    // The tokens are viewed in the cell text; only the sprite path is copied, into the part.
+    CellTokens tokens(text, error);
     VisualCostumeTable_costume_parts part;
     if (!tokens.ReadInt(0, "part id", part.Id) || !tokens.ReadEnum(1, part.SlotType) ||
         !tokens.ReadText(2, "sprite path", part.VisualSpritePath))

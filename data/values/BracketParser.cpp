@@ -40,15 +40,11 @@ private:
 
 
 // Whether any white-space character may start in `text`: most cells hold none, and then need no clean copy.
-// The whole text is scanned without an early exit, which lets the compiler vectorise the loop: clean text, the
-// common case, is read to its end either way.
+// Cells are mostly a few bytes, where one table lookup a byte beats the compares of a vectorised loop, whose set-up
+// and tail cost more than the text; clean text, the common case, is read to its end either way.
 bool MayHoldWhiteSpace(std::string_view text) {
-    unsigned found = 0;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        found |= static_cast<unsigned>(b == 0x20) | static_cast<unsigned>(b - 0x09u <= 0x0Du - 0x09u) |
-                 static_cast<unsigned>(b == 0xC2) | static_cast<unsigned>(b - 0xE1u <= 0xE3u - 0xE1u);
-    }
+    unsigned char found = 0;
+    for (const char c : text) found |= kCellWhiteSpaceLead[static_cast<unsigned char>(c)];
     return found != 0;
 }
 

@@ -1,11 +1,6 @@
 // UTF-8 white-space detection, removal and trimming for the bracket language.
 #include "data/values/CellWhiteSpace.h"
 
-namespace {
-// Every white-space character starts with one of these bytes; any other byte is text without a closer look.
-bool CanStartWhiteSpace(unsigned char b) { return b == 0x20 || (b >= 0x09 && b <= 0x0D) || b == 0xC2 || (b >= 0xE1 && b <= 0xE3); }
-} // namespace
-
 std::size_t WhiteSpaceLengthAt(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
     const unsigned b0 = byte(0);
@@ -29,7 +24,7 @@ std::string RemoveCellWhiteSpace(std::string_view text) {
     std::string result;
     result.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t skip = CanStartWhiteSpace(static_cast<unsigned char>(text[i])) ? WhiteSpaceLengthAt(text, i) : 0;
+        const std::size_t skip = CanStartCellWhiteSpace(static_cast<unsigned char>(text[i])) ? WhiteSpaceLengthAt(text, i) : 0;
         if (skip > 0) {
             i += skip;
         } else {
@@ -46,7 +41,7 @@ std::string_view TrimCellWhiteSpace(std::string_view text) {
     // space or a continuation byte, so a last byte below 0x80 that is not white space rules it out exactly.
     const auto first = static_cast<unsigned char>(text.front());
     const auto last = static_cast<unsigned char>(text.back());
-    if (!CanStartWhiteSpace(first) && last < 0x80 && !CanStartWhiteSpace(last)) return text;
+    if (!CanStartCellWhiteSpace(first) && last < 0x80 && !CanStartCellWhiteSpace(last)) return text;
     std::size_t begin = 0;
     while (begin < text.size()) {
         const std::size_t skip = WhiteSpaceLengthAt(text, begin);

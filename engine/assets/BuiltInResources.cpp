@@ -1,22 +1,37 @@
 // Built-in resources: path checks, alias mapping and extension-less file lookup.
 #include "engine/assets/BuiltInResources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <system_error>
 
 namespace engine {
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0, std::ios::beg);
-    out.resize(static_cast<size_t>(size));
-    if (size > 0 && !in.read(out.data(), size)) return false;
-    return true;
+    // Four system calls a file (open, size, read, close): a stream pays three seeks more and builds its locale and
+    // buffer, which is most of the cost of the many small files read at start-up.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        out.resize(static_cast<size_t>(info.st_size));
+        size_t got = 0;
+        while (got < out.size()) {
+            const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        // A file cut short while it was read is not read.
+        ok = got == out.size();
+    }
+    ::close(fd);
+    return ok;
 }
 
 bool BuiltInResources::IsSafeRelativePath(std::string_view path) {
@@ -38,15 +53,15 @@ void BuiltInResources::AddAlias(std::string virtualPrefix, std::string realPrefi
     _aliases.emplace_back(std::move(virtualPrefix), std::move(realPrefix));
 }
 
+std::string BuiltInResources::MapAlias(std::string_view path) const {
+    for (const auto& [from, to] : _aliases)
+        if (path.starts_with(from)) return to + std::string(path.substr(from.size()));
+    return std::string(path);
+}
+
 std::filesystem::path BuiltInResources::Resolve(std::string_view path, AssetKind preferred) const {
     if (_root.empty() || !IsSafeRelativePath(path)) return {};
-    std::string mapped(path);
-    for (const auto& [from, to] : _aliases) {
-        if (mapped.compare(0, from.size(), from) == 0) {
-            mapped = to + mapped.substr(from.size());
-            break;
-        }
-    }
+    const std::string mapped = MapAlias(path);
     const size_t slash = mapped.rfind('/');
     const std::string folderPart = slash == std::string::npos ? std::string() : mapped.substr(0, slash);
     const std::string stem = slash == std::string::npos ? mapped : mapped.substr(slash + 1);
@@ -77,10 +92,19 @@ std::filesystem::path BuiltInResources::Resolve(std::string_view path, AssetKind
 }
 
 AssetPtr BuiltInResources::Load(std::string_view path, AssetKind preferred) const {
-    const std::filesystem::path file = Resolve(path, preferred);
-    if (file.empty()) return nullptr;
+    std::filesystem::path file;
     std::string bytes;
-    if (!ReadWholeFile(file, bytes)) return nullptr;
+    // A data asset is nearly always the file with its kind's own extension: reading it straight away spares the
+    // separate check that it exists, one system call and path walk per file. A miss, or a folder of that name,
+    // takes the full lookup below, which finds what it always found.
+    if (preferred == AssetKind::DataAsset && !_root.empty() && IsSafeRelativePath(path)) {
+        file = _root / (MapAlias(path) + std::string(AssetExtension::DataAsset));
+        if (!ReadWholeFile(file, bytes)) file.clear();
+    }
+    if (file.empty()) {
+        file = Resolve(path, preferred);
+        if (file.empty() || !ReadWholeFile(file, bytes)) return nullptr;
+    }
     std::string name = file.filename().string();
     name = name.substr(0, name.find('.'));
     AssetKind kind = AssetKindOf(file.filename().string());

@@ -37,6 +37,9 @@ public:
     static bool IsSafeRelativePath(std::string_view path);
 
 private:
+    /// `path` with its first matching alias prefix replaced.
+    std::string MapAlias(std::string_view path) const;
+
     std::filesystem::path _root;
     std::vector<std::pair<std::string, std::string>> _aliases;
 };

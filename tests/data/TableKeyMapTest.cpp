@@ -217,6 +217,56 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCellCase{"9999999999", false, -99}, IntCellCase{"12a", false, -99},
                       IntCellCase{"1 2", false, -99}, IntCellCase{"-", false, -99}, IntCellCase{"[1]", false, -99}));
 
+struct ListCellCase {
+    const char* name;
+    std::string text;
+    bool parses;
+    std::string read; // the rewards read, "TYPE:index:amount" each, or the error text when the cell is refused
+};
+
+std::string Spell(const std::vector<Reward>& rewards) {
+    std::string spelled;
+    for (const Reward& r : rewards)
+        spelled += (spelled.empty() ? "" : " ") + EnumToNameOrNumber(r.RewardType) + ":" + std::to_string(r.Index) +
+                   ":" + std::to_string(r.Amount);
+    return spelled;
+}
+
+std::string Repeat(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+class ListCells : public ::testing::TestWithParam<ListCellCase> {};
+
+// Plain lists of whole groups are split in one pass, every other shape by the bracket parser: a cell reads the
+// same, and fails with the same text, whichever road it takes.
+TEST_P(ListCells, ReadAsTheBracketParserReadsThem) {
+    std::vector<Reward> rewards{Reward(REWARD_TYPE::DIAMOND, 0, 9)};
+    std::string error;
+    EXPECT_EQ(ParseCell(GetParam().text, rewards, &error), GetParam().parses) << error;
+    EXPECT_EQ(GetParam().parses ? Spell(rewards) : error, GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, ListCells,
+    ::testing::Values(
+        ListCellCase{"OneGroup", "[GOLD,100]", true, "GOLD:0:100"},
+        ListCellCase{"TwoGroups", "[ITEM,601,3][EQUIPMENT,101001]", true, "ITEM:601:3 EQUIPMENT:101001:0"},
+        ListCellCase{"WhiteSpaceInside", "[ITEM, 601 ,3]\t[GOLD,\xC2\xA0" "5]", true, "ITEM:601:3 GOLD:0:5"},
+        ListCellCase{"Empty", "[]", true, ""}, ListCellCase{"EmptyWithBlanks", " [ ] ", true, ""},
+        ListCellCase{"NoText", "", true, ""},
+        ListCellCase{"TextAfter", "[GOLD,100]x", true, "GOLD:0:100"},
+        ListCellCase{"TextBefore", "x[GOLD,100]", true, "GOLD:0:100"},
+        ListCellCase{"Unclosed", "[GOLD,100", true, ""},
+        ListCellCase{"SeventeenGroups", Repeat("[GOLD,1]", 17), true, Repeat("GOLD:0:1 ", 16) + "GOLD:0:1"},
+        ListCellCase{"BadAmount", "[GOLD,1x]", false, "'[GOLD,1x]': amount '1x' is not a 32-bit decimal integer"},
+        ListCellCase{"BadSecondGroup", "[GOLD,1][SPOON,2]", false, "'[SPOON,2]': 'SPOON' is no REWARD_TYPE"},
+        ListCellCase{"EmptyGroupFirst", "[][GOLD,1]", false, "'[]': '' is no REWARD_TYPE"},
+        ListCellCase{"Nested", "[ITEM,[5],2]", false, "'[5]': index missing"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct BadCellCase {
     const char* name;
     const char* row;

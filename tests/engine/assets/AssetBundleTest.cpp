@@ -120,4 +120,45 @@ TEST(BuiltInResourcePaths, FindsFilesByStemThroughAliases) {
     std::filesystem::remove_all(root);
 }
 
+TEST(BuiltInResourcePaths, ADataAssetFolderNamedLikeItsFileFallsBackToTheStemLookup) {
+    // The table file is read straight away by its name; a folder of that name must not end the lookup.
+    const auto root = std::filesystem::temp_directory_path() / ("builtin_dir_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "tables" / "Item.xml");
+    std::ofstream(root / "tables" / "Item.bytes") << "by stem";
+    std::filesystem::create_directories(root / "tables" / "Gone.xml");
+    engine::BuiltInResources resources(root);
+    resources.AddAlias("TableScriptableObject/", "tables/");
+    const auto item = resources.Load("TableScriptableObject/Item", engine::AssetKind::DataAsset);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Bytes(), "by stem");
+    EXPECT_EQ(resources.Load("TableScriptableObject/Gone", engine::AssetKind::DataAsset), nullptr);
+    EXPECT_EQ(resources.Load("TableScriptableObject/../Item", engine::AssetKind::DataAsset), nullptr);
+    std::filesystem::remove_all(root);
+}
+
+TEST(BuiltInResourceFiles, ReadsRegularFilesWholeAndRefusesTheRest) {
+    const auto root = std::filesystem::temp_directory_path() / ("read_whole_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "folder");
+    const std::string binary("a\0b\xff\r\n", 6);
+    std::ofstream(root / "binary", std::ios::binary) << binary;
+    std::ofstream(root / "empty").flush();
+    std::string large(300 * 1024, 'x');
+    large.back() = 'y';
+    std::ofstream(root / "large", std::ios::binary) << large;
+    struct Case {
+        const char* name;
+        bool read;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{"binary", true, binary}, Case{"empty", true, ""}, Case{"large", true, large},
+                          Case{"missing", false, ""}, Case{"folder", false, ""}}) {
+        std::string out = "stale";
+        EXPECT_EQ(engine::ReadWholeFile(root / c.name, out), c.read) << c.name;
+        if (c.read) {
+            EXPECT_EQ(out, c.bytes) << c.name;
+        }
+    }
+    std::filesystem::remove_all(root);
+}
+
 } // namespace
