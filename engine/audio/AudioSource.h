@@ -1,6 +1,7 @@
 // AudioSource: a component that plays one clip (optionally looping) plus overlapping one-shots through a mixer group.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     /// Plays `clip` once at volume x `volumeScale`, overlapping whatever the source plays.
     void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f);
 
+    /// Makes room for `count` one-shots sounding at once, so starting them within that allocates nothing.
+    void ReserveOneShots(size_t count) { _oneShots.reserve(count); }
     /// Pushes the current gains to the backend (the mixer calls it after a change).
     void RefreshGain();
 

@@ -25,6 +25,8 @@ const NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId voice) const {
 }
 
 void NullAudioBackend::Record(Call call) {
+    // The record never holds more than twice the calls kept, so its whole room is taken once and never again.
+    if (_calls.capacity() < 2 * MaxRecordedCalls) _calls.reserve(2 * MaxRecordedCalls);
     // Dropping the older half at once keeps the cost of a call constant on average and reuses the storage.
     if (_calls.size() >= 2 * MaxRecordedCalls)
         _calls.erase(_calls.begin(), _calls.begin() + static_cast<std::ptrdiff_t>(_calls.size() - MaxRecordedCalls));

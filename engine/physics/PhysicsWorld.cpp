@@ -462,10 +462,37 @@ void PhysicsWorld::Compare() {
     _contactCount = _contactCount + _begun.size() - _ended.size();
 }
 
-void PhysicsWorld::Relayout(size_t needed) {
+size_t PhysicsWorld::TableCapacity(size_t needed) {
     // A quarter more than the live shapes (64 at least): tables small enough to stay in cache, and packing again
     // only after that many shapes were made.
-    const size_t capacity = std::max<size_t>(64, (needed + std::max<size_t>(64, needed / 4) + 63) / 64 * 64);
+    return std::max<size_t>(64, (needed + std::max<size_t>(64, needed / 4) + 63) / 64 * 64);
+}
+
+void PhysicsWorld::Reserve(size_t bodies, size_t shapes) {
+    _bodies.reserve(bodies);
+    _freeBodies.reserve(bodies);
+    _shapes.reserve(shapes);
+    _freeShapes.reserve(shapes);
+    _loose.reserve(shapes);
+    for (Lane& lane : _lanes) lane.proxies.reserve(shapes);
+    // Relayout is asked for at most the live shapes, so its tables never need more than these.
+    const size_t capacity = TableCapacity(shapes);
+    const size_t rowWords = capacity / 64;
+    _was.reserve(capacity * rowWords);
+    _now.reserve(capacity * rowWords);
+    _rowMarked.reserve(capacity);
+    _positionShape.reserve(capacity);
+    _remap.reserve(capacity);
+    _takenColumns.reserve(rowWords);
+    // One body's shapes, and the pairs they held with every other shape.
+    _taken.reserve(shapes);
+    _lost.reserve(shapes);
+    // What a report's listeners remove or switch is queued until the report ends.
+    _deferred.reserve(bodies + shapes);
+}
+
+void PhysicsWorld::Relayout(size_t needed) {
+    const size_t capacity = TableCapacity(needed);
     const size_t rowWords = capacity / 64;
     _remap.assign(_positionCount, NO_INDEX);
     size_t packed = 0;

@@ -71,6 +71,10 @@ public:
     /// Finds the overlaps that hold now and reports those that ended and those that began. Refused (logged)
     /// when called from a listener.
     void Step();
+    /// Makes room for `bodies` bodies and `shapes` shapes live at once, in the slots, the free lists, the lanes
+    /// made so far and the overlap tables, so a world that stays within that makes, removes and steps them without
+    /// allocating. Nothing is laid out again: positions and report order stay as they are.
+    void Reserve(size_t bodies, size_t shapes);
 
     /// Places the body: `position` in world units, `angle` in radians (it turns the shapes' offsets).
     void SetTransform(BodyId body, Vector2 position, float angle);
@@ -201,6 +205,8 @@ private:
     void Compare();
     /// Gives the live shapes positions 0, 1, ... in making order, in tables wide enough for `needed` shapes.
     void Relayout(size_t needed);
+    /// The positions Relayout gives tables for when `needed` shapes are live.
+    static size_t TableCapacity(size_t needed);
 
     void RemoveBodyNow(BodyId body);
     void RemoveShapeNow(ShapeId shape);

@@ -22,6 +22,12 @@ void AttackSystem::Execute(const std::vector<Entity*>& entities) {
     for (size_t i = 0; i < entities.size(); ++i) Update(*entities[i]);
 }
 
+void AttackSystem::Reserve(size_t entities) {
+    ReactiveSystem::Reserve(entities);
+    _targets.reserve(entities);
+    _sortKeys.reserve(entities);
+}
+
 void AttackSystem::Update(Entity& entity) {
     auto* battleTarget = entity.GetComponent<BattleTargetComponent>();
     if (!battleTarget || !battleTarget->HasEnemyTarget()) return;

@@ -18,6 +18,8 @@ public:
 
     void Execute(const std::vector<Entity*>& entities) override;
     void Update(Entity& entity);
+    /// Room for `entities` in the system's list and in its copy of a target list (each target is an entity).
+    void Reserve(size_t entities) override;
 
 private:
     std::vector<uint32_t> _targets;

@@ -110,6 +110,11 @@ void SkillActiveSystem::Clear() {
     _updateList.clear();
 }
 
+void SkillActiveSystem::Reserve(size_t entities) {
+    ReactiveSystem::Reserve(entities);
+    _updateList.reserve(entities);
+}
+
 void SkillActiveSystem::Execute(const std::vector<Entity*>& entities) {
     // Effects raised at an event frame may change who is in the list; the pass walks the list as it was.
     _updateList.clear();

@@ -44,6 +44,8 @@ public:
     /// Observes SkillActiveEvent; the guid counter starts again at 10000.
     void Initialize(EcsContexts& contexts) override;
     void Clear() override;
+    /// Room for `entities` in the system's list and in the pass's copy of it.
+    void Reserve(size_t entities) override;
     /// UpdateSkillActive for every actor with a skill in progress, in the order they joined.
     void Execute(const std::vector<Entity*>& entities) override;
 

@@ -1,6 +1,7 @@
 // BaseContext: the base of the entity factories; each keeps the entities it made and tears them down.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     void DestroyEntity(uint32_t guid);
     /// The guids of the live entities it made, in creation order.
     const std::vector<uint32_t>& OwnedEntities() const { return _owned; }
+    /// Makes room for `count` entities owned at once.
+    void ReserveOwned(size_t count) { _owned.reserve(count); }
     /// Destroys every entity it made, newest first. Overriders release their own state and call the base.
     virtual void Clear();
 

@@ -49,6 +49,11 @@ void Components::OnRemoveComponent(Entity& entity, EntityComponent& component) {
     }
 }
 
+void Components::Reserve(size_t entities) {
+    // Holes are closed up before they outnumber the members, so a list never holds more than twice its members.
+    for (std::vector<EntityComponent*>& list : _components) list.reserve(entities * 2);
+}
+
 void Components::AddGroup(EntityGroup& group) {
     for (EntityComponentIds id : group.GetAllOfComponents())
         if (IsValidComponentId(id))

@@ -25,6 +25,8 @@ public:
     /// Unlists the component, runs its OnRemove, then the groups watching its kind drop the entity; the
     /// component is still in its slot throughout.
     void OnRemoveComponent(Entity& entity, EntityComponent& component);
+    /// Makes room in every kind list for `entities` members of that kind, holes included.
+    void Reserve(size_t entities);
     /// Registers a group with every kind of its list.
     void AddGroup(EntityGroup& group);
     void RemoveGroup(EntityGroup& group);

@@ -66,6 +66,12 @@ void DelayActionManager::RemoveDelayAction(DelayActionKey key) {
     if (it != _pending.end()) _pending.erase(it);
 }
 
+void DelayActionManager::Reserve(size_t count) {
+    // Entries a run took stay listed until its end while its callbacks schedule more: room for both.
+    _pending.reserve(count * 2);
+    _runList.reserve(count);
+}
+
 void DelayActionManager::Execute() {
     ++_currentTick;
     _runList.clear();

@@ -87,6 +87,8 @@ public:
     /// Entries made during the run are examined in the next run at the earliest. A callback that throws is
     /// logged and the run goes on.
     void Execute();
+    /// Makes room for `count` entries pending at once, so scheduling within that allocates nothing.
+    void Reserve(size_t count);
     /// Drops every pending entry; the tick keeps its value.
     void Clear();
     int32_t GetCurrentTick() const { return _currentTick; }

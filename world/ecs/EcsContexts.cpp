@@ -1,6 +1,8 @@
 // EcsContexts: construction order and the exact-list group cache.
 #include "world/ecs/EcsContexts.h"
 
+#include <initializer_list>
+
 #include "world/actors/MonsterContext.h"
 #include "world/actors/PetContext.h"
 #include "world/actors/PlayerContext.h"
@@ -50,6 +52,20 @@ EntityGroup& EcsContexts::CreateGroup(std::span<const EntityComponentIds> ids) {
     if (_components->FindEntities(ids, found))
         for (Entity* entity : found) created.Add(*entity);
     return created;
+}
+
+void EcsContexts::ReserveEntities(size_t entities) {
+    _entities->Reserve(entities);
+    _components->Reserve(entities);
+    for (const auto& group : _groupCache) group->Reserve(entities);
+    for (const auto& group : _uncachedGroups) group->Reserve(entities);
+    for (const auto& system : _systems->GetAllSystems())
+        if (system) system->Reserve(entities);
+    for (BaseContext* factory : std::initializer_list<BaseContext*>{_player.get(), _monster.get(), _pet.get(),
+                                                                   _npc.get(), _building.get(), _projectile.get(),
+                                                                   _areaEffect.get(), _visualEffect.get(),
+                                                                   _skill.get()})
+        factory->ReserveOwned(entities);
 }
 
 EntityGroup& EcsContexts::GetGroup(std::span<const EntityComponentIds> ids) {

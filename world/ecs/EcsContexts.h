@@ -1,6 +1,7 @@
 // EcsContexts: one world's framework objects: pool, groups, entity store, component index, systems, factories.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -50,6 +51,10 @@ public:
     EntityGroup* FindGroup(std::span<const EntityComponentIds> ids) const;
     /// A new group, registered with the component index and seeded; not cached.
     EntityGroup& CreateGroup(std::span<const EntityComponentIds> ids);
+    /// Makes room for `entities` live entities at once in every list the world keeps of them: the entity store and
+    /// its guid index, each kind list of the component index, the groups and systems made so far, and each
+    /// factory's own list. A world that stays within that adds and removes entities without allocating.
+    void ReserveEntities(size_t entities);
 
     PlayerContext& Player() { return *_player; }
     MonsterContext& Monster() { return *_monster; }

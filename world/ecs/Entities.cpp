@@ -29,6 +29,11 @@ Entity* Entities::CreateEntity(uint32_t guid) {
     return entity;
 }
 
+void Entities::Reserve(size_t count) {
+    _entities.reserve(count);
+    _index.Reserve(count);
+}
+
 void Entities::DestroyEntity(uint32_t guid) {
     Entity* entity = _index.Find(guid);
     if (!entity) return;

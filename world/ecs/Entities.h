@@ -32,6 +32,8 @@ public:
     void DestroyEntity(uint32_t guid);
     Entity* FindEntity(uint32_t guid) const { return _index.Find(guid); }
     size_t GetEntityCount() const { return _entities.size(); }
+    /// Makes room in the list and the guid index for `count` live entities at once.
+    void Reserve(size_t count);
     const std::vector<Entity*>& GetAllEntities() const { return _entities; }
     /// Fills `out` with the live entities, in list order, that carry the component (or all of `ids`); false
     /// with `out` empty when none does or the id list is empty.

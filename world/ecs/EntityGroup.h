@@ -29,6 +29,8 @@ public:
     bool Add(Entity& entity);
     /// Drops the entity if it is a member; true when it left.
     bool Remove(Entity& entity);
+    /// Makes room for `count` members.
+    void Reserve(size_t count) { _entities.reserve(count); }
     /// Adds a listener of entries and exits (the system's OnAddEntity and OnRemoveEntity).
     void AddListener(IEntitySystem& system);
     /// Drops a listener (a system that is destroyed).

@@ -49,6 +49,10 @@ void GuidMap::Clear() {
     _size = 0;
 }
 
+void GuidMap::Reserve(size_t count) {
+    while (count * 2 > _cells.size()) Grow();
+}
+
 void GuidMap::Grow() {
     std::vector<Cell> old = std::move(_cells);
     _cells.assign(old.size() * 2, Cell{});

@@ -27,6 +27,8 @@ public:
     /// False when the guid was absent.
     bool Erase(uint32_t guid);
     size_t Size() const { return _size; }
+    /// Grows the table now so that `count` guids fit without a later growth.
+    void Reserve(size_t count);
     void Clear();
 
 private:

@@ -1,6 +1,7 @@
 // IEntitySystem: what every system of a world offers its registry and its group.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "world/ecs/EntityComponentIds.h"
@@ -31,4 +32,6 @@ public:
     virtual void OnAddEntity(Entity& entity) = 0;
     /// An entity is leaving the group; the component that made it leave is still attached.
     virtual void OnRemoveEntity(Entity& entity) = 0;
+    /// Makes room in the system's own lists for `entities` entities; nothing by default.
+    virtual void Reserve(size_t entities) { (void)entities; }
 };

@@ -34,6 +34,8 @@ public:
     void OnAddEntity(Entity& entity) override;
     /// Takes the entity out of the list.
     void OnRemoveEntity(Entity& entity) override;
+    /// Makes room in the list for `entities` entities.
+    void Reserve(size_t entities) override { _entities.reserve(entities); }
 
     /// The entities the system has heard of, in the order they joined.
     const std::vector<Entity*>& GetEntities() const { return _entities; }

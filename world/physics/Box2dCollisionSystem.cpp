@@ -145,6 +145,15 @@ void Box2dCollisionSystem::OnEndCollisionEvent(engine::ShapeId first, engine::Sh
     GameEventManager::Instance().GetGameEvent<EndCollisionEvent>().SetEventCollider(a).SetTargetCollider(b).Notify();
 }
 
+void Box2dCollisionSystem::Reserve(size_t entities) {
+    ReactiveSystem::Reserve(entities);
+    const size_t shapes = entities * 2;
+    if (_physicsWorld) _physicsWorld->Reserve(entities, shapes);
+    _tags.reserve(shapes);
+    _freeTags.reserve(shapes);
+    _retiredTags.reserve(shapes);
+}
+
 ColliderTag* Box2dCollisionSystem::TakeTag(uint32_t entityGuid, COLLIDER_TYPE type, bool isDetectCollision) {
     ColliderTag* tag;
     if (_freeTags.empty()) {

@@ -40,6 +40,8 @@ public:
     void OnRemoveEntity(Entity& entity) override;
     /// Syncs every body in the order the entities joined, then steps once.
     void Execute(const std::vector<Entity*>& entities) override;
+    /// Room for `entities` bodies and two shapes on each (its own collider and a search range), and their tags.
+    void Reserve(size_t entities) override;
     /// Drops the physics world and forgets every entity.
     void Clear() override;
     /// The live physics world, or null once cleared.

@@ -2,6 +2,10 @@
 // scene-object copy or a world-pool block, and still shows more than that.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/pools/DynamicPools.h"
 #include "engine/pool/SpawnPool.h"
 #include "tests/support/StageBattleSupport.h"
@@ -10,6 +14,10 @@
 #include "world/actors/StageMonsterSystem.h"
 #include "world/actors/StageTimeLimitSystem.h"
 #include "world/battle/SkillActiveComponent.h"
+#include "world/ecs/Components.h"
+#include "world/ecs/Entities.h"
+#include "world/ecs/EntityGroup.h"
+#include "world/ecs/ReactiveSystem.h"
 #include "world/ecs/Systems.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/SpineComponent.h"
@@ -60,6 +68,52 @@ TEST_F(StageBattleTest, AWorldSizedForItsFightersShowsAHitOnEachWithoutMakingAny
     Tick();
     EXPECT_EQ(effects->spawnPool->SpawnedCount(), kFighters + 1);
     EXPECT_EQ(effects->CopyCount("fx_hit"), kFighters + 1);
+}
+
+/// Every list the world keeps of its entities, by name, with its capacity: one that had to grow has a new one.
+std::vector<std::pair<std::string, size_t>> EntityListCapacities(EcsContexts& contexts) {
+    std::vector<std::pair<std::string, size_t>> out;
+    out.emplace_back("entity store", contexts.GetEntities().GetAllEntities().capacity());
+    for (size_t id = 0; id < EntityComponentCount; ++id)
+        out.emplace_back("kind list " + std::to_string(id),
+                         contexts.GetComponents().FindComponentList(static_cast<EntityComponentIds>(id)).capacity());
+    for (const auto& system : contexts.GetSystems().GetAllSystems()) {
+        const auto* reactive = dynamic_cast<const ReactiveSystem*>(system.get());
+        if (!reactive) continue;
+        const std::string slot = std::to_string(static_cast<int>(reactive->GetSystemId()));
+        out.emplace_back("system " + slot, reactive->GetEntities().capacity());
+        out.emplace_back("group of system " + slot, reactive->GetGroup()->GetEntities().capacity());
+    }
+    out.emplace_back("effect factory", contexts.VisualEffect().OwnedEntities().capacity());
+    return out;
+}
+
+TEST_F(StageBattleTest, AWorldSizedForItsFightersListsTheirEffectsWithoutGrowingAList) {
+    Store(0, BATTLE_TYPE::STAGE);
+    GameManager& gm = Driver();
+    recordTrace = false;
+    gm.PlayBattleWorld();
+    ASSERT_NE(gm.GetWorld(), nullptr);
+    Contexts().GetSystems().DestroySystem<StageMonsterSystem>();
+    Contexts().GetSystems().DestroySystem<StageTimeLimitSystem>();
+
+    // Far more than the sample stage brings, so its spawner's sizing does not already cover the fight.
+    constexpr size_t kFighters = 40;
+    ReserveFightStock(Contexts(), kFighters);
+    const size_t entitiesBefore = Contexts().GetEntities().GetEntityCount();
+    const auto before = EntityListCapacities(Contexts());
+
+    // A hit on show on every fighter: an entity per group and per item, each with its components, joining the
+    // effect systems' groups and lists; then they run and end.
+    const uint32_t owner = Contexts().Player().GetClient()->Guid();
+    for (size_t i = 0; i < kFighters; ++i) Contexts().VisualEffect().CreateVisualEffectGroup(kHitGroup, owner, 10000);
+    Tick();
+    ASSERT_GT(Contexts().GetEntities().GetEntityCount(), entitiesBefore + kFighters);
+    for (int t = 0; t < 120; ++t) Tick();
+
+    const auto after = EntityListCapacities(Contexts());
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].second, before[i].second) << before[i].first;
 }
 
 } // namespace
