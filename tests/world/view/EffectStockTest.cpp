@@ -29,15 +29,22 @@ using stage_battle::StageBattleTest;
 
 constexpr int32_t kHitGroup = 1; // the sample's hit: the fx_hit skeleton and its sound
 
-TEST_F(StageBattleTest, AWorldSizedForItsFightersShowsAHitOnEachWithoutMakingAnything) {
-    Store(0, BATTLE_TYPE::STAGE);
-    GameManager& gm = Driver();
-    recordTrace = false;
-    gm.PlayBattleWorld();
-    ASSERT_NE(gm.GetWorld(), nullptr);
-    // Nothing but the effects moves: no waves, no clock.
-    Contexts().GetSystems().DestroySystem<StageMonsterSystem>();
-    Contexts().GetSystems().DestroySystem<StageTimeLimitSystem>();
+/// The sample stage's world, started, in which nothing but the effects moves: no waves, no clock.
+class StillStageWorld : public StageBattleTest {
+protected:
+    void SetUp() override {
+        StageBattleTest::SetUp();
+        Store(0, BATTLE_TYPE::STAGE);
+        GameManager& gm = Driver();
+        recordTrace = false;
+        gm.PlayBattleWorld();
+        ASSERT_NE(gm.GetWorld(), nullptr);
+        Contexts().GetSystems().DestroySystem<StageMonsterSystem>();
+        Contexts().GetSystems().DestroySystem<StageTimeLimitSystem>();
+    }
+};
+
+TEST_F(StillStageWorld, AWorldSizedForItsFightersShowsAHitOnEachWithoutMakingAnything) {
     auto* effects =
         dynamic_cast<TemplateDynamicPool*>(GameObjectPoolManager::Instance().Pool(GameObjectPoolIds::VisualEffect));
     ASSERT_NE(effects, nullptr);
@@ -88,14 +95,7 @@ std::vector<std::pair<std::string, size_t>> EntityListCapacities(EcsContexts& co
     return out;
 }
 
-TEST_F(StageBattleTest, AWorldSizedForItsFightersListsTheirEffectsWithoutGrowingAList) {
-    Store(0, BATTLE_TYPE::STAGE);
-    GameManager& gm = Driver();
-    recordTrace = false;
-    gm.PlayBattleWorld();
-    ASSERT_NE(gm.GetWorld(), nullptr);
-    Contexts().GetSystems().DestroySystem<StageMonsterSystem>();
-    Contexts().GetSystems().DestroySystem<StageTimeLimitSystem>();
+TEST_F(StillStageWorld, AWorldSizedForItsFightersListsTheirEffectsWithoutGrowingAList) {
 
     // Far more than the sample stage brings, so its spawner's sizing does not already cover the fight.
     constexpr size_t kFighters = 40;
