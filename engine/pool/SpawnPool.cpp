@@ -72,28 +72,24 @@ SpawnPool::Shelf& SpawnPool::ShelfFor(const SpawnTemplatePtr& tmpl) {
     return shelf;
 }
 
+void SpawnPool::Regrow(Shelf& shelf, size_t room) {
+    std::vector<Copy> ring(room);
+    for (size_t i = 0; i < shelf.count; ++i) ring[i] = std::move(shelf.ring[(shelf.head + i) % shelf.ring.size()]);
+    shelf.ring = std::move(ring);
+    shelf.head = 0;
+}
+
 void SpawnPool::MakeRoom(Shelf& shelf, size_t copies) {
-    if (shelf.ring.size() < copies) {
-        // Grown by half again, so a pool that makes copies one by one resizes its rings only now and then.
-        std::vector<Copy> ring;
-        ring.resize(std::max(copies, shelf.ring.size() + shelf.ring.size() / 2));
-        for (size_t i = 0; i < shelf.count; ++i) ring[i] = std::move(shelf.ring[(shelf.head + i) % shelf.ring.size()]);
-        shelf.ring = std::move(ring);
-        shelf.head = 0;
-    }
+    // Grown by half again, so a pool that makes copies one by one resizes its rings only now and then.
+    if (shelf.ring.size() < copies) Regrow(shelf, std::max(copies, shelf.ring.size() + shelf.ring.size() / 2));
     size_t all = _spawned.size();
     for (const Shelf& s : _shelves) all += s.count;
     _spawned.reserve(all);
 }
 
 void SpawnPool::Shelve(Shelf& shelf, Copy copy) {
-    if (shelf.count == shelf.ring.size()) {
-        // Only a copy that came in from outside the room made for it (never the case for copies this pool made).
-        std::vector<Copy> ring(shelf.ring.size() * 2 + 1);
-        for (size_t i = 0; i < shelf.count; ++i) ring[i] = std::move(shelf.ring[(shelf.head + i) % shelf.ring.size()]);
-        shelf.ring = std::move(ring);
-        shelf.head = 0;
-    }
+    // Only a copy that came in from outside the room made for it (never the case for copies this pool made).
+    if (shelf.count == shelf.ring.size()) Regrow(shelf, shelf.ring.size() * 2 + 1);
     shelf.ring[(shelf.head + shelf.count) % shelf.ring.size()] = std::move(copy);
     ++shelf.count;
 }

@@ -84,6 +84,8 @@ private:
     void Prune() const;
     Shelf* FindShelf(const void* identity) const;
     Shelf& ShelfFor(const SpawnTemplatePtr& tmpl);
+    /// Moves the shelf's waiting copies, longest waiting first, into a ring of `room` places.
+    static void Regrow(Shelf& shelf, size_t room);
     /// Room on the template's shelf for all its copies and in the out list for every copy.
     void MakeRoom(Shelf& shelf, size_t copies);
     static void Shelve(Shelf& shelf, Copy copy);
