@@ -25,8 +25,8 @@ public:
     /// (whatever stood there is cleared and dropped).
     template <class T>
     T& CreateSystem();
-    /// The first present system, in ascending slot order, that is a T (so a town camera answers a stage
-    /// camera query), or nullptr.
+    /// The present system that is a T, or nullptr: looked for in the slot T names (a town camera stands in the
+    /// stage camera's slot and answers a stage camera query), else the first in ascending slot order.
     template <class T>
     T* GetSystem() const;
     /// The system in that slot when it is a T, else nullptr.
@@ -82,9 +82,16 @@ T& Systems::CreateSystem() {
 
 template <class T>
 T* Systems::GetSystem() const {
-    for (const auto& slot : _slots)
-        if (auto* system = dynamic_cast<T*>(slot.get())) return system;
-    return nullptr;
+    // A system is stored in the slot it names, so a class that names its slot is only looked for there: the render
+    // pass asks for three systems every frame, and a cast tried against all 42 slots was most of that frame's cost.
+    if constexpr (requires { T::SystemId; }) {
+        const auto own = static_cast<size_t>(T::SystemId);
+        return own < _slots.size() ? dynamic_cast<T*>(_slots[own].get()) : nullptr;
+    } else {
+        for (const auto& slot : _slots)
+            if (auto* system = dynamic_cast<T*>(slot.get())) return system;
+        return nullptr;
+    }
 }
 
 template <class T>
