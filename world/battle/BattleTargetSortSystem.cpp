@@ -51,7 +51,7 @@ void BattleTargetSortSystem::ExecuteOnce() {
             if (!_sortKeys.empty() && before(frontline, _sortKeys.back().first)) ordered = false;
             _sortKeys.emplace_back(frontline, entity);
         }
-        // Most ticks nobody overtakes anybody and the list stays as it is.
+        // A list already in order is left as it is.
         if (ordered) continue;
         StableSort(_sortKeys, before);
         for (size_t i = 0; i < team.size(); ++i) team[i] = _sortKeys[i].second;

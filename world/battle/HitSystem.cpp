@@ -51,7 +51,7 @@ constexpr TintStep kTints[] = {
     {DAMAGE_TYPE::GUARD, 5, kForever, {255, 255, 255, 255}, {255, 255, 255, 255}},
 };
 
-/// The index of the step in kTints, or -1.
+// The index of the step in kTints, or -1.
 int32_t FindTint(DAMAGE_TYPE type, int32_t tick) {
     for (size_t i = 0; i < std::size(kTints); ++i) {
         const TintStep& step = kTints[i];
