@@ -2,6 +2,7 @@
 // scene-object copy or a world-pool block, and still shows more than that.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,8 +50,10 @@ TEST_F(StillStageWorld, AWorldSizedForItsFightersShowsAHitOnEachWithoutMakingAny
         dynamic_cast<TemplateDynamicPool*>(GameObjectPoolManager::Instance().Pool(GameObjectPoolIds::VisualEffect));
     ASSERT_NE(effects, nullptr);
 
-    // More than any wave of the sample stage, whose spawner sized the world for it already.
-    constexpr size_t kFighters = 12;
+    // More than the sample stage's spawner sized the world for already, for every effect counted.
+    size_t kFighters = 12;
+    for (const char* name : {"fx_hit", "fx_buff", "fx_heal"})
+        kFighters = std::max(kFighters, effects->CopyCount(name) + 1);
     ReserveFightStock(Contexts(), kFighters);
     // Every skeleton effect a hit can show (the sample's Effect rows name three groups), once per fighter.
     for (const char* name : {"fx_hit", "fx_buff", "fx_heal"}) EXPECT_EQ(effects->CopyCount(name), kFighters) << name;
