@@ -49,6 +49,8 @@ Entity* VisualEffectContext::CreateVisualEffectGroup(int32_t effectGroupIdx, uin
     info->SetEntityType(ENTITY_TYPE::VISUAL_EFFECT);
     info->SetVisualEffectType(VISUAL_EFFECT_TYPE::DIRECTION);
     info->SetParentGuid(parentGuid);
+    // Its items read the group's row by it (a loop plays for the group's duration).
+    info->SetTableId(effectGroupIdx);
     CreateEffectItems(*group, row, *info, speedRatio);
     return group;
 }
@@ -284,10 +286,12 @@ int32_t VisualEffectContext::GroupLifeTicks(int32_t groupIdx) {
     for (int32_t itemIdx : group->items) {
         const ItemRow* item = tables.VisualEffectItemTableData()->TryFindData(itemIdx);
         if (!item) continue;
-        // Without a skeleton an effect item shows as long as a particle does; a looping sound is counted the same,
-        // its row's duration standing for how long it is heard.
+        // Without a skeleton an effect item shows as long as a particle does; a loop plays for its group's duration.
         int32_t play = TickController::SecondRatioToTick(item->duration_ratio > 0 ? item->duration_ratio
                                                                                   : DefaultParticleRatio);
+        if (item->resource_type != RESOURCE_TYPE::EFFECT && item->play_type == PLAY_TYPE::LOOP)
+            play = TickController::SecondRatioToTick(group->duration_ratio > 0 ? group->duration_ratio
+                                                                               : DefaultParticleRatio);
         if (item->resource_type == RESOURCE_TYPE::EFFECT && pools) {
             engine::Transform* copy = pools->SpawnVisualEffectPrefab(item->file_name, engine::Vector3{0, 1000, 0});
             if (copy) {
