@@ -1,4 +1,4 @@
-// FightStock: the pools a fight draws on, sized from its fighters and, given its line-up, from their skills.
+// FightStock: the pools a fight draws on, sized from its line-up and its fighters' skills.
 #include "world/actors/FightStock.h"
 
 #include <algorithm>
@@ -18,8 +18,11 @@
 
 namespace {
 
+/// A period no group's life reaches: a skill used once.
+constexpr int32_t kOnce = 1 << 24;
+
 /// The lists and channels every fighter needs, once the effect stock is made.
-void ReserveFighters(EcsContexts& contexts, size_t fighters, size_t soundsOnShow) {
+void ReserveFighters(EcsContexts& contexts, size_t fighters, size_t effectsOnShow) {
     contexts.Pool().Reserve<SkillActiveComponent>(fighters);
     // Every entity the fight can hold at once: those alive now and those the pool keeps ready. The world's lists
     // of entities are sized for that many, and the delayed actions for one pending on each.
@@ -27,10 +30,10 @@ void ReserveFighters(EcsContexts& contexts, size_t fighters, size_t soundsOnShow
                             contexts.Pool().SpareCount<Entity>();
     contexts.ReserveEntities(entities);
     DelayActionManager::Instance().Reserve(entities);
-    // Every fighter's skill sound and every hit sound overlapping on the effect channel.
+    // Every fighter's skill sound and a sound of every effect on show overlapping on the effect channel.
     if (SoundManager::IsNull()) return;
     if (engine::AudioSource* channel = SoundManager::Instance().EffectChannel())
-        channel->ReserveOneShots(fighters + std::max(fighters, soundsOnShow));
+        channel->ReserveOneShots(fighters + std::max(fighters, effectsOnShow));
 }
 
 /// Counts groups into `onShow` for one fighter, skill by skill.
@@ -99,12 +102,6 @@ private:
 
 } // namespace
 
-void ReserveFightStock(EcsContexts& contexts, size_t fighters) {
-    if (fighters == 0) return;
-    contexts.VisualEffect().ReserveHitEffects(fighters);
-    ReserveFighters(contexts, fighters, fighters);
-}
-
 void AddFighterEffectsOnShow(VisualEffectContext& effects, int32_t actorId, size_t enemies, size_t allies,
                              std::vector<VisualEffectContext::GroupsOnShow>& onShow) {
     const TableManager& tables = TableManager::Instance();
@@ -112,10 +109,13 @@ void AddFighterEffectsOnShow(VisualEffectContext& effects, int32_t actorId, size
     if (!actor) return;
     EffectTally tally(effects, onShow);
     for (const auto* list : {&actor->attack_skills, &actor->active_skills, &actor->passive_skills}) {
+        // A passive skill fires once, at the fighter's start, whatever its cooldown.
+        const bool once = list == &actor->passive_skills;
         for (int32_t skillId : *list) {
             const auto* skill = tables.SkillTableData()->TryFindData(skillId);
             if (!skill) continue;
-            const int32_t period = std::max(1, TickController::SecondRatioToTick(skill->active_cooltime_ratio));
+            const int32_t period =
+                once ? kOnce : std::max(1, TickController::SecondRatioToTick(skill->active_cooltime_ratio));
             const size_t reach = static_cast<size_t>(std::max(1, skill->active_target_max));
             const size_t side = skill->target == SKILL_TARGET_TYPE::ENEMY ? enemies
                                 : skill->target == SKILL_TARGET_TYPE::ALLY ? allies + 1

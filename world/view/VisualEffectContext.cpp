@@ -226,55 +226,6 @@ void VisualEffectContext::DestroyForcedVisualEffect(uint32_t guid) {
     }
 }
 
-void VisualEffectContext::ReserveHitEffects(size_t fighters) {
-    // A world without the scene-object pools (a headless check of the rules) has nothing to size.
-    if (fighters == 0 || GameObjectPoolManager::IsNull()) return;
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-    TableManager& tables = TableManager::Instance();
-    const auto& groups = *tables.VisualEffectGroupTableData();
-    const auto& items = *tables.VisualEffectItemTableData();
-    // What one group on show takes from the world pool, for the largest hit group: a fighter shows about one hit
-    // at a time, whatever its kind.
-    size_t skeletons = 0, sounds = 0, loops = 0;
-    for (const auto& effect : tables.EffectTableData()->Infos) {
-        const GroupRow* group = effect.visual_effect_idx > 0 ? groups.TryFindData(effect.visual_effect_idx) : nullptr;
-        if (!group) continue;
-        size_t groupSkeletons = 0, groupSounds = 0, groupLoops = 0;
-        for (int32_t itemIdx : group->items) {
-            const ItemRow* item = items.TryFindData(itemIdx);
-            if (!item) continue;
-            if (item->resource_type != RESOURCE_TYPE::EFFECT) {
-                ++(item->play_type == PLAY_TYPE::LOOP ? groupLoops : groupSounds);
-                continue;
-            }
-            ++groupSkeletons;
-            if (!item->file_name.empty())
-                pools.ReserveGameObject(GameObjectPoolIds::VisualEffect, item->file_name, fighters);
-        }
-        if (groupSkeletons + groupSounds + groupLoops > skeletons + sounds + loops) {
-            skeletons = groupSkeletons;
-            sounds = groupSounds;
-            loops = groupLoops;
-        }
-    }
-    const size_t itemCount = fighters * (skeletons + sounds + loops);
-    if (itemCount == 0) return;
-    WorldPool& pool = Contexts().Pool();
-    pool.Reserve<Entity>(itemCount + fighters);
-    pool.Reserve<InfoComponent>(itemCount + fighters);
-    pool.Reserve<TransformComponent>(itemCount);
-    pool.Reserve<StateComponent>(itemCount);
-    pool.Reserve<ProjectileMoveState>(itemCount);
-    pool.Reserve<VisualEffectEndState>(itemCount);
-    pool.Reserve<VisualEffectIdleState>(fighters * skeletons);
-    pool.Reserve<RenderComponent>(fighters * skeletons);
-    pool.Reserve<SpineComponent>(fighters * skeletons);
-    pool.Reserve<VisualAudioClampIdleState>(fighters * sounds);
-    pool.Reserve<VisualAudioLoopIdleState>(fighters * loops);
-    _effects.reserve(itemCount);
-    _remembered.reserve(itemCount);
-}
-
 int32_t VisualEffectContext::GroupLifeTicks(int32_t groupIdx) {
     for (const auto& [idx, life] : _groupLives)
         if (idx == groupIdx) return life;

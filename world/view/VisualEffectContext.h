@@ -45,10 +45,6 @@ public:
     void DestroyVisualEffect(Entity& entity);
     /// Destroys the entity and, first, its children (depth first); its object goes back to its pool.
     void DestroyForcedVisualEffect(uint32_t guid);
-    /// Sizes the effect pool ahead for a fight of `fighters` actors: every skeleton effect that a hit shows on its
-    /// target (the Effect table's groups) gets a waiting copy per fighter, so hits up to about one on show per
-    /// fighter make no new copy mid-fight. Past that the pool still makes copies as they are needed.
-    void ReserveHitEffects(size_t fighters);
     /// How many groups of one row a fight can have on show at once.
     struct GroupsOnShow {
         int32_t groupIdx = 0;
