@@ -205,6 +205,7 @@ void PhysicsWorld::ClearNow() {
     _shapeCount = 0;
     for (Lane& lane : _lanes) lane.proxies.clear();
     std::fill(_was.begin(), _was.end(), 0);
+    std::fill(_rowHeld.begin(), _rowHeld.end(), 0);
     _positionCount = 0;
     _contactCount = 0;
 }
@@ -317,7 +318,10 @@ void PhysicsWorld::Sweep() {
         const size_t count = lane.proxies.size();
         size_t kept = 0;
         for (size_t r = 0; r < count; ++r) {
-            Proxy proxy = proxies[r];
+            // Refreshed where it will stay unless it moved past a neighbour: a proxy copied out and back each time
+            // costs more than the whole refresh.
+            Proxy& proxy = proxies[kept];
+            if (r != kept) proxy = proxies[r];
             if (checkShapes) {
                 const ShapeSlot& shape = _shapes[proxy.shape];
                 if (!shape.live || shape.generation != proxy.generation) continue;
@@ -332,8 +336,10 @@ void PhysicsWorld::Sweep() {
             // Sorted as it is placed: the refreshed ones before it are in order already, and it rarely passes more
             // than a neighbour or two.
             size_t at = kept++;
-            for (; at > 0 && less(proxy, proxies[at - 1]); --at) proxies[at] = proxies[at - 1];
-            proxies[at] = proxy;
+            if (at == 0 || !less(proxy, proxies[at - 1])) continue;
+            const Proxy moving = proxy;
+            for (; at > 0 && less(moving, proxies[at - 1]); --at) proxies[at] = proxies[at - 1];
+            proxies[at] = moving;
         }
         lane.proxies.resize(kept);
     }
@@ -373,7 +379,7 @@ namespace {
 struct PairMarks {
     uint64_t* words;
     size_t rowWords;
-    uint8_t* rows;
+    uint64_t* rows;
 };
 
 /// Marks the pair when the two circles overlap (their extents on x are known to meet). Without branches: whether
@@ -388,13 +394,13 @@ inline void MarkPair(const PairMarks& marks, const Proxy& a, const Proxy& b) {
     const uint32_t first = std::min(a.position, b.position);
     const uint32_t second = std::max(a.position, b.position);
     marks.words[first * marks.rowWords + second / 64] |= uint64_t{overlap} << (second % 64);
-    marks.rows[first] |= uint8_t{overlap};
+    marks.rows[first / 64] |= uint64_t{overlap} << (first % 64);
 }
 
 } // namespace
 
 void PhysicsWorld::SweepLane(const std::vector<Proxy>& lane) {
-    const PairMarks marks{_now.data(), _rowWords, _rowMarked.data()};
+    const PairMarks marks{_now.data(), _rowWords, _rowMarks.data()};
     const Proxy* proxies = lane.data();
     const size_t count = lane.size();
     for (size_t i = 0; i < count; ++i) {
@@ -407,7 +413,7 @@ void PhysicsWorld::SweepLane(const std::vector<Proxy>& lane) {
 void PhysicsWorld::SweepLanes(const std::vector<Proxy>& leftLane, const std::vector<Proxy>& rightLane) {
     // Walks both lanes in x order; whichever extent starts first is tried against those of the other lane that
     // start within it, so every pair whose extents meet is tried once.
-    const PairMarks marks{_now.data(), _rowWords, _rowMarked.data()};
+    const PairMarks marks{_now.data(), _rowWords, _rowMarks.data()};
     const Proxy* left = leftLane.data();
     const Proxy* right = rightLane.data();
     const size_t leftCount = leftLane.size();
@@ -431,37 +437,43 @@ void PhysicsWorld::Compare() {
     _ended.clear();
     _begun.clear();
     const size_t usedWords = (_positionCount + 63) / 64;
-    for (size_t row = 0; row < _positionCount; ++row) {
-        const uint32_t first = _positionShape[row];
-        // A row is empty in both tables when nothing was marked in it and its shape held no pair: most rows of a
-        // crowd whose bodies only searches look for. (A shape with no pairs has none as a first shape; its count
-        // can only have risen in this loop through rows above, where it is the second shape.)
-        if (!_rowMarked[row] && (first == NO_INDEX || _shapes[first].contacts == 0)) continue;
-        _rowMarked[row] = 0;
-        uint64_t* was = _was.data() + row * _rowWords;
-        uint64_t* now = _now.data() + row * _rowWords;
-        // A pair's second shape comes after its first, so the words left of the row's own position are empty.
-        for (size_t w = row / 64; w < usedWords; ++w) {
-            const uint64_t before = was[w];
-            const uint64_t after = now[w];
-            if (before == after) {
+    // Only rows marked in this step or holding pairs from the last can differ: in a crowd whose bodies only
+    // searches look for, a handful of the rows. The bit sets give them in order without reading the others.
+    for (size_t rowWord = 0; rowWord < usedWords; ++rowWord) {
+        uint64_t rows = _rowMarks[rowWord] | _rowHeld[rowWord];
+        _rowMarks[rowWord] = 0;
+        for (; rows != 0; rows &= rows - 1) {
+            const size_t row = rowWord * 64 + static_cast<size_t>(std::countr_zero(rows));
+            const uint32_t first = _positionShape[row];
+            uint64_t* was = _was.data() + row * _rowWords;
+            uint64_t* now = _now.data() + row * _rowWords;
+            uint64_t held = 0;
+            // A pair's second shape comes after its first, so the words left of the row's own position are empty.
+            for (size_t w = row / 64; w < usedWords; ++w) {
+                const uint64_t before = was[w];
+                const uint64_t after = now[w];
+                held |= after;
+                if (before == after) {
+                    now[w] = 0;
+                    continue;
+                }
+                was[w] = after;
                 now[w] = 0;
-                continue;
+                for (uint64_t bits = before & ~after; bits != 0; bits &= bits - 1) {
+                    const uint32_t second = _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+                    _ended.push_back({first, second});
+                    --_shapes[first].contacts;
+                    --_shapes[second].contacts;
+                }
+                for (uint64_t bits = after & ~before; bits != 0; bits &= bits - 1) {
+                    const uint32_t second = _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+                    _begun.push_back({first, second});
+                    ++_shapes[first].contacts;
+                    ++_shapes[second].contacts;
+                }
             }
-            was[w] = after;
-            now[w] = 0;
-            for (uint64_t bits = before & ~after; bits != 0; bits &= bits - 1) {
-                const uint32_t second = _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
-                _ended.push_back({first, second});
-                --_shapes[first].contacts;
-                --_shapes[second].contacts;
-            }
-            for (uint64_t bits = after & ~before; bits != 0; bits &= bits - 1) {
-                const uint32_t second = _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
-                _begun.push_back({first, second});
-                ++_shapes[first].contacts;
-                ++_shapes[second].contacts;
-            }
+            const uint64_t bit = uint64_t{1} << (row % 64);
+            _rowHeld[rowWord] = held != 0 ? _rowHeld[rowWord] | bit : _rowHeld[rowWord] & ~bit;
         }
     }
     _contactCount = _contactCount + _begun.size() - _ended.size();
@@ -486,7 +498,8 @@ void PhysicsWorld::Reserve(size_t bodies, size_t shapes) {
     const size_t rowWords = capacity / 64;
     _was.reserve(capacity * rowWords);
     _now.reserve(capacity * rowWords);
-    _rowMarked.reserve(capacity);
+    _rowMarks.reserve(rowWords);
+    _rowHeld.reserve(rowWords);
     _positionShape.reserve(capacity);
     _remap.reserve(capacity);
     _takenColumns.reserve(rowWords);
@@ -507,20 +520,23 @@ void PhysicsWorld::Relayout(size_t needed) {
 
     // `_now` is empty outside a step: the packed table is built there, then the two change places.
     _now.assign(capacity * rowWords, 0);
+    _rowHeld.assign(rowWords, 0);
     for (size_t row = 0; row < _positionCount; ++row) {
         if (_remap[row] == NO_INDEX) continue;
         const uint64_t* was = _was.data() + row * _rowWords;
-        uint64_t* now = _now.data() + size_t{_remap[row]} * rowWords;
+        const size_t packedRow = _remap[row];
+        uint64_t* now = _now.data() + packedRow * rowWords;
         for (size_t w = row / 64; w < _rowWords; ++w)
             for (uint64_t bits = was[w]; bits != 0; bits &= bits - 1) {
                 const uint32_t column = _remap[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
                 if (column == NO_INDEX) continue; // never set: a shape's bits go with its contacts
                 now[column / 64] |= uint64_t{1} << (column % 64);
+                _rowHeld[packedRow / 64] |= uint64_t{1} << (packedRow % 64);
             }
     }
     _was.swap(_now);
     _now.assign(capacity * rowWords, 0);
-    _rowMarked.assign(capacity, 0);
+    _rowMarks.assign(rowWords, 0);
 
     _positionShape.assign(capacity, NO_INDEX);
     for (uint32_t s = 0; s < _shapes.size(); ++s) {

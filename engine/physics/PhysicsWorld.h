@@ -262,8 +262,11 @@ private:
     std::vector<uint64_t> _was;
     /// This step's pairs between Sweep and Compare; all zero at any other time.
     std::vector<uint64_t> _now;
-    /// Per position, whether Sweep marked a pair in its row of `_now`; all zero outside a step, as `_now` is.
-    std::vector<uint8_t> _rowMarked;
+    /// A bit per position: Sweep marked a pair in its row of `_now`; all zero outside a step, as `_now` is.
+    std::vector<uint64_t> _rowMarks;
+    /// A bit per position: its row of `_was` may hold a pair. Set by every step that leaves one there, cleared by
+    /// the first that leaves none; a removal does not clear it, which costs only a look at an empty row.
+    std::vector<uint64_t> _rowHeld;
     size_t _contactCount = 0;
     std::vector<uint32_t> _remap;
     std::vector<uint32_t> _taken;
