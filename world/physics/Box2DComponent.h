@@ -85,11 +85,10 @@ private:
                               uint32_t mask, bool isDetectCollision, uint32_t targetSide);
     void PlaceOnSide(uint32_t side);
 
-    // The switches come first: they sit beside the body and positions above, all the sync reads every tick.
-    bool _isSyncTransform = true;
-    bool _isSyncAngle = true;
-    bool _isAutoSleeping = true;
     /// The system whose world holds the body (the collision handler of every shape); set with the body.
     Box2dCollisionSystem* _collisionDelegate = nullptr;
     std::vector<std::pair<engine::ShapeId, ColliderTag*>> _shapes;
+    bool _isSyncTransform = true;
+    bool _isSyncAngle = true;
+    bool _isAutoSleeping = true;
 };

@@ -1,8 +1,6 @@
 // Box2dCollisionSystem: body life, the per-tick sync and step, and the begin and end rules.
 #include "world/physics/Box2dCollisionSystem.h"
 
-#include <algorithm>
-
 #include "engine/physics/PhysicsWorld.h"
 #include "world/actors/TeamComponent.h"
 #include "world/actors/TransformComponent.h"
@@ -41,16 +39,10 @@ void Box2dCollisionSystem::OnAddEntity(Entity& entity) {
     component->PhysicsBody = _physicsWorld->CreateBody(def);
     component->_collisionDelegate = this;
     component->InitPosition(transform->Position());
-    _links.push_back({component, transform});
 }
 
 void Box2dCollisionSystem::OnRemoveEntity(Entity& entity) {
-    if (auto* component = entity.GetComponent<Box2DComponent>()) {
-        RemoveBody(*component);
-        auto it = std::find_if(_links.begin(), _links.end(),
-                               [component](const SyncLink& link) { return link.body == component; });
-        if (it != _links.end()) _links.erase(it);
-    }
+    if (auto* component = entity.GetComponent<Box2DComponent>()) RemoveBody(*component);
     ReactiveSystem::OnRemoveEntity(entity);
 }
 
@@ -63,33 +55,24 @@ void Box2dCollisionSystem::RemoveBody(Box2DComponent& component) {
     component._collisionDelegate = nullptr;
 }
 
-void Box2dCollisionSystem::Execute(const std::vector<Entity*>&) {
+void Box2dCollisionSystem::Execute(const std::vector<Entity*>& entities) {
     if (!_physicsWorld) return;
-    // Every entity of the list that has a body is linked, and nothing else has one; the order of the syncs cannot
-    // matter, as each only places its own body.
-    // The two components of an entity a few places ahead are asked for early: the sync itself is a handful of
-    // instructions, and without this it waits on memory for each one in turn.
-    constexpr size_t kAhead = 4;
-    const size_t count = _links.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            __builtin_prefetch(_links[i + kAhead].body);
-            __builtin_prefetch(_links[i + kAhead].transform);
-        }
-        Sync(*_links[i].body, *_links[i].transform);
-    }
+    for (size_t i = 0; i < entities.size(); ++i) Sync(*entities[i]);
     _physicsWorld->Step();
     ReleaseRetiredTags();
 }
 
-void Box2dCollisionSystem::Sync(Box2DComponent& body, const TransformComponent& transform) {
-    if (!_physicsWorld->IsValid(body.PhysicsBody)) return;
+void Box2dCollisionSystem::Sync(Entity& entity) {
+    auto* component = entity.GetComponent<Box2DComponent>();
+    auto* transform = entity.GetComponent<TransformComponent>();
+    if (!component || !transform || !_physicsWorld->IsValid(component->PhysicsBody)) return;
+    Box2DComponent& body = *component;
     if (body._isSyncTransform) {
         body.PrevPosition = body.Position;
-        body.Position = transform.Position();
+        body.Position = transform->Position();
         if (body._isSyncAngle) {
-            body.Direction = transform.Direction();
-            const float angle = body.Direction == DIRECTION_TYPE::RIGHT ? transform.Angle() : -transform.Angle();
+            body.Direction = transform->Direction();
+            const float angle = body.Direction == DIRECTION_TYPE::RIGHT ? transform->Angle() : -transform->Angle();
             body.Angle = static_cast<float>(
                 CustomMath::RoundToInt(CustomMath::RoundDetailToSecondDecimalPoint(angle)));
         }
@@ -121,7 +104,6 @@ void Box2dCollisionSystem::Clear() {
     }
     _physicsWorld.reset();
     ReactiveSystem::Clear();
-    _links.clear();
     _retiredTags.clear();
     _freeTags.clear();
     _tags.clear();
@@ -165,7 +147,6 @@ void Box2dCollisionSystem::OnEndCollisionEvent(engine::ShapeId first, engine::Sh
 
 void Box2dCollisionSystem::Reserve(size_t entities) {
     ReactiveSystem::Reserve(entities);
-    _links.reserve(entities);
     const size_t shapes = entities * 2;
     if (_physicsWorld) _physicsWorld->Reserve(entities, shapes);
     _tags.reserve(shapes);

@@ -14,7 +14,6 @@ namespace engine {
 class PhysicsWorld;
 }
 class Box2DComponent;
-class TransformComponent;
 
 /// Owns its world's physics world (one per game world, from Initialize to Clear) and every collider tag. Each
 /// tick it copies each entity's position into its body, steps once, and turns the engine's reports into
@@ -58,13 +57,7 @@ private:
     friend class Box2DComponent;
     void OnBeginOverlap(engine::PhysicsWorld& world, engine::ShapeId own, engine::ShapeId other) override;
     void OnEndOverlap(engine::PhysicsWorld& world, engine::ShapeId first, engine::ShapeId second) override;
-    /// An entity's two trigger components, held while it is in the list: the sync walks these instead of
-    /// looking both up through every entity each tick.
-    struct SyncLink {
-        Box2DComponent* body = nullptr;
-        TransformComponent* transform = nullptr;
-    };
-    void Sync(Box2DComponent& body, const TransformComponent& transform);
+    void Sync(Entity& entity);
     void RemoveBody(Box2DComponent& component);
     ColliderTag* TakeTag(uint32_t entityGuid, COLLIDER_TYPE type, bool isDetectCollision);
     /// A shape's tag is given back once no report can name it: at once outside the engine's reports, else after
@@ -74,8 +67,6 @@ private:
     engine::BeginOverlapListener* BeginListener() { return this; }
 
     std::unique_ptr<engine::PhysicsWorld> _physicsWorld;
-    /// The entities that got a body, in the order they joined.
-    std::vector<SyncLink> _links;
     std::vector<std::unique_ptr<ColliderTag>> _tags;
     std::vector<ColliderTag*> _freeTags;
     std::vector<ColliderTag*> _retiredTags;
