@@ -73,20 +73,31 @@ TEST(StoreSet, EveryTypeIsFoundPastTheLookupTableAndGoneAfterClear) {
     EXPECT_EQ(set.Find<Numbered<0>>(), nullptr);
 }
 
+std::atomic<int> g_contendedLive{0}; // test-only: counts the copies the racing threads made and dropped
+
+/// Made by several threads at once; only its count is shared, so the losers' copies may die at the same time.
+struct Contended {
+    Contended() { ++g_contendedLive; }
+    ~Contended() { --g_contendedLive; }
+};
+
 TEST(StoreSet, ThreadsAskingAtOnceShareOneObject) {
     engine::StoreSet set;
     std::atomic<bool> go{false};
-    std::vector<Older*> seen(8);
+    std::vector<Contended*> seen(8);
     std::vector<std::thread> threads;
     for (size_t i = 0; i < seen.size(); ++i)
         threads.emplace_back([&, i] {
             while (!go) std::this_thread::yield();
-            seen[i] = &set.Get<Older>();
+            seen[i] = &set.Get<Contended>();
         });
     go = true;
     for (auto& t : threads) t.join();
-    for (Older* s : seen) EXPECT_EQ(s, set.Find<Older>());
+    for (Contended* s : seen) EXPECT_EQ(s, set.Find<Contended>());
     EXPECT_EQ(set.Count(), 1u);
+    EXPECT_EQ(g_contendedLive.load(), 1) << "the copies of the threads that lost the race are destroyed";
+    set.Clear();
+    EXPECT_EQ(g_contendedLive.load(), 0);
 }
 
 } // namespace
