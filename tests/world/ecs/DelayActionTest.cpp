@@ -157,4 +157,38 @@ TEST_F(DelayActionTest, AnEntryForADestroyedEntityNeverReachesTheObjectsNextUser
     EXPECT_EQ(ran, std::vector<std::string>{"new 1"});
 }
 
+TEST_F(DelayActionTest, AClearInsideACallbackEndsTheRunAndWhatItSchedulesAfterwardsWaits) {
+    Manager().AddDelayAction(DelayActionKey::Of(&owners[0], 1), [&] {
+        ran.push_back("clear");
+        Manager().Clear();
+        Manager().AddDelayAction(DelayActionKey::Of(&owners[3], 1), Note("after clear"), 0);
+    }, 1);
+    Manager().AddDelayAction(DelayActionKey::Of(&owners[1], 1), Note("cleared"), 1);
+    Runs(1);
+    EXPECT_EQ(ran, std::vector<std::string>{"clear"});
+    EXPECT_EQ(Manager().GetPendingCount(), 1u);
+    Runs(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"clear", "after clear"}));
+}
+
+TEST_F(DelayActionTest, ACallbackSlotFreedByARemovalOrARunServesTheNextEntryWithoutDisturbingTheOthers) {
+    Manager().AddDelayAction(DelayActionKey::Of(&owners[0], 1), Note("a"), 1);
+    const DelayActionKey removed = DelayActionKey::Of(&owners[1], 1);
+    Manager().AddDelayAction(removed, Note("removed"), 1);
+    Manager().AddDelayAction(DelayActionKey::Of(&owners[2], 1), [&] {
+        ran.push_back("c");
+        // Scheduled into the slot this very entry just left.
+        Manager().AddDelayAction(DelayActionKey::Of(&owners[2], 2), Note("c again"), 1);
+    }, 1);
+    Manager().RemoveDelayAction(removed);
+    // Takes the removed entry's slot, yet runs after the entries made before it.
+    Manager().AddDelayAction(DelayActionKey::Of(&owners[3], 1), Note("d"), 1);
+    EXPECT_EQ(Manager().GetPendingCount(), 3u);
+    Runs(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "c", "d"}));
+    Runs(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "c", "d", "c again"}));
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
+}
+
 } // namespace
