@@ -17,10 +17,22 @@ void DelayActionManager::Initialize() {
     _currentTick = 0;
 }
 
+size_t DelayActionManager::KeyBucket(DelayActionKey key) {
+    const uint64_t mixed = (reinterpret_cast<uintptr_t>(key.Target) ^ (uint64_t{key.Action} << 1)) *
+                           uint64_t{0x9E3779B97F4A7C15};
+    return static_cast<size_t>(mixed >> 58);
+}
+
 size_t DelayActionManager::FindPending(DelayActionKey key) const {
+    if (_keyCounts[KeyBucket(key)] == 0) return SIZE_MAX;
     for (size_t i = 0; i < _pending.size(); ++i)
         if (_pending[i].key == key && !_pending[i].dead) return i;
     return SIZE_MAX;
+}
+
+void DelayActionManager::Retire(Entry& entry) {
+    --_keyCounts[KeyBucket(entry.key)];
+    _freeSlots.push_back(entry.slot);
 }
 
 void DelayActionManager::Drop(size_t index) {
@@ -28,7 +40,7 @@ void DelayActionManager::Drop(size_t index) {
     Payload& payload = _payloads[entry.slot];
     payload.action.Reset();
     payload.actor = {};
-    _freeSlots.push_back(entry.slot);
+    Retire(entry);
     if (_running) {
         entry.dead = true;
         ++_deadCount;
@@ -57,6 +69,7 @@ DelayActionKey DelayActionManager::AddDelayAction(DelayActionKey key, ActionDele
     _payloads[slot].action = std::move(action);
     _payloads[slot].actor = actor;
     _pending.push_back({key, _currentTick + delayTick, slot, false});
+    ++_keyCounts[KeyBucket(key)];
     return key;
 }
 
@@ -92,7 +105,7 @@ void DelayActionManager::Execute() {
         ActionDelegate action = std::move(payload.action);
         const bool gone = ActorGone(payload.actor);
         payload.actor = {};
-        _freeSlots.push_back(entry.slot);
+        Retire(entry);
         if (gone || !action) continue;
         try {
             action();
@@ -115,5 +128,6 @@ void DelayActionManager::Clear() {
     _deadCount = 0;
     _payloads.clear();
     _freeSlots.clear();
+    _keyCounts.fill(0);
     _runLimit = 0;
 }

@@ -1,6 +1,7 @@
 // DelayActionManager: callbacks run a given number of world ticks later, just before the tick they fall due.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -91,6 +92,10 @@ private:
 
     /// Index in `_pending` of the live entry of `key`, or SIZE_MAX.
     size_t FindPending(DelayActionKey key) const;
+    /// Which of the `_keyCounts` counters a key counts in.
+    static size_t KeyBucket(DelayActionKey key);
+    /// Ends a live entry's life: its key is counted out and its callback slot freed.
+    void Retire(Entry& entry);
     /// Drops the entry at `index`: marked while a run walks the list (its indices must hold), erased otherwise.
     void Drop(size_t index);
 
@@ -98,6 +103,9 @@ private:
     std::vector<Entry> _pending;
     /// Dead entries in `_pending`.
     size_t _deadCount = 0;
+    /// Live entries per key bucket: a key whose bucket counts none is not pending, which spares most schedulings
+    /// (nearly every key is new) the walk over the list.
+    std::array<uint32_t, 64> _keyCounts{};
     /// Callback slots; `_freeSlots` lists the unused ones (reused last in first out).
     std::vector<Payload> _payloads;
     std::vector<uint32_t> _freeSlots;

@@ -1,6 +1,7 @@
 // Delayed actions: due ticks, first scheduling wins, run order, entries made during a run, destroyed actors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -188,6 +189,27 @@ TEST_F(DelayActionTest, ACallbackSlotFreedByARemovalOrARunServesTheNextEntryWith
     EXPECT_EQ(ran, (std::vector<std::string>{"a", "c", "d"}));
     Runs(1);
     EXPECT_EQ(ran, (std::vector<std::string>{"a", "c", "d", "c again"}));
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
+}
+
+TEST_F(DelayActionTest, WithManyKeysPendingEachIsKnownAndStillWinsFirstAfterOthersLeave) {
+    // Far more keys than the counters that let a new key skip the walk over the list, so buckets are shared.
+    int targets[300]{};
+    for (int& t : targets) Manager().AddDelayAction(DelayActionKey::Of(&t, 1), Note("first"), 2);
+    for (int i = 0; i < 300; i += 2) Manager().RemoveDelayAction(DelayActionKey::Of(&targets[i], 1));
+    Runs(1);
+    int known = 0;
+    for (int i = 0; i < 300; ++i) {
+        const DelayActionKey key = DelayActionKey::Of(&targets[i], 1);
+        known += Manager().HasDelayAction(key) ? 1 : 0;
+        EXPECT_EQ(Manager().HasDelayAction(key), i % 2 == 1) << i;
+        Manager().AddDelayAction(key, Note(i % 2 == 1 ? "second" : "new"), 1);
+    }
+    EXPECT_EQ(known, 150);
+    Runs(1);
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "first"), 150);
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "new"), 150);
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "second"), 0) << "a pending key keeps its first scheduling";
     EXPECT_EQ(Manager().GetPendingCount(), 0u);
 }
 
