@@ -84,7 +84,8 @@ private:
         /// Taken by the run under way or removed during it: no longer pending, dropped when the run ends.
         bool dead = false;
     };
-    /// A callback and the entity it was scheduled for, in a slot that stays put while entries come and go.
+    /// A callback and the entity it was scheduled for; an entry names its slot by number, so entries come and go
+    /// without moving the callbacks.
     struct Payload {
         ActionDelegate action;
         EntityHandle actor;
