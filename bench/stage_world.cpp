@@ -1,9 +1,10 @@
 // A stage battle world of the sample tables with 1, 10, 50 and 200 monsters fighting the client, driven tick by tick
 // without the clock: ticks per second beside the 50,000 a second aimed at, mean and p99 microseconds per tick, the
 // share of each system (the physics step among them) and the heap allocations per tick after warm-up. The world is
-// sized ahead as a stage start sizes it, from its fighters (a hit and a skill on each); beside the count the
-// bench prints the most effect items on show at once during the measured ticks and the effect pool's copies, so a
-// reader sees the stock was not simply larger than anything the fight reached by luck of a long warm-up.
+// sized ahead as a stage start sizes it, from its line-up (the effects its fighters' skills can have on show at
+// once); beside the count the bench prints the most effect items on show at once during the measured ticks and the
+// effect pool's copies, so a reader sees the stock was not simply larger than anything the fight reached by luck of
+// a long warm-up. A second line per count runs the long fight, where the effects on show reach their most.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -58,6 +59,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kTargetTicksPerSecond = 50000.0;
+/// The long fight: the monsters strung out behind the front catch up with the client only after some 20,000
+/// ticks (its knockback walks it back as they come), so the fight is at its densest, and its effects on show at
+/// their most, only late in a run this long.
+constexpr int kLongFightTicks = 30000;
 constexpr const char* kSystemNames[] = {
     "StateMachine", "LifeTime", "VisualCostumeEquip", "Knockback", "TerrainMove", "TownMove", "ProjectileMove",
     "RushMove", "Grab", "BattleTargetSort", "BattleTargetSearch", "Attack", "Stance", "SkillCooldown", "SkillActive",
@@ -79,13 +84,16 @@ EntityWorld& StartWorld(int count) {
     contexts.GetSystems().DestroySystem<StageMonsterSystem>();
     contexts.GetSystems().DestroySystem<StageTimeLimitSystem>();
     contexts.Player().GetClient()->GetComponent<HpComponent>()->SetInvincible(true);
+    FightLineUp lineUp;
+    lineUp.sideA.push_back(UserManager::Instance().ActorId);
     for (int i = 0; i < count; ++i) {
+        lineUp.sideB.push_back(1001 + i % 10);
         Entity* monster = contexts.Monster().CreateMonster(1001 + i % 10, 1, GameUtil::EmptyGuid);
         if (!monster) continue;
         monster->GetComponent<TransformComponent>()->SetPosition(700 + 40 * (i % 25), 0);
         monster->GetComponent<HpComponent>()->SetInvincible(true);
     }
-    ReserveFightStock(contexts, static_cast<size_t>(count) + 1);
+    ReserveFightStock(contexts, lineUp);
     return world;
 }
 
@@ -105,6 +113,7 @@ void BetweenTicks(engine::testing::TestDriver& driver) {
 
 struct Figures {
     double ticksPerSecond = 0, meanUs = 0, p99Us = 0, allocationsPerTick = 0;
+    uint64_t allocations = 0;
     /// The most effect items alive at once after a measured tick, and the effect pool's copies (out and waiting).
     size_t peakEffects = 0, effectCopies = 0;
     std::array<double, EntitySystemCount> share{};
@@ -113,16 +122,15 @@ struct Figures {
     double delayedShare = 0, delayedUs = 0;
 };
 
-Figures Measure(engine::testing::TestDriver& driver, int count, int ticks) {
-    Figures f;
+/// A fresh world of `count` monsters warmed up, then `ticks` whole ticks as the driver runs them, counted and
+/// timed one by one; the world is left as the ticks left it.
+EntityWorld& RunWholeTicks(engine::testing::TestDriver& driver, int count, int ticks, Figures& f,
+                           std::vector<double>* perTick) {
     EntityWorld& world = StartWorld(count);
     for (int t = 0; t < 900; ++t) {
         Step(world);
         BetweenTicks(driver);
     }
-
-    // Whole ticks, as the driver runs them.
-    std::vector<double> perTick(static_cast<size_t>(ticks));
     bench::allocations = 0;
     double total = 0;
     for (int t = 0; t < ticks; ++t) {
@@ -131,16 +139,25 @@ Figures Measure(engine::testing::TestDriver& driver, int count, int ticks) {
         Step(world);
         const auto end = Clock::now();
         bench::countingAllocations = false;
-        perTick[static_cast<size_t>(t)] = std::chrono::duration<double, std::micro>(end - start).count();
+        if (perTick)
+            (*perTick)[static_cast<size_t>(t)] = std::chrono::duration<double, std::micro>(end - start).count();
         f.peakEffects = std::max(f.peakEffects, world.Contexts()->VisualEffect().Effects().size());
         total += std::chrono::duration<double>(end - start).count();
         BetweenTicks(driver);
     }
-    f.allocationsPerTick = static_cast<double>(bench::allocations.load()) / ticks;
+    f.allocations = bench::allocations.load();
+    f.allocationsPerTick = static_cast<double>(f.allocations) / ticks;
     BaseDynamicPool* effects = GameObjectPoolManager::Instance().Pool(GameObjectPoolIds::VisualEffect);
     if (effects && effects->spawnPool)
         f.effectCopies = effects->spawnPool->SpawnedCount() + effects->spawnPool->WaitingCount();
     f.ticksPerSecond = ticks / total;
+    return world;
+}
+
+Figures Measure(engine::testing::TestDriver& driver, int count, int ticks) {
+    Figures f;
+    std::vector<double> perTick(static_cast<size_t>(ticks));
+    EntityWorld& world = RunWholeTicks(driver, count, ticks, f, &perTick);
     double sum = 0;
     for (double v : perTick) sum += v;
     f.meanUs = sum / ticks;
@@ -183,18 +200,28 @@ int main(int argc, char** argv) {
     engine::testing::TestDriver driver;
     bench::SetUpStageBattleRun(driver, "bench_stage_world");
     // A second argument runs one monster count alone, for a profiler; a third prints the call stacks of that many
-    // allocations made inside measured ticks.
+    // allocations made inside measured ticks. A run as long as the long fight has no second, long line.
     const int only = argc > 2 ? std::atoi(argv[2]) : 0;
     if (argc > 3) bench::PrintAllocationStacks(std::atoi(argv[3]));
     for (int count : {1, 10, 50, 200}) {
         if (only > 0 && count != only) continue;
         const Figures f = Measure(driver, count, ticks);
         std::printf("stage_world: %3d monsters | %9.0f ticks/s (%.0fx real time) | target %.0f ticks/s | ratio %.2fx | "
-                    "mean %.2f us, p99 %.2f us per tick | %.3f heap allocations per tick (target 0) | at most %zu "
-                    "effect items at once, %zu effect copies in the pool\n",
+                    "mean %.2f us, p99 %.2f us per tick | %.3f heap allocations per tick (%llu in all, target 0) | "
+                    "at most %zu effect items at once, %zu effect copies in the pool\n",
                     count, f.ticksPerSecond, f.ticksPerSecond / 30.0, kTargetTicksPerSecond,
-                    f.ticksPerSecond / kTargetTicksPerSecond, f.meanUs, f.p99Us, f.allocationsPerTick, f.peakEffects,
-                    f.effectCopies);
+                    f.ticksPerSecond / kTargetTicksPerSecond, f.meanUs, f.p99Us, f.allocationsPerTick,
+                    static_cast<unsigned long long>(f.allocations), f.peakEffects, f.effectCopies);
+        if (ticks < kLongFightTicks) {
+            Figures longFight;
+            RunWholeTicks(driver, count, kLongFightTicks, longFight, nullptr);
+            std::printf("stage_world: %3d monsters | long fight of %d ticks: %llu heap allocations after warm-up "
+                        "(%.4f per tick, target 0) | at most %zu effect items at once (%zu in the %d-tick run), %zu "
+                        "effect copies in the pool | %.0f ticks/s\n",
+                        count, kLongFightTicks, static_cast<unsigned long long>(longFight.allocations),
+                        longFight.allocationsPerTick, longFight.peakEffects, f.peakEffects, ticks,
+                        longFight.effectCopies, longFight.ticksPerSecond);
+        }
         std::printf("stage_world: %3d monsters | shares: delayed actions %.1f%% %.2f us", count, f.delayedShare * 100,
                     f.delayedUs);
         for (size_t slot = 0; slot < EntitySystemCount; ++slot)

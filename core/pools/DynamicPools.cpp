@@ -83,3 +83,9 @@ size_t TemplateDynamicPool::CopyCount(std::string_view name) const {
     auto it = _instances.find(name);
     return pool && it != _instances.end() ? pool->CopyCount(it->second) : 0;
 }
+
+size_t TemplateDynamicPool::WaitingCount(std::string_view name) const {
+    const engine::SpawnPool* pool = spawnPool.Get();
+    auto it = _instances.find(name);
+    return pool && it != _instances.end() ? pool->WaitingCount(it->second) : 0;
+}

@@ -38,6 +38,8 @@ public:
     size_t ReserveCopies(const std::string& name, size_t copies);
     /// How many copies of template `name` exist, out and waiting (0 for a template not loaded yet).
     size_t CopyCount(std::string_view name) const;
+    /// How many copies of template `name` wait to be spawned (0 for a template not loaded yet).
+    size_t WaitingCount(std::string_view name) const;
 
     GameObjectPoolIds PoolId() const { return _id; }
     const std::string& SpawnPoolName() const { return _spawnPoolName; }

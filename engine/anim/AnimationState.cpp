@@ -263,7 +263,8 @@ void AnimationState::ApplyDeferred(Skeleton& skeleton) {
             skeleton.BeginBonePose();
             begun = true;
         }
-        ResetSlots(*entry, skeleton);
+        // Most ticks have no slot to give back: the skeleton's slot list is then not touched at all.
+        if (!entry->_slotsToReset.empty()) ResetSlots(*entry, skeleton);
         const Animation& animation = entry->GetAnimation();
         if (animation.SlotTimelines().empty()) {
             // The wrap into a looping animation costs a division: with no slots to key now, it waits for the pose,

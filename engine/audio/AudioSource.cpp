@@ -20,7 +20,11 @@ AudioSource::~AudioSource() {
 float AudioSource::GroupGain() const { return _group ? _group->EffectiveGain() : 1.0f; }
 
 void AudioSource::SetVolume(float volume) {
-    _volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    const float clamped = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    // Every voice already sounds at this volume (group changes refresh them on their own), and an effect channel
+    // is set before each of its one-shots: refreshing them all again would be work for nothing.
+    if (clamped == _volume) return;
+    _volume = clamped;
     RefreshGain();
 }
 

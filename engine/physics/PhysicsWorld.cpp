@@ -40,15 +40,14 @@ BodyId PhysicsWorld::CreateBody(const BodyDef& def) {
         index = static_cast<uint32_t>(_bodies.size());
         _bodies.emplace_back();
         _bodies.back().generation = 1;
+        _bodyLinks.emplace_back();
     }
     BodySlot& body = _bodies[index];
     body.live = true;
     body.enabled = def.enabled;
     body.awake = true;
-    body.userData = def.userData;
     body.side = def.side;
-    body.firstShape = NO_INDEX;
-    body.lastShape = NO_INDEX;
+    _bodyLinks[index] = {def.userData, NO_INDEX, NO_INDEX};
     ++_bodyCount;
     const BodyId id{index, body.generation};
     SetTransform(id, def.position, def.angle);
@@ -76,14 +75,12 @@ ShapeId PhysicsWorld::AddCircle(BodyId bodyId, const CircleDef& def) {
     shape.targetSide = def.targetSide;
     shape.userData = def.userData;
     shape.listener = def.listener;
-    shape.order = _nextOrder++;
-    shape.sweptAt = 0;
     MarkLoose(index);
     shape.body = bodyId.index;
     shape.next = NO_INDEX;
     shape.position = NO_INDEX;
     shape.contacts = 0;
-    BodySlot& body = _bodies[bodyId.index];
+    BodyLinks& body = _bodyLinks[bodyId.index];
     if (body.lastShape == NO_INDEX)
         body.firstShape = index;
     else
@@ -153,7 +150,7 @@ void PhysicsWorld::RemoveBodyNow(BodyId id) {
     TakeContacts(_taken);
     ReportLost();
     // A listener above may have given the body another shape; it has no contacts yet and goes with the body.
-    for (uint32_t s = _bodies[b].firstShape; s != NO_INDEX;) {
+    for (uint32_t s = _bodyLinks[b].firstShape; s != NO_INDEX;) {
         const uint32_t next = _shapes[s].next;
         FreeShape(s);
         s = next;
@@ -161,9 +158,7 @@ void PhysicsWorld::RemoveBodyNow(BodyId id) {
     BodySlot& body = _bodies[b];
     body.live = false;
     body.generation = NextGeneration(body.generation);
-    body.firstShape = NO_INDEX;
-    body.lastShape = NO_INDEX;
-    body.userData = 0;
+    _bodyLinks[b] = {};
     _freeBodies.push_back(b);
     --_bodyCount;
 }
@@ -174,7 +169,7 @@ void PhysicsWorld::RemoveShapeNow(ShapeId id) {
     _taken.assign(1, _shapes[s].position);
     TakeContacts(_taken);
     ReportLost();
-    BodySlot& body = _bodies[_shapes[s].body];
+    BodyLinks& body = _bodyLinks[_shapes[s].body];
     uint32_t previous = NO_INDEX;
     for (uint32_t at = body.firstShape; at != s; at = _shapes[at].next) previous = at;
     const uint32_t next = _shapes[s].next;
@@ -203,14 +198,14 @@ void PhysicsWorld::ClearNow() {
         if (!body.live) continue;
         body.live = false;
         body.generation = NextGeneration(body.generation);
-        body.firstShape = NO_INDEX;
-        body.lastShape = NO_INDEX;
+        _bodyLinks[i] = {};
         _freeBodies.push_back(i);
     }
     _bodyCount = 0;
     _shapeCount = 0;
     for (Lane& lane : _lanes) lane.proxies.clear();
     std::fill(_was.begin(), _was.end(), 0);
+    std::fill(_rowHeld.begin(), _rowHeld.end(), 0);
     _positionCount = 0;
     _contactCount = 0;
 }
@@ -228,6 +223,7 @@ void PhysicsWorld::FreeShape(uint32_t s) {
     shape.next = NO_INDEX;
     _freeShapes.push_back(s);
     --_shapeCount;
+    _shapesFreed = true;
 }
 
 // ---- the step ----
@@ -237,7 +233,6 @@ void PhysicsWorld::Step() {
         Log::Error("PhysicsWorld::Step asked from an overlap listener; refused");
         return;
     }
-    ++_stepCount;
     // Empty positions left by removals still cost their rows in every comparison: pack them once they are many.
     if (_positionCount - _shapeCount > std::max<size_t>(16, _shapeCount / 4)) Relayout(_shapeCount);
     Sweep();
@@ -252,25 +247,31 @@ void PhysicsWorld::Step() {
     Flush();
 }
 
-bool PhysicsWorld::MakeProxy(uint32_t s, Proxy& out) const {
-    const ShapeSlot& shape = _shapes[s];
-    const BodySlot& body = _bodies[shape.body];
+bool PhysicsWorld::PlaceProxy(const BodySlot& body, Proxy& proxy) {
     if (!body.enabled) return false;
-    const float x = body.position.x + (body.cos * shape.offset.x - body.sin * shape.offset.y);
-    const float y = body.position.y + (body.sin * shape.offset.x + body.cos * shape.offset.y);
+    const float x = body.position.x + (body.cos * proxy.offset.x - body.sin * proxy.offset.y);
+    const float y = body.position.y + (body.sin * proxy.offset.x + body.cos * proxy.offset.y);
     // A body placed at a non-finite point overlaps nothing (and cannot upset the sort).
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
-    out.centreX = x;
-    out.centreY = y;
-    out.radius = shape.radius;
-    out.minX = out.centreX - out.radius;
-    out.maxX = out.centreX + out.radius;
-    out.order = shape.order;
-    out.shape = s;
-    out.body = shape.body;
-    out.category = shape.category;
-    out.mask = shape.mask;
-    out.position = shape.position;
+    proxy.centreX = x;
+    proxy.centreY = y;
+    proxy.minX = double{x} - double{proxy.radius};
+    return true;
+}
+
+bool PhysicsWorld::MakeProxy(uint32_t s, Proxy& out) const {
+    const ShapeSlot& shape = _shapes[s];
+    Proxy proxy;
+    proxy.radius = shape.radius;
+    proxy.offset = shape.offset;
+    proxy.shape = s;
+    proxy.generation = shape.generation;
+    proxy.body = shape.body;
+    proxy.category = shape.category;
+    proxy.mask = shape.mask;
+    proxy.position = shape.position;
+    if (!PlaceProxy(_bodies[shape.body], proxy)) return false;
+    out = proxy;
     return true;
 }
 
@@ -306,21 +307,39 @@ void PhysicsWorld::Sweep() {
     // looked for within a lane whose shapes may pair and between two lanes whose shapes may, so a crowd's many
     // pairs that could never count are not even looked at. Each lane is kept in x order from one step to the
     // next, so sorting it again is nearly linear; a shape stays in its lane until its body changes side.
+    const auto less = [](const Proxy& a, const Proxy& b) {
+        return a.minX < b.minX || (a.minX == b.minX && a.position < b.position);
+    };
+    // Only a freed shape leaves a proxy behind, so the shape slots are read only in a step that follows a free.
+    const bool checkShapes = _shapesFreed;
+    _shapesFreed = false;
     for (Lane& lane : _lanes) {
+        Proxy* proxies = lane.proxies.data();
+        const size_t count = lane.proxies.size();
         size_t kept = 0;
-        for (size_t r = 0; r < lane.proxies.size(); ++r) {
-            const Proxy old = lane.proxies[r];
-            if (old.shape >= _shapes.size()) continue;
-            ShapeSlot& shape = _shapes[old.shape];
-            if (!shape.live || shape.order != old.order) continue;
+        for (size_t r = 0; r < count; ++r) {
+            // Refreshed where it will stay unless it moved past a neighbour: a proxy copied out and back each time
+            // costs more than the whole refresh.
+            Proxy& proxy = proxies[kept];
+            if (r != kept) proxy = proxies[r];
+            if (checkShapes) {
+                const ShapeSlot& shape = _shapes[proxy.shape];
+                if (!shape.live || shape.generation != proxy.generation) continue;
+            }
             // Left unswept here, a shape whose body changed side joins its new lane below; one that takes no part
             // now (a disabled body, a place that is not finite) waits with the loose shapes until it does.
-            if (_bodies[shape.body].side != lane.side || !MakeProxy(old.shape, lane.proxies[kept])) {
-                MarkLoose(old.shape);
+            const BodySlot& body = _bodies[proxy.body];
+            if (body.side != lane.side || !PlaceProxy(body, proxy)) {
+                MarkLoose(proxy.shape);
                 continue;
             }
-            shape.sweptAt = _stepCount;
-            ++kept;
+            // Sorted as it is placed: the refreshed ones before it are in order already, and it rarely passes more
+            // than a neighbour or two.
+            size_t at = kept++;
+            if (at == 0 || !less(proxy, proxies[at - 1])) continue;
+            const Proxy moving = proxy;
+            for (; at > 0 && less(moving, proxies[at - 1]); --at) proxies[at] = proxies[at - 1];
+            proxies[at] = moving;
         }
         lane.proxies.resize(kept);
     }
@@ -329,7 +348,7 @@ void PhysicsWorld::Sweep() {
         const uint32_t s = _loose[i];
         ShapeSlot& shape = _shapes[s];
         // A slot freed since it was listed goes off the list; if it was reused, the new shape takes the entry.
-        if (!shape.live || shape.sweptAt == _stepCount) {
+        if (!shape.live) {
             shape.loose = false;
             continue;
         }
@@ -338,25 +357,14 @@ void PhysicsWorld::Sweep() {
             _loose[stillLoose++] = s;
             continue;
         }
-        shape.sweptAt = _stepCount;
         shape.loose = false;
-        LaneOf(shape).proxies.push_back(proxy);
+        std::vector<Proxy>& proxies = LaneOf(shape).proxies;
+        proxies.push_back(proxy);
+        size_t at = proxies.size() - 1;
+        for (; at > 0 && less(proxy, proxies[at - 1]); --at) proxies[at] = proxies[at - 1];
+        proxies[at] = proxy;
     }
     _loose.resize(stillLoose);
-
-    const auto less = [](const Proxy& a, const Proxy& b) {
-        return a.minX < b.minX || (a.minX == b.minX && a.order < b.order);
-    };
-    for (Lane& lane : _lanes) {
-        std::vector<Proxy>& proxies = lane.proxies;
-        for (size_t i = 1; i < proxies.size(); ++i) {
-            if (!less(proxies[i], proxies[i - 1])) continue;
-            const Proxy moving = proxies[i];
-            size_t j = i;
-            for (; j > 0 && less(moving, proxies[j - 1]); --j) proxies[j] = proxies[j - 1];
-            proxies[j] = moving;
-        }
-    }
 
     for (size_t i = 0; i < _lanes.size(); ++i) {
         if (LanesMayPair(_lanes[i], _lanes[i])) SweepLane(_lanes[i].proxies);
@@ -371,40 +379,41 @@ namespace {
 struct PairMarks {
     uint64_t* words;
     size_t rowWords;
-    uint8_t* rows;
+    uint64_t* rows;
 };
 
 /// Marks the pair when the two circles overlap (their extents on x are known to meet). Without branches: whether
 /// two circles in a crowd meet is a coin toss to the branch predictor.
 template <class Proxy>
 inline void MarkPair(const PairMarks& marks, const Proxy& a, const Proxy& b) {
-    const double dx = a.centreX - b.centreX;
-    const double dy = a.centreY - b.centreY;
-    const double reach = a.radius + b.radius;
+    const double dx = double{a.centreX} - double{b.centreX};
+    const double dy = double{a.centreY} - double{b.centreY};
+    const double reach = double{a.radius} + double{b.radius};
     const bool overlap = (a.body != b.body) & (((a.mask & b.category) | (b.mask & a.category)) != 0) &
                          (dx * dx + dy * dy <= reach * reach);
     const uint32_t first = std::min(a.position, b.position);
     const uint32_t second = std::max(a.position, b.position);
     marks.words[first * marks.rowWords + second / 64] |= uint64_t{overlap} << (second % 64);
-    marks.rows[first] |= uint8_t{overlap};
+    marks.rows[first / 64] |= uint64_t{overlap} << (first % 64);
 }
 
 } // namespace
 
 void PhysicsWorld::SweepLane(const std::vector<Proxy>& lane) {
-    const PairMarks marks{_now.data(), _rowWords, _rowMarked.data()};
+    const PairMarks marks{_now.data(), _rowWords, _rowMarks.data()};
     const Proxy* proxies = lane.data();
     const size_t count = lane.size();
     for (size_t i = 0; i < count; ++i) {
         const Proxy& a = proxies[i];
-        for (size_t j = i + 1; j < count && proxies[j].minX <= a.maxX; ++j) MarkPair(marks, a, proxies[j]);
+        const double maxX = double{a.centreX} + double{a.radius};
+        for (size_t j = i + 1; j < count && proxies[j].minX <= maxX; ++j) MarkPair(marks, a, proxies[j]);
     }
 }
 
 void PhysicsWorld::SweepLanes(const std::vector<Proxy>& leftLane, const std::vector<Proxy>& rightLane) {
     // Walks both lanes in x order; whichever extent starts first is tried against those of the other lane that
     // start within it, so every pair whose extents meet is tried once.
-    const PairMarks marks{_now.data(), _rowWords, _rowMarked.data()};
+    const PairMarks marks{_now.data(), _rowWords, _rowMarks.data()};
     const Proxy* left = leftLane.data();
     const Proxy* right = rightLane.data();
     const size_t leftCount = leftLane.size();
@@ -414,10 +423,12 @@ void PhysicsWorld::SweepLanes(const std::vector<Proxy>& leftLane, const std::vec
     while (i < leftCount && j < rightCount) {
         if (left[i].minX <= right[j].minX) {
             const Proxy& a = left[i++];
-            for (size_t k = j; k < rightCount && right[k].minX <= a.maxX; ++k) MarkPair(marks, a, right[k]);
+            const double maxX = double{a.centreX} + double{a.radius};
+            for (size_t k = j; k < rightCount && right[k].minX <= maxX; ++k) MarkPair(marks, a, right[k]);
         } else {
             const Proxy& a = right[j++];
-            for (size_t k = i; k < leftCount && left[k].minX <= a.maxX; ++k) MarkPair(marks, a, left[k]);
+            const double maxX = double{a.centreX} + double{a.radius};
+            for (size_t k = i; k < leftCount && left[k].minX <= maxX; ++k) MarkPair(marks, a, left[k]);
         }
     }
 }
@@ -426,37 +437,43 @@ void PhysicsWorld::Compare() {
     _ended.clear();
     _begun.clear();
     const size_t usedWords = (_positionCount + 63) / 64;
-    for (size_t row = 0; row < _positionCount; ++row) {
-        const uint32_t first = _positionShape[row];
-        // A row is empty in both tables when nothing was marked in it and its shape held no pair: most rows of a
-        // crowd whose bodies only searches look for. (A shape with no pairs has none as a first shape; its count
-        // can only have risen in this loop through rows above, where it is the second shape.)
-        if (!_rowMarked[row] && (first == NO_INDEX || _shapes[first].contacts == 0)) continue;
-        _rowMarked[row] = 0;
-        uint64_t* was = _was.data() + row * _rowWords;
-        uint64_t* now = _now.data() + row * _rowWords;
-        // A pair's second shape comes after its first, so the words left of the row's own position are empty.
-        for (size_t w = row / 64; w < usedWords; ++w) {
-            const uint64_t before = was[w];
-            const uint64_t after = now[w];
-            if (before == after) {
+    // Only rows marked in this step or holding pairs from the last can differ: in a crowd whose bodies only
+    // searches look for, a handful of the rows. The bit sets give them in order without reading the others.
+    for (size_t rowWord = 0; rowWord < usedWords; ++rowWord) {
+        uint64_t rows = _rowMarks[rowWord] | _rowHeld[rowWord];
+        _rowMarks[rowWord] = 0;
+        for (; rows != 0; rows &= rows - 1) {
+            const size_t row = rowWord * 64 + static_cast<size_t>(std::countr_zero(rows));
+            const uint32_t first = _positionShape[row];
+            uint64_t* was = _was.data() + row * _rowWords;
+            uint64_t* now = _now.data() + row * _rowWords;
+            uint64_t held = 0;
+            // A pair's second shape comes after its first, so the words left of the row's own position are empty.
+            for (size_t w = row / 64; w < usedWords; ++w) {
+                const uint64_t before = was[w];
+                const uint64_t after = now[w];
+                held |= after;
+                if (before == after) {
+                    now[w] = 0;
+                    continue;
+                }
+                was[w] = after;
                 now[w] = 0;
-                continue;
+                for (uint64_t bits = before & ~after; bits != 0; bits &= bits - 1) {
+                    const uint32_t second = _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+                    _ended.push_back({first, second});
+                    --_shapes[first].contacts;
+                    --_shapes[second].contacts;
+                }
+                for (uint64_t bits = after & ~before; bits != 0; bits &= bits - 1) {
+                    const uint32_t second = _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+                    _begun.push_back({first, second});
+                    ++_shapes[first].contacts;
+                    ++_shapes[second].contacts;
+                }
             }
-            was[w] = after;
-            now[w] = 0;
-            for (uint64_t bits = before & ~after; bits != 0; bits &= bits - 1) {
-                const uint32_t second = _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
-                _ended.push_back({first, second});
-                --_shapes[first].contacts;
-                --_shapes[second].contacts;
-            }
-            for (uint64_t bits = after & ~before; bits != 0; bits &= bits - 1) {
-                const uint32_t second = _positionShape[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
-                _begun.push_back({first, second});
-                ++_shapes[first].contacts;
-                ++_shapes[second].contacts;
-            }
+            const uint64_t bit = uint64_t{1} << (row % 64);
+            _rowHeld[rowWord] = held != 0 ? _rowHeld[rowWord] | bit : _rowHeld[rowWord] & ~bit;
         }
     }
     _contactCount = _contactCount + _begun.size() - _ended.size();
@@ -470,6 +487,7 @@ size_t PhysicsWorld::TableCapacity(size_t needed) {
 
 void PhysicsWorld::Reserve(size_t bodies, size_t shapes) {
     _bodies.reserve(bodies);
+    _bodyLinks.reserve(bodies);
     _freeBodies.reserve(bodies);
     _shapes.reserve(shapes);
     _freeShapes.reserve(shapes);
@@ -480,7 +498,8 @@ void PhysicsWorld::Reserve(size_t bodies, size_t shapes) {
     const size_t rowWords = capacity / 64;
     _was.reserve(capacity * rowWords);
     _now.reserve(capacity * rowWords);
-    _rowMarked.reserve(capacity);
+    _rowMarks.reserve(rowWords);
+    _rowHeld.reserve(rowWords);
     _positionShape.reserve(capacity);
     _remap.reserve(capacity);
     _takenColumns.reserve(rowWords);
@@ -501,20 +520,23 @@ void PhysicsWorld::Relayout(size_t needed) {
 
     // `_now` is empty outside a step: the packed table is built there, then the two change places.
     _now.assign(capacity * rowWords, 0);
+    _rowHeld.assign(rowWords, 0);
     for (size_t row = 0; row < _positionCount; ++row) {
         if (_remap[row] == NO_INDEX) continue;
         const uint64_t* was = _was.data() + row * _rowWords;
-        uint64_t* now = _now.data() + size_t{_remap[row]} * rowWords;
+        const size_t packedRow = _remap[row];
+        uint64_t* now = _now.data() + packedRow * rowWords;
         for (size_t w = row / 64; w < _rowWords; ++w)
             for (uint64_t bits = was[w]; bits != 0; bits &= bits - 1) {
                 const uint32_t column = _remap[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
                 if (column == NO_INDEX) continue; // never set: a shape's bits go with its contacts
                 now[column / 64] |= uint64_t{1} << (column % 64);
+                _rowHeld[packedRow / 64] |= uint64_t{1} << (packedRow % 64);
             }
     }
     _was.swap(_now);
     _now.assign(capacity * rowWords, 0);
-    _rowMarked.assign(capacity, 0);
+    _rowMarks.assign(rowWords, 0);
 
     _positionShape.assign(capacity, NO_INDEX);
     for (uint32_t s = 0; s < _shapes.size(); ++s) {
@@ -523,6 +545,12 @@ void PhysicsWorld::Relayout(size_t needed) {
         shape.position = _remap[shape.position];
         _positionShape[shape.position] = s;
     }
+    // A proxy of a freed shape keeps its old position: it is dropped, unread, by the next sweep.
+    for (Lane& lane : _lanes)
+        for (Proxy& proxy : lane.proxies) {
+            const ShapeSlot& shape = _shapes[proxy.shape];
+            if (shape.live && shape.generation == proxy.generation) proxy.position = shape.position;
+        }
     _positionCount = packed;
     _capacity = capacity;
     _rowWords = rowWords;
@@ -532,7 +560,7 @@ void PhysicsWorld::Relayout(size_t needed) {
 
 void PhysicsWorld::CollectPositions(uint32_t body) {
     _taken.clear();
-    for (uint32_t s = _bodies[body].firstShape; s != NO_INDEX; s = _shapes[s].next)
+    for (uint32_t s = _bodyLinks[body].firstShape; s != NO_INDEX; s = _shapes[s].next)
         _taken.push_back(_shapes[s].position);
     std::sort(_taken.begin(), _taken.end());
 }
@@ -642,7 +670,7 @@ bool PhysicsWorld::IsValid(ShapeId id) const {
     return id.index < _shapes.size() && _shapes[id.index].live && _shapes[id.index].generation == id.generation;
 }
 
-uint64_t PhysicsWorld::UserData(BodyId id) const { return IsValid(id) ? _bodies[id.index].userData : 0; }
+uint64_t PhysicsWorld::UserData(BodyId id) const { return IsValid(id) ? _bodyLinks[id.index].userData : 0; }
 void* PhysicsWorld::UserData(ShapeId id) const { return IsValid(id) ? _shapes[id.index].userData : nullptr; }
 
 BodyId PhysicsWorld::BodyOf(ShapeId id) const {

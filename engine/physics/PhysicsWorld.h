@@ -115,19 +115,24 @@ public:
 private:
     static constexpr uint32_t NO_INDEX = 0xFFFFFFFFu;
 
-    struct BodySlot {
+    /// What every sync and every step reads of a body, kept to half a cache line so that a crowd's bodies are
+    /// walked in few lines; the rest of a body is in BodyLinks.
+    struct alignas(32) BodySlot {
         Vector2 position;
         float angle = 0;
         float cos = 1;
         float sin = 0;
-        uint64_t userData = 0;
         uint32_t side = 0;
         uint32_t generation = 0;
-        uint32_t firstShape = NO_INDEX;
-        uint32_t lastShape = NO_INDEX;
         bool live = false;
         bool enabled = true;
         bool awake = true;
+    };
+    /// A body's owner value and its shape list, read only when shapes come and go.
+    struct BodyLinks {
+        uint64_t userData = 0;
+        uint32_t firstShape = NO_INDEX;
+        uint32_t lastShape = NO_INDEX;
     };
     struct ShapeSlot {
         Vector2 offset;
@@ -138,10 +143,6 @@ private:
         uint32_t targetSide = 0;
         void* userData = nullptr;
         BeginOverlapListener* listener = nullptr;
-        /// Making order; tells a reused slot from the shape that held it before.
-        uint64_t order = 0;
-        /// Last step whose sweep holds this shape.
-        uint64_t sweptAt = 0;
         uint32_t generation = 0;
         uint32_t body = NO_INDEX;
         uint32_t next = NO_INDEX;
@@ -153,22 +154,27 @@ private:
         /// The slot is listed in `_loose` (it may have been freed, or reused, since).
         bool loose = false;
     };
-    /// A shape's extent on x and its circle, as swept in one step.
+    /// A shape as swept: what never changes of it (copied when it joins a lane) and where it is this step. A lane
+    /// refreshes its proxies from the bodies alone, so a step reads no shape slot unless shapes were freed.
     struct Proxy {
+        /// The left end of its extent on x (centreX - radius, in double as every pair test is).
         double minX = 0;
-        double maxX = 0;
-        double centreX = 0;
-        double centreY = 0;
-        double radius = 0;
-        uint64_t order = 0;
+        float centreX = 0;
+        float centreY = 0;
+        float radius = 0;
+        Vector2 offset;
         uint32_t shape = 0;
+        /// The shape's generation when it joined: a proxy whose slot was freed (or reused) since is dropped.
+        uint32_t generation = 0;
         uint32_t body = 0;
         uint32_t category = 0;
         uint32_t mask = 0;
+        /// Its row and column in the pair tables; kept in step by Relayout. Live shapes' positions rise with
+        /// their making order, so (minX, position) sorts a lane as (minX, making order) does.
         uint32_t position = 0;
     };
     /// The swept shapes of one group that accept something (or accept nothing), on one side and naming one target
-    /// side, sorted by (minX, order).
+    /// side, sorted by (minX, making order).
     struct Lane {
         uint32_t group = 0;
         uint32_t side = 0;
@@ -190,6 +196,8 @@ private:
 
     /// Fills `out` for a shape that takes part in this step; false (nothing written) for one that does not.
     bool MakeProxy(uint32_t shape, Proxy& out) const;
+    /// Places `proxy` where its body stands now; false for a body that takes no part in this step.
+    static bool PlaceProxy(const BodySlot& body, Proxy& proxy);
     /// Marks this step's pairs in `_now`.
     void Sweep();
     /// Whether a shape of one lane may pair with a shape of the other (or of the same, given twice).
@@ -224,13 +232,15 @@ private:
     void Flush();
 
     std::vector<BodySlot> _bodies;
+    /// Beside `_bodies`, slot for slot.
+    std::vector<BodyLinks> _bodyLinks;
     std::vector<ShapeSlot> _shapes;
     std::vector<uint32_t> _freeBodies;
     std::vector<uint32_t> _freeShapes;
     size_t _bodyCount = 0;
     size_t _shapeCount = 0;
-    uint64_t _nextOrder = 1;
-    uint64_t _stepCount = 0;
+    /// A shape was freed since the last sweep: some lane may hold a proxy of a shape that is gone.
+    bool _shapesFreed = false;
 
     /// The shapes swept in the last step, by lane; a lane is kept, with its storage, once made.
     std::vector<Lane> _lanes;
@@ -252,8 +262,11 @@ private:
     std::vector<uint64_t> _was;
     /// This step's pairs between Sweep and Compare; all zero at any other time.
     std::vector<uint64_t> _now;
-    /// Per position, whether Sweep marked a pair in its row of `_now`; all zero outside a step, as `_now` is.
-    std::vector<uint8_t> _rowMarked;
+    /// A bit per position: Sweep marked a pair in its row of `_now`; all zero outside a step, as `_now` is.
+    std::vector<uint64_t> _rowMarks;
+    /// A bit per position: its row of `_was` may hold a pair. Set by every step that leaves one there, cleared by
+    /// the first that leaves none; a removal does not clear it, which costs only a look at an empty row.
+    std::vector<uint64_t> _rowHeld;
     size_t _contactCount = 0;
     std::vector<uint32_t> _remap;
     std::vector<uint32_t> _taken;

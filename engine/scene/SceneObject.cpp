@@ -83,6 +83,8 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component, bool isTran
         // what they knew of it.
         if (_transform->_live) SceneRuntime::Current().LeaveLive(*_transform);
         _transform->ForgetChain();
+        // A mark taken of the old transform must not pass for one of the new.
+        t->_forgets = _transform->_forgets + 1;
         t->SetLocalPosition(_transform->LocalPosition());
         t->SetLocalEulerAngles(_transform->LocalEulerAngles());
         t->SetLocalScale(_transform->LocalScale());

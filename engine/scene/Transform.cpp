@@ -64,7 +64,13 @@ bool Transform::ChainIsIdentity() const {
 void Transform::ForgetChain() {
     if (_chain == Chain::UNKNOWN) return;
     _chain = Chain::UNKNOWN;
+    ++_forgets;
     for (const auto& child : Owner().Children()) child->GetTransform().ForgetChain();
+}
+
+uint32_t Transform::PlaceMark() const {
+    (void)ChainIsIdentity();
+    return _forgets;
 }
 
 Transform* Transform::Parent() const {

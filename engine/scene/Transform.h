@@ -28,6 +28,12 @@ public:
 
     Transform* Parent() const;
 
+    /// A mark of where this transform stands now. While PlaceUnchangedSince(mark) holds, neither this transform nor
+    /// an ancestor changed its local position, turn or scale, or its parent, since the mark was taken; so whatever
+    /// was worked out from the chain then still holds. Any number of readers may keep marks of one transform.
+    uint32_t PlaceMark() const;
+    bool PlaceUnchangedSince(uint32_t mark) const { return _chain != Chain::UNKNOWN && _forgets == mark; }
+
 protected:
     bool WantsFrameCalls() const override { return false; }
     /// Layout-aware transforms (rect transforms) hear of changes here.
@@ -52,6 +58,9 @@ private:
     Vector3 _localEuler{};
     Vector3 _localScale{1, 1, 1};
     mutable Chain _chain = Chain::UNKNOWN;
+    /// Times the chain state was forgotten. A known state is only ever forgotten through ForgetChain, so a known
+    /// state with the count a mark holds is a chain untouched since the mark.
+    uint32_t _forgets = 0;
 };
 
 } // namespace engine

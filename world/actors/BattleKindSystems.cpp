@@ -15,6 +15,8 @@
 #include "player/UserManager.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "world/actors/ArenaSystem.h"
+#include "world/actors/FightStock.h"
+#include "world/actors/InfoComponent.h"
 #include "world/actors/PlayerContext.h"
 #include "world/actors/RaidSystem.h"
 #include "world/battle/AutoSkillComponent.h"
@@ -137,6 +139,10 @@ void ArenaSystem::OnAddEntity(Entity& entity) {
     entity.AddComponent<AutoSkillComponent>();
     const auto& snapshot = UserManager::Instance().ArenaTargetSnapShotData;
     if (snapshot) CreateArenaPlayer(*snapshot);
+    // Both sides are known now: the client against its opponent, the world sized for what they can show at once.
+    if (_arenaTarget)
+        ReserveFightStock(GetContexts(), FightLineUp{{UserManager::Instance().ActorId},
+                                                     {_arenaTarget->GetComponent<InfoComponent>()->TableId}});
     if (!_arenaTarget) {
         // Without an opponent the battle cannot be fought: it is lost at once rather than run out its clock.
         // The client arrives while the world is still being built: the loss is handed over at the first
@@ -204,6 +210,11 @@ void RaidSystem::OnAddEntity(Entity& entity) {
     ReactiveSystem::OnAddEntity(entity);
     _client = &entity;
     for (const NetGamePlayerInfo& info : UserManager::Instance().RaidMemberPlayerInfoList) CreateMemberPlayer(info);
+    // The room is complete: the client on its side, the members built on the other.
+    FightLineUp lineUp{{UserManager::Instance().ActorId}, {}};
+    for (const Entity* member : _memberPlayerList)
+        lineUp.sideB.push_back(member->GetComponent<InfoComponent>()->TableId);
+    ReserveFightStock(GetContexts(), lineUp);
 }
 
 Entity* RaidSystem::CreateMemberPlayer(const NetGamePlayerInfo& data) {

@@ -1,6 +1,7 @@
 // The stage flow: the battle's end, the time limit and the four monster spawners.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/tables/StageTables.h"
 #include "data/tables/TableManager.h"
@@ -139,6 +140,21 @@ void AddWave(std::vector<int32_t>& waves, int32_t wave) {
     if (std::find(waves.begin(), waves.end(), wave) == waves.end()) waves.push_back(wave);
 }
 
+/// Sizes the world for the client against `foes` (actor rows) all at once; calls for other line-ups of the same
+/// world keep the larger stock of each kind.
+void ReserveAgainst(EcsContexts& contexts, std::vector<int32_t> foes) {
+    ReserveFightStock(contexts, FightLineUp{{UserManager::Instance().ActorId}, std::move(foes)});
+}
+
+/// The distinct monster rows of `infos`, in first-met order.
+template <class Info>
+std::vector<int32_t> DistinctMonsters(const std::vector<Info>& infos) {
+    std::vector<int32_t> out;
+    for (const Info& info : infos)
+        if (std::find(out.begin(), out.end(), info.MonsterIdx) == out.end()) out.push_back(info.MonsterIdx);
+    return out;
+}
+
 /// The current stage row, or nullptr (logged).
 const StageTable::StageData* CurrentStage() {
     const int32_t index = UserManager::Instance().GetCurrentActiveStageIndex();
@@ -163,13 +179,14 @@ void StageMonsterScenarioSystem::Initialize(EcsContexts& contexts) {
     }
     if (row->boss.Id != 0) _bossInfo = {row->boss.Id, row->boss.Level, 0, 0};
     std::sort(_scenarios.begin(), _scenarios.end());
-    // A wave fights alone (the next comes when it is dead): the largest wave, or the boss, and the client.
-    size_t mostAtOnce = _bossInfo.MonsterIdx != 0 ? 1 : 0;
-    for (int32_t wave : _scenarios)
-        mostAtOnce = std::max(mostAtOnce, static_cast<size_t>(std::count_if(
-                                              _spawnInfos.begin(), _spawnInfos.end(),
-                                              [wave](const SpawnInfo& info) { return info.ScenarioOrder == wave; })));
-    ReserveFightStock(contexts, mostAtOnce + 1);
+    // A wave fights alone (the next comes when it is dead): each wave, and the boss, against the client.
+    for (int32_t wave : _scenarios) {
+        std::vector<int32_t> foes;
+        for (const SpawnInfo& info : _spawnInfos)
+            if (info.ScenarioOrder == wave) foes.push_back(info.MonsterIdx);
+        ReserveAgainst(contexts, std::move(foes));
+    }
+    if (_bossInfo.MonsterIdx != 0) ReserveAgainst(contexts, {_bossInfo.MonsterIdx});
     RaiseBattleInfo(BATTLE_TYPE::STAGE, _bossInfo.MonsterIdx != 0, row->limit_time_ratio);
 }
 
@@ -254,10 +271,18 @@ void StageMonsterRushSystem::ReadRow(const Row& row, bool sortWaves, int32_t bat
     _eventTick = 0;
     if (row.boss.Id != 0) _bossInfo = {row.boss.Id, row.boss.Level, 0, 0};
     if (sortWaves) std::sort(_scenarios.begin(), _scenarios.end());
-    // Waves stop at the live limit; event monsters and the boss may come on top of it; and the client.
-    const size_t mostAtOnce = static_cast<size_t>(std::max(_limitMonsterCount, 0)) + _eventInfos.size() +
-                              (_bossInfo.MonsterIdx != 0 ? 1 : 0) + 1;
-    ReserveFightStock(GetContexts(), mostAtOnce);
+    // Waves stop at the live limit, made of any of the row's monsters; event monsters and the boss may come on top
+    // of it; all against the client.
+    std::vector<int32_t> extra;
+    for (const EventSpawnInfo& info : _eventInfos) extra.push_back(info.MonsterIdx);
+    if (_bossInfo.MonsterIdx != 0) extra.push_back(_bossInfo.MonsterIdx);
+    std::vector<int32_t> kinds = DistinctMonsters(_spawnInfos);
+    if (kinds.empty()) kinds.push_back(0); // no waves: the extras alone
+    for (int32_t kind : kinds) {
+        std::vector<int32_t> foes(kind != 0 ? static_cast<size_t>(std::max(_limitMonsterCount, 0)) : 0, kind);
+        foes.insert(foes.end(), extra.begin(), extra.end());
+        ReserveAgainst(GetContexts(), std::move(foes));
+    }
     RaiseBattleInfo(static_cast<BATTLE_TYPE>(battleType), _bossInfo.MonsterIdx != 0, row.limit_time_ratio);
 }
 
@@ -359,8 +384,9 @@ void StageMonsterIdleSystem::Initialize(EcsContexts& contexts) {
         _currentState = STATE_TYPE::MAX;
         return;
     }
-    // One group at a time, and the client.
-    ReserveFightStock(contexts, static_cast<size_t>(MostInGroup) + 1);
+    // One group at a time, of any of the field's monsters, against the client.
+    for (int32_t kind : DistinctMonsters(_spawnInfos))
+        ReserveAgainst(contexts, std::vector<int32_t>(static_cast<size_t>(MostInGroup), kind));
 }
 
 void StageMonsterIdleSystem::Clear() {

@@ -18,8 +18,20 @@
 #include "world/events/BattleEvents.h"
 
 void AttackSystem::Execute(const std::vector<Entity*>& entities) {
+    // Nobody holds targets: no member has anything to do, and none need be read to know it.
+    if (_armed <= 0) return;
     // Walked by index with the length read afresh: a request's effects may change the group.
     for (size_t i = 0; i < entities.size(); ++i) Update(*entities[i]);
+}
+
+void AttackSystem::OnAddEntity(Entity& entity) {
+    ReactiveSystem::OnAddEntity(entity);
+    if (auto* target = entity.GetComponent<BattleTargetComponent>()) target->SetArmedCount(&_armed);
+}
+
+void AttackSystem::OnRemoveEntity(Entity& entity) {
+    if (auto* target = entity.GetComponent<BattleTargetComponent>()) target->SetArmedCount(nullptr);
+    ReactiveSystem::OnRemoveEntity(entity);
 }
 
 void AttackSystem::Reserve(size_t entities) {

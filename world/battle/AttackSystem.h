@@ -16,12 +16,20 @@ public:
     static constexpr EntitySystemIds SystemId = EntitySystemIds::Attack;
     EntitySystemIds GetSystemId() const override { return SystemId; }
 
+    /// Nothing when no member has targets; otherwise Update for every member, in the order they joined.
     void Execute(const std::vector<Entity*>& entities) override;
     void Update(Entity& entity);
+    /// Lists the actor and binds its battle target to the count of armed members.
+    void OnAddEntity(Entity& entity) override;
+    void OnRemoveEntity(Entity& entity) override;
+    /// Members holding enemy targets now.
+    int32_t ArmedCount() const { return _armed; }
     /// Room for `entities` in the system's list and in its copy of a target list (each target is an entity).
     void Reserve(size_t entities) override;
 
 private:
     std::vector<uint32_t> _targets;
     std::vector<std::pair<int64_t, uint32_t>> _sortKeys;
+    /// Kept by the members' battle targets (BattleTargetComponent::SetArmedCount).
+    int32_t _armed = 0;
 };

@@ -13,7 +13,15 @@ const std::vector<Entity*>* BattleTargetComponent::FindBattleTargets(TEAM_TYPE t
 
 void BattleTargetComponent::RemoveEnemyTarget(uint32_t guid) {
     auto it = std::find(EnemyTargetGuids.begin(), EnemyTargetGuids.end(), guid);
-    if (it != EnemyTargetGuids.end()) EnemyTargetGuids.erase(it);
+    if (it == EnemyTargetGuids.end()) return;
+    EnemyTargetGuids.erase(it);
+    if (EnemyTargetGuids.empty() && _armedCount) --*_armedCount;
+}
+
+void BattleTargetComponent::SetArmedCount(int32_t* count) {
+    if (HasEnemyTarget() && _armedCount) --*_armedCount;
+    _armedCount = count;
+    if (HasEnemyTarget() && _armedCount) ++*_armedCount;
 }
 
 namespace {
@@ -23,6 +31,8 @@ constexpr size_t kReservedTargets = 16;
 } // namespace
 
 void BattleTargetComponent::OnAdd() {
+    // A count bound during an earlier use is not this one's.
+    _armedCount = nullptr;
     EnemyTargetGuids.clear();
     EnemyTargetGuids.reserve(kReservedTargets);
     _findFrontlineBattleTarget.Reset();

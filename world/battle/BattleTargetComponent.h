@@ -40,11 +40,21 @@ public:
         FrontlinePositionX = x;
         IsValid = true;
     }
-    void AddEnemyTarget(uint32_t guid) { EnemyTargetGuids.push_back(guid); }
+    void AddEnemyTarget(uint32_t guid) {
+        if (EnemyTargetGuids.empty() && _armedCount) ++*_armedCount;
+        EnemyTargetGuids.push_back(guid);
+    }
     /// Removes the first equal guid.
     void RemoveEnemyTarget(uint32_t guid);
-    void ClearEnemyTargets() { EnemyTargetGuids.clear(); }
+    void ClearEnemyTargets() {
+        if (!EnemyTargetGuids.empty() && _armedCount) --*_armedCount;
+        EnemyTargetGuids.clear();
+    }
     bool HasEnemyTarget() const { return !EnemyTargetGuids.empty(); }
+    /// Binds the count of actors with enemy targets that the attack system keeps (nullptr unbinds): the actor
+    /// counts itself while it has targets, so a pass with nobody to attack ends before it reads any actor. The
+    /// count belongs to the system, which unbinds before it goes.
+    void SetArmedCount(int32_t* count);
 
     /// No targets, no queries, no radius, no front line.
     void OnAdd() override;
@@ -56,4 +66,5 @@ public:
 private:
     FrontlineQuery _findFrontlineBattleTarget;
     TargetsQuery _findBattleTargets;
+    int32_t* _armedCount = nullptr;
 };

@@ -13,40 +13,48 @@ namespace {
 
 size_t TeamIndex(TEAM_TYPE team) { return team == TEAM_TYPE::B ? 1 : 0; }
 
-int32_t Frontline(const Entity* entity) {
-    return entity->GetComponent<BattleTargetComponent>()->FrontlinePositionX;
-}
-
 // An insertion sort: stable, allocation-free, and linear on the nearly sorted lists of one tick to the next.
 template <class Before>
-void StableSort(std::vector<Entity*>& list, Before before) {
-    for (size_t i = 1; i < list.size(); ++i) {
-        Entity* moving = list[i];
+void StableSort(std::vector<std::pair<int32_t, Entity*>>& keys, Before before) {
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const std::pair<int32_t, Entity*> moving = keys[i];
         size_t j = i;
-        while (j > 0 && before(moving, list[j - 1])) {
-            list[j] = list[j - 1];
+        while (j > 0 && before(moving.first, keys[j - 1].first)) {
+            keys[j] = keys[j - 1];
             --j;
         }
-        list[j] = moving;
+        keys[j] = moving;
     }
 }
 
 } // namespace
 
+void BattleTargetSortSystem::Reserve(size_t entities) {
+    ReactiveSystem::Reserve(entities);
+    for (std::vector<Entity*>& team : _targetTeams) team.reserve(entities);
+    _sortKeys.reserve(entities);
+}
+
 void BattleTargetSortSystem::ExecuteOnce() {
     for (size_t t = 0; t < _targetTeams.size(); ++t) {
         std::vector<Entity*>& team = _targetTeams[t];
         const bool teamA = t == 0;
+        const auto before = [teamA](int32_t a, int32_t b) { return teamA ? a > b : a < b; };
+        _sortKeys.clear();
+        bool ordered = true;
         for (Entity* entity : team) {
             auto* target = entity->GetComponent<BattleTargetComponent>();
             const auto* transform = entity->GetComponent<TransformComponent>();
             const int32_t x = transform ? transform->Position().x : 0;
-            target->SetFrontlinePositionX(teamA ? x + target->RadiusSize : x - target->RadiusSize);
+            const int32_t frontline = teamA ? x + target->RadiusSize : x - target->RadiusSize;
+            target->SetFrontlinePositionX(frontline);
+            if (!_sortKeys.empty() && before(frontline, _sortKeys.back().first)) ordered = false;
+            _sortKeys.emplace_back(frontline, entity);
         }
-        if (teamA)
-            StableSort(team, [](const Entity* a, const Entity* b) { return Frontline(a) > Frontline(b); });
-        else
-            StableSort(team, [](const Entity* a, const Entity* b) { return Frontline(a) < Frontline(b); });
+        // A list already in order is left as it is.
+        if (ordered) continue;
+        StableSort(_sortKeys, before);
+        for (size_t i = 0; i < team.size(); ++i) team[i] = _sortKeys[i].second;
     }
 }
 

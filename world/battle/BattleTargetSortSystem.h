@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "world/actors/ActorTypes.h"
@@ -21,6 +23,8 @@ public:
     void OnAddEntity(Entity& entity) override;
     void OnRemoveEntity(Entity& entity) override;
     void Clear() override;
+    /// Room for `entities` in each team list and in the pass's sort keys.
+    void Reserve(size_t entities) override;
 
     /// The first actor of the team, or nullptr.
     Entity* FindFrontlineBattleTarget(TEAM_TYPE team) const;
@@ -29,4 +33,7 @@ public:
 
 private:
     std::array<std::vector<Entity*>, 2> _targetTeams;
+    /// The pass's (front line, actor) pairs of one team: sorted beside the list so that comparing two actors
+    /// reads two numbers instead of following each actor to its component.
+    std::vector<std::pair<int32_t, Entity*>> _sortKeys;
 };

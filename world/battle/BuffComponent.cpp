@@ -59,7 +59,9 @@ BaseBuff* BuffComponent::AddBuff(uint32_t castingGUID, const SkillNode& skillNod
         owner->Pool().Return(buff);
         return nullptr;
     }
+    const bool wasBuffed = !_buffList.empty();
     _buffList.push_back(buff);
+    NoteBuffed(wasBuffed);
     if (std::vector<BaseBuff*>* list = TypeList(row.buff_type)) list->push_back(buff);
     buff->SetSkillGuid(skillGuid);
     contexts.Skill().AddBuff(*buff);
@@ -80,7 +82,9 @@ void BuffComponent::Finish(BaseBuff* buff) {
     Entity* owner = GetEntity();
     if (owner) owner->GetContexts().Skill().RemoveBuff(*buff);
     buff->Destroy();
+    const bool wasBuffed = !_buffList.empty();
     Erase(_buffList, buff);
+    NoteBuffed(wasBuffed);
     Erase(_passiveBuffList, buff);
     if (std::vector<BaseBuff*>* list = TypeList(buff->GetBuffType())) Erase(*list, buff);
     if (owner) owner->Pool().Return(buff);
@@ -132,10 +136,24 @@ bool BuffComponent::IsPassiveBuff(const BaseBuff* buff) const {
     return std::find(_passiveBuffList.begin(), _passiveBuffList.end(), buff) != _passiveBuffList.end();
 }
 
+void BuffComponent::NoteBuffed(bool wasBuffed) {
+    const bool buffed = !_buffList.empty();
+    if (!_buffedCount || buffed == wasBuffed) return;
+    *_buffedCount += buffed ? 1 : -1;
+}
+
+void BuffComponent::SetBuffedCount(int32_t* count) {
+    if (!_buffList.empty() && _buffedCount) --*_buffedCount;
+    _buffedCount = count;
+    if (!_buffList.empty() && _buffedCount) ++*_buffedCount;
+}
+
 void BuffComponent::OnRemove() { ClearBuff(); }
 
 void BuffComponent::Reuse() {
     EntityComponentOf::Reuse();
+    // A count bound during this use is not the next one's.
+    _buffedCount = nullptr;
     _passiveBuffList.clear();
     _buffList.clear();
     for (auto& list : _buffDictionary) list.clear();

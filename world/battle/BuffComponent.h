@@ -49,6 +49,11 @@ public:
     const std::vector<BaseBuff*>& Buffs() const { return _buffList; }
     const std::vector<BaseBuff*>& PassiveBuffs() const { return _passiveBuffList; }
 
+    /// Binds the count of actors with live buffs that the buff system keeps (nullptr unbinds): the actor counts
+    /// itself while it has a buff, so a pass with no buff anywhere ends before it reads any actor. The count
+    /// belongs to the system, which unbinds before it goes.
+    void SetBuffedCount(int32_t* count);
+
     /// Ends every buff.
     void OnRemove() override;
     void Reuse() override;
@@ -60,11 +65,14 @@ private:
     bool IsLive(const BaseBuff* buff) const;
     /// Unregisters, ends and unlists a live buff and gives it back to the pool.
     void Finish(BaseBuff* buff);
+    /// Keeps the bound count in step after `_buffList` changed from (non-)empty.
+    void NoteBuffed(bool wasBuffed);
 
     std::vector<BaseBuff*> _passiveBuffList;
     std::vector<BaseBuff*> _buffList;
     /// The live buffs of each type, in order of addition.
     std::array<std::vector<BaseBuff*>, TypeCount> _buffDictionary;
+    int32_t* _buffedCount = nullptr;
 };
 
 template <class T>

@@ -1,6 +1,7 @@
 // BuffSystem: updates the buffs of every actor once per tick (system slot Buff).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "world/ecs/ReactiveSystem.h"
@@ -11,5 +12,15 @@ class BuffSystem : public ReactiveSystem {
 public:
     static constexpr EntitySystemIds SystemId = EntitySystemIds::Buff;
     EntitySystemIds GetSystemId() const override { return SystemId; }
+    /// Nothing when no member has a buff; otherwise every member's buffs, in the order the members joined.
     void Execute(const std::vector<Entity*>& entities) override;
+    /// Lists the actor and binds its buffs to the count of buffed members.
+    void OnAddEntity(Entity& entity) override;
+    void OnRemoveEntity(Entity& entity) override;
+    /// Members with a live buff now.
+    int32_t BuffedCount() const { return _buffed; }
+
+private:
+    /// Kept by the members' buff components (BuffComponent::SetBuffedCount).
+    int32_t _buffed = 0;
 };

@@ -14,10 +14,17 @@ public:
     /// Tick of the reaction.
     int32_t DeltaTick = 0;
 
+    /// The tint step the hit system last put on `TintedController` (-1: none yet). A step lasts several ticks;
+    /// while it and the controller stay the same, the tint is already there.
+    int32_t AppliedTintStep = -1;
+    const void* TintedController = nullptr;
+
     void SetDamageType(DAMAGE_TYPE type) { DamageType = type; }
     void OnAdd() override {
         DamageType = DAMAGE_TYPE::MAX;
         DeltaTick = 0;
+        AppliedTintStep = -1;
+        TintedController = nullptr;
     }
     void Reuse() override {
         EntityComponentOf::Reuse();

@@ -1,6 +1,7 @@
 // HitSystem: the shake and tint tables, the damage sound and the hurt face.
 #include "world/battle/HitSystem.h"
 
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -50,10 +51,13 @@ constexpr TintStep kTints[] = {
     {DAMAGE_TYPE::GUARD, 5, kForever, {255, 255, 255, 255}, {255, 255, 255, 255}},
 };
 
-const TintStep* FindTint(DAMAGE_TYPE type, int32_t tick) {
-    for (const TintStep& step : kTints)
-        if (step.type == type && tick >= step.from && tick <= step.to) return &step;
-    return nullptr;
+// The index of the step in kTints, or -1.
+int32_t FindTint(DAMAGE_TYPE type, int32_t tick) {
+    for (size_t i = 0; i < std::size(kTints); ++i) {
+        const TintStep& step = kTints[i];
+        if (step.type == type && tick >= step.from && tick <= step.to) return static_cast<int32_t>(i);
+    }
+    return -1;
 }
 
 SkeletonController* ControllerOf(const Entity& entity) {
@@ -112,9 +116,14 @@ void HitSystem::UpdateHitAnimation(Entity& entity) {
     const int32_t t = hit->DeltaTick;
     SkeletonController* controller = ControllerOf(entity);
     if (controller)
-        if (const TintStep* tint = FindTint(hit->DamageType, t)) {
-            controller->SetColorTint(tint->color.ToColor());
-            controller->SetBlackTint(tint->black.ToColor());
+        if (const int32_t step = FindTint(hit->DamageType, t);
+            step >= 0 && (step != hit->AppliedTintStep || controller != hit->TintedController)) {
+            // Only this system tints, so a step already put on this controller is still there.
+            const TintStep& tint = kTints[static_cast<size_t>(step)];
+            controller->SetColorTint(tint.color.ToColor());
+            controller->SetBlackTint(tint.black.ToColor());
+            hit->AppliedTintStep = step;
+            hit->TintedController = controller;
         }
     if (t < ShakeTickCount) {
         if (auto* transform = entity.GetComponent<TransformComponent>())

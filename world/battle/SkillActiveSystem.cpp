@@ -71,20 +71,18 @@ void PlayCastSound(const SkillTable_SkillData& row, const Entity& entity) {
     if (row.cast_sound.empty()) return;
     const int32_t count = static_cast<int32_t>(row.cast_sound.size());
     const int32_t index = GameManager::Instance().GetRandom().Range(0, count);
-    std::string name = row.cast_sound[static_cast<size_t>(index)];
+    const std::string& name = row.cast_sound[static_cast<size_t>(index)];
     if (IsBlank(name)) return;
     const auto* info = entity.GetComponent<InfoComponent>();
-    if (info && info->EntityType == ENTITY_TYPE::ACTOR_PLAYER) {
-        const auto* costume = entity.GetComponent<VisualCostumeComponent>();
-        const GENDER_TYPE gender = costume ? costume->GetGender() : GENDER_TYPE::MAX;
-        if (gender == GENDER_TYPE::MALE)
-            name += "_m";
-        else if (gender == GENDER_TYPE::FEMALE)
-            name += "_f";
-        else
-            return;
+    if (!info || info->EntityType != ENTITY_TYPE::ACTOR_PLAYER) {
+        // Every monster's attack comes here: its name is used as the row holds it, without a copy.
+        SoundManager::Instance().PlayEffectOrCheck(name, false, false, 1.0f);
+        return;
     }
-    SoundManager::Instance().PlayEffectOrCheck(name, false, false, 1.0f);
+    const auto* costume = entity.GetComponent<VisualCostumeComponent>();
+    const GENDER_TYPE gender = costume ? costume->GetGender() : GENDER_TYPE::MAX;
+    if (gender != GENDER_TYPE::MALE && gender != GENDER_TYPE::FEMALE) return;
+    SoundManager::Instance().PlayEffectOrCheck(name + (gender == GENDER_TYPE::MALE ? "_m" : "_f"), false, false, 1.0f);
 }
 
 } // namespace

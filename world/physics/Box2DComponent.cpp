@@ -117,6 +117,7 @@ void Box2DComponent::OnAdd() {
     _isSyncTransform = true;
     _isSyncAngle = true;
     _isAutoSleeping = true;
+    _angleCache = {};
 }
 
 void Box2DComponent::Reuse() {

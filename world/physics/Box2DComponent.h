@@ -81,6 +81,25 @@ public:
 
 private:
     friend class Box2dCollisionSystem;
+    /// The sync's last angle roundings and what they were worked out from: an actor's angle seldom changes, and
+    /// rounding it afresh for every body every tick was a good part of the sync.
+    class AngleCache {
+    public:
+        /// Angle in whole degrees for a transform facing `direction` at `transformAngle` (negated facing left).
+        float Degrees(DIRECTION_TYPE direction, float transformAngle);
+        /// `degrees` in radians rounded to four places, as the body is placed.
+        float Radians(float degrees);
+
+    private:
+        DIRECTION_TYPE _direction = DIRECTION_TYPE::RIGHT;
+        float _transformAngle = 0;
+        float _degrees = 0;
+        float _radiansOf = 0;
+        float _radians = 0;
+        bool _hasDegrees = false;
+        bool _hasRadians = false;
+    };
+
     engine::ShapeId AddCircle(ENTITY_TYPE category, COLLIDER_TYPE type, float radius, float offsetX, float offsetY,
                               uint32_t mask, bool isDetectCollision, uint32_t targetSide);
     void PlaceOnSide(uint32_t side);
@@ -91,4 +110,5 @@ private:
     bool _isSyncTransform = true;
     bool _isSyncAngle = true;
     bool _isAutoSleeping = true;
+    AngleCache _angleCache;
 };

@@ -1,6 +1,8 @@
 // Box2dCollisionSystem: body life, the per-tick sync and step, and the begin and end rules.
 #include "world/physics/Box2dCollisionSystem.h"
 
+#include <bit>
+
 #include "engine/physics/PhysicsWorld.h"
 #include "world/actors/TeamComponent.h"
 #include "world/actors/TransformComponent.h"
@@ -14,7 +16,29 @@ namespace {
 constexpr float kDegreeToRadian = 0.017453292f;
 
 engine::Vector2 ToVector(Vector2Int p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 } // namespace
+
+float Box2DComponent::AngleCache::Degrees(DIRECTION_TYPE direction, float transformAngle) {
+    if (!_hasDegrees || _direction != direction || !SameBits(_transformAngle, transformAngle)) {
+        const float angle = direction == DIRECTION_TYPE::RIGHT ? transformAngle : -transformAngle;
+        _degrees = static_cast<float>(CustomMath::RoundToInt(CustomMath::RoundDetailToSecondDecimalPoint(angle)));
+        _direction = direction;
+        _transformAngle = transformAngle;
+        _hasDegrees = true;
+    }
+    return _degrees;
+}
+
+float Box2DComponent::AngleCache::Radians(float degrees) {
+    if (!_hasRadians || !SameBits(_radiansOf, degrees)) {
+        _radians = CustomMath::RoundDetailToFourthDecimalPoint(degrees * kDegreeToRadian);
+        _radiansOf = degrees;
+        _hasRadians = true;
+    }
+    return _radians;
+}
 
 Box2dCollisionSystem::Box2dCollisionSystem() = default;
 Box2dCollisionSystem::~Box2dCollisionSystem() = default;
@@ -72,17 +96,14 @@ void Box2dCollisionSystem::Sync(Entity& entity) {
         body.Position = transform->Position();
         if (body._isSyncAngle) {
             body.Direction = transform->Direction();
-            const float angle = body.Direction == DIRECTION_TYPE::RIGHT ? transform->Angle() : -transform->Angle();
-            body.Angle = static_cast<float>(
-                CustomMath::RoundToInt(CustomMath::RoundDetailToSecondDecimalPoint(angle)));
+            body.Angle = body._angleCache.Degrees(body.Direction, transform->Angle());
         }
     }
     const engine::BodyId id = body.PhysicsBody;
     const engine::Vector2 placed = _physicsWorld->Position(id);
     const engine::Vector2 target = ToVector(body.Position);
     if (!(placed == target)) {
-        const float radians = CustomMath::RoundDetailToFourthDecimalPoint(body.Angle * kDegreeToRadian);
-        _physicsWorld->SetTransform(id, target, radians);
+        _physicsWorld->SetTransform(id, target, body._angleCache.Radians(body.Angle));
         if (!_physicsWorld->IsAwake(id)) _physicsWorld->SetAwake(id, true);
     } else if (body._isAutoSleeping) {
         if (_physicsWorld->IsAwake(id)) _physicsWorld->SetAwake(id, false);

@@ -1,7 +1,9 @@
 // ParallaxBg, Parallax and StageBg: the layer scroll with its wrap, and the texture offsets.
 #include "world/view/ParallaxBg.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/assets/Texture2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -14,9 +16,24 @@ void Parallax::OnCreate() {
     _length = sprite ? sprite->BoundsWidth() : 0;
 }
 
+namespace {
+/// Equal to the bit: -0 and +0 scroll to different bits, and a NaN is never the same input.
+bool Same(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool Same(engine::Vector3 a, engine::Vector3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+} // namespace
+
+bool Parallax::IsSettled(float x, const engine::Transform& transform) const {
+    return _isSettled && Same(x, _settled.x) && Same(_parallaxSpeed, _settled.speed) &&
+           Same(_startPosition, _settled.start) && Same(_length, _settled.length) &&
+           transform.PlaceUnchangedSince(_settled.mark);
+}
+
 void Parallax::UpdateParallax(engine::Vector2 position) {
     const float x = position.x;
     engine::Transform& transform = Owner().GetTransform();
+    if (IsSettled(x, transform)) return;
+    const engine::Vector3 localBefore = transform.LocalPosition();
+    const float startBefore = _startPosition;
     engine::Vector3 p = transform.Position();
     p.x = x * _parallaxSpeed + _startPosition;
     transform.SetPosition(p);
@@ -25,6 +42,10 @@ void Parallax::UpdateParallax(engine::Vector2 position) {
         _startPosition += _length;
     else if (t < _startPosition - _length)
         _startPosition -= _length;
+    // Only a call that changed nothing may stand for the next one: the round trip through the chain can move the
+    // local position by a rounding step, and the wrap can step the start again.
+    _isSettled = Same(localBefore, transform.LocalPosition()) && Same(startBefore, _startPosition);
+    if (_isSettled) _settled = {x, _parallaxSpeed, _startPosition, _length, transform.PlaceMark()};
 }
 
 void ParallaxBg::SetParallax(BG_TYPE type, Parallax* layer) {

@@ -11,7 +11,8 @@
 
 namespace engine {
 class SpriteRenderer;
-}
+class Transform;
+} // namespace engine
 
 /// One layer. A layer of speed s moves s·dx when the target moves dx (1: fixed on screen, 0: part of the world);
 /// when the movement it did not follow runs a whole sprite length past its start, the start jumps by that length,
@@ -28,6 +29,22 @@ public:
 
 protected:
     bool WantsFrameCalls() const override { return false; }
+
+private:
+    /// What a call that left the layer as it found it was given. The same call on the same layer, with the fields
+    /// and the transform chain as they were, leaves it as it is again, so it is skipped: a target standing still
+    /// costs no transform walks (the stage calls this once per listed entity, with the same target each time).
+    struct Settled {
+        float x = 0;
+        float speed = 0;
+        float start = 0;
+        float length = 0;
+        uint32_t mark = 0;
+    };
+    bool IsSettled(float x, const engine::Transform& transform) const;
+
+    Settled _settled;
+    bool _isSettled = false;
 };
 
 /// The layers of a background by BG_TYPE; a layer may be missing.

@@ -38,15 +38,20 @@ SkeletonController::~SkeletonController() = default;
 
 void SkeletonController::NewAnimationState() {
     const engine::SkeletonDataPtr& data = GetSkeletonData();
-    if (!data) {
-        _spineAnimation.reset();
-    } else if (_spineAnimation && &_spineAnimation->Data() == data.get()) {
+    if (_spineAnimation && data && &_spineAnimation->Data() == data.get()) {
         // A pooled effect spawns again with the same data: the state it had is set back as made instead of being
-        // allocated anew.
+        // allocated anew, and the animations found for it stay good.
         _spineAnimation->Reset();
-    } else {
-        _spineAnimation = std::make_unique<engine::AnimationState>(data);
+        return;
     }
+    if (data) {
+        _spineAnimation = std::make_unique<engine::AnimationState>(data);
+    } else {
+        _spineAnimation.reset();
+    }
+    // The animations found for the old state may belong to other data.
+    _recentAnimations = {};
+    _nextRecent = 0;
 }
 
 void SkeletonController::Initialize() {
@@ -74,6 +79,18 @@ void SkeletonController::ResetSpineRenderer() {
     _slots.clear();
 }
 
+std::shared_ptr<const engine::Animation> SkeletonController::FindPlayable(std::string_view name) {
+    // Names are unique within the data, so the one found lately under this very name is what a lookup finds.
+    for (const auto& recent : _recentAnimations)
+        if (recent && recent->Name() == name) return recent;
+    auto found = _spineAnimation->Data().FindAnimation(name);
+    if (found) {
+        _recentAnimations[_nextRecent] = found;
+        _nextRecent = (_nextRecent + 1) % RecentAnimationCount;
+    }
+    return found;
+}
+
 void SkeletonController::PlayAnimation(std::string_view name, bool loop, float time) {
     (void)time;
     _isPlayAnimation = true;
@@ -82,7 +99,7 @@ void SkeletonController::PlayAnimation(std::string_view name, bool loop, float t
         const engine::SkeletonData& data = _spineAnimation->Data();
         if (name.empty()) {
             _spineAnimation->ClearTrack(0);
-        } else if (auto exact = data.FindAnimation(name)) {
+        } else if (auto exact = FindPlayable(name)) {
             _spineAnimation->SetAnimation(0, std::move(exact), loop);
         } else if (auto lower = data.FindAnimation(ToLower(name))) {
             _spineAnimation->SetAnimation(0, std::move(lower), loop);
@@ -94,7 +111,7 @@ void SkeletonController::PlayAnimation(std::string_view name, bool loop, float t
 
 void SkeletonController::AddAnimation(std::string_view name, bool loop) {
     if (name.empty() || !_spineAnimation) return;
-    _spineAnimation->AddAnimation(0, name, loop, 0);
+    if (auto animation = FindPlayable(name)) _spineAnimation->AddAnimation(0, std::move(animation), loop, 0);
 }
 
 void SkeletonController::StopAnimation() {

@@ -2,6 +2,7 @@
 // visibility and cached bone and slot lookups.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -111,6 +112,8 @@ public:
     engine::Slot* FindSlot(std::string_view name);
     engine::Skeleton* Skeleton() const { return GetSkeleton(); }
     engine::AnimationState* AnimationState() const { return _spineAnimation.get(); }
+    /// Where the fields a tick reads lie: the renderer's and this controller's own.
+    std::array<const void*, 2> HotLines() const { return {&GetSkeletonData(), &_spineAnimation}; }
 
     /// The world point of a bone of `entity`'s skeleton: its skeleton-space position through the entity's scene
     /// transform, in world units; (0, 0) without a transform and a render component (or a placed scene object).
@@ -121,6 +124,8 @@ public:
 protected:
     /// Left empty: the mesh is rebuilt by the skeleton animation system, once per tick.
     void OnAfterUpdate() override {}
+    /// No frame hook does anything, so the scene's frame passes need not visit the controller at all.
+    bool WantsFrameCalls() const override { return false; }
 
 private:
     struct NameHash {
@@ -132,6 +137,9 @@ private:
 
     const engine::Animation* CurrentAnimation() const;
     void NewAnimationState();
+    /// The state's data's animation of exactly that name, from the ones found lately when it is among them; a
+    /// fighter plays the same few names over and over, and the names are compared instead of hashed.
+    std::shared_ptr<const engine::Animation> FindPlayable(std::string_view name);
 
     // What every tick reads sits together, so that a tick touches one line of the controller.
     std::unique_ptr<engine::AnimationState> _spineAnimation;
@@ -141,6 +149,11 @@ private:
     bool _isPlayAnimation = false;
     bool _isRender = true;
     float _alpha = 1;
+    /// Animations of the state's data found by name lately (they belong to the state's data for as long as the
+    /// state lives: a new state empties them), and where the next one found goes.
+    static constexpr size_t RecentAnimationCount = 4;
+    std::array<std::shared_ptr<const engine::Animation>, RecentAnimationCount> _recentAnimations;
+    size_t _nextRecent = 0;
     NameCache<engine::Bone> _bones;
     NameCache<engine::Slot> _slots;
     std::optional<engine::MaterialPropertyBlock> _mpb;

@@ -1,6 +1,7 @@
 // SpineAnimationSystem: the per-tick skeleton step.
 #include "world/view/SpineAnimationSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/loop/Clock.h"
@@ -12,8 +13,28 @@
 namespace {
 /// The animation clock in whole microseconds, so spans between two readings count exactly as a time span does.
 int64_t NowMicros() { return std::llround(GameManager::Instance().AnimationClock().NowSeconds() * 1e6); }
-/// Asks for the entity's controller, skeleton and state ahead of their use; only reads.
-void Warm(const Entity& entity) {
+
+// Each entity, component, liveness record, controller, skeleton and state sit in memory of their own, one pointer
+// leading to the next. The walk ahead asks for them in stages, each stage reading only what an earlier one already
+// asked for, so that it does not wait on memory itself. It only reads; the controller is looked up afresh at its
+// turn, as a callback of an earlier one may have changed it.
+constexpr size_t EntityAhead = 8;
+constexpr size_t ComponentAhead = 6;
+constexpr size_t ControllerAhead = 4;
+constexpr size_t StateAhead = 2;
+
+/// The entity's first lines (at most four), where its component slots are.
+void WarmEntity(const Entity* entity) {
+    constexpr size_t Line = 64;
+    const auto* bytes = reinterpret_cast<const char*>(entity);
+    for (size_t offset = 0; offset < std::min<size_t>(sizeof(Entity), 4 * Line); offset += Line)
+        __builtin_prefetch(bytes + offset);
+}
+void WarmComponent(const Entity& entity) { __builtin_prefetch(entity.GetComponent<SpineComponent>()); }
+void WarmController(const Entity& entity) {
+    if (const auto* spine = entity.GetComponent<SpineComponent>()) spine->WarmSkeleton();
+}
+void WarmState(const Entity& entity) {
     if (const auto* spine = entity.GetComponent<SpineComponent>())
         if (const SkeletonController* controller = spine->Skeleton()) {
             __builtin_prefetch(controller->Skeleton());
@@ -31,13 +52,12 @@ void SpineAnimationSystem::Initialize(EcsContexts& contexts) {
 void SpineAnimationSystem::Execute(const std::vector<Entity*>& entities) {
     const int64_t now = NowMicros();
     const double elapsed = static_cast<double>(now - _prevTime) * 1e-6;
-    // Each entity, component, controller, skeleton and state sit in memory of their own: walking an entity a few
-    // turns before its own lets those loads overlap the animating of the ones before it. The walk only reads, and
-    // the controller is looked up afresh at its turn, as a callback of an earlier one may have changed it.
-    constexpr size_t Ahead = 4;
-    for (size_t i = 0; i < Ahead && i < entities.size(); ++i) Warm(*entities[i]);
-    for (size_t i = 0; i < entities.size(); ++i) {
-        if (i + Ahead < entities.size()) Warm(*entities[i + Ahead]);
+    const size_t n = entities.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + EntityAhead < n) WarmEntity(entities[i + EntityAhead]);
+        if (i + ComponentAhead < n) WarmComponent(*entities[i + ComponentAhead]);
+        if (i + ControllerAhead < n) WarmController(*entities[i + ControllerAhead]);
+        if (i + StateAhead < n) WarmState(*entities[i + StateAhead]);
         Animate(*entities[i], elapsed);
     }
     _prevTime = now;

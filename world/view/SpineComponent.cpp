@@ -5,15 +5,21 @@
 
 void SpineComponent::SetSkeleton(SkeletonController* controller) {
     _skeletonController = controller;
-    if (controller) controller->Initialize();
+    _warmLines = {};
+    if (!controller) return;
+    const auto hot = controller->HotLines();
+    _warmLines = {controller->Life().get(), hot[0], hot[1]};
+    controller->Initialize();
 }
 
 void SpineComponent::OnRemove() {
     if (SkeletonController* controller = _skeletonController.Get()) controller->Clear();
     _skeletonController.Reset();
+    _warmLines = {};
 }
 
 void SpineComponent::Reuse() {
     EntityComponentOf::Reuse();
     _skeletonController.Reset();
+    _warmLines = {};
 }

@@ -3,10 +3,14 @@
 
 #include <algorithm>
 
+#include "core/audio/SoundManager.h"
+#include "core/pools/DynamicPools.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
+#include "engine/anim/Animation.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -31,6 +35,9 @@ namespace {
 
 constexpr uint32_t kPlaceAction = 1;
 constexpr uint32_t kDestroyAction = 2;
+/// Ticks an item takes beyond its delay and play: its idle state begins at the next state-machine run, and the end
+/// state hands it to DestroyVisualEffect one tick later, which destroys it one tick after that; one spare.
+constexpr int32_t kItemEndTicks = 4;
 
 } // namespace
 
@@ -42,6 +49,8 @@ Entity* VisualEffectContext::CreateVisualEffectGroup(int32_t effectGroupIdx, uin
     info->SetEntityType(ENTITY_TYPE::VISUAL_EFFECT);
     info->SetVisualEffectType(VISUAL_EFFECT_TYPE::DIRECTION);
     info->SetParentGuid(parentGuid);
+    // Its items read the group's row by it (a loop plays for the group's duration).
+    info->SetTableId(effectGroupIdx);
     CreateEffectItems(*group, row, *info, speedRatio);
     return group;
 }
@@ -217,53 +226,129 @@ void VisualEffectContext::DestroyForcedVisualEffect(uint32_t guid) {
     }
 }
 
-void VisualEffectContext::ReserveHitEffects(size_t fighters) {
-    // A world without the scene-object pools (a headless check of the rules) has nothing to size.
-    if (fighters == 0 || GameObjectPoolManager::IsNull()) return;
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
+int32_t VisualEffectContext::GroupLifeTicks(int32_t groupIdx) {
+    for (const auto& [idx, life] : _groupLives)
+        if (idx == groupIdx) return life;
     TableManager& tables = TableManager::Instance();
-    const auto& groups = *tables.VisualEffectGroupTableData();
-    const auto& items = *tables.VisualEffectItemTableData();
-    // What one group on show takes from the world pool, for the largest hit group: a fighter shows about one hit
-    // at a time, whatever its kind.
-    size_t skeletons = 0, sounds = 0, loops = 0;
-    for (const auto& effect : tables.EffectTableData()->Infos) {
-        const GroupRow* group = effect.visual_effect_idx > 0 ? groups.TryFindData(effect.visual_effect_idx) : nullptr;
-        if (!group) continue;
-        size_t groupSkeletons = 0, groupSounds = 0, groupLoops = 0;
+    const GroupRow* group = tables.VisualEffectGroupTableData()->TryFindData(groupIdx);
+    if (!group) return 0;
+    GameObjectPoolManager* pools = GameObjectPoolManager::IsNull() ? nullptr : &GameObjectPoolManager::Instance();
+    int32_t life = 0;
+    for (int32_t itemIdx : group->items) {
+        const ItemRow* item = tables.VisualEffectItemTableData()->TryFindData(itemIdx);
+        if (!item) continue;
+        // Without a skeleton an effect item shows as long as a particle does; a loop plays for its group's duration.
+        int32_t play = TickController::SecondRatioToTick(item->duration_ratio > 0 ? item->duration_ratio
+                                                                                  : DefaultParticleRatio);
+        if (item->resource_type != RESOURCE_TYPE::EFFECT && item->play_type == PLAY_TYPE::LOOP)
+            play = TickController::SecondRatioToTick(group->duration_ratio > 0 ? group->duration_ratio
+                                                                               : DefaultParticleRatio);
+        if (item->resource_type == RESOURCE_TYPE::EFFECT && pools) {
+            engine::Transform* copy = pools->SpawnVisualEffectPrefab(item->file_name, engine::Vector3{0, 1000, 0});
+            if (copy) {
+                if (const auto* controller = copy->Owner().GetComponent<SkeletonController>()) {
+                    play = 1; // an animation of no length still ends a tick later
+                    for (const std::string& name : item->animation_names)
+                        if (const engine::Animation* animation = controller->FindAnimation(name))
+                            play = std::max(play, CustomMath::RoundToInt(animation->Duration() *
+                                                                         static_cast<float>(TickController::BaseFPS)));
+                }
+                pools->DespawnVisualEffectPrefab(copy);
+            }
+        } else if (item->resource_type != RESOURCE_TYPE::EFFECT && item->play_type != PLAY_TYPE::LOOP) {
+            engine::AudioClipPtr clip;
+            if (!SoundManager::IsNull()) clip = SoundManager::Instance().FindEffectSound(item->file_name);
+            play = clip ? TickController::SecondToTick(clip->Length()) : 0;
+        }
+        life = std::max(life, TickController::SecondRatioToTick(item->delay_ratio) + play + kItemEndTicks);
+    }
+    _groupLives.emplace_back(groupIdx, life);
+    return life;
+}
+
+void VisualEffectContext::WarmCopies(const std::string& file, std::span<const std::string> animations) {
+    if (GameObjectPoolManager::IsNull()) return;
+    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
+    const auto* pool = dynamic_cast<const TemplateDynamicPool*>(pools.Pool(GameObjectPoolIds::VisualEffect));
+    if (!pool) return;
+    // Every waiting copy out at once (which also sizes the scene's list of live objects for them all), each
+    // played as an item plays it, then all taken back in the order they came out, so they wait as before.
+    std::vector<engine::Transform*> out;
+    out.reserve(pool->WaitingCount(file));
+    while (out.size() < out.capacity())
+        if (engine::Transform* copy = pools.SpawnVisualEffectPrefab(file, engine::Vector3{0, 1000, 0}))
+            out.push_back(copy);
+        else
+            break;
+    for (engine::Transform* copy : out) {
+        auto* controller = copy->Owner().GetComponent<SkeletonController>();
+        if (!controller) continue;
+        controller->Initialize();
+        for (const std::string& name : animations) {
+            controller->PlayAnimation(name, false, 0);
+            controller->OnFrameMove(1.0f / static_cast<float>(TickController::BaseFPS), true);
+            controller->UpdateMesh();
+        }
+        controller->Clear();
+    }
+    for (engine::Transform* copy : out) pools.DespawnVisualEffectPrefab(copy);
+}
+
+void VisualEffectContext::ReserveGroups(std::span<const GroupsOnShow> onShow) {
+    TableManager& tables = TableManager::Instance();
+    struct Copies {
+        std::string file;
+        size_t count = 0;
+        std::vector<std::string> animations;
+    };
+    std::vector<Copies> copies;
+    size_t groups = 0, items = 0, skeletons = 0, follows = 0, sounds = 0, loops = 0;
+    for (const GroupsOnShow& shown : onShow) {
+        const GroupRow* group = tables.VisualEffectGroupTableData()->TryFindData(shown.groupIdx);
+        if (!group || shown.count == 0) continue;
+        groups += shown.count;
         for (int32_t itemIdx : group->items) {
-            const ItemRow* item = items.TryFindData(itemIdx);
+            const ItemRow* item = tables.VisualEffectItemTableData()->TryFindData(itemIdx);
             if (!item) continue;
+            items += shown.count;
             if (item->resource_type != RESOURCE_TYPE::EFFECT) {
-                ++(item->play_type == PLAY_TYPE::LOOP ? groupLoops : groupSounds);
+                (item->play_type == PLAY_TYPE::LOOP ? loops : sounds) += shown.count;
                 continue;
             }
-            ++groupSkeletons;
-            if (!item->file_name.empty())
-                pools.ReserveGameObject(GameObjectPoolIds::VisualEffect, item->file_name, fighters);
-        }
-        if (groupSkeletons + groupSounds + groupLoops > skeletons + sounds + loops) {
-            skeletons = groupSkeletons;
-            sounds = groupSounds;
-            loops = groupLoops;
+            skeletons += shown.count;
+            if (item->coordinate_type == COORDINATE_TYPE::LOCAL && !item->socket_to_attach.empty())
+                follows += shown.count;
+            if (item->file_name.empty()) continue;
+            auto same = std::find_if(copies.begin(), copies.end(),
+                                     [&](const Copies& c) { return c.file == item->file_name; });
+            if (same == copies.end()) same = copies.insert(copies.end(), Copies{item->file_name, 0, {}});
+            same->count += shown.count;
+            for (const std::string& name : item->animation_names)
+                if (std::find(same->animations.begin(), same->animations.end(), name) == same->animations.end())
+                    same->animations.push_back(name);
         }
     }
-    const size_t itemCount = fighters * (skeletons + sounds + loops);
-    if (itemCount == 0) return;
+    if (items == 0) return;
+    if (!GameObjectPoolManager::IsNull())
+        for (const Copies& c : copies) {
+            GameObjectPoolManager::Instance().ReserveGameObject(GameObjectPoolIds::VisualEffect, c.file, c.count);
+            WarmCopies(c.file, c.animations);
+        }
     WorldPool& pool = Contexts().Pool();
-    pool.Reserve<Entity>(itemCount + fighters);
-    pool.Reserve<InfoComponent>(itemCount + fighters);
-    pool.Reserve<TransformComponent>(itemCount);
-    pool.Reserve<StateComponent>(itemCount);
-    pool.Reserve<ProjectileMoveState>(itemCount);
-    pool.Reserve<VisualEffectEndState>(itemCount);
-    pool.Reserve<VisualEffectIdleState>(fighters * skeletons);
-    pool.Reserve<RenderComponent>(fighters * skeletons);
-    pool.Reserve<SpineComponent>(fighters * skeletons);
-    pool.Reserve<VisualAudioClampIdleState>(fighters * sounds);
-    pool.Reserve<VisualAudioLoopIdleState>(fighters * loops);
-    _effects.reserve(itemCount);
-    _remembered.reserve(itemCount);
+    pool.Reserve<Entity>(items + groups);
+    pool.Reserve<InfoComponent>(items + groups);
+    pool.Reserve<TransformComponent>(items);
+    pool.Reserve<StateComponent>(items);
+    pool.Reserve<ProjectileMoveState>(items);
+    pool.Reserve<VisualEffectEndState>(items);
+    pool.Reserve<VisualEffectIdleState>(skeletons);
+    pool.Reserve<RenderComponent>(skeletons);
+    pool.Reserve<SpineComponent>(skeletons);
+    if (follows > 0) pool.Reserve<BoneFollowComponent>(follows);
+    pool.Reserve<VisualAudioClampIdleState>(sounds);
+    pool.Reserve<VisualAudioLoopIdleState>(loops);
+    _effects.reserve(items);
+    _remembered.reserve(items);
 }
 
 void VisualEffectContext::Forget(uint32_t itemGuid) {
@@ -278,5 +363,6 @@ void VisualEffectContext::Forget(uint32_t itemGuid) {
 void VisualEffectContext::Clear() {
     while (!_effects.empty()) DestroyForcedVisualEffect(_effects.back());
     _remembered.clear();
+    _groupLives.clear();
     BaseContext::Clear();
 }

@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "world/actors/ActorTypes.h"
@@ -42,10 +45,19 @@ public:
     void DestroyVisualEffect(Entity& entity);
     /// Destroys the entity and, first, its children (depth first); its object goes back to its pool.
     void DestroyForcedVisualEffect(uint32_t guid);
-    /// Sizes the effect pool ahead for a fight of `fighters` actors: every skeleton effect that a hit shows on its
-    /// target (the Effect table's groups) gets a waiting copy per fighter, so hits up to about one on show per
-    /// fighter make no new copy mid-fight. Past that the pool still makes copies as they are needed.
-    void ReserveHitEffects(size_t fighters);
+    /// How many groups of one row a fight can have on show at once.
+    struct GroupsOnShow {
+        int32_t groupIdx = 0;
+        size_t count = 0;
+    };
+    /// Ticks from a group's creation until its last item is gone, at normal speed: the longest of its items' delay
+    /// and play (a skeleton effect's longest animation, read from a copy of its template; a particle effect's row
+    /// duration; a sound's length) and the ticks an item takes to end. 0 for a missing row. Kept per group.
+    int32_t GroupLifeTicks(int32_t groupIdx);
+    /// Sizes the effect pool and the world pool for `onShow` all at once: a waiting copy of every skeleton effect
+    /// item, and the entities, components and states of every group and item, so a fight within it makes none
+    /// mid-fight. Past it the pools still grow as they need.
+    void ReserveGroups(std::span<const GroupsOnShow> onShow);
     /// Destroys every live effect item, newest first.
     void Clear() override;
 
@@ -54,6 +66,10 @@ public:
 
 private:
     void PlaceItem(uint32_t itemGuid, int32_t speedRatio);
+    /// Readies every waiting copy of template `file` to show its first time as it shows every later one: its
+    /// animation state made and each of `animations` played once, so a copy made ahead allocates nothing on its
+    /// first use mid-fight either.
+    void WarmCopies(const std::string& file, std::span<const std::string> animations);
 
     struct OwnerMemory {
         uint32_t itemGuid = 0;
@@ -64,6 +80,8 @@ private:
     void Forget(uint32_t itemGuid);
 
     std::vector<uint32_t> _effects;
+    /// GroupLifeTicks by group row, as first worked out.
+    std::vector<std::pair<int32_t, int32_t>> _groupLives;
     /// Where each item's owner stood when the item was made, until the item is placed. A flat list: only the items
     /// waiting for their delay are in it (a handful), and its capacity is reused, so a hit allocates nothing.
     std::vector<OwnerMemory> _remembered;

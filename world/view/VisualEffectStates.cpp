@@ -5,10 +5,12 @@
 
 #include "core/audio/SoundManager.h"
 #include "data/tables/SkillTables.h"
+#include "data/tables/TableManager.h"
 #include "engine/audio/AudioClip.h"
 #include "world/actors/InfoComponent.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
+#include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameManager.h"
 #include "world/ecs/StateComponent.h"
@@ -26,6 +28,17 @@ constexpr uint32_t kDestroyAction = 2;
 const VisualEffectItemTable_VisualEffectItemData* RowOf(const Entity* entity) {
     const auto* info = entity ? entity->GetComponent<InfoComponent>() : nullptr;
     return info ? info->VisualEffectItemData : nullptr;
+}
+
+/// The duration of the group `entity` belongs to, or the particle default when the group or its row is gone or
+/// gives none.
+int32_t GroupDurationRatio(const Entity* entity) {
+    const auto* info = entity ? entity->GetComponent<InfoComponent>() : nullptr;
+    const Entity* group = info ? entity->GetContexts().GetEntities().FindEntity(info->ParentGuid) : nullptr;
+    const auto* groupInfo = group ? group->GetComponent<InfoComponent>() : nullptr;
+    const auto* row = groupInfo ? TableManager::Instance().VisualEffectGroupTableData()->TryFindData(groupInfo->TableId)
+                                : nullptr;
+    return row && row->duration_ratio > 0 ? row->duration_ratio : VisualEffectContext::DefaultParticleRatio;
 }
 
 /// Asks for the END state after `ticks` (at once for 0), while the item still has its states.
@@ -97,6 +110,9 @@ void VisualAudioLoopIdleState::BeginState() {
         return;
     }
     _audioDuration = row->duration_ratio;
+    // A loop is heard for its group's duration (a second without one) and then ends like every other item, so a
+    // field that runs for hours does not gather loops that play on forever.
+    EndAfter(this, *entity, TickController::SecondRatioToTick(GroupDurationRatio(entity)));
 }
 
 void VisualAudioLoopIdleState::UpdateState() {

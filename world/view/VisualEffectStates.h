@@ -34,7 +34,8 @@ public:
     void BeginState() override;
 };
 
-/// Plays the sound, then again every duration_ratio + 1 updates; ends at once when nothing played.
+/// Plays the sound, then again every duration_ratio + 1 updates, for its group's duration (a second without one);
+/// ends at once when nothing played.
 class VisualAudioLoopIdleState : public EffectItemIdleState {
 public:
     void BeginState() override;

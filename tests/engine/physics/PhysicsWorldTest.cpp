@@ -597,6 +597,42 @@ TEST_F(Physics, HandlesOfRemovedThingsStayInvalidWhenTheirSlotsAreReused) {
     EXPECT_FALSE(world.AddCircle(old, {.radius = 10}));
 }
 
+// A swept shape keeps its radius and offset from one step to the next and takes only its body's place afresh.
+TEST_F(Physics, AShapeMadeInTheSlotOfOneRemovedSinceTheLastStepIsSweptAsItself) {
+    const BodyId left = world.CreateBody({});
+    const ShapeId big = Circle(left, "big", 100);
+    Actor("other", 100, 10);
+    world.Step();
+    ASSERT_EQ(recorder.Take(), (Trace{"B big other", "B other big"}));
+    world.RemoveShape(big);
+    ASSERT_EQ(recorder.Take(), (Trace{"E big other"}));
+    const ShapeId small = Circle(left, "small", 10);
+    ASSERT_EQ(small.index, big.index) << "the fixture needs the slot reused";
+    world.Step();
+    EXPECT_EQ(recorder.Take(), Trace{}) << "a radius of 10 does not reach 100 away";
+    EXPECT_EQ(world.ContactCount(), 0u);
+    MoveTo(left, 85);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B other small", "B small other"})) << "made after the other, so second";
+}
+
+TEST_F(Physics, AnOffsetShapeFollowsItsBodysTurnAtEveryStep) {
+    const BodyId turner = world.CreateBody({});
+    Circle(turner, "arm", 10, {100, 0});
+    Actor("above", 0, 10, 100);
+    const auto turn = [&](float angle) {
+        world.SetTransform(turner, {0, 0}, angle);
+        world.Step();
+        return recorder.Take();
+    };
+    const float quarter = std::numbers::pi_v<float> / 2;
+    EXPECT_EQ(turn(0), Trace{}) << "the arm points away along x";
+    EXPECT_EQ(turn(quarter), (Trace{"B arm above", "B above arm"}));
+    EXPECT_EQ(turn(quarter), Trace{});
+    EXPECT_EQ(turn(-quarter), (Trace{"E arm above"}));
+    EXPECT_EQ(turn(quarter), (Trace{"B arm above", "B above arm"}));
+}
+
 TEST_F(Physics, ACircleNeedsALiveBodyAndAPositiveFiniteRadius) {
     const BodyId body = world.CreateBody({.userData = 77});
     EXPECT_EQ(world.UserData(body), 77u);

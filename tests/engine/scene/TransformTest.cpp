@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 
@@ -134,7 +135,69 @@ TEST_P(TransformChain, AReadUnderStillAncestorsFollowsTheirLaterChange) {
     EXPECT_NEAR(grandchild->GetTransform().LocalPosition().y, 2, 1e-5f);
 }
 
+TEST_P(TransformChain, AMarkTakenBeforeAnAncestorsChangeNoLongerHolds) {
+    SceneObject* grandparent = SceneObject::Create("grandparent");
+    grandparent->GetTransform().SetLocalPosition({0, 4.5f, 0});
+    SceneObject* parent = SceneObject::Create("parent", grandparent);
+    SceneObject* child = SceneObject::Create("child", parent);
+    Transform& t = child->GetTransform();
+    const uint32_t mark = t.PlaceMark();
+    const uint32_t otherReader = t.PlaceMark();
+    (void)t.TransformPoint({1, 2, 0});
+    ASSERT_TRUE(t.PlaceUnchangedSince(mark)) << "reading changes nothing";
+    GetParam().change(*grandparent, *parent);
+    // Someone reads the chain again before the mark is looked at: that must not make the old mark good again.
+    (void)t.TransformPoint({1, 2, 0});
+    EXPECT_FALSE(t.PlaceUnchangedSince(mark));
+    EXPECT_FALSE(t.PlaceUnchangedSince(otherReader));
+    EXPECT_TRUE(t.PlaceUnchangedSince(t.PlaceMark())) << "a mark taken after the change holds";
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TransformChain, ::testing::ValuesIn(kAncestorChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// A change to an object under a still parent, and whether a mark of the object taken before it still holds.
+struct OwnChange {
+    const char* name;
+    std::function<void(SceneObject& object)> change;
+    bool holds;
+};
+
+void PrintTo(const OwnChange& c, std::ostream* os) { *os << c.name; }
+
+const OwnChange kOwnChanges[] = {
+    {"moved", [](SceneObject& o) { o.GetTransform().SetLocalPosition({0, 1, 0}); }, false},
+    {"turned", [](SceneObject& o) { o.GetTransform().SetLocalEulerAngles({0, 180, 0}); }, false},
+    {"scaled", [](SceneObject& o) { o.GetTransform().SetLocalScale({2, 2, 1}); }, false},
+    {"placed_in_the_world", [](SceneObject& o) { o.GetTransform().SetPosition({3, 0, 0}); }, false},
+    {"taken_out_of_its_parent", [](SceneObject& o) { o.SetParent(nullptr, true); }, false},
+    // The new transform starts with nothing known; once read, its first mark must not match the old one's.
+    {"given_another_transform",
+     [](SceneObject& o) {
+         struct OtherTransform : Transform {};
+         o.AddComponent<OtherTransform>();
+         (void)o.GetTransform().PlaceMark();
+     },
+     false},
+    {"its_child_moved", [](SceneObject& o) { SceneObject::Create("kid", &o)->GetTransform().SetLocalPosition({5, 0, 0}); },
+     true},
+    {"read_only", [](SceneObject& o) { (void)o.GetTransform().Position(); }, true},
+};
+
+class TransformOwnChange : public ::testing::TestWithParam<OwnChange> {
+protected:
+    engine::testing::TestDriver driver;
+};
+
+TEST_P(TransformOwnChange, AMarkHoldsUntilTheTransformItselfChanges) {
+    SceneObject* parent = SceneObject::Create("parent");
+    SceneObject* object = SceneObject::Create("object", parent);
+    const uint32_t mark = object->GetTransform().PlaceMark();
+    GetParam().change(*object);
+    EXPECT_EQ(object->GetTransform().PlaceUnchangedSince(mark), GetParam().holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TransformOwnChange, ::testing::ValuesIn(kOwnChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TransformChainZeros, StillAncestorsGiveTheBitsTheWalkWouldGive) {

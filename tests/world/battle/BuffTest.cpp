@@ -183,6 +183,29 @@ TEST_F(BuffTest, ClearingEndsEveryBuffOfATypeThoughTheTypeListGoesAtTheFirst) {
     EXPECT_EQ(TakeIcons(), (std::vector<std::string>{"-1000000"}));
 }
 
+TEST_F(BuffTest, TheBuffPassSkipsOnlyWhileNoActorHasABuff) {
+    auto& system = *contexts->GetSystems().GetSystem<BuffSystem>();
+    EXPECT_EQ(system.BuffedCount(), 0);
+    Ticks(3);
+    BaseBuff* first = Add(2002);
+    Add(2001);
+    EXPECT_EQ(system.BuffedCount(), 1) << "an actor counts once, whatever its buffs";
+    Tick();
+    EXPECT_EQ(first->GetDeltaTick(), 1) << "the first buff after empty passes is updated at the next pass";
+    Add(2002, caster, true);
+    EXPECT_EQ(system.BuffedCount(), 2);
+    caster->RemoveComponent<BuffComponent>();
+    EXPECT_EQ(system.BuffedCount(), 1) << "an actor that leaves with buffs takes itself out";
+    Ticks(31);
+    EXPECT_EQ(system.BuffedCount(), 0) << "the last buff ended";
+    BaseBuff* late = Add(2002);
+    Tick();
+    EXPECT_EQ(late->GetDeltaTick(), 1);
+    target->RemoveComponent<BuffComponent>();
+    EXPECT_EQ(system.BuffedCount(), 0);
+    Tick();
+}
+
 TEST_F(BuffTest, AStunTakesOverAtOnceAndGivesIdleBackUnlessTheActorDied) {
     System<StateMachineSystem>();
     Request(*target, ACTOR_STATE_TYPE::ATTACK);

@@ -128,6 +128,32 @@ TEST_F(TargetingTest, ASearchCircleIsPairedOnlyWithBodiesOfItsTargetTeam) {
     (void)ally;
 }
 
+TEST_F(TargetingTest, TheAttackPassSkipsOnlyWhileNobodyHoldsTargets) {
+    auto& attack = *contexts->GetSystems().GetSystem<AttackSystem>();
+    Entity* first = Fighter(TEAM_TYPE::A, 0);
+    Entity* second = Fighter(TEAM_TYPE::A, 10);
+    Entity* leaver = Fighter(TEAM_TYPE::A, 20);
+    Entity* enemy = Fighter(TEAM_TYPE::B, 100);
+    Tick();
+    EXPECT_EQ(attack.ArmedCount(), 0);
+    auto* targets = first->GetComponent<BattleTargetComponent>();
+    targets->AddEnemyTarget(enemy->Guid());
+    targets->AddEnemyTarget(enemy->Guid());
+    EXPECT_EQ(attack.ArmedCount(), 1) << "an actor counts once, however many targets it holds";
+    targets->RemoveEnemyTarget(enemy->Guid());
+    targets->RemoveEnemyTarget(enemy->Guid());
+    EXPECT_EQ(attack.ArmedCount(), 0) << "its last target removed";
+    leaver->GetComponent<BattleTargetComponent>()->AddEnemyTarget(enemy->Guid());
+    leaver->RemoveComponent<BattleTargetComponent>();
+    EXPECT_EQ(attack.ArmedCount(), 0) << "an actor that leaves armed takes itself out";
+    second->GetComponent<BattleTargetComponent>()->AddEnemyTarget(enemy->Guid());
+    Tick();
+    ASSERT_NE(second->GetComponent<SkillActiveComponent>(), nullptr) << "armed after idle passes, it attacks";
+    EXPECT_EQ(*second->GetComponent<SkillActiveComponent>()->TargetGuids(), std::vector<uint32_t>{enemy->Guid()});
+    EXPECT_EQ(first->GetComponent<SkillActiveComponent>(), nullptr);
+    EXPECT_EQ(attack.ArmedCount(), 0) << "consumed";
+}
+
 TEST_F(TargetingTest, MoreTargetsThanTheAttackTakesAreCutBySignedOffset) {
     const struct {
         const char* name;

@@ -242,6 +242,43 @@ TEST_F(CollisionTest, AFacingLeftNegatesTheAngleRoundedToWholeDegrees) {
     EXPECT_EQ(body->PrevPosition, (Vector2Int{0, 0}));
 }
 
+// The rounded angle is kept between syncs: every later turn, flip or move must still reach the body.
+TEST_F(CollisionTest, AnAngleChangedAfterASyncReachesTheBody) {
+    Entity* e = Make(Kind::MONSTER, 0);
+    auto* transform = e->GetComponent<TransformComponent>();
+    auto* body = e->GetComponent<Box2DComponent>();
+    const engine::PhysicsWorld& world = *physics->GetPhysicsWorld();
+    transform->SetAngle(30.4f);
+    MoveTo(*e, 10);
+    Tick();
+    ASSERT_FLOAT_EQ(body->Angle, 30);
+    ASSERT_FLOAT_EQ(world.Angle(body->PhysicsBody), 0.5236f);
+
+    struct Step {
+        DIRECTION_TYPE direction;
+        float angle;
+        int32_t x;
+        float degrees;
+        float radians;
+    };
+    const Step steps[] = {
+        {DIRECTION_TYPE::RIGHT, 30.4f, 10, 30, 0.5236f},  // nothing changed: nothing placed
+        {DIRECTION_TYPE::RIGHT, 45.2f, 10, 45, 0.5236f},  // turned in place: the body keeps its last placing
+        {DIRECTION_TYPE::RIGHT, 45.2f, 20, 45, 0.7854f},  // then moved: placed at the new angle
+        {DIRECTION_TYPE::LEFT, 45.2f, 30, -45, -0.7854f}, // flipped, same transform angle
+        {DIRECTION_TYPE::LEFT, 45.2f, 40, -45, -0.7854f},
+        {DIRECTION_TYPE::RIGHT, 30.4f, 50, 30, 0.5236f},  // back to an angle rounded before
+    };
+    for (const Step& step : steps) {
+        transform->SetDirection(step.direction);
+        transform->SetAngle(step.angle);
+        MoveTo(*e, step.x);
+        Tick();
+        EXPECT_FLOAT_EQ(body->Angle, step.degrees) << step.x;
+        EXPECT_FLOAT_EQ(world.Angle(body->PhysicsBody), step.radians) << step.x;
+    }
+}
+
 TEST_F(CollisionTest, ABodyMadeInsideAnEventTakesPartFromTheNextStep) {
     Entity* projectile = Make(Kind::PROJECTILE, 0);
     Entity* monster = Make(Kind::MONSTER, 60);

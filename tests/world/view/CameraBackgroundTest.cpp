@@ -3,6 +3,7 @@
 // from their pool, and the tile row kept around the client.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,47 @@ TEST_F(CameraBackground, ALayerMovesAtItsSpeedAndWrapsByItsLength) {
     EXPECT_FLOAT_EQ(object->GetTransform().Position().x, 40.5f);
     layer->UpdateParallax({-41, 0});
     EXPECT_FLOAT_EQ(layer->_startPosition, 0) << "one length back per update";
+}
+
+/// Something done to a layer that stood still behind a still target, and where the layer's world x must then be
+/// after one more update with the same target.
+struct StillLayerChange {
+    const char* name;
+    std::function<void(engine::SceneObject& parent, engine::SceneObject& object, Parallax& layer)> change;
+    float x;
+};
+
+TEST_F(CameraBackground, AStillLayerFollowsWhatMovedItOrItsFields) {
+    const StillLayerChange changes[] = {
+        {"nothing", [](engine::SceneObject&, engine::SceneObject&, Parallax&) {}, 5},
+        {"parent_moved", [](engine::SceneObject& p, engine::SceneObject&, Parallax&) {
+             p.GetTransform().SetLocalPosition({7, 4.5f, 0});
+         }, 5},
+        {"parent_scaled", [](engine::SceneObject& p, engine::SceneObject&, Parallax&) {
+             p.GetTransform().SetLocalScale({2, 1, 1});
+         }, 5},
+        {"layer_moved", [](engine::SceneObject&, engine::SceneObject& o, Parallax&) {
+             o.GetTransform().SetLocalPosition({100, 0, 0});
+         }, 5},
+        {"speed_changed", [](engine::SceneObject&, engine::SceneObject&, Parallax& l) { l._parallaxSpeed = 0.25f; },
+         2.5f},
+        {"start_changed", [](engine::SceneObject&, engine::SceneObject&, Parallax& l) { l._startPosition = 1; }, 6},
+    };
+    for (const StillLayerChange& c : changes) {
+        SCOPED_TRACE(c.name);
+        engine::SceneObject* parent = engine::SceneObject::Create("bg");
+        parent->GetTransform().SetLocalPosition({0, 4.5f, 0});
+        engine::SceneObject* object = engine::SceneObject::Create("layer", parent);
+        object->AddComponent<engine::SpriteRenderer>()->size = {20, 1};
+        auto* layer = object->AddComponent<Parallax>();
+        layer->_parallaxSpeed = 0.5f;
+        for (int i = 0; i < 3; ++i) layer->UpdateParallax({10, 0});
+        ASSERT_FLOAT_EQ(object->GetTransform().Position().x, 5);
+        c.change(*parent, *object, *layer);
+        layer->UpdateParallax({10, 0});
+        EXPECT_FLOAT_EQ(object->GetTransform().Position().x, c.x);
+        EXPECT_FLOAT_EQ(object->GetTransform().Position().y, 4.5f) << "the height it had";
+    }
 }
 
 TEST_F(CameraBackground, BackgroundsStandAboveTheGroundAndTheTownsIsAlwaysTown) {

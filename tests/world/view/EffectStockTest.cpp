@@ -1,5 +1,5 @@
-// Stock made ahead for a fight: a world sized for its fighters shows a hit on each of them at once without making a
-// scene-object copy or a world-pool block, and still shows more than that.
+// Stock made ahead for a fight: a world sized for its line-up shows every hit the line-up can have on show at once
+// without making a scene-object copy or a world-pool block, and still shows more than that.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,37 +44,62 @@ protected:
     }
 };
 
-TEST_F(StillStageWorld, AWorldSizedForItsFightersShowsAHitOnEachWithoutMakingAnything) {
+/// The client against `monsters` of the sample's first monster row.
+FightLineUp AgainstMonsters(size_t monsters) { return FightLineUp{{10000}, std::vector<int32_t>(monsters, 1001)}; }
+
+/// How many hit groups the line-up can have on show at once.
+size_t HitsOnShow(EcsContexts& contexts, const FightLineUp& lineUp) {
+    for (const auto& g : EffectsOnShow(contexts.VisualEffect(), lineUp))
+        if (g.groupIdx == kHitGroup) return g.count;
+    return 0;
+}
+
+TEST_F(StillStageWorld, AWorldSizedForItsLineUpShowsItsHitsWithoutMakingAnything) {
     auto* effects =
         dynamic_cast<TemplateDynamicPool*>(GameObjectPoolManager::Instance().Pool(GameObjectPoolIds::VisualEffect));
     ASSERT_NE(effects, nullptr);
 
-    // More than any wave of the sample stage, whose spawner sized the world for it already.
-    constexpr size_t kFighters = 12;
-    ReserveFightStock(Contexts(), kFighters);
-    // Every skeleton effect a hit can show (the sample's Effect rows name three groups), once per fighter.
-    for (const char* name : {"fx_hit", "fx_buff", "fx_heal"}) EXPECT_EQ(effects->CopyCount(name), kFighters) << name;
+    // Far more than the sample stage's waves, whose spawner sized the world for them already.
+    const FightLineUp lineUp = AgainstMonsters(30);
+    ReserveFightStock(Contexts(), lineUp);
+    const size_t hits = HitsOnShow(Contexts(), lineUp);
+    ASSERT_GT(hits, 30u) << "each monster's hit on the client, and the client's on several";
+    EXPECT_EQ(effects->CopyCount("fx_hit"), hits);
+    EXPECT_EQ(effects->WaitingCount("fx_hit"), hits);
     WorldPool& pool = Contexts().Pool();
     const size_t spinesBefore = pool.FreeCount<SpineComponent>() + pool.SpareCount<SpineComponent>();
     const size_t rendersBefore = pool.FreeCount<RenderComponent>() + pool.SpareCount<RenderComponent>();
-    ASSERT_GE(spinesBefore, kFighters);
-    EXPECT_GE(pool.FreeCount<SkillActiveComponent>() + pool.SpareCount<SkillActiveComponent>(), kFighters)
+    ASSERT_GE(spinesBefore, hits);
+    EXPECT_GE(pool.FreeCount<SkillActiveComponent>() + pool.SpareCount<SkillActiveComponent>(), lineUp.sideB.size() + 1)
         << "a skill in flight on every fighter";
 
     const uint32_t owner = Contexts().Player().GetClient()->Guid();
-    for (size_t i = 0; i < kFighters; ++i) Contexts().VisualEffect().CreateVisualEffectGroup(kHitGroup, owner, 10000);
+    for (size_t i = 0; i < hits; ++i) Contexts().VisualEffect().CreateVisualEffectGroup(kHitGroup, owner, 10000);
     Tick();
-    ASSERT_EQ(effects->spawnPool->SpawnedCount(), kFighters) << "a hit on show for every fighter";
-    EXPECT_EQ(effects->CopyCount("fx_hit"), kFighters) << "no copy made";
-    EXPECT_EQ(pool.FreeCount<SpineComponent>() + pool.SpareCount<SpineComponent>(), spinesBefore - kFighters)
+    ASSERT_EQ(effects->spawnPool->SpawnedCount(), hits) << "every hit on show at once";
+    EXPECT_EQ(effects->CopyCount("fx_hit"), hits) << "no copy made";
+    EXPECT_EQ(pool.FreeCount<SpineComponent>() + pool.SpareCount<SpineComponent>(), spinesBefore - hits)
         << "taken from the stock, no new block";
-    EXPECT_EQ(pool.FreeCount<RenderComponent>() + pool.SpareCount<RenderComponent>(), rendersBefore - kFighters);
+    EXPECT_EQ(pool.FreeCount<RenderComponent>() + pool.SpareCount<RenderComponent>(), rendersBefore - hits);
 
     // One more than the fight was sized for still shows: the pool makes its copy as it always did.
     Contexts().VisualEffect().CreateVisualEffectGroup(kHitGroup, owner, 10000);
     Tick();
-    EXPECT_EQ(effects->spawnPool->SpawnedCount(), kFighters + 1);
-    EXPECT_EQ(effects->CopyCount("fx_hit"), kFighters + 1);
+    EXPECT_EQ(effects->spawnPool->SpawnedCount(), hits + 1);
+    EXPECT_EQ(effects->CopyCount("fx_hit"), hits + 1);
+}
+
+TEST_F(StillStageWorld, ASmallerLineUpAfterALargerOneKeepsTheLargerStock) {
+    auto* effects =
+        dynamic_cast<TemplateDynamicPool*>(GameObjectPoolManager::Instance().Pool(GameObjectPoolIds::VisualEffect));
+    ASSERT_NE(effects, nullptr);
+    ReserveFightStock(Contexts(), AgainstMonsters(30));
+    WorldPool& pool = Contexts().Pool();
+    const size_t copies = effects->CopyCount("fx_hit");
+    const size_t spines = pool.FreeCount<SpineComponent>() + pool.SpareCount<SpineComponent>();
+    ReserveFightStock(Contexts(), AgainstMonsters(3));
+    EXPECT_EQ(effects->CopyCount("fx_hit"), copies);
+    EXPECT_EQ(pool.FreeCount<SpineComponent>() + pool.SpareCount<SpineComponent>(), spines);
 }
 
 /// Every list the world keeps of its entities, by name, with its capacity: one that had to grow has a new one.
@@ -95,20 +120,21 @@ std::vector<std::pair<std::string, size_t>> EntityListCapacities(EcsContexts& co
     return out;
 }
 
-TEST_F(StillStageWorld, AWorldSizedForItsFightersListsTheirEffectsWithoutGrowingAList) {
+TEST_F(StillStageWorld, AWorldSizedForItsLineUpListsItsEffectsWithoutGrowingAList) {
 
     // Far more than the sample stage brings, so its spawner's sizing does not already cover the fight.
-    constexpr size_t kFighters = 40;
-    ReserveFightStock(Contexts(), kFighters);
+    const FightLineUp lineUp = AgainstMonsters(40);
+    ReserveFightStock(Contexts(), lineUp);
+    const size_t hits = HitsOnShow(Contexts(), lineUp);
     const size_t entitiesBefore = Contexts().GetEntities().GetEntityCount();
     const auto before = EntityListCapacities(Contexts());
 
-    // A hit on show on every fighter: an entity per group and per item, each with its components, joining the
-    // effect systems' groups and lists; then they run and end.
+    // Every hit the line-up can have on show: an entity per group and per item, each with its components, joining
+    // the effect systems' groups and lists; then they run and end.
     const uint32_t owner = Contexts().Player().GetClient()->Guid();
-    for (size_t i = 0; i < kFighters; ++i) Contexts().VisualEffect().CreateVisualEffectGroup(kHitGroup, owner, 10000);
+    for (size_t i = 0; i < hits; ++i) Contexts().VisualEffect().CreateVisualEffectGroup(kHitGroup, owner, 10000);
     Tick();
-    ASSERT_GT(Contexts().GetEntities().GetEntityCount(), entitiesBefore + kFighters);
+    ASSERT_GT(Contexts().GetEntities().GetEntityCount(), entitiesBefore + hits);
     for (int t = 0; t < 120; ++t) Tick();
 
     const auto after = EntityListCapacities(Contexts());

@@ -106,6 +106,28 @@ INSTANTIATE_TEST_SUITE_P(
         TintCase{"Guard", DAMAGE_TYPE::GUARD, Repeat({{5, {kWhite, kGrey}}, {7, {kWhite, kWhite}}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(HitView, AKindChangedMidStepAndANewReactionAreTintedAtOnce) {
+    // A step lasts several ticks and is put on the skeleton once; whatever ends that step shows at the next tick.
+    Entity* actor = MakeActor({.states = false});
+    SkeletonController* skeleton = SkeletonOf(*actor);
+    Hit(*actor, DAMAGE_TYPE::NORMAL);
+    Ticks(2);
+    EXPECT_TRUE(Shown(*skeleton).black == kGrey);
+    Hit(*actor, DAMAGE_TYPE::CRITICAL);
+    Tick();
+    EXPECT_TRUE(Shown(*skeleton).color == (Rgb{140, 0, 0})) << "the critical hit's step for tick 2";
+    Ticks(10);
+    ASSERT_FALSE(actor->HasComponent<HitComponent>());
+    Hit(*actor, DAMAGE_TYPE::NORMAL);
+    Tick();
+    EXPECT_TRUE(Shown(*skeleton).black == kGrey) << "the next reaction's first step, over the given-back tints";
+    Hit(*actor, DAMAGE_TYPE::GUARD);
+    Tick();
+    EXPECT_TRUE(Shown(*skeleton).black == kGrey);
+    Ticks(4);
+    EXPECT_TRUE(Shown(*skeleton).black == kWhite) << "the guard's second step from tick 5";
+}
+
 TEST_F(HitView, TheShakeMovesTheDrawnObjectButNotThePivot) {
     System<RenderSystem>();
     Entity* actor = MakeActor({.x = 500, .states = false});

@@ -2,8 +2,14 @@
 // clock's gaps, tints, and cached lookups.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "engine/anim/Animation.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonData.h"
 #include "tests/support/BattleWorldSupport.h"
 #include "world/view/SpineAnimationSystem.h"
 
@@ -165,6 +171,45 @@ TEST_F(SkeletonTest, LookupsAreCachedButMissesAreNotAndARebuildForgetsThem) {
     EXPECT_TRUE(skeleton->IsRender());
     EXPECT_FLOAT_EQ(skeleton->GetAlpha(), 1);
     EXPECT_EQ(skeleton->GetAnimationName(), "");
+}
+
+/// A one-bone skeleton whose animations are named `names`, each `seconds` long.
+engine::SkeletonDataPtr ClipData(std::initializer_list<const char*> names, float seconds) {
+    auto data = std::make_shared<engine::SkeletonData>();
+    engine::BoneData root;
+    root.name = "root";
+    data->AddBone(root);
+    for (const char* name : names)
+        data->AddAnimation(std::make_shared<engine::Animation>(name, seconds, std::vector<engine::Animation::BoneTimeline>{},
+                                                               std::vector<engine::Animation::SlotTimeline>{},
+                                                               std::vector<engine::Event>{}));
+    return data;
+}
+
+TEST_F(SkeletonTest, ClipsFoundByNameAreThoseOfTheDataPlayingNow) {
+    // The first data's clips are played until they are remembered, then the controller is given other data.
+    skeleton->SetSkeletonData(ClipData({"idle", "run"}, 1));
+    skeleton->Initialize();
+    for (int i = 0; i < 3; ++i) {
+        skeleton->PlayAnimation("run", true, 0);
+        skeleton->PlayAnimation("idle", true, 0);
+    }
+    EXPECT_EQ(skeleton->GetAnimationFrame(), 30);
+
+    skeleton->SetSkeletonData(ClipData({"idle"}, 2));
+    skeleton->Initialize();
+    skeleton->PlayAnimation("idle", true, 0);
+    EXPECT_EQ(skeleton->GetAnimationFrame(), 60) << "the new data's idle";
+    skeleton->PlayAnimation("run", true, 0);
+    EXPECT_EQ(skeleton->GetAnimationName(), "idle") << "the new data has no run: the clip playing goes on";
+    skeleton->AddAnimation("run", false);
+    EXPECT_EQ(skeleton->AnimationState()->GetCurrent(0)->Next(), nullptr) << "nor is it queued";
+
+    // Built again on the same data, it plays the same clips.
+    const engine::Animation* idle = skeleton->FindAnimation("idle");
+    skeleton->Initialize();
+    skeleton->PlayAnimation("idle", true, 0);
+    EXPECT_EQ(&skeleton->AnimationState()->GetCurrent(0)->GetAnimation(), idle);
 }
 
 TEST_F(SkeletonTest, LosingTheSpineComponentClearsTheTrack) {

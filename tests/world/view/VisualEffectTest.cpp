@@ -1,6 +1,6 @@
 // Visual effects: items placed after their delay (shortened by speed), at the owner's socket bone with its offset
-// or at its position, never mirroring when told so, sounds that cannot play ending at once, particle effects and
-// groups that end, and a missing owner ending the creation.
+// or at its position, never mirroring when told so, sounds that cannot play ending at once, particle effects, loops
+// and groups that end, and a missing owner ending the creation.
 #include <gtest/gtest.h>
 
 #include "data/tables/SkillTables.h"
@@ -133,6 +133,32 @@ TEST_F(VisualEffects, ParticlesAndSilentSoundsEndAndTheGroupGoesWithItsLastItem)
     for (int t = 0; t < 40; ++t) Tick();
     EXPECT_TRUE(Effects().Effects().empty());
     EXPECT_EQ(contexts->GetEntities().FindEntity(groupGuid), nullptr);
+}
+
+TEST_F(VisualEffects, ALoopThatPlaysEndsAfterItsGroupsDuration) {
+    ItemRow loop = Item(1);
+    loop.resource_type = RESOURCE_TYPE::AUDIO;
+    loop.play_type = PLAY_TYPE::LOOP;
+    loop.file_name = "fx_cast"; // a clip of the sample content, so the loop really plays
+    loop.duration_ratio = 5;    // played again every 6 updates
+    ItemRow other = loop; // another clip: a loop of the same name is not started twice within 0.1 s
+    other.idx = 2;
+    other.file_name = "item_get";
+    GroupRow group = Group(1, {1});
+    group.duration_ratio = 20000; // two seconds
+    GroupRow untimed = Group(2, {2});
+    Rows({loop, other}, {group, untimed});
+    Entity* owner = Owner(0, DIRECTION_TYPE::RIGHT);
+    const uint32_t timedGuid = Effects().CreateVisualEffectGroup(1, owner->Guid(), 10000)->Guid();
+    const uint32_t untimedGuid = Effects().CreateVisualEffectGroup(2, owner->Guid(), 10000)->Guid();
+    for (int t = 0; t < 20; ++t) Tick();
+    ASSERT_EQ(Effects().Effects().size(), 2u) << "both loops play";
+    for (int t = 0; t < 20; ++t) Tick();
+    EXPECT_EQ(contexts->GetEntities().FindEntity(untimedGuid), nullptr) << "a group without a duration: one second";
+    EXPECT_NE(contexts->GetEntities().FindEntity(timedGuid), nullptr);
+    for (int t = 0; t < 30; ++t) Tick();
+    EXPECT_TRUE(Effects().Effects().empty());
+    EXPECT_EQ(contexts->GetEntities().FindEntity(timedGuid), nullptr) << "the group goes with its loop";
 }
 
 TEST_F(VisualEffects, AnOwnerGoneDuringTheDelayLeavesTheItemWhereItStood) {
