@@ -39,7 +39,6 @@ public:
     ActorMoveState() : EntityState(Order) {}
     /// SetMove, then the animation looping at speed SpeedRatio x 0.0001 x 0.25 (normal speed at 40000).
     void BeginState() override;
-    void UpdateState() override {}
     void EndState() override {}
     virtual std::string GetAnimationName() const { return {}; }
     /// Attaches terrain movement facing the actor's way when missing, sets its speed from MOVE_SPEED (so speed
@@ -60,7 +59,6 @@ public:
     ActorAttackState() : EntityState(Order) {}
     /// A ranged basic attack pauses terrain movement for ATTACK (once, not again while paused).
     void BeginState() override;
-    void UpdateState() override {}
     /// Removes the skill in progress.
     void EndState() override;
     virtual std::string GetAnimationName() const { return {}; }
@@ -79,7 +77,6 @@ public:
 
     ActorSkillState() : EntityState(Order) {}
     void BeginState() override {}
-    void UpdateState() override {}
     void EndState() override {}
 
 protected:
@@ -93,7 +90,6 @@ public:
 
     ActorStunState() : EntityState(Order) {}
     void BeginState() override;
-    void UpdateState() override {}
     /// Releases the STUN pause.
     void EndState() override;
     virtual std::string GetAnimationName() const { return {}; }
@@ -110,7 +106,6 @@ public:
 
     ActorDeathState() : EntityState(Order) {}
     void BeginState() override;
-    void UpdateState() override {}
     void EndState() override {}
     virtual std::string GetAnimationName() const { return "dead"; }
     /// The actor row's death sound; a player's gets "_f" or "_m" after its costume gender (none for another).
@@ -128,7 +123,6 @@ public:
 
     ActorVictoryState() : EntityState(Order) {}
     void BeginState() override;
-    void UpdateState() override {}
     void EndState() override {}
     /// "victory" as the actor plays it (a player's by its weapon).
     virtual std::string GetAnimationName() const;
@@ -147,7 +141,6 @@ public:
 
     ActorWaitState() : EntityState(Order) {}
     void BeginState() override;
-    void UpdateState() override {}
     void EndState() override {}
     virtual std::string GetAnimationName() const { return "idle"; }
 

@@ -5,13 +5,12 @@
 
 #include "world/ecs/EntityState.h"
 
-/// Order 5, no animation; its steps do nothing (the visual-effect states derive from it).
+/// Order 5, no animation; its steps do nothing, and it has no per-tick step (the visual-effect states derive from it).
 class EffectItemIdleState : public EntityState {
 public:
     static constexpr int32_t Order = 5;
     EffectItemIdleState() : EntityState(Order) {}
     virtual std::string_view GetAnimationName() const { return {}; }
     void BeginState() override {}
-    void UpdateState() override {}
     void EndState() override {}
 };

@@ -1,7 +1,8 @@
-// DelayActionManager: a linear pending list scanned once per tick; an entry is taken out just before it runs.
+// DelayActionManager: a small ordered entry list scanned once per tick; the callbacks wait in slots beside it.
 #include "world/ecs/DelayActionManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "world/ecs/Entity.h"
@@ -12,46 +13,63 @@ bool ActorGone(const EntityHandle& actor) { return !actor.IsEmpty() && !actor.Ge
 } // namespace
 
 void DelayActionManager::Initialize() {
-    _pending.clear();
-    _takenCount = 0;
-    _runList.clear();
+    Clear();
     _currentTick = 0;
 }
 
-DelayAction* DelayActionManager::FindPending(DelayActionKey key) {
-    for (DelayAction& entry : _pending)
-        if (entry._key == key && !entry._taken) return &entry;
-    return nullptr;
+size_t DelayActionManager::KeyBucket(DelayActionKey key) {
+    const uint64_t mixed = (reinterpret_cast<uintptr_t>(key.Target) ^ (uint64_t{key.Action} << 1)) *
+                           uint64_t{0x9E3779B97F4A7C15};
+    return static_cast<size_t>(mixed >> 58);
 }
 
-const DelayAction* DelayActionManager::FindPending(DelayActionKey key) const {
-    for (const DelayAction& entry : _pending)
-        if (entry._key == key && !entry._taken) return &entry;
-    return nullptr;
+size_t DelayActionManager::FindPending(DelayActionKey key) const {
+    if (_keyCounts[KeyBucket(key)] == 0) return SIZE_MAX;
+    for (size_t i = 0; i < _pending.size(); ++i)
+        if (_pending[i].key == key && !_pending[i].dead) return i;
+    return SIZE_MAX;
 }
 
-DelayAction* DelayActionManager::FindSerial(uint64_t serial) {
-    auto it = std::lower_bound(_pending.begin(), _pending.end(), serial,
-                               [](const DelayAction& e, uint64_t s) { return e._serial < s; });
-    return it != _pending.end() && it->_serial == serial && !it->_taken ? &*it : nullptr;
+void DelayActionManager::Retire(Entry& entry) {
+    --_keyCounts[KeyBucket(entry.key)];
+    _freeSlots.push_back(entry.slot);
 }
 
-bool DelayActionManager::HasDelayAction(DelayActionKey key) const { return FindPending(key) != nullptr; }
+void DelayActionManager::Drop(size_t index) {
+    Entry& entry = _pending[index];
+    Payload& payload = _payloads[entry.slot];
+    payload.action.Reset();
+    payload.actor = {};
+    Retire(entry);
+    if (_running) {
+        entry.dead = true;
+        ++_deadCount;
+    } else {
+        _pending.erase(_pending.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+}
+
+bool DelayActionManager::HasDelayAction(DelayActionKey key) const { return FindPending(key) != SIZE_MAX; }
 
 DelayActionKey DelayActionManager::AddDelayAction(DelayActionKey key, ActionDelegate action, int32_t delayTick,
                                                   EntityHandle actor) {
-    if (DelayAction* pending = FindPending(key)) {
-        if (!ActorGone(pending->_actor)) return pending->_key;
+    if (const size_t at = FindPending(key); at != SIZE_MAX) {
+        if (!ActorGone(_payloads[_pending[at].slot].actor)) return key;
         // The entity the entry was for is gone; its key now belongs to whoever schedules it next.
-        RemoveDelayAction(key);
+        Drop(at);
     }
-    DelayAction& entry = _pending.emplace_back();
-    entry._key = key;
-    entry._action = std::move(action);
-    entry._startTime = _currentTick;
-    entry._delayTime = delayTick;
-    entry._actor = actor;
-    entry._serial = _nextSerial++;
+    uint32_t slot;
+    if (!_freeSlots.empty()) {
+        slot = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(_payloads.size());
+        _payloads.emplace_back();
+    }
+    _payloads[slot].action = std::move(action);
+    _payloads[slot].actor = actor;
+    _pending.push_back({key, _currentTick + delayTick, slot, false});
+    ++_keyCounts[KeyBucket(key)];
     return key;
 }
 
@@ -61,31 +79,33 @@ DelayActionKey DelayActionManager::AddDelayAction(DelayActionKey key, ActionDele
 }
 
 void DelayActionManager::RemoveDelayAction(DelayActionKey key) {
-    auto it = std::find_if(_pending.begin(), _pending.end(),
-                           [&](const DelayAction& e) { return e._key == key && !e._taken; });
-    if (it != _pending.end()) _pending.erase(it);
+    if (const size_t at = FindPending(key); at != SIZE_MAX) Drop(at);
 }
 
 void DelayActionManager::Reserve(size_t count) {
     // Entries a run took stay listed until its end while its callbacks schedule more: room for both.
     _pending.reserve(count * 2);
-    _runList.reserve(count);
+    _payloads.reserve(count * 2);
+    _freeSlots.reserve(count * 2);
 }
 
 void DelayActionManager::Execute() {
     ++_currentTick;
-    _runList.clear();
-    for (const DelayAction& entry : _pending)
-        if (entry.GetActionTime() <= _currentTick) _runList.push_back(entry._serial);
-    for (size_t i = 0; i < _runList.size(); ++i) {
-        // Null when removed by an earlier callback of this run.
-        DelayAction* entry = FindSerial(_runList[i]);
-        if (!entry) continue;
-        // Moved out before it runs: a callback that schedules may grow the list and move the entries.
-        ActionDelegate action = std::move(entry->_action);
-        const bool gone = ActorGone(entry->_actor);
-        entry->_taken = true;
-        ++_takenCount;
+    _running = true;
+    // Entries made by the callbacks land past this limit and wait for the next run; a Clear sets it to 0.
+    _runLimit = _pending.size();
+    for (size_t i = 0; i < _runLimit; ++i) {
+        // Read by index each time: a callback that schedules may grow the list and move it.
+        Entry& entry = _pending[i];
+        if (entry.dead || entry.due > _currentTick) continue;
+        entry.dead = true;
+        ++_deadCount;
+        // Moved out before it runs: the slot is free at once, and a callback that schedules may take it.
+        Payload& payload = _payloads[entry.slot];
+        ActionDelegate action = std::move(payload.action);
+        const bool gone = ActorGone(payload.actor);
+        payload.actor = {};
+        Retire(entry);
         if (gone || !action) continue;
         try {
             action();
@@ -95,15 +115,19 @@ void DelayActionManager::Execute() {
             engine::Log::Exception("unknown exception", "delayed action");
         }
     }
-    _runList.clear();
-    if (_takenCount > 0) {
-        std::erase_if(_pending, [](const DelayAction& e) { return e._taken; });
-        _takenCount = 0;
+    _running = false;
+    _runLimit = 0;
+    if (_deadCount > 0) {
+        std::erase_if(_pending, [](const Entry& e) { return e.dead; });
+        _deadCount = 0;
     }
 }
 
 void DelayActionManager::Clear() {
     _pending.clear();
-    _takenCount = 0;
-    _runList.clear();
+    _deadCount = 0;
+    _payloads.clear();
+    _freeSlots.clear();
+    _keyCounts.fill(0);
+    _runLimit = 0;
 }

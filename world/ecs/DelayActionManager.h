@@ -1,6 +1,7 @@
 // DelayActionManager: callbacks run a given number of world ticks later, just before the tick they fall due.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -33,30 +34,6 @@ private:
 
 /// A scheduled callback; it must fit InplaceFunction's buffer, so scheduling never allocates.
 using ActionDelegate = InplaceFunction<void(), 48>;
-
-/// One pending entry.
-class DelayAction {
-public:
-    /// Provided, so that making an entry in place does not first zero the whole entry (callback buffer included).
-    DelayAction() {}
-
-    DelayActionKey GetKey() const { return _key; }
-    /// The tick at which the entry falls due: start time + delay time.
-    int32_t GetActionTime() const { return _startTime + _delayTime; }
-    /// The entity on whose behalf it was scheduled (the empty guid for none).
-    uint32_t GetActorGUID() const { return _actor.Guid(); }
-
-private:
-    friend class DelayActionManager;
-    DelayActionKey _key;
-    ActionDelegate _action;
-    int32_t _startTime = 0;
-    int32_t _delayTime = 0;
-    EntityHandle _actor;
-    uint64_t _serial = 0;
-    /// Taken out by the run under way (its callback has been moved out); dropped when the run ends.
-    bool _taken = false;
-};
 
 /// One for the run (MonoSingleton); the world driver initialises it for each world, runs it just before every
 /// world tick and clears it when the world goes. Counts in its own ticks: during world tick n it reads n + 1,
@@ -92,24 +69,49 @@ public:
     /// Drops every pending entry; the tick keeps its value.
     void Clear();
     int32_t GetCurrentTick() const { return _currentTick; }
-    size_t GetPendingCount() const { return _pending.size() - _takenCount; }
+    size_t GetPendingCount() const { return _pending.size() - _deadCount; }
 
 protected:
     bool WantsFrameCalls() const override { return false; }
 
 private:
-    DelayAction* FindPending(DelayActionKey key);
-    const DelayAction* FindPending(DelayActionKey key) const;
-    /// The listed entry with that serial number (the list is in serial order), or nullptr.
-    DelayAction* FindSerial(uint64_t serial);
+    /// What the scans read, kept apart from the callbacks so the whole pending list fits in a few cache lines:
+    /// the key (for first-wins), the due tick (for the run) and where the callback waits.
+    struct Entry {
+        DelayActionKey key;
+        int32_t due = 0;
+        uint32_t slot = 0;
+        /// Taken by the run under way or removed during it: no longer pending, dropped when the run ends.
+        bool dead = false;
+    };
+    /// A callback and the entity it was scheduled for; an entry names its slot by number, so entries come and go
+    /// without moving the callbacks.
+    struct Payload {
+        ActionDelegate action;
+        EntityHandle actor;
+    };
 
-    /// Entries in the order they were made (so in serial order); its capacity is the entry pool. Entries a run
-    /// took stay listed, marked, until the run ends: erasing each one as it ran shifted every later entry.
-    std::vector<DelayAction> _pending;
-    /// Marked entries in `_pending`.
-    size_t _takenCount = 0;
-    /// Serial numbers of the entries due in the current run.
-    std::vector<uint64_t> _runList;
+    /// Index in `_pending` of the live entry of `key`, or SIZE_MAX.
+    size_t FindPending(DelayActionKey key) const;
+    /// Which of the `_keyCounts` counters a key counts in.
+    static size_t KeyBucket(DelayActionKey key);
+    /// Ends a live entry's life: its key is counted out and its callback slot freed.
+    void Retire(Entry& entry);
+    /// Drops the entry at `index`: marked while a run walks the list (its indices must hold), erased otherwise.
+    void Drop(size_t index);
+
+    /// Entries in the order they were made.
+    std::vector<Entry> _pending;
+    /// Dead entries in `_pending`.
+    size_t _deadCount = 0;
+    /// Live entries per key bucket: a key whose bucket counts none is not pending, which spares most schedulings
+    /// (nearly every key is new) the walk over the list.
+    std::array<uint32_t, 64> _keyCounts{};
+    /// Callback slots; `_freeSlots` lists the unused ones (reused last in first out).
+    std::vector<Payload> _payloads;
+    std::vector<uint32_t> _freeSlots;
+    /// While a run is under way: how many entries it examines (those made before it began); Clear ends it.
+    bool _running = false;
+    size_t _runLimit = 0;
     int32_t _currentTick = 0;
-    uint64_t _nextSerial = 1;
 };

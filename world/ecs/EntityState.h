@@ -21,8 +21,9 @@ public:
     virtual void PlayAnimation() {}
     /// Entered at the entity's next state-machine run after the request.
     virtual void BeginState() = 0;
-    /// Once per tick while current (also in the tick it began).
-    virtual void UpdateState() = 0;
+    /// Once per tick while current (also in the tick it began). A state with nothing to do each tick leaves it
+    /// as it is: the state machine then skips the call without reading the state (see StateComponent::SetState).
+    virtual void UpdateState() {}
     /// Left; not called when the entity is destroyed.
     virtual void EndState() = 0;
 

@@ -1,7 +1,8 @@
 // ReactiveSystem: group binding and the ordered entity list.
 #include "world/ecs/ReactiveSystem.h"
 
-#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/EntityGroup.h"
@@ -30,7 +31,14 @@ void ReactiveSystem::Clear() {
 
 void ReactiveSystem::OnAddEntity(Entity& entity) { _entities.push_back(&entity); }
 
-void ReactiveSystem::OnRemoveEntity(Entity& entity) {
-    auto it = std::find(_entities.begin(), _entities.end(), &entity);
-    if (it != _entities.end()) _entities.erase(it);
+void ReactiveSystem::OnRemoveEntity(Entity& entity) { RemoveFromList(entity); }
+
+size_t ReactiveSystem::RemoveFromList(const Entity& entity) {
+    // An entity is listed once, and the short-lived ones (effect items) are the newest: look from the back.
+    for (size_t i = _entities.size(); i-- > 0;) {
+        if (_entities[i] != &entity) continue;
+        _entities.erase(_entities.begin() + static_cast<std::ptrdiff_t>(i));
+        return i;
+    }
+    return SIZE_MAX;
 }

@@ -43,6 +43,8 @@ public:
 
 protected:
     EcsContexts& GetContexts() const { return *_contexts; }
+    /// Takes the entity out of the list; where it stood, or SIZE_MAX when it was not listed.
+    size_t RemoveFromList(const Entity& entity);
     bool IsInitialized() const { return _contexts != nullptr; }
 
 private:

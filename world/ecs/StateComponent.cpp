@@ -1,7 +1,6 @@
 // StateComponent: the request ranking; the switch itself is the state machine system's.
 #include "world/ecs/StateComponent.h"
 
-
 bool StateComponent::ChangeState(int32_t state, bool interrupt) {
     if (state < 0 || state >= StateCount()) return false;
     if (state == CurrentState && state == NextState) return false;
@@ -25,12 +24,17 @@ void StateComponent::SetStateCount(int32_t count) {
             if (States[i] && owner) owner->Pool().Return(States[i]);
     }
     States.resize(static_cast<size_t>(count), nullptr);
+    if (count < 64) _stepping &= (uint64_t{1} << count) - 1;
 }
 
-void StateComponent::PutState(int32_t index, EntityState* state) {
+void StateComponent::PutState(int32_t index, EntityState* state, bool steps) {
     EntityState*& slot = States[static_cast<size_t>(index)];
     if (slot && slot != state) GetEntity()->Pool().Return(slot);
     slot = state;
+    if (index < 64) {
+        const uint64_t bit = uint64_t{1} << index;
+        _stepping = steps ? _stepping | bit : _stepping & ~bit;
+    }
 }
 
 void StateComponent::ReturnStates() {
@@ -40,6 +44,7 @@ void StateComponent::ReturnStates() {
         state = nullptr;
     }
     States.clear();
+    _stepping = 0;
 }
 
 void StateComponent::OnAdd() {
@@ -53,4 +58,5 @@ void StateComponent::OnRemove() { ReturnStates(); }
 void StateComponent::Reuse() {
     EntityComponentOf::Reuse();
     States.clear();
+    _stepping = 0;
 }

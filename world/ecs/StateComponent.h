@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "world/ecs/ActorStateType.h"
@@ -25,6 +26,13 @@ public:
     int32_t NextState = NoneState;
     /// One state object per index (null = no state there); characters use ACTOR_STATE_TYPE as the index.
     std::vector<EntityState*> States;
+
+    /// Whether the state in slot `index` has a per-tick step of its own (UpdateState overridden). Known from the
+    /// class when SetState put it there, so the state machine skips idle steps without reading the state; a slot
+    /// past the first 64 always counts as stepping.
+    bool StepsEachTick(int32_t index) const {
+        return static_cast<uint32_t>(index) >= 64 || ((_stepping >> static_cast<uint32_t>(index)) & 1u) != 0;
+    }
 
     int32_t StateCount() const { return static_cast<int32_t>(States.size()); }
     /// Requests a switch, taken at the next state-machine run; false when refused (an index outside the
@@ -52,8 +60,16 @@ public:
     void Reuse() override;
 
 private:
+    /// True when S, or a class between it and EntityState, declares UpdateState: the found member then belongs
+    /// to that class instead of EntityState's empty default.
+    template <class S>
+    static constexpr bool HasOwnStep = !std::is_same_v<decltype(&S::UpdateState), void (EntityState::*)()>;
+
     void ReturnStates();
-    void PutState(int32_t index, EntityState* state);
+    void PutState(int32_t index, EntityState* state, bool steps);
+
+    /// Bit i set when slot i holds a state with its own per-tick step.
+    uint64_t _stepping = 0;
 };
 
 template <class S>
@@ -63,7 +79,7 @@ S* StateComponent::SetState(int32_t index) {
     if (!owner || index < 0 || index >= StateCount()) return nullptr;
     S* state = owner->Pool().template Take<S>();
     state->SetEntity(owner);
-    PutState(index, state);
+    PutState(index, state, HasOwnStep<S>);
     return state;
 }
 

@@ -12,27 +12,21 @@ WorldPoolBucket::~WorldPoolBucket() {
     for (const Block& block : blocks) block.destroy(block.storage);
 }
 
-WorldPoolBucket& WorldPool::BucketFor(const void* key) {
+WorldPoolBucket& WorldPool::FindOrMakeBucket(const void* key) {
     auto it = _buckets.find(key);
     if (it == _buckets.end()) {
         auto bucket = std::make_unique<WorldPoolBucket>();
         bucket->owner = this;
         it = _buckets.emplace(key, std::move(bucket)).first;
     }
+    // Buckets live as long as the pool, so a kept pointer never dangles.
+    _recent[RecentSlot(key)] = {key, it->second.get()};
     return *it->second;
 }
 
 const WorldPoolBucket* WorldPool::FindBucket(const void* key) const {
     auto it = _buckets.find(key);
     return it == _buckets.end() ? nullptr : it->second.get();
-}
-
-WorldPooled* WorldPool::TakeFree(WorldPoolBucket& bucket) {
-    if (bucket.free.empty()) return nullptr;
-    WorldPooled* object = bucket.free.back();
-    bucket.free.pop_back();
-    object->_free = false;
-    return object;
 }
 
 WorldPooled* WorldPool::TakeSpare(WorldPoolBucket& bucket) {

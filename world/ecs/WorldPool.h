@@ -1,7 +1,9 @@
 // WorldPool: one world's pools of reusable objects (entities, components, states, abilities), keyed by exact type.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <unordered_map>
@@ -66,8 +68,17 @@ private:
         static const char key = 0;
         return &key;
     }
-    WorldPoolBucket& BucketFor(const void* key);
+    /// The bucket of a type key, made on first use. Inline through a small table of recent keys: a take or
+    /// a reserve asks it every time, and the hash map behind it is walked only on a miss.
+    WorldPoolBucket& BucketFor(const void* key) {
+        const Recent& recent = _recent[RecentSlot(key)];
+        return recent.key == key ? *recent.bucket : FindOrMakeBucket(key);
+    }
+    WorldPoolBucket& FindOrMakeBucket(const void* key);
     const WorldPoolBucket* FindBucket(const void* key) const;
+    static size_t RecentSlot(const void* key) {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * uint64_t{0x9E3779B97F4A7C15}) >> 58);
+    }
     static WorldPooled* TakeFree(WorldPoolBucket& bucket);
     static WorldPooled* TakeSpare(WorldPoolBucket& bucket);
     /// How many objects the bucket's next block holds.
@@ -79,7 +90,14 @@ private:
     /// Moves the last `count` spares below the others, so the spares filed before them are taken first.
     static void SinkNewestSpares(WorldPoolBucket& bucket, size_t count);
 
+    /// A type key and its bucket; the slot of a key is fixed by RecentSlot, the last key looked up there wins.
+    struct Recent {
+        const void* key = nullptr;
+        WorldPoolBucket* bucket = nullptr;
+    };
+
     std::unordered_map<const void*, std::unique_ptr<WorldPoolBucket>> _buckets;
+    std::array<Recent, 64> _recent{};
 };
 
 struct WorldPoolBucket {
@@ -104,6 +122,14 @@ struct WorldPoolBucket {
 };
 
 inline WorldPool* WorldPooled::GetPool() const { return _bucket ? _bucket->owner : nullptr; }
+
+inline WorldPooled* WorldPool::TakeFree(WorldPoolBucket& bucket) {
+    if (bucket.free.empty()) return nullptr;
+    WorldPooled* object = bucket.free.back();
+    bucket.free.pop_back();
+    object->_free = false;
+    return object;
+}
 
 template <class T>
 T* WorldPool::Take() {

@@ -1,6 +1,7 @@
 // Delayed actions: due ticks, first scheduling wins, run order, entries made during a run, destroyed actors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -155,6 +156,61 @@ TEST_F(DelayActionTest, AnEntryForADestroyedEntityNeverReachesTheObjectsNextUser
                              summon->Handle());
     Runs(3);
     EXPECT_EQ(ran, std::vector<std::string>{"new 1"});
+}
+
+TEST_F(DelayActionTest, AClearInsideACallbackEndsTheRunAndWhatItSchedulesAfterwardsWaits) {
+    Manager().AddDelayAction(DelayActionKey::Of(&owners[0], 1), [&] {
+        ran.push_back("clear");
+        Manager().Clear();
+        Manager().AddDelayAction(DelayActionKey::Of(&owners[3], 1), Note("after clear"), 0);
+    }, 1);
+    Manager().AddDelayAction(DelayActionKey::Of(&owners[1], 1), Note("cleared"), 1);
+    Runs(1);
+    EXPECT_EQ(ran, std::vector<std::string>{"clear"});
+    EXPECT_EQ(Manager().GetPendingCount(), 1u);
+    Runs(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"clear", "after clear"}));
+}
+
+TEST_F(DelayActionTest, ACallbackSlotFreedByARemovalOrARunServesTheNextEntryWithoutDisturbingTheOthers) {
+    Manager().AddDelayAction(DelayActionKey::Of(&owners[0], 1), Note("a"), 1);
+    const DelayActionKey removed = DelayActionKey::Of(&owners[1], 1);
+    Manager().AddDelayAction(removed, Note("removed"), 1);
+    Manager().AddDelayAction(DelayActionKey::Of(&owners[2], 1), [&] {
+        ran.push_back("c");
+        // Scheduled into the slot this very entry just left.
+        Manager().AddDelayAction(DelayActionKey::Of(&owners[2], 2), Note("c again"), 1);
+    }, 1);
+    Manager().RemoveDelayAction(removed);
+    // Takes the removed entry's slot, yet runs after the entries made before it.
+    Manager().AddDelayAction(DelayActionKey::Of(&owners[3], 1), Note("d"), 1);
+    EXPECT_EQ(Manager().GetPendingCount(), 3u);
+    Runs(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "c", "d"}));
+    Runs(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "c", "d", "c again"}));
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
+}
+
+TEST_F(DelayActionTest, WithManyKeysPendingEachIsKnownAndStillWinsFirstAfterOthersLeave) {
+    // Far more keys than the counters that let a new key skip the walk over the list, so buckets are shared.
+    int targets[300]{};
+    for (int& t : targets) Manager().AddDelayAction(DelayActionKey::Of(&t, 1), Note("first"), 2);
+    for (int i = 0; i < 300; i += 2) Manager().RemoveDelayAction(DelayActionKey::Of(&targets[i], 1));
+    Runs(1);
+    int known = 0;
+    for (int i = 0; i < 300; ++i) {
+        const DelayActionKey key = DelayActionKey::Of(&targets[i], 1);
+        known += Manager().HasDelayAction(key) ? 1 : 0;
+        EXPECT_EQ(Manager().HasDelayAction(key), i % 2 == 1) << i;
+        Manager().AddDelayAction(key, Note(i % 2 == 1 ? "second" : "new"), 1);
+    }
+    EXPECT_EQ(known, 150);
+    Runs(1);
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "first"), 150);
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "new"), 150);
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), "second"), 0) << "a pending key keeps its first scheduling";
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
 }
 
 } // namespace

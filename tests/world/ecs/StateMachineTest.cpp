@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "world/ecs/EcsContexts.h"
@@ -175,6 +176,115 @@ TEST_F(StateMachineTest, AnEntityThatGainsStatesDuringThePassWaitsForTheNextTick
     EXPECT_TRUE(calls.empty()) << "the spawned entity is not updated in the pass that made it";
     Tick();
     EXPECT_EQ(calls, (std::vector<std::string>{"I.begin", "I.update"}));
+}
+
+/// A state that notes "<tag>" at each update and may destroy another entity from there.
+class TaggedState : public EntityState {
+public:
+    TaggedState() : EntityState(5) {}
+    void BeginState() override {}
+    void UpdateState() override {
+        if (gCalls) gCalls->push_back(tag);
+        if (Entity* gone = std::exchange(victim, nullptr)) store->DestroyEntity(gone->Guid());
+    }
+    void EndState() override {}
+    std::string tag;
+    Entities* store = nullptr;
+    Entity* victim = nullptr;
+};
+
+struct LeaveCase {
+    const char* name;
+    int destroyer;
+    int victim;
+    std::vector<std::string> firstTick;
+};
+
+class StateMachineLeave : public ::testing::TestWithParam<LeaveCase> {};
+
+// The walk keeps the components beside the entity list; an entity destroyed mid-pass must move both alike, so the
+// pass reaches exactly the entities the plain walk over the entity list reaches (the one after a removed earlier
+// entity moves into the place just done and waits for the next tick).
+TEST_P(StateMachineLeave, AnEntityLeavingMidPassMovesTheWalkAsTheEntityListMoves) {
+    const LeaveCase& c = GetParam();
+    std::vector<std::string> seen;
+    gCalls = &seen;
+    EcsContexts contexts;
+    contexts.GetSystems().CreateSystem<StateMachineSystem>();
+    std::vector<Entity*> entities;
+    std::vector<TaggedState*> tagged;
+    for (const char* tag : {"a", "b", "c", "d"}) {
+        Entity* e = contexts.GetEntities().CreateEntity();
+        auto* states = e->AddComponent<StateComponent>();
+        states->SetStateCount(1);
+        TaggedState* state = states->SetState<TaggedState>(0);
+        state->tag = tag;
+        state->store = &contexts.GetEntities();
+        states->NextState = 0;
+        entities.push_back(e);
+        tagged.push_back(state);
+    }
+    tagged[static_cast<size_t>(c.destroyer)]->victim = entities[static_cast<size_t>(c.victim)];
+    contexts.GetSystems().Update();
+    EXPECT_EQ(seen, c.firstTick);
+    seen.clear();
+    contexts.GetSystems().Update();
+    std::vector<std::string> survivors;
+    for (int i = 0; i < 4; ++i)
+        if (i != c.victim) survivors.push_back(std::string(1, static_cast<char>('a' + i)));
+    EXPECT_EQ(seen, survivors) << "the next tick walks the survivors in order";
+    gCalls = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StateMachineLeave,
+    ::testing::Values(LeaveCase{"EarlierOneSkipsTheNext", 1, 0, {"a", "b", "d"}},
+                      LeaveCase{"ItselfSkipsTheNext", 1, 1, {"a", "b", "d"}},
+                      LeaveCase{"LaterOneIsNotReached", 1, 2, {"a", "b", "d"}},
+                      LeaveCase{"TheLastOne", 0, 3, {"a", "b", "c"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+/// A state that leaves UpdateState as EntityState has it, and one derived from it that steps after all.
+class NoStepState : public EntityState {
+public:
+    NoStepState() : EntityState(5) {}
+    void BeginState() override {
+        if (gCalls) gCalls->push_back("N.begin");
+    }
+    void EndState() override {
+        if (gCalls) gCalls->push_back("N.end");
+    }
+};
+class SteppingAfterAllState : public NoStepState {
+public:
+    void UpdateState() override {
+        if (gCalls) gCalls->push_back("S.update");
+    }
+};
+
+TEST_F(StateMachineTest, OnlyStatesWithAStepOfTheirOwnAreUpdatedAndTheSlotsKnowWhich) {
+    states->SetState<NoStepState>(A::STUN);
+    states->SetState<SteppingAfterAllState>(A::WAIT);
+    EXPECT_TRUE(states->StepsEachTick(static_cast<int32_t>(A::IDLE)));
+    EXPECT_FALSE(states->StepsEachTick(static_cast<int32_t>(A::STUN)));
+    EXPECT_TRUE(states->StepsEachTick(static_cast<int32_t>(A::WAIT))) << "an override below a class without one";
+    EXPECT_FALSE(states->StepsEachTick(static_cast<int32_t>(A::VICTORY))) << "an empty slot";
+
+    StateExtensions::ChangeState(*states, A::STUN, true);
+    Tick();
+    Tick();
+    StateExtensions::ChangeState(*states, A::WAIT, true);
+    Tick();
+    EXPECT_EQ(calls, (std::vector<std::string>{"N.begin", "N.end", "N.begin", "S.update"}))
+        << "begin and end still run for a state without a step";
+
+    // A slot refilled, and a slot cut off and grown again, forget what stood there.
+    states->SetState<NoStepState>(A::WAIT);
+    EXPECT_FALSE(states->StepsEachTick(static_cast<int32_t>(A::WAIT)));
+    states->SetStateCount(static_cast<int32_t>(A::IDLE) + 1);
+    states->SetStateCount(static_cast<int32_t>(A::MAX));
+    EXPECT_FALSE(states->StepsEachTick(static_cast<int32_t>(A::MOVE)));
+    EXPECT_TRUE(states->StepsEachTick(static_cast<int32_t>(A::IDLE)));
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // what it made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "world/ecs/WorldPool.h"
@@ -108,6 +110,35 @@ TEST(WorldPoolTest, StockMadeAheadIsTakenWithoutNewBlocksAfterWhatAlreadyWaited)
     pool.Take<Probe>();
     EXPECT_EQ(pool.MadeCount<Probe>(), 12u);
     EXPECT_EQ(pool.SpareCount<Probe>(), 10u) << "a block as large as the stock";
+}
+
+template <int N>
+class Kind final : public WorldPooled {};
+
+/// Returns one object of each Kind<0..N-1> to the pool and hands back what it returned, in kind order.
+template <int... N>
+std::vector<WorldPooled*> ReturnOneOfEach(WorldPool& pool, std::integer_sequence<int, N...>) {
+    std::vector<WorldPooled*> returned{pool.Take<Kind<N>>()...};
+    for (WorldPooled* object : returned) pool.Return(object);
+    return returned;
+}
+
+template <int... N>
+std::vector<bool> TakeBackEach(WorldPool& pool, const std::vector<WorldPooled*>& returned,
+                               std::integer_sequence<int, N...>) {
+    // The object that comes back must be the one of its own kind: a bucket found through another kind's
+    // remembered slot would hand out a stranger.
+    return {(pool.Take<Kind<N>>() == returned[static_cast<size_t>(N)])...};
+}
+
+TEST(WorldPoolTest, MoreKindsThanRememberedSlotsEachFindTheirOwnBucket) {
+    WorldPool pool;
+    constexpr auto kinds = std::make_integer_sequence<int, 150>{};
+    const std::vector<WorldPooled*> returned = ReturnOneOfEach(pool, kinds);
+    const std::vector<bool> same = TakeBackEach(pool, returned, kinds);
+    EXPECT_EQ(std::count(same.begin(), same.end(), false), 0);
+    EXPECT_EQ(pool.MadeCount<Kind<0>>(), 1u);
+    EXPECT_EQ(pool.FreeCount<Kind<149>>(), 0u);
 }
 
 } // namespace
