@@ -28,6 +28,11 @@ void KnockbackSystem::OnRemoveEntity(Entity& entity) {
     ReactiveSystem::OnRemoveEntity(entity);
 }
 
+void KnockbackSystem::Reserve(size_t entities) {
+    ReactiveSystem::Reserve(entities);
+    _removeKnockbackGuids.reserve(entities);
+}
+
 void KnockbackSystem::Execute(const std::vector<Entity*>& entities) {
     for (size_t i = 0; i < entities.size(); ++i) UpdateKnockback(*entities[i]);
     Entities& store = GetContexts().GetEntities();

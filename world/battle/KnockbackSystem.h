@@ -1,6 +1,7 @@
 // KnockbackSystem: moves knocked-back actors along their path and ends the knockback (system slot Knockback).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
     /// Releases that pause.
     void OnRemoveEntity(Entity& entity) override;
     void Execute(const std::vector<Entity*>& entities) override;
+    /// Room for that many actors and as many ending their knockback in one pass.
+    void Reserve(size_t entities) override;
     /// One tick of one actor's knockback.
     void UpdateKnockback(Entity& entity);
 
