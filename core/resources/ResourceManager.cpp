@@ -61,9 +61,24 @@ ResourceManager::ResourceManager(ResourceManagerDef definition)
 ResourceManager::~ResourceManager() = default;
 
 uint64_t ResourceManager::AssetGeneration() {
-    uint64_t generation = _cacheChanges + _watch->Generation();
+    uint64_t notices = 0;
+    if (_noticeHolds == 0) {
+        notices = _watch->Generation();
+    } else {
+        if (!_heldNotices) _heldNotices = _watch->Generation();
+        notices = *_heldNotices;
+    }
+    uint64_t generation = _cacheChanges + notices;
     if (!AssetBundleManager::IsNull()) generation += AssetBundleManager::Instance().Changes();
     return generation;
+}
+
+ResourceManager::FolderNoticeHold::FolderNoticeHold() : _held(IsNull() ? nullptr : &Instance()) {
+    if (_held) _held->HoldFolderNotices();
+}
+
+ResourceManager::FolderNoticeHold::~FolderNoticeHold() {
+    if (_held) _held->ReleaseFolderNotices();
 }
 
 void ResourceManager::WatchForAssets(std::string_view path) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,6 +51,25 @@ public:
     /// registered or dropped, a file created, written or removed in a folder watched through WatchForAssets. A
     /// caller that remembers misses keeps them while this stays the same. Cheap: no file is looked at.
     uint64_t AssetGeneration();
+    /// While held (holds nest), the watched folders' notices are read at most once, by the first AssetGeneration
+    /// of the hold: a world tick asks about the same misses many times and writes no file itself, so what another
+    /// thread writes meanwhile is seen once the hold ends instead of costing a system call per question. Cache
+    /// entries and bundles still move the generation at once.
+    void HoldFolderNotices() { ++_noticeHolds; }
+    void ReleaseFolderNotices() {
+        if (_noticeHolds > 0 && --_noticeHolds == 0) _heldNotices.reset();
+    }
+    /// Holds the folder notices for its scope; nothing when no ResourceManager exists.
+    class FolderNoticeHold {
+    public:
+        FolderNoticeHold();
+        ~FolderNoticeHold();
+        FolderNoticeHold(const FolderNoticeHold&) = delete;
+        FolderNoticeHold& operator=(const FolderNoticeHold&) = delete;
+
+    private:
+        ResourceManager* _held = nullptr;
+    };
     /// Watches where `path` would be found (its built-in folder, and the bundle folder under BundlesPack), so that a
     /// file appearing there moves AssetGeneration. Call it before the lookup whose miss is to be remembered.
     void WatchForAssets(std::string_view path);
@@ -93,4 +113,7 @@ private:
     std::unordered_map<std::string, engine::AssetPtr> _resources;
     std::unique_ptr<engine::FolderWatch> _watch;
     uint64_t _cacheChanges = 0;
+    int _noticeHolds = 0;
+    /// The watch's generation read during the current hold.
+    std::optional<uint64_t> _heldNotices;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/resources/ResourceManager.h"
 #include "engine/base/Log.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/TickController.h"
@@ -90,6 +91,7 @@ void DelayActionManager::Reserve(size_t count) {
 }
 
 void DelayActionManager::Execute() {
+    const ResourceManager::FolderNoticeHold notices;
     ++_currentTick;
     _running = true;
     // Entries made by the callbacks land past this limit and wait for the next run; a Clear sets it to 0.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/audio/SoundManager.h"
+#include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"
 #include "net/data/NetPlayerData.h"
 #include "player/UserManager.h"
@@ -128,6 +129,7 @@ void EntityWorld::CreateActor() {
 }
 
 void EntityWorld::Update() {
+    const ResourceManager::FolderNoticeHold notices;
     _contexts->GetSystems().Update();
     ++_currentTick;
 }

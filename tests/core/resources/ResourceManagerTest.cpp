@@ -105,6 +105,30 @@ TEST(AssetNameRules, TypeExtensions) {
     }
 }
 
+TEST_F(ResourceLoading, AFileWrittenWhileNoticesAreHeldMovesTheGenerationWhenTheLastHoldEnds) {
+    ResourceManager& resources = ResourceManager::Instance();
+    resources.WatchForAssets("Sounds/FX/slash");
+    const uint64_t before = resources.AssetGeneration();
+    {
+        const ResourceManager::FolderNoticeHold outer;
+        EXPECT_EQ(resources.AssetGeneration(), before);
+        std::filesystem::create_directories(root / "builtin/Sounds/FX");
+        std::ofstream(root / "builtin/Sounds/FX/slash.wav") << "x";
+        {
+            const ResourceManager::FolderNoticeHold inner;
+            EXPECT_EQ(resources.AssetGeneration(), before) << "the notices are read once a hold";
+        }
+        EXPECT_EQ(resources.AssetGeneration(), before) << "an inner hold's end keeps the outer one";
+        resources.Cached("Sounds/FX/parry",
+                         std::make_shared<engine::Asset>("parry", engine::AssetKind::AudioClip, std::string("x"),
+                                                         "memory"));
+        EXPECT_GT(resources.AssetGeneration(), before) << "a cache entry moves it at once";
+    }
+    const uint64_t after = resources.AssetGeneration();
+    EXPECT_GT(after, before + 1) << "the file's notice is read once the hold ends";
+    EXPECT_EQ(resources.AssetGeneration(), after);
+}
+
 TEST(DataLoadLists, NamesPerPoolOnceEach) {
     engine::testing::TestDriver driver;
     auto& data = DataLoadManager::Instance();
