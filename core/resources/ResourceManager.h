@@ -51,15 +51,10 @@ public:
     /// registered or dropped, a file created, written or removed in a folder watched through WatchForAssets. A
     /// caller that remembers misses keeps them while this stays the same. Cheap: no file is looked at.
     uint64_t AssetGeneration();
-    /// While held (holds nest), the watched folders' notices are read at most once, by the first AssetGeneration
-    /// of the hold: a world tick asks about the same misses many times and writes no file itself, so what another
-    /// thread writes meanwhile is seen once the hold ends instead of costing a system call per question. Cache
-    /// entries and bundles still move the generation at once.
-    void HoldFolderNotices() { ++_noticeHolds; }
-    void ReleaseFolderNotices() {
-        if (_noticeHolds > 0 && --_noticeHolds == 0) _heldNotices.reset();
-    }
-    /// Holds the folder notices for its scope; nothing when no ResourceManager exists.
+    /// For its scope (holds nest), the watched folders' notices are read at most once, by the first
+    /// AssetGeneration of the hold: a world tick asks about the same misses many times and writes no file itself,
+    /// so what another thread writes meanwhile is seen once the hold ends instead of costing a system call per
+    /// question. Cache entries and bundles still move the generation at once. Nothing when no ResourceManager exists.
     class FolderNoticeHold {
     public:
         FolderNoticeHold();
@@ -108,6 +103,10 @@ public:
 
 private:
     engine::AssetPtr FromBuiltIn(std::string_view path, AssetBundleType assetType) const;
+    void HoldFolderNotices() { ++_noticeHolds; }
+    void ReleaseFolderNotices() {
+        if (_noticeHolds > 0 && --_noticeHolds == 0) _heldNotices.reset();
+    }
 
     ResourceManagerDef _definition;
     std::unordered_map<std::string, engine::AssetPtr> _resources;
