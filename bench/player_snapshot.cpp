@@ -9,7 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
-#include "net/data/NetFullPlayerData.h"
+#include "records/NetFullPlayerData.h"
 #include "player/UserManager.h"
 
 namespace {

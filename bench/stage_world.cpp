@@ -32,7 +32,7 @@
 #include "engine/pool/SpawnPool.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
-#include "net/data/NetPlayerData.h"
+#include "records/NetPlayerData.h"
 #include "player/UserManager.h"
 #include "world/actors/FightStock.h"
 #include "world/actors/MonsterContext.h"

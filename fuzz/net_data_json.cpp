@@ -6,9 +6,9 @@
 #include "engine/base/Log.h"
 #include "net/client/NetJson.h"
 #include "net/client/NetReply.h"
-#include "net/data/NetDataJson.h"
-#include "net/data/NetFullPlayerData.h"
-#include "net/data/NetObjectDelta.h"
+#include "records/NetDataJson.h"
+#include "records/NetFullPlayerData.h"
+#include "records/NetObjectDelta.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

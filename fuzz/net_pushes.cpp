@@ -11,8 +11,8 @@
 #include "net/NetManager.h"
 #include "net/NetPacket.h"
 #include "net/client/NetReply.h"
-#include "net/online/OnlineManager.h"
-#include "net/online/PushPacketProcessor.h"
+#include "online/OnlineManager.h"
+#include "online/PushPacketProcessor.h"
 #include "player/UserManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -24,7 +24,7 @@
 #include "net/client/Crypt.h"
 #include "net/client/NetJson.h"
 #include "net/client/PomeloClient.h"
-#include "net/online/OnlineNotices.h"
+#include "online/OnlineNotices.h"
 
 namespace {
 

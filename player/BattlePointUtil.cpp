@@ -2,7 +2,7 @@
 #include "player/BattlePointUtil.h"
 
 #include "data/tables/TableUtil.h"
-#include "net/data/NetProgressData.h"
+#include "records/NetProgressData.h"
 #include "world/stats/ActorStats.h"
 
 float BattlePointUtil::StatWeight(int32_t statType) {

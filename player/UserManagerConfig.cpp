@@ -7,7 +7,7 @@
 #include "core/save/CredentialStore.h"
 #include "core/save/ES3Util.h"
 #include "engine/base/Log.h"
-#include "net/data/NetDataJson.h"
+#include "records/NetDataJson.h"
 #include "player/UserManager.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "world/view/CostumeUtil.h"

@@ -4,7 +4,7 @@
 
 #include "core/extensions/Extensions.h"
 #include "engine/base/Log.h"
-#include "net/data/NetFullPlayerData.h"
+#include "records/NetFullPlayerData.h"
 #include "player/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/battlepass/BattlePassManager.h"

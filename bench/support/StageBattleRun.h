@@ -13,7 +13,7 @@
 #include "data/tables/TableManager.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
-#include "net/data/NetPlayerData.h"
+#include "records/NetPlayerData.h"
 #include "player/UserManager.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/GameManager.h"

@@ -27,7 +27,7 @@ const CPP_TYPES = { int32_t: 'i32', int64_t: 'i64', 'std::string': 'text', DateT
 const NOT_YET_IN_CLIENT = new Set([]);
 
 test('every server record has the fields of the client record of the same name, in the same order', () => {
-  const headers = fs.readdirSync(path.join(SOURCE, 'net/data')).filter((f) => f.endsWith('.h')).map((h) => `net/data/${h}`);
+  const headers = fs.readdirSync(path.join(SOURCE, 'records')).filter((f) => f.endsWith('.h')).map((h) => `records/${h}`);
   const { text, expand } = fieldLists(headers);
   const client = {};
   for (const m of text.matchAll(/^NET_(KIND|PLAIN)_RECORD\((\w+), (\w+)\)/gm)) {
@@ -40,7 +40,7 @@ test('every server record has the fields of the client record of the same name, 
     assert.deepStrictEqual(record.fields.map((f) => `${f.name}:${f.type}`), client[name].fields, name);
     assert.strictEqual(record.kind !== null, client[name].kind, `${name}: kind record or plain`);
   }
-  const kinds = fs.readFileSync(path.join(SOURCE, 'net/data/NetData.h'), 'utf8');
+  const kinds = fs.readFileSync(path.join(SOURCE, 'records/NetData.h'), 'utf8');
   for (const [name, record] of Object.entries(RECORDS)) {
     if (record.kind === null) continue;
     const kindName = name.replace(/^Net|Data$/g, '').replace(/([a-z])([A-Z])/g, '$1_$2').toUpperCase();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/data/NetSocialData.h"
+#include "records/NetSocialData.h"
 #include "net/requests/NetRequest.h"
 
 /// The latest fights the player took part in, as attacker or defender.

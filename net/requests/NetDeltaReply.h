@@ -6,9 +6,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "net/data/NetBagData.h"
-#include "net/data/NetInfoRecords.h"
-#include "net/data/NetObjectDelta.h"
+#include "records/NetBagData.h"
+#include "records/NetInfoRecords.h"
+#include "records/NetObjectDelta.h"
 
 class NetReplyFieldReader;
 

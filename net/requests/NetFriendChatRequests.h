@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "net/data/NetInfoRecords.h"
-#include "net/data/NetSocialData.h"
+#include "records/NetInfoRecords.h"
+#include "records/NetSocialData.h"
 #include "net/requests/NetEnterChatChannel.h"
 #include "net/requests/NetGreetFriends.h"
 #include "net/requests/NetLeaveChatChannel.h"

@@ -1,7 +1,7 @@
 // NetGetFullPlayerData: the request "getFullPlayerData": the loaded player's whole state, the snapshot.
 #pragma once
 
-#include "net/data/NetFullPlayerData.h"
+#include "records/NetFullPlayerData.h"
 #include "net/requests/NetRequest.h"
 
 /// The reply fields are those of NetFullPlayerData, which the player data store adopts (moving the lists out;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/data/NetSocialData.h"
+#include "records/NetSocialData.h"
 #include "net/requests/NetRequest.h"
 
 /// `guild` keeps the record of the object's previous use until a successful reply replaces it.

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "net/data/NetInfoRecords.h"
-#include "net/data/NetSocialData.h"
+#include "records/NetInfoRecords.h"
+#include "records/NetSocialData.h"
 #include "net/requests/NetGetGuildData.h"
 #include "net/requests/NetJoinGuild.h"
 #include "net/requests/NetLeaveGuild.h"

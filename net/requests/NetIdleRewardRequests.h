@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/data/NetInfoRecords.h"
+#include "records/NetInfoRecords.h"
 #include "net/requests/NetDeltaReply.h"
 #include "net/requests/NetRequest.h"
 

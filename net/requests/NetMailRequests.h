@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "net/data/NetInfoRecords.h"
-#include "net/data/NetObjectDelta.h"
-#include "net/data/NetSocialData.h"
+#include "records/NetInfoRecords.h"
+#include "records/NetObjectDelta.h"
+#include "records/NetSocialData.h"
 #include "net/requests/NetDeltaReply.h"
 #include "net/requests/NetRequest.h"
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/data/NetBagData.h"
-#include "net/data/NetMailMarketData.h"
-#include "net/data/NetObjectDelta.h"
+#include "records/NetBagData.h"
+#include "records/NetMailMarketData.h"
+#include "records/NetObjectDelta.h"
 #include "net/requests/NetDeltaReply.h"
 #include "net/requests/NetRequest.h"
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/data/NetInfoRecords.h"
-#include "net/data/NetObjectDelta.h"
-#include "net/data/NetSocialData.h"
+#include "records/NetInfoRecords.h"
+#include "records/NetObjectDelta.h"
+#include "records/NetSocialData.h"
 #include "net/requests/NetRequest.h"
 
 /// The player's maze run; `mazeData` keeps an earlier use's record after a failure.

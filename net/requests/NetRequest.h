@@ -19,8 +19,8 @@
 #include "core/pool/PoolInstance.h"
 #include "core/time/DateTime.h"
 #include "net/client/NetReply.h"
-#include "net/data/NetDataJson.h"
-#include "net/data/NetObjectDelta.h"
+#include "records/NetDataJson.h"
+#include "records/NetObjectDelta.h"
 
 struct NET_PACKET;
 struct NetRequestFlight;

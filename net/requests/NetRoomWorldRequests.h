@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/data/NetInfoRecords.h"
+#include "records/NetInfoRecords.h"
 #include "net/requests/NetLeaveWorld.h"
 #include "net/requests/NetRequest.h"
 

@@ -9,7 +9,7 @@
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "engine/text/TextFormat.h"
-#include "net/data/NetPlayerData.h"
+#include "records/NetPlayerData.h"
 #include "player/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/quest/QuestUtil.h"

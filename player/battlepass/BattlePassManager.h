@@ -11,7 +11,7 @@
 #include "core/singleton/MonoSingleton.h"
 #include "core/time/DateTime.h"
 #include "core/time/TimeAlarm.h"
-#include "net/data/NetProgressData.h"
+#include "records/NetProgressData.h"
 
 class TimeAlarm_CheckTimeEnd;
 struct NetPlayerData;

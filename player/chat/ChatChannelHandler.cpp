@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "net/online/OnlineManager.h"
+#include "online/OnlineManager.h"
 #include "net/requests/NetEnterChatChannel.h"
 #include "net/requests/NetGetGuildData.h"
 #include "player/PlayerNotices.h"

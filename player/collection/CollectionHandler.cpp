@@ -2,7 +2,7 @@
 #include "player/collection/CollectionHandler.h"
 
 #include "data/tables/TableManager.h"
-#include "net/data/NetProgressData.h"
+#include "records/NetProgressData.h"
 #include "player/collection/CollectionUtil.h"
 
 void CollectionHandler::SetCollecionData(std::span<const NetCollectionData* const> datas) {

@@ -5,7 +5,7 @@
 
 #include "data/tables/TableManager.h"
 #include "engine/loop/Application.h"
-#include "net/data/NetBagData.h"
+#include "records/NetBagData.h"
 #include "player/UserManager.h"
 
 namespace {

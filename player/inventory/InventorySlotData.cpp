@@ -1,7 +1,7 @@
 // InventorySlotData kinds: filling from bag entries, stacking rules and reuse.
 #include "player/inventory/InventorySlotData.h"
 
-#include "net/data/NetBagData.h"
+#include "records/NetBagData.h"
 
 void InventorySlotData::Reuse() {
     BaseSlotData::Reuse();

@@ -9,7 +9,7 @@
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
-#include "net/data/NetBagData.h"
+#include "records/NetBagData.h"
 #include "player/UserManager.h"
 #include "player/inventory/InventorySlotData.h"
 #include "player/inventory/MixPairData.h"

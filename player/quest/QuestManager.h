@@ -11,7 +11,7 @@
 #include "core/time/TimeAlarm.h"
 #include "data/tables/TableEnums.h"
 #include "data/values/Reward.h"
-#include "net/data/NetProgressData.h"
+#include "records/NetProgressData.h"
 #include "player/quest/RepeatType.h"
 
 class TimeAlarm_CheckTimeEnd;

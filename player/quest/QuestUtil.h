@@ -9,7 +9,7 @@
 #include "data/enums/QuestType.h"
 #include "data/tables/TableEnums.h"
 #include "data/tables/UiNotificationType.h"
-#include "net/data/NetProgressData.h"
+#include "records/NetProgressData.h"
 #include "player/PlayerTypes.h"
 #include "player/quest/RepeatType.h"
 

@@ -2,7 +2,7 @@
 #include "player/record/RecordData.h"
 
 #include "net/binary/NetPlaintextMaker.h"
-#include "net/data/NetBagData.h"
+#include "records/NetBagData.h"
 
 namespace {
 // Signed table values travel as the same 32 bits.

@@ -5,7 +5,7 @@
 #include "core/time/TimeManager.h"
 #include "core/util/DateUtil.h"
 #include "data/tables/TableManager.h"
-#include "net/data/NetInfoRecords.h"
+#include "records/NetInfoRecords.h"
 #include "player/UserManager.h"
 #include "player/shop/ShopData.h"
 

@@ -5,7 +5,7 @@
 #include "core/pool/InstancePoolManager.h"
 #include "core/time/DeviceClock.h"
 #include "engine/loop/Application.h"
-#include "net/data/NetSocialData.h"
+#include "records/NetSocialData.h"
 #include "player/PlayerNotices.h"
 #include "player/social/FriendUtil.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "net/data/NetSocialData.h"
+#include "records/NetSocialData.h"
 #include "player/extensions/ExtensionsText.h"
 
 /// The lowest role value that may do each management action.

@@ -10,9 +10,9 @@
 #include "shell/scene/TitleUiController.h"
 #include "ui/framework/UiEventManager.h"
 #include "ui/framework/UiGameEvents.h"
-#include "ui/lobby/UiLobbyHeaderInfo.h"
+#include "screens/lobby/UiLobbyHeaderInfo.h"
 #include "ui/popups/UiNoticePopupWindow.h"
-#include "ui/title/UiTitleCreateCharacterPopupwindow.h"
+#include "screens/title/UiTitleCreateCharacterPopupwindow.h"
 #include "ui/util/UiUtil.h"
 
 void ShellOnlineNotices::SetMessage(std::string_view message, std::string_view title, std::function<void()> onClose) {

@@ -2,7 +2,7 @@
 // screens.
 #pragma once
 
-#include "net/online/OnlineNotices.h"
+#include "online/OnlineNotices.h"
 
 /// Installed by the start-up wiring for every run of the game.
 class ShellOnlineNotices : public OnlineNotices {

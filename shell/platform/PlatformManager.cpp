@@ -7,7 +7,7 @@
 #include "engine/loop/Time.h"
 #include "engine/services/GameSignIn.h"
 #include "engine/services/MobileServices.h"
-#include "net/online/OnlineManager.h"
+#include "online/OnlineManager.h"
 #include "net/requests/NetBindLoginPlatform.h"
 #include "net/requests/NetLoadLoginPlatformBind.h"
 #include "player/UserManager.h"

@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
-#include "net/online/OnlineManager.h"
+#include "online/OnlineManager.h"
 #include "player/UserManager.h"
 #include "shell/scene/SceneController.h"
 #include "ui/framework/MainUiController.h"

@@ -21,7 +21,7 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
-#include "net/online/OnlineManager.h"
+#include "online/OnlineManager.h"
 #include "player/UserManager.h"
 #include "shell/bundle/AssetBundleDownload.h"
 #include "shell/bundle/AssetBundlePatcher.h"

@@ -1,10 +1,10 @@
 // The title's popup lookup.
 #include "shell/scene/TitleUiController.h"
 
-#include "net/online/OnlineManager.h"
+#include "online/OnlineManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiComponentKinds.h"
-#include "ui/title/UiTitleCreateCharacterPopupwindow.h"
+#include "screens/title/UiTitleCreateCharacterPopupwindow.h"
 
 UiTitleCreateCharacterPopupwindow* TitleUiController::GetUiTitleCreateCharacterPopupwindow() {
     if (auto* cached = _uiTitleCreateCharacterPopupwindow.Get()) return cached;

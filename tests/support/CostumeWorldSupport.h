@@ -15,7 +15,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
-#include "net/data/NetBagData.h"
+#include "records/NetBagData.h"
 #include "tests/support/SampleContent.h"
 #include "world/actors/TransformComponent.h"
 #include "world/ecs/DelayActionManager.h"

@@ -11,7 +11,7 @@
 #include "data/tables/TableManager.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
-#include "net/data/NetFullPlayerData.h"
+#include "records/NetFullPlayerData.h"
 #include "player/UserManager.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/LogCapture.h"

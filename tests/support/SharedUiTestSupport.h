@@ -17,7 +17,7 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/templates/WindowTemplate.h"
 #include "engine/testing/TempDataFolder.h"
-#include "net/data/NetPlayerData.h"
+#include "records/NetPlayerData.h"
 #include "player/UserManager.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/SceneController.h"

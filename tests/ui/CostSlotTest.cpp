@@ -8,7 +8,7 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
-#include "net/data/NetBagData.h"
+#include "records/NetBagData.h"
 #include "player/extensions/ExtensionsText.h"
 #include "tests/support/SharedUiTestSupport.h"
 #include "ui/widgets/UiCostSlot.h"

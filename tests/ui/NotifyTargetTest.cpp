@@ -8,7 +8,7 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
-#include "net/data/NetProgressData.h"
+#include "records/NetProgressData.h"
 #include "player/UserManager.h"
 #include "player/contents/ContentsManager.h"
 #include "player/notify/NotificationManager.h"

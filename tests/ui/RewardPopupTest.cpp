@@ -10,7 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "tests/support/SharedUiTestSupport.h"
-#include "ui/notices/UiEconomyNotices.h"
+#include "screens/notices/UiEconomyNotices.h"
 #include "ui/popups/UiLobbyLevelUpRewardPopupWindow.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/widgets/UiItemSlot.h"

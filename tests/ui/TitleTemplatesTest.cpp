@@ -15,8 +15,8 @@
 #include "engine/ui/Selectable.h"
 #include "player/UserManager.h"
 #include "tests/support/UiTestSupport.h"
-#include "ui/title/UiServicePopupWindow.h"
-#include "ui/title/UiTitleCreateCharacterPopupwindow.h"
+#include "screens/title/UiServicePopupWindow.h"
+#include "screens/title/UiTitleCreateCharacterPopupwindow.h"
 #include "ui/util/UiUtil.h"
 
 using namespace ui_test;

@@ -12,8 +12,8 @@
 #include "engine/ui/ScreenSize.h"
 #include "tests/support/SharedUiTestSupport.h"
 #include "ui/framework/UiDockPannel.h"
-#include "ui/lobby/UiLobbyHeaderInfo.h"
-#include "ui/lobby/UiLobbyResourceHeader.h"
+#include "screens/lobby/UiLobbyHeaderInfo.h"
+#include "screens/lobby/UiLobbyResourceHeader.h"
 #include "ui/util/UiHeaderStack.h"
 #include "ui/util/UiUtilDock.h"
 

@@ -9,8 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "player/quest/QuestUtil.h"
-#include "ui/battle/UiBattleWindow.h"
-#include "ui/lobby/UiLobbyWindow.h"
+#include "screens/battle/UiBattleWindow.h"
+#include "screens/lobby/UiLobbyWindow.h"
 #include "world/ecs/GM.h"
 
 namespace {

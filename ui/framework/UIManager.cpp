@@ -10,7 +10,7 @@
 #include "engine/templates/WindowTemplate.h"
 #include "ui/framework/UiComponentKinds.h"
 #include "ui/popups/UiMessagePopupWindow.h"
-#include "ui/tutorial/TutorialManager.h"
+#include "screens/tutorial/TutorialManager.h"
 
 namespace {
 

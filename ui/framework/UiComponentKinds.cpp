@@ -1,22 +1,22 @@
 // Registration of the framework's template kinds.
 #include "ui/framework/UiComponentKinds.h"
 
-#include "ui/battle/BattleComponentKinds.h"
+#include "screens/battle/BattleComponentKinds.h"
 #include "ui/framework/UiBaseDynamicMenuTab.h"
 #include "ui/framework/UiBaseMenuTab.h"
 #include "ui/framework/UiDockPannel.h"
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/framework/UiUpdateController.h"
 #include "ui/layout/LayoutComponentKinds.h"
-#include "ui/lobby/LobbyKinds.h"
+#include "screens/lobby/LobbyKinds.h"
 #include "ui/widgets/ListComponentKinds.h"
 #include "ui/popups/UiLoadingPopupWindow.h"
 #include "ui/popups/UiMessagePopupWindow.h"
 #include "ui/popups/UiNetworkLoadingWindow.h"
 #include "ui/popups/UiNoticePopupWindow.h"
 #include "ui/popups/UiSimpleMessagePopupWindow.h"
-#include "ui/title/UiServicePopupWindow.h"
-#include "ui/town/TownComponentKinds.h"
+#include "screens/title/UiServicePopupWindow.h"
+#include "screens/town/TownComponentKinds.h"
 #include "ui/widgets/SharedWidgetKinds.h"
 
 namespace {

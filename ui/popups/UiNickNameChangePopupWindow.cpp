@@ -11,7 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
-#include "net/online/OnlineManager.h"
+#include "online/OnlineManager.h"
 #include "net/requests/NetChangePlayerName.h"
 #include "player/UserManager.h"
 #include "player/filter/StringFilter.h"

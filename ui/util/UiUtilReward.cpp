@@ -4,7 +4,7 @@
 #include "core/atlas/AtlasManager.h"
 #include "core/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
-#include "net/data/NetBagData.h"
+#include "records/NetBagData.h"
 #include "player/BattlePointUtil.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "player/extensions/ExtensionsText.h"

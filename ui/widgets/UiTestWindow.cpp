@@ -3,7 +3,7 @@
 
 #include "engine/ui/Selectable.h"
 #include "ui/framework/MainUiController.h"
-#include "ui/town/UiTownMarketWindow.h"
+#include "screens/town/UiTownMarketWindow.h"
 #include "ui/util/UiUtil.h"
 
 void UiTestWindow::OnCreate() {

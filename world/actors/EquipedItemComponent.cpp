@@ -4,7 +4,7 @@
 #include "core/extensions/Extensions.h"
 #include "data/enums/BagType.h"
 #include "data/tables/TableManager.h"
-#include "net/data/NetBagData.h"
+#include "records/NetBagData.h"
 
 void EquipedItemComponent::EquipDatas(std::span<NetBagData* const> equipDatas) {
     const TableManager& tables = TableManager::Instance();

@@ -7,7 +7,7 @@
 
 #include "data/tables/SkillTables.h"
 #include "data/values/StatParam.h"
-#include "net/data/NetProgressData.h"
+#include "records/NetProgressData.h"
 #include "world/battle/AbilityComponent.h"
 #include "world/battle/MpComponent.h"
 #include "world/battle/SkillHandlerComponent.h"

@@ -6,7 +6,7 @@
 #include "core/audio/SoundManager.h"
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"
-#include "net/data/NetPlayerData.h"
+#include "records/NetPlayerData.h"
 #include "player/UserManager.h"
 #include "world/actors/ArenaSystem.h"
 #include "world/actors/MonsterContext.h"

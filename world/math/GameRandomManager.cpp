@@ -5,7 +5,7 @@
 
 #include "core/time/DeviceClock.h"
 #include "data/tables/TableManager.h"
-#include "net/data/NetPlayerData.h"
+#include "records/NetPlayerData.h"
 #include "player/UserManager.h"
 
 uint32_t GameRandom::Next() {

@@ -6,7 +6,7 @@
 
 #include "data/enums/GenderType.h"
 #include "data/enums/JobType.h"
-#include "net/data/NetBagData.h"
+#include "records/NetBagData.h"
 #include "world/ecs/EntityComponent.h"
 
 /// Pooled; the town system fills it when the player enters.

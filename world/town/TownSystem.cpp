@@ -10,7 +10,7 @@
 #include "data/tables/TableManager.h"
 #include "data/tables/TownDetailTable.h"
 #include "engine/base/Log.h"
-#include "net/data/NetInfoRecords.h"
+#include "records/NetInfoRecords.h"
 #include "net/requests/NetRoomWorldRequests.h"
 #include "player/chat/ChattingManager.h"
 #include "player/UserManager.h"

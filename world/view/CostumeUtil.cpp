@@ -6,7 +6,7 @@
 #include "core/extensions/Extensions.h"
 #include "data/enums/BagType.h"
 #include "data/tables/TableManager.h"
-#include "net/data/NetBagData.h"
+#include "records/NetBagData.h"
 #include "world/view/CostumeLayerHandler.h"
 #include "world/view/UiVisualCostumeCharacter.h"
 #include "world/view/VisualCostumeComponent.h"

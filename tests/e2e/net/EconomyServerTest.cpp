@@ -7,7 +7,7 @@
 
 #include "core/pool/InstancePoolManager.h"
 #include "data/tables/TableManager.h"
-#include "net/online/OnlineManager.h"
+#include "online/OnlineManager.h"
 #include "net/requests/NetGachaShopRequests.h"
 #include "net/requests/NetIdleRewardRequests.h"
 #include "net/requests/NetItemRequests.h"

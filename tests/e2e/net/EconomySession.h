@@ -16,7 +16,7 @@
 #include "engine/testing/TestDriver.h"
 #include "net/NetManager.h"
 #include "net/client/NetJson.h"
-#include "net/data/NetFullPlayerData.h"
+#include "records/NetFullPlayerData.h"
 #include "player/UserManager.h"
 
 /// What a player sees of their state: currencies and points, and the bag as a sorted list of entry contents

@@ -14,7 +14,7 @@
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
 #include "net/NetManager.h"
-#include "net/online/OnlineManager.h"
+#include "online/OnlineManager.h"
 #include "player/UserManager.h"
 #include "shell/platform/PlatformManager.h"
 #include "shell/startup/GameStartup.h"

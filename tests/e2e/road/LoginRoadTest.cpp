@@ -26,7 +26,7 @@
 #include "engine/testing/TestDriver.h"
 #include "engine/testing/UiProbe.h"
 #include "net/NetManager.h"
-#include "net/online/OnlineManager.h"
+#include "online/OnlineManager.h"
 #include "player/UserManager.h"
 #include "player/record/GameRecorder.h"
 #include "player/record/RecordUtil.h"

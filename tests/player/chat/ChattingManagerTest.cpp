@@ -8,8 +8,8 @@
 
 #include "core/pool/InstancePoolManager.h"
 #include "core/util/StringUtil.h"
-#include "net/data/NetInfoRecords.h"
-#include "net/data/NetSocialData.h"
+#include "records/NetInfoRecords.h"
+#include "records/NetSocialData.h"
 #include "player/chat/ChattingManager.h"
 #include "player/filter/StringFilter.h"
 #include "tests/support/LogCapture.h"

@@ -1,7 +1,7 @@
 // Collections: progress, completion, percentages, screen order and the stat bonuses of costume groups and card sets.
 #include <gtest/gtest.h>
 
-#include "net/data/NetBagData.h"
+#include "records/NetBagData.h"
 #include "player/collection/CollectionHandler.h"
 #include "player/collection/CollectionUtil.h"
 #include "player/notify/NotificationManager.h"

@@ -3,7 +3,7 @@
 
 #include "core/pool/InstancePoolManager.h"
 #include "engine/testing/TestDriver.h"
-#include "net/data/NetBagData.h"
+#include "records/NetBagData.h"
 #include "player/inventory/InventorySlotData.h"
 #include "player/inventory/MixPairData.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/pool/InstancePoolManager.h"
-#include "net/data/NetInfoRecords.h"
+#include "records/NetInfoRecords.h"
 #include "player/shop/ShopData.h"
 #include "player/shop/ShopHandler.h"
 #include "tests/support/ProgressFixture.h"

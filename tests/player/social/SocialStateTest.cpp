@@ -3,7 +3,7 @@
 
 #include "core/pool/InstancePoolManager.h"
 #include "engine/testing/TestDriver.h"
-#include "net/data/NetSocialData.h"
+#include "records/NetSocialData.h"
 #include "player/social/ArenaPlayerData.h"
 #include "player/social/FriendHandler.h"
 #include "player/social/FriendUtil.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/tables/TableKeyNotFound.h"
-#include "net/data/NetBagData.h"
+#include "records/NetBagData.h"
 #include "tests/support/WorldTestSupport.h"
 #include "world/actors/EquipedItemComponent.h"
 #include "world/actors/InfoComponent.h"

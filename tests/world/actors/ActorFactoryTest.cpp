@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "net/data/NetBagData.h"
-#include "net/data/NetInfoRecords.h"
-#include "net/data/NetSocialData.h"
+#include "records/NetBagData.h"
+#include "records/NetInfoRecords.h"
+#include "records/NetSocialData.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StageBattleSupport.h"
 #include "world/actors/ArenaSystem.h"

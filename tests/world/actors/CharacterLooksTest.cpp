@@ -11,7 +11,7 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/pool/SpawnPool.h"
-#include "net/data/NetInfoRecords.h"
+#include "records/NetInfoRecords.h"
 #include "tests/support/StageBattleSupport.h"
 #include "world/actors/MonsterContext.h"
 #include "world/actors/PlayerContext.h"

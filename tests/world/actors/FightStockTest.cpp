@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "bench/support/CountingAllocator.h"
-#include "net/data/NetInfoRecords.h"
-#include "net/data/NetPlayerData.h"
-#include "net/data/NetSocialData.h"
+#include "records/NetInfoRecords.h"
+#include "records/NetPlayerData.h"
+#include "records/NetSocialData.h"
 #include "tests/support/StageBattleSupport.h"
 #include "world/actors/FightStock.h"
 #include "world/actors/PlayerContext.h"

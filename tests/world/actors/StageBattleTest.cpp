@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "net/data/NetInfoRecords.h"
-#include "net/data/NetSocialData.h"
+#include "records/NetInfoRecords.h"
+#include "records/NetSocialData.h"
 #include "tests/support/StageBattleSupport.h"
 #include "world/actors/MonsterContext.h"
 #include "world/actors/PlayerContext.h"

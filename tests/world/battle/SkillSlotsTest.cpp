@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "net/data/NetProgressData.h"
+#include "records/NetProgressData.h"
 #include "tests/support/LogCapture.h"
 #include "world/actors/InfoComponent.h"
 #include "world/battle/BaseBuff.h"

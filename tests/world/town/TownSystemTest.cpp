@@ -2,7 +2,7 @@
 // picks a skeleton, and a player who is not in town leaves without effect.
 #include <gtest/gtest.h>
 
-#include "net/data/NetInfoRecords.h"
+#include "records/NetInfoRecords.h"
 #include "player/UserManager.h"
 #include "tests/support/CostumeWorldSupport.h"
 #include "tests/support/LogCapture.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "net/data/NetInfoRecords.h"
+#include "records/NetInfoRecords.h"
 #include "tests/support/StageBattleSupport.h"
 #include "world/actors/InfoComponent.h"
 #include "world/actors/PlayerContext.h"

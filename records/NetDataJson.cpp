@@ -1,0 +1,245 @@
+// NetDataJson: field-by-field JSON decoding and encoding of the server records, tolerant of wrong types.
+#include "records/NetDataJson.h"
+
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "engine/base/Log.h"
+#include "net/client/NetJson.h"
+#include "records/NetFullPlayerData.h"
+#include "records/NetObjectDelta.h"
+
+namespace {
+
+void ReportField(std::string_view record, std::string_view field, std::string_view expected, NetValue value) {
+    std::string shown = value.Text();
+    if (shown.size() > 64) shown = shown.substr(0, 64) + "...";
+    engine::Log::Warning(std::string(record) + "." + std::string(field) + ": expected " + std::string(expected) +
+                         ", got " + shown + "; kept 0");
+}
+
+template <class Int> std::optional<Int> ToInteger(NetValue value) {
+    if (const std::optional<int64_t> i = value.GetInt64()) {
+        if (*i < static_cast<int64_t>(std::numeric_limits<Int>::min()) ||
+            *i > static_cast<int64_t>(std::numeric_limits<Int>::max()))
+            return std::nullopt;
+        return static_cast<Int>(*i);
+    }
+    if (value.Kind() == NetValueKind::UINT64) return std::nullopt;  // beyond int64, so beyond every field
+    if (value.Kind() == NetValueKind::DOUBLE) {
+        const double d = *value.GetDouble();
+        // Only integral values inside the range; the bounds test also rejects NaN.
+        if (!(d >= static_cast<double>(std::numeric_limits<Int>::min()) &&
+              d <= static_cast<double>(std::numeric_limits<Int>::max())))
+            return std::nullopt;
+        const Int i = static_cast<Int>(d);
+        if (static_cast<double>(i) != d) return std::nullopt;
+        return i;
+    }
+    if (const std::optional<std::string_view> text = value.GetString()) {
+        Int parsed{};
+        auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), parsed);
+        if (ec != std::errc() || end != text->data() + text->size() || text->empty()) return std::nullopt;
+        return parsed;
+    }
+    return std::nullopt;
+}
+
+void ReadField(NetValue value, int32_t& out, std::string_view record, std::string_view field) {
+    if (auto v = ToInteger<int32_t>(value)) out = *v;
+    else ReportField(record, field, "int32", value);
+}
+void ReadField(NetValue value, int64_t& out, std::string_view record, std::string_view field) {
+    if (auto v = ToInteger<int64_t>(value)) out = *v;
+    else ReportField(record, field, "int64", value);
+}
+void ReadField(NetValue value, NET_DATA_TYPE& out, std::string_view record, std::string_view field) {
+    if (auto v = ToInteger<int32_t>(value)) out = static_cast<NET_DATA_TYPE>(*v);
+    else ReportField(record, field, "kind number", value);
+}
+void ReadField(NetValue value, std::string& out, std::string_view record, std::string_view field) {
+    if (const auto text = value.GetString()) out = std::string(*text);
+    else if (value.IsNumber()) out = value.Text();
+    else ReportField(record, field, "text", value);
+}
+void ReadField(NetValue value, DateTime& out, std::string_view record, std::string_view field) {
+    if (const auto text = value.GetString()) {
+        if (auto parsed = DateTime::TryParse(std::string(*text))) {
+            out = parsed->ToUniversalTime().WithKind(DateTimeKind::Utc);
+            return;
+        }
+    }
+    ReportField(record, field, "date text", value);
+}
+
+NetJson WriteField(int32_t v) { return v; }
+NetJson WriteField(int64_t v) { return v; }
+NetJson WriteField(const std::string& v) { return v; }
+NetJson WriteField(NET_DATA_TYPE v) { return static_cast<int32_t>(v); }
+NetJson WriteField(const DateTime& v) { return NetDateText(v); }
+
+// The element as an object: objects as they are, texts holding an object read into `parsedHolder`.
+NetValue AsObject(NetValue json, NetReply& parsedHolder) {
+    if (json.IsObject()) return json;
+    if (const auto text = json.GetString()) {
+        if (engine::Result<NetReply> parsed = NetReply::Parse(*text); parsed && parsed->Root().IsObject()) {
+            parsedHolder = std::move(*parsed);
+            return parsedHolder.Root();
+        }
+    }
+    return {};
+}
+
+template <class T> void ReadOptional(NetValue object, std::string_view key, T& out, std::string_view record) {
+    const NetValue value = object[key];
+    if (!value.Exists() || value.IsNull()) return;
+    ReadField(value, out, record, key);
+}
+
+// `_type` exists only on kind records; templates so the plain records' branch is discarded.
+template <class T> void ReadKind(NetValue object, T& record, std::string_view recordName) {
+    if constexpr (std::is_base_of_v<NetData, T>) ReadOptional(object, "_type", record._type, recordName);
+}
+template <class T> void WriteKind(NetJson& json, const T& record) {
+    if constexpr (std::is_base_of_v<NetData, T>) json["_type"] = WriteField(record._type);
+}
+
+} // namespace
+
+std::string NetDateText(const DateTime& value) {
+    return value.ToString("yyyy-MM-ddTHH:mm:ss.fffZ");
+}
+
+#define NET_READ_FIELD(type, name) ReadOptional(object, #name, decoded.name, recordName);
+#define NET_WRITE_FIELD(type, name) json[#name] = WriteField(record.name);
+#define NET_DEFINE_RECORD_CODEC(Name, FIELDS, KIND)                                                     \
+    bool DecodeNetRecord(NetValue json, Name& out) {                                                    \
+        static constexpr std::string_view recordName = #Name;                                           \
+        NetReply parsed;                                                                                \
+        const NetValue object = AsObject(json, parsed);                                                 \
+        if (!object.Exists()) {                                                                         \
+            ReportField(recordName, "(record)", "JSON object", json);                                   \
+            return false;                                                                               \
+        }                                                                                               \
+        Name decoded{};                                                                                 \
+        ReadKind(object, decoded, recordName);                                                          \
+        FIELDS(NET_READ_FIELD)                                                                          \
+        out = std::move(decoded);                                                                       \
+        return true;                                                                                    \
+    }                                                                                                   \
+    NetJson EncodeNetRecord(const Name& record) {                                                       \
+        NetJson json = NetJson::object();                                                               \
+        WriteKind(json, record);                                                                                      \
+        FIELDS(NET_WRITE_FIELD)                                                                         \
+        return json;                                                                                    \
+    }                                                                                                   \
+    void DecodeNetRecordList(NetValue reply, std::string_view key, std::vector<Name>& out) {            \
+        const NetValue list = reply[key];                                                               \
+        if (!list.Exists() || list.IsNull()) return;                                                    \
+        if (!list.IsArray()) {                                                                          \
+            ReportField(#Name, key, "array", list);                                                     \
+            return;                                                                                     \
+        }                                                                                               \
+        for (const NetValue element : list.Elements()) {                                                \
+            Name record{};                                                                              \
+            if (DecodeNetRecord(element, record)) out.push_back(std::move(record));                     \
+        }                                                                                               \
+    }
+NET_ALL_RECORDS(NET_DEFINE_RECORD_CODEC)
+#undef NET_DEFINE_RECORD_CODEC
+
+// ---- object deltas ----
+
+namespace {
+template <class T> void AppendDecoded(NetValue object, NetDataList& out) {
+    auto record = std::make_unique<T>();
+    if (DecodeNetRecord(object, *record)) out.push_back(std::move(record));
+}
+} // namespace
+
+void DecodeObjectDeltaList(NetValue reply, std::string_view key, NetDataList& out) {
+    const NetValue list = reply[key];
+    if (!list.Exists() || list.IsNull()) return;
+    if (!list.IsArray()) {
+        ReportField("NetObjectDelta", key, "array", list);
+        return;
+    }
+    for (const NetValue element : list.Elements()) {
+        NetReply parsed;
+        const NetValue object = AsObject(element, parsed);
+        if (!object.Exists()) {
+            ReportField("NetObjectDelta", key, "JSON object", element);
+            continue;
+        }
+        const NetValue kindValue = object["_type"];
+        if (!kindValue.Exists()) continue;
+        const std::optional<int32_t> kind = ToInteger<int32_t>(kindValue);
+        if (!kind) {
+            ReportField("NetObjectDelta", "_type", "kind number", kindValue);
+            continue;
+        }
+        switch (static_cast<NET_DATA_TYPE>(*kind)) {
+        case NET_DATA_TYPE::BAG:
+        case NET_DATA_TYPE::PENDING_BAG: AppendDecoded<NetBagData>(object, out); break;
+        case NET_DATA_TYPE::BENEFIT: AppendDecoded<NetBenefitData>(object, out); break;
+        case NET_DATA_TYPE::ITEM_ASSEMBLE: AppendDecoded<NetItemAssembleData>(object, out); break;
+        default: break;
+        }
+    }
+}
+
+void DecodeObjectDelta(NetValue reply, NetObjectDelta& out, std::string_view insertedKey,
+                       std::string_view updatedKey, std::string_view deletedKey, std::string_view propertiesKey) {
+    DecodeObjectDeltaList(reply, insertedKey, out.insertedObjects);
+    DecodeObjectDeltaList(reply, updatedKey, out.updatedObjects);
+    DecodeObjectDeltaList(reply, deletedKey, out.deletedObjects);
+    DecodeNetRecordList(reply, propertiesKey, out.updatedPlayerProperties);
+}
+
+// ---- full snapshot ----
+
+namespace {
+template <class T> void DecodeSingle(NetValue reply, std::string_view key, T& out) {
+    const NetValue value = reply[key];
+    if (!value.Exists() || value.IsNull()) return;
+    DecodeNetRecord(value, out);
+}
+} // namespace
+
+bool DecodeFullPlayerData(NetValue reply, NetFullPlayerData& out) {
+    if (!reply.IsObject()) {
+        ReportField("NetFullPlayerData", "(reply)", "JSON object", reply);
+        return false;
+    }
+    out.resultCode = 0;
+    ReadOptional(reply, "resultCode", out.resultCode, "NetFullPlayerData");
+    if (out.resultCode != 1) return true;
+
+    const NetValue player = reply["player"];
+    if (!player.Exists() || !DecodeNetRecord(player, out.player)) {
+        engine::Log::Error("NetFullPlayerData: the snapshot has no usable \"player\" record");
+        return false;
+    }
+    DecodeNetRecordList(reply, "itemList", out.itemList);
+    DecodeNetRecordList(reply, "equipmentList", out.equipmentList);
+    DecodeNetRecordList(reply, "costumeList", out.costumeList);
+    DecodeNetRecordList(reply, "tokenList", out.tokenList);
+    DecodeNetRecordList(reply, "skillList", out.skillList);
+    DecodeNetRecordList(reply, "masteryList", out.masteryList);
+    DecodeNetRecordList(reply, "stageClearList", out.stageClearList);
+    DecodeNetRecordList(reply, "questList", out.questList);
+    DecodeNetRecordList(reply, "benefitList", out.benefitList);
+    DecodeNetRecordList(reply, "battlePassList", out.battlePassList);
+    DecodeNetRecordList(reply, "portraitList", out.portraitList);
+    DecodeNetRecordList(reply, "borderList", out.borderList);
+    DecodeNetRecordList(reply, "monsterCardList", out.monsterCardList);
+    DecodeNetRecordList(reply, "collectionList", out.collectionList);
+    DecodeNetRecordList(reply, "itemAssembleList", out.itemAssembleList);
+    DecodeNetRecordList(reply, "playHistoryList", out.playHistoryList);
+    DecodeSingle(reply, "dailyQuest", out.dailyQuest);
+    DecodeSingle(reply, "weeklyQuest", out.weeklyQuest);
+    return true;
+}

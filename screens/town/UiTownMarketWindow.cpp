@@ -1,0 +1,53 @@
+// The market host's tab switching and header.
+#include "screens/town/UiTownMarketWindow.h"
+
+#include "ui/framework/UiBaseMenuTab.h"
+#include "screens/town/TownHostTabs.h"
+#include "ui/util/HeaderData.h"
+#include "ui/util/UiUtil.h"
+
+void UiTownMarketWindow::OnCreate() {
+    UiBaseWindow::OnCreate();
+    _tabMarketCatogory = BindNode<UiBaseMenuTab>("tabMarketCatogory");
+    // PENDING: the three tabs are the market screens' UiMarketWindow, UiMarketSellWindow and UiMarketPaymentWindow
+    // (market screens issue); until their templates fill these nodes the tabs open nothing.
+    _uiMarketWindow = BindNode<UiBaseWindow>("uiMarketWindow", true);
+    _uiMarketSellWindow = BindNode<UiBaseWindow>("uiMarketSellWindow", true);
+    _uiMarketPaymentWindow = BindNode<UiBaseWindow>("uiMarketPaymentWindow", true);
+    engine::Ref<UiTownMarketWindow> self(this);
+    if (UiBaseMenuTab* tabs = _tabMarketCatogory.Get())
+        tabs->EventOnClickTab.AddListener([self](int index) { if (self) self->OnClickMenu(index); });
+}
+
+UiBaseWindow* UiTownMarketWindow::TabWindow(STAT_TYPE type) const {
+    switch (type) {
+    case STAT_TYPE::BUY: return _uiMarketWindow.Get();
+    case STAT_TYPE::SELL: return _uiMarketSellWindow.Get();
+    case STAT_TYPE::PAYMENT: return _uiMarketPaymentWindow.Get();
+    }
+    return nullptr;
+}
+
+void UiTownMarketWindow::Open() {
+    UiBaseWindow::Open();
+    UiUtil::OpenHeaderResource(this, RESOURCE_COIN_FLAG::GOLD, TitleText);
+    SetMainMarketWindow(static_cast<int>(STAT_TYPE::BUY));
+}
+
+void UiTownMarketWindow::SetMainMarketWindow(int index) {
+    UiBaseWindow* next = _currentTabWindow.Get();
+    if (index >= 0 && index <= static_cast<int>(STAT_TYPE::PAYMENT)) next = TabWindow(static_cast<STAT_TYPE>(index));
+    SwitchHostChild(_currentTabWindow, next, _tabMarketCatogory.Get(), index);
+}
+
+void UiTownMarketWindow::Quit() {
+    UiBaseWindow::Quit();
+    QuitHostChild(_currentTabWindow);
+}
+
+void UiTownMarketWindow::OnMyGoodsRegisted() {
+    UiBaseWindow* sell = _uiMarketSellWindow.Get();
+    if (!sell || _currentTabWindow.Get() != sell) return;
+    // PENDING: UiMarketSellWindow::RequestMarketPage() asks the server for the sell tab's page again (market
+    // screens issue).
+}

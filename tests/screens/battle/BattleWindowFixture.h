@@ -1,0 +1,57 @@
+// The battle window over a real battle world: the sample content, a driver whose tick clock the test moves by
+// hand, the fighter's player store, and the window made from its template as the main UI controller makes it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/coroutine/CoroutineManager.h"
+#include "engine/pool/SpawnPool.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/ScreenSize.h"
+#include "tests/support/StageBattleSupport.h"
+#include "screens/battle/UiBattleWindow.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UiComponentKinds.h"
+#include "world/ecs/GM.h"
+
+namespace battle_ui {
+
+class BattleWindowTest : public stage_battle::StageBattleTest {
+protected:
+    void SetUp() override {
+        engine::ScreenSize::Set(1080, 1920);
+        StageBattleTest::SetUp();
+        Store(0, BATTLE_TYPE::STAGE);
+        UserManager::Instance().LastPid = 7001;
+        Driver();
+        RegisterUiComponentKinds();
+        RegisterWindowKind<UiBattleWindow>();
+        UiBaseWindow* made = UIManager::Instance().CreateWindowUI("UiBattleWindow", nullptr, false);
+        window = dynamic_cast<UiBattleWindow*>(made);
+        ASSERT_NE(window, nullptr) << "the window template builds";
+    }
+    void TearDown() override {
+        if (UiBattleWindow* w = window.Get(); w && w->IsOpen(true)) w->Quit();
+        StageBattleTest::TearDown();
+    }
+
+    /// Opens the window and runs frames until its battle world stands.
+    void OpenBattle() {
+        window->Open();
+        ASSERT_TRUE(driver.RunUntil([] { return GM::GetWorld() != nullptr && !GM::IsLockedWorld(); }, 600))
+            << "the battle world is built";
+    }
+    /// The copies of the window's pool that are out and named `name`.
+    size_t OutCopies(std::string_view name) const {
+        size_t n = 0;
+        engine::SpawnPool* pool = window->Pool();
+        for (size_t i = 0; pool && i < pool->SpawnedCount(); ++i) n += pool->Spawned(i)->Name() == name;
+        return n;
+    }
+
+    engine::Ref<UiBattleWindow> window;
+};
+
+} // namespace battle_ui

@@ -1,0 +1,165 @@
+// Pictures of the lobby's town tab, drawn offscreen in portrait and landscape: the street with its NPCs and their
+// name plates, the client with its guild line saying something in a bubble, the move buttons and the unfolded quick
+// menu. The PNGs go to <build>/screenshots/town/ for people to look at; the checks are placements and pixel counts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/pool/SpawnPool.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteSource.h"
+#include "engine/render/WorldDraw.h"
+#include "engine/scene/SceneRuntime.h"
+#include "engine/ui/CameraProjection.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ScreenSize.h"
+#include "player/chat/ChattingManager.h"
+#include "tests/support/RenderTestSupport.h"
+#include "tests/screens/lobby/LobbyTestSupport.h"
+#include "screens/town/UiLobbyBodyTownWindow.h"
+#include "screens/town/UiTownHud.h"
+#include "screens/town/UiTownMenuExpand.h"
+#include "world/actors/PlayerContext.h"
+#include "world/ecs/EcsContexts.h"
+#include "world/ecs/Entity.h"
+#include "world/actors/TransformComponent.h"
+#include "world/view/CostumeLayerHandler.h"
+#include "world/view/CostumeUtil.h"
+#include "world/view/RenderComponent.h"
+#include "world/view/VisualCostumeComponent.h"
+#include "world/view/VisualCostumeManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Orientation {
+    const char* name;
+    int width;
+    int height;
+};
+
+constexpr int64_t ClientPid = 7001;
+
+/// The lobby over a town world that runs on the test driver's clock, so the street ticks, poses and is drawn.
+class TownPicture : public ui_test::SharedUiTest, public ::testing::WithParamInterface<Orientation> {
+protected:
+    void SetUp() override {
+        engine::ScreenSize::Set(GetParam().width, GetParam().height);
+        SharedUiTest::SetUp();
+        ui_test::InstallContentAtlases(&sprites);
+        DelayActionManager::Instance().Initialize();
+        GameManagerDef def;
+        def.random = std::make_shared<SeededRandomSource>(7);
+        def.connection = std::make_shared<lobby_test::SteadyConnection>();
+        GameManager::Create(std::move(def));
+        UserManager& store = UserManager::Instance();
+        store.Pid = ClientPid;
+        store.ActorId = 10000;
+        store.JobType = JOB_TYPE::FIGHTER;
+        store.PlayerTownId = 1;
+        Player().pid = ClientPid;
+        Player().level = 10;
+        Player().name = "모험가";
+        Player().guild_mark = 2;
+        Player().guild_name = "새벽별";
+        engine::RendererOptions options;
+        options.sprites = &sprites;
+        options.background = {0.18f, 0.22f, 0.30f, 1};
+        renderer = engine::SdlRenderer::OpenOffscreen(GetParam().width, GetParam().height, options);
+        ASSERT_NE(renderer, nullptr);
+        folder = fs::path(CLIENT_BINARY_DIR) / "screenshots" / "town";
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        driver.App().SetRenderer(nullptr);
+        renderer.reset();
+        GameEventManager::Instance().Clear();
+        if (!GameManager::IsNull()) GameManager::Instance().DestroyWorld();
+        DelayActionManager::Instance().Clear();
+        GameEventManager::Instance().Clear();
+        SharedUiTest::TearDown();
+        engine::ScreenSize::Set(engine::kPortraitWidth, engine::kPortraitHeight);
+    }
+    void SettleWorld() { driver.RunUntil([] { return GM::GetWorld() != nullptr && !GM::IsLockedWorld(); }, 600); }
+
+    engine::MemorySpriteSource sprites;
+    std::unique_ptr<engine::SdlRenderer> renderer;
+    fs::path folder;
+};
+
+TEST_P(TownPicture, TheTownTabWithNpcPlatesAndAChatBubble) {
+    MainUiController& root = LoadMainScene();
+    SettleWorld();
+    UiLobbyWindow& lobby = *root.UiLobbyWindow();
+    lobby.SetBodyWindowTab(UiLobbyWindow::TAB_TYPE::TOWN);
+    SettleWorld();
+    auto* town = dynamic_cast<UiLobbyBodyTownWindow*>(lobby.GetCurrentBodyWindow());
+    ASSERT_NE(town, nullptr);
+
+    // The client walks to the middle of the street, between the fortune teller and the guest.
+    Entity* me = GM::GetContexts()->Player().GetClient();
+    ASSERT_NE(me, nullptr);
+    me->GetComponent<TransformComponent>()->Initialize({1700, 0});
+    // Dressed here: the town does not dress the client yet.
+    CostumeLayerHandler look;
+    CostumeUtil::SetCostumeLayerHandler(look, std::span<const NetBagData>{}, GENDER_TYPE::FEMALE, JOB_TYPE::FIGHTER);
+    look.EquipCostume(COSTUME_LAYER_TYPE::COSTUME, COSTUME_EQUIP_TYPE::CHEST, "c_outfit_3");
+    look.EquipCostume(COSTUME_LAYER_TYPE::COSTUME, COSTUME_EQUIP_TYPE::HAIR, "c_hair_3");
+    VisualCostumeManager::Instance().ApplyClientCostume(*me->GetComponent<VisualCostumeComponent>(), look);
+    for (int i = 0; i < 6; ++i) driver.Frame(1.0 / 30.0);
+
+    ChatInfo* line = ChattingManager::GetInstance();
+    line->SetChatCategory(CHAT_CATEGORY::TOWN).SetPid(ClientPid).SetNickName(Player().name).SetChatText("안녕하세요! 오늘 같이 사냥 가실 분?");
+    ChattingManager::Instance().AddChatInfo(line, true);
+    UiTownHud* speaker = town->FindHud(me->Guid());
+    ASSERT_NE(speaker, nullptr);
+    ASSERT_TRUE(speaker->GroupChat()->ActiveSelf());
+    if (auto* menu = town->Owner().Find("quickMenu")->GetComponent<UiTownMenuExpand>())
+        menu->SetState(UiTownMenuExpand::STATE_TYPE::EXPAND);
+
+    // The plates are drawn through the world camera, centred on the client a little above the street.
+    engine::OrthographicCamera projection;
+    const bool portrait = GetParam().height > GetParam().width;
+    projection.orthographicSize = portrait ? 4.5f : 2.6f;
+    const engine::Vector3 at = me->GetComponent<RenderComponent>()->ThisTransform->Position();
+    projection.position = {at.x, at.y + projection.orthographicSize * 0.45f, 0};
+    auto* hudCanvas = root.HudCanvas()->Owner().GetComponent<engine::Canvas>();
+    ASSERT_NE(hudCanvas, nullptr);
+    hudCanvas->SetRenderMode(engine::Canvas::RenderMode::WORLD_SPACE);
+    hudCanvas->SetWorldCamera(&projection);
+    // A world canvas measures in scene units from the origin: none of its screen-space scaling stays.
+    root.HudCanvas()->SetLocalScale({1, 1, 1});
+    root.HudCanvas()->SetPosition({0, 0, 0});
+    engine::WorldCamera camera;
+    camera.halfHeight = projection.orthographicSize;
+    camera.center = {projection.position.x, projection.position.y};
+    renderer->SetWorldDrawSource([&](engine::SceneRuntime& scenes, engine::DrawList& list) {
+        engine::AddWorldDraw(scenes, camera, {{"Bg", "Default", "Building", "Actor", "Effect"}}, renderer->Width(),
+                             renderer->Height(), list);
+    });
+    driver.Frame(1.0 / 30.0);
+    driver.App().SetRenderer(renderer.get());
+    driver.Frame(1.0 / 60.0);
+    driver.App().SetRenderer(nullptr);
+    const fs::path file = folder / (std::string("town_") + GetParam().name + ".png");
+    EXPECT_TRUE(renderer->SavePng(file.string())) << file;
+
+    EXPECT_TRUE(speaker->GroupChat()->ActiveSelf()) << "the bubble is still up when the picture is taken";
+    EXPECT_EQ(speaker->TextChat()->Text(), "안녕하세요! 오늘 같이\n 사냥 가실 분?");
+    EXPECT_NEAR(speaker->GetTransform().Position().x, at.x, 1e-3) << "the client's plate stands on the client";
+    const render_test::Frame frame(*renderer);
+    const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
+    EXPECT_GT(frame.CountDiffering({0, 0, w, h}, {46, 56, 77, 255}), static_cast<int>(w * h / 20))
+        << "the street and the tab are drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Town, TownPicture,
+                         ::testing::Values(Orientation{"portrait", 540, 960}, Orientation{"landscape", 960, 540}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
