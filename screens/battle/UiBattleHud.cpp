@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/anim/Tween.h"
-#include "engine/anim/UiTweens.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiTweens.h"
 #include "ui/widgets/WidgetTemplate.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/GM.h"

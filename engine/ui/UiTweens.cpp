@@ -1,5 +1,5 @@
 // UI tween shortcuts: getters and setters through Refs, so a destroyed widget ends its tween.
-#include "engine/anim/UiTweens.h"
+#include "engine/ui/UiTweens.h"
 
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
