@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "core/extensions/Extensions.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

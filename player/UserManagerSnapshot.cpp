@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/extensions/Extensions.h"
+#include "data/extensions/Extensions.h"
 #include "engine/base/Log.h"
 #include "records/NetFullPlayerData.h"
 #include "player/PlayerNotices.h"

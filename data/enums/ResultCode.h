@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 /// A reply's "resultCode". A reply may carry any int32; values that name no member stay as they came.
 enum class RESULT_CODE : int32_t {

@@ -8,9 +8,12 @@
 #include <array>
 #include <atomic>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 
+#include "core/audio/BgmLookup.h"
 #include "data/tables/TableUtil.h"
 #include "engine/assets/Asset.h"
 #include "engine/base/Log.h"
@@ -44,6 +47,17 @@ unsigned MachineLoadThreads() {
     const unsigned cores = allowed > 0 ? static_cast<unsigned>(allowed) : std::thread::hardware_concurrency();
     return cores <= 2 ? 1 : std::min(4u, cores - 1);
 }
+
+// The music the sound manager plays by row number: a row of the music table, while a registry lives.
+class TableBgmLookup final : public BgmLookup {
+public:
+    std::optional<BgmTrack> Find(int idx) const override {
+        if (TableManager::IsNull()) return std::nullopt;
+        const BgmTable::BgmData* row = TableManager::Instance().BgmTableData()->TryFindData(idx);
+        if (!row) return std::nullopt;
+        return BgmTrack{row->bgm_name, row->is_loop};
+    }
+};
 } // namespace
 
 TableManager::TableManager(TableManagerDef definition) : _definition(std::move(definition)) {
@@ -52,6 +66,8 @@ TableManager::TableManager(TableManagerDef definition) : _definition(std::move(d
 #define TABLE_MANAGER_CREATE(Cls, Name, Prop, Const) _##Cls = table_detail::MakeTable<::Cls>();
     TABLE_MANAGER_TABLES(TABLE_MANAGER_CREATE)
 #undef TABLE_MANAGER_CREATE
+    // The sound manager sits below the tables: it reaches the music table through the lookup installed here.
+    BgmLookup::Install(std::make_unique<TableBgmLookup>());
 }
 
 TableManager::~TableManager() = default;

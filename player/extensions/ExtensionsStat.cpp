@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/atlas/AtlasManager.h"
-#include "core/extensions/Extensions.h"
+#include "data/extensions/Extensions.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"

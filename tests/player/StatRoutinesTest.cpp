@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableKeyNotFound.h"
 #include "engine/assets/SpriteAtlas.h"
-#include "core/extensions/Extensions.h"
 #include "data/tables/TableUtil.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "player/inventory/InventorySlotData.h"

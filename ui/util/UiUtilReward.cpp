@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/atlas/AtlasManager.h"
-#include "core/extensions/Extensions.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
 #include "records/NetBagData.h"
 #include "player/BattlePointUtil.h"

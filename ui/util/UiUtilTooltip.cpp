@@ -1,8 +1,8 @@
 // UiUtil's long-press tooltip text and reward description lines.
 #include <string>
 
-#include "core/extensions/Extensions.h"
 #include "core/util/StringUtil.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "player/extensions/ExtensionsText.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/extensions/Extensions.h"
 #include "data/enums/GenderType.h"
 #include "data/enums/JobType.h"
+#include "data/extensions/Extensions.h"
 #include "data/values/PlayerParam.h"
 #include "engine/base/Log.h"
 #include "records/NetBagData.h"

@@ -1,8 +1,8 @@
 // EquipedItemComponent: rows of the bag entries a character wears.
 #include "world/actors/EquipedItemComponent.h"
 
-#include "core/extensions/Extensions.h"
 #include "data/enums/BagType.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
 #include "records/NetBagData.h"
 

@@ -1,7 +1,7 @@
 // Parabola: the arc term in single precision.
 #include "world/actors/Parabola.h"
 
-#include "world/math/CustomMath.h"
+#include "core/math/CustomMath.h"
 
 engine::Vector2 Parabola::Move(engine::Vector2 a, engine::Vector2 b, int32_t height, float t) {
     const float edge = 2.0f * CustomMath::Abs(0.5f - t);

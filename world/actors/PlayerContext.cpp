@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/extensions/Extensions.h"
 #include "data/enums/BagType.h"
 #include "data/enums/GenderType.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/ActorTables.h"
 #include "data/tables/CostumeTables.h"
 #include "data/tables/EquipmentTables.h"

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/math/CustomMath.h"
 #include "data/tables/ActorTables.h"
 #include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
@@ -24,7 +25,6 @@
 #include "world/ecs/GameManager.h"
 #include "world/events/BattleEvents.h"
 #include "world/events/UiWorldEvents.h"
-#include "world/math/CustomMath.h"
 #include "world/math/RandomSource.h"
 #include "world/physics/AreaEffectContext.h"
 #include "world/physics/ProjectileContext.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/audio/SoundManager.h"
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 #include "data/tables/ActorTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/anim/AnimationState.h"

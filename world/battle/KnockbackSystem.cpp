@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/math/CustomMath.h"
 #include "world/actors/TransformComponent.h"
 #include "world/battle/KnockbackComponent.h"
 #include "world/battle/TerrainMoveComponent.h"
@@ -11,7 +12,6 @@
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameManager.h"
-#include "world/math/CustomMath.h"
 
 namespace {
 using Pause = TerrainMoveComponent::PAUSE_TYPE;

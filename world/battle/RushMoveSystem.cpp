@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/math/CustomMath.h"
 #include "world/actors/InfoComponent.h"
 #include "world/actors/TeamComponent.h"
 #include "world/actors/TransformComponent.h"
@@ -16,7 +17,6 @@
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameManager.h"
 #include "world/ecs/Systems.h"
-#include "world/math/CustomMath.h"
 
 namespace {
 

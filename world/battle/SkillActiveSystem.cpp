@@ -7,6 +7,7 @@
 
 #include "core/audio/SoundManager.h"
 #include "core/log/LogManager.h"
+#include "core/math/CustomMath.h"
 #include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
@@ -34,7 +35,6 @@
 #include "world/ecs/TickController.h"
 #include "world/ecs/WorldNotices.h"
 #include "world/events/BattleEvents.h"
-#include "world/math/CustomMath.h"
 #include "world/math/RandomSource.h"
 #include "world/stats/StatComponent.h"
 #include "world/view/SkeletonController.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "world/math/CustomMath.h"
+#include "core/math/CustomMath.h"
 
 namespace {
 int64_t FloorDiv(int64_t a, int64_t b) {

@@ -3,13 +3,13 @@
 
 #include <bit>
 
+#include "core/math/CustomMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "world/actors/TeamComponent.h"
 #include "world/actors/TransformComponent.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameEventManager.h"
 #include "world/events/CollisionEvents.h"
-#include "world/math/CustomMath.h"
 #include "world/physics/Box2DComponent.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <exception>
 
-#include "core/extensions/Extensions.h"
 #include "core/singleton/SingletonRoot.h"
 #include "data/enums/ResultCode.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TownDetailTable.h"
 #include "engine/base/Log.h"

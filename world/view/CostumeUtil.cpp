@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/extensions/Extensions.h"
 #include "data/enums/BagType.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
 #include "records/NetBagData.h"
 #include "world/view/CostumeLayerHandler.h"

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "core/math/CustomMath.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
@@ -12,7 +13,6 @@
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameManager.h"
 #include "world/ecs/TickController.h"
-#include "world/math/CustomMath.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/UnitConversion.h"
 

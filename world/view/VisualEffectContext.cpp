@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/audio/SoundManager.h"
+#include "core/math/CustomMath.h"
 #include "core/pools/DynamicPools.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "data/tables/SkillTables.h"
@@ -22,7 +23,6 @@
 #include "world/ecs/Entity.h"
 #include "world/ecs/StateComponent.h"
 #include "world/ecs/TickController.h"
-#include "world/math/CustomMath.h"
 #include "world/physics/ProjectileStates.h"
 #include "world/view/BoneFollowComponent.h"
 #include "world/view/RenderComponent.h"

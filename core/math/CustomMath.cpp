@@ -1,5 +1,5 @@
 // CustomMath: saturating truncation, the rounding family and the sine and cosine tables.
-#include "world/math/CustomMath.h"
+#include "core/math/CustomMath.h"
 
 #include <array>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The fixed mapping tables of Extensions.
-#include "core/extensions/Extensions.h"
+#include "data/extensions/Extensions.h"
 
 #include <array>
 #include <string>

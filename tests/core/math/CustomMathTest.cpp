@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "world/math/CustomMath.h"
-#include "world/math/Vector2Int.h"
+#include "core/math/CustomMath.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Strict decimal integer reading for cell tokens.
-#include "data/values/CellText.h"
+#include "core/util/CellText.h"
 
 bool TryParseInt32(std::string_view text, int32_t& out) {
     std::size_t i = 0;

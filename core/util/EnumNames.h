@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "data/values/CellText.h"
+#include "core/util/CellText.h"
 
 /// One enumerator and the name tables write it with.
 template <class E>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/extensions/Extensions.h"
+#include "data/extensions/Extensions.h"
 #include "player/extensions/ExtensionsText.h"
 #include "player/inventory/InventorySlotData.h"
 #include "engine/base/Log.h"

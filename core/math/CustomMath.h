@@ -1,4 +1,4 @@
-// CustomMath: the world's platform-independent rounding family and its table-driven sine and cosine.
+// CustomMath: the game's platform-independent rounding family and its table-driven sine and cosine.
 #pragma once
 
 #include <cstdint>
