@@ -25,11 +25,9 @@
 
 #include "core/environment/SystemEnvironment.h"
 #include "core/util/EnumNames.h"
-#include "data/tables/ActorTables.h"
-#include "data/tables/SkillTables.h"
-#include "data/tables/StageTables.h"
 #include "data/tables/Table.h"
 #include "data/tables/TableEnums.h"
+#include "data/tables/Tables.h"
 #include "data/tables/VisualCostumeTable.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Attachment.h"

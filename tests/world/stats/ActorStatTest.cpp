@@ -241,7 +241,7 @@ TEST(ActorStatsTest, OutOfRangeStatIdsAreSkippedNotIndexed) {
 
 } // namespace
 
-#include "data/tables/ActorTables.h"
+#include "data/tables/Tables.h"
 
 namespace {
 

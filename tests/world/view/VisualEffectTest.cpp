@@ -3,7 +3,7 @@
 // and groups that end, and a missing owner ending the creation.
 #include <gtest/gtest.h>
 
-#include "data/tables/SkillTables.h"
+#include "data/tables/Tables.h"
 #include "engine/anim/Skeleton.h"
 #include "tests/support/CostumeWorldSupport.h"
 #include "tests/support/LogCapture.h"
