@@ -58,12 +58,17 @@ protected:
         }
         return pred();
     }
-    void Connect(int port) {
+    /// Starts the connect to the peer; a device with a stored account sends "enter" once connected.
+    void StartConnect(int port) {
         UserManager::Instance();
         OnlineManager& online = OnlineManager::Instance();
         online.SetServerState(R"({"State":0,"Version":"1.0.0.3","MinVersion":"0.0.0.0","AosInfos":[{"Host":"127.0.0.1","Port":)" +
                               std::to_string(port) + "}]}");
         ASSERT_TRUE(online.ChooseServerAndConnect());
+    }
+    /// Connects a device without an account and waits for the login panel.
+    void Connect(int port) {
+        StartConnect(port);
         ASSERT_TRUE(Step([&] { return !calls.empty(); }));
         calls.clear();
     }
@@ -163,14 +168,8 @@ TEST_P(EnterReply, NeverReplacesTheStoredAccountWithAnEmptyOrZeroOne) {
     ES3Util::SaveConfig<int64_t>("last_pid", 0);
     ScriptedPeer peer(std::map<std::string, std::deque<std::string>>{{"enter", {GetParam().reply}}});
     LogCapture log;
-    // A device with an account sends "enter" as soon as it is connected.
-    UserManager::Instance();
-    OnlineManager& online = OnlineManager::Instance();
-    online.SetServerState(R"({"State":0,"Version":"1.0.0.3","MinVersion":"0.0.0.0","AosInfos":[{"Host":"127.0.0.1","Port":)" +
-                          std::to_string(peer.Port()) + "}]}");
-    ASSERT_TRUE(online.ChooseServerAndConnect());
+    StartConnect(peer.Port());
     ASSERT_TRUE(Step([&] { return peer.Count("enter") == 1; }));
-    driver.Frames(10, 0.02);
     if (GetParam().accepted) {
         ASSERT_TRUE(Step([&] { return !calls.empty(); }));
         EXPECT_EQ(calls, std::vector<std::string>{"TitleLoadPlayer"});
@@ -178,10 +177,11 @@ TEST_P(EnterReply, NeverReplacesTheStoredAccountWithAnEmptyOrZeroOne) {
         EXPECT_EQ(UserManager::GetSavedPw(), "new-secret");
         return;
     }
+    ASSERT_TRUE(Step([&] { return log.Contains("enter"); })) << "the refusal is logged";
+    driver.Frames(10, 0.02);
     EXPECT_TRUE(calls.empty()) << "the chain stops at the refused reply";
     EXPECT_EQ(UserManager::GetSavedUid(), 41);
     EXPECT_EQ(UserManager::GetSavedPw(), "kept-secret");
-    EXPECT_TRUE(log.Contains("enter")) << "the refusal is logged";
 }
 
 INSTANTIATE_TEST_SUITE_P(
