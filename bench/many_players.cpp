@@ -244,6 +244,25 @@ private:
     bool _connected = false;
 };
 
+/// Holds the players once connected until every one is, so they then play at once.
+class Gate {
+public:
+    void Wait() {
+        std::unique_lock lock(_mutex);
+        _opened.wait(lock, [this] { return _open; });
+    }
+    void Open() {
+        std::lock_guard lock(_mutex);
+        _open = true;
+        _opened.notify_all();
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _opened;
+    bool _open = false;
+};
+
 struct Totals {
     std::atomic<int> tried{0};  ///< players whose connect ended, either way
     std::atomic<int> connected{0};
@@ -262,7 +281,7 @@ struct Totals {
 bool Ok(const std::optional<NetJson>& reply) { return reply && reply->value("resultCode", 0) == 1; }
 
 /// One player's road; returns at its first failure (counted under its step).
-void Play(int index, int port, int records, Latencies& latencies, Totals& totals, std::atomic<bool>& go) {
+void Play(int index, int port, int records, Latencies& latencies, Totals& totals, Gate& gate) {
     auto timed = [&](const std::string& step, auto&& body) {
         const auto start = Clock::now();
         const bool ok = body();
@@ -275,7 +294,7 @@ void Play(int index, int port, int records, Latencies& latencies, Totals& totals
     if (connected) ++totals.connected;
     ++totals.tried;
     if (!connected) return;
-    while (!go) std::this_thread::sleep_for(5ms);
+    gate.Wait();
 
     NetJson account;
     int64_t pid = 0;
@@ -354,13 +373,13 @@ int main(int argc, char** argv) {
 
     Latencies latencies;
     Totals totals;
-    std::atomic<bool> go{false};
+    Gate gate;
     std::vector<std::thread> threads;
     threads.reserve(static_cast<size_t>(players));
     const auto connectStart = Clock::now();
     for (int i = 0; i < players; ++i)
         threads.emplace_back(Play, i, cluster.connectors[static_cast<size_t>(i) % cluster.connectors.size()], records,
-                             std::ref(latencies), std::ref(totals), std::ref(go));
+                             std::ref(latencies), std::ref(totals), std::ref(gate));
     while (totals.tried < players && Clock::now() - connectStart < kWait)
         std::this_thread::sleep_for(10ms);
 
@@ -381,7 +400,7 @@ int main(int argc, char** argv) {
             lastAt = at;
         }
     });
-    go = true;
+    gate.Open();
     for (std::thread& t : threads) t.join();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     sampling = false;
