@@ -4,7 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "tests/support/UiTestSupport.h"
 #include "ui/framework/MainUiController.h"
-#include "ui/popups/UiLoadingPopupWindow.h"
+#include "ui/framework/UiLoadingPopupWindow.h"
 #include "ui/util/UiUtil.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
-#include "tests/support/SharedUiTestSupport.h"
+#include "screens/lobby/UiLobbyLevelUpRewardPopupWindow.h"
 #include "screens/notices/UiEconomyNotices.h"
-#include "ui/popups/UiLobbyLevelUpRewardPopupWindow.h"
+#include "tests/support/SharedUiTestSupport.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/widgets/UiItemSlot.h"
 

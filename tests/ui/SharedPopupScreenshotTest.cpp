@@ -19,12 +19,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenSize.h"
 #include "engine/ui/UiSystem.h"
+#include "screens/lobby/UiLobbyLevelUpRewardPopupWindow.h"
+#include "screens/lobby/UiNickNameChangePopupWindow.h"
 #include "tests/support/SharedUiTestSupport.h"
-#include "ui/popups/UiLobbyLevelUpRewardPopupWindow.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
-#include "ui/popups/UiNickNameChangePopupWindow.h"
-#include "ui/popups/UiSimpleToolTip.h"
 #include "ui/widgets/UiItemSlot.h"
+#include "ui/widgets/UiSimpleToolTip.h"
 
 using namespace ui_test;
 

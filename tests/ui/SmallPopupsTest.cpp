@@ -14,13 +14,13 @@
 #include "engine/ui/ScreenSize.h"
 #include "engine/ui/Selectable.h"
 #include "net/requests/NetChangePlayerName.h"
+#include "screens/lobby/UiNickNameChangePopupWindow.h"
 #include "tests/support/SharedUiTestSupport.h"
+#include "ui/framework/UiSimpleMessagePopupWindow.h"
 #include "ui/popups/UiContextMenuPopupWindow.h"
-#include "ui/popups/UiEdgePlacement.h"
-#include "ui/popups/UiNickNameChangePopupWindow.h"
 #include "ui/popups/UiOpenContentsWindow.h"
-#include "ui/popups/UiSimpleMessagePopupWindow.h"
-#include "ui/popups/UiSimpleToolTip.h"
+#include "ui/widgets/UiEdgePlacement.h"
+#include "ui/widgets/UiSimpleToolTip.h"
 
 using namespace ui_test;
 

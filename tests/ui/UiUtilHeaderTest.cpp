@@ -10,11 +10,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenSize.h"
-#include "tests/support/SharedUiTestSupport.h"
-#include "ui/framework/UiDockPannel.h"
+#include "screens/lobby/UiHeaderStack.h"
 #include "screens/lobby/UiLobbyHeaderInfo.h"
 #include "screens/lobby/UiLobbyResourceHeader.h"
-#include "ui/util/UiHeaderStack.h"
+#include "screens/lobby/UiUtilHeader.h"
+#include "tests/support/SharedUiTestSupport.h"
+#include "ui/framework/UiDockPannel.h"
 #include "ui/util/UiUtilDock.h"
 
 using namespace ui_test;

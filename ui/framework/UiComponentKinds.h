@@ -1,4 +1,5 @@
-// Template kinds of the game's UI components: windows under their class names and the framework's widgets.
+// Template kinds of the game's UI components: windows under their class names, the framework's own kinds, and the
+// helpers every folder's registration uses.
 #pragma once
 
 #include <string>
@@ -10,7 +11,8 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "ui/framework/UiBaseWindow.h"
 
-/// Registers the framework's own component kinds and the shared popups in the current run's registry; idempotent.
+/// Registers the framework's own component kinds (window parts, the system popups, the layout components) in the
+/// current run's registry; idempotent. The folders above register theirs at start-up (each its own routine).
 void RegisterUiComponentKinds();
 
 /// The registry key and template name of window class T: its class name.
@@ -50,5 +52,14 @@ void RegisterSettingsKind(std::string kind) {
         T* component = object.AddComponent<T>();
         component->ApplyTemplateSettings(properties, context);
         return component;
+    });
+}
+
+/// Registers component T under `kind`, added to its node with no authored settings.
+template <class T>
+void RegisterPlainKind(std::string kind) {
+    engine::TemplateKinds::Register(std::move(kind), [](engine::SceneObject& object, const engine::TemplateValue&,
+                                                        engine::TemplateBuildContext&) -> engine::Component* {
+        return object.AddComponent<T>();
     });
 }

@@ -1,5 +1,5 @@
 // Registration of the layout components' template kinds.
-#include "ui/layout/LayoutComponentKinds.h"
+#include "ui/framework/LayoutComponentKinds.h"
 
 #include "engine/loop/Application.h"
 #include "ui/framework/UiComponentKinds.h"
