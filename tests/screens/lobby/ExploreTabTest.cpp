@@ -12,7 +12,7 @@
 #include "screens/lobby/UiLobbyResourceHeader.h"
 #include "screens/lobby/UiNickNameChangePopupWindow.h"
 #include "screens/lobby/UiUtilHeader.h"
-#include "tests/screens/lobby/LobbyTestSupport.h"
+#include "tests/support/LobbyTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "screens/lobby/UiLobbyFooterMenuTab.h"
 #include "screens/lobby/UiLobbyHeaderInfo.h"
 #include "screens/lobby/UiUtilHeader.h"
-#include "tests/screens/lobby/LobbyTestSupport.h"
+#include "tests/support/LobbyTestSupport.h"
 
 namespace {
 
