@@ -1,7 +1,6 @@
 // The lobby's template kinds.
 #include "screens/lobby/LobbyKinds.h"
 
-#include "engine/loop/Application.h"
 #include "screens/lobby/UiLobbyBodyExploreWindow.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
 #include "screens/lobby/UiLobbyFooterMenuTab.h"
@@ -15,17 +14,8 @@
 #include "screens/lobby/UiStagePopups.h"
 #include "ui/framework/UiComponentKinds.h"
 
-namespace {
-/// Marks the run whose kind registry holds the lobby's kinds.
-struct LobbyKindsRegistered {
-    bool done = false;
-};
-} // namespace
-
 void RegisterLobbyKinds() {
-    bool& registered = engine::ApplicationStore<LobbyKindsRegistered>().done;
-    if (registered) return;
-    registered = true;
+    if (!FirstRegistrationInRun<&RegisterLobbyKinds>()) return;
     RegisterWindowKind<UiLobbyWindow>();
     RegisterWindowKind<UiLobbyBodyStageWindow>();
     RegisterWindowKind<UiLobbyBodyExploreWindow>();

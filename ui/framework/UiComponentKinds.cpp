@@ -13,32 +13,17 @@
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
 #include "ui/framework/UiUpdateController.h"
 
-namespace {
-/// Marks the run whose kind registry holds the framework's kinds.
-struct FrameworkKindsRegistered {
-    bool done = false;
-};
-} // namespace
-
 void RegisterUiComponentKinds() {
-    bool& registered = engine::ApplicationStore<FrameworkKindsRegistered>().done;
-    if (registered) return;
-    registered = true;
+    if (!FirstRegistrationInRun<&RegisterUiComponentKinds>()) return;
     RegisterWindowKind<UiMessagePopupWindow>();
     RegisterWindowKind<UiSimpleMessagePopupWindow>();
     RegisterWindowKind<UiNoticePopupWindow>();
     RegisterWindowKind<UiNetworkLoadingWindow>();
     RegisterWindowKind<UiLoadingPopupWindow>();
-    engine::TemplateKinds::Register("UiDockPannel", [](engine::SceneObject& o, const engine::TemplateValue&,
-                                                       engine::TemplateBuildContext&) -> engine::Component* {
-        return o.AddComponent<UiDockPannel>();
-    });
+    RegisterPlainKind<UiDockPannel>("UiDockPannel");
     RegisterSettingsKind<UiBaseMenuTab>("UiBaseMenuTab");
     RegisterSettingsKind<UiBaseDynamicMenuTab>("UiBaseDynamicMenuTab");
     RegisterSettingsKind<UiNotifyTarget>("UiNotifyTarget");
     RegisterLayoutComponentKinds();
-    engine::TemplateKinds::Register("UiUpdateController", [](engine::SceneObject& o, const engine::TemplateValue&,
-                                                             engine::TemplateBuildContext&) -> engine::Component* {
-        return o.AddComponent<UiUpdateController>();
-    });
+    RegisterPlainKind<UiUpdateController>("UiUpdateController");
 }

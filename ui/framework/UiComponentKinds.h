@@ -21,19 +21,34 @@ std::string WindowKey() {
     return SingletonRoot::BareTypeName(typeid(T));
 }
 
-/// Marks the run whose kind registry holds window class T.
-template <class T>
-struct WindowKindRegistered {
+/// Marks the run whose kind registry holds what `Tag` stands for (a window class, a folder's registration).
+template <class Tag>
+struct KindsRegistered {
     bool done = false;
 };
+
+/// True the first time the current run asks for `Tag`, false after: the once-a-run guard of a registration.
+template <class Tag>
+bool FirstRegistrationInRun() {
+    bool& registered = engine::ApplicationStore<KindsRegistered<Tag>>().done;
+    if (registered) return false;
+    registered = true;
+    return true;
+}
+
+/// The once-a-run guard of the registration routine `Registrar` (a folder's RegisterXKinds).
+template <auto Registrar>
+struct Registration {};
+template <auto Registrar>
+bool FirstRegistrationInRun() {
+    return FirstRegistrationInRun<Registration<Registrar>>();
+}
 
 /// Registers window class T as a template kind named after the class; later calls in the same run do nothing.
 template <class T>
 void RegisterWindowKind() {
     static_assert(std::is_base_of_v<UiBaseWindow, T>);
-    bool& registered = engine::ApplicationStore<WindowKindRegistered<T>>().done;
-    if (registered) return;
-    registered = true;
+    if (!FirstRegistrationInRun<T>()) return;
     engine::TemplateKinds::Register(
         WindowKey<T>(), [](engine::SceneObject& object, const engine::TemplateValue& properties,
                            engine::TemplateBuildContext& context) -> engine::Component* {

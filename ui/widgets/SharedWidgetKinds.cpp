@@ -1,7 +1,6 @@
 // Registration of the shared widgets as template kinds.
 #include "ui/widgets/SharedWidgetKinds.h"
 
-#include "engine/loop/Application.h"
 #include "ui/framework/UiComponentKinds.h"
 #include "ui/widgets/PointerListeners.h"
 #include "ui/widgets/TextTranslator.h"
@@ -18,17 +17,8 @@
 #include "ui/widgets/UiTimer.h"
 #include "ui/widgets/UiToggleTab.h"
 
-namespace {
-/// Marks the run whose kind registry holds the shared widgets' kinds.
-struct SharedWidgetKindsRegistered {
-    bool done = false;
-};
-} // namespace
-
 void RegisterSharedWidgetKinds() {
-    bool& registered = engine::ApplicationStore<SharedWidgetKindsRegistered>().done;
-    if (registered) return;
-    registered = true;
+    if (!FirstRegistrationInRun<&RegisterSharedWidgetKinds>()) return;
     RegisterWindowKind<UiSimpleToolTip>();
 
     RegisterSettingsKind<UiItemSlot>("UiItemSlot");
