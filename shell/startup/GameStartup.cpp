@@ -10,6 +10,7 @@
 #include "data/tables/TableManager.h"
 #include "engine/loop/Application.h"
 #include "engine/storage/DataFolders.h"
+#include "net/NetKeySettings.h"
 #include "online/EconomyNotices.h"
 #include "online/SocialNotices.h"
 #include "player/UserManager.h"
@@ -96,6 +97,8 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     LogManager::CreateInstance(ShellLogDefinition());
     NetManagerDef net = definition.net;
+    // The key file ships in the resources folder, so it is found whatever the working folder.
+    if (net.keyFile.empty()) net.keyFile = NetKeySettings::DefaultPath(definition.resources);
     // The server override file is a developer's tool: other builds never read it.
     if (!net.serverOverrideCheck) {
         net.serverOverrideCheck = [] {
