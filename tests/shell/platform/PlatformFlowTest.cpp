@@ -20,9 +20,9 @@
 #include "shell/platform/PlatformManager.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleGame.h"
-#include "ui/popups/UiMessagePopupWindow.h"
-#include "ui/popups/UiNetworkLoadingWindow.h"
-#include "ui/popups/UiSimpleMessagePopupWindow.h"
+#include "ui/framework/UiMessagePopupWindow.h"
+#include "ui/framework/UiNetworkLoadingWindow.h"
+#include "ui/framework/UiSimpleMessagePopupWindow.h"
 
 namespace {
 
