@@ -12,7 +12,7 @@
 #include "net/requests/NetFriendChatRequests.h"
 #include "net/requests/NetGuildRequests.h"
 #include "net/requests/NetRoomWorldRequests.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/chat/ChattingManager.h"
 #include "player/extensions/ExtensionsStat.h"

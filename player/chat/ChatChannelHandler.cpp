@@ -7,7 +7,7 @@
 #include "online/OnlineManager.h"
 #include "net/requests/NetEnterChatChannel.h"
 #include "net/requests/NetGetGuildData.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/chat/ChattingManager.h"
 #include "player/social/GuildHandler.h"

@@ -17,7 +17,7 @@
 #include "records/NetInfoRecords.h"
 #include "records/NetSocialData.h"
 #include "online/OnlineManager.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/filter/StringFilter.h"
 

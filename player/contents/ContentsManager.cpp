@@ -2,14 +2,14 @@
 #include "player/contents/ContentsManager.h"
 
 #include "data/tables/TableManager.h"
-#include "player/UserManager.h"
+#include "player/store/PlayerStore.h"
 
 void ContentsManager::OnStart() { BuildOpenContents(); }
 
 void ContentsManager::BuildOpenContents() {
     if (_started) return;
     _started = true;
-    const int last = UserManager::Instance().GetLastClearStageIndex();
+    const int last = PlayerStore::Current().GetLastClearStageIndex();
     for (const auto& row : TableManager::Instance().ContentsTableData()->Infos)
         if (row.clear_stage_idx > last) _openContents[row.clear_stage_idx].push_back(row.idx);
 }
@@ -21,7 +21,7 @@ void ContentsManager::AddNotifyTarget(INotifyTarget* notify) {
     _uiNotifyTargets[type] = HeldTarget{engine::Ref<engine::Object>(&notify->NotifyObject()), notify};
     const ContentsTable_ContentsData* row = FindContetsTableData(type);
     if (!row) return;
-    if (UserManager::Instance().GetLastClearStageIndex() < row->clear_stage_idx)
+    if (PlayerStore::Current().GetLastClearStageIndex() < row->clear_stage_idx)
         notify->SetLock(row->clear_stage_idx);
     else if (row->content_available == YES_NO_TYPE::YES)
         notify->SetLockIcon(false);

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
-#include "player/UserManager.h"
+#include "player/store/PlayerStore.h"
 
 namespace {
-bool IsMe(int64_t pid) { return !UserManager::IsNull() && UserManager::Instance().Pid == pid; }
+bool IsMe(int64_t pid) {
+    const PlayerStore* store = PlayerStore::Find();
+    return store && store->Pid == pid;
+}
 } // namespace
 
 bool GuildHandler::IsHavePermission(GUILD_PERMISSION permission) const {

@@ -1,7 +1,7 @@
 // UiPlayerNotices: the screens' side of what the player rules show.
 #pragma once
 
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 
 /// Each call does what the rule did on the screen before the rules knew no screens: UiUtil's badge, toast and
 /// cover, the terms popup, the UI event of a new chat channel, the main UI controller's reward popups.

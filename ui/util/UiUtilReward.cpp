@@ -5,7 +5,7 @@
 #include "core/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
 #include "records/NetBagData.h"
-#include "player/BattlePointUtil.h"
+#include "player/stats/BattlePointUtil.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "player/extensions/ExtensionsText.h"
 #include "ui/util/UiUtil.h"

@@ -1,10 +1,27 @@
-// The small value types and enumerations of the player data store: battle inputs, new-entry marks, free draws.
+// The small value types and enumerations of the player data store: owned lists, battle inputs, new-entry marks,
+// free draws.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct NetBagData;
+
+/// Bag lists own their entries, so equip slots, new-entry marks and stat sources keep stable identities.
+using BagList = std::vector<std::unique_ptr<NetBagData>>;
+/// A record list of the store; the store owns every entry.
+template <class T>
+using RecordList = std::vector<std::unique_ptr<T>>;
+
+/// A list owning each of `values`, in their order.
+template <class T>
+RecordList<T> OwnEach(std::vector<T>&& values) {
+    RecordList<T> out;
+    out.reserve(values.size());
+    for (T& v : values) out.push_back(std::make_unique<T>(std::move(v)));
+    return out;
+}
 
 /// Kind of the battle about to start.
 enum class BATTLE_TYPE : int32_t {

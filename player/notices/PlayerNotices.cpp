@@ -1,5 +1,5 @@
 // PlayerNotices: the silent base and the run's installed notices.
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 
 #include "engine/loop/Application.h"
 
