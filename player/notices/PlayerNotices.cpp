@@ -12,6 +12,8 @@ struct InstalledNotices {
 } // namespace
 
 void PlayerNotices::AddBadge(UI_NOTIFICATION_TYPE, int) {}
+void PlayerNotices::ShowNewMark(UI_NOTIFICATION_TYPE, bool) {}
+void PlayerNotices::UnlockContent(UI_NOTIFICATION_TYPE) {}
 void PlayerNotices::SetSimpleMessage(std::string_view, float) {}
 void PlayerNotices::SetNetworkLoading(bool) {}
 void PlayerNotices::OpenTermsPopup() {}
