@@ -55,3 +55,9 @@ void GuildHandler::RemoveMember(const NetPlayerOverviewData& data) {
                                  [&](const NetPlayerOverviewData& m) { return m.pid == data.pid; });
     if (it != NetGuildMembers.end()) NetGuildMembers.erase(it);
 }
+
+bool GuildUtil::IsOwnGuild(const NetGuildData& guild) {
+    const PlayerStore* store = PlayerStore::Find();
+    const NetPlayerData* player = store ? store->PlayerData.get() : nullptr;
+    return player && guild.guild_id != 0 && guild.guild_id == player->guild_id;
+}
