@@ -12,28 +12,28 @@ bool UserManager::LoadLastPlayerData() {
     try {
         PlayerCacheFile cache = ReadLastPlayerCache();
         LastPid = cache.Pid;
-        SetBenefitData(std::move(cache.Benefits));
-        SetEquipmentData(std::move(cache.Equipment));
-        SetCostumeData(std::move(cache.Costumes));
+        SetBenefitData(std::move(cache.Data.benefitList));
+        SetEquipmentData(std::move(cache.Data.equipmentList));
+        SetCostumeData(std::move(cache.Data.costumeList));
         const std::vector<int32_t>& hide = cache.CostumeHide;
         for (size_t i = 0; i < CostumeHideFlags.size(); ++i) CostumeHideFlags[i] = i < hide.size() ? hide[i] : 0;
-        SetItemData(std::move(cache.Items));
-        SetTokenData(std::move(cache.Tokens));
-        SetMasteryData(std::move(cache.Masteries));
-        SetMonsterCardData(std::move(cache.Cards));
-        SetPlayerData(cache.Player);
-        SetQuestData(std::move(cache.Quests));
-        SetDailyQuestData(cache.Daily);
-        SetWeeklyQuestData(cache.Weekly);
-        SetSkillData(std::move(cache.Skills));
+        SetItemData(std::move(cache.Data.itemList));
+        SetTokenData(std::move(cache.Data.tokenList));
+        SetMasteryData(std::move(cache.Data.masteryList));
+        SetMonsterCardData(std::move(cache.Data.monsterCardList));
+        SetPlayerData(cache.Data.player);
+        SetQuestData(std::move(cache.Data.questList));
+        SetDailyQuestData(cache.Data.dailyQuest);
+        SetWeeklyQuestData(cache.Data.weeklyQuest);
+        SetSkillData(std::move(cache.Data.skillList));
         // Kept in stored order, not re-sorted.
-        StageClearDatas = OwnEach(std::move(cache.Clears));
-        SetBattlePassData(std::move(cache.Passes));
-        SetCollectionData(std::move(cache.Collections));
-        SetPortraitData(std::move(cache.Portraits));
-        SetBorderData(std::move(cache.Borders));
-        SetItemAssembleData(std::move(cache.Assembles));
-        SetPlayHistoryData(std::move(cache.History));
+        StageClearDatas = OwnEach(std::move(cache.Data.stageClearList));
+        SetBattlePassData(std::move(cache.Data.battlePassList));
+        SetCollectionData(std::move(cache.Data.collectionList));
+        SetPortraitData(std::move(cache.Data.portraitList));
+        SetBorderData(std::move(cache.Data.borderList));
+        SetItemAssembleData(std::move(cache.Data.itemAssembleList));
+        SetPlayHistoryData(std::move(cache.Data.playHistoryList));
     } catch (const SaveFileError& e) {
         engine::Log::Error(std::string("LoadLastPlayerData: no usable player cache, starting empty: ") + e.what());
         ClearPlayerState();

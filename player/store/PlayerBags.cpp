@@ -11,17 +11,6 @@
 #include "player/store/PlayerSnapshot.h"
 #include "player/store/PlayerStatSheet.h"
 
-namespace {
-
-template <class List, class Pred>
-auto FirstOf(const List& list, Pred pred) -> decltype(list.front().get()) {
-    for (const auto& e : list)
-        if (pred(*e)) return e.get();
-    return nullptr;
-}
-
-} // namespace
-
 PlayerBags::PlayerBags(PlayerSnapshot& snapshot, PlayerLoadout& loadout, PlayerStatSheet& sheet)
     : _snapshot(snapshot), _loadout(loadout), _sheet(sheet) {}
 

@@ -242,28 +242,28 @@ PlayerCacheFile PlayerSaves::ReadLastPlayerCache() const {
         "portrait_data", "border_data", "item_assemble_data", "play_history_data"};
     for (std::string_view key : required)
         if (!cache.Contains(key)) throw SaveFileError("the player cache lacks \"" + std::string(key) + "\"");
-    file.Benefits = cache.Load<std::vector<NetBenefitData>>("benefit_data");
-    file.Equipment = cache.Load<std::vector<NetBagData>>("equipment_data");
-    file.Costumes = cache.Load<std::vector<NetBagData>>("costume_data");
+    file.Data.benefitList = cache.Load<std::vector<NetBenefitData>>("benefit_data");
+    file.Data.equipmentList = cache.Load<std::vector<NetBagData>>("equipment_data");
+    file.Data.costumeList = cache.Load<std::vector<NetBagData>>("costume_data");
     file.CostumeHide = cache.Load<std::vector<int32_t>>("costume_hide_data");
-    file.Items = cache.Load<std::vector<NetBagData>>("item_data");
-    file.Tokens = cache.Load<std::vector<NetBagData>>("token_data");
-    file.Masteries = cache.Load<std::vector<NetMasteryData>>("mastery_data");
-    file.Cards = cache.Load<std::vector<NetMonsterCardData>>("monster_card_data");
-    file.Player = cache.Load<NetPlayerData>("player_data");
-    file.Quests = cache.Load<std::vector<NetQuestData>>("quest_data");
-    file.Daily = cache.Load<NetDailyQuestData>("daily_quest_data");
-    file.Weekly = cache.Load<NetWeeklyQuestData>("weekly_quest_data");
-    file.Skills = cache.Load<std::vector<NetSkillData>>("skill_data");
-    file.Clears = cache.Load<std::vector<NetStageClearData>>("stage_clear_data");
+    file.Data.itemList = cache.Load<std::vector<NetBagData>>("item_data");
+    file.Data.tokenList = cache.Load<std::vector<NetBagData>>("token_data");
+    file.Data.masteryList = cache.Load<std::vector<NetMasteryData>>("mastery_data");
+    file.Data.monsterCardList = cache.Load<std::vector<NetMonsterCardData>>("monster_card_data");
+    file.Data.player = cache.Load<NetPlayerData>("player_data");
+    file.Data.questList = cache.Load<std::vector<NetQuestData>>("quest_data");
+    file.Data.dailyQuest = cache.Load<NetDailyQuestData>("daily_quest_data");
+    file.Data.weeklyQuest = cache.Load<NetWeeklyQuestData>("weekly_quest_data");
+    file.Data.skillList = cache.Load<std::vector<NetSkillData>>("skill_data");
+    file.Data.stageClearList = cache.Load<std::vector<NetStageClearData>>("stage_clear_data");
     // The slots are rebuilt from the record, but a cache whose slots do not read is no usable cache.
     cache.Load<std::vector<NetBagData>>("equip_data");
     cache.Load<std::vector<NetSkillData>>("active_skill_data");
-    file.Passes = cache.Load<std::vector<NetBattlePassData>>("battle_pass_data");
-    file.Collections = cache.Load<std::vector<NetCollectionData>>("collection_data");
-    file.Portraits = cache.Load<std::vector<NetPortraitData>>("portrait_data");
-    file.Borders = cache.Load<std::vector<NetBorderData>>("border_data");
-    file.Assembles = cache.Load<std::vector<NetItemAssembleData>>("item_assemble_data");
-    file.History = cache.Load<std::vector<NetPlayHistoryData>>("play_history_data");
+    file.Data.battlePassList = cache.Load<std::vector<NetBattlePassData>>("battle_pass_data");
+    file.Data.collectionList = cache.Load<std::vector<NetCollectionData>>("collection_data");
+    file.Data.portraitList = cache.Load<std::vector<NetPortraitData>>("portrait_data");
+    file.Data.borderList = cache.Load<std::vector<NetBorderData>>("border_data");
+    file.Data.itemAssembleList = cache.Load<std::vector<NetItemAssembleData>>("item_assemble_data");
+    file.Data.playHistoryList = cache.Load<std::vector<NetPlayHistoryData>>("play_history_data");
     return file;
 }

@@ -9,38 +9,19 @@
 #include <vector>
 
 #include "data/tables/SharedTableEnums.h"
-#include "records/NetBagData.h"
-#include "records/NetPlayerData.h"
-#include "records/NetProgressData.h"
+#include "records/NetFullPlayerData.h"
 
 class PlayerAccount;
 class PlayerBags;
 class PlayerLoadout;
 class PlayerSnapshot;
 
-/// Everything the per-player cache file of one player holds, read and checked before the store changes.
+/// Everything the per-player cache file of one player holds, read and checked before the store changes: the
+/// record and lists as a snapshot carries them, and the costume hide flags.
 struct PlayerCacheFile {
     int64_t Pid = 0;
-    std::vector<NetBenefitData> Benefits;
-    std::vector<NetBagData> Equipment;
-    std::vector<NetBagData> Costumes;
+    NetFullPlayerData Data;
     std::vector<int32_t> CostumeHide;
-    std::vector<NetBagData> Items;
-    std::vector<NetBagData> Tokens;
-    std::vector<NetMasteryData> Masteries;
-    std::vector<NetMonsterCardData> Cards;
-    NetPlayerData Player;
-    std::vector<NetQuestData> Quests;
-    NetDailyQuestData Daily;
-    NetWeeklyQuestData Weekly;
-    std::vector<NetSkillData> Skills;
-    std::vector<NetStageClearData> Clears;
-    std::vector<NetBattlePassData> Passes;
-    std::vector<NetCollectionData> Collections;
-    std::vector<NetPortraitData> Portraits;
-    std::vector<NetBorderData> Borders;
-    std::vector<NetItemAssembleData> Assembles;
-    std::vector<NetPlayHistoryData> History;
 };
 
 /// A part of the player store. The per-player values are read and written under the account's LastPid. Main

@@ -15,12 +15,6 @@
 
 namespace {
 
-template <class List, class Pred>
-auto FirstOf(const List& list, Pred pred) -> decltype(list.front().get()) {
-    for (const auto& e : list)
-        if (pred(*e)) return e.get();
-    return nullptr;
-}
 
 template <class T>
 bool ParseDecimal(std::string_view text, T& out) {

@@ -14,6 +14,14 @@ using BagList = std::vector<std::unique_ptr<NetBagData>>;
 template <class T>
 using RecordList = std::vector<std::unique_ptr<T>>;
 
+/// The first entry of an owning list that `pred` accepts, or null.
+template <class List, class Pred>
+auto FirstOf(const List& list, Pred pred) -> decltype(list.front().get()) {
+    for (const auto& e : list)
+        if (pred(*e)) return e.get();
+    return nullptr;
+}
+
 /// A list owning each of `values`, in their order.
 template <class T>
 RecordList<T> OwnEach(std::vector<T>&& values) {
