@@ -39,6 +39,9 @@ public:
     // The account values the local configuration keeps: each is saved when it differs from the saved one.
     void SetUid(int64_t uid);
     void SetPw(std::string_view pw);
+    /// Whether a server's reply names an account that may replace the stored one: an id above 0 and a password.
+    /// Anything else would leave the device with no account to log in to on its next start.
+    static bool IsIssuedIdentity(int64_t uid, std::string_view pw) { return uid > 0 && !pw.empty(); }
     void SetUdid(int64_t udid);
     /// Kept and always saved.
     void SetLastPid(int64_t value);

@@ -13,7 +13,7 @@
 #include "player/contents/ContentsManager.h"
 #include "player/notify/NotificationManager.h"
 #include "ui/framework/UiMenuTabTemplate.h"
-#include "ui/util/UiUtil.h"
+#include "ui/framework/UiUtilCore.h"
 
 namespace {
 /// The started targets of the current run by type, kept by the Application.
