@@ -28,7 +28,16 @@ const BagList* PlayerBags::BagListOf(BAG_TYPE type) const { return const_cast<Pl
 void PlayerBags::ReleaseEntries(const BagList& list) {
     for (auto& slot : _loadout.EquipDatas)
         if (slot && std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.get() == slot; })) slot = nullptr;
-    for (const auto& e : list) _sheet.PlayerStats.RemoveStats(e.get());
+    if (list.empty()) return;
+    // Only the few entries that are stat sources have modifiers on the sheet, and a bag may hold a thousand: the
+    // sheet is read once for its sources, and for every other entry dropping its stats would only have marked the
+    // battle point stale again.
+    std::vector<const void*> sources;
+    for (ActorStat& stat : _sheet.PlayerStats.Stats)
+        for (const StatModifier* mod : stat.StatModifiers()) sources.push_back(mod->Source);
+    for (const auto& e : list)
+        if (std::find(sources.begin(), sources.end(), e.get()) != sources.end()) _sheet.PlayerStats.RemoveStats(e.get());
+    _sheet.OnChangePlayerStats();
 }
 
 // A replaced bag list takes the slots and marks that point into it along: nothing keeps pointing at a freed entry.
