@@ -6,7 +6,7 @@
 #include "data/extensions/Extensions.h"
 #include "engine/loop/Application.h"
 #include "records/NetSocialData.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 #include "player/social/FriendUtil.h"
 
 namespace {
