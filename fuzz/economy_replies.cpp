@@ -12,7 +12,7 @@
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestDriver.h"
-#include "net/client/NetReply.h"
+#include "records/json/NetReply.h"
 #include "records/NetFullPlayerData.h"
 #include "online/OnlineManager.h"
 #include "net/requests/NetGachaShopRequests.h"

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "engine/base/Log.h"
-#include "net/client/NetReply.h"
 #include "net/requests/NetChangePlayerGender.h"
 #include "net/requests/NetChangePlayerName.h"
 #include "net/requests/NetCreatePlayer.h"
@@ -30,6 +29,7 @@
 #include "net/requests/NetListPlatformBindType.h"
 #include "net/requests/NetListStorage.h"
 #include "net/requests/NetLoadPlayer.h"
+#include "records/json/NetReply.h"
 
 namespace {
 

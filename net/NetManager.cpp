@@ -22,9 +22,9 @@
 #include "net/NetManagerUtil.h"
 #include "net/NetPacket.h"
 #include "net/client/Crypt.h"
-#include "net/client/NetJson.h"
 #include "net/client/PomeloClient.h"
 #include "online/OnlineNotices.h"
+#include "records/json/NetJson.h"
 
 namespace {
 

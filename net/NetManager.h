@@ -13,9 +13,9 @@
 
 #include "core/singleton/MonoSingleton.h"
 #include "net/NetConnectionStep.h"
-#include "net/client/NetJsonFwd.h"
-#include "net/client/NetReply.h"
 #include "net/client/NetWorkState.h"
+#include "records/json/NetJsonFwd.h"
+#include "records/json/NetReply.h"
 
 struct NET_PACKET;
 struct NET_PLAIN_PACKET;

@@ -8,9 +8,9 @@
 #include <type_traits>
 
 #include "engine/base/Log.h"
-#include "net/client/NetJson.h"
 #include "records/NetFullPlayerData.h"
 #include "records/NetObjectDelta.h"
+#include "records/json/NetJson.h"
 
 namespace {
 

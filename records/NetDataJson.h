@@ -4,8 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "net/client/NetJsonFwd.h"
-#include "net/client/NetReply.h"
 #include "records/NetBagData.h"
 #include "records/NetGuildBookData.h"
 #include "records/NetInfoRecords.h"
@@ -13,6 +11,8 @@
 #include "records/NetPlayerData.h"
 #include "records/NetProgressData.h"
 #include "records/NetSocialData.h"
+#include "records/json/NetJsonFwd.h"
+#include "records/json/NetReply.h"
 
 /// Every record class with its field list; the codec is generated from this one list.
 #define NET_ALL_RECORDS(R) \

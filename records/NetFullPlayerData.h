@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/client/NetReply.h"
 #include "records/NetBagData.h"
 #include "records/NetPlayerData.h"
 #include "records/NetProgressData.h"
+#include "records/json/NetReply.h"
 
 /// Result fields named like the reply keys. The four bag lists are told apart by key, not by the entries'
 /// own bag type. The player data store adopts these values when it applies a snapshot.

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/pool/PoolInstance.h"
-#include "net/client/NetJsonFwd.h"
-#include "net/client/NetReply.h"
+#include "records/json/NetJsonFwd.h"
+#include "records/json/NetReply.h"
 
 /// The reply only says the request arrived; the outcome comes as a push the online facade handles.
 class NetBindLoginPlatform : public ReusePoolInstance {

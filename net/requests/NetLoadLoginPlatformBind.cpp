@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "net/NetManager.h"
-#include "net/client/NetJson.h"
+#include "records/json/NetJson.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/pool/PoolInstance.h"
-#include "net/client/NetJsonFwd.h"
-#include "net/client/NetReply.h"
+#include "records/json/NetJsonFwd.h"
+#include "records/json/NetReply.h"
 
 /// Taken from the pool by the platform manager and returned by its reply handler.
 class NetLoadLoginPlatformBind : public ReusePoolInstance {

@@ -8,8 +8,8 @@
 #include "engine/base/Log.h"
 #include "net/NetManager.h"
 #include "net/NetPacket.h"
-#include "net/client/NetJson.h"
 #include "net/requests/NetRequestWatch.h"
+#include "records/json/NetJson.h"
 
 int32_t NetReadResultCode(NetValue root) { return NetManager::GetInt32Value(root, "resultCode"); }
 

@@ -18,9 +18,9 @@
 #include "core/pool/InstancePoolManager.h"
 #include "core/pool/PoolInstance.h"
 #include "core/time/DateTime.h"
-#include "net/client/NetReply.h"
 #include "records/NetDataJson.h"
 #include "records/NetObjectDelta.h"
+#include "records/json/NetReply.h"
 
 struct NET_PACKET;
 struct NetRequestFlight;

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/loop/Time.h"
-#include "net/client/NetJson.h"
 #include "net/requests/NetRequest.h"
+#include "records/json/NetJson.h"
 
 NetRequestWatch::NetRequestWatch(NetRequestWatchDef definition) : _definition(definition) {}
 

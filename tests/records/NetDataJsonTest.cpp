@@ -6,11 +6,11 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "net/client/NetJson.h"
-#include "net/client/NetReply.h"
 #include "records/NetDataJson.h"
 #include "records/NetFullPlayerData.h"
 #include "records/NetObjectDelta.h"
+#include "records/json/NetJson.h"
+#include "records/json/NetReply.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "net/NetManager.h"
 #include "net/NetPacket.h"
 #include "net/client/Crypt.h"
-#include "net/client/NetReply.h"
+#include "records/json/NetReply.h"
 #include "net/client/MessageProtocol.h"
 #include "net/client/PomeloClient.h"
 #include "net/client/Protocol.h"

@@ -10,8 +10,8 @@
 #include "engine/testing/TestDriver.h"
 #include "net/NetManager.h"
 #include "net/NetPacket.h"
-#include "net/client/NetJson.h"
 #include "net/requests/NetRequest.h"
+#include "records/json/NetJson.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "net/NetManager.h"
 #include "net/NetManagerUtil.h"
 #include "net/NetPacket.h"
-#include "net/client/NetJson.h"
+#include "records/json/NetJson.h"
 #include "net/requests/NetChangePlayerGender.h"
 #include "net/requests/NetChangePlayerName.h"
 #include "net/requests/NetCreatePlayer.h"
