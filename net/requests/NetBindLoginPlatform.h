@@ -1,33 +1,29 @@
-// NetBindLoginPlatform: the pooled request "bindLoginPlatform": binds the current account to a game-service login.
+// NetBindLoginPlatform: the request "bindLoginPlatform": binds the current account to a game-service login.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string>
+#include <string_view>
 
-#include "core/pool/PoolInstance.h"
-#include "records/json/NetJsonFwd.h"
-#include "records/json/NetReply.h"
+#include "net/requests/NetRequest.h"
 
 /// The reply only says the request arrived; the outcome comes as a push the online facade handles.
-class NetBindLoginPlatform : public ReusePoolInstance {
+class NetBindLoginPlatform : public NetRequest<NetBindLoginPlatform> {
 public:
-    using Callback = std::function<void(NetBindLoginPlatform* request)>;
-
     static constexpr const char* Name = "bindLoginPlatform";
+    static constexpr const char* RoutePrefix = "data.accountHandler.";
 
-    int32_t sentPlatformType = 0;
-    std::string platformToken;
-    std::string platformUserId;
     int32_t resultCode = 0;
-    /// The reply's "platformType" when resultCode is 1.
+    /// The login platform now bound (LOGIN_PLATFORM_TYPE); 0 without the key.
     int32_t platformType = 0;
 
-    void Reuse() override;
-    void Send(int32_t platformType, std::string platformToken, std::string platformUserId, Callback callback);
-    /// Reads "resultCode" and, when it is 1, "platformType"; then calls the callback.
-    void OnResponse(const NetReply& data);
-
-private:
-    Callback _callback;
+    void Send(int32_t in_platformType, std::string_view in_platformToken, std::string_view in_platformUserId,
+              Callback callback) {
+        SendBody(std::move(callback), {{"platformType", in_platformType},
+                                       {"platformToken", in_platformToken},
+                                       {"platformUserId", in_platformUserId}});
+    }
+    template <class V>
+    void Fields(V& v) {
+        v.Int32("platformType", platformType);
+    }
 };

@@ -72,9 +72,9 @@ void PlatformManager::SendLoadLoginPlatformBind() {
     engine::Ref<PlatformManager> self(this);
     WithAuthCode(false, [self, request](std::string code) {
         request->Send(GOOGLEPLAY, std::move(code), engine::MobileServices::SignIn().UserId(),
-                      [self](NetLoadLoginPlatformBind* reply) {
-                          if (self) self->OnLoadLoginPlatformBind(reply);
-                          else InstancePoolManager::Instance().RemoveInstance(reply);
+                      [self](NetLoadLoginPlatformBind& reply) {
+                          if (self) self->OnLoadLoginPlatformBind(&reply);
+                          else InstancePoolManager::Instance().RemoveInstance(&reply);
                       });
     });
 }
@@ -84,9 +84,9 @@ void PlatformManager::SendBindLoginPlatform() {
     WithAuthCode(true, [self](std::string code) {
         auto* request = InstancePoolManager::Instance().AddInstance<NetBindLoginPlatform>();
         request->Send(GOOGLEPLAY, std::move(code), engine::MobileServices::SignIn().UserId(),
-                      [self](NetBindLoginPlatform* reply) {
-                          if (self) self->OnBindLoginPlatform(reply);
-                          else InstancePoolManager::Instance().RemoveInstance(reply);
+                      [self](NetBindLoginPlatform& reply) {
+                          if (self) self->OnBindLoginPlatform(&reply);
+                          else InstancePoolManager::Instance().RemoveInstance(&reply);
                       });
     });
 }
