@@ -105,7 +105,7 @@ void PlatformManager::RefreshOptionWindow() {
 
 void PlatformManager::OnLoadLoginPlatformBind(NetLoadLoginPlatformBind* ev) {
     UiUtil::SetNetworkLoading(false);
-    if (ev->resultCode == 1) {
+    if (IsOk(ev->resultCode)) {
         const int64_t bindUid = ev->bindUid;
         const std::string pw = ev->guestPlatformId;
         if (TitleSceneManager* title = SceneController::GetTitleSceneManager()) {

@@ -20,12 +20,23 @@
 #include "shell/scene/TitleSceneManager.h"
 #include "world/ecs/GameManager.h"
 #include "screens/notices/UiEconomyNotices.h"
+#include "screens/notices/UiNetNotices.h"
 #include "screens/notices/UiPlayerNotices.h"
 #include "screens/notices/UiSocialNotices.h"
 #include "screens/notices/UiWorldNotices.h"
 #include "ui/util/UiUtil.h"
 
 namespace {
+
+/// The screens' side of the server client's notices, with the shell's answer on the server override file: a
+/// developer's tool, which other builds never read.
+class ShellNetNotices final : public UiNetNotices {
+public:
+    bool HonourServerOverride() override {
+        const SystemEnvironment* environment = SystemEnvironment::Instance();
+        return environment && environment->ClientVersionInfo.Type == SystemEnvironment::BuildType::DEV;
+    }
+};
 
 LogIdentity ReadPlayerIdentity() {
     LogIdentity identity;
@@ -48,6 +59,7 @@ void InstallScreenNotices() {
     PlayerNotices::Install(std::make_unique<UiPlayerNotices>());
     SocialNotices::Install(std::make_unique<UiSocialNotices>());
     OnlineNotices::Install(std::make_unique<ShellOnlineNotices>());
+    NetNotices::Install(std::make_unique<ShellNetNotices>());
     EconomyNotices::Install(std::make_unique<UiEconomyNotices>());
 }
 
@@ -68,15 +80,7 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     AssetBundleManager::CreateInstance(AssetBundleManagerDef{engine::DataFolders::Persistent()});
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     LogManager::CreateInstance(ShellLogDefinition());
-    NetManagerDef net = definition.net;
-    // The server override file is a developer's tool: other builds never read it.
-    if (!net.serverOverrideCheck) {
-        net.serverOverrideCheck = [] {
-            const SystemEnvironment* environment = SystemEnvironment::Instance();
-            return environment && environment->ClientVersionInfo.Type == SystemEnvironment::BuildType::DEV;
-        };
-    }
-    NetManager::CreateInstance(std::move(net));
+    NetManager::CreateInstance(definition.net);
     InstallScreenNotices();
     // The battle's hand-over to the lobby, its messages and the loading band reach the screens through these.
     GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());

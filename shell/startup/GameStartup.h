@@ -30,7 +30,8 @@ void WireGame(engine::Application& app, const GameStartupDef& definition);
 /// The debug reporter's definition: records name the player store's account and nickname, and the stage in the
 /// main scene.
 LogManagerDef ShellLogDefinition();
-/// Installs the screens' side of the player rules' and the economy replies' notices in the current run.
+/// Installs the screens' side of the player rules', the online facade's, the economy replies' and the server
+/// client's notices in the current run.
 void InstallScreenNotices();
 /// Installs the UI root lookups: the main scene manager's UI controller while the main scene is current, the
 /// title scene manager's while the title scene is.
