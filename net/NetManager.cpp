@@ -506,6 +506,9 @@ void NetManager::RunFixedStep() {
             NetManagerUtil::RegisterPacketDestServer(*this);
             if (enter) enter(true);
         } else if (outcome == Shared::Outcome::Failed) {
+            // The attempt's thread may not have closed its socket yet (a handshake that never came): the caller
+            // already sees the step a failed attempt leaves.
+            s._connectionState = NetConnectionStep::Disconnected;
             if (enter) enter(false);
         }
     });
