@@ -10,6 +10,7 @@
 #include "data/tables/TableManager.h"
 #include "engine/loop/Application.h"
 #include "engine/storage/DataFolders.h"
+#include "net/NetKeySettings.h"
 #include "online/EconomyNotices.h"
 #include "online/SocialNotices.h"
 #include "player/UserManager.h"
@@ -80,7 +81,10 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     AssetBundleManager::CreateInstance(AssetBundleManagerDef{engine::DataFolders::Persistent()});
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     LogManager::CreateInstance(ShellLogDefinition());
-    NetManager::CreateInstance(definition.net);
+    NetManagerDef net = definition.net;
+    // The key file ships in the resources folder, so it is found whatever the working folder.
+    if (net.keyFile.empty()) net.keyFile = NetKeySettings::DefaultPath(definition.resources);
+    NetManager::CreateInstance(std::move(net));
     InstallScreenNotices();
     // The battle's hand-over to the lobby, its messages and the loading band reach the screens through these.
     GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
