@@ -54,8 +54,8 @@ public:
     /// Starts a connection attempt off the main thread (nothing when a client is current). `enterCallback`
     /// runs once on the main thread at a fixed step: true after the handshake, false when the attempt failed
     /// (no cipher keys, no usable address, connect error or time-out, handshake refused, not answered within
-    /// the handshake time-out, or connection lost before it). Where the override file is honoured, one that
-    /// does not hold a host and a port is logged and ignored.
+    /// the handshake time-out, or connection lost before it; the connection step is then Disconnected). Where
+    /// the override file is honoured, one that does not hold a host and a port is logged and ignored.
     void ConnectToServer(const std::string& host, int port, EnterCallback enterCallback);
 
     /// Where the "alternativeServer.txt" override points.
