@@ -109,11 +109,10 @@ void PlatformManager::OnLoadLoginPlatformBind(NetLoadLoginPlatformBind* ev) {
         const int64_t bindUid = ev->bindUid;
         const std::string pw = ev->guestPlatformId;
         if (!UserManager::IsIssuedIdentity(bindUid, pw)) {
+            // The request still goes back to the pool below.
             engine::Log::Error("PlatformManager: the bound account of the reply is no usable account (uid " +
                                std::to_string(bindUid) + "); the stored account is kept");
-            return;
-        }
-        if (TitleSceneManager* title = SceneController::GetTitleSceneManager()) {
+        } else if (TitleSceneManager* title = SceneController::GetTitleSceneManager()) {
             UserManager::Instance().SetUid(bindUid);
             UserManager::Instance().SetPw(pw);
             title->Enter(bindUid, pw);

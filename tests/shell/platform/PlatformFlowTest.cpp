@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/pool/InstancePoolManager.h"
 #include "core/resources/ResourceManager.h"
 #include "engine/services/MobileServices.h"
 #include "engine/services/ServiceDoubles.h"
@@ -179,6 +180,16 @@ TEST_F(PlatformTest, ABoundAccountWithoutAnIdOrPasswordLeavesTheStoredAccount) {
         EXPECT_EQ(UserManager::GetSavedPw(), "kept-secret");
         EXPECT_EQ(UserManager::Instance().Uid, 41);
     }
+}
+
+TEST_F(PlatformTest, ARefusedBoundAccountStillGivesTheLookupBackToThePool) {
+    auto* request = InstancePoolManager::Instance().AddInstance<NetLoadLoginPlatformBind>();
+    request->resultCode = 1;
+    request->bindUid = 0;
+    request->guestPlatformId = "pw";
+    PlatformManager::Instance().OnLoadLoginPlatformBind(request);
+    EXPECT_EQ(InstancePoolManager::Instance().UsedCount<NetLoadLoginPlatformBind>(), 0u);
+    EXPECT_EQ(InstancePoolManager::Instance().FreeCount<NetLoadLoginPlatformBind>(), 1u);
 }
 
 TEST(PlatformReplies, MalformedRepliesReadAsFailures) {
