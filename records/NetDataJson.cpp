@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "data/enums/ResultCode.h"
 #include "engine/base/Log.h"
 #include "records/NetFullPlayerData.h"
 #include "records/NetObjectDelta.h"
@@ -309,7 +310,7 @@ engine::Result<void> DecodeFullPlayerData(NetValue reply, NetFullPlayerData& out
     if (!reply.IsObject()) return ReportField("NetFullPlayerData", "(reply)", "JSON object", reply);
     out.resultCode = 0;
     ReadOptional(reply, "resultCode", out.resultCode, "NetFullPlayerData");
-    if (out.resultCode != 1) return {};
+    if (!IsOk(out.resultCode)) return {};
 
     const NetValue player = reply["player"];
     if (!player.Exists() || !DecodeNetRecord(player, out.player)) {
