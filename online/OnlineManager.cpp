@@ -110,7 +110,7 @@ void OnlineManager::OnRecordResult(int32_t resultCode, int64_t thisSaveCount, in
                                    const std::vector<std::unique_ptr<NetData>>& insertedObjects) {
     const int64_t pid = UserManager::IsNull() ? 0 : UserManager::Instance().Pid;
     GameRecorder::OnRecordVerdict(pid, thisSaveCount);
-    if (resultCode != static_cast<int32_t>(RESULT_CODE::OK)) {
+    if (!IsOk(resultCode)) {
         const std::string line = "recordResult : " + EnumToNameOrNumber(static_cast<RESULT_CODE>(resultCode)) + "//" +
                                  std::to_string(thisSaveCount) + "//" + std::to_string(serverSaveCount);
         engine::Log::Warning(line);
@@ -127,7 +127,7 @@ void OnlineManager::OnRecordResult(int32_t resultCode, int64_t thisSaveCount, in
 }
 
 void OnlineManager::OnPlatformBindFinish(int32_t resultCode, int32_t platformType) {
-    if (resultCode == static_cast<int32_t>(RESULT_CODE::OK)) OnlineNotices::Get().CompletePlatformBind(platformType);
+    if (IsOk(resultCode)) OnlineNotices::Get().CompletePlatformBind(platformType);
     else OnlineNotices::Get().SetMessage(PlatformBindFailedMessage, "", nullptr);
 }
 

@@ -77,6 +77,11 @@ enum class RESULT_CODE : int32_t {
     ERR_ALREADY_APPLIED_TO_GUILD = 311,
 };
 
+/// Whether a reply's code is the one success, OK.
+constexpr bool IsOk(RESULT_CODE code) { return code == RESULT_CODE::OK; }
+/// The same for a "resultCode" as a reply carries it (any int32).
+constexpr bool IsOk(int32_t resultCode) { return resultCode == static_cast<int32_t>(RESULT_CODE::OK); }
+
 template <>
 struct EnumTraits<RESULT_CODE> {
     static constexpr std::string_view TypeName = "RESULT_CODE";

@@ -323,7 +323,7 @@ void UiLobbyBodyStageWindow::OnClickGetIdleRewardInfoButton() {
 }
 
 void UiLobbyBodyStageWindow::OnGetIdleRewardInfo(NetGetIdleRewardInfo& reply) {
-    if (reply.resultCode != NetRequestCodes::OK) {
+    if (!IsOk(reply.resultCode)) {
         engine::Log::Info("FAIL Packet : GetIdleRewardInfo");
         return;
     }
@@ -348,7 +348,7 @@ void UiLobbyBodyStageWindow::OnClickReceiveIdleRewardButton() {
 }
 
 void UiLobbyBodyStageWindow::OnReceiveIdleReward(NetReceiveIdleReward& reply) {
-    if (reply.resultCode != NetRequestCodes::OK) return;
+    if (!IsOk(reply.resultCode)) return;
     const std::vector<Reward> rewards = IdleRewards(reply);
     int64_t gold = 0;
     for (const Reward& reward : rewards)

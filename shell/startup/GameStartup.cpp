@@ -20,6 +20,7 @@
 #include "screens/lobby/LobbyKinds.h"
 #include "screens/notices/UiEconomyNotices.h"
 #include "screens/notices/UiFrameworkNotices.h"
+#include "screens/notices/UiNetNotices.h"
 #include "screens/notices/UiPlayerNotices.h"
 #include "screens/notices/UiSocialNotices.h"
 #include "screens/notices/UiWorldNotices.h"
@@ -40,6 +41,16 @@
 #include "world/ecs/GameManager.h"
 
 namespace {
+
+/// The screens' side of the server client's notices, with the shell's answer on the server override file: a
+/// developer's tool, which other builds never read.
+class ShellNetNotices final : public UiNetNotices {
+public:
+    bool HonourServerOverride() override {
+        const SystemEnvironment* environment = SystemEnvironment::Instance();
+        return environment && environment->ClientVersionInfo.Type == SystemEnvironment::BuildType::DEV;
+    }
+};
 
 LogIdentity ReadPlayerIdentity() {
     LogIdentity identity;
@@ -62,6 +73,7 @@ void InstallScreenNotices() {
     PlayerNotices::Install(std::make_unique<UiPlayerNotices>());
     SocialNotices::Install(std::make_unique<UiSocialNotices>());
     OnlineNotices::Install(std::make_unique<ShellOnlineNotices>());
+    NetNotices::Install(std::make_unique<ShellNetNotices>());
     EconomyNotices::Install(std::make_unique<UiEconomyNotices>());
     FrameworkNotices::Install(std::make_unique<UiFrameworkNotices>());
 }
@@ -101,13 +113,6 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     NetManagerDef net = definition.net;
     // The key file ships in the resources folder, so it is found whatever the working folder.
     if (net.keyFile.empty()) net.keyFile = NetKeySettings::DefaultPath(definition.resources);
-    // The server override file is a developer's tool: other builds never read it.
-    if (!net.serverOverrideCheck) {
-        net.serverOverrideCheck = [] {
-            const SystemEnvironment* environment = SystemEnvironment::Instance();
-            return environment && environment->ClientVersionInfo.Type == SystemEnvironment::BuildType::DEV;
-        };
-    }
     NetManager::CreateInstance(std::move(net));
     InstallScreenNotices();
     RegisterScreenKinds();

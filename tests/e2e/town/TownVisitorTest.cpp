@@ -18,7 +18,7 @@
 #include "engine/scene/SceneObject.h"
 #include "net/NetManager.h"
 #include "net/client/Crypt.h"
-#include "net/client/NetJson.h"
+#include "records/json/NetJson.h"
 #include "records/NetFullPlayerData.h"
 #include "online/OnlineManager.h"
 #include "online/PushPacketProcessor.h"

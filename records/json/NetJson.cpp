@@ -1,6 +1,6 @@
 // The codec's JSON writer, byte for byte what nlohmann writes: it hands nlohmann's serializer every value whose
 // text it does not write itself (floats, binary, strings that are not valid UTF-8).
-#include "net/client/NetJson.h"
+#include "records/json/NetJson.h"
 
 #include <array>
 #include <charconv>

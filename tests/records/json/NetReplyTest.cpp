@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "net/client/NetJson.h"
-#include "net/client/NetReply.h"
+#include "records/json/NetJson.h"
+#include "records/json/NetReply.h"
 
 namespace {
 

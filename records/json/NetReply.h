@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/base/Result.h"
-#include "net/client/NetJsonFwd.h"
+#include "records/json/NetJsonFwd.h"
 
 class NetReply;
 class NetReplyPool;

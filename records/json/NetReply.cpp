@@ -1,6 +1,6 @@
 // Reply documents on simdjson's DOM: views wrap its element handles, documents are pooled and shared by count,
 // and the reader parses in place when the text has padding behind it.
-#include "net/client/NetReply.h"
+#include "records/json/NetReply.h"
 
 #include <simdjson.h>
 
@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "net/client/NetJson.h"
+#include "records/json/NetJson.h"
 
 namespace dom = simdjson::dom;
 
