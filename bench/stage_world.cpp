@@ -25,6 +25,7 @@
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
+#include "data/stats/ActorStats.h"
 #include "data/tables/TableManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -32,8 +33,8 @@
 #include "engine/pool/SpawnPool.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
-#include "records/NetPlayerData.h"
 #include "player/UserManager.h"
+#include "records/NetPlayerData.h"
 #include "world/actors/FightStock.h"
 #include "world/actors/MonsterContext.h"
 #include "world/actors/PlayerContext.h"
@@ -51,7 +52,6 @@
 #include "world/ecs/Systems.h"
 #include "world/ecs/WorldConnection.h"
 #include "world/math/RandomSource.h"
-#include "world/stats/ActorStats.h"
 #include "world/view/VisualEffectContext.h"
 
 

@@ -13,6 +13,7 @@
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
+#include "data/costume/CostumeLayerHandler.h"
 #include "data/tables/TableManager.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
@@ -31,16 +32,15 @@
 #include "world/ecs/GameManager.h"
 #include "world/ecs/Systems.h"
 #include "world/math/RandomSource.h"
-#include "world/view/ViewTemplateKinds.h"
-#include "world/view/WorldDrawLayers.h"
-#include "world/view/CostumeLayerHandler.h"
 #include "world/view/CostumeUtil.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/SkeletonController.h"
 #include "world/view/SpineComponent.h"
+#include "world/view/ViewTemplateKinds.h"
 #include "world/view/VisualCostumeComponent.h"
 #include "world/view/VisualCostumeEquipSystem.h"
 #include "world/view/VisualCostumeManager.h"
+#include "world/view/WorldDrawLayers.h"
 
 namespace {
 

@@ -7,10 +7,9 @@
 #include "core/save/CredentialStore.h"
 #include "core/save/ES3Util.h"
 #include "engine/base/Log.h"
-#include "records/NetDataJson.h"
 #include "player/UserManager.h"
 #include "player/extensions/ExtensionsStat.h"
-#include "world/view/CostumeUtil.h"
+#include "records/NetDataJson.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/extensions/Extensions.h"
+#include "data/costume/CostumeDressing.h"
+#include "data/stats/StatModifier.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
@@ -12,8 +14,6 @@
 #include "player/collection/CollectionUtil.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "player/record/RecordUtil.h"
-#include "world/stats/StatModifier.h"
-#include "world/view/CostumeUtil.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void UserManager::SetEquip(NetBagData& entry, EQUIP_SLOT_TYPE slot, int32_t leve
     if (int64_t* field = EquipSerial(*PlayerData, slot)) *field = entry.serial_code;
     NetBagData* previous = EquipDatas[static_cast<size_t>(slot)];
     EquipDatas[static_cast<size_t>(slot)] = &entry;
-    CostumeUtil::Equip(CostumeHandler, entry);
+    CostumeDressing::Equip(CostumeHandler, entry.type, entry.attr_idx);
     if (previous && previous != &entry) PlayerStats.RemoveStats(previous);
     if (IsEquipmentEntry(entry)) {
         Extensions::AddEquipmentStat(PlayerStats, entry, level);
@@ -69,7 +69,7 @@ void UserManager::SetUnequip(EQUIP_SLOT_TYPE slot) {
     }
     if (int64_t* field = EquipSerial(*PlayerData, slot)) *field = 0;
     if (NetBagData* held = EquipDatas[static_cast<size_t>(slot)]) {
-        CostumeUtil::Unequip(CostumeHandler, *held);
+        CostumeDressing::Unequip(CostumeHandler, held->type, held->attr_idx);
         EquipDatas[static_cast<size_t>(slot)] = nullptr;
         PlayerStats.RemoveStats(held);
     }
@@ -93,7 +93,7 @@ void UserManager::OnChangeEquipDatas() {
         WeaponType = Extensions::ToWEAPON_EQUIP_TYPE(row->equip_type);
     NetBagData*& sub = EquipDatas[static_cast<size_t>(EQUIP_SLOT_TYPE::SUB_HAND)];
     if (WeaponType == WEAPON_EQUIP_TYPE::TWO_HAND && sub) {
-        CostumeUtil::Unequip(CostumeHandler, *sub);
+        CostumeDressing::Unequip(CostumeHandler, sub->type, sub->attr_idx);
         PlayerStats.RemoveStats(sub);
         PlayerData->equip_serial_1 = 0;
         sub = nullptr;
@@ -323,12 +323,12 @@ void UserManager::RebuildCostumeHandler() {
                                        ? static_cast<GENDER_TYPE>(gender)
                                        : GENDER_TYPE::MAX;
     CostumeHandler = CostumeLayerHandler();
-    CostumeUtil::SetCostumeLayerHandler(CostumeHandler, std::span<NetBagData* const>{}, genderType, JobType);
+    CostumeDressing::SetBaseLooks(CostumeHandler, genderType, JobType);
     // An entry the tables do not know is left off the look; the others are still worn.
     for (const NetBagData* entry : EquipDatas) {
         if (!entry) continue;
         try {
-            CostumeUtil::Equip(CostumeHandler, *entry);
+            CostumeDressing::Equip(CostumeHandler, entry->type, entry->attr_idx);
         } catch (const std::exception& e) {
             engine::Log::Exception(e, "RebuildCostumeHandler");
         }

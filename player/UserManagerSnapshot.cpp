@@ -4,13 +4,12 @@
 
 #include "core/extensions/Extensions.h"
 #include "engine/base/Log.h"
-#include "records/NetFullPlayerData.h"
 #include "player/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/battlepass/BattlePassManager.h"
 #include "player/quest/QuestManager.h"
 #include "player/quest/QuestUtil.h"
-#include "world/view/CostumeUtil.h"
+#include "records/NetFullPlayerData.h"
 
 namespace {
 

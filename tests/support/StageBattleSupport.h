@@ -17,18 +17,19 @@
 
 #include "core/pools/GameObjectPoolIds.h"
 #include "core/pools/GameObjectPoolManager.h"
+#include "data/stats/ActorStats.h"
 #include "data/tables/TableManager.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
+#include "player/UserManager.h"
 #include "records/NetPlayerData.h"
 #include "records/NetProgressData.h"
-#include "player/UserManager.h"
 #include "tests/support/SampleContent.h"
 #include "world/actors/InfoComponent.h"
 #include "world/actors/TransformComponent.h"
-#include "world/battle/HpComponent.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/BattleTargetSearchComponent.h"
+#include "world/battle/HpComponent.h"
 #include "world/battle/KnockbackComponent.h"
 #include "world/battle/TerrainMoveComponent.h"
 #include "world/ecs/DelayActionManager.h"
@@ -43,7 +44,6 @@
 #include "world/ecs/WorldNotices.h"
 #include "world/events/BattleEvents.h"
 #include "world/math/RandomSource.h"
-#include "world/stats/ActorStats.h"
 
 namespace stage_battle {
 

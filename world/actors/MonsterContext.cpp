@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "data/stats/ActorStat.h"
+#include "data/stats/ActorStats.h"
 #include "data/tables/ActorTables.h"
 #include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
@@ -32,8 +34,6 @@
 #include "world/events/UiWorldEvents.h"
 #include "world/physics/Box2DComponent.h"
 #include "world/physics/LifeTimeComponent.h"
-#include "world/stats/ActorStat.h"
-#include "world/stats/ActorStats.h"
 #include "world/stats/StatComponent.h"
 
 namespace {

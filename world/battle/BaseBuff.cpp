@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "data/stats/StatModifier.h"
 #include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
@@ -18,7 +19,6 @@
 #include "world/ecs/TickController.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/stats/StatComponent.h"
-#include "world/stats/StatModifier.h"
 #include "world/view/VisualEffectContext.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "data/stats/ActorStats.h"
 #include "data/tables/SkillTables.h"
 #include "data/values/StatParam.h"
 #include "records/NetProgressData.h"
@@ -17,7 +18,6 @@
 #include "world/ecs/TickController.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/math/CustomMath.h"
-#include "world/stats/ActorStats.h"
 #include "world/view/VisualEffectContext.h"
 
 namespace {

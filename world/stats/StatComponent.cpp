@@ -3,6 +3,9 @@
 
 #include <stdexcept>
 
+#include "data/tables/ActorTables.h"
+#include "data/tables/TableManager.h"
+
 void StatComponent::InitializeActorStats() {
     if (!Stats) Stats = std::make_unique<ActorStats>();
 }
@@ -56,4 +59,8 @@ void StatComponent::OnAdd() {
 
 void StatComponent::OnRemove() {
     if (Stats) Stats->Clear();
+}
+
+void Extensions::ApplyStatTable(StatComponent& stat, int32_t statTableId, int32_t level) {
+    stat.ApplyStats(TableManager::Instance().ActorStatusTableData()->FindData(statTableId), level);
 }

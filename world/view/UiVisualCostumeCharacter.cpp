@@ -1,6 +1,7 @@
 // UiVisualCostumeCharacter: job changes, equipping rows on the UI skeleton, and sharing the client skin.
 #include "world/view/UiVisualCostumeCharacter.h"
 
+#include "data/costume/CostumeLayerHandler.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/VisualCostumeTable.h"
 #include "engine/anim/AnimationState.h"
@@ -11,7 +12,6 @@
 #include "engine/anim/Skin.h"
 #include "engine/assets/Texture2D.h"
 #include "player/UserManager.h"
-#include "world/view/CostumeLayerHandler.h"
 #include "world/view/VisualCostumeEquipSystem.h"
 #include "world/view/VisualCostumeManager.h"
 

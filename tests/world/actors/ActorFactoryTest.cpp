@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/stats/ActorStat.h"
 #include "records/NetBagData.h"
 #include "records/NetInfoRecords.h"
 #include "records/NetSocialData.h"
@@ -24,7 +25,6 @@
 #include "world/ecs/Systems.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/physics/LifeTimeComponent.h"
-#include "world/stats/ActorStat.h"
 #include "world/stats/StatComponent.h"
 
 namespace {

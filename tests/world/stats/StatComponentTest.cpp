@@ -1,7 +1,10 @@
-// The stat component: a snapshot of a sheet, counters reset on attach, modifiers released on removal.
+// The stat component: a snapshot of a sheet, counters reset on attach, modifiers released on removal, a status row
+// applied at a level.
 #include <gtest/gtest.h>
 
+#include "data/tables/TableKeyNotFound.h"
 #include "engine/testing/TestDriver.h"
+#include "tests/support/PlayerFixture.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
@@ -76,6 +79,21 @@ TEST(StatComponent, SubStatsHaveNoFloorAndImmunitiesCountDownToZero) {
     stat->FindImmune(IMMUNE_TYPE::RUSH).Add();
     EXPECT_TRUE(stat->IsImmune(IMMUNE_TYPE::RUSH)) << "a removal at 0 stayed 0";
     EXPECT_THROW(stat->FindImmune(IMMUNE_TYPE::MAX), std::out_of_range);
+}
+
+/// The sample tables, for the status rows.
+using StatRoutines = PlayerFixture;
+
+TEST_F(StatRoutines, AStatTableRowIsAppliedToTheComponentsSheetAtTheLevel) {
+    using Extensions::ApplyStatTable;
+    EcsContexts contexts;
+    auto* stat = contexts.GetEntities().CreateEntity()->AddComponent<StatComponent>();
+    ApplyStatTable(*stat, 1, 1);
+    const int32_t atLevelOne = stat->FindStat(STAT_TYPE::HP_MAX).BaseValue;
+    EXPECT_GT(atLevelOne, 0);
+    ApplyStatTable(*stat, 1, 10);
+    EXPECT_GT(stat->FindStat(STAT_TYPE::HP_MAX).BaseValue, atLevelOne) << "the row's value grows with the level";
+    EXPECT_THROW(ApplyStatTable(*stat, 999999, 1), TableKeyNotFound);
 }
 
 } // namespace

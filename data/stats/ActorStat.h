@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "world/stats/StatModifier.h"
+#include "data/stats/StatModifier.h"
 
 /// Owns its modifiers (they go back to the pool when removed, cleared or when the stat dies). Not copyable:
 /// copying a sheet goes through ActorStats::SetStat, which tags the copies with the source stat.

@@ -1,5 +1,5 @@
 // StatModifier setters and the pooled factory.
-#include "world/stats/StatModifier.h"
+#include "data/stats/StatModifier.h"
 
 #include "core/pool/InstancePoolManager.h"
 

@@ -1,5 +1,5 @@
 // ActorStat: modifier bookkeeping and the final-value fold.
-#include "world/stats/ActorStat.h"
+#include "data/stats/ActorStat.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,5 +1,5 @@
 // ActorStats: table loading, copying, and the primary-to-derived stat rules.
-#include "world/stats/ActorStats.h"
+#include "data/stats/ActorStats.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/pool/InstancePoolManager.h"
+#include "data/stats/ActorStats.h"
+#include "data/stats/SubStat.h"
 #include "engine/testing/TestDriver.h"
-#include "world/stats/ActorStats.h"
-#include "world/stats/SubStat.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // CostumeLayerHandler: the layer cells, the fallback from costume to equipment to base, and the outfit signature.
-#include "world/view/CostumeLayerHandler.h"
+#include "data/costume/CostumeLayerHandler.h"
 
 namespace {
 const std::string kEmpty;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/enums/StatType.h"
-#include "world/stats/ActorStat.h"
+#include "data/stats/ActorStat.h"
 
 struct ActorStatusTable_ActorStatusData;
 
