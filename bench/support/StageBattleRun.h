@@ -16,9 +16,9 @@
 #include "engine/testing/TestDriver.h"
 #include "player/UserManager.h"
 #include "records/NetPlayerData.h"
+#include "world/driver/GameManager.h"
+#include "world/driver/WorldConnection.h"
 #include "world/ecs/DelayActionManager.h"
-#include "world/ecs/GameManager.h"
-#include "world/ecs/WorldConnection.h"
 #include "world/math/RandomSource.h"
 
 namespace bench {

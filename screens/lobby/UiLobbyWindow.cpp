@@ -6,8 +6,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "online/OnlineManager.h"
-#include "ui/framework/MainUiController.h"
-#include "ui/framework/UiEventManager.h"
 #include "screens/lobby/UiLobbyBodyExploreWindow.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
 #include "screens/lobby/UiLobbyFooterMenuTab.h"
@@ -15,8 +13,10 @@
 #include "screens/lobby/UiLobbyResourceHeader.h"
 #include "screens/lobby/UiQuickSlot.h"
 #include "screens/town/UiLobbyBodyTownWindow.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/framework/UiEventManager.h"
 #include "ui/util/UiUtil.h"
-#include "world/ecs/GM.h"
+#include "world/driver/GM.h"
 
 void UiLobbyWindow::OnCreate() {
     UiBaseWindow::OnCreate();

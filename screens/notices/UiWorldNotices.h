@@ -2,7 +2,7 @@
 // and a battle's hand-over to the lobby tab that records its result.
 #pragma once
 
-#include "world/ecs/WorldNotices.h"
+#include "world/driver/WorldNotices.h"
 
 /// Installed in the world driver by the shell at start-up; holds nothing, finds the windows when called.
 class UiWorldNotices final : public WorldNotices {

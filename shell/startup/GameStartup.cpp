@@ -13,17 +13,17 @@
 #include "online/EconomyNotices.h"
 #include "online/SocialNotices.h"
 #include "player/UserManager.h"
+#include "screens/notices/UiEconomyNotices.h"
+#include "screens/notices/UiPlayerNotices.h"
+#include "screens/notices/UiSocialNotices.h"
+#include "screens/notices/UiWorldNotices.h"
 #include "shell/online/ShellOnlineNotices.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/MainSceneManager.h"
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
-#include "world/ecs/GameManager.h"
-#include "screens/notices/UiEconomyNotices.h"
-#include "screens/notices/UiPlayerNotices.h"
-#include "screens/notices/UiSocialNotices.h"
-#include "screens/notices/UiWorldNotices.h"
 #include "ui/util/UiUtil.h"
+#include "world/driver/GameManager.h"
 
 namespace {
 

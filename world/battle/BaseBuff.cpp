@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "world/battle/BuffComponent.h"
 #include "world/battle/GameUtil.h"
+#include "world/battle/VisualEffectContext.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
@@ -19,7 +20,6 @@
 #include "world/ecs/TickController.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/stats/StatComponent.h"
-#include "world/view/VisualEffectContext.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include "world/battle/AbilityComponent.h"
 #include "world/battle/MpComponent.h"
 #include "world/battle/SkillHandlerComponent.h"
+#include "world/battle/VisualEffectContext.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameEventManager.h"
 #include "world/ecs/TickController.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/math/CustomMath.h"
-#include "world/view/VisualEffectContext.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <limits>
 
-#include "world/actors/TransformComponent.h"
 #include "world/battle/KnockbackComponent.h"
 #include "world/battle/TerrainMoveComponent.h"
+#include "world/driver/GameManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/GameManager.h"
+#include "world/entity/TransformComponent.h"
 #include "world/math/CustomMath.h"
 
 namespace {

@@ -4,19 +4,19 @@
 #include <algorithm>
 #include <limits>
 
-#include "world/actors/InfoComponent.h"
-#include "world/actors/TeamComponent.h"
-#include "world/actors/TransformComponent.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/BattleTargetSortSystem.h"
 #include "world/battle/RushMoveComponent.h"
 #include "world/battle/TerrainMoveComponent.h"
+#include "world/driver/GameManager.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/GameManager.h"
 #include "world/ecs/Systems.h"
+#include "world/entity/InfoComponent.h"
+#include "world/entity/TransformComponent.h"
 #include "world/math/CustomMath.h"
+#include "world/physics/TeamComponent.h"
 
 namespace {
 

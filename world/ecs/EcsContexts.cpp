@@ -6,17 +6,17 @@
 #include "world/actors/MonsterContext.h"
 #include "world/actors/PetContext.h"
 #include "world/actors/PlayerContext.h"
+#include "world/battle/AreaEffectContext.h"
 #include "world/battle/BuffFactory.h"
+#include "world/battle/ProjectileContext.h"
 #include "world/battle/SkillContext.h"
+#include "world/battle/VisualEffectContext.h"
 #include "world/ecs/Components.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/EntityGroup.h"
 #include "world/ecs/Systems.h"
-#include "world/physics/AreaEffectContext.h"
-#include "world/physics/ProjectileContext.h"
 #include "world/town/BuildingContext.h"
 #include "world/town/NpcContext.h"
-#include "world/view/VisualEffectContext.h"
 
 EcsContexts::EcsContexts()
     : _entities(std::make_unique<Entities>(*this)),

@@ -8,9 +8,9 @@
 #include "data/tables/TableEnums.h"
 #include "engine/base/Math.h"
 #include "player/PlayerTypes.h"
-#include "world/actors/ActorTypes.h"
 #include "world/battle/DamageType.h"
 #include "world/ecs/GameEvent.h"
+#include "world/entity/ActorTypes.h"
 
 /// An actor's name plate and bars.
 #define UI_ADD_HUD_EVENT_FIELDS(X)                                                                          \

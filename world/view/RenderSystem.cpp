@@ -7,10 +7,10 @@
 
 #include "engine/loop/Clock.h"
 #include "engine/scene/Transform.h"
-#include "world/actors/TransformComponent.h"
+#include "world/driver/GameManager.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/GameManager.h"
 #include "world/ecs/TickController.h"
+#include "world/entity/TransformComponent.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/UnitConversion.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/loop/Clock.h"
+#include "world/driver/GameManager.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/GameManager.h"
 #include "world/view/SkeletonController.h"
 #include "world/view/SpineComponent.h"
 

@@ -43,11 +43,11 @@
 #include "ui/util/UiUtil.h"
 #include "world/actors/PlayerContext.h"
 #include "world/battle/AutoSkillComponent.h"
+#include "world/driver/EntityWorld.h"
+#include "world/driver/GM.h"
+#include "world/driver/GameManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/EntityWorld.h"
-#include "world/ecs/GM.h"
-#include "world/ecs/GameManager.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -10,11 +10,11 @@
 #include "engine/pool/SpawnPool.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ScreenSize.h"
-#include "tests/support/StageBattleSupport.h"
 #include "screens/battle/UiBattleWindow.h"
+#include "tests/support/StageBattleSupport.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiComponentKinds.h"
-#include "world/ecs/GM.h"
+#include "world/driver/GM.h"
 
 namespace battle_ui {
 

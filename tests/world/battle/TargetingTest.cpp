@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "tests/support/CombatTestSupport.h"
 #include "world/battle/AttackComponent.h"
-#include "world/battle/AttackSystem.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/BattleTargetSearchComponent.h"
 #include "world/battle/BattleTargetSearchSystem.h"
 #include "world/battle/BattleTargetSortSystem.h"
 #include "world/battle/SkillActiveComponent.h"
-#include "world/battle/SkillActiveSystem.h"
+#include "world/casting/AttackSystem.h"
+#include "world/casting/SkillActiveSystem.h"
 #include "world/events/CollisionEvents.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "world/physics/Box2DComponent.h"
 #include "world/physics/Box2dCollisionSystem.h"
 #include "world/physics/ColliderTag.h"

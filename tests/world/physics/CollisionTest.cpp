@@ -10,10 +10,10 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/support/BattleWorldSupport.h"
-#include "world/actors/TeamComponent.h"
 #include "world/events/CollisionEvents.h"
 #include "world/physics/Box2DComponent.h"
 #include "world/physics/Box2dCollisionSystem.h"
+#include "world/physics/TeamComponent.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/ui/ScreenSize.h"
 #include "tests/support/CostumeWorldSupport.h"
 #include "tests/support/LogCapture.h"
-#include "world/actors/ClientComponent.h"
+#include "world/entity/ClientComponent.h"
 #include "world/view/CameraTargetComponent.h"
 #include "world/view/ParallaxBg.h"
 #include "world/view/StageBgSystem.h"
