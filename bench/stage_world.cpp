@@ -34,11 +34,12 @@
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
 #include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "records/NetPlayerData.h"
-#include "world/actors/MonsterContext.h"
 #include "world/actors/PlayerContext.h"
 #include "world/battle/GameUtil.h"
 #include "world/battle/HpComponent.h"
+#include "world/battle/MonsterContext.h"
 #include "world/battle/VisualEffectContext.h"
 #include "world/driver/EntityWorld.h"
 #include "world/driver/GameManager.h"
@@ -78,7 +79,7 @@ EntityWorld& StartWorld(int count) {
     GameManager& gm = GameManager::Instance();
     gm.DestroyWorld();
     DelayActionManager::Instance().Initialize();
-    gm.PlayBattleWorld();
+    gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     EntityWorld& world = *gm.GetWorld();
     EcsContexts& contexts = *world.Contexts();
     contexts.GetSystems().DestroySystem<StageMonsterSystem>();

@@ -25,6 +25,7 @@
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
 #include "world/driver/GameManager.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     GameManager::Create(std::move(def));
     DelayActionManager::Instance().Initialize();
     VisualCostumeManager::CreateInstance(VisualCostumeManagerDef{});
-    EcsContexts contexts;
+    WorldContexts contexts;
     contexts.GetSystems().CreateSystem<VisualCostumeEquipSystem>();
     const engine::SkeletonDataPtr data = Skeleton("player_fighter");
     if (!data) {

@@ -22,6 +22,7 @@
 #include "world/battle/HpComponent.h"
 #include "world/battle/SkillHandlerComponent.h"
 #include "world/battle/TerrainMoveComponent.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
@@ -160,7 +161,7 @@ struct Churn {
 };
 
 struct World {
-    EcsContexts contexts;
+    WorldContexts contexts;
     std::vector<uint32_t> actors;
     /// `realStates`: the state machine of slot 0 switches the actors' states instead of only visiting them.
     World(int count, bool realStates) {

@@ -39,6 +39,14 @@ void ActorStats::SetStat(STAT_TYPE type, int32_t value) {
     FindStat(type).BaseValue = value;
 }
 
+void ActorStats::CopyFrom(const ActorStats& other) {
+    MainStatType = other.MainStatType;
+    for (size_t i = 0; i < StatCount; ++i) {
+        const auto type = static_cast<STAT_TYPE>(i);
+        SetStat(type, other.FindStat(type));
+    }
+}
+
 void ActorStats::SetStat(STAT_TYPE type, const ActorStat& stat) {
     if (!CheckType(type, "SetStat")) return;
     ActorStat& target = FindStat(type);

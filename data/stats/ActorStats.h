@@ -39,6 +39,8 @@ public:
     void SetStat(STAT_TYPE type, int32_t value);
     /// Copies the base value and adds a copy of each of `stat`'s modifiers with `stat` itself as their source.
     void SetStat(STAT_TYPE type, const ActorStat& stat);
+    /// The main stat of `other`, and every stat as SetStat copies it (in list order); the callbacks stay its own.
+    void CopyFrom(const ActorStats& other);
     void SetMainStat(STAT_TYPE type) { MainStatType = type; }
     /// Base values from the 25 columns of a status row at `level`, in column order (a later column wins).
     void ApplyTableData(const ActorStatusTable_ActorStatusData& row, int32_t level);

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "screens/battle/UiBattleHud.h"
 #include "screens/battle/UiBattleSkillButton.h"
 #include "screens/battle/UiBuffIcon.h"
@@ -104,7 +105,7 @@ void UiBattleWindow::Open() {
     UiBaseWindow::Open();
     InitializeSkillButtons();
     SubscribeHandlers();
-    GM::CreateWorld(GAME_TYPE::BATTLE);
+    GM::CreateBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     RefreshControllerToggle();
     if (!_orientationSubscribed) {
         engine::Ref<UiBattleWindow> self(this);

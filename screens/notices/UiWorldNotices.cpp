@@ -1,18 +1,14 @@
 // The world's notices on the screens.
 #include "screens/notices/UiWorldNotices.h"
 
-#include "ui/framework/MainUiController.h"
 #include "screens/lobby/UiLobbyBodyExploreWindow.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
+#include "ui/framework/MainUiController.h"
 #include "ui/popups/MessageWindowType.h"
 #include "ui/util/UiUtil.h"
 
 void UiWorldNotices::SetMessage(std::string_view message, std::string_view title) {
     UiUtil::SetMessage(message, title, nullptr, MessageWindowType::OneButton);
-}
-
-void UiWorldNotices::SetSimpleMessage(std::string_view message, float duration) {
-    UiUtil::SetSimpleMessage(message, duration);
 }
 
 void UiWorldNotices::BeginLoading() { UiUtil::BeginLoading(); }

@@ -8,7 +8,6 @@
 class UiWorldNotices final : public WorldNotices {
 public:
     void SetMessage(std::string_view message, std::string_view title) override;
-    void SetSimpleMessage(std::string_view message, float duration) override;
     void BeginLoading() override;
     void EndLoading() override;
     void OpenLobbyUi(LOBBY_TAB tab) override;

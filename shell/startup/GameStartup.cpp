@@ -11,8 +11,10 @@
 #include "engine/loop/Application.h"
 #include "engine/storage/DataFolders.h"
 #include "online/EconomyNotices.h"
+#include "online/OnlineWorldConnection.h"
 #include "online/SocialNotices.h"
 #include "player/UserManager.h"
+#include "records/NetPlayerData.h"
 #include "screens/notices/UiEconomyNotices.h"
 #include "screens/notices/UiPlayerNotices.h"
 #include "screens/notices/UiSocialNotices.h"
@@ -24,6 +26,7 @@
 #include "shell/scene/TitleSceneManager.h"
 #include "ui/util/UiUtil.h"
 #include "world/driver/GameManager.h"
+#include "world/math/GameRandomManager.h"
 
 namespace {
 
@@ -80,6 +83,15 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     InstallScreenNotices();
     // The battle's hand-over to the lobby, its messages and the loading band reach the screens through these.
     GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
+    // The driver's reconnects, the raid room's ready and the battles' results go through the online facade.
+    GameManager::Instance().InstallConnection(std::make_shared<OnlineWorldConnection>());
+    // The destiny table answers for the player the store holds.
+    GameRandomManager::Create({.seed = std::nullopt, .player = [] {
+        const UserManager* store = UserManager::IsNull() ? nullptr : &UserManager::Instance();
+        return store && store->PlayerData
+                   ? std::optional<DestinyPlayer>(DestinyPlayer{store->PlayerData->pid, store->PlayerData->save_count})
+                   : std::nullopt;
+    }});
     InstallUiRoots();
     RegisterGameScenes(app.Scenes());
     SceneController::Reset();

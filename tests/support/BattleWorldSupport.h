@@ -21,6 +21,7 @@
 #include "world/battle/HpComponent.h"
 #include "world/battle/MpComponent.h"
 #include "world/driver/GameManager.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
@@ -90,7 +91,7 @@ protected:
         PrepareDriver(def);
         GameManager::Create(std::move(def));
         DelayActionManager::Instance().Initialize();
-        contexts = std::make_unique<EcsContexts>();
+        contexts = std::make_unique<WorldContexts>();
     }
     void TearDown() override {
         contexts.reset();

@@ -18,6 +18,7 @@
 #include "records/NetBagData.h"
 #include "tests/support/SampleContent.h"
 #include "world/driver/GameManager.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
@@ -68,7 +69,7 @@ protected:
         GameManager::Create(std::move(def));
         DelayActionManager::Instance().Initialize();
         VisualCostumeManager::CreateInstance(ManagerDef());
-        contexts = std::make_unique<EcsContexts>();
+        contexts = std::make_unique<WorldContexts>();
         contexts->GetSystems().CreateSystem<VisualCostumeEquipSystem>();
     }
     void TearDown() override {

@@ -52,7 +52,6 @@ class RecordingNotices final : public WorldNotices {
 public:
     std::vector<std::string> calls;
     void SetMessage(std::string_view message, std::string_view) override { calls.push_back(std::string(message)); }
-    void SetSimpleMessage(std::string_view message, float) override { calls.push_back(std::string(message)); }
     void BeginLoading() override { calls.push_back("begin"); }
     void EndLoading() override { calls.push_back("end"); }
     void OpenLobbyUi(LOBBY_TAB tab) override { calls.push_back("lobby " + std::to_string(static_cast<int>(tab))); }

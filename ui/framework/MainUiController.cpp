@@ -11,7 +11,7 @@
 #include "player/quest/QuestUtil.h"
 #include "screens/battle/UiBattleWindow.h"
 #include "screens/lobby/UiLobbyWindow.h"
-#include "world/ecs/GM.h"
+#include "world/driver/GM.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "world/actors/ActorView.h"
+#include "world/battle/ActorView.h"
 #include "world/battle/GameUtil.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"

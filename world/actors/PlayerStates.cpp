@@ -2,7 +2,7 @@
 #include "world/actors/PlayerStates.h"
 
 #include "data/tables/SkillTables.h"
-#include "player/UserManager.h"
+#include "world/actors/PlayerContext.h"
 #include "world/battle/AttackComponent.h"
 #include "world/battle/StageResultSystem.h"
 #include "world/ecs/ActorStateType.h"
@@ -70,7 +70,7 @@ void PlayerDeathState::BeginState() {
     Entity* entity = GetEntity();
     // The arena decides its own outcome from both fighters' deaths.
     if (entity->HasComponent<ClientComponent>() &&
-        UserManager::Instance().BattleInfo.BattleType != BATTLE_TYPE::ARENA)
+        entity->GetContexts().Player().GetBattleType() != BATTLE_TYPE::ARENA)
         entity->GetContexts().GetSystems().CreateSystem<StageFailSystem>();
 }
 

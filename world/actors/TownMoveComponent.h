@@ -13,6 +13,9 @@ class TownMoveComponent : public EntityComponentOf<EntityComponentIds::TownMove>
 public:
     /// TargetPosition when the walk has no target.
     static constexpr int32_t NoTarget = std::numeric_limits<int32_t>::max();
+    /// The street's ends: every walking position stays between them (inclusive).
+    static constexpr int32_t StreetLeft = -500;
+    static constexpr int32_t StreetRight = 12000;
 
     DIRECTION_TYPE Direction = DIRECTION_TYPE::RIGHT;
     /// 1/10000 unit per tick; 0 = standing.

@@ -5,15 +5,15 @@
 #include "data/tables/ActorTables.h"
 #include "data/tables/TableManager.h"
 #include "world/actors/TownMoveComponent.h"
-#include "world/driver/GameManager.h"
 #include "world/ecs/DelayActionManager.h"
+#include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/StateComponent.h"
+#include "world/ecs/TickController.h"
 #include "world/entity/InfoComponent.h"
 #include "world/entity/PlayerUtil.h"
 #include "world/entity/TransformComponent.h"
 #include "world/math/RandomSource.h"
-#include "world/town/TownMoveSystem.h"
 #include "world/view/SkeletonController.h"
 #include "world/view/SpineComponent.h"
 
@@ -83,7 +83,8 @@ void NpcGuestIdleState::PickTarget() {
     auto* move = entity->GetComponent<TownMoveComponent>();
     if (!move) move = entity->AddComponent<TownMoveComponent>();
     const int32_t x = entity->GetComponent<TransformComponent>()->Position().x;
-    move->TargetPosition = GameManager::Instance().GetRandom().Range(TownMoveSystem::StreetLeft, TownMoveSystem::StreetRight);
+    move->TargetPosition = entity->GetContexts().Services().Random().Range(TownMoveComponent::StreetLeft,
+                                                                          TownMoveComponent::StreetRight);
     move->SpeedRatio = SpeedRatio;
     move->Direction = move->TargetPosition - x >= 0 ? DIRECTION_TYPE::RIGHT : DIRECTION_TYPE::LEFT;
     if (auto* states = entity->GetComponent<StateComponent>())

@@ -14,10 +14,10 @@
 #include "world/battle/AreaEffectActiveSystem.h"
 #include "world/battle/AreaEffectComponent.h"
 #include "world/battle/AreaEffectStates.h"
+#include "world/battle/ChildEntitySpawn.h"
 #include "world/battle/GameUtil.h"
 #include "world/battle/SkillContext.h"
 #include "world/battle/VisualEffectContext.h"
-#include "world/driver/GameManager.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
@@ -39,6 +39,10 @@
 #include "world/view/SpineComponent.h"
 
 namespace {
+
+constexpr ChildEntityKind kAreaEffectKind{ENTITY_TYPE::AREA_EFFECT, "area effect", "caster", "area-effect pool",
+                                          &GameObjectPoolManager::SpawnAreaEffectPrefab,
+                                          &GameObjectPoolManager::DespawnAreaEffectPrefab};
 
 const AreaEffectTable_AreaEffectData* RowOf(const Entity& entity) {
     const auto* area = entity.GetComponent<AreaEffectComponent>();
@@ -65,34 +69,11 @@ Entity* AreaEffectContext::CreateAreaEffect(int32_t areaEffectId, uint32_t paren
         engine::Log::Error("area effect: no area effect row " + std::to_string(areaEffectId));
         return nullptr;
     }
-    Entity* parent = Contexts().GetEntities().FindEntity(parentGuid);
-    const auto* parentTransform = parent ? parent->GetComponent<TransformComponent>() : nullptr;
-    if (!parentTransform) {
-        engine::Log::Error("area effect " + std::to_string(areaEffectId) + ": no caster " + std::to_string(parentGuid));
-        return nullptr;
-    }
-    engine::Transform* spawned =
-        GameObjectPoolManager::IsNull()
-            ? nullptr
-            : GameObjectPoolManager::Instance().SpawnAreaEffectPrefab(row->prefab_name, GameUtil::DefaultSpawnPosition);
-    if (!spawned) {
-        engine::Log::Error("area effect \"" + row->prefab_name + "\": no template in the area-effect pool");
-        return nullptr;
-    }
-    Entity* entity = CreateEntity();
-    if (!entity) {
-        GameObjectPoolManager::Instance().DespawnAreaEffectPrefab(spawned);
-        return nullptr;
-    }
-
-    auto* info = entity->AddComponent<InfoComponent>();
-    info->SetEntityType(ENTITY_TYPE::AREA_EFFECT);
-    info->SetTableId(areaEffectId);
-    info->SetParentGuid(parentGuid);
-    const auto* parentInfo = parent->GetComponent<InfoComponent>();
-    info->SetOwnerGuid(parentInfo ? parentInfo->OwnerGuid() : parentGuid);
-    info->SetLevel(level);
-    info->SetSkillGuid(skillGuid);
+    const ChildEntity child =
+        ChildEntitySpawn::Spawn(*this, kAreaEffectKind, areaEffectId, row->prefab_name, parentGuid, level, skillGuid);
+    Entity* entity = child.entity;
+    if (!entity) return nullptr;
+    const TransformComponent* parentTransform = child.parentTransform;
     entity->AddComponent<AreaEffectComponent>()->SetAreaEffectTableData(row);
 
     // In front of the caster; the area effect itself keeps the default facing whatever the caster faces.
@@ -113,14 +94,7 @@ Entity* AreaEffectContext::CreateAreaEffect(int32_t areaEffectId, uint32_t paren
                             0.0f, 0.0f, false);
     body->SetEnable(false);
 
-    auto* render = entity->AddComponent<RenderComponent>();
-    render->SetThisTransform(spawned);
-    SkeletonController* skeleton = spawned->Owner().GetComponent<SkeletonController>();
-    render->SetRenderer(skeleton);
-    if (skeleton) entity->AddComponent<SpineComponent>()->SetSkeleton(skeleton);
-
-    const auto* parentTeam = parent->GetComponent<TeamComponent>();
-    entity->AddComponent<TeamComponent>()->SetTeam(parentTeam ? parentTeam->Team : TEAM_TYPE::A);
+    ChildEntitySpawn::AttachViewAndTeam(*entity, *child.parent, *child.spawned, false);
 
     auto* states = entity->AddComponent<StateComponent>();
     states->SetStateCount(static_cast<int32_t>(AREA_EFFECT_STATE_TYPE::MAX));
@@ -202,9 +176,10 @@ void AreaEffectIdleState::BeginState() {
     area->SetCurrentSkill(row ? row->update_script.GetRootNode() : nullptr);
     if (SkeletonController* skeleton = SkeletonOf(*entity); skeleton && row) {
         std::string name;
-        if (!row->animation_names.empty() && !GameManager::IsNull())
+        IRandomSource* random = entity->GetContexts().Services().FindRandom();
+        if (!row->animation_names.empty() && random)
             name = row->animation_names[static_cast<size_t>(
-                GameManager::Instance().GetRandom().Range(0, static_cast<int32_t>(row->animation_names.size())))];
+                random->Range(0, static_cast<int32_t>(row->animation_names.size())))];
         skeleton->PlayAnimation(name, row->update_animation_loop == YES_NO_TYPE::YES, 0);
     }
     _durationTick = row ? TickController::SecondRatioToTick(row->duration_ratio) : 0;

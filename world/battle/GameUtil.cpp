@@ -111,12 +111,7 @@ void GameUtil::AddVisualEffectAbilityValue(const Entity& entity, const Entity& t
 }
 
 std::optional<std::vector<PlayerParam>> GameUtil::ParsePlayerParams(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    std::string compact;
-    compact.reserve(text.size());
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact.push_back(c);
-    return PlayerParam::ParseList(compact);
+    return PlayerParam::ParsePlayerParams(text);
 }
 
 void GameUtil::SetActorSkill(Entity& entity, std::span<NetSkillData* const> skillDatas) {

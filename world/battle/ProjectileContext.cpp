@@ -13,6 +13,7 @@
 #include "engine/scene/Transform.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/BattleTargetSortSystem.h"
+#include "world/battle/ChildEntitySpawn.h"
 #include "world/battle/GameUtil.h"
 #include "world/battle/ProjectileActiveSystem.h"
 #include "world/battle/ProjectileComponent.h"
@@ -47,6 +48,10 @@ constexpr std::array<ENTITY_TYPE, 4> kHitTargets{ENTITY_TYPE::ACTOR_PLAYER, ENTI
                                                  ENTITY_TYPE::ACTOR_BOSS, ENTITY_TYPE::ACTOR_PROP};
 using Pause = TerrainMoveComponent::PAUSE_TYPE;
 
+constexpr ChildEntityKind kProjectileKind{ENTITY_TYPE::PROJECTILE, "projectile", "launcher", "projectile pool",
+                                          &GameObjectPoolManager::SpawnProjectilePrefab,
+                                          &GameObjectPoolManager::DespawnProjectilePrefab};
+
 const ProjectileTable_ProjectileData* RowOf(const Entity& entity) {
     const auto* projectile = entity.GetComponent<ProjectileComponent>();
     return projectile ? projectile->ProjectileTableData : nullptr;
@@ -70,34 +75,12 @@ Entity* ProjectileContext::CreateProjectile(int32_t projectileId, uint32_t paren
         engine::Log::Error("projectile: no projectile row " + std::to_string(projectileId));
         return nullptr;
     }
-    Entity* parent = Contexts().GetEntities().FindEntity(parentGuid);
-    const auto* parentTransform = parent ? parent->GetComponent<TransformComponent>() : nullptr;
-    if (!parentTransform) {
-        engine::Log::Error("projectile " + std::to_string(projectileId) + ": no launcher " + std::to_string(parentGuid));
-        return nullptr;
-    }
-    engine::Transform* spawned =
-        GameObjectPoolManager::IsNull()
-            ? nullptr
-            : GameObjectPoolManager::Instance().SpawnProjectilePrefab(row->prefab_name, GameUtil::DefaultSpawnPosition);
-    if (!spawned) {
-        engine::Log::Error("projectile \"" + row->prefab_name + "\": no template in the projectile pool");
-        return nullptr;
-    }
-    Entity* entity = CreateEntity();
-    if (!entity) {
-        GameObjectPoolManager::Instance().DespawnProjectilePrefab(spawned);
-        return nullptr;
-    }
-
-    auto* info = entity->AddComponent<InfoComponent>();
-    info->SetEntityType(ENTITY_TYPE::PROJECTILE);
-    info->SetTableId(projectileId);
-    info->SetParentGuid(parentGuid);
-    const auto* parentInfo = parent->GetComponent<InfoComponent>();
-    info->SetOwnerGuid(parentInfo ? parentInfo->OwnerGuid() : parentGuid);
-    info->SetLevel(level);
-    info->SetSkillGuid(skillGuid);
+    const ChildEntity child =
+        ChildEntitySpawn::Spawn(*this, kProjectileKind, projectileId, row->prefab_name, parentGuid, level, skillGuid);
+    Entity* entity = child.entity;
+    if (!entity) return nullptr;
+    Entity* parent = child.parent;
+    const TransformComponent* parentTransform = child.parentTransform;
 
     // From the launcher's fire bone (its own position when it has none), in its facing.
     Vector2Int start = parentTransform->Position();
@@ -119,14 +102,7 @@ Entity* ProjectileContext::CreateProjectile(int32_t projectileId, uint32_t paren
     body->AddCircleCollider(ENTITY_TYPE::PROJECTILE, COLLIDER_TYPE::HIT, static_cast<float>(row->collider_radius),
                             0.0f, 0.0f, kHitTargets, false);
 
-    auto* render = entity->AddComponent<RenderComponent>();
-    render->SetThisTransform(spawned);
-    SkeletonController* skeleton = spawned->Owner().GetComponent<SkeletonController>();
-    render->SetRenderer(skeleton);
-    entity->AddComponent<SpineComponent>()->SetSkeleton(skeleton);
-
-    const auto* parentTeam = parent->GetComponent<TeamComponent>();
-    entity->AddComponent<TeamComponent>()->SetTeam(parentTeam ? parentTeam->Team : TEAM_TYPE::A);
+    ChildEntitySpawn::AttachViewAndTeam(*entity, *parent, *child.spawned, true);
 
     auto* states = entity->AddComponent<StateComponent>();
     states->SetStateCount(static_cast<int32_t>(ACTOR_STATE_TYPE::MAX));

@@ -8,7 +8,6 @@
 #include "world/battle/BattleTargetSortSystem.h"
 #include "world/battle/RushMoveComponent.h"
 #include "world/battle/TerrainMoveComponent.h"
-#include "world/driver/GameManager.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
@@ -81,7 +80,7 @@ void RushMoveSystem::UpdateRushMove(Entity& entity) {
     auto* rush = entity.GetComponent<RushMoveComponent>();
     auto* transform = entity.GetComponent<TransformComponent>();
     if (!rush || !transform || IsDead(entity)) return;
-    const PathData* path = GameManager::Instance().FindPathData(PATH_TYPE::RUSH);
+    const PathData* path = entity.GetContexts().Services().FindPathData(PATH_TYPE::RUSH);
     const size_t count = path ? path->Points.size() : 0;
     if (count > 0 && rush->DeltaTick >= 0 && static_cast<size_t>(rush->DeltaTick) < count) {
         const engine::Vector2 p = path->Points[static_cast<size_t>(rush->DeltaTick)];

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "world/actors/MonsterContext.h"
 #include "world/battle/AreaEffectContext.h"
 #include "world/battle/BaseBuff.h"
 #include "world/battle/BuffComponent.h"
+#include "world/battle/MonsterContext.h"
 #include "world/battle/ProjectileContext.h"
 #include "world/battle/Skill.h"
 #include "world/ecs/EcsContexts.h"

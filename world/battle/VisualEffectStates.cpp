@@ -8,7 +8,6 @@
 #include "data/tables/TableManager.h"
 #include "engine/audio/AudioClip.h"
 #include "world/battle/VisualEffectContext.h"
-#include "world/driver/GameManager.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
@@ -61,7 +60,7 @@ std::string_view VisualEffectIdleState::GetAnimationName() const {
     const auto* row = RowOf(GetEntity());
     if (!row || row->animation_names.empty()) return {};
     const auto count = static_cast<int32_t>(row->animation_names.size());
-    const int32_t pick = GameManager::Instance().GetRandom().Range(0, count);
+    const int32_t pick = GetEntity()->GetContexts().Services().Random().Range(0, count);
     return row->animation_names[static_cast<size_t>(pick < 0 || pick >= count ? 0 : pick)];
 }
 

@@ -5,26 +5,30 @@
 
 #include "core/audio/SoundManager.h"
 #include "core/resources/ResourceManager.h"
+#include "data/stats/ActorStats.h"
+#include "data/tables/StageTables.h"
 #include "data/tables/TableManager.h"
-#include "player/UserManager.h"
-#include "records/NetPlayerData.h"
-#include "world/actors/MonsterContext.h"
 #include "world/actors/PetContext.h"
 #include "world/actors/PlayerContext.h"
 #include "world/battle/AreaEffectActiveSystem.h"
 #include "world/battle/AreaEffectContext.h"
+#include "world/battle/AttackSystem.h"
+#include "world/battle/AutoSkillSystem.h"
 #include "world/battle/BattleTargetSearchSystem.h"
 #include "world/battle/BattleTargetSortSystem.h"
 #include "world/battle/BuffFactory.h"
 #include "world/battle/BuffSystem.h"
 #include "world/battle/DamageSystem.h"
+#include "world/battle/EffectActiveSystem.h"
 #include "world/battle/GrabSystem.h"
 #include "world/battle/HitSystem.h"
 #include "world/battle/KnockbackSystem.h"
+#include "world/battle/MonsterContext.h"
 #include "world/battle/ProjectileActiveSystem.h"
 #include "world/battle/ProjectileContext.h"
 #include "world/battle/ProjectileMoveSystem.h"
 #include "world/battle/RushMoveSystem.h"
+#include "world/battle/SkillActiveSystem.h"
 #include "world/battle/SkillAnimationSystem.h"
 #include "world/battle/SkillContext.h"
 #include "world/battle/SkillCooldownSystem.h"
@@ -32,17 +36,16 @@
 #include "world/battle/StanceSystem.h"
 #include "world/battle/TerrainMoveSystem.h"
 #include "world/battle/VisualEffectContext.h"
-#include "world/casting/AttackSystem.h"
-#include "world/casting/AutoSkillSystem.h"
-#include "world/casting/EffectActiveSystem.h"
-#include "world/casting/SkillActiveSystem.h"
 #include "world/driver/EntityWorldKinds.h"
-#include "world/ecs/EcsContexts.h"
+#include "world/driver/GameManager.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
+#include "world/ecs/GameEventManager.h"
 #include "world/ecs/StateMachineSystem.h"
 #include "world/ecs/Systems.h"
 #include "world/entity/TransformComponent.h"
+#include "world/events/BattleEvents.h"
 #include "world/physics/Box2dCollisionSystem.h"
 #include "world/physics/LifeTimeSystem.h"
 #include "world/stage/ArenaSystem.h"
@@ -79,15 +82,68 @@ void PlaceAt(Entity* entity, int32_t x, int32_t y) {
 
 constexpr int32_t kArenaTimeLimitRatio = 900000;
 
+/// The stage row the definition hands in; one the tables lack fails the build as the missing row it is.
+const StageTable::StageData& StageRow(const BattleDefinition& battle) {
+    return battle.stage ? *battle.stage : TableManager::Instance().StageTableData()->FindData(battle.index);
+}
+
+const InfiniteTowerTable::InfiniteTowerData& FloorRow(const BattleDefinition& battle) {
+    return battle.floor ? *battle.floor : TableManager::Instance().InfiniteTowerTableData()->FindData(battle.index);
+}
+
+template <class T>
+std::vector<T*> Pointers(std::vector<T>& values) {
+    std::vector<T*> pointers;
+    pointers.reserve(values.size());
+    for (T& value : values) pointers.push_back(&value);
+    return pointers;
+}
+
+Entity* CreateTownCharacter(EcsContexts& contexts, ClientDefinition& client) {
+    if (client.actorId == 0) return nullptr;
+    return contexts.Player().CreateTownPlayer(client.actorId, client.pid, true, Pointers(client.equipment),
+                                              client.name, client.guildMark, client.guildName, 0);
+}
+
 } // namespace
 
-EntityWorld::EntityWorld() = default;
-EntityWorld::~EntityWorld() = default;
+EntityWorld::EntityWorld(BattleDefinition definition)
+    : _battle(std::make_unique<BattleDefinition>(std::move(definition))) {}
+
+EntityWorld::~EntityWorld() {
+    if (!GameEventManager::IsNull())
+        GameEventManager::Instance().RemoveObserver<BattleResultEvent, &EntityWorld::OnBattleResult>(this);
+}
 
 void EntityWorld::Initialize() {
-    _contexts = std::make_unique<EcsContexts>();
+    _contexts = std::make_unique<WorldContexts>();
     _currentTick = 0;
+    _result = PENDING_RESULT::NONE;
     _contexts->GetBuffFactory().Reset();
+    ShareDefinition(*_contexts);
+    GameEventManager& events = GameEventManager::Instance();
+    events.RemoveObserver<BattleResultEvent, &EntityWorld::OnBattleResult>(this);
+    events.AddObserver<BattleResultEvent, &EntityWorld::OnBattleResult>(this);
+}
+
+void EntityWorld::ShareDefinition(EcsContexts& contexts) {
+    contexts.SetDefinition(_battle.get());
+    contexts.Player().SetClient(&_battle->client, _battle->battleType);
+}
+
+void EntityWorld::OnBattleResult(BattleResultEvent& result) {
+    if (_result == PENDING_RESULT::NONE) _result = result.IsVictory ? PENDING_RESULT::VICTORY : PENDING_RESULT::DEFEAT;
+}
+
+void EntityWorld::HandOverResults() {
+    if (_result == PENDING_RESULT::NONE) return;
+    const bool victory = _result == PENDING_RESULT::VICTORY;
+    _result = PENDING_RESULT::NONE;
+    if (GameManager::IsNull()) return;
+    if (victory)
+        GameManager::Instance().VictoryGameWorld();
+    else
+        GameManager::Instance().DefeatGameWorld();
 }
 
 void EntityWorld::Create() { CreateSystem(); }
@@ -109,8 +165,7 @@ void EntityWorld::CreateSystem() {
 
 void EntityWorld::CreateStageSystem() {
     Systems& systems = _contexts->GetSystems();
-    const auto& stage = TableManager::Instance().StageTableData()->FindData(
-        UserManager::Instance().GetCurrentActiveStageIndex());
+    const auto& stage = StageRow(*_battle);
     SoundManager::Instance().PlayBGM(stage.bgm_idx);
     systems.CreateSystem<StageCameraSystem>();
     systems.CreateSystem<StageBgSystem>().CreateBg(stage.bg_name);
@@ -122,16 +177,22 @@ void EntityWorld::CreateStageSystem() {
 }
 
 void EntityWorld::CreateActor() {
-    UserManager& store = UserManager::Instance();
-    Entity* player = _contexts->Player().CreateBattlePlayer(store.ActorId, store.Pid, true, store.PlayerStats,
-                                                            store.EquipDatas, store.IngameSkillData(), "", 0);
+    ClientDefinition& client = _battle->client;
+    const ActorStats bare;
+    Entity* player = _contexts->Player().CreateBattlePlayer(client.actorId, client.pid, true,
+                                                            client.stats ? *client.stats : bare,
+                                                            Pointers(client.equipment), Pointers(client.battleSkills),
+                                                            "", 0);
     PlaceAt(player, 200, 0);
 }
 
 void EntityWorld::Update() {
-    const ResourceManager::FolderNoticeHold notices;
-    _contexts->GetSystems().Update();
-    ++_currentTick;
+    {
+        const ResourceManager::FolderNoticeHold notices;
+        _contexts->GetSystems().Update();
+        ++_currentTick;
+    }
+    HandOverResults();
 }
 
 void EntityWorld::Render() {
@@ -148,6 +209,8 @@ void EntityWorld::Render() {
 }
 
 void EntityWorld::Clear() {
+    if (!GameEventManager::IsNull())
+        GameEventManager::Instance().RemoveObserver<BattleResultEvent, &EntityWorld::OnBattleResult>(this);
     if (!_contexts) return;
     EcsContexts& contexts = *_contexts;
     contexts.VisualEffect().Clear();
@@ -170,8 +233,7 @@ void EntityWorld::Destroy() { Clear(); }
 void EntityInfiniteTowerWorld::CreateStageSystem() {
     Systems& systems = Contexts()->GetSystems();
     systems.CreateSystem<StageCameraSystem>();
-    const auto& floor = TableManager::Instance().InfiniteTowerTableData()->FindData(
-        UserManager::Instance().GetCurrentInfiniteTowerIndex());
+    const auto& floor = FloorRow(Battle());
     SoundManager::Instance().PlayBGM(floor.bgm_idx);
     systems.CreateSystem<StageBgSystem>().CreateBg("bg_tower");
     systems.CreateSystem<StageTimeLimitSystem>().SetTimeLimit(floor.limit_time_ratio);
@@ -203,7 +265,7 @@ void EntityIdleWorld::CreateSystem() {
                   EntityFollowSystem, Box2dCollisionSystem, LifeTimeSystem, BoneFollowSystem, RenderSystem,
                   HitSystem, StageCameraSystem, StageIdleRewardSystem>(systems);
     const TableManager& tables = TableManager::Instance();
-    const auto& stage = tables.StageTableData()->FindData(UserManager::Instance().GetCurrentActiveStageIndex());
+    const auto& stage = StageRow(Battle());
     StageBgSystem& bg = systems.CreateSystem<StageBgSystem>();
     // Idle stage 0 is a stage without an idle field: no row to look up, no background.
     if (stage.idle_stage_idx != 0) bg.CreateBg(tables.IdleStageTableData()->FindData(stage.idle_stage_idx).bg_name);
@@ -211,21 +273,16 @@ void EntityIdleWorld::CreateSystem() {
 }
 
 void EntityIdleWorld::CreateActor() {
-    UserManager& store = UserManager::Instance();
-    PlaceAt(Contexts()->Player().CreateIdlePlayer(store.ActorId, store.Pid, true), 200, 0);
+    const ClientDefinition& client = Battle().client;
+    PlaceAt(Contexts()->Player().CreateIdlePlayer(client.actorId, client.pid, true), 200, 0);
 }
 
-namespace {
-Entity* CreateTownCharacter(EcsContexts& contexts) {
-    UserManager& store = UserManager::Instance();
-    if (store.ActorId == 0) return nullptr;
-    const NetPlayerData* data = store.PlayerData.get();
-    return contexts.Player().CreateTownPlayer(store.ActorId, store.Pid, true, store.EquipDatas,
-                                              data ? std::string_view(data->name) : std::string_view(),
-                                              data ? data->guild_mark : 0,
-                                              data ? std::string_view(data->guild_name) : std::string_view(), 0);
+EntityTownWorld::EntityTownWorld(TownDefinition definition) : _town(std::move(definition)) {}
+
+void EntityTownWorld::ShareDefinition(EcsContexts& contexts) {
+    contexts.SetDefinition(&_town);
+    contexts.Player().SetClient(&_town.client, BATTLE_TYPE::STAGE);
 }
-} // namespace
 
 void EntityTownWorld::CreateSystem() {
     CreateSystems<StateMachineSystem, Box2dCollisionSystem, VisualCostumeEquipSystem, SpineAnimationSystem,
@@ -233,14 +290,14 @@ void EntityTownWorld::CreateSystem() {
         Contexts()->GetSystems());
 }
 
-void EntityTownWorld::CreateActor() { PlaceAt(CreateTownCharacter(*Contexts()), 5000, 0); }
+void EntityTownWorld::CreateActor() { PlaceAt(CreateTownCharacter(*Contexts(), _town.client), 5000, 0); }
 
 void EntityTownPreviewWorld::CreateSystem() {
     CreateSystems<StateMachineSystem, Box2dCollisionSystem, VisualCostumeEquipSystem, SpineAnimationSystem,
                   RenderSystem, TownCameraSystem, TownBgSystem, TownMoveSystem>(Contexts()->GetSystems());
 }
 
-void EntityTownPreviewWorld::CreateActor() { PlaceAt(CreateTownCharacter(*Contexts()), 0, 0); }
+void EntityTownPreviewWorld::CreateActor() { PlaceAt(CreateTownCharacter(*Contexts(), _town.client), 0, 0); }
 
 void EntityCostumeWorld::CreateSystem() {
     CreateSystems<Box2dCollisionSystem, VisualCostumeEquipSystem, SpineAnimationSystem, RenderSystem>(

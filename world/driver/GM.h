@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "player/battle/BattleDefinition.h"
 #include "world/driver/GameType.h"
 
 class EcsContexts;
@@ -26,8 +27,11 @@ public:
     static Entity* FindEntity(uint32_t guid);
     /// A world is being built.
     static bool IsLockedWorld();
-    /// Starts building a world of that kind on the task runner.
-    static void CreateWorld(GAME_TYPE gameType);
+    /// Starts building a world on the task runner from its definition: a battle, the idle field of a stage, the
+    /// town.
+    static void CreateBattleWorld(BattleDefinition definition);
+    static void CreateIdleWorld(BattleDefinition definition);
+    static void CreateTownWorld(TownDefinition definition);
     static void DestroyWorld();
     static TableManager& GetTableManager();
     static GameEventManager& GetGameEventManager();

@@ -15,11 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
-#include "net/NetManager.h"
 #include "net/requests/NetArenaRequests.h"
-#include "online/OnlineManager.h"
-#include "player/UserManager.h"
-#include "records/NetPlayerData.h"
 #include "records/NetSocialData.h"
 #include "world/battle/GameUtil.h"
 #include "world/driver/EntityWorld.h"
@@ -32,16 +28,10 @@
 #include "world/ecs/Entities.h"
 #include "world/ecs/GameEventManager.h"
 #include "world/math/RandomSource.h"
+#include "world/stage/StageIdleRewardView.h"
 #include "world/view/SkeletonController.h"
 
 namespace {
-
-/// The connection manager's step and the online facade's connect attempt.
-class NetWorldConnection final : public WorldConnection {
-public:
-    NetConnectionStep ConnectionState() const override { return NetManager::Instance().ConnectionState(); }
-    void Reconnect() override { OnlineManager::Instance().SetOnlineState(); }
-};
 
 uint32_t DeviceSeed() {
     std::random_device device;
@@ -62,7 +52,10 @@ struct GameManager::LockGuard {
 
 GameManager::GameManager() : _abilityGuid(EcsContexts::DEFAULT_ABILITY_GUID) { ApplyDef({}); }
 
-GameManager::~GameManager() = default;
+GameManager::~GameManager() {
+    if (engine::Application::HasCurrent() && TickController::Running() == _tickController.get())
+        TickController::SetRunning(nullptr);
+}
 
 GameManager& GameManager::Create(GameManagerDef def) {
     const bool existed = !IsNull();
@@ -87,8 +80,16 @@ void GameManager::ApplyDef(GameManagerDef def) {
 
 void GameManager::InstallNotices(std::shared_ptr<WorldNotices> notices) { _notices = std::move(notices); }
 
+void GameManager::InstallConnection(std::shared_ptr<WorldConnection> connection) {
+    _connection = std::move(connection);
+}
+
 void GameManager::InstallIdleRewardView(std::shared_ptr<StageIdleRewardView> view) {
-    _def.idleRewardView = std::move(view);
+    StageIdleRewardView::Install(std::move(view));
+}
+
+const std::shared_ptr<StageIdleRewardView>& GameManager::GetIdleRewardView() const {
+    return StageIdleRewardView::Installed();
 }
 
 engine::IClock& GameManager::TickClock() const {
@@ -104,7 +105,7 @@ engine::IClock& GameManager::AnimationClock() const {
 int64_t GameManager::NowMs() const { return static_cast<int64_t>(std::floor(TickClock().NowSeconds() * 1000.0)); }
 
 WorldConnection& GameManager::Connection() {
-    if (!_connection) _connection = std::make_shared<NetWorldConnection>();
+    if (!_connection) _connection = std::make_shared<WorldConnection>();
     return *_connection;
 }
 
@@ -118,7 +119,7 @@ const PathData* GameManager::FindPathData(PATH_TYPE pathType) const {
 
 // ---- Building ----
 
-engine::Routine GameManager::LoadGame(GAME_TYPE gameType) {
+engine::Routine GameManager::LoadGame(std::function<void(GameManager&)> play) {
     LockGuard lock(*this);
     const engine::Ref<GameManager> self(this);
     DataLoadManager::Instance().LoadGameData();
@@ -128,14 +129,12 @@ engine::Routine GameManager::LoadGame(GAME_TYPE gameType) {
         if (!self) co_return;
     }
     DelayActionManager::Instance().Initialize();
-    switch (gameType) {
-        case GAME_TYPE::BATTLE: PlayBattleWorld(); break;
-        case GAME_TYPE::COSTUME: PlayCostumeWorld(); break;
-        case GAME_TYPE::TOWN: PlayTownWorld(); break;
-        case GAME_TYPE::TOWN_PREVIEW: PlayTownPreviewWorld(); break;
-        case GAME_TYPE::IDLE: PlayIdleWorld(); break;
-        case GAME_TYPE::MAX: break;
-    }
+    if (play) play(*this);
+}
+
+void GameManager::SetTickController(int64_t startMs) {
+    _tickController = std::make_unique<TickController>(startMs);
+    TickController::SetRunning(_tickController.get());
 }
 
 void GameManager::StartWorld(std::unique_ptr<EntityWorld> world, GAME_TYPE kind) {
@@ -165,28 +164,28 @@ void GameManager::StartWorld(std::unique_ptr<EntityWorld> world, GAME_TYPE kind)
     _world = std::move(world);
     _gameType = kind;
     _destroyPending = false;
-    _tickController = std::make_unique<TickController>(NowMs());
+    SetTickController(NowMs());
     // A pause from before this world says nothing about its new clock.
     _hasPauseStart = false;
     if (kind == GAME_TYPE::BATTLE || kind == GAME_TYPE::TOWN || kind == GAME_TYPE::IDLE)
         if (WorldNotices* notices = Notices()) notices->EndLoading();
-    if (kind == GAME_TYPE::BATTLE && dynamic_cast<EntityRaidWorld*>(_world.get())) {
+    if (kind == GAME_TYPE::BATTLE && _battleType == BATTLE_TYPE::RAID) {
         // The raid waits for the server's start, which calls Play.
         Pause();
-        OnlineManager::Instance().SendReadyRoomGame(1);
+        Connection().SendReadyRoomGame();
         return;
     }
     Play();
 }
 
-void GameManager::PlayBattleWorld() {
+void GameManager::PlayBattleWorld(BattleDefinition definition) {
     std::unique_ptr<EntityWorld> world;
-    const BATTLE_TYPE battle = UserManager::Instance().BattleInfo.BattleType;
+    const BATTLE_TYPE battle = definition.battleType;
     switch (battle) {
-        case BATTLE_TYPE::STAGE: world = std::make_unique<EntityWorld>(); break;
-        case BATTLE_TYPE::INFINITE_TOWER: world = std::make_unique<EntityInfiniteTowerWorld>(); break;
-        case BATTLE_TYPE::ARENA: world = std::make_unique<EntityArenaWorld>(); break;
-        case BATTLE_TYPE::RAID: world = std::make_unique<EntityRaidWorld>(); break;
+        case BATTLE_TYPE::STAGE: world = std::make_unique<EntityWorld>(std::move(definition)); break;
+        case BATTLE_TYPE::INFINITE_TOWER: world = std::make_unique<EntityInfiniteTowerWorld>(std::move(definition)); break;
+        case BATTLE_TYPE::ARENA: world = std::make_unique<EntityArenaWorld>(std::move(definition)); break;
+        case BATTLE_TYPE::RAID: world = std::make_unique<EntityRaidWorld>(std::move(definition)); break;
         case BATTLE_TYPE::BOSS: break;
     }
     if (!world) {
@@ -195,13 +194,19 @@ void GameManager::PlayBattleWorld() {
                            std::to_string(static_cast<int32_t>(battle)));
         return;
     }
+    _battleType = battle;
+    _battleSelection = world->Battle().selection;
     StartWorld(std::move(world), GAME_TYPE::BATTLE);
 }
 
-void GameManager::PlayIdleWorld() { StartWorld(std::make_unique<EntityIdleWorld>(), GAME_TYPE::IDLE); }
-void GameManager::PlayTownWorld() { StartWorld(std::make_unique<EntityTownWorld>(), GAME_TYPE::TOWN); }
-void GameManager::PlayTownPreviewWorld() {
-    StartWorld(std::make_unique<EntityTownPreviewWorld>(), GAME_TYPE::TOWN_PREVIEW);
+void GameManager::PlayIdleWorld(BattleDefinition definition) {
+    StartWorld(std::make_unique<EntityIdleWorld>(std::move(definition)), GAME_TYPE::IDLE);
+}
+void GameManager::PlayTownWorld(TownDefinition definition) {
+    StartWorld(std::make_unique<EntityTownWorld>(std::move(definition)), GAME_TYPE::TOWN);
+}
+void GameManager::PlayTownPreviewWorld(TownDefinition definition) {
+    StartWorld(std::make_unique<EntityTownPreviewWorld>(std::move(definition)), GAME_TYPE::TOWN_PREVIEW);
 }
 void GameManager::PlayCostumeWorld() { StartWorld(std::make_unique<EntityCostumeWorld>(), GAME_TYPE::COSTUME); }
 
@@ -236,7 +241,7 @@ void GameManager::Pause() {
 void GameManager::Play() {
     if (_hasPauseStart && _tickController) {
         const int64_t paused = NowMs() - _pauseStartMs;
-        _tickController = std::make_unique<TickController>(_tickController->GetStartTime() + paused);
+        SetTickController(_tickController->GetStartTime() + paused);
     }
     _hasPauseStart = false;
     _isPlaying = true;
@@ -325,7 +330,7 @@ engine::Routine GameManager::HandOverSequence(bool victory) {
     if (WorldNotices* notices = Notices()) notices->BeginLoading();
     co_await engine::WaitRealSeconds(1.0f);
     WorldNotices* notices = Notices();
-    switch (UserManager::Instance().BattleInfo.BattleType) {
+    switch (_battleSelection ? _battleSelection() : _battleType) {
         case BATTLE_TYPE::STAGE:
             if (notices) {
                 notices->OpenLobbyUi(WorldNotices::LOBBY_TAB::STAGE);
@@ -347,11 +352,11 @@ engine::Routine GameManager::HandOverSequence(bool victory) {
             if (victory && notices) notices->EndLoading();
             break;
         case BATTLE_TYPE::ARENA:
-            OnlineManager::Instance().SendResultArena(victory);
+            Connection().SendResultArena(victory);
             if (victory && notices) notices->EndLoading();
             break;
         case BATTLE_TYPE::RAID:
-            OnlineManager::Instance().SendResultRaid(victory);
+            Connection().SendResultRaid(victory);
             if (victory && notices) notices->EndLoading();
             break;
     }
@@ -359,15 +364,9 @@ engine::Routine GameManager::HandOverSequence(bool victory) {
 
 // ---- Reconnect ----
 
-int64_t GameManager::SaveCount() const {
-    if (UserManager::IsNull()) return 0;
-    const UserManager& store = UserManager::Instance();
-    return store.PlayerData ? store.LastRecordCount() : 0;
-}
-
 engine::Routine GameManager::ReconnectSequence() {
     if (WorldNotices* notices = Notices()) notices->SetMessage(DisconnectedMessage, NoticeTitle);
-    const int64_t saved = SaveCount();
+    const int64_t saved = Connection().SavedRecordCount();
     bool connected = false;
     for (int32_t attempt = 0; attempt < ReconnectAttempts && !connected; ++attempt) {
         Connection().Reconnect();
@@ -380,7 +379,7 @@ engine::Routine GameManager::ReconnectSequence() {
         }
     }
     if (connected) {
-        const int64_t current = SaveCount();
+        const int64_t current = Connection().SavedRecordCount();
         // Records made before the drop that the server never got.
         if (current < saved)
             LogManager::Instance().SendWebLog("record retry : " + std::to_string(saved) + " , " +
@@ -394,6 +393,7 @@ engine::Routine GameManager::ReconnectSequence() {
 
 void GameManager::OnDestroy() {
     if (_world) DestroyWorldNow();
+    if (TickController::Running() == _tickController.get()) TickController::SetRunning(nullptr);
     MonoSingleton<GameManager>::OnDestroy();
 }
 
@@ -414,8 +414,26 @@ Entity* GM::FindEntity(uint32_t guid) {
     return entities ? entities->FindEntity(guid) : nullptr;
 }
 bool GM::IsLockedWorld() { return !GameManager::IsNull() && GameManager::Instance().IsLockedEntityworld(); }
-void GM::CreateWorld(GAME_TYPE gameType) {
-    CoroutineManager::Instance().Play("LoadGame", GameManager::Instance().LoadGame(gameType), true);
+void GM::CreateBattleWorld(BattleDefinition definition) {
+    CoroutineManager::Instance().Play(
+        "LoadGame", GameManager::Instance().LoadGame([definition = std::move(definition)](GameManager& driver) mutable {
+            driver.PlayBattleWorld(std::move(definition));
+        }),
+        true);
+}
+void GM::CreateIdleWorld(BattleDefinition definition) {
+    CoroutineManager::Instance().Play(
+        "LoadGame", GameManager::Instance().LoadGame([definition = std::move(definition)](GameManager& driver) mutable {
+            driver.PlayIdleWorld(std::move(definition));
+        }),
+        true);
+}
+void GM::CreateTownWorld(TownDefinition definition) {
+    CoroutineManager::Instance().Play(
+        "LoadGame", GameManager::Instance().LoadGame([definition = std::move(definition)](GameManager& driver) mutable {
+            driver.PlayTownWorld(std::move(definition));
+        }),
+        true);
 }
 void GM::DestroyWorld() { GameManager::Instance().DestroyWorld(); }
 TableManager& GM::GetTableManager() { return TableManager::Instance(); }

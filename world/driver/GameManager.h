@@ -3,11 +3,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
 #include "core/singleton/MonoSingleton.h"
 #include "engine/routine/Routine.h"
+#include "player/battle/BattleDefinition.h"
 #include "world/driver/GameType.h"
 #include "world/ecs/TickController.h"
 #include "world/math/PathData.h"
@@ -22,8 +24,8 @@ class WorldConnection;
 class WorldNotices;
 
 /// What the driver is made with. Empty clocks mean the Application's monotonic clock; no random source means
-/// one seeded from the device at creation; no connection means the connection manager and the online facade;
-/// no notices means nothing is shown.
+/// one seeded from the device at creation; no connection means the connection manager's step and nothing sent
+/// (the shell installs the online facade's); no notices means nothing is shown.
 struct GameManagerDef {
     /// The tick clock (whole milliseconds of it are the world's time).
     std::shared_ptr<engine::IClock> tickClock{};
@@ -35,8 +37,6 @@ struct GameManagerDef {
     std::shared_ptr<IRandomSource> random{};
     std::shared_ptr<WorldNotices> notices{};
     std::shared_ptr<WorldConnection> connection{};
-    /// The stage tab's side of the idle field's reward icons; none means no icon is shown.
-    std::shared_ptr<StageIdleRewardView> idleRewardView{};
     /// One path per PATH_TYPE.
     std::array<PathData, static_cast<size_t>(PATH_TYPE::MAX)> pathDatas{};
     bool isDrawCollider = false;
@@ -72,17 +72,20 @@ public:
     static GameManager& Create(GameManagerDef def);
     /// Installs (or with null removes) what the driver shows on the screens.
     void InstallNotices(std::shared_ptr<WorldNotices> notices);
-    /// Installs (or with null removes) the stage tab's side of the idle reward icons.
+    /// Installs (or with null goes back to the default) the driver's port to the game server.
+    void InstallConnection(std::shared_ptr<WorldConnection> connection);
+    /// Installs (or with null removes) the stage tab's side of the idle reward icons (the stage's port).
     void InstallIdleRewardView(std::shared_ptr<StageIdleRewardView> view);
 
     /// The build task: lock, preload lists, the scene pools (waiting for them the first time), the delayed
-    /// actions, the world of `gameType`, unlock. Callers destroy the previous world first.
-    engine::Routine LoadGame(GAME_TYPE gameType);
-    /// Build and start a world of that kind (the battle kind from the player data store).
-    void PlayBattleWorld();
-    void PlayIdleWorld();
-    void PlayTownWorld();
-    void PlayTownPreviewWorld();
+    /// actions, then `play` (which builds and starts the world), unlock. Callers destroy the previous world first.
+    engine::Routine LoadGame(std::function<void(GameManager&)> play);
+    /// Build and start a world of that kind from its definition, which the world keeps: a battle of the
+    /// definition's kind, the idle field of its stage, the town and its preview, the costume preview.
+    void PlayBattleWorld(BattleDefinition definition);
+    void PlayIdleWorld(BattleDefinition definition);
+    void PlayTownWorld(TownDefinition definition);
+    void PlayTownPreviewWorld(TownDefinition definition);
     void PlayCostumeWorld();
     /// Destroys the world, every pending delayed action and every game event. Asked during a tick, it
     /// happens right after the tick.
@@ -113,7 +116,7 @@ public:
     /// What the world shows on the screens; null when nothing is installed.
     WorldNotices* GetNotices() const { return _notices.get(); }
     /// The stage tab's side of the idle reward icons; null when nothing is installed.
-    const std::shared_ptr<StageIdleRewardView>& GetIdleRewardView() const { return _def.idleRewardView; }
+    const std::shared_ptr<StageIdleRewardView>& GetIdleRewardView() const;
     engine::IClock& RenderClock() const;
     engine::IClock& AnimationClock() const;
     /// The run-long counter of ability guids the worlds share.
@@ -131,13 +134,13 @@ private:
     int64_t NowMs() const;
     WorldConnection& Connection();
     void StartWorld(std::unique_ptr<EntityWorld> world, GAME_TYPE kind);
+    void SetTickController(int64_t startMs);
     void DestroyWorldNow();
     void RunTicks();
     void HandOver(bool victory);
     engine::Routine HandOverSequence(bool victory);
     engine::Routine ReconnectSequence();
     void OnDeveloperKey();
-    int64_t SaveCount() const;
     WorldNotices* Notices() const { return _notices.get(); }
 
     GameManagerDef _def;
@@ -149,6 +152,9 @@ private:
     /// follow the actors' objects) through GetWorld.
     EntityWorld* _buildingWorld = nullptr;
     GAME_TYPE _gameType = GAME_TYPE::MAX;
+    /// The kind of the latest battle world, and the choice its hand-over follows (its definition's).
+    BATTLE_TYPE _battleType = BATTLE_TYPE::STAGE;
+    std::function<BATTLE_TYPE()> _battleSelection;
     std::unique_ptr<TickController> _tickController;
     bool _isLockedEntityworld = false;
     bool _isGameEnd = false;

@@ -1,11 +1,12 @@
-// WorldNotices: what the world shows on the screens (messages, toasts, the loading screen, the battle's end).
+// WorldNotices: what the world driver shows on the screens (messages, the loading screen, the battle's end).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-/// Implemented by the screens and installed in the world driver at start-up; the driver and the battle rules call
-/// it at the moment and in the order a direct call would happen. With none installed the calls do nothing.
+/// Implemented by the screens and installed in the world driver at start-up; the driver calls it at the moment and in
+/// the order a direct call would happen. With none installed the calls do nothing. (A rule's toast goes through
+/// PlayerNotices::SetSimpleMessage.)
 class WorldNotices {
 public:
     /// The lobby's body tabs.
@@ -20,8 +21,6 @@ public:
     virtual ~WorldNotices() = default;
     /// The one-button message window with this text and title.
     virtual void SetMessage(std::string_view message, std::string_view title) = 0;
-    /// The short message that fades by itself (a duration of 0 is the toast's own).
-    virtual void SetSimpleMessage(std::string_view message, float duration) = 0;
     /// Shows the loading screen.
     virtual void BeginLoading() = 0;
     /// Hides the loading screen.

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "data/enums/DamageType.h"
 #include "data/tables/SharedTableEnums.h"
 #include "data/tables/TableEnums.h"
 #include "engine/base/Math.h"
 #include "player/PlayerTypes.h"
-#include "world/battle/DamageType.h"
 #include "world/ecs/GameEvent.h"
 #include "world/entity/ActorTypes.h"
 

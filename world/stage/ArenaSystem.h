@@ -1,4 +1,4 @@
-// ArenaSystem: builds the arena opponent from the stored snapshot and decides the arena battle (slot Arena).
+// ArenaSystem: builds the battle definition's arena opponent and decides the arena battle (slot Arena).
 #pragma once
 
 #include <cstdint>
@@ -6,11 +6,10 @@
 #include "world/ecs/ReactiveSystem.h"
 
 class ActorDeathEvent;
-struct NetPlayerSnapshotData;
+struct OtherPlayerDefinition;
 
 /// Triggered by Client. The opponent exists from the client's arrival; the first death of either decides the
-/// battle (the time limit decides it otherwise). Without a stored snapshot there is no opponent: the battle is
-/// handed over as lost at once.
+/// battle (the time limit decides it otherwise). A definition without an opponent loses the battle at once.
 class ArenaSystem : public ReactiveSystem {
 public:
     static constexpr EntitySystemIds SystemId = EntitySystemIds::Arena;
@@ -21,9 +20,8 @@ public:
     void Initialize(EcsContexts& contexts) override;
     void OnAddEntity(Entity& entity) override;
     void Clear() override;
-    /// The opponent of that snapshot (team B at (1500, 0), using its skills by itself); nullptr (logged) when it
-    /// cannot be built.
-    Entity* CreateArenaPlayer(const NetPlayerSnapshotData& data);
+    /// The opponent (team B at (1500, 0), using its skills by itself); nullptr (logged) when it cannot be built.
+    Entity* CreateArenaPlayer(const OtherPlayerDefinition& data);
 
     Entity* GetArenaTarget() const { return _arenaTarget; }
 

@@ -1,25 +1,17 @@
-// The arena and the raid: other players built from the server's parameter texts, and the arena's decision.
+// The arena and the raid: the other players of the battle's definition, and the arena's decision.
 #include <span>
 #include <string>
 #include <vector>
 
-#include "core/extensions/Extensions.h"
 #include "data/costume/CostumeLayerHandler.h"
 #include "data/enums/GenderType.h"
 #include "data/enums/JobType.h"
 #include "data/stats/ActorStats.h"
-#include "data/values/PlayerParam.h"
 #include "engine/base/Log.h"
-#include "player/UserManager.h"
-#include "player/extensions/ExtensionsStat.h"
+#include "player/battle/BattleDefinition.h"
 #include "records/NetBagData.h"
-#include "records/NetInfoRecords.h"
-#include "records/NetPlayerData.h"
-#include "records/NetSocialData.h"
 #include "world/actors/PlayerContext.h"
 #include "world/battle/AutoSkillComponent.h"
-#include "world/battle/GameUtil.h"
-#include "world/driver/GameManager.h"
 #include "world/ecs/ActorStateType.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
@@ -38,56 +30,13 @@
 
 namespace {
 
-/// What another player is built with, parsed from the server's texts of bracketed pairs.
-struct NetworkPlayer {
-    int32_t actorId = 0;
-    ActorStats stats;
-    std::vector<NetBagData> equipment;
-    std::vector<NetSkillData> activeSkills;
-    std::vector<NetSkillData> passiveSkills;
-    std::vector<NetBagData*> equipmentRefs;
-    std::vector<NetSkillData*> skillRefs;
-};
-
-std::vector<PlayerParam> Pairs(std::string_view text) {
-    // A malformed pair is logged and skipped by the parser; the other pairs still count.
-    return GameUtil::ParsePlayerParams(text).value_or(std::vector<PlayerParam>{});
-}
-
-/// The job's actor row id, or 0 (logged) for a job outside FIGHTER .. MAGE.
-int32_t ActorIdOf(int32_t job, std::string_view who) {
-    if (job <= static_cast<int32_t>(JOB_TYPE::NONE) || job >= static_cast<int32_t>(JOB_TYPE::MAX)) {
-        engine::Log::Error(std::string(who) + ": job " + std::to_string(job) + " is not a job");
-        return 0;
-    }
-    return Extensions::ToActorId(static_cast<JOB_TYPE>(job));
-}
-
-/// Steps 1 to 4 and 6 of building another player: the job's base stats at the client's own level, the lists, the
-/// stat pairs (an id outside the stat types is logged and skipped). False when the job is unknown.
-bool ReadNetworkPlayer(int32_t job, std::string_view equipList, std::string_view activeList,
-                       std::string_view passiveList, std::string_view statList, std::string_view who,
-                       NetworkPlayer& out) {
-    out.actorId = ActorIdOf(job, who);
-    if (out.actorId == 0) return false;
-    UserManager::Instance().ApplyPlayerBaseStat(out.actorId, out.stats);
-    const std::vector<PlayerParam> equip = Pairs(equipList);
-    const std::vector<PlayerParam> active = Pairs(activeList);
-    const std::vector<PlayerParam> passive = Pairs(passiveList);
-    if (auto bags = Extensions::ToBagDatas(&equip)) out.equipment = std::move(*bags);
-    if (auto skills = Extensions::ToSkillDatas(&active)) out.activeSkills = std::move(*skills);
-    if (auto skills = Extensions::ToSkillDatas(&passive)) out.passiveSkills = std::move(*skills);
-    for (const PlayerParam& p : Pairs(statList)) {
-        const auto type = static_cast<STAT_TYPE>(p.Param0);
-        if (!ActorStats::IsValidStatType(type)) {
-            engine::Log::Error(std::string(who) + ": stat id " + std::to_string(p.Param0) + " is not a stat");
-            continue;
-        }
-        out.stats.AddStat(type, p.Param1, STAT_MODE_TYPE::ADD, &out.stats);
-    }
-    for (NetBagData& bag : out.equipment) out.equipmentRefs.push_back(&bag);
-    for (NetSkillData& skill : out.activeSkills) out.skillRefs.push_back(&skill);
-    return true;
+/// Pointers to the entries of a copy, as the factories take them.
+template <class T>
+std::vector<T*> Pointers(std::vector<T>& values) {
+    std::vector<T*> pointers;
+    pointers.reserve(values.size());
+    for (T& value : values) pointers.push_back(&value);
+    return pointers;
 }
 
 /// Dresses another player from its own entries on `gender`'s base look, or (without `entries`) from its costume's
@@ -104,12 +53,9 @@ void DressNetworkPlayer(Entity& entity, std::span<NetBagData* const> entries, bo
     });
 }
 
-/// The passive skills' stats, as the player's own are added; a skill whose effect rows the tables lack adds what it
-/// got to (logged) and the character is still built.
-void ApplyPassiveSkillStats(NetworkPlayer& player) {
-    for (const NetSkillData& skill : player.passiveSkills)
-        engine::Log::Guarded("another player's passive skill stats",
-                             [&] { Extensions::AddSkillStats(player.stats, skill); });
+/// The arena's outcome, for the world driver to hand over once the tick is done.
+void RaiseResult(bool isVictory) {
+    GameEventManager::Instance().GetGameEvent<BattleResultEvent>().SetIsVictory(isVictory).Notify();
 }
 
 void Request(Entity* entity, ACTOR_STATE_TYPE state) {
@@ -137,11 +83,11 @@ void ArenaSystem::OnAddEntity(Entity& entity) {
     ReactiveSystem::OnAddEntity(entity);
     _client = &entity;
     entity.AddComponent<AutoSkillComponent>();
-    const auto& snapshot = UserManager::Instance().ArenaTargetSnapShotData;
-    if (snapshot) CreateArenaPlayer(*snapshot);
+    const BattleDefinition* battle = GetContexts().GetDefinition<BattleDefinition>();
+    if (battle && battle->arenaOpponent) CreateArenaPlayer(*battle->arenaOpponent);
     // Both sides are known now: the client against its opponent, the world sized for what they can show at once.
     if (_arenaTarget)
-        ReserveFightStock(GetContexts(), FightLineUp{{UserManager::Instance().ActorId},
+        ReserveFightStock(GetContexts(), FightLineUp{{battle->client.actorId},
                                                      {_arenaTarget->GetComponent<InfoComponent>()->TableId}});
     if (!_arenaTarget) {
         // Without an opponent the battle cannot be fought: it is lost at once rather than run out its clock.
@@ -152,21 +98,18 @@ void ArenaSystem::OnAddEntity(Entity& entity) {
     }
 }
 
-Entity* ArenaSystem::CreateArenaPlayer(const NetPlayerSnapshotData& data) {
-    NetworkPlayer player;
-    if (!ReadNetworkPlayer(data.job, data.equip_list, data.active_skill_list, data.passive_skill_list,
-                           data.stat_list, "arena opponent", player))
-        return nullptr;
-    std::array<NetBagData*, UserManager::EQUIP_SLOT_COUNT> worn{};
-    for (size_t i = 0; i < player.equipmentRefs.size() && i < worn.size(); ++i) worn[i] = player.equipmentRefs[i];
-    UserManager::Instance().ApplyPlayerEquipStat(player.stats, worn);
-    ApplyPassiveSkillStats(player);
-    Entity* opponent = GetContexts().Player().CreateArenaPlayer(
-        player.actorId, data.pid, player.stats, player.equipmentRefs, player.skillRefs, data.name, _playerOrder);
+Entity* ArenaSystem::CreateArenaPlayer(const OtherPlayerDefinition& data) {
+    std::vector<NetBagData> equipment = data.equipment;
+    std::vector<NetSkillData> skills = data.activeSkills;
+    const std::vector<NetBagData*> equipmentRefs = Pointers(equipment);
+    const ActorStats bare;
+    Entity* opponent = GetContexts().Player().CreateArenaPlayer(data.actorId, data.pid,
+                                                                data.stats ? *data.stats : bare, equipmentRefs,
+                                                                Pointers(skills), data.name, _playerOrder);
     ++_playerOrder;
     if (!opponent) return nullptr;
     // Always the female base body, whatever the snapshot's character, with its own equipment and costumes on top.
-    DressNetworkPlayer(*opponent, player.equipmentRefs, true, GENDER_TYPE::FEMALE, static_cast<JOB_TYPE>(data.job),
+    DressNetworkPlayer(*opponent, equipmentRefs, true, GENDER_TYPE::FEMALE, static_cast<JOB_TYPE>(data.job),
                        data.pid);
     _arenaTarget = opponent;
     opponent->AddComponent<AutoSkillComponent>();
@@ -174,17 +117,16 @@ Entity* ArenaSystem::CreateArenaPlayer(const NetPlayerSnapshotData& data) {
 }
 
 void ArenaSystem::LoseWithoutOpponent() {
-    if (!GameManager::IsNull()) GameManager::Instance().DefeatGameWorld();
+    RaiseResult(false);
 }
 
 void ArenaSystem::OnDeathPlayer(ActorDeathEvent& ev) {
-    if (GameManager::IsNull()) return;
     if (_client && ev.Guid == _client->Guid()) {
         Request(_arenaTarget, ACTOR_STATE_TYPE::VICTORY);
-        GameManager::Instance().DefeatGameWorld();
+        RaiseResult(false);
     } else if (_arenaTarget && ev.Guid == _arenaTarget->Guid()) {
         Request(_client, ACTOR_STATE_TYPE::VICTORY);
-        GameManager::Instance().VictoryGameWorld();
+        RaiseResult(true);
     }
 }
 
@@ -209,23 +151,24 @@ void RaidSystem::Initialize(EcsContexts& contexts) {
 void RaidSystem::OnAddEntity(Entity& entity) {
     ReactiveSystem::OnAddEntity(entity);
     _client = &entity;
-    for (const NetGamePlayerInfo& info : UserManager::Instance().RaidMemberPlayerInfoList) CreateMemberPlayer(info);
+    const BattleDefinition* battle = GetContexts().GetDefinition<BattleDefinition>();
+    if (battle)
+        for (const OtherPlayerDefinition& member : battle->raidMembers) CreateMemberPlayer(member);
     // The room is complete: the client on its side, the members built on the other.
-    FightLineUp lineUp{{UserManager::Instance().ActorId}, {}};
+    FightLineUp lineUp{{battle ? battle->client.actorId : 0}, {}};
     for (const Entity* member : _memberPlayerList)
         lineUp.sideB.push_back(member->GetComponent<InfoComponent>()->TableId);
     ReserveFightStock(GetContexts(), lineUp);
 }
 
-Entity* RaidSystem::CreateMemberPlayer(const NetGamePlayerInfo& data) {
-    NetworkPlayer player;
-    if (!ReadNetworkPlayer(data.job_idx, data.equip_list, data.active_skill_list, data.passive_skill_list,
-                           data.stat_list, "raid member", player))
-        return nullptr;
-    // Members get no equipment stats, only their passive skills'.
-    ApplyPassiveSkillStats(player);
-    Entity* member = GetContexts().Player().CreateRaidMemberPlayer(
-        player.actorId, data.pid, player.stats, player.equipmentRefs, player.skillRefs, data.name, _playerOrder);
+Entity* RaidSystem::CreateMemberPlayer(const OtherPlayerDefinition& data) {
+    std::vector<NetBagData> equipment = data.equipment;
+    std::vector<NetSkillData> skills = data.activeSkills;
+    const std::vector<NetBagData*> equipmentRefs = Pointers(equipment);
+    const ActorStats bare;
+    Entity* member = GetContexts().Player().CreateRaidMemberPlayer(data.actorId, data.pid,
+                                                                   data.stats ? *data.stats : bare, equipmentRefs,
+                                                                   Pointers(skills), data.name, _playerOrder);
     ++_playerOrder;
     if (!member) return nullptr;
     GENDER_TYPE gender = static_cast<GENDER_TYPE>(data.gender);
@@ -235,8 +178,8 @@ Entity* RaidSystem::CreateMemberPlayer(const NetGamePlayerInfo& data) {
         gender = GENDER_TYPE::FEMALE;
     }
     // Without entries the member keeps its costume's own, freshly initialised layers.
-    DressNetworkPlayer(*member, player.equipmentRefs, !player.equipmentRefs.empty(), gender,
-                       static_cast<JOB_TYPE>(data.job_idx), data.pid);
+    DressNetworkPlayer(*member, equipmentRefs, !equipmentRefs.empty(), gender, static_cast<JOB_TYPE>(data.job),
+                       data.pid);
     member->AddComponent<AutoSkillComponent>();
     _memberPlayerList.push_back(member);
     return member;

@@ -7,7 +7,7 @@
 #include "world/ecs/ReactiveSystem.h"
 
 class ActorDeathEvent;
-struct NetGamePlayerInfo;
+struct OtherPlayerDefinition;
 
 /// Triggered by Client. The members stand on team B at (180, 0) and use their skills by themselves; nothing but
 /// the time limit or the client's death ends a raid, so its end is handed over as a loss.
@@ -20,7 +20,7 @@ public:
     void OnAddEntity(Entity& entity) override;
     void Clear() override;
     /// One member; nullptr (logged) when it cannot be built (the other members are built all the same).
-    Entity* CreateMemberPlayer(const NetGamePlayerInfo& data);
+    Entity* CreateMemberPlayer(const OtherPlayerDefinition& data);
 
     const std::vector<Entity*>& GetMemberPlayers() const { return _memberPlayerList; }
 

@@ -6,11 +6,10 @@
 #include "data/tables/StageTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
-#include "player/UserManager.h"
-#include "world/actors/MonsterContext.h"
+#include "player/battle/BattleDefinition.h"
 #include "world/battle/GameUtil.h"
+#include "world/battle/MonsterContext.h"
 #include "world/battle/StageResultSystem.h"
-#include "world/driver/GameManager.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
@@ -25,27 +24,6 @@
 #include "world/stage/FightStock.h"
 #include "world/stage/StageMonsterSystem.h"
 #include "world/stage/StageTimeLimitSystem.h"
-
-// ---- The battle's end ----
-
-template <EntitySystemIds Id, ACTOR_STATE_TYPE State, bool IsVictory>
-void StageResultSystem<Id, State, IsVictory>::Initialize(EcsContexts& contexts) {
-    ReactiveSystem::Initialize(contexts);
-    if (GameManager::IsNull()) return;
-    if constexpr (IsVictory)
-        GameManager::Instance().VictoryGameWorld();
-    else
-        GameManager::Instance().DefeatGameWorld();
-}
-
-template <EntitySystemIds Id, ACTOR_STATE_TYPE State, bool IsVictory>
-void StageResultSystem<Id, State, IsVictory>::OnAddEntity(Entity& entity) {
-    ReactiveSystem::OnAddEntity(entity);
-    if (auto* states = entity.GetComponent<StateComponent>()) StateExtensions::ChangeState(*states, State, true);
-}
-
-template class StageResultSystem<EntitySystemIds::StageClear, ACTOR_STATE_TYPE::VICTORY, true>;
-template class StageResultSystem<EntitySystemIds::StageFail, ACTOR_STATE_TYPE::DEATH, false>;
 
 // ---- Time limit ----
 
@@ -143,7 +121,8 @@ void AddWave(std::vector<int32_t>& waves, int32_t wave) {
 /// Sizes the world for the client against `foes` (actor rows) all at once; calls for other line-ups of the same
 /// world keep the larger stock of each kind.
 void ReserveAgainst(EcsContexts& contexts, std::vector<int32_t> foes) {
-    ReserveFightStock(contexts, FightLineUp{{UserManager::Instance().ActorId}, std::move(foes)});
+    const BattleDefinition* battle = contexts.GetDefinition<BattleDefinition>();
+    ReserveFightStock(contexts, FightLineUp{{battle ? battle->client.actorId : 0}, std::move(foes)});
 }
 
 /// The distinct monster rows of `infos`, in first-met order.
@@ -155,11 +134,11 @@ std::vector<int32_t> DistinctMonsters(const std::vector<Info>& infos) {
     return out;
 }
 
-/// The current stage row, or nullptr (logged).
-const StageTable::StageData* CurrentStage() {
-    const int32_t index = UserManager::Instance().GetCurrentActiveStageIndex();
-    const StageTable::StageData* row = TableManager::Instance().StageTableData()->TryFindData(index);
-    if (!row) engine::Log::Error("stage spawner: no stage row " + std::to_string(index));
+/// The battle's stage row, or nullptr (logged).
+const StageTable::StageData* CurrentStage(const EcsContexts& contexts) {
+    const BattleDefinition* battle = contexts.GetDefinition<BattleDefinition>();
+    const StageTable::StageData* row = battle ? battle->stage : nullptr;
+    if (!row) engine::Log::Error("stage spawner: no stage row " + std::to_string(battle ? battle->index : 0));
     return row;
 }
 
@@ -171,7 +150,7 @@ void StageMonsterScenarioSystem::Initialize(EcsContexts& contexts) {
     StageMonsterSystem::Initialize(contexts);
     _currentState = STAGE_SPAWN_STATE_TYPE::START;
     _currentScenarioOrder = 0;
-    const StageTable::StageData* row = CurrentStage();
+    const StageTable::StageData* row = CurrentStage(contexts);
     if (!row) return;
     for (const MonsterParam& m : row->mosnter_list) {
         _spawnInfos.push_back({m.Id, m.Level, m.ParamValue_0, m.ParamValue_1});
@@ -287,15 +266,15 @@ void StageMonsterRushSystem::ReadRow(const Row& row, bool sortWaves, int32_t bat
 }
 
 void StageMonsterRushSystem::InitializeTable() {
-    if (const StageTable::StageData* row = CurrentStage())
+    if (const StageTable::StageData* row = CurrentStage(GetContexts()))
         ReadRow(*row, true, static_cast<int32_t>(BATTLE_TYPE::STAGE));
 }
 
 void InfiniteTowerMonsterRushSystem::InitializeTable() {
-    const int32_t index = UserManager::Instance().GetCurrentInfiniteTowerIndex();
-    const auto* row = TableManager::Instance().InfiniteTowerTableData()->TryFindData(index);
+    const BattleDefinition* battle = GetContexts().GetDefinition<BattleDefinition>();
+    const auto* row = battle ? battle->floor : nullptr;
     if (!row) {
-        engine::Log::Error("tower spawner: no tower row " + std::to_string(index));
+        engine::Log::Error("tower spawner: no tower row " + std::to_string(battle ? battle->index : 0));
         return;
     }
     // A floor fights its waves in the order the list first names them.
@@ -367,7 +346,7 @@ void StageMonsterRushSystem::ChangeState(STAGE_SPAWN_STATE_TYPE state) {
 void StageMonsterIdleSystem::Initialize(EcsContexts& contexts) {
     StageMonsterSystem::Initialize(contexts);
     _currentState = STATE_TYPE::START;
-    const StageTable::StageData* row = CurrentStage();
+    const StageTable::StageData* row = CurrentStage(contexts);
     if (!row || row->idle_stage_idx == 0) {
         _currentState = STATE_TYPE::MAX;
         return;
@@ -412,7 +391,7 @@ void StageMonsterIdleSystem::UpdateState() {
 }
 
 void StageMonsterIdleSystem::SpawnGroup() {
-    IRandomSource& random = GameManager::Instance().GetRandom();
+    IRandomSource& random = GetContexts().Services().Random();
     const int32_t count = random.Range(1, MostInGroup + 1);
     for (int32_t i = 0; i < count; ++i) {
         const SpawnInfo& info =

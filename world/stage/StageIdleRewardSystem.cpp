@@ -10,7 +10,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "world/actors/PlayerContext.h"
-#include "world/driver/GameManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
@@ -55,15 +54,17 @@ engine::TweenHandle TweenAxis(engine::Transform& instance, int axis, float end, 
         end, seconds, &instance);
 }
 
-int32_t RandomRange(int32_t maxExclusive) {
-    return GameManager::IsNull() ? 0 : GameManager::Instance().GetRandom().Range(0, maxExclusive);
+int32_t RandomRange(WorldServices* services, int32_t maxExclusive) {
+    IRandomSource* random = services ? services->FindRandom() : nullptr;
+    return random ? random->Range(0, maxExclusive) : 0;
 }
 
 } // namespace
 
 void StageIdleRewardSystem::Initialize(EcsContexts& contexts) {
     ReactiveSystem::Initialize(contexts);
-    if (!GameManager::IsNull()) _shared->view = GameManager::Instance().GetIdleRewardView();
+    _shared->view = StageIdleRewardView::Installed();
+    _shared->services = &contexts.Services();
     GameEventManager::Instance().AddObserver<ActorDeathEvent, &StageIdleRewardSystem::OnDeathMonster>(this);
 }
 
@@ -74,6 +75,7 @@ void StageIdleRewardSystem::Clear() {
     for (const auto& reward : _shared->rewards)
         if (engine::Transform* icon = reward->Instance.Get(); icon && _shared->view) _shared->view->Despawn(*icon);
     _shared->rewards.clear();
+    _shared->services = nullptr;
 }
 
 void StageIdleRewardSystem::OnDeathMonster(ActorDeathEvent& ev) {
@@ -81,7 +83,7 @@ void StageIdleRewardSystem::OnDeathMonster(ActorDeathEvent& ev) {
     Entity* entity = GetContexts().GetEntities().FindEntity(ev.Guid);
     const auto* info = entity ? entity->GetComponent<InfoComponent>() : nullptr;
     if (!info || info->EntityType != ENTITY_TYPE::ACTOR_MONSTER) return;
-    const int32_t kind = RandomRange(static_cast<int32_t>(RewardInstanceNames.size()));
+    const int32_t kind = RandomRange(_shared->services, static_cast<int32_t>(RewardInstanceNames.size()));
     StageIdleRewardView* view = _shared->view.get();
     engine::Transform* icon = view ? view->Spawn(RewardInstanceNames[static_cast<size_t>(kind)]) : nullptr;
     if (!icon) return;
@@ -144,7 +146,7 @@ engine::Routine StageIdleRewardSystem::DrainReward(std::shared_ptr<Shared> share
     if (!burst) co_return;
     if (engine::Transform* box = view->IdleBox()) burst->Owner().SetParent(&box->Owner(), false);
     burst->SetLocalPosition({0.0f, 0.0f, 0.0f});
-    view->PlayBurst(*burst, "idle" + std::to_string(RandomRange(kBurstAnimations)));
+    view->PlayBurst(*burst, "idle" + std::to_string(RandomRange(shared->services, kBurstAnimations)));
     const engine::Ref<engine::Transform> burstRef(burst);
     co_await CoroutineManager::Waitforseconds(kBurstSeconds);
     if (engine::Transform* b = burstRef.Get()) view->Despawn(*b);

@@ -15,6 +15,7 @@ class Transform;
 }
 class ActorDeathEvent;
 class StageIdleRewardView;
+class WorldServices;
 
 /// A dropped reward icon of the idle field: its scene object and how far it has got.
 class RewardObject {
@@ -57,6 +58,8 @@ private:
     struct Shared {
         std::vector<std::shared_ptr<RewardObject>> rewards;
         std::shared_ptr<StageIdleRewardView> view;
+        /// The world's services while the system lives (a task reads them only while its icon is listed).
+        WorldServices* services = nullptr;
     };
     static engine::Routine DropReward(std::shared_ptr<RewardObject> reward);
     static engine::Routine DrainReward(std::shared_ptr<Shared> shared, std::shared_ptr<RewardObject> reward);

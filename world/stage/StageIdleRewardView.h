@@ -1,6 +1,7 @@
 // StageIdleRewardView: the stage tab's side of the idle field's reward icons (its pool, idle box and burst).
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "engine/base/Math.h"
@@ -9,8 +10,9 @@ namespace engine {
 class Transform;
 }
 
-/// Implemented by the lobby's stage tab and installed in the world driver; the reward icons of the idle field are
-/// its pooled UI objects. Main thread only.
+/// The stage's port to the lobby's stage tab, which implements it and installs it (through the world driver) while it
+/// exists; the reward icons of the idle field are its pooled UI objects. The installed view belongs to the current
+/// Application. Main thread only.
 class StageIdleRewardView {
 public:
     virtual ~StageIdleRewardView() = default;
@@ -28,4 +30,9 @@ public:
     virtual engine::Vector3 IdleBoxWorldPoint() = 0;
     /// Sets track 0 of the burst's UI skeleton to `animation`, not looping.
     virtual void PlayBurst(engine::Transform& burst, std::string_view animation) = 0;
+
+    /// The view installed in the current run; null when there is none (no icon is shown then).
+    static const std::shared_ptr<StageIdleRewardView>& Installed();
+    /// Installs `view` for the current run; null removes it.
+    static void Install(std::shared_ptr<StageIdleRewardView> view);
 };

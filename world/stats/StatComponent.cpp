@@ -12,11 +12,7 @@ void StatComponent::InitializeActorStats() {
 
 void StatComponent::ApplyStats(const ActorStats& stats) {
     InitializeActorStats();
-    Stats->MainStatType = stats.MainStatType;
-    for (size_t i = 0; i < ActorStats::StatCount; ++i) {
-        const auto type = static_cast<STAT_TYPE>(i);
-        Stats->SetStat(type, stats.FindStat(type));
-    }
+    Stats->CopyFrom(stats);
 }
 
 void StatComponent::ApplyStats(const ActorStatusTable_ActorStatusData& row, int32_t level) {

@@ -11,7 +11,7 @@
 #include "data/tables/TownDetailTable.h"
 #include "engine/base/Log.h"
 #include "net/requests/NetRoomWorldRequests.h"
-#include "player/UserManager.h"
+#include "player/battle/BattleDefinition.h"
 #include "player/chat/ChattingManager.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "records/NetInfoRecords.h"
@@ -64,7 +64,8 @@ void TownSystem::Initialize(EcsContexts& contexts) {
 
 void TownSystem::BuildTown() {
     TownDetailTable& layouts = *TableManager::Instance().TownDetailTableData();
-    const int32_t townId = UserManager::Instance().PlayerTownId;
+    const TownDefinition* town = GetContexts().GetDefinition<TownDefinition>();
+    const int32_t townId = town ? town->townId : 0;
     if (!layouts.HasData(townId)) return;
     const auto& row = layouts.FindData(townId);
     // One building or NPC that cannot be made is left out; the rest of the street is still built.

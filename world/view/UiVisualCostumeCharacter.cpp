@@ -11,7 +11,6 @@
 #include "engine/anim/SkeletonRenderer.h"
 #include "engine/anim/Skin.h"
 #include "engine/assets/Texture2D.h"
-#include "player/UserManager.h"
 #include "world/view/VisualCostumeEquipSystem.h"
 #include "world/view/VisualCostumeManager.h"
 
@@ -34,7 +33,7 @@ void UiVisualCostumeCharacter::SetGraphic(engine::SkeletonRenderer* graphic) { _
 engine::SkeletonRenderer* UiVisualCostumeCharacter::Graphic() const { return _skeleton.Get(); }
 
 CostumeLayerHandler& UiVisualCostumeCharacter::Handler() const {
-    return _handler ? *_handler : UserManager::Instance().CostumeHandler;
+    return _handler ? *_handler : _bareHandler;
 }
 
 engine::Skeleton* UiVisualCostumeCharacter::Skeleton() const {

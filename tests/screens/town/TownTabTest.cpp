@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "player/chat/ChattingManager.h"
 #include "screens/town/UiLobbyBodyTownWindow.h"
 #include "screens/town/UiTownHud.h"
@@ -58,7 +59,7 @@ protected:
         ASSERT_NE(tab, nullptr);
         // As the lobby does it: the tab opens first, then the world is made, so its HUD events reach the tab.
         tab->Open();
-        GameManager::Create({.connection = std::make_shared<StayingConnection>()}).PlayTownWorld();
+        GameManager::Create({.connection = std::make_shared<StayingConnection>()}).PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
         driver.Frames(3);
         ASSERT_NE(GM::GetWorld(), nullptr);
     }
@@ -204,7 +205,7 @@ TEST_F(TownTabTest, TheWorldsEndReturnsEveryHudAndTheClosedTabHearsNoMore) {
     EXPECT_EQ(tab->HudCount(), 0u);
     EXPECT_EQ(PooledOut(), 0u);
     tab->Quit();
-    GameManager::Instance().PlayTownWorld();
+    GameManager::Instance().PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
     driver.Frames(3);
     EXPECT_EQ(PooledOut(), 0u) << "a closed tab draws no HUD";
 }

@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "data/tables/SkillTables.h"
+#include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "tests/support/StageBattleSupport.h"
-#include "world/actors/MonsterContext.h"
 #include "world/actors/PlayerContext.h"
 #include "world/battle/AreaEffectContext.h"
 #include "world/battle/AttackComponent.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/GameUtil.h"
+#include "world/battle/MonsterContext.h"
 #include "world/battle/ProjectileComponent.h"
 #include "world/battle/ProjectileContext.h"
 #include "world/battle/ProjectileMoveComponent.h"
@@ -75,7 +77,7 @@ protected:
     void SetUp() override {
         StageBattleTest::SetUp();
         Store(900, BATTLE_TYPE::STAGE);
-        Driver().PlayBattleWorld();
+        Driver().PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
         ASSERT_NE(GameManager::Instance().GetWorld(), nullptr);
         client = Contexts().Player().GetClient();
         // The client stands still where the test puts it and never strikes the monsters the test sets up.

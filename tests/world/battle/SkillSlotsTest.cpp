@@ -12,6 +12,7 @@
 #include "world/battle/Skill.h"
 #include "world/battle/SkillContext.h"
 #include "world/battle/SkillHandlerComponent.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
@@ -23,7 +24,7 @@ using Cooldown = SkillHandlerComponent::CooldownInfo;
 
 class SkillSlotsTest : public ::testing::Test {
 protected:
-    EcsContexts contexts;
+    WorldContexts contexts;
     Entity* actor = contexts.GetEntities().CreateEntity();
     SkillHandlerComponent* slots = actor->AddComponent<SkillHandlerComponent>();
 };

@@ -11,6 +11,8 @@
 #include "core/log/LogManager.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "engine/web/WebRequest.h"
+#include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ReportServer.h"
 #include "tests/support/WorldTestSupport.h"
@@ -32,9 +34,6 @@ public:
     std::vector<std::string> calls;
     void SetMessage(std::string_view message, std::string_view title) override {
         calls.push_back("message " + std::string(message) + " / " + std::string(title));
-    }
-    void SetSimpleMessage(std::string_view message, float duration) override {
-        calls.push_back("toast " + std::string(message) + " / " + std::to_string(duration));
     }
     void BeginLoading() override { calls.push_back("begin"); }
     void EndLoading() override { calls.push_back("end"); }
@@ -60,6 +59,12 @@ public:
     void Reconnect() override {
         ++attempts;
         if (connectAfter > 0 && attempts >= connectAfter) state = NetConnectionStep::ConnectedToConnector;
+    }
+    /// The player store's record count, as the online facade's connection reads it.
+    int64_t SavedRecordCount() const override {
+        if (UserManager::IsNull()) return 0;
+        const UserManager& store = UserManager::Instance();
+        return store.PlayerData ? store.LastRecordCount() : 0;
     }
 };
 
@@ -91,7 +96,7 @@ protected:
 
 TEST_F(GameManagerTest, ATickFallsDueAt34MsAndFramesInBetweenRunNone) {
     GameManager& driver_ = Driver();
-    driver_.PlayTownWorld();
+    driver_.PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
     ASSERT_NE(driver_.GetWorld(), nullptr);
     EXPECT_TRUE(driver_.IsPlaying());
     driver.Frame(0.020);
@@ -107,7 +112,7 @@ TEST_F(GameManagerTest, ATickFallsDueAt34MsAndFramesInBetweenRunNone) {
 TEST_F(GameManagerTest, TickingStopsForTheFrameOnceTheDueTickMovesWhileTicking) {
     auto clock = std::make_shared<SteppedClock>();
     GameManager& driver_ = Driver({.tickClock = clock});
-    driver_.PlayTownWorld();
+    driver_.PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
     clock->seconds += 0.5;
     clock->stepPerRead = 0.040;
     driver.Frame();
@@ -120,7 +125,7 @@ TEST_F(GameManagerTest, TickingStopsForTheFrameOnceTheDueTickMovesWhileTicking) 
 TEST_F(GameManagerTest, ALongStallIsNotReplayedBeyondTheCatchUpBound) {
     LogCapture log;
     GameManager& driver_ = Driver();
-    driver_.PlayTownWorld();
+    driver_.PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
     driver.Frame(10.0);
     EXPECT_EQ(Tick(), 30);
     EXPECT_TRUE(log.Contains("300 ticks behind; 270 are skipped"));
@@ -132,7 +137,7 @@ TEST_F(GameManagerTest, ALongStallIsNotReplayedBeyondTheCatchUpBound) {
 
 TEST_F(GameManagerTest, PausingReplaysNothingAndOnlyTheLastPauseCounts) {
     GameManager& driver_ = Driver({.maxCatchUpTicks = 1000});
-    driver_.PlayTownWorld();
+    driver_.PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
     driver.Frame(0.1);
     ASSERT_EQ(Tick(), 3);
     driver_.Pause();
@@ -155,7 +160,7 @@ TEST_F(GameManagerTest, APauseFromBeforeAWorldDoesNotHoldItsNewClockBack) {
     GameManager& driver_ = Driver();
     driver_.Pause();
     driver.Frame(5.0);
-    driver_.PlayTownWorld();
+    driver_.PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
     EXPECT_TRUE(driver_.IsPlaying());
     driver.Frame(0.1);
     EXPECT_EQ(Tick(), 3);
@@ -164,7 +169,7 @@ TEST_F(GameManagerTest, APauseFromBeforeAWorldDoesNotHoldItsNewClockBack) {
 TEST_F(GameManagerTest, ARaidWorldStartsPausedUntilTheServerStartsIt) {
     Store(0, BATTLE_TYPE::RAID);
     GameManager& driver_ = Driver();
-    driver_.PlayBattleWorld();
+    driver_.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_NE(driver_.GetWorld(), nullptr);
     EXPECT_FALSE(driver_.IsPlaying());
     driver.Frame(1.0);
@@ -188,7 +193,7 @@ TEST_P(HandOver, OnlyTheFirstReportIsHandedOverAfterTwoSeconds) {
     const HandOverCase& c = GetParam();
     Store(0, c.built);
     GameManager& driver_ = Driver();
-    driver_.PlayBattleWorld();
+    driver_.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_NE(driver_.GetWorld(), nullptr);
     UserManager::Instance().SetBattleInfo(c.reported, 0);
     notices->calls.clear();
@@ -222,12 +227,12 @@ TEST_F(GameManagerTest, ANewBattleIsHandedOverAgainAndABossBattleBuildsNoWorld) 
     LogCapture log;
     Store(0, BATTLE_TYPE::ARENA);
     GameManager& driver_ = Driver();
-    driver_.PlayBattleWorld();
+    driver_.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     EXPECT_EQ(notices->calls, std::vector<std::string>{"end"}) << "a battle world closes the loading screen";
     driver_.VictoryGameWorld();
     driver.RunFor(2.5, 0.1);
     driver_.DestroyWorld();
-    driver_.PlayBattleWorld();
+    driver_.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     EXPECT_FALSE(driver_.IsGameEnd());
     notices->calls.clear();
     driver_.DefeatGameWorld();
@@ -236,10 +241,10 @@ TEST_F(GameManagerTest, ANewBattleIsHandedOverAgainAndABossBattleBuildsNoWorld) 
 
     driver_.DestroyWorld();
     UserManager::Instance().SetBattleInfo(BATTLE_TYPE::BOSS, 0);
-    driver_.PlayBattleWorld();
+    driver_.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     EXPECT_EQ(driver_.GetWorld(), nullptr);
     UserManager::Instance().SetBattleInfo(static_cast<BATTLE_TYPE>(17), 0);
-    driver_.PlayBattleWorld();
+    driver_.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     EXPECT_EQ(driver_.GetWorld(), nullptr);
     EXPECT_TRUE(log.Contains("no battle world for battle type 17"));
 }
@@ -248,14 +253,14 @@ TEST_F(GameManagerTest, AWorldThatFailsToBuildLeavesNoWorldAndTheLockReleased) {
     LogCapture log;
     Store(9, BATTLE_TYPE::STAGE); // stage 10 is not in the table
     GameManager& driver_ = Driver();
-    GM::CreateWorld(GAME_TYPE::BATTLE);
+    GM::CreateBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_TRUE(driver.RunUntil([] { return !GM::IsLockedWorld(); }, 120));
     EXPECT_EQ(GM::GetWorld(), nullptr);
     EXPECT_TRUE(log.Contains("Table Stage: no row with key 10"));
     EXPECT_FALSE(GameObjectPoolManager::IsNull()) << "the build made the scene pools";
 
     Store(0, BATTLE_TYPE::STAGE);
-    GM::CreateWorld(GAME_TYPE::BATTLE);
+    GM::CreateBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_TRUE(driver.RunUntil([] { return !GM::IsLockedWorld(); }, 120));
     ASSERT_NE(GM::GetWorld(), nullptr);
     EXPECT_EQ(GM::GetContexts(), GM::GetWorld()->Contexts());
@@ -265,7 +270,7 @@ TEST_F(GameManagerTest, AWorldThatFailsToBuildLeavesNoWorldAndTheLockReleased) {
 
 TEST_F(GameManagerTest, DestroyingTheWorldDropsDelayedActionsAndEventsAndWaitsForTheTickToEnd) {
     GameManager& driver_ = Driver();
-    driver_.PlayTownWorld();
+    driver_.PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
     int ran = 0;
     int heard = 0;
     GameEventManager::Instance().AddObserver<ActorDeathEvent>(ObserverKey::Of(&ran, 1), [&] { ++heard; });
@@ -307,7 +312,7 @@ TEST_F(Reconnect, OneSequenceAtATimeWithTenAttemptsOfTenPollsThenAMinuteOfRest) 
     Store();
     connection->state = NetConnectionStep::Disconnected;
     GameManager& driver_ = Driver();
-    driver_.PlayTownWorld();
+    driver_.PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
     notices->calls.clear();
     driver.Frame(0.1);
     EXPECT_TRUE(driver_.IsReconnecting());
@@ -335,7 +340,7 @@ TEST_F(Reconnect, ASuccessfulAttemptEndsTheSequenceAndReportsRecordsTheServerNev
     connection->state = NetConnectionStep::Disconnected;
     connection->connectAfter = 3;
     GameManager& driver_ = Driver();
-    driver_.PlayIdleWorld();
+    driver_.PlayIdleWorld(BattleDefinitionBuilder::Idle(UserManager::Instance()));
     driver.Frame(0.1);
     ASSERT_TRUE(driver_.IsReconnecting());
     store.SetLastRecordCount(50); // the reloaded snapshot has fewer records than were made
@@ -360,12 +365,12 @@ TEST_F(Reconnect, ThePreviewWorldsNeverStartOne) {
     driver.Frame(0.1);
     EXPECT_FALSE(driver_.IsReconnecting());
     driver_.DestroyWorld();
-    driver_.PlayTownPreviewWorld();
+    driver_.PlayTownPreviewWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
     driver.Frame(0.1);
     EXPECT_FALSE(driver_.IsReconnecting());
     EXPECT_EQ(connection->attempts, 0);
     driver_.DestroyWorld();
-    driver_.PlayTownWorld();
+    driver_.PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
     driver.Frame(0.1);
     EXPECT_TRUE(driver_.IsReconnecting());
 }

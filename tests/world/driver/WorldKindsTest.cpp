@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "data/tables/TableKeyNotFound.h"
+#include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "tests/support/WorldTestSupport.h"
-#include "world/actors/MonsterContext.h"
 #include "world/actors/PetContext.h"
 #include "world/actors/PlayerContext.h"
 #include "world/battle/AreaEffectContext.h"
+#include "world/battle/MonsterContext.h"
 #include "world/battle/ProjectileContext.h"
 #include "world/battle/SkillContext.h"
 #include "world/battle/VisualEffectContext.h"
@@ -53,14 +55,17 @@ const std::set<int32_t> kBattle{0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 1
 enum class Kind { Stage, Tower, Arena, Raid, Idle, Town, Preview, Costume };
 
 std::unique_ptr<EntityWorld> Make(Kind kind) {
+    UserManager& store = UserManager::Instance();
     switch (kind) {
-        case Kind::Stage: return std::make_unique<EntityWorld>();
-        case Kind::Tower: return std::make_unique<EntityInfiniteTowerWorld>();
-        case Kind::Arena: return std::make_unique<EntityArenaWorld>();
-        case Kind::Raid: return std::make_unique<EntityRaidWorld>();
-        case Kind::Idle: return std::make_unique<EntityIdleWorld>();
-        case Kind::Town: return std::make_unique<EntityTownWorld>();
-        case Kind::Preview: return std::make_unique<EntityTownPreviewWorld>();
+        case Kind::Stage: return std::make_unique<EntityWorld>(BattleDefinitionBuilder::Battle(store, BATTLE_TYPE::STAGE));
+        case Kind::Tower:
+            return std::make_unique<EntityInfiniteTowerWorld>(
+                BattleDefinitionBuilder::Battle(store, BATTLE_TYPE::INFINITE_TOWER));
+        case Kind::Arena: return std::make_unique<EntityArenaWorld>(BattleDefinitionBuilder::Battle(store, BATTLE_TYPE::ARENA));
+        case Kind::Raid: return std::make_unique<EntityRaidWorld>(BattleDefinitionBuilder::Battle(store, BATTLE_TYPE::RAID));
+        case Kind::Idle: return std::make_unique<EntityIdleWorld>(BattleDefinitionBuilder::Idle(store));
+        case Kind::Town: return std::make_unique<EntityTownWorld>(BattleDefinitionBuilder::Town(store));
+        case Kind::Preview: return std::make_unique<EntityTownPreviewWorld>(BattleDefinitionBuilder::Town(store));
         case Kind::Costume: return std::make_unique<EntityCostumeWorld>();
     }
     return nullptr;

@@ -6,6 +6,7 @@
 #include "data/tables/TableKeyNotFound.h"
 #include "records/NetBagData.h"
 #include "tests/support/WorldTestSupport.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/entity/EquipedItemComponent.h"
@@ -18,7 +19,7 @@ namespace {
 
 class ComponentTest : public ::testing::Test {
 protected:
-    EcsContexts contexts;
+    WorldContexts contexts;
     Entity* entity = contexts.GetEntities().CreateEntity();
 };
 
@@ -96,7 +97,7 @@ protected:
         bag.attr_idx = id;
         return bag;
     }
-    EcsContexts contexts;
+    WorldContexts contexts;
 };
 
 TEST_F(WornItems, TheLastWeaponSetsTheWeaponClassAndOtherKindsAreSkipped) {

@@ -8,6 +8,8 @@
 
 #include "core/pools/DynamicPools.h"
 #include "engine/pool/SpawnPool.h"
+#include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "tests/support/StageBattleSupport.h"
 #include "world/actors/PlayerContext.h"
 #include "world/battle/SkillActiveComponent.h"
@@ -37,7 +39,7 @@ protected:
         Store(0, BATTLE_TYPE::STAGE);
         GameManager& gm = Driver();
         recordTrace = false;
-        gm.PlayBattleWorld();
+        gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
         ASSERT_NE(gm.GetWorld(), nullptr);
         Contexts().GetSystems().DestroySystem<StageMonsterSystem>();
         Contexts().GetSystems().DestroySystem<StageTimeLimitSystem>();

@@ -8,6 +8,8 @@
 
 #include "bench/support/CountingAllocator.h"
 #include "core/pools/DynamicPools.h"
+#include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "records/NetInfoRecords.h"
 #include "records/NetPlayerData.h"
 #include "records/NetSocialData.h"
@@ -55,7 +57,7 @@ TEST_P(EffectsOnShowFromTheTables, FollowFromTheSkillsTargetsAndCooldowns) {
     const LineUpCase& c = GetParam();
     Store(0, BATTLE_TYPE::STAGE);
     GameManager& gm = Driver();
-    gm.PlayBattleWorld();
+    gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_NE(gm.GetWorld(), nullptr);
     VisualEffectContext& effects = Contexts().VisualEffect();
     ASSERT_EQ(effects.GroupLifeTicks(kHitGroup), 19);
@@ -159,7 +161,7 @@ TEST_P(FightWithoutAllocations, OnceStarted) {
     const FightCase& c = GetParam();
     LineUp(c);
     GameManager& gm = Driver();
-    gm.PlayBattleWorld();
+    gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_NE(gm.GetWorld(), nullptr);
     Entity* client = Contexts().Player().GetClient();
     ASSERT_NE(client, nullptr);

@@ -6,11 +6,13 @@
 
 #include "core/pools/BaseDynamicPool.h"
 #include "engine/pool/SpawnPool.h"
+#include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "tests/support/StageBattleSupport.h"
-#include "world/actors/MonsterContext.h"
-#include "world/actors/MonsterStates.h"
 #include "world/actors/PlayerContext.h"
 #include "world/battle/BuffComponent.h"
+#include "world/battle/MonsterContext.h"
+#include "world/battle/MonsterStates.h"
 #include "world/battle/SkillContext.h"
 
 namespace {
@@ -35,7 +37,7 @@ TEST_F(StageBattleTest, AnHourOfTheIdleFieldStaysBounded) {
     GameManager& gm = Driver();
     recordTrace = false;
     ObserveBattle();
-    gm.PlayIdleWorld();
+    gm.PlayIdleWorld(BattleDefinitionBuilder::Idle(UserManager::Instance()));
     ASSERT_NE(gm.GetWorld(), nullptr);
     auto* actorPool = GameObjectPoolManager::Instance().Pool(GameObjectPoolIds::Actor);
     auto sample = [&] {

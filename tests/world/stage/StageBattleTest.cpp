@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "records/NetInfoRecords.h"
 #include "records/NetSocialData.h"
 #include "tests/support/StageBattleSupport.h"
-#include "world/actors/MonsterContext.h"
 #include "world/actors/PlayerContext.h"
 #include "world/battle/AutoSkillComponent.h"
+#include "world/battle/MonsterContext.h"
 #include "world/battle/StageResultSystem.h"
 #include "world/ecs/Systems.h"
 #include "world/events/UiWorldEvents.h"
@@ -24,7 +26,7 @@ TEST_F(StageBattleTest, AScenarioStageIsWonWaveAfterWave) {
     Store(0, BATTLE_TYPE::STAGE);
     GameManager& gm = Driver();
     ObserveBattle();
-    gm.PlayBattleWorld();
+    gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_NE(gm.GetWorld(), nullptr);
     Entity* client = Contexts().Player().GetClient();
     ASSERT_NE(client, nullptr);
@@ -52,7 +54,7 @@ TEST_F(StageBattleTest, ALossReportedWhileTheWorldIsBuiltIsHandedOver) {
     int key = 0;
     GameEventManager::Instance().AddObserver<UiAddHudEvent>(ObserverKey::Of(&key, 1),
                                                             [] { GameManager::Instance().DefeatGameWorld(); });
-    gm.PlayBattleWorld();
+    gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     GameEventManager::Instance().RemoveObserver<UiAddHudEvent>(ObserverKey::Of(&key, 1));
     ASSERT_NE(gm.GetWorld(), nullptr);
     EXPECT_TRUE(gm.IsGameEnd()) << "the report made during the build is kept";
@@ -104,7 +106,7 @@ TEST_P(WholeBattle, RunsToItsEndTheSameWayEveryTime) {
     }
     GameManager& gm = Driver();
     ObserveBattle();
-    gm.PlayBattleWorld();
+    gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_NE(gm.GetWorld(), nullptr);
     Entity* client = Contexts().Player().GetClient();
     ASSERT_NE(client, nullptr);

@@ -7,9 +7,11 @@
 #include <tuple>
 #include <vector>
 
+#include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "tests/support/StageBattleSupport.h"
-#include "world/actors/MonsterContext.h"
 #include "world/actors/PlayerContext.h"
+#include "world/battle/MonsterContext.h"
 #include "world/battle/StageResultSystem.h"
 #include "world/ecs/Systems.h"
 #include "world/events/UiWorldEvents.h"
@@ -86,8 +88,8 @@ protected:
             }));
         bus.AddObserver<UiRemainTimeEvent>(ObserverKey::Of(this, 11), UiRemainTimeEvent::TypedNotifyCallback(
             [this](UiRemainTimeEvent& e) { remain.emplace_back(World().GetCurrentTick(), e.RemainSecond); }));
-        battle == BATTLE_TYPE::STAGE || battle == BATTLE_TYPE::INFINITE_TOWER ? gm.PlayBattleWorld()
-                                                                              : gm.PlayIdleWorld();
+        battle == BATTLE_TYPE::STAGE || battle == BATTLE_TYPE::INFINITE_TOWER ? gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()))
+                                                                              : gm.PlayIdleWorld(BattleDefinitionBuilder::Idle(UserManager::Instance()));
         ASSERT_NE(gm.GetWorld(), nullptr);
     }
     const std::vector<Entity*>& Monsters() { return Contexts().Monster().GetMonsters(); }
@@ -251,7 +253,7 @@ TEST_F(StageFlowTest, ScenarioWavesComeOneAfterAnotherFurtherOffThenTheBoss) {
 TEST_F(StageFlowTest, AnIdleFieldWithoutAnIdleStageStaysEmptyAndOneWithOneSpawnsGroups) {
     Start(903, BATTLE_TYPE::STAGE);
     GameManager::Instance().DestroyWorld();
-    GameManager::Instance().PlayIdleWorld();
+    GameManager::Instance().PlayIdleWorld(BattleDefinitionBuilder::Idle(UserManager::Instance()));
     auto& idle = Spawn<StageMonsterIdleSystem>();
     EXPECT_EQ(idle.GetState(), StageMonsterIdleSystem::STATE_TYPE::MAX) << "stage 904 has idle stage 0";
     for (int32_t i = 0; i < 100; ++i) Tick();
@@ -259,7 +261,7 @@ TEST_F(StageFlowTest, AnIdleFieldWithoutAnIdleStageStaysEmptyAndOneWithOneSpawns
 
     GameManager::Instance().DestroyWorld();
     Store(906, BATTLE_TYPE::STAGE);
-    GameManager::Instance().PlayIdleWorld();
+    GameManager::Instance().PlayIdleWorld(BattleDefinitionBuilder::Idle(UserManager::Instance()));
     Tick();
     const int32_t clientX = Contexts().Player().GetClient()->GetComponent<TransformComponent>()->Position().x;
     const size_t group = Monsters().size();

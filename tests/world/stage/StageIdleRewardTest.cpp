@@ -9,10 +9,12 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "tests/support/StageBattleSupport.h"
-#include "world/actors/MonsterContext.h"
 #include "world/actors/PlayerContext.h"
 #include "world/battle/GameUtil.h"
+#include "world/battle/MonsterContext.h"
 #include "world/ecs/Systems.h"
 #include "world/stage/StageIdleRewardSystem.h"
 #include "world/stage/StageIdleRewardView.h"
@@ -75,7 +77,7 @@ public:
         Store(1, BATTLE_TYPE::STAGE);
         GameManager& gm = Driver();
         gm.InstallIdleRewardView(view);
-        gm.PlayIdleWorld();
+        gm.PlayIdleWorld(BattleDefinitionBuilder::Idle(UserManager::Instance()));
         ASSERT_NE(gm.GetWorld(), nullptr);
         Tick(); // the character's render transform takes its place
     }
@@ -212,7 +214,7 @@ TEST_F(StageIdleRewardTest, TasksOutlivingTheirWorldReturnNothingTwiceAndBurstNo
 
 TEST_F(StageIdleRewardTest, WithoutTheTabsSideADeathShowsNothing) {
     Store(1, BATTLE_TYPE::STAGE);
-    Driver().PlayIdleWorld();
+    Driver().PlayIdleWorld(BattleDefinitionBuilder::Idle(UserManager::Instance()));
     ASSERT_NE(GameManager::Instance().GetWorld(), nullptr);
     Die(MonsterAt(1001, 0.0f)->Guid());
     EXPECT_TRUE(Rewards().GetRewards().empty());

@@ -5,6 +5,7 @@
 #include "data/tables/TableKeyNotFound.h"
 #include "engine/testing/TestDriver.h"
 #include "tests/support/PlayerFixture.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
@@ -15,7 +16,7 @@ namespace {
 TEST(StatComponent, AppliedSheetIsASnapshotAndCountersStartAtZero) {
     // The modifiers come from the run's instance pools.
     engine::testing::TestDriver driver;
-    EcsContexts contexts;
+    WorldContexts contexts;
     Entity* e = contexts.GetEntities().CreateEntity();
     auto* stat = e->AddComponent<StatComponent>();
     ActorStats sheet;
@@ -45,7 +46,7 @@ TEST(StatComponent, AppliedSheetIsASnapshotAndCountersStartAtZero) {
 
 TEST(StatComponent, TheMainStatTypeReachesTheSheetAndItsDerivations) {
     engine::testing::TestDriver driver;
-    EcsContexts contexts;
+    WorldContexts contexts;
     auto* stat = contexts.GetEntities().CreateEntity()->AddComponent<StatComponent>();
     stat->SetMainStatType(STAT_TYPE::DEX);
     ASSERT_NE(stat->Stats, nullptr);
@@ -63,7 +64,7 @@ TEST(StatComponent, TheMainStatTypeReachesTheSheetAndItsDerivations) {
 
 TEST(StatComponent, SubStatsHaveNoFloorAndImmunitiesCountDownToZero) {
     engine::testing::TestDriver driver;
-    EcsContexts contexts;
+    WorldContexts contexts;
     auto* stat = contexts.GetEntities().CreateEntity()->AddComponent<StatComponent>();
     stat->FindSubStat(SUB_STAT_TYPE::BARRIER).Add(5);
     stat->FindSubStat(SUB_STAT_TYPE::BARRIER).Remove(8);
@@ -86,7 +87,7 @@ using StatRoutines = PlayerFixture;
 
 TEST_F(StatRoutines, AStatTableRowIsAppliedToTheComponentsSheetAtTheLevel) {
     using Extensions::ApplyStatTable;
-    EcsContexts contexts;
+    WorldContexts contexts;
     auto* stat = contexts.GetEntities().CreateEntity()->AddComponent<StatComponent>();
     ApplyStatTable(*stat, 1, 1);
     const int32_t atLevelOne = stat->FindStat(STAT_TYPE::HP_MAX).BaseValue;

@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "records/NetInfoRecords.h"
 #include "tests/support/StageBattleSupport.h"
 #include "world/actors/PlayerContext.h"
@@ -32,7 +34,7 @@ protected:
         StageBattleTest::SetUp();
         Store(0, BATTLE_TYPE::STAGE);
         UserManager::Instance().PlayerTownId = 1;
-        Driver().PlayTownWorld();
+        Driver().PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
         ASSERT_NE(GameManager::Instance().GetWorld(), nullptr);
     }
     static int32_t X(const Entity& e) { return e.GetComponent<TransformComponent>()->Position().x; }

@@ -10,15 +10,15 @@
 #include "tests/support/CombatTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "world/battle/AutoSkillComponent.h"
+#include "world/battle/AutoSkillSystem.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/BattleTargetSearchComponent.h"
 #include "world/battle/BattleTargetSortSystem.h"
 #include "world/battle/DamageSystem.h"
+#include "world/battle/EffectActiveSystem.h"
 #include "world/battle/SkillActiveComponent.h"
+#include "world/battle/SkillActiveSystem.h"
 #include "world/battle/SkillToggleSystem.h"
-#include "world/casting/AutoSkillSystem.h"
-#include "world/casting/EffectActiveSystem.h"
-#include "world/casting/SkillActiveSystem.h"
 #include "world/entity/ClientComponent.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // SkillActiveSystem: the refusal ladder, the animation and its event frame, the script walk and delayed nodes.
-#include "world/casting/SkillActiveSystem.h"
+#include "world/battle/SkillActiveSystem.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,17 +10,16 @@
 #include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
+#include "player/PlayerNotices.h"
 #include "world/battle/BattleTargetSearchComponent.h"
 #include "world/battle/BattleTargetSortSystem.h"
+#include "world/battle/EffectActiveSystem.h"
 #include "world/battle/GameUtil.h"
 #include "world/battle/MpComponent.h"
 #include "world/battle/SkillActiveComponent.h"
 #include "world/battle/SkillHandlerComponent.h"
 #include "world/battle/StanceComponent.h"
 #include "world/battle/VisualEffectContext.h"
-#include "world/casting/EffectActiveSystem.h"
-#include "world/driver/GameManager.h"
-#include "world/driver/WorldNotices.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
@@ -70,7 +69,7 @@ bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n")
 void PlayCastSound(const SkillTable_SkillData& row, const Entity& entity) {
     if (row.cast_sound.empty()) return;
     const int32_t count = static_cast<int32_t>(row.cast_sound.size());
-    const int32_t index = GameManager::Instance().GetRandom().Range(0, count);
+    const int32_t index = entity.GetContexts().Services().Random().Range(0, count);
     const std::string& name = row.cast_sound[static_cast<size_t>(index)];
     if (IsBlank(name)) return;
     const auto* info = entity.GetComponent<InfoComponent>();
@@ -157,9 +156,8 @@ void SkillActiveSystem::HandleActiveSkill(SkillActiveEvent& ev) {
     if (const auto* mp = entity->GetComponent<MpComponent>(); mp && mp->Mp < row.use_mp) {
         // Only a press of the local player's own button is answered: the world's own requests (automatic skills
         // asking every tick, basic attacks) are refused silently.
-        if (!systemRequest && entity->HasComponent<ClientComponent>() && !GameManager::IsNull())
-            if (WorldNotices* notices = GameManager::Instance().GetNotices())
-                notices->SetSimpleMessage(NotEnoughMpMessage, 0);
+        if (!systemRequest && entity->HasComponent<ClientComponent>())
+            PlayerNotices::Get().SetSimpleMessage(NotEnoughMpMessage, 0);
         return;
     }
 

@@ -10,11 +10,11 @@
 #include "data/values/SkillScript.h"
 #include "tests/support/CombatTestSupport.h"
 #include "world/battle/DamageSystem.h"
+#include "world/battle/EffectActiveSystem.h"
 #include "world/battle/GameUtil.h"
 #include "world/battle/HitComponent.h"
 #include "world/battle/KnockbackComponent.h"
 #include "world/battle/ProjectileContext.h"
-#include "world/casting/EffectActiveSystem.h"
 #include "world/entity/InfoComponent.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // AutoSkillSystem: the category rules of automatic skill use.
-#include "world/casting/AutoSkillSystem.h"
+#include "world/battle/AutoSkillSystem.h"
 
 #include <cstdlib>
 
@@ -9,8 +9,8 @@
 #include "world/battle/HpComponent.h"
 #include "world/battle/MpComponent.h"
 #include "world/battle/SkillActiveComponent.h"
+#include "world/battle/SkillActiveSystem.h"
 #include "world/battle/SkillHandlerComponent.h"
-#include "world/casting/SkillActiveSystem.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/EntityHandle.h"

@@ -1,5 +1,5 @@
 // ActorView: spawning, binding and returning actor scene objects.
-#include "world/actors/ActorView.h"
+#include "world/battle/ActorView.h"
 
 #include "core/pools/GameObjectPoolManager.h"
 #include "engine/base/Log.h"

@@ -1,5 +1,5 @@
 // MonsterContext: building monsters from their actor and status rows, their state set, and their removal.
-#include "world/actors/MonsterContext.h"
+#include "world/battle/MonsterContext.h"
 
 #include <algorithm>
 #include <string>
@@ -10,13 +10,13 @@
 #include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
-#include "world/actors/ActorView.h"
-#include "world/actors/MonsterStates.h"
+#include "world/battle/ActorView.h"
 #include "world/battle/AttackComponent.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/BuffComponent.h"
 #include "world/battle/GameUtil.h"
 #include "world/battle/HpComponent.h"
+#include "world/battle/MonsterStates.h"
 #include "world/battle/SkillContext.h"
 #include "world/battle/TerrainMoveComponent.h"
 #include "world/ecs/ActorStateType.h"

@@ -1,5 +1,5 @@
 // AttackSystem: the basic attack's targets and its skill request.
-#include "world/casting/AttackSystem.h"
+#include "world/battle/AttackSystem.h"
 
 #include <algorithm>
 #include <limits>
@@ -7,7 +7,7 @@
 #include "data/tables/SkillTables.h"
 #include "world/battle/AttackComponent.h"
 #include "world/battle/BattleTargetComponent.h"
-#include "world/casting/SkillActiveSystem.h"
+#include "world/battle/SkillActiveSystem.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"

@@ -1,7 +1,7 @@
 // MonsterDeathState: the corpse's time and its removal.
-#include "world/actors/MonsterStates.h"
+#include "world/battle/MonsterStates.h"
 
-#include "world/actors/MonsterContext.h"
+#include "world/battle/MonsterContext.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
