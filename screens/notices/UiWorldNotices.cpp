@@ -4,7 +4,7 @@
 #include "screens/lobby/UiLobbyBodyExploreWindow.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
 #include "ui/framework/MainUiController.h"
-#include "ui/popups/MessageWindowType.h"
+#include "ui/framework/MessageWindowType.h"
 #include "ui/util/UiUtil.h"
 
 void UiWorldNotices::SetMessage(std::string_view message, std::string_view title) {

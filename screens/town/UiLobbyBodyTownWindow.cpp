@@ -19,7 +19,7 @@
 #include "screens/town/TownChatText.h"
 #include "screens/town/UiTownChattingWindow.h"
 #include "screens/town/UiTownHud.h"
-#include "ui/popups/MessageWindowType.h"
+#include "ui/framework/MessageWindowType.h"
 #include "ui/util/UiUtil.h"
 #include "world/actors/PlayerContext.h"
 #include "world/driver/GM.h"

@@ -34,7 +34,7 @@
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
 #include "shell/startup/GameStartup.h"
-#include "ui/popups/UiMessagePopupWindow.h"
+#include "ui/framework/UiMessagePopupWindow.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -30,7 +30,7 @@
 #include "tests/e2e/net/DevServer.h"
 #include "tests/e2e/net/PatientReplyWatch.h"
 #include "tests/e2e/net/RawPlayer.h"
-#include "tests/screens/lobby/LobbyTestSupport.h"
+#include "tests/support/LobbyTestSupport.h"
 #include "tests/support/SharedUiTestSupport.h"
 #include "world/actors/PlayerContext.h"
 #include "world/driver/GM.h"

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ScreenSize.h"
 #include "screens/battle/UiBattleWindow.h"
+#include "shell/startup/GameStartup.h"
 #include "tests/support/StageBattleSupport.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiComponentKinds.h"
@@ -26,7 +27,7 @@ protected:
         Store(0, BATTLE_TYPE::STAGE);
         UserManager::Instance().LastPid = 7001;
         Driver();
-        RegisterUiComponentKinds();
+        RegisterScreenKinds();
         RegisterWindowKind<UiBattleWindow>();
         UiBaseWindow* made = UIManager::Instance().CreateWindowUI("UiBattleWindow", nullptr, false);
         window = dynamic_cast<UiBattleWindow*>(made);

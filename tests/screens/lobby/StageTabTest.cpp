@@ -10,7 +10,7 @@
 #include "records/NetBagData.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
 #include "screens/lobby/UiStagePopups.h"
-#include "tests/screens/lobby/LobbyTestSupport.h"
+#include "tests/support/LobbyTestSupport.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "world/stage/StageIdleRewardView.h"
 

@@ -22,7 +22,7 @@
 #include "screens/town/UiLobbyBodyTownWindow.h"
 #include "screens/town/UiTownHud.h"
 #include "screens/town/UiTownMenuExpand.h"
-#include "tests/screens/lobby/LobbyTestSupport.h"
+#include "tests/support/LobbyTestSupport.h"
 #include "tests/support/RenderTestSupport.h"
 #include "world/actors/PlayerContext.h"
 #include "world/ecs/EcsContexts.h"

@@ -19,7 +19,7 @@
 #include "screens/town/UiLobbyBodyTownWindow.h"
 #include "screens/town/UiTownHud.h"
 #include "tests/support/SharedUiTestSupport.h"
-#include "ui/popups/UiMessagePopupWindow.h"
+#include "ui/framework/UiMessagePopupWindow.h"
 #include "world/actors/PlayerContext.h"
 #include "world/driver/GM.h"
 #include "world/driver/GameManager.h"

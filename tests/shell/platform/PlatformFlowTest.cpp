@@ -19,8 +19,8 @@
 #include "shell/platform/PlatformManager.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleGame.h"
-#include "ui/popups/UiNetworkLoadingWindow.h"
-#include "ui/popups/UiSimpleMessagePopupWindow.h"
+#include "ui/framework/UiNetworkLoadingWindow.h"
+#include "ui/framework/UiSimpleMessagePopupWindow.h"
 
 namespace {
 
