@@ -46,6 +46,7 @@
 #include "world/ecs/Systems.h"
 #include "world/entity/TransformComponent.h"
 #include "world/events/BattleEvents.h"
+#include "world/events/UiEventHold.h"
 #include "world/physics/Box2dCollisionSystem.h"
 #include "world/physics/LifeTimeSystem.h"
 #include "world/stage/ArenaSystem.h"
@@ -189,7 +190,11 @@ void EntityWorld::CreateActor() {
 void EntityWorld::Update() {
     {
         const ResourceManager::FolderNoticeHold notices;
-        _contexts->GetSystems().Update();
+        {
+            // What the tick shows on the screens reaches them once its systems are done, in the order raised.
+            const UiEventHold events;
+            _contexts->GetSystems().Update();
+        }
         ++_currentTick;
     }
     HandOverResults();

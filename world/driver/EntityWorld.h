@@ -35,8 +35,8 @@ public:
     /// Tears the world down: the factories' entities (newest first, in the fixed factory order), the entity
     /// store, the systems, then the contexts. Assets only the world held are released with it.
     virtual void Clear();
-    /// One tick of every system, then the tick count advances and the battle's outcomes raised during the tick
-    /// are handed to the world driver.
+    /// One tick of every system, the UI events it raised (held until the systems are done, in their order), then
+    /// the tick count advances and the battle's outcome raised during the tick is handed to the world driver.
     void Update();
     /// The extra presentation pass of a frame without a tick: the render system interpolating, then the
     /// camera and the background (found through their stage classes, so the town's answer too).
