@@ -118,14 +118,6 @@ void Place(Entity* entity, int32_t x, int32_t y) {
     if (entity) entity->GetComponent<TransformComponent>()->SetPosition(x, y);
 }
 
-template <class T>
-std::vector<T*> Pointers(std::vector<T>& values) {
-    std::vector<T*> pointers;
-    pointers.reserve(values.size());
-    for (T& value : values) pointers.push_back(&value);
-    return pointers;
-}
-
 } // namespace
 
 void PlayerContext::SetClient(ClientDefinition* client, BATTLE_TYPE battle) {
@@ -273,7 +265,7 @@ Entity* PlayerContext::CreateRaidMemberPlayer(int32_t actorId, int64_t pid, cons
 
 Entity* PlayerContext::CreateIdlePlayer(int32_t actorId, int64_t pid, bool isClient) {
     std::vector<NetBagData*> equipment;
-    if (_clientDefinition) equipment = Pointers(_clientDefinition->equipment);
+    if (_clientDefinition) equipment = EntryPointers(_clientDefinition->equipment);
     const ActorStats bare;
     const ActorStats* stats = _clientDefinition && _clientDefinition->stats ? _clientDefinition->stats.get() : &bare;
     Entity* entity = CreatePlayer(actorId, pid, isClient, false, stats, equipment, {}, 0, {}, 0);

@@ -18,6 +18,16 @@ struct ClientDefinition;
 struct NetBagData;
 struct NetSkillData;
 
+/// Pointers to the entries of a list its caller keeps, in their order: the form the factory takes worn entries and
+/// skills in.
+template <class T>
+std::vector<T*> EntryPointers(std::vector<T>& entries) {
+    std::vector<T*> pointers;
+    pointers.reserve(entries.size());
+    for (T& entry : entries) pointers.push_back(&entry);
+    return pointers;
+}
+
 /// One per world, owned by its EcsContexts. The characters it makes are destroyed by Clear (newest first). Every
 /// row a character needs (actor, attack skill, equipment) and its template are found before the entity is made:
 /// on a miss nothing is made, the miss is logged and nullptr comes back. The player's own character is made from the

@@ -92,17 +92,9 @@ const InfiniteTowerTable::InfiniteTowerData& FloorRow(const BattleDefinition& ba
     return battle.floor ? *battle.floor : TableManager::Instance().InfiniteTowerTableData()->FindData(battle.index);
 }
 
-template <class T>
-std::vector<T*> Pointers(std::vector<T>& values) {
-    std::vector<T*> pointers;
-    pointers.reserve(values.size());
-    for (T& value : values) pointers.push_back(&value);
-    return pointers;
-}
-
 Entity* CreateTownCharacter(EcsContexts& contexts, ClientDefinition& client) {
     if (client.actorId == 0) return nullptr;
-    return contexts.Player().CreateTownPlayer(client.actorId, client.pid, true, Pointers(client.equipment),
+    return contexts.Player().CreateTownPlayer(client.actorId, client.pid, true, EntryPointers(client.equipment),
                                               client.name, client.guildMark, client.guildName, 0);
 }
 
@@ -180,10 +172,9 @@ void EntityWorld::CreateStageSystem() {
 void EntityWorld::CreateActor() {
     ClientDefinition& client = _battle->client;
     const ActorStats bare;
-    Entity* player = _contexts->Player().CreateBattlePlayer(client.actorId, client.pid, true,
-                                                            client.stats ? *client.stats : bare,
-                                                            Pointers(client.equipment), Pointers(client.battleSkills),
-                                                            "", 0);
+    Entity* player = _contexts->Player().CreateBattlePlayer(
+        client.actorId, client.pid, true, client.stats ? *client.stats : bare, EntryPointers(client.equipment),
+        EntryPointers(client.battleSkills), "", 0);
     PlaceAt(player, 200, 0);
 }
 

@@ -183,7 +183,9 @@ void GameManager::PlayBattleWorld(BattleDefinition definition) {
     const BATTLE_TYPE battle = definition.battleType;
     switch (battle) {
         case BATTLE_TYPE::STAGE: world = std::make_unique<EntityWorld>(std::move(definition)); break;
-        case BATTLE_TYPE::INFINITE_TOWER: world = std::make_unique<EntityInfiniteTowerWorld>(std::move(definition)); break;
+        case BATTLE_TYPE::INFINITE_TOWER:
+            world = std::make_unique<EntityInfiniteTowerWorld>(std::move(definition));
+            break;
         case BATTLE_TYPE::ARENA: world = std::make_unique<EntityArenaWorld>(std::move(definition)); break;
         case BATTLE_TYPE::RAID: world = std::make_unique<EntityRaidWorld>(std::move(definition)); break;
         case BATTLE_TYPE::BOSS: break;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-/// BATTLE builds the world of the battle kind stored in the player data store.
+/// BATTLE builds the world of the kind its battle definition names.
 enum class GAME_TYPE : int32_t {
     BATTLE = 0,
     COSTUME = 1,

@@ -19,7 +19,9 @@ namespace {
 class DriverServices final : public WorldServices {
 public:
     IRandomSource& Random() override { return GameManager::Instance().GetRandom(); }
-    IRandomSource* FindRandom() override { return GameManager::IsNull() ? nullptr : &GameManager::Instance().GetRandom(); }
+    IRandomSource* FindRandom() override {
+        return GameManager::IsNull() ? nullptr : &GameManager::Instance().GetRandom();
+    }
     engine::IClock& RenderClock() override { return GameManager::Instance().RenderClock(); }
     engine::IClock& AnimationClock() override { return GameManager::Instance().AnimationClock(); }
     const PathData* FindPathData(PATH_TYPE pathType) override { return GameManager::Instance().FindPathData(pathType); }

@@ -30,14 +30,18 @@
 
 namespace {
 
-/// Pointers to the entries of a copy, as the factories take them.
-template <class T>
-std::vector<T*> Pointers(std::vector<T>& values) {
-    std::vector<T*> pointers;
-    pointers.reserve(values.size());
-    for (T& value : values) pointers.push_back(&value);
-    return pointers;
-}
+/// Another player's entries copied for the factory, with the pointers it takes them by.
+struct OtherPlayerEntries {
+    explicit OtherPlayerEntries(const OtherPlayerDefinition& player)
+        : equipment(player.equipment),
+          skills(player.activeSkills),
+          equipmentRefs(EntryPointers(equipment)),
+          skillRefs(EntryPointers(skills)) {}
+    std::vector<NetBagData> equipment;
+    std::vector<NetSkillData> skills;
+    std::vector<NetBagData*> equipmentRefs;
+    std::vector<NetSkillData*> skillRefs;
+};
 
 /// Dresses another player from its own entries on `gender`'s base look, or (without `entries`) from its costume's
 /// own handler as it stands. A look naming rows the tables lack leaves the character as far as it got (logged): it
@@ -99,17 +103,15 @@ void ArenaSystem::OnAddEntity(Entity& entity) {
 }
 
 Entity* ArenaSystem::CreateArenaPlayer(const OtherPlayerDefinition& data) {
-    std::vector<NetBagData> equipment = data.equipment;
-    std::vector<NetSkillData> skills = data.activeSkills;
-    const std::vector<NetBagData*> equipmentRefs = Pointers(equipment);
+    const OtherPlayerEntries entries(data);
     const ActorStats bare;
     Entity* opponent = GetContexts().Player().CreateArenaPlayer(data.actorId, data.pid,
-                                                                data.stats ? *data.stats : bare, equipmentRefs,
-                                                                Pointers(skills), data.name, _playerOrder);
+                                                                data.stats ? *data.stats : bare, entries.equipmentRefs,
+                                                                entries.skillRefs, data.name, _playerOrder);
     ++_playerOrder;
     if (!opponent) return nullptr;
     // Always the female base body, whatever the snapshot's character, with its own equipment and costumes on top.
-    DressNetworkPlayer(*opponent, equipmentRefs, true, GENDER_TYPE::FEMALE, static_cast<JOB_TYPE>(data.job),
+    DressNetworkPlayer(*opponent, entries.equipmentRefs, true, GENDER_TYPE::FEMALE, static_cast<JOB_TYPE>(data.job),
                        data.pid);
     _arenaTarget = opponent;
     opponent->AddComponent<AutoSkillComponent>();
@@ -162,13 +164,12 @@ void RaidSystem::OnAddEntity(Entity& entity) {
 }
 
 Entity* RaidSystem::CreateMemberPlayer(const OtherPlayerDefinition& data) {
-    std::vector<NetBagData> equipment = data.equipment;
-    std::vector<NetSkillData> skills = data.activeSkills;
-    const std::vector<NetBagData*> equipmentRefs = Pointers(equipment);
+    const OtherPlayerEntries entries(data);
     const ActorStats bare;
     Entity* member = GetContexts().Player().CreateRaidMemberPlayer(data.actorId, data.pid,
-                                                                   data.stats ? *data.stats : bare, equipmentRefs,
-                                                                   Pointers(skills), data.name, _playerOrder);
+                                                                   data.stats ? *data.stats : bare,
+                                                                   entries.equipmentRefs, entries.skillRefs, data.name,
+                                                                   _playerOrder);
     ++_playerOrder;
     if (!member) return nullptr;
     GENDER_TYPE gender = static_cast<GENDER_TYPE>(data.gender);
@@ -178,8 +179,8 @@ Entity* RaidSystem::CreateMemberPlayer(const OtherPlayerDefinition& data) {
         gender = GENDER_TYPE::FEMALE;
     }
     // Without entries the member keeps its costume's own, freshly initialised layers.
-    DressNetworkPlayer(*member, equipmentRefs, !equipmentRefs.empty(), gender, static_cast<JOB_TYPE>(data.job),
-                       data.pid);
+    DressNetworkPlayer(*member, entries.equipmentRefs, !entries.equipmentRefs.empty(), gender,
+                       static_cast<JOB_TYPE>(data.job), data.pid);
     member->AddComponent<AutoSkillComponent>();
     _memberPlayerList.push_back(member);
     return member;

@@ -28,7 +28,7 @@ public:
 };
 
 /// Presentation only: it grants nothing. The icons and their tasks run in real seconds on the task runner; the
-/// icons are the stage tab's (the driver's installed StageIdleRewardView), and with none installed nothing shows.
+/// icons are the stage tab's (the installed StageIdleRewardView), and with none installed nothing shows.
 /// The icon list is shared with the running tasks, so a task that outlives the world touches nothing of it.
 class StageIdleRewardSystem : public ReactiveSystem {
 public:

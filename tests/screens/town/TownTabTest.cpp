@@ -59,7 +59,8 @@ protected:
         ASSERT_NE(tab, nullptr);
         // As the lobby does it: the tab opens first, then the world is made, so its HUD events reach the tab.
         tab->Open();
-        GameManager::Create({.connection = std::make_shared<StayingConnection>()}).PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
+        GameManager::Create({.connection = std::make_shared<StayingConnection>()})
+            .PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
         driver.Frames(3);
         ASSERT_NE(GM::GetWorld(), nullptr);
     }

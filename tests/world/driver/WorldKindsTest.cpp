@@ -57,12 +57,15 @@ enum class Kind { Stage, Tower, Arena, Raid, Idle, Town, Preview, Costume };
 std::unique_ptr<EntityWorld> Make(Kind kind) {
     UserManager& store = UserManager::Instance();
     switch (kind) {
-        case Kind::Stage: return std::make_unique<EntityWorld>(BattleDefinitionBuilder::Battle(store, BATTLE_TYPE::STAGE));
+        case Kind::Stage:
+            return std::make_unique<EntityWorld>(BattleDefinitionBuilder::Battle(store, BATTLE_TYPE::STAGE));
         case Kind::Tower:
             return std::make_unique<EntityInfiniteTowerWorld>(
                 BattleDefinitionBuilder::Battle(store, BATTLE_TYPE::INFINITE_TOWER));
-        case Kind::Arena: return std::make_unique<EntityArenaWorld>(BattleDefinitionBuilder::Battle(store, BATTLE_TYPE::ARENA));
-        case Kind::Raid: return std::make_unique<EntityRaidWorld>(BattleDefinitionBuilder::Battle(store, BATTLE_TYPE::RAID));
+        case Kind::Arena:
+            return std::make_unique<EntityArenaWorld>(BattleDefinitionBuilder::Battle(store, BATTLE_TYPE::ARENA));
+        case Kind::Raid:
+            return std::make_unique<EntityRaidWorld>(BattleDefinitionBuilder::Battle(store, BATTLE_TYPE::RAID));
         case Kind::Idle: return std::make_unique<EntityIdleWorld>(BattleDefinitionBuilder::Idle(store));
         case Kind::Town: return std::make_unique<EntityTownWorld>(BattleDefinitionBuilder::Town(store));
         case Kind::Preview: return std::make_unique<EntityTownPreviewWorld>(BattleDefinitionBuilder::Town(store));

@@ -46,9 +46,10 @@ TEST_F(UiWorldEventsTest, FieldsARaiseLeavesAloneKeepThePreviousValues) {
 class HeldEvents : public UiWorldEventsTest {
 protected:
     void SetUp() override {
-        Bus().AddObserver<UiDamageEvent>(ObserverKey::Of(this, 1), UiDamageEvent::TypedNotifyCallback([this](UiDamageEvent& e) {
-            seen.push_back("damage " + std::to_string(e.EntityGuid) + " " + std::to_string(e.DamageValue));
-        }));
+        Bus().AddObserver<UiDamageEvent>(
+            ObserverKey::Of(this, 1), UiDamageEvent::TypedNotifyCallback([this](UiDamageEvent& e) {
+                seen.push_back("damage " + std::to_string(e.EntityGuid) + " " + std::to_string(e.DamageValue));
+            }));
         Bus().AddObserver<UiRemainTimeEvent>(ObserverKey::Of(this, 2), UiRemainTimeEvent::TypedNotifyCallback(
             [this](UiRemainTimeEvent& e) { seen.push_back("time " + std::to_string(e.RemainSecond)); }));
     }

@@ -88,8 +88,10 @@ protected:
             }));
         bus.AddObserver<UiRemainTimeEvent>(ObserverKey::Of(this, 11), UiRemainTimeEvent::TypedNotifyCallback(
             [this](UiRemainTimeEvent& e) { remain.emplace_back(World().GetCurrentTick(), e.RemainSecond); }));
-        battle == BATTLE_TYPE::STAGE || battle == BATTLE_TYPE::INFINITE_TOWER ? gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()))
-                                                                              : gm.PlayIdleWorld(BattleDefinitionBuilder::Idle(UserManager::Instance()));
+        UserManager& store = UserManager::Instance();
+        battle == BATTLE_TYPE::STAGE || battle == BATTLE_TYPE::INFINITE_TOWER
+            ? gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(store))
+            : gm.PlayIdleWorld(BattleDefinitionBuilder::Idle(store));
         ASSERT_NE(gm.GetWorld(), nullptr);
     }
     const std::vector<Entity*>& Monsters() { return Contexts().Monster().GetMonsters(); }
