@@ -158,9 +158,13 @@ void GameManager::StartWorld(std::unique_ptr<EntityWorld> world, GAME_TYPE kind)
         _buildingWorld = nullptr;
         // A half-built world is not left running: the build is undone and no world starts.
         engine::Log::Exception(e, "building a world");
+        world->HandOverResults();
         world->Destroy();
         return;
     }
+    // An outcome the world raised while it was built (a member or an opponent that cannot be made) is handed over
+    // now, before the world runs.
+    world->HandOverResults();
     _world = std::move(world);
     _gameType = kind;
     _destroyPending = false;
