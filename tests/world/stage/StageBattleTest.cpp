@@ -15,6 +15,7 @@
 #include "world/battle/MonsterContext.h"
 #include "world/battle/StageResultSystem.h"
 #include "world/ecs/Systems.h"
+#include "world/events/BattleEvents.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/stage/StageMonsterSystem.h"
 
@@ -61,6 +62,24 @@ TEST_F(StageBattleTest, ALossReportedWhileTheWorldIsBuiltIsHandedOver) {
     RunHandOver();
     EXPECT_EQ(notices->Count("fail stage"), 1u);
     EXPECT_EQ(notices->Count("clear stage"), 0u);
+}
+
+TEST_F(StageBattleTest, AnOutcomeTheWorldRaisesWhileItIsBuiltReachesTheDriverOnceTheBuildIsDone) {
+    Store(0, BATTLE_TYPE::STAGE);
+    GameManager& gm = Driver();
+    int key = 0;
+    bool endedInTheBuild = true;
+    GameEventManager::Instance().AddObserver<UiAddHudEvent>(ObserverKey::Of(&key, 1), [&] {
+        GameEventManager::Instance().GetGameEvent<BattleResultEvent>().SetIsVictory(false).Notify();
+        endedInTheBuild = gm.IsGameEnd();
+    });
+    gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
+    GameEventManager::Instance().RemoveObserver<UiAddHudEvent>(ObserverKey::Of(&key, 1));
+    ASSERT_NE(gm.GetWorld(), nullptr);
+    EXPECT_FALSE(endedInTheBuild) << "the world keeps its outcome while it is built";
+    EXPECT_TRUE(gm.IsGameEnd()) << "and hands it over before it runs";
+    RunHandOver();
+    EXPECT_EQ(notices->Count("fail stage"), 1u);
 }
 
 /// One whole battle of a kind from the sample tables.
