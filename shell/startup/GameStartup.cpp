@@ -28,8 +28,10 @@
 #include "screens/title/TitleKinds.h"
 #include "screens/town/TownComponentKinds.h"
 #include "shell/online/ShellOnlineNotices.h"
+#include "shell/platform/PlatformScenes.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/MainSceneManager.h"
+#include "shell/scene/ScenePlatformHooks.h"
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
 #include "ui/framework/UiComponentKinds.h"
@@ -124,6 +126,8 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
                    : std::nullopt;
     }});
     InstallUiRoots();
+    // The game-service login reaches the title and main scenes through these.
+    PlatformScenes::Install(std::make_unique<ScenePlatformHooks>());
     RegisterGameScenes(app.Scenes());
     SceneController::Reset();
 }
