@@ -12,7 +12,7 @@
 
 #include "data/enums/EquipType.h"
 #include "data/enums/JobType.h"
-#include "player/PlayerTypes.h"
+#include "player/store/PlayerTypes.h"
 #include "records/NetBagData.h"
 #include "records/NetProgressData.h"
 

@@ -15,7 +15,7 @@
 #include "data/tables/TableManager.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 #include "tests/support/SampleContent.h"
 #include "world/battle/HpComponent.h"
 #include "world/battle/MonsterContext.h"

@@ -9,7 +9,7 @@
 
 #include "data/enums/EquipType.h"
 #include "data/enums/JobType.h"
-#include "player/PlayerTypes.h"
+#include "player/store/PlayerTypes.h"
 #include "world/ecs/BaseContext.h"
 
 class ActorStats;

@@ -10,7 +10,7 @@
 #include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 #include "world/battle/BattleTargetSearchComponent.h"
 #include "world/battle/BattleTargetSortSystem.h"
 #include "world/battle/EffectActiveSystem.h"

@@ -9,7 +9,7 @@
 #include "data/tables/SharedTableEnums.h"
 #include "data/tables/TableEnums.h"
 #include "engine/base/Math.h"
-#include "player/PlayerTypes.h"
+#include "player/store/PlayerTypes.h"
 #include "world/ecs/GameEvent.h"
 #include "world/entity/ActorTypes.h"
 #include "world/events/UiEventHold.h"
