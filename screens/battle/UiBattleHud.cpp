@@ -9,8 +9,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiTweens.h"
 #include "ui/widgets/WidgetTemplate.h"
+#include "world/driver/GM.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/GM.h"
 #include "world/view/RenderComponent.h"
 
 namespace {

@@ -12,8 +12,10 @@
 #include "engine/storage/DataFolders.h"
 #include "net/NetKeySettings.h"
 #include "online/EconomyNotices.h"
+#include "online/OnlineWorldConnection.h"
 #include "online/SocialNotices.h"
 #include "player/UserManager.h"
+#include "records/NetPlayerData.h"
 #include "screens/battle/BattleComponentKinds.h"
 #include "screens/character/CharacterKinds.h"
 #include "screens/devtools/DevtoolsKinds.h"
@@ -30,15 +32,16 @@
 #include "shell/platform/PlatformScenes.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/MainSceneManager.h"
-#include "shell/scene/ScenePlatformHooks.h"
 #include "shell/scene/SceneController.h"
+#include "shell/scene/ScenePlatformHooks.h"
 #include "shell/scene/TitleSceneManager.h"
 #include "ui/framework/UiComponentKinds.h"
 #include "ui/framework/UiUtilCore.h"
 #include "ui/popups/PopupKinds.h"
 #include "ui/widgets/ListComponentKinds.h"
 #include "ui/widgets/SharedWidgetKinds.h"
-#include "world/ecs/GameManager.h"
+#include "world/driver/GameManager.h"
+#include "world/math/GameRandomManager.h"
 
 namespace {
 
@@ -118,6 +121,15 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     RegisterScreenKinds();
     // The battle's hand-over to the lobby, its messages and the loading band reach the screens through these.
     GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
+    // The driver's reconnects, the raid room's ready and the battles' results go through the online facade.
+    GameManager::Instance().InstallConnection(std::make_shared<OnlineWorldConnection>());
+    // The destiny table answers for the player the store holds.
+    GameRandomManager::Create({.seed = std::nullopt, .player = [] {
+        const UserManager* store = UserManager::IsNull() ? nullptr : &UserManager::Instance();
+        return store && store->PlayerData
+                   ? std::optional<DestinyPlayer>(DestinyPlayer{store->PlayerData->pid, store->PlayerData->save_count})
+                   : std::nullopt;
+    }});
     InstallUiRoots();
     // The game-service login reaches the title and main scenes through these.
     PlatformScenes::Install(std::make_unique<ScenePlatformHooks>());
