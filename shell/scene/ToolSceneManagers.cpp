@@ -15,7 +15,7 @@
 #include "tools/devtools/PropertyPanel.h"
 #include "tools/devtools/PropertySheet.h"
 #include "tools/devtools/TownDeatilEditor.h"
-#include "world/ecs/GM.h"
+#include "world/driver/GM.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ engine::Routine CostumePreviewSceneManager::StartTask() {
     TableManager::Instance().Initialize();
     co_await engine::NextFrame{};
     if (!self) co_return;
-    GM::CreateWorld(GAME_TYPE::COSTUME);
+    GM::CreateCostumeWorld();
     for (int frame = 0; frame < MaxWaitFrames && self && !(editor && editor->HasCharacter()); ++frame)
         co_await engine::NextFrame{};
     if (!self || !editor || !editor->HasCharacter()) {

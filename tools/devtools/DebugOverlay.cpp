@@ -6,8 +6,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "world/driver/GM.h"
 #include "world/ecs/Entities.h"
-#include "world/ecs/GM.h"
 
 namespace {
 

@@ -12,13 +12,14 @@
 #include "engine/files/XmlWriter.h"
 #include "engine/input/Input.h"
 #include "player/UserManager.h"
-#include "world/actors/ActorTypes.h"
-#include "world/actors/TransformComponent.h"
+#include "player/battle/BattleDefinitionBuilder.h"
+#include "world/driver/GM.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/GM.h"
 #include "world/ecs/GameEventManager.h"
+#include "world/entity/ActorTypes.h"
+#include "world/entity/TransformComponent.h"
 #include "world/events/TownEvents.h"
 #include "world/town/BuildingContext.h"
 #include "world/town/NpcContext.h"
@@ -177,8 +178,9 @@ void TownDeatilEditor::LoadEntityWorld() {
     TableManager::Instance().Initialize();
     FillLists();
     GetTownDetailTable();
-    UserManager::Instance().SetPlayerTownId();
-    GM::CreateWorld(GAME_TYPE::TOWN_PREVIEW);
+    UserManager& store = UserManager::Instance();
+    store.SetPlayerTownId();
+    GM::CreateTownPreviewWorld(BattleDefinitionBuilder::Town(store));
     // On this component, not the shared runner: a placement never reaches an editor that is gone.
     StartRoutine(LoadData());
 }

@@ -32,6 +32,10 @@ public:
     static void CreateBattleWorld(BattleDefinition definition);
     static void CreateIdleWorld(BattleDefinition definition);
     static void CreateTownWorld(TownDefinition definition);
+    /// The developer tools' worlds: the town preview of a town, and the costume preview (its character is made
+    /// by the tool).
+    static void CreateTownPreviewWorld(TownDefinition definition);
+    static void CreateCostumeWorld();
     static void DestroyWorld();
     static TableManager& GetTableManager();
     static GameEventManager& GetGameEventManager();

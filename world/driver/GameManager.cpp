@@ -420,26 +420,36 @@ Entity* GM::FindEntity(uint32_t guid) {
     return entities ? entities->FindEntity(guid) : nullptr;
 }
 bool GM::IsLockedWorld() { return !GameManager::IsNull() && GameManager::Instance().IsLockedEntityworld(); }
+namespace {
+/// Builds a world on the task runner once the driver has loaded what a world needs.
+template <class Play>
+void PlayWhenLoaded(Play play) {
+    CoroutineManager::Instance().Play("LoadGame", GameManager::Instance().LoadGame(std::move(play)), true);
+}
+} // namespace
+
 void GM::CreateBattleWorld(BattleDefinition definition) {
-    CoroutineManager::Instance().Play(
-        "LoadGame", GameManager::Instance().LoadGame([definition = std::move(definition)](GameManager& driver) mutable {
-            driver.PlayBattleWorld(std::move(definition));
-        }),
-        true);
+    PlayWhenLoaded([definition = std::move(definition)](GameManager& driver) mutable {
+        driver.PlayBattleWorld(std::move(definition));
+    });
 }
 void GM::CreateIdleWorld(BattleDefinition definition) {
-    CoroutineManager::Instance().Play(
-        "LoadGame", GameManager::Instance().LoadGame([definition = std::move(definition)](GameManager& driver) mutable {
-            driver.PlayIdleWorld(std::move(definition));
-        }),
-        true);
+    PlayWhenLoaded([definition = std::move(definition)](GameManager& driver) mutable {
+        driver.PlayIdleWorld(std::move(definition));
+    });
 }
 void GM::CreateTownWorld(TownDefinition definition) {
-    CoroutineManager::Instance().Play(
-        "LoadGame", GameManager::Instance().LoadGame([definition = std::move(definition)](GameManager& driver) mutable {
-            driver.PlayTownWorld(std::move(definition));
-        }),
-        true);
+    PlayWhenLoaded([definition = std::move(definition)](GameManager& driver) mutable {
+        driver.PlayTownWorld(std::move(definition));
+    });
+}
+void GM::CreateTownPreviewWorld(TownDefinition definition) {
+    PlayWhenLoaded([definition = std::move(definition)](GameManager& driver) mutable {
+        driver.PlayTownPreviewWorld(std::move(definition));
+    });
+}
+void GM::CreateCostumeWorld() {
+    PlayWhenLoaded([](GameManager& driver) { driver.PlayCostumeWorld(); });
 }
 void GM::DestroyWorld() { GameManager::Instance().DestroyWorld(); }
 TableManager& GM::GetTableManager() { return TableManager::Instance(); }

@@ -19,14 +19,14 @@
 #include "tests/support/SampleContent.h"
 #include "tools/devtools/CostumePreviewEditor.h"
 #include "tools/devtools/TownDeatilEditor.h"
-#include "world/actors/ActorTypes.h"
-#include "world/actors/TransformComponent.h"
+#include "world/driver/GM.h"
+#include "world/driver/GameManager.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/GM.h"
 #include "world/ecs/GameEventManager.h"
-#include "world/ecs/GameManager.h"
+#include "world/entity/ActorTypes.h"
+#include "world/entity/TransformComponent.h"
 #include "world/events/TownEvents.h"
 #include "world/math/RandomSource.h"
 #include "world/view/VisualCostumeComponent.h"
@@ -73,7 +73,7 @@ TEST_F(CostumePreviewTest, BeforeTheWorldNothingIsOfferedAndTheCharacterIsMadeOn
     editor->OnInspectorGUI();
     EXPECT_EQ(editor->Body, "") << "nothing is read before a character exists";
 
-    GM::CreateWorld(GAME_TYPE::COSTUME);
+    GM::CreateCostumeWorld();
     ASSERT_TRUE(WaitForWorld());
     driver.Frames(2);
     ASSERT_TRUE(editor->HasCharacter());
@@ -93,7 +93,7 @@ TEST_F(CostumePreviewTest, BeforeTheWorldNothingIsOfferedAndTheCharacterIsMadeOn
 TEST_F(CostumePreviewTest, OneFieldChangeReEquipsAllElevenSlotsInOrderThenAppliesOnce) {
     TableManager::Instance().Initialize();
     auto* editor = engine::SceneObject::Create("CostumePreviewEditor")->AddComponent<CostumePreviewEditor>();
-    GM::CreateWorld(GAME_TYPE::COSTUME);
+    GM::CreateCostumeWorld();
     ASSERT_TRUE(WaitForWorld());
     driver.Frames(2);
     ASSERT_TRUE(editor->HasCharacter());
@@ -116,7 +116,7 @@ TEST_F(CostumePreviewTest, OneFieldChangeReEquipsAllElevenSlotsInOrderThenApplie
 TEST_F(CostumePreviewTest, EveryCostumeOfTheSampleTablesDressesTheCharacter) {
     TableManager::Instance().Initialize();
     auto* editor = engine::SceneObject::Create("CostumePreviewEditor")->AddComponent<CostumePreviewEditor>();
-    GM::CreateWorld(GAME_TYPE::COSTUME);
+    GM::CreateCostumeWorld();
     ASSERT_TRUE(WaitForWorld());
     driver.Frames(2);
     ASSERT_TRUE(editor->HasCharacter());
