@@ -19,11 +19,13 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/web/Md5.h"
 #include "engine/web/WebDownload.h"
 #include "engine/web/WebRequest.h"
 #include "shell/bundle/AssetBundleDownload.h"
+#include "shell/bundle/AssetBundlePatchInfo.h"
 #include "shell/bundle/ZipUtil.h"
 
 namespace fs = std::filesystem;
@@ -259,5 +261,49 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < clientFetch.size(); ++i) ratios.push_back(clientFetch[i] / curlFetch[i]);
     std::printf("  client fetch / bare libcurl fetch time: %.2f (per run: min %.2f, max %.2f)\n", Median(ratios),
                 *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+
+    // The title's patch: the bundles as one list download, in frames paced at the title's 30 a second, as a
+    // player waits for it (the files go on in flight between frames, as they do in the client).
+    std::vector<AssetBundleDownInfo> jobs;
+    uint64_t bundleBytes = 0;
+    for (const CdnFile& f : files) {
+        if (f.name.ends_with(".bundle")) {
+            jobs.emplace_back(base + f.name, f.name, f.size, AssetBundleType::Prefab, *Hash128::Parse(f.md5));
+            bundleBytes += f.size;
+        }
+    }
+    engine::DataFolders::SetBase(tmp / "patch");
+    AssetBundleDownload::CreateInstance();
+    std::vector<double> patchSeconds, patchFrames;
+    for (int run = 0; run < std::min(runs, 5); ++run) {
+        std::error_code ec;
+        fs::remove_all(tmp / "patch", ec);
+        fs::create_directories(engine::DataFolders::Persistent());
+        AssetBundleDownload& download = AssetBundleDownload::Instance();
+        bool finished = false;
+        download.OnDownloadFinished = [&finished] { finished = true; };
+        const auto start = Clock::now();
+        download.DownAssetBundle(jobs);
+        int frames = 0;
+        auto next = start;
+        while (!finished && !download.HasFailed() && frames < 100'000) {
+            next += std::chrono::microseconds(33'333);
+            std::this_thread::sleep_until(next);
+            driver.Frame();
+            ++frames;
+        }
+        if (!finished) {
+            std::fprintf(stderr, "bench_asset_download: the list download failed\n");
+            return 1;
+        }
+        patchSeconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        patchFrames.push_back(frames);
+    }
+    std::printf("the title's patch of %zu bundles (%llu bytes), %zu at once, frames at 30 a second (median of %zu):\n",
+                jobs.size(), static_cast<unsigned long long>(bundleBytes), AssetBundleDownload::ParallelDownloads,
+                patchSeconds.size());
+    std::printf("  list download:                         %8.3f ms  %4.0f frames\n", Median(patchSeconds) * 1e3,
+                Median(patchFrames));
+    std::printf("  list download / bare libcurl fetch time: %.2f\n", Median(patchSeconds) / Median(curlFetch));
     return 0;
 }

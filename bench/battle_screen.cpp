@@ -21,14 +21,15 @@
 #include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/WorldDraw.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/testing/TestDriver.h"
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScreenSize.h"
-#include "engine/storage/DataFolders.h"
-#include "engine/testing/TestDriver.h"
-#include "records/NetPlayerData.h"
 #include "player/UserManager.h"
+#include "records/NetPlayerData.h"
 #include "screens/battle/UiBattleWindow.h"
+#include "shell/startup/GameStartup.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/util/UiUtil.h"
 #include "world/actors/MonsterContext.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     bench::SetUpStageBattleRun(driver, "bench_battle_screen");
     UserManager::Instance().LastPid = 7001;
 
+    RegisterScreenKinds();
     engine::SceneObject* rootObject = engine::SceneObject::Create("MainUi");
     MainUiController* root = rootObject->AddComponent<MainUiController>();
     UiUtil::SetMainUiControllerSource([root] { return root; });

@@ -1,5 +1,6 @@
 // Fuzz target: window template files come in downloaded bundles, so their JSON parse and the instantiation of
-// whatever parses (toolkit widgets and the framework's components reading their settings) must hold for any bytes.
+// whatever parses (toolkit widgets and the framework's and the screens' components reading their settings) must
+// hold for any bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -10,7 +11,7 @@
 #include "engine/templates/WindowTemplate.h"
 #include "engine/testing/TestDriver.h"
 #include "fuzz/FuzzFolder.h"
-#include "ui/framework/UiComponentKinds.h"
+#include "shell/startup/GameStartup.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ engine::testing::TestDriver& Driver() {
         auto* d = new engine::testing::TestDriver();
         // Components may save settings or make the player store, whose files must not land in the working tree.
         fuzz::UseTemporaryDataFolders();
-        RegisterUiComponentKinds();
+        RegisterScreenKinds();
         return d;
     }();
     return *driver;

@@ -10,9 +10,9 @@
 #include "net/client/NetJson.h"
 #include "net/client/NetReply.h"
 
-std::filesystem::path NetKeySettings::DefaultPath() {
+std::filesystem::path NetKeySettings::DefaultPath(const std::filesystem::path& resources) {
     if (const char* env = std::getenv("CLIENT_KEY_FILE"); env && *env) return env;
-    return std::filesystem::path("content") / "keys" / "development.json";
+    return resources / "keys" / "development.json";
 }
 
 engine::Result<NetKeySettings> NetKeySettings::Load(const std::filesystem::path& path) {

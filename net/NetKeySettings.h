@@ -18,9 +18,9 @@ struct NetKeySettings {
     std::string aesKey;
     std::string aesIv;
 
-    /// The key file named by the environment variable CLIENT_KEY_FILE, else content/keys/development.json
-    /// under the working folder.
-    static std::filesystem::path DefaultPath();
+    /// The key file named by the environment variable CLIENT_KEY_FILE, else keys/development.json in the
+    /// built-in resources folder `resources`.
+    static std::filesystem::path DefaultPath(const std::filesystem::path& resources = "content");
     /// Reads a key file; the error names the file and the missing or bad setting (never a value).
     static engine::Result<NetKeySettings> Load(const std::filesystem::path& path);
     /// Hands the values to Crypt (pass-through when the file switched the cipher off).

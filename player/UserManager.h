@@ -374,6 +374,9 @@ public:
     static void SavePw(std::string_view pw);
     void SetUid(int64_t uid);
     void SetPw(std::string_view pw);
+    /// Whether a server's reply names an account that may replace the stored one: an id above 0 and a password.
+    /// Anything else would leave the device with no account to log in to on its next start.
+    static bool IsIssuedIdentity(int64_t uid, std::string_view pw) { return uid > 0 && !pw.empty(); }
     void SetUdid(int64_t udid);
     void SetLastPid(int64_t value);
     static void SaveAgree(int32_t agree);

@@ -38,58 +38,113 @@ struct Options {
     std::string screenshotDir;
 };
 
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: client [--headless] [--frames N] [--seconds N] [--autoplay] [--data-dir DIR] [--resources DIR]\n"
-                 "              [--screenshot FILE] [--screenshot-dir DIR]\n"
-                 "  --frames N           stop after N frames\n"
-                 "  --seconds N          stop after N seconds\n"
-                 "  --autoplay           a scripted player walks the road (terms, download, start, login)\n"
-                 "  --screenshot FILE    write frame N (of --frames N, else the first) to FILE and stop\n"
-                 "  --screenshot-dir DIR write the screen every three seconds to DIR/shot-<seconds>s.png\n");
-}
+/// One flag of the command line: its name, the value it takes (empty for none) and what it does.
+struct Flag {
+    std::string_view name;
+    std::string_view value;
+    std::string_view help;
+    /// Stores the flag (and its value) into the options; false with a message when the value is wrong.
+    bool (*apply)(Options&, std::string_view flag, std::string_view value);
+};
 
-bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        auto count = [&](long& out) {
-            std::string n;
-            if (!value(n)) return false;
-            char* end = nullptr;
-            out = std::strtol(n.c_str(), &end, 10);
-            if (end == n.c_str() || *end != '\0' || out < 0) {
-                std::fprintf(stderr, "%s takes a whole number of at least 0, not %s\n", a.data(), n.c_str());
-                return false;
-            }
-            return true;
-        };
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--frames") {
-            if (!count(o.frames)) return false;
-        } else if (a == "--seconds") {
-            if (!count(o.seconds)) return false;
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return false;
-        } else if (a == "--resources") {
-            if (!value(o.resources)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return false;
-        } else if (a == "--screenshot-dir") {
-            if (!value(o.screenshotDir)) return false;
-        } else {
-            std::fprintf(stderr, "unknown argument: %s\n", argv[i]);
-            return false;
-        }
+bool Count(std::string_view flag, std::string_view text, long& out) {
+    const std::string n(text);
+    char* end = nullptr;
+    out = std::strtol(n.c_str(), &end, 10);
+    if (n.empty() || end == n.c_str() || *end != '\0' || out < 0) {
+        std::fprintf(stderr, "client: %.*s takes a whole number of at least 0, not '%s'\n", static_cast<int>(flag.size()),
+                     flag.data(), n.c_str());
+        return false;
     }
     return true;
+}
+
+// The one list of flags: the parser reads it and the usage prints it, so every flag is documented.
+constexpr Flag kFlags[] = {
+    {"--headless", "", "no window and nothing drawn", [](Options& o, std::string_view, std::string_view) {
+         o.headless = true;
+         return true;
+     }},
+    {"--frames", "N", "stop after N frames (30 a second)",
+     [](Options& o, std::string_view f, std::string_view v) { return Count(f, v, o.frames); }},
+    {"--seconds", "N", "stop after N seconds",
+     [](Options& o, std::string_view f, std::string_view v) { return Count(f, v, o.seconds); }},
+    {"--autoplay", "", "a scripted player walks the road (terms, download, start, login, as far as the client goes)",
+     [](Options& o, std::string_view, std::string_view) {
+         o.autoplay = true;
+         return true;
+     }},
+    {"--data-dir", "DIR", "the persistent data folder: save files, preferences, downloaded bundles",
+     [](Options& o, std::string_view, std::string_view v) {
+         o.dataDir = v;
+         return true;
+     }},
+    {"--resources", "DIR", "the built-in resources folder (default: the source tree's content/)",
+     [](Options& o, std::string_view, std::string_view v) {
+         o.resources = v;
+         return true;
+     }},
+    {"--screenshot", "FILE", "draw offscreen, write frame N (of --frames N, else the first) to FILE and stop",
+     [](Options& o, std::string_view, std::string_view v) {
+         o.screenshot = v;
+         return true;
+     }},
+    {"--screenshot-dir", "DIR", "write the screen every three seconds to DIR/shot-<seconds>s.png",
+     [](Options& o, std::string_view, std::string_view v) {
+         o.screenshotDir = v;
+         return true;
+     }},
+};
+
+/// "--frames N": the flag and the value it takes.
+std::string FlagText(const Flag& flag) {
+    std::string text(flag.name);
+    if (!flag.value.empty()) text.append(" ").append(flag.value);
+    return text;
+}
+
+void Usage(std::FILE* out) {
+    std::string line = "usage: client";
+    for (const Flag& flag : kFlags) {
+        const std::string item = " [" + FlagText(flag) + "]";
+        if (line.size() + item.size() > 110) {
+            std::fprintf(out, "%s\n", line.c_str());
+            line = "             ";
+        }
+        line += item;
+    }
+    std::fprintf(out, "%s [--help]\n", line.c_str());
+    for (const Flag& flag : kFlags) {
+        std::fprintf(out, "  %-22s %.*s\n", FlagText(flag).c_str(), static_cast<int>(flag.help.size()), flag.help.data());
+    }
+    std::fprintf(out, "  %-22s %s\n", "--help", "print this and stop");
+}
+
+enum class ParseOutcome { RUN, HELP, WRONG };
+
+ParseOutcome Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") return ParseOutcome::HELP;
+        const Flag* flag = nullptr;
+        for (const Flag& candidate : kFlags)
+            if (candidate.name == a) flag = &candidate;
+        if (!flag) {
+            std::fprintf(stderr, "client: unknown argument '%s'\n", argv[i]);
+            return ParseOutcome::WRONG;
+        }
+        std::string_view value;
+        if (!flag->value.empty()) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "client: %s needs a value (%.*s)\n", argv[i], static_cast<int>(flag->value.size()),
+                             flag->value.data());
+                return ParseOutcome::WRONG;
+            }
+            value = argv[++i];
+        }
+        if (!flag->apply(o, a, value)) return ParseOutcome::WRONG;
+    }
+    return ParseOutcome::RUN;
 }
 
 // SIGINT and SIGTERM are held back from every thread (so call this before any thread starts) and taken from the
@@ -120,9 +175,15 @@ bool StopSignalPending(const sigset_t& set) {
 int main(int argc, char** argv) {
     const sigset_t stopSignals = HoldStopSignals();
     Options options;
-    if (!Parse(argc, argv, options)) {
-        Usage();
+    switch (Parse(argc, argv, options)) {
+    case ParseOutcome::HELP:
+        Usage(stdout);
+        return 0;
+    case ParseOutcome::WRONG:
+        Usage(stderr);
         return 2;
+    case ParseOutcome::RUN:
+        break;
     }
     if (options.resources.empty()) options.resources = CLIENT_DEFAULT_RESOURCES;
     if (!std::filesystem::is_directory(options.resources)) {

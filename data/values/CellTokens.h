@@ -53,7 +53,11 @@ public:
     bool ReadEnum(std::size_t index, E& out) {
         if (!Require(index, EnumTypeName<E>())) return false;
         if (TryParseEnum(_tokens[index], out)) return true;
-        return Fail("'" + std::string(_tokens[index]) + "' is no " + std::string(EnumTypeName<E>()));
+        // Appended, not "'" + std::string(...): GCC 12 takes the insert at the front for an overlapping copy
+        // (-Wrestrict) in optimised builds.
+        std::string message = "'";
+        message.append(_tokens[index]).append("' is no ").append(EnumTypeName<E>());
+        return Fail(message);
     }
 
     /// Token `index` as text.

@@ -7,6 +7,7 @@
 
 #include "engine/assets/BuiltInResources.h"
 #include "engine/base/Log.h"
+#include "engine/files/ZipStamp.h"
 
 namespace engine {
 
@@ -126,11 +127,13 @@ bool AssetBundleWriter::Write(const std::filesystem::path& file, std::string* er
     auto add = [&](const std::string& name, const std::string& bytes) {
         zip_source_t* src = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
         if (!src) return false;
-        if (zip_file_add(archive, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = zip_file_add(archive, name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
             zip_source_free(src);
             return false;
         }
-        return true;
+        // The same entries make the same bytes, so a repacked bundle is no patch.
+        return StampZipEntry(archive, static_cast<uint64_t>(index));
     };
     bool ok = add(std::string(AssetBundle::IndexEntryName), index);
     for (const auto& e : _entries) ok = ok && add(e.first, e.second);

@@ -1,5 +1,5 @@
 // CurlTransferSet: one curl multi handle per transfer kind, the transfers of that kind in flight, and the hidden
-// component that advances them once per frame. Included only by the web module's sources (it pulls in curl).
+// component that advances them twice per frame. Included only by the web module's sources (it pulls in curl).
 #pragma once
 
 #include <curl/curl.h>
@@ -21,11 +21,17 @@ namespace engine::web_detail {
 class TransferPoller final : public Behaviour {
 public:
     std::function<void()> poll;
+    std::function<void()> advance;
     std::function<void()> abort;
 
 protected:
     void OnUpdate() override {
         if (poll) poll();
+    }
+    // Transfers started by this frame's routines send their requests now, not a frame later; what they bring
+    // back is still handed over in the next frame's update, as ever.
+    void OnAfterUpdate() override {
+        if (advance) advance();
     }
     void OnDestroy() override {
         if (abort) abort();
@@ -90,6 +96,13 @@ public:
         }
     }
 
+    /// Moves every transfer's bytes along without handing over any ending (Poll does that).
+    void Advance() {
+        if (_active.empty()) return;
+        int running = 0;
+        curl_multi_perform(_multi, &running);
+    }
+
     /// Ends every transfer in flight: the run that asked for them is gone.
     void AbortAll(const char* why) {
         auto all = std::move(_active);
@@ -127,6 +140,7 @@ private:
         DontDestroyOnLoad(object);
         TransferPoller* p = object->AddComponent<TransferPoller>();
         p->poll = [this] { Poll(); };
+        p->advance = [this] { Advance(); };
         p->abort = [this] { AbortAll("the application ended"); };
         _poller = p;
     }

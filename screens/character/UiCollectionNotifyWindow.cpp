@@ -1,4 +1,4 @@
-// The collection-complete notifier; its notices arrive with the collection screens.
+// The collection-complete notifier (its notices arrive with the collection screens) and the routines feeding it.
 #include "screens/character/UiCollectionNotifyWindow.h"
 
 void UiCollectionNotifyWindow::AppendCompleteCollection(int32_t groupId, int32_t count) {
@@ -14,4 +14,17 @@ void UiCollectionNotifyWindow::SetPause() {
 
 void UiCollectionNotifyWindow::SetResume() {
     // PENDING: allow notices again and show the next queued one, or close the notifier (collection screens issue).
+}
+
+void UiUtil::SetPauseCollectionNotify() {
+    if (UiCollectionNotifyWindow* notifier = UiCollectionNotifyWindow::Instance()) notifier->SetPause();
+}
+
+void UiUtil::SetResumeCollectionNofify() {
+    if (UiCollectionNotifyWindow* notifier = UiCollectionNotifyWindow::Instance()) notifier->SetResume();
+}
+
+void UiUtil::AddCollectionNotifty(int32_t groupId, int32_t count) {
+    if (UiCollectionNotifyWindow* notifier = UiCollectionNotifyWindow::Instance())
+        notifier->AppendCompleteCollection(groupId, count);
 }

@@ -1,4 +1,4 @@
-// UiCollectionNotifyWindow: the static notifier of completed collection sets.
+// UiCollectionNotifyWindow: the static notifier of completed collection sets, and UiUtil's routines that feed it.
 #pragma once
 
 #include <cstdint>
@@ -15,3 +15,11 @@ public:
     /// Allows notices again and shows the next queued one, or closes the notifier.
     void SetResume();
 };
+
+/// Part of UiUtil (see ui/framework/UiUtilCore.h), kept with the notifier it drives. Main thread only.
+namespace UiUtil {
+/// Pauses, resumes or feeds the static collection-complete notifier.
+void SetPauseCollectionNotify();
+void SetResumeCollectionNofify();
+void AddCollectionNotifty(int32_t groupId, int32_t count);
+} // namespace UiUtil

@@ -1,29 +1,21 @@
 // The lobby's template kinds.
 #include "screens/lobby/LobbyKinds.h"
 
-#include "engine/loop/Application.h"
-#include "ui/framework/UiComponentKinds.h"
 #include "screens/lobby/UiLobbyBodyExploreWindow.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
 #include "screens/lobby/UiLobbyFooterMenuTab.h"
 #include "screens/lobby/UiLobbyHeaderInfo.h"
+#include "screens/lobby/UiLobbyLevelUpRewardPopupWindow.h"
 #include "screens/lobby/UiLobbyProfilePopupWindow.h"
 #include "screens/lobby/UiLobbyResourceHeader.h"
 #include "screens/lobby/UiLobbyWindow.h"
+#include "screens/lobby/UiNickNameChangePopupWindow.h"
 #include "screens/lobby/UiQuickSlot.h"
 #include "screens/lobby/UiStagePopups.h"
-
-namespace {
-/// Marks the run whose kind registry holds the lobby's kinds.
-struct LobbyKindsRegistered {
-    bool done = false;
-};
-} // namespace
+#include "ui/framework/UiComponentKinds.h"
 
 void RegisterLobbyKinds() {
-    bool& registered = engine::ApplicationStore<LobbyKindsRegistered>().done;
-    if (registered) return;
-    registered = true;
+    if (!FirstRegistrationInRun<&RegisterLobbyKinds>()) return;
     RegisterWindowKind<UiLobbyWindow>();
     RegisterWindowKind<UiLobbyBodyStageWindow>();
     RegisterWindowKind<UiLobbyBodyExploreWindow>();
@@ -31,6 +23,8 @@ void RegisterLobbyKinds() {
     RegisterWindowKind<UiStageQuickBattlePopupWindow>();
     RegisterWindowKind<UiStageAdRewardPopupWindow>();
     RegisterWindowKind<UiLobbyIdleRewardPopupWindow>();
+    RegisterWindowKind<UiNickNameChangePopupWindow>();
+    RegisterWindowKind<UiLobbyLevelUpRewardPopupWindow>();
     // The profile's sub-tabs are plain windows until the character screens bring their own.
     RegisterSettingsKind<UiBaseWindow>("UiBaseWindow");
     RegisterSettingsKind<UiLobbyHeaderInfo>("UiLobbyHeaderInfo");
@@ -43,4 +37,5 @@ void RegisterLobbyKinds() {
     RegisterSettingsKind<UiStageProgress>("UiStageProgress");
     RegisterSettingsKind<UiStageSlot>("UiStageSlot");
     RegisterSettingsKind<UiBenefit>("UiBenefit");
+    RegisterSettingsKind<UiLevelUpRewardSlot>("UiLevelUpRewardSlot");
 }

@@ -1,6 +1,6 @@
 // LobbyKinds: registration of the lobby's components as template kinds.
 #pragma once
 
-/// Registers the lobby's widgets (top bars, footer, quick slots, stage and explore widgets) in the current run's
-/// kind registry; idempotent. The lobby windows register themselves through the main UI controller's accessors.
+/// Registers the lobby's windows and widgets (top bars, footer, quick slots, stage and explore widgets, the
+/// profile, nickname and level-up popups) in the current run's kind registry; idempotent.
 void RegisterLobbyKinds();

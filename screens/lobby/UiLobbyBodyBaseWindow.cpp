@@ -2,6 +2,7 @@
 #include "screens/lobby/UiLobbyBodyBaseWindow.h"
 
 #include "screens/lobby/UiLobbyHeaderInfo.h"
+#include "screens/lobby/UiUtilHeader.h"
 #include "ui/util/UiUtil.h"
 
 void UiLobbyBodyBaseWindow::OnDisplay(bool isActive) {

@@ -14,6 +14,7 @@
 #include "online/OnlineManager.h"
 #include "player/UserManager.h"
 #include "player/record/RecordUtil.h"
+#include "screens/lobby/UiUtilHeader.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/util/UiUtil.h"

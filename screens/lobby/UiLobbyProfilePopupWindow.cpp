@@ -10,10 +10,11 @@
 #include "net/requests/NetChangePlayerName.h"
 #include "player/UserManager.h"
 #include "player/extensions/ExtensionsText.h"
+#include "screens/lobby/UiLobbyHeaderInfo.h"
+#include "screens/lobby/UiNickNameChangePopupWindow.h"
+#include "screens/lobby/UiUtilHeader.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiBaseMenuTab.h"
-#include "screens/lobby/UiLobbyHeaderInfo.h"
-#include "ui/popups/UiNickNameChangePopupWindow.h"
 #include "ui/util/UiUtil.h"
 
 void UiLobbyProfilePopupWindow::OnCreate() {

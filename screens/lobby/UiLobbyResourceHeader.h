@@ -10,7 +10,7 @@
 #include "data/enums/RewardType.h"
 #include "engine/base/Object.h"
 #include "engine/ui/UiBehaviour.h"
-#include "ui/util/HeaderData.h"
+#include "screens/lobby/HeaderData.h"
 
 namespace engine {
 class Label;

@@ -6,15 +6,14 @@
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "online/OnlineManager.h"
-#include "ui/framework/MainUiController.h"
-#include "ui/framework/UiEventManager.h"
 #include "screens/lobby/UiLobbyBodyExploreWindow.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
 #include "screens/lobby/UiLobbyFooterMenuTab.h"
 #include "screens/lobby/UiLobbyHeaderInfo.h"
 #include "screens/lobby/UiLobbyResourceHeader.h"
 #include "screens/lobby/UiQuickSlot.h"
-#include "screens/town/UiLobbyBodyTownWindow.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/framework/UiEventManager.h"
 #include "ui/util/UiUtil.h"
 #include "world/ecs/GM.h"
 
@@ -128,8 +127,9 @@ void UiLobbyWindow::SetBodyWindowTab(TAB_TYPE tab) {
 }
 
 UiBaseWindow* UiLobbyWindow::OpenTownTab() {
+    // The town tab belongs to the town screens, above the lobby: it is reached by its registry key.
     MainUiController* root = UiUtil::GetMainUiController();
-    UiBaseWindow* town = root ? root->UiLobbyBodyTownWindow() : nullptr;
+    UiBaseWindow* town = root ? root->WindowByKey("UiLobbyBodyTownWindow") : nullptr;
     if (town) town->Open();
     return town;
 }

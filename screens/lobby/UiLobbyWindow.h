@@ -40,7 +40,7 @@ public:
     /// Base quit, the current body tab's quit, then the running world is destroyed.
     void Quit() override;
     /// Switches the body tab and the world behind it; a value outside TOWN..CHAT is refused before anything
-    /// changes. Called by MainUiController::OpenLobbyUi only.
+    /// changes. Reached through MainUiController::OpenLobbyUi only.
     void SetBodyWindowTab(TAB_TYPE tab);
 
 protected:

@@ -10,7 +10,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "ui/framework/MainUiController.h"
-#include "screens/town/UiOverViewWindow.h"
 #include "ui/util/UiUtil.h"
 #include "ui/widgets/WidgetTemplate.h"
 
@@ -53,8 +52,9 @@ void UiQuickSlot::Action() {
         // mail, friend and event screens).
         break;
     case QUICK_SLOT_TYPE::OVERVIEW:
+        // The overview belongs to the town screens, above the lobby: it is reached by its registry key.
         if (MainUiController* root = UiUtil::GetMainUiController())
-            if (UiOverViewWindow* overview = root->UiOverViewWindow()) overview->Open();
+            if (UiBaseWindow* overview = root->WindowByKey("UiOverViewWindow")) overview->Open();
         break;
     case QUICK_SLOT_TYPE::ROTATE:
     case QUICK_SLOT_TYPE::MAX: break;

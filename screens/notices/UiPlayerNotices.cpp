@@ -2,12 +2,13 @@
 #include "screens/notices/UiPlayerNotices.h"
 
 #include "player/chat/ChatInfo.h"
+#include "screens/lobby/UiLobbyLevelUpRewardPopupWindow.h"
+#include "screens/lobby/UiUtilHeader.h"
+#include "screens/title/UiServicePopupWindow.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiEventManager.h"
 #include "ui/framework/UiGameEvents.h"
-#include "ui/popups/UiLobbyLevelUpRewardPopupWindow.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
-#include "screens/title/UiServicePopupWindow.h"
 #include "ui/util/UiUtil.h"
 
 void UiPlayerNotices::AddBadge(UI_NOTIFICATION_TYPE type, int count) { UiUtil::AddBadge(type, count); }

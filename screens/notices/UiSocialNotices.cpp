@@ -1,6 +1,7 @@
 // UiSocialNotices: forwards to the lobby, the UI events and the social popups.
 #include "screens/notices/UiSocialNotices.h"
 
+#include "screens/lobby/UiUtilHeader.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiEventManager.h"
 #include "ui/framework/UiGameEvents.h"

@@ -1,10 +1,10 @@
 // The world's notices on the screens.
 #include "screens/notices/UiWorldNotices.h"
 
-#include "ui/framework/MainUiController.h"
 #include "screens/lobby/UiLobbyBodyExploreWindow.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
-#include "ui/popups/MessageWindowType.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/framework/MessageWindowType.h"
 #include "ui/util/UiUtil.h"
 
 void UiWorldNotices::SetMessage(std::string_view message, std::string_view title) {

@@ -1,8 +1,6 @@
 // Registration of the town screen's template kinds.
 #include "screens/town/TownComponentKinds.h"
 
-#include "engine/loop/Application.h"
-#include "ui/framework/UiComponentKinds.h"
 #include "screens/town/UiLobbyBodyTownWindow.h"
 #include "screens/town/UiOverViewWindow.h"
 #include "screens/town/UiTownChattingWindow.h"
@@ -10,18 +8,10 @@
 #include "screens/town/UiTownMarketWindow.h"
 #include "screens/town/UiTownMenuExpand.h"
 #include "screens/town/UiTownStoreWindow.h"
-
-namespace {
-/// Marks the run whose kind registry holds the town kinds.
-struct TownKindsRegistered {
-    bool done = false;
-};
-} // namespace
+#include "ui/framework/UiComponentKinds.h"
 
 void RegisterTownComponentKinds() {
-    bool& registered = engine::ApplicationStore<TownKindsRegistered>().done;
-    if (registered) return;
-    registered = true;
+    if (!FirstRegistrationInRun<&RegisterTownComponentKinds>()) return;
     RegisterWindowKind<UiLobbyBodyTownWindow>();
     RegisterWindowKind<UiTownChattingWindow>();
     RegisterWindowKind<UiTownMarketWindow>();

@@ -1,9 +1,10 @@
 // The market host's tab switching and header.
 #include "screens/town/UiTownMarketWindow.h"
 
-#include "ui/framework/UiBaseMenuTab.h"
+#include "screens/lobby/HeaderData.h"
+#include "screens/lobby/UiUtilHeader.h"
 #include "screens/town/TownHostTabs.h"
-#include "ui/util/HeaderData.h"
+#include "ui/framework/UiBaseMenuTab.h"
 #include "ui/util/UiUtil.h"
 
 void UiTownMarketWindow::OnCreate() {

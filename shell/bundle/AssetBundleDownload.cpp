@@ -192,30 +192,53 @@ void AssetBundleDownload::StartWebConnect() {
 }
 
 engine::Routine AssetBundleDownload::WebConnect() {
-    if (_downIndex < 0 || _downIndex >= static_cast<int>(_downInfos.size())) co_return;
-    const uint64_t base = _nowSize;
-    const AssetBundleDownInfo job = _downInfos[static_cast<size_t>(_downIndex)];
-    std::shared_ptr<engine::WebDownload> request = engine::WebDownload::ToFile(job.URL, Persistent() / job.FileName);
-    request->ExpectSize(job.FileSize);
-    request->ExpectMd5(job.HashCode.ToString());
-    request->Send();
-    while (!request->IsDone()) {
+    struct Running {
+        AssetBundleDownInfo job;
+        std::shared_ptr<engine::WebDownload> request;
+    };
+    std::vector<Running> running;
+    uint64_t finished = _nowSize;
+    while (true) {
+        // Each ending frees a place that the next file takes at once: a file costs no frame of its own.
+        while (running.size() < ParallelDownloads && _downIndex >= 0 && _downIndex < _downCount) {
+            const AssetBundleDownInfo& job = _downInfos[static_cast<size_t>(_downIndex++)];
+            std::shared_ptr<engine::WebDownload> request =
+                engine::WebDownload::ToFile(job.URL, Persistent() / job.FileName);
+            request->ExpectSize(job.FileSize);
+            request->ExpectMd5(job.HashCode.ToString());
+            request->Send();
+            running.push_back({job, std::move(request)});
+        }
+        if (running.empty()) break;
         co_await engine::NextFrame{};
-        _nowSize = base + static_cast<uint64_t>(static_cast<double>(request->DownloadProgress()) *
-                                                static_cast<double>(job.FileSize));
+        uint64_t inFlight = 0;
+        for (size_t i = 0; i < running.size();) {
+            Running& entry = running[i];
+            if (!entry.request->IsDone()) {
+                inFlight += static_cast<uint64_t>(static_cast<double>(entry.request->DownloadProgress()) *
+                                                  static_cast<double>(entry.job.FileSize));
+                ++i;
+                continue;
+            }
+            if (entry.request->Result() != engine::WebResult::Success) {
+                const std::string reason = entry.job.URL + ": " + entry.request->Error();
+                for (Running& other : running)
+                    if (!other.request->IsDone()) other.request->Abort();
+                _isConnect = false;
+                ShowErrorPopup(reason);
+                co_return;
+            }
+            finished += entry.job.FileSize;
+            AssetBundlePatcher::RecordInstalled(entry.job.FileName, entry.job.HashCode);
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        _nowSize = finished + inFlight;
     }
-    if (request->Result() != engine::WebResult::Success) {
-        _isConnect = false;
-        ShowErrorPopup(job.URL + ": " + request->Error());
-        co_return;
-    }
-    _nowSize = base + job.FileSize;
-    AssetBundlePatcher::RecordInstalled(job.FileName, job.HashCode);
+    _nowSize = finished;
     CheckDownload();
 }
 
 void AssetBundleDownload::CheckDownload() {
-    ++_downIndex;
     if (_downIndex < _downCount) {
         StartWebConnect();
         return;

@@ -24,6 +24,8 @@ public:
     static constexpr std::string_view DownloadedZipKey = "downloaded_zip";
     /// Bytes unpacked per step of the archive.
     static constexpr size_t ExtractChunkBytes = 0x40000;
+    /// Bundle files a list download keeps in flight at once.
+    static constexpr size_t ParallelDownloads = 32;
     static constexpr std::string_view ErrorTitle = "경고";
     static constexpr std::string_view ErrorMessage = "다운로드에 실패했습니다.\n앱이 종료됩니다. 다시 실행해주세요.";
 
@@ -42,13 +44,15 @@ public:
     /// Downloads the manifest, keeping the previous one as the backup.
     engine::Routine WebCheckerConnect();
 
-    /// Starts downloading `list` in order; ignored while a list download runs.
+    /// Starts downloading `list`, in order, up to ParallelDownloads files at once; ignored while a list download
+    /// runs.
     void DownAssetBundle(std::vector<AssetBundleDownInfo> list);
     uint64_t GetTotalFileSize() const;
     void StartWebConnect();
-    /// Downloads the job at the current index.
+    /// Downloads the jobs from the current index on, starting the next as soon as one ends (in the same frame);
+    /// the first failure stops the others and shows the failure message.
     engine::Routine WebConnect();
-    /// After a job: the next one, or Clear and FinishDownload.
+    /// After the jobs: the next ones, or Clear and FinishDownload.
     void CheckDownload();
     void Clear();
     /// Calls OnDownloadFinished once and clears it.

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <fstream>
 #include <system_error>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/bundle/AssetBundleUtile.h"
 #include "engine/base/Log.h"
 #include "engine/files/ZipReader.h"
+#include "engine/files/ZipStamp.h"
 #include "shell/bundle/AssetBundlePatcher.h"
 
 struct ZipHandler::State {
@@ -140,25 +143,35 @@ ZipHandler ZipUtil::SetZipHandler(std::string zipFile, std::string toFolder) {
 }
 
 bool ZipUtil::CompressTo(const std::filesystem::path& folder, const std::filesystem::path& toFile) {
+    std::error_code ec;
+    // The entries in name order and with a fixed stamp: the same folder makes the same archive, byte for byte.
+    std::vector<std::string> names;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file(ec)) names.push_back(std::filesystem::relative(it->path(), folder, ec).generic_string());
+    }
+    if (ec) return false;
+    std::sort(names.begin(), names.end());
     int code = 0;
     zip_t* archive = zip_open(toFile.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) return false;
-    std::error_code ec;
     bool ok = true;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         ok && !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const std::string name = std::filesystem::relative(it->path(), folder, ec).generic_string();
-        zip_source_t* source = zip_source_file(archive, it->path().c_str(), 0, 0);
-        if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    for (const std::string& name : names) {
+        zip_source_t* source = zip_source_file(archive, (folder / name).c_str(), 0, 0);
+        const zip_int64_t index =
+            source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             if (source) zip_source_free(source);
             ok = false;
+            break;
         }
+        ok = engine::StampZipEntry(archive, static_cast<uint64_t>(index));
+        if (!ok) break;
     }
-    if (ec) ok = false;
-    if (zip_close(archive) != 0) {
+    // A failed archive is not written at all rather than written in part.
+    if (!ok || zip_close(archive) != 0) {
         zip_discard(archive);
-        ok = false;
+        return false;
     }
-    return ok;
+    return true;
 }

@@ -11,9 +11,10 @@
 #include "ui/framework/UiEventManager.h"
 #include "ui/framework/UiGameEvents.h"
 #include "screens/lobby/UiLobbyHeaderInfo.h"
-#include "ui/popups/UiNoticePopupWindow.h"
+#include "ui/framework/UiNoticePopupWindow.h"
 #include "screens/title/UiTitleCreateCharacterPopupwindow.h"
 #include "ui/util/UiUtil.h"
+#include "screens/lobby/UiUtilHeader.h"
 
 void ShellOnlineNotices::SetMessage(std::string_view message, std::string_view title, std::function<void()> onClose) {
     UiUtil::SetMessage(message, title, [onClose = std::move(onClose)](bool) {

@@ -108,6 +108,11 @@ void PlatformManager::OnLoadLoginPlatformBind(NetLoadLoginPlatformBind* ev) {
     if (ev->resultCode == 1) {
         const int64_t bindUid = ev->bindUid;
         const std::string pw = ev->guestPlatformId;
+        if (!UserManager::IsIssuedIdentity(bindUid, pw)) {
+            engine::Log::Error("PlatformManager: the bound account of the reply is no usable account (uid " +
+                               std::to_string(bindUid) + "); the stored account is kept");
+            return;
+        }
         if (TitleSceneManager* title = SceneController::GetTitleSceneManager()) {
             UserManager::Instance().SetUid(bindUid);
             UserManager::Instance().SetPw(pw);

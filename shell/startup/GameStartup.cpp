@@ -10,20 +10,32 @@
 #include "data/tables/TableManager.h"
 #include "engine/loop/Application.h"
 #include "engine/storage/DataFolders.h"
+#include "net/NetKeySettings.h"
 #include "online/EconomyNotices.h"
 #include "online/SocialNotices.h"
 #include "player/UserManager.h"
+#include "screens/battle/BattleComponentKinds.h"
+#include "screens/character/CharacterKinds.h"
+#include "screens/devtools/DevtoolsKinds.h"
+#include "screens/lobby/LobbyKinds.h"
+#include "screens/notices/UiEconomyNotices.h"
+#include "screens/notices/UiFrameworkNotices.h"
+#include "screens/notices/UiPlayerNotices.h"
+#include "screens/notices/UiSocialNotices.h"
+#include "screens/notices/UiWorldNotices.h"
+#include "screens/title/TitleKinds.h"
+#include "screens/town/TownComponentKinds.h"
 #include "shell/online/ShellOnlineNotices.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/MainSceneManager.h"
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
+#include "ui/framework/UiComponentKinds.h"
+#include "ui/framework/UiUtilCore.h"
+#include "ui/popups/PopupKinds.h"
+#include "ui/widgets/ListComponentKinds.h"
+#include "ui/widgets/SharedWidgetKinds.h"
 #include "world/ecs/GameManager.h"
-#include "screens/notices/UiEconomyNotices.h"
-#include "screens/notices/UiPlayerNotices.h"
-#include "screens/notices/UiSocialNotices.h"
-#include "screens/notices/UiWorldNotices.h"
-#include "ui/util/UiUtil.h"
 
 namespace {
 
@@ -49,6 +61,22 @@ void InstallScreenNotices() {
     SocialNotices::Install(std::make_unique<UiSocialNotices>());
     OnlineNotices::Install(std::make_unique<ShellOnlineNotices>());
     EconomyNotices::Install(std::make_unique<UiEconomyNotices>());
+    FrameworkNotices::Install(std::make_unique<UiFrameworkNotices>());
+}
+
+void RegisterScreenKinds() {
+    // No two folders register one kind name, so this order (the one templates have always been built with)
+    // changes nothing a template makes; each routine runs once a run.
+    RegisterUiComponentKinds();
+    RegisterTitleKinds();
+    RegisterListComponentKinds();
+    RegisterTownComponentKinds();
+    RegisterSharedWidgetKinds();
+    RegisterPopupKinds();
+    RegisterCharacterKinds();
+    RegisterDevtoolsKinds();
+    RegisterBattleComponentKinds();
+    RegisterLobbyKinds();
 }
 
 void InstallUiRoots() {
@@ -69,6 +97,8 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     LogManager::CreateInstance(ShellLogDefinition());
     NetManagerDef net = definition.net;
+    // The key file ships in the resources folder, so it is found whatever the working folder.
+    if (net.keyFile.empty()) net.keyFile = NetKeySettings::DefaultPath(definition.resources);
     // The server override file is a developer's tool: other builds never read it.
     if (!net.serverOverrideCheck) {
         net.serverOverrideCheck = [] {
@@ -78,6 +108,7 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     }
     NetManager::CreateInstance(std::move(net));
     InstallScreenNotices();
+    RegisterScreenKinds();
     // The battle's hand-over to the lobby, its messages and the loading band reach the screens through these.
     GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
     InstallUiRoots();

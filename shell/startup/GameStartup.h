@@ -21,8 +21,9 @@ struct GameStartupDef {
 
 /// Wires the game into `app`, the current Application, whose data folders are already set: creates the resource
 /// loader, the bundle registry (bundle files in the persistent data folder), the table registry (its tables from
-/// the loader), the debug reporter (naming the player) and the game-server client (reading its key file), installs the screens' side of the player rules'
-/// notices and the UI root lookups, and registers the scenes. Nothing is loaded yet.
+/// the loader), the debug reporter (naming the player) and the game-server client (reading its key file), installs
+/// the screens' side of the lower floors' notices and the UI root lookups, registers the screens' template kinds
+/// and the scenes. Nothing is loaded yet.
 void WireGame(engine::Application& app, const GameStartupDef& definition);
 
 // The pieces of the wiring, for tests that build part of the game.
@@ -30,8 +31,11 @@ void WireGame(engine::Application& app, const GameStartupDef& definition);
 /// The debug reporter's definition: records name the player store's account and nickname, and the stage in the
 /// main scene.
 LogManagerDef ShellLogDefinition();
-/// Installs the screens' side of the player rules' and the economy replies' notices in the current run.
+/// Installs the screens' side of the player rules', the economy replies' and the UI framework's notices in the
+/// current run.
 void InstallScreenNotices();
+/// Registers the template kinds of the UI framework's folders and of every screen in the current run.
+void RegisterScreenKinds();
 /// Installs the UI root lookups: the main scene manager's UI controller while the main scene is current, the
 /// title scene manager's while the title scene is.
 void InstallUiRoots();

@@ -57,12 +57,29 @@ TEST(ClientRun, HeadlessPlaysTheIntroThenLoadsTheTitle) {
     EXPECT_LT(intro, title);
 }
 
-TEST(ClientRun, RejectsUnknownFlagsAndBadCountsWithUsage) {
-    for (const char* args : {"--frames", "--no-such-flag", "--frames -5", "--frames 3x", "--seconds -1", "--seconds"}) {
-        RunResult run = RunClient(args);
-        EXPECT_EQ(run.exitCode, 2) << args;
-        EXPECT_NE(run.output.find("usage:"), std::string::npos) << args;
+TEST(ClientRun, RejectsUnknownFlagsAndBadCountsNamingWhatIsWrong) {
+    struct Case {
+        const char* args;
+        const char* named;
+    };
+    for (const Case& c : {Case{"--frames", "--frames needs a value"}, Case{"--no-such-flag", "unknown argument '--no-such-flag'"},
+                          Case{"--frames -5", "not '-5'"}, Case{"--frames 3x", "not '3x'"},
+                          Case{"--seconds -1", "not '-1'"}, Case{"--seconds", "--seconds needs a value"}}) {
+        RunResult run = RunClient(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args;
+        EXPECT_NE(run.output.find("usage:"), std::string::npos) << c.args;
+        EXPECT_NE(run.output.find(c.named), std::string::npos) << c.args << "\n" << run.output;
     }
+}
+
+TEST(ClientRun, HelpListsEveryFlagTheParserTakesAndStops) {
+    RunResult run = RunClient("--help");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    // Every flag the client reads, each on a line of its own with what it does.
+    for (const char* flag : {"--headless", "--frames N", "--seconds N", "--autoplay", "--data-dir DIR", "--resources DIR",
+                             "--screenshot FILE", "--screenshot-dir DIR", "--help"})
+        EXPECT_NE(run.output.find("\n  " + std::string(flag)), std::string::npos) << flag << "\n" << run.output;
+    EXPECT_EQ(run.output.find("scene loaded"), std::string::npos) << "help must not start the game";
 }
 
 TEST(ClientRun, AScreenshotFolderGetsADistinctPictureEveryThreeSeconds) {
@@ -100,6 +117,24 @@ TEST(ClientRun, ATimeLimitEndsTheRun) {
     RunResult run = RunClient("--headless --seconds 1 --data-dir " + data.path.string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST(ClientRun, FindsItsKeyFileFromAnyWorkingFolder) {
+    ScratchDir data("client-elsewhere-data");
+    std::filesystem::create_directories(data.path);
+    // From a folder with no content/ under it, the client reads the key file of its resources folder.
+    const std::string command = "cd '" + data.path.string() + "' && env -u CLIENT_KEY_FILE " + CLIENT_BINARY_DIR +
+                                "/client --headless --frames 30 --data-dir '" + data.path.string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("scene loaded: IntroScene"), std::string::npos) << output;
+    EXPECT_EQ(output.find("key file"), std::string::npos) << output;
 }
 
 struct StopCase {

@@ -74,13 +74,16 @@ inline void CacheFixtureTemplate(const std::string& name) {
                                                                        file.string()));
 }
 
-/// A fresh application with the real content folder, the screens' notices and the fixture windows registered.
+/// A fresh application with the real content folder, the screens' notices and kinds, and the fixture windows
+/// registered.
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResourceManager::CreateInstance(ResourceManagerDef{std::filesystem::path(CLIENT_SOURCE_DIR) / "content"});
-        // The player rules the windows react to show themselves through the screens, as in the game.
+        // The player rules the windows react to show themselves through the screens, as in the game, whose
+        // templates find every screen's kinds.
         InstallScreenNotices();
+        RegisterScreenKinds();
         Trace().clear();
         RegisterWindowKind<TestScreenWindow>();
         RegisterWindowKind<TestOtherWindow>();

@@ -3,7 +3,7 @@
 
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/testing/TestDriver.h"
-#include "ui/layout/LayoutComponentKinds.h"
+#include "ui/framework/LayoutComponentKinds.h"
 #include "ui/widgets/ListComponentKinds.h"
 #include "ui/widgets/SharedWidgetKinds.h"
 

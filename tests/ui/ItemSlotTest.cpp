@@ -12,8 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/SharedUiTestSupport.h"
-#include "ui/popups/UiSimpleToolTip.h"
 #include "ui/widgets/UiItemSlot.h"
+#include "ui/widgets/UiSimpleToolTip.h"
 
 using namespace ui_test;
 

@@ -1,10 +1,11 @@
-// The main UI root's window accessors: a window is made once under its layer, then handed out again.
+// The main UI root's window accessors: a window is made once under its layer, then handed out again, by its class
+// or by its key.
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneObject.h"
 #include "tests/support/UiTestSupport.h"
 #include "ui/framework/MainUiController.h"
-#include "ui/popups/UiLoadingPopupWindow.h"
+#include "ui/framework/UiLoadingPopupWindow.h"
 #include "ui/util/UiUtil.h"
 
 namespace {
@@ -27,6 +28,16 @@ TEST_F(MainUiControllerTest, AWindowIsMadeUnderItsLayerOnceAndReachedThroughTheI
     EXPECT_EQ(UiUtil::GetMainUiController(), root);
     UiUtil::BeginLoading();
     EXPECT_TRUE(loading->IsOpen(false));
+}
+
+TEST_F(MainUiControllerTest, AWindowNamedByItsKeyIsTheOneItsAccessorHandsOut) {
+    auto* root = engine::SceneObject::Create("MainSceneManager")->AddComponent<MainUiController>();
+    UiBaseWindow* named = root->WindowByKey("UiLoadingPopupWindow");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->Owner().Parent(), &root->MainCanvas()->Owner()) << "made under the layer the list gives it";
+    EXPECT_EQ(root->UiLoadingPopupWindow(), named);
+    EXPECT_EQ(root->WindowByKey("UiLoadingPopupWindow"), named);
+    EXPECT_EQ(root->WindowByKey("UiNoSuchWindow"), nullptr) << "a name outside the main scene's list";
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 #include "engine/ui/ScreenSize.h"
 #include "engine/ui/Selectable.h"
 #include "tests/support/UiTestSupport.h"
+#include "ui/framework/UiMessagePopupWindow.h"
 #include "ui/layout/ContentSizeFitterWithMax.h"
-#include "ui/popups/UiMessagePopupWindow.h"
 #include "ui/util/UiUtil.h"
 
 using namespace ui_test;

@@ -14,7 +14,7 @@
 #include "engine/scene/SceneRuntime.h"
 #include "engine/ui/ScreenSize.h"
 #include "tests/support/UiTestSupport.h"
-#include "ui/popups/UiMessagePopupWindow.h"
+#include "ui/framework/UiMessagePopupWindow.h"
 #include "ui/util/UiUtil.h"
 
 using namespace ui_test;

@@ -8,13 +8,13 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
-#include "records/NetProgressData.h"
 #include "player/UserManager.h"
 #include "player/contents/ContentsManager.h"
 #include "player/notify/NotificationManager.h"
+#include "records/NetProgressData.h"
 #include "tests/support/UiTestSupport.h"
 #include "ui/framework/UiNotifyTarget.h"
-#include "ui/popups/UiSimpleMessagePopupWindow.h"
+#include "ui/framework/UiSimpleMessagePopupWindow.h"
 
 using namespace ui_test;
 

@@ -5,10 +5,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/UiTestSupport.h"
-#include "ui/popups/UiLoadingPopupWindow.h"
-#include "ui/popups/UiNetworkLoadingWindow.h"
-#include "ui/popups/UiNoticePopupWindow.h"
-#include "ui/popups/UiSimpleMessagePopupWindow.h"
+#include "ui/framework/UiLoadingPopupWindow.h"
+#include "ui/framework/UiNetworkLoadingWindow.h"
+#include "ui/framework/UiNoticePopupWindow.h"
+#include "ui/framework/UiSimpleMessagePopupWindow.h"
 #include "ui/util/UiUtil.h"
 
 using namespace ui_test;

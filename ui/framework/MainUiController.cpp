@@ -8,10 +8,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "player/quest/QuestUtil.h"
-#include "screens/battle/UiBattleWindow.h"
-#include "screens/lobby/UiLobbyWindow.h"
-#include "world/ecs/GM.h"
+#include "ui/framework/FrameworkNotices.h"
 
 namespace {
 
@@ -30,6 +27,15 @@ engine::Transform* MakeLayer(engine::SceneObject& parent, std::string_view name,
     object->AddComponent<engine::GraphicRaycaster>();
     return &object->GetTransform();
 }
+
+/// The layer of each window of MAIN_UI_WINDOWS, by class name.
+struct NamedLayer {
+    std::string_view name;
+    WindowLayer layer;
+};
+#define MAIN_UI_NAMED_LAYER(Name, Layer) NamedLayer{#Name, WindowLayer::Layer},
+constexpr NamedLayer kWindowLayers[] = {MAIN_UI_WINDOWS(MAIN_UI_NAMED_LAYER)};
+#undef MAIN_UI_NAMED_LAYER
 
 } // namespace
 
@@ -59,6 +65,35 @@ void MainUiController::SetSceneReferences(UiLobbyHeaderInfo* headerInfo, UiLobby
     _bgTwoPageBook = bgTwoPageBook;
 }
 
+UiBaseWindow* MainUiController::CachedWindow(std::string_view key) const {
+    auto it = _windows.find(key);
+    return it == _windows.end() ? nullptr : it->second.Get();
+}
+
+UiBaseWindow* MainUiController::MakeWindow(const std::string& key, WindowLayer layer) {
+    UIManager& registry = UIManager::Instance();
+    UiBaseWindow* window = registry.FindWindowUI(key);
+    if (!window) {
+        engine::Transform* parent = LayerTransform(layer);
+        // The lobby's own windows need the lobby first.
+        if (!parent && (layer == WindowLayer::LOBBY_BODY || layer == WindowLayer::LOBBY)) return nullptr;
+        window = registry.CreateWindowUI(key, parent, false);
+    }
+    return window;
+}
+
+UiBaseWindow* MainUiController::WindowByKey(std::string_view key) {
+    for (const NamedLayer& entry : kWindowLayers) {
+        if (entry.name != key) continue;
+        if (UiBaseWindow* cached = CachedWindow(key)) return cached;
+        const std::string name(key);
+        UiBaseWindow* window = MakeWindow(name, entry.layer);
+        _windows[name] = window;
+        return window;
+    }
+    return nullptr;
+}
+
 engine::Transform* MainUiController::LayerTransform(WindowLayer layer) {
     switch (layer) {
     case WindowLayer::MAIN: return _mainCanvas.Get();
@@ -68,34 +103,11 @@ engine::Transform* MainUiController::LayerTransform(WindowLayer layer) {
     case WindowLayer::FOOTER_FRONT: return _footerFrontCanvas.Get();
     case WindowLayer::TUTORIAL: return _tutorialCanvas.Get();
     case WindowLayer::LOBBY_BODY:
-    case WindowLayer::LOBBY: return LobbyTransform(layer);
+    case WindowLayer::LOBBY: return FrameworkNotices::Get().LobbyTransform(*this, layer);
     }
     return nullptr;
 }
 
-engine::Transform* MainUiController::LobbyTransform(WindowLayer layer) {
-    ::UiLobbyWindow* lobby = UiLobbyWindow();
-    if (!lobby) return nullptr;
-    return layer == WindowLayer::LOBBY_BODY ? lobby->GetBodyTransform() : lobby->CachedTransform();
-}
+void MainUiController::OpenLobbyUi(UiLobbyTabType tab) { FrameworkNotices::Get().OpenLobbyUi(*this, tab); }
 
-void MainUiController::OpenLobbyUi(UiLobbyTabType tab) {
-    if (GM::IsLockedWorld()) return;
-    // The battle window is reached through the registry: the lobby only needs to close it.
-    if (UiBaseWindow* battle = UIManager::Instance().FindWindowUI("UiBattleWindow"); battle && battle->IsOpen(false))
-        battle->Quit();
-    ::UiLobbyWindow* lobby = UiLobbyWindow();
-    if (!lobby) return;
-    if (!lobby->IsOpen(false)) lobby->Open();
-    lobby->SetBodyWindowTab(tab);
-}
-
-void MainUiController::OpenBattleUi() {
-    if (GM::IsLockedWorld()) return;
-    // The lobby's quit takes its body tab and the idle world down before the battle world is built.
-    if (UiBaseWindow* lobby = UIManager::Instance().FindWindowUI("UiLobbyWindow"); lobby && lobby->IsOpen(true))
-        lobby->Quit();
-    if (::UiBattleWindow* battle = UiBattleWindow()) battle->Open();
-    // Every battle opened here counts as a stage try, whatever its kind.
-    QuestUtil::UpdateRepeatQuest(REPEAT_QUEST_TYPE::STAGE_TRY, 1);
-}
+void MainUiController::OpenBattleUi() { FrameworkNotices::Get().OpenBattleUi(*this); }

@@ -138,7 +138,8 @@ public:
     void SetSceneReferences(UiLobbyHeaderInfo* headerInfo, UiLobbyResourceHeader* resourceHeader,
                             engine::SceneObject* bgOnePageBook, engine::SceneObject* bgTwoPageBook);
 
-    /// Switches to the lobby on the given body tab; refused while a world is being created.
+    /// Switches to the lobby on the given body tab; refused while a world is being created. The lobby and the
+    /// battle belong to the screens, which the framework reaches through FrameworkNotices.
     void OpenLobbyUi(UiLobbyTabType tab);
     /// Switches to the battle window; refused while a world is being created.
     void OpenBattleUi();
@@ -146,6 +147,10 @@ public:
     /// The window of class T, created under `layer`: the cached one, else the registered one (adopted), else a
     /// new hidden one; never opened. Null when the window is not a T or the layer does not exist yet.
     template <class T> T* Window(WindowLayer layer);
+    /// As the accessor of the window class named `key` (a class of MAIN_UI_WINDOWS, whose template kind is
+    /// registered), for a screen that opens a window of a screen above it without knowing its class. Null for
+    /// a name not in the list.
+    UiBaseWindow* WindowByKey(std::string_view key);
 
     // One accessor per screen window, named after its class (the registry key and template name). Each is a
     // template only so that it is compiled where its window class is known.
@@ -159,11 +164,14 @@ protected:
     void OnCreate() override;
 
 private:
+    /// The window handed out before under `key`, or null.
+    UiBaseWindow* CachedWindow(std::string_view key) const;
+    /// The registered window of `key`, else a new hidden one under the layer; null when the layer does not exist
+    /// yet. The caller keeps it for the next call.
+    UiBaseWindow* MakeWindow(const std::string& key, WindowLayer layer);
     /// The transform a layer's windows are created under; null for a layer that does not exist yet. The lobby
-    /// layers make the lobby window first.
+    /// layers (the lobby's body and the lobby itself) make the lobby window first.
     engine::Transform* LayerTransform(WindowLayer layer);
-    /// The lobby's body transform (LOBBY_BODY) or its own (LOBBY).
-    engine::Transform* LobbyTransform(WindowLayer layer);
 
     engine::Ref<engine::Transform> _mainCanvas;
     engine::Ref<engine::Transform> _hudCanvas;
@@ -185,18 +193,9 @@ template <class T>
 T* MainUiController::Window(WindowLayer layer) {
     static_assert(std::is_base_of_v<UiBaseWindow, T>);
     const std::string key = WindowKey<T>();
-    engine::Ref<UiBaseWindow>& cache = _windows[key];
-    if (UiBaseWindow* cached = cache.Get()) return dynamic_cast<T*>(cached);
+    if (UiBaseWindow* cached = CachedWindow(key)) return dynamic_cast<T*>(cached);
     RegisterWindowKind<T>();
-    UIManager& registry = UIManager::Instance();
-    UiBaseWindow* window = registry.FindWindowUI(key);
-    if (!window) {
-        engine::Transform* parent = LayerTransform(layer);
-        // The lobby's own windows need the lobby first.
-        if (!parent && (layer == WindowLayer::LOBBY_BODY || layer == WindowLayer::LOBBY)) return nullptr;
-        window = registry.CreateWindowUI(key, parent, false);
-    }
-    T* typed = dynamic_cast<T*>(window);
-    cache = typed;
+    T* typed = dynamic_cast<T*>(MakeWindow(key, layer));
+    _windows[key] = typed;
     return typed;
 }

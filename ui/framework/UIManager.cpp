@@ -8,9 +8,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/templates/WindowTemplate.h"
+#include "ui/framework/FrameworkNotices.h"
 #include "ui/framework/UiComponentKinds.h"
-#include "ui/popups/UiMessagePopupWindow.h"
-#include "screens/tutorial/TutorialManager.h"
+#include "ui/framework/UiMessagePopupWindow.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ void UIManager::RemoveOpenWindow(UiBaseWindow* window) {
 void UIManager::SetCurrentWindow(UiBaseWindow* window) {
     if (!window || window->GetWindow() == UiBaseWindow::WINDOW_TYPE::STATIC_WINDOW) return;
     _currentBaseWindow = window;
-    TutorialManager::Instance().CheckTutorial();
+    FrameworkNotices::Get().CurrentWindowChanged();
 }
 
 UI_WINDOW_TYPE UIManager::CurrentWindowType() const {

@@ -10,7 +10,7 @@
 #include "player/contents/ContentsManager.h"
 #include "player/notify/NotificationManager.h"
 #include "ui/framework/UiMenuTabTemplate.h"
-#include "ui/util/UiUtil.h"
+#include "ui/framework/UiUtilCore.h"
 
 void UiNotifyTarget::OnStart() {
     if (engine::Button* button = NotifyButton.Get()) {

@@ -11,7 +11,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiBaseWindow.h"
 #include "ui/framework/UiComponentKinds.h"
-#include "ui/util/UiUtil.h"
+#include "ui/framework/UiUtilCore.h"
 
 /// T is the derived popup class itself, so each popup class has its own instance reference.
 template <class T>

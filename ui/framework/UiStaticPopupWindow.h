@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ui/framework/UiPopupWindow.h"
-#include "ui/util/UiUtil.h"
+#include "ui/framework/UiUtilCore.h"
 
 template <class T>
 class UiStaticPopupWindow : public UiPopupWindow<T> {

@@ -9,7 +9,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "ui/popups/UiEdgePlacement.h"
+#include "ui/widgets/UiEdgePlacement.h"
 #include "ui/widgets/UiTemplateSpawn.h"
 #include "ui/widgets/WidgetTemplate.h"
 

@@ -1,147 +1,27 @@
-// The static UI routines: roots, static canvas, toasts, message boxes and loading covers.
+// UiUtil's experience ratio of the player's level.
+#include <algorithm>
+
+#include "data/tables/TableManager.h"
+#include "player/UserManager.h"
 #include "ui/util/UiUtil.h"
 
-#include "engine/loop/Application.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "player/notify/NotificationManager.h"
-#include "screens/character/UiCollectionNotifyWindow.h"
-#include "ui/framework/MainUiController.h"
-#include "screens/lobby/UiLobbyHeaderInfo.h"
-#include "screens/lobby/UiLobbyWindow.h"
-#include "ui/popups/UiLoadingPopupWindow.h"
-#include "ui/popups/UiMessagePopupWindow.h"
-#include "ui/popups/UiNetworkLoadingWindow.h"
-#include "ui/popups/UiSimpleMessagePopupWindow.h"
-
-namespace {
-/// The UI state of the current run, kept by the Application: the static canvas and how the UI roots are found.
-struct UiUtilState {
-    engine::Ref<engine::Transform> staticCanvas;
-    std::function<MainUiController*()> mainUiController;
-    std::function<TitleUiController*()> titleUiController;
-};
-UiUtilState& S() { return engine::ApplicationStore<UiUtilState>(); }
-} // namespace
-
-MainUiController* UiUtil::GetMainUiController() {
-    const std::function<MainUiController*()>& source = S().mainUiController;
-    return source ? source() : nullptr;
+float UiUtil::ExpRate(int32_t level, int64_t exp, int64_t levelEnd, int64_t previousLevelEnd) {
+    // Cumulative experience grows past 2^31, so everything stays 64-bit; an empty span (two equal rows, a
+    // level-1 row of 0) gives 0 instead of an infinity on the slider.
+    const int64_t start = level < 2 ? 0 : previousLevelEnd;
+    const int64_t span = levelEnd - start;
+    if (span <= 0) return 0.0f;
+    const double rate = static_cast<double>(exp - start) / static_cast<double>(span);
+    return static_cast<float>(std::clamp(rate, 0.0, 1.0));
 }
 
-void UiUtil::SetMainUiControllerSource(std::function<MainUiController*()> source) {
-    S().mainUiController = std::move(source);
-}
-
-engine::Transform* UiUtil::MainCanvas() {
-    MainUiController* root = GetMainUiController();
-    return root ? root->MainCanvas() : nullptr;
-}
-
-engine::Transform* UiUtil::HudCanvas() {
-    MainUiController* root = GetMainUiController();
-    return root ? root->HudCanvas() : nullptr;
-}
-
-::TitleUiController* UiUtil::TitleUiController() {
-    const std::function<::TitleUiController*()>& source = S().titleUiController;
-    return source ? source() : nullptr;
-}
-
-void UiUtil::SetTitleUiControllerSource(std::function<::TitleUiController*()> source) {
-    S().titleUiController = std::move(source);
-}
-
-::UiLobbyWindow* UiUtil::LobbyWindow() {
-    MainUiController* root = GetMainUiController();
-    return root ? root->UiLobbyWindow() : nullptr;
-}
-
-UiLobbyHeaderInfo* UiUtil::LobbyHeaderInfo() {
-    // The lobby window's top bar is the main scene's header widget, which the UI root holds.
-    MainUiController* root = GetMainUiController();
-    return root ? root->HeaderInfo() : nullptr;
-}
-
-engine::Transform* UiUtil::GetUiStaticCanvas() {
-    engine::Ref<engine::Transform>& staticCanvas = S().staticCanvas;
-    if (engine::Transform* live = staticCanvas.Get()) return live;
-    engine::SceneObject* object = engine::SceneObject::Create("StaticCanvas");
-    engine::DontDestroyOnLoad(object);
-    auto* rect = object->AddComponent<engine::RectTransform>();
-    auto* canvas = object->AddComponent<engine::Canvas>();
-    canvas->SetRenderMode(engine::Canvas::RenderMode::SCREEN_SPACE_OVERLAY);
-    canvas->SetSortingOrder(100);
-    auto* scaler = object->AddComponent<engine::CanvasScaler>();
-    scaler->SetUiScaleMode(engine::CanvasScaler::ScaleMode::SCALE_WITH_SCREEN_SIZE);
-    scaler->SetReferenceResolution({1080, 1920});
-    scaler->SetScreenMatchMode(engine::CanvasScaler::ScreenMatchMode::MATCH_WIDTH_OR_HEIGHT);
-    scaler->SetMatchWidthOrHeight(0.5f);
-    object->AddComponent<engine::GraphicRaycaster>();
-    staticCanvas = rect;
-    return rect;
-}
-
-void UiUtil::SetSimpleMessage(std::string_view text, float duration) {
-    UiSimpleMessagePopupWindow* toast = UiSimpleMessagePopupWindow::Instance();
-    if (!toast) return;
-    toast->SetDuration(duration > 0 ? duration : DEFAULT_TOAST_DURATION);
-    toast->SetMessage(text);
-    toast->Open();
-}
-
-void UiUtil::SetMessage(std::string_view message, std::string_view title, std::function<void(bool)> callback,
-                        MessageWindowType type, std::string_view textOk, std::string_view textCancel) {
-    UiMessagePopupWindow* box = UiMessagePopupWindow::Instance();
-    if (!box) return;
-    box->SetMessage(message, title, std::move(callback), type, textOk, textCancel);
-    box->Open();
-}
-
-void UiUtil::SetNetworkLoading(bool active) {
-    UiNetworkLoadingWindow* cover = UiNetworkLoadingWindow::Instance();
-    if (!cover) return;
-    if (active) cover->Open();
-    else cover->Quit();
-}
-
-void UiUtil::BeginLoading() {
-    MainUiController* root = GetMainUiController();
-    UiLoadingPopupWindow* loading = root ? root->UiLoadingPopupWindow() : nullptr;
-    if (!loading) return;
-    loading->BeginLoading();
-    loading->Open();
-}
-
-void UiUtil::EndLoading() {
-    MainUiController* root = GetMainUiController();
-    UiLoadingPopupWindow* loading = root ? root->UiLoadingPopupWindow() : nullptr;
-    if (!loading) return;
-    loading->EndLoading();
-    loading->Open();
-}
-
-void UiUtil::AddBadge(UI_NOTIFICATION_TYPE type, int count) {
-    NotificationManager::Instance().SetUiNotification(type, count);
-}
-
-void UiUtil::RemoveBadge(UI_NOTIFICATION_TYPE type) { NotificationManager::Instance().RemoveNotification(type); }
-
-void UiUtil::SetNetworkDisconnectState(bool isDisconnected) {
-    if (!LobbyWindow()) return;
-    if (UiLobbyHeaderInfo* header = LobbyHeaderInfo()) header->SetNetworkDisconnectState(isDisconnected);
-}
-
-void UiUtil::SetPauseCollectionNotify() {
-    if (UiCollectionNotifyWindow* notifier = UiCollectionNotifyWindow::Instance()) notifier->SetPause();
-}
-
-void UiUtil::SetResumeCollectionNofify() {
-    if (UiCollectionNotifyWindow* notifier = UiCollectionNotifyWindow::Instance()) notifier->SetResume();
-}
-
-void UiUtil::AddCollectionNotifty(int32_t groupId, int32_t count) {
-    if (UiCollectionNotifyWindow* notifier = UiCollectionNotifyWindow::Instance())
-        notifier->AppendCompleteCollection(groupId, count);
+float UiUtil::GetPlayerExpRate() {
+    const NetPlayerData* record = UserManager::Instance().PlayerData.get();
+    if (!record) return 0.0f;
+    const NetPlayerData& player = *record;
+    const auto& levels = *TableManager::Instance().PlayerLevelTableData();
+    const int32_t level = player.level;
+    const int64_t end = levels.FindData(level).max_exp;
+    const int64_t previous = level < 2 ? 0 : levels.FindData(level - 1).max_exp;
+    return ExpRate(level, player.exp, end, previous);
 }

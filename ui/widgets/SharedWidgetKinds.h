@@ -1,6 +1,6 @@
-// RegisterSharedWidgetKinds: the template kinds of the shared slots, small widgets and shared popups.
+// RegisterSharedWidgetKinds: the template kinds of the shared slots, small widgets and the tooltip.
 #pragma once
 
-/// Registers every component kind of ui/widgets and the tooltip, context menu, nickname, opened-contents and
-/// reward popups; idempotent.
+/// Registers every component kind of ui/widgets but the lists' (RegisterListComponentKinds), the tooltip's
+/// window included; idempotent.
 void RegisterSharedWidgetKinds();

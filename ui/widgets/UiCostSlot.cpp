@@ -13,7 +13,7 @@
 #include "engine/ui/Label.h"
 #include "player/UserManager.h"
 #include "player/extensions/ExtensionsText.h"
-#include "ui/util/UiUtil.h"
+#include "ui/widgets/UiUtilReward.h"
 #include "ui/widgets/WidgetTemplate.h"
 
 namespace {

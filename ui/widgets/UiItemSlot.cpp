@@ -14,9 +14,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "player/extensions/ExtensionsText.h"
-#include "ui/popups/UiSimpleToolTip.h"
-#include "ui/util/UiUtil.h"
 #include "ui/widgets/PointerListeners.h"
+#include "ui/widgets/UiSimpleToolTip.h"
+#include "ui/widgets/UiUtilReward.h"
 #include "ui/widgets/WidgetTemplate.h"
 
 namespace {

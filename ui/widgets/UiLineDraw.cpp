@@ -8,7 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/util/UiUtil.h"
+#include "ui/framework/UiUtilCore.h"
 #include "ui/widgets/WidgetTemplate.h"
 #include "world/math/CustomMath.h"
 

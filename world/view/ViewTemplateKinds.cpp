@@ -56,7 +56,10 @@ void LinkLayers(const engine::TemplateValue& properties, std::string_view key, e
         const auto* known = std::find_if(std::begin(kLayerNames), std::end(kLayerNames),
                                          [&](const auto& entry) { return entry.first == name; });
         if (known == std::end(kLayerNames)) {
-            context.Error("\"" + std::string(key) + "\" names no layer \"" + name + "\"");
+            // Appended, not "\"" + std::string(...): GCC 12 warns of an overlapping copy (-Wrestrict) otherwise.
+            std::string message = "\"";
+            message.append(key).append("\" names no layer \"").append(name).append("\"");
+            context.Error(message);
             continue;
         }
         const BG type = known->second;

@@ -20,7 +20,7 @@
 #include "shell/startup/GameStartup.h"
 #include "tests/e2e/net/DevServer.h"
 #include "tests/support/SampleGame.h"
-#include "ui/popups/UiMessagePopupWindow.h"
+#include "ui/framework/UiMessagePopupWindow.h"
 
 using namespace std::chrono_literals;
 

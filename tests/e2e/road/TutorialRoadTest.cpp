@@ -41,7 +41,7 @@
 #include "screens/tutorial/TutorialManager.h"
 #include "screens/tutorial/UiTutorialDialogue.h"
 #include "screens/tutorial/UiTutorialWindow.h"
-#include "ui/popups/UiSimpleMessagePopupWindow.h"
+#include "ui/framework/UiSimpleMessagePopupWindow.h"
 #include "ui/util/UiUtil.h"
 #include "world/actors/PlayerContext.h"
 #include "world/ecs/EcsContexts.h"

@@ -27,7 +27,7 @@
 #include "tests/e2e/net/DevServer.h"
 #include "tests/e2e/net/RawPlayer.h"
 #include "tests/support/SharedUiTestSupport.h"
-#include "tests/screens/lobby/LobbyTestSupport.h"
+#include "tests/support/LobbyTestSupport.h"
 #include "screens/lobby/UiLobbyWindow.h"
 #include "screens/town/UiLobbyBodyTownWindow.h"
 #include "screens/town/UiTownHud.h"

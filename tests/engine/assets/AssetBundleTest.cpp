@@ -8,6 +8,7 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BuiltInResources.h"
+#include "tests/support/ZipStamps.h"
 
 namespace {
 
@@ -42,6 +43,20 @@ TEST_F(AssetBundleFiles, ListsAssetsInWrittenOrderAndReadsThemBack) {
     bundle->Unload();
     EXPECT_EQ(png->Bytes().size(), 6u);
     EXPECT_EQ(bundle->LoadAsset("b/zeta.xml"), nullptr);
+}
+
+TEST_F(AssetBundleFiles, EveryEntryCarriesTheFixedStampSoRepackingChangesNoByte) {
+    engine::AssetBundleWriter writer;
+    ASSERT_TRUE(writer.Add("b/zeta.xml", "<rows/>"));
+    ASSERT_TRUE(writer.Add("a/alpha.png", "png"));
+    ASSERT_TRUE(writer.Write(dir / "t.bundle"));
+    const auto stamps = test_support::ReadZipStamps(dir / "t.bundle");
+    ASSERT_EQ(stamps.size(), 3u) << "the index and two entries";
+    // Not the time of writing: 1980-01-01 00:00, whatever the clock and the time zone.
+    for (const auto& stamp : stamps) {
+        EXPECT_EQ(stamp.dosTime, 0) << stamp.name;
+        EXPECT_EQ(stamp.dosDate, (1 << 5) | 1) << stamp.name;
+    }
 }
 
 TEST_F(AssetBundleFiles, RefusesFilesThatAreNotBundles) {

@@ -13,7 +13,7 @@
 #include "player/social/GuildHandler.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProgressFixture.h"
-#include "ui/popups/UiNetworkLoadingWindow.h"
+#include "ui/framework/UiNetworkLoadingWindow.h"
 
 namespace {
 

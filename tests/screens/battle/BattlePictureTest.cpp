@@ -17,12 +17,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScreenSize.h"
 #include "records/NetProgressData.h"
-#include "tests/support/RenderTestSupport.h"
-#include "tests/support/SharedUiTestSupport.h"
-#include "tests/support/StageBattleSupport.h"
 #include "screens/battle/UiBattleHud.h"
 #include "screens/battle/UiBattleSkillButton.h"
 #include "screens/battle/UiBattleWindow.h"
+#include "shell/startup/GameStartup.h"
+#include "tests/support/RenderTestSupport.h"
+#include "tests/support/SharedUiTestSupport.h"
+#include "tests/support/StageBattleSupport.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/util/UiUtil.h"
 #include "world/actors/PlayerContext.h"
@@ -65,6 +66,7 @@ protected:
             store.SkillDatas.push_back(std::move(skill));
         }
         Driver();
+        RegisterScreenKinds();
         engine::SceneObject* rootObject = engine::SceneObject::Create("MainUi");
         root = rootObject->AddComponent<MainUiController>();
         UiUtil::SetMainUiControllerSource([this] { return root.Get(); });

@@ -10,8 +10,9 @@
 #include "engine/pool/SpawnPool.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ScreenSize.h"
-#include "tests/support/StageBattleSupport.h"
 #include "screens/battle/UiBattleWindow.h"
+#include "shell/startup/GameStartup.h"
+#include "tests/support/StageBattleSupport.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiComponentKinds.h"
 #include "world/ecs/GM.h"
@@ -26,7 +27,7 @@ protected:
         Store(0, BATTLE_TYPE::STAGE);
         UserManager::Instance().LastPid = 7001;
         Driver();
-        RegisterUiComponentKinds();
+        RegisterScreenKinds();
         RegisterWindowKind<UiBattleWindow>();
         UiBaseWindow* made = UIManager::Instance().CreateWindowUI("UiBattleWindow", nullptr, false);
         window = dynamic_cast<UiBattleWindow*>(made);

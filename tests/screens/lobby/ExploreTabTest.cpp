@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "engine/ui/Label.h"
-#include "tests/screens/lobby/LobbyTestSupport.h"
 #include "screens/lobby/UiLobbyBodyExploreWindow.h"
 #include "screens/lobby/UiLobbyHeaderInfo.h"
-#include "screens/lobby/UiLobbyResourceHeader.h"
 #include "screens/lobby/UiLobbyProfilePopupWindow.h"
-#include "ui/popups/UiNickNameChangePopupWindow.h"
+#include "screens/lobby/UiLobbyResourceHeader.h"
+#include "screens/lobby/UiNickNameChangePopupWindow.h"
+#include "screens/lobby/UiUtilHeader.h"
+#include "tests/support/LobbyTestSupport.h"
 
 namespace {
 

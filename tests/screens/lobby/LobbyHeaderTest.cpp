@@ -8,7 +8,7 @@
 
 #include "net/NetManager.h"
 #include "tests/support/SampleContent.h"
-#include "tests/screens/lobby/LobbyTestSupport.h"
+#include "tests/support/LobbyTestSupport.h"
 #include "screens/lobby/UiLobbyHeaderInfo.h"
 #include "screens/lobby/UiLobbyResourceHeader.h"
 #include "ui/widgets/UiCostSlot.h"

@@ -2,11 +2,12 @@
 // its quick-slot and background visibility; the current tab again recreates its world; a bad tab changes nothing.
 #include <gtest/gtest.h>
 
-#include "tests/screens/lobby/LobbyTestSupport.h"
 #include "screens/lobby/UiLobbyBodyExploreWindow.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
 #include "screens/lobby/UiLobbyFooterMenuTab.h"
 #include "screens/lobby/UiLobbyHeaderInfo.h"
+#include "screens/lobby/UiUtilHeader.h"
+#include "tests/support/LobbyTestSupport.h"
 
 namespace {
 

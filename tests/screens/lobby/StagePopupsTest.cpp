@@ -9,7 +9,7 @@
 #include "engine/ui/Label.h"
 #include "net/requests/NetIdleRewardRequests.h"
 #include "player/PlayerTypes.h"
-#include "tests/screens/lobby/LobbyTestSupport.h"
+#include "tests/support/LobbyTestSupport.h"
 #include "screens/lobby/UiStagePopups.h"
 #include "ui/widgets/UiCostSlot.h"
 #include "ui/widgets/UiItemSlot.h"

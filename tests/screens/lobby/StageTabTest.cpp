@@ -9,7 +9,7 @@
 #include "engine/pool/SpawnPool.h"
 #include "records/NetBagData.h"
 #include "world/actors/StageIdleRewardView.h"
-#include "tests/screens/lobby/LobbyTestSupport.h"
+#include "tests/support/LobbyTestSupport.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
 #include "screens/lobby/UiStagePopups.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"

@@ -26,47 +26,14 @@
 #include "tests/support/CdnContent.h"
 #include "tests/support/CdnServer.h"
 #include "tests/support/SampleGame.h"
+#include "tests/support/ScreenshotSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr int kWidth = engine::kPortraitWidth, kHeight = engine::kPortraitHeight;
 
-/// A drawn frame's pixels (RGBA, origin top-left).
-class Shot {
-public:
-    explicit Shot(const fs::path& png) {
-        SDL_Surface* loaded = IMG_Load(png.string().c_str());
-        if (!loaded) return;
-        surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-    }
-    ~Shot() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Shot(const Shot&) = delete;
-    Shot& operator=(const Shot&) = delete;
-    bool Ok() const { return surface_ != nullptr; }
-    int Width() const { return surface_->w; }
-    int Height() const { return surface_->h; }
-    /// Share of the pixels in the box that are within `tolerance` (sum of channel differences) of `colour`.
-    double ShareNear(int x0, int y0, int x1, int y1, SDL_Color colour, int tolerance = 24) const {
-        int near = 0, total = 0;
-        const auto* pixels = static_cast<const uint8_t*>(surface_->pixels);
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const uint8_t* p = pixels + y * surface_->pitch + x * 4;
-                const int diff = std::abs(p[0] - colour.r) + std::abs(p[1] - colour.g) + std::abs(p[2] - colour.b);
-                ++total;
-                if (diff <= tolerance) ++near;
-            }
-        }
-        return total ? static_cast<double>(near) / total : 0;
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-};
+using screenshot_test::Shot;
 
 class TitleScreenshotTest : public ::testing::Test {
 protected:

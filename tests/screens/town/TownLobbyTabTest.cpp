@@ -6,7 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/pool/SpawnPool.h"
-#include "tests/screens/lobby/LobbyTestSupport.h"
+#include "tests/support/LobbyTestSupport.h"
 #include "screens/town/UiLobbyBodyTownWindow.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/ui/ScreenSize.h"
 #include "player/chat/ChattingManager.h"
 #include "tests/support/RenderTestSupport.h"
-#include "tests/screens/lobby/LobbyTestSupport.h"
+#include "tests/support/LobbyTestSupport.h"
 #include "screens/town/UiLobbyBodyTownWindow.h"
 #include "screens/town/UiTownHud.h"
 #include "screens/town/UiTownMenuExpand.h"

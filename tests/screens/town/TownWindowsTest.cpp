@@ -13,15 +13,15 @@
 #include "engine/ui/ScreenSize.h"
 #include "engine/ui/Selectable.h"
 #include "player/chat/ChattingManager.h"
-#include "tests/support/SharedUiTestSupport.h"
-#include "ui/framework/UiBaseMenuTab.h"
+#include "screens/lobby/UiHeaderStack.h"
 #include "screens/town/UiLobbyBodyTownWindow.h"
 #include "screens/town/UiOverViewWindow.h"
 #include "screens/town/UiTownChattingWindow.h"
 #include "screens/town/UiTownMarketWindow.h"
 #include "screens/town/UiTownMenuExpand.h"
 #include "screens/town/UiTownStoreWindow.h"
-#include "ui/util/UiHeaderStack.h"
+#include "tests/support/SharedUiTestSupport.h"
+#include "ui/framework/UiBaseMenuTab.h"
 
 using namespace ui_test;
 

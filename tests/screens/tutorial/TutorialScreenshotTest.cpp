@@ -15,6 +15,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScreenSize.h"
 #include "tests/screens/tutorial/TutorialTestSupport.h"
+#include "tests/support/ScreenshotSupport.h"
 #include "screens/tutorial/UiTutorialDialogue.h"
 
 using namespace tutorial_test;
@@ -25,22 +26,11 @@ namespace fs = std::filesystem;
 
 /// The mean colour of a screen box of a PNG (origin bottom-left, as the UI's screen points).
 SDL_Color MeanColour(const fs::path& png, const engine::Rect& box, int screenHeight) {
-    SDL_Surface* loaded = IMG_Load(png.string().c_str());
-    if (!loaded) return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    long sum[3] = {0, 0, 0}, n = 0;
-    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
+    const screenshot_test::Shot shot(png);
+    if (!shot.Ok()) return {};
     const int top = screenHeight - static_cast<int>(box.y + box.height);
-    for (int y = std::max(0, top); y < std::min(rgba->h, top + static_cast<int>(box.height)); ++y)
-        for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(rgba->w, static_cast<int>(box.x + box.width)); ++x) {
-            const uint8_t* p = pixels + y * rgba->pitch + x * 4;
-            for (int c = 0; c < 3; ++c) sum[c] += p[c];
-            ++n;
-        }
-    SDL_FreeSurface(rgba);
-    if (n == 0) return {};
-    return {static_cast<uint8_t>(sum[0] / n), static_cast<uint8_t>(sum[1] / n), static_cast<uint8_t>(sum[2] / n), 255};
+    return shot.Mean(static_cast<int>(box.x), top, static_cast<int>(box.x + box.width),
+                     top + static_cast<int>(box.height));
 }
 
 int Brightness(SDL_Color c) { return c.r + c.g + c.b; }
@@ -55,8 +45,7 @@ protected:
         renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::ScreenSize::Width(),
                                           engine::ScreenSize::Height(), options);
         ASSERT_NE(renderer, nullptr);
-        folder = fs::path(CLIENT_BINARY_DIR) / "screenshots" / "tutorial";
-        fs::create_directories(folder);
+        folder = screenshot_test::Folder("tutorial");
     }
     void TearDown() override {
         renderer.reset();

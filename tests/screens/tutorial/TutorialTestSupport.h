@@ -15,12 +15,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "player/UserManager.h"
+#include "screens/tutorial/TutorialManager.h"
+#include "screens/tutorial/UiTutorialWindow.h"
 #include "tests/support/SharedUiTestSupport.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiNotifyTarget.h"
-#include "ui/popups/UiSimpleMessagePopupWindow.h"
-#include "screens/tutorial/TutorialManager.h"
-#include "screens/tutorial/UiTutorialWindow.h"
+#include "ui/framework/UiSimpleMessagePopupWindow.h"
 
 namespace tutorial_test {
 

@@ -30,7 +30,7 @@
 #include "shell/startup/GameStartup.h"
 #include "tests/support/CdnContent.h"
 #include "tests/support/CdnServer.h"
-#include "ui/popups/UiMessagePopupWindow.h"
+#include "ui/framework/UiMessagePopupWindow.h"
 
 namespace test_support {
 /// Tables the registry found no asset for at its last load (defined beside the registry's own header).

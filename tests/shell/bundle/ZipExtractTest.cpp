@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/bundle/ZipUtil.h"
+#include "tests/support/ZipStamps.h"
 #include "tests/support/CdnContent.h"
 
 namespace {
@@ -106,6 +107,19 @@ TEST_F(ZipExtractTest, TooManyEntriesIsRefusedBeforeWriting) {
     ZipHandler handler = Run(root / "many.zip");
     ASSERT_TRUE(handler.Failure());
     EXPECT_EQ(Written(), std::vector<std::string>{"persistent"});
+}
+
+TEST_F(ZipExtractTest, CompressToWritesTheEntriesInNameOrderWithTheFixedStamp) {
+    for (const char* name : {"z.6.0.bundle", "AssetBundleData.txt", "a.6.0.bundle", "m/n.6.0.bundle"})
+        test_support::WriteAll(root / "in" / name, name);
+    ASSERT_TRUE(ZipUtil::CompressTo(root / "in", root / "out.zip"));
+    std::vector<std::string> names;
+    for (const auto& stamp : test_support::ReadZipStamps(root / "out.zip")) {
+        names.push_back(stamp.name);
+        EXPECT_EQ(stamp.dosTime, 0) << stamp.name;
+        EXPECT_EQ(stamp.dosDate, (1 << 5) | 1) << stamp.name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"AssetBundleData.txt", "a.6.0.bundle", "m/n.6.0.bundle", "z.6.0.bundle"}));
 }
 
 TEST_F(ZipExtractTest, CompressToRoundTrips) {

@@ -32,7 +32,7 @@
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleContent.h"
 #include "tests/support/SampleGame.h"
-#include "ui/popups/UiMessagePopupWindow.h"
+#include "ui/framework/UiMessagePopupWindow.h"
 
 namespace {
 

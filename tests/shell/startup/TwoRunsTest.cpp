@@ -35,7 +35,7 @@
 #include "shell/scene/TitleSceneManager.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleGame.h"
-#include "ui/popups/UiSimpleMessagePopupWindow.h"
+#include "ui/framework/UiSimpleMessagePopupWindow.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "engine/scene/SceneRuntime.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenSize.h"
+#include "tests/support/ScreenshotSupport.h"
 #include "tests/support/TestGridList.h"
 #include "tests/support/UiTestSupport.h"
 
@@ -24,50 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace grid_fixture;
 
-/// A drawn frame's pixels (RGBA, origin top-left).
-class Shot {
+/// Pixels of a drawn frame, near a colour within 30.
+class Shot : public screenshot_test::Shot {
 public:
-    explicit Shot(const fs::path& png) {
-        if (SDL_Surface* loaded = IMG_Load(png.string().c_str())) {
-            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Shot() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Shot(const Shot&) = delete;
-    Shot& operator=(const Shot&) = delete;
-    bool Ok() const { return surface_ != nullptr; }
-    int Width() const { return surface_->w; }
-    int Height() const { return surface_->h; }
-    bool Near(int x, int y, SDL_Color c, int tolerance = 30) const {
-        const auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
-        return std::abs(p[0] - c.r) + std::abs(p[1] - c.g) + std::abs(p[2] - c.b) <= tolerance;
-    }
-    /// Runs of at least `minimum` pixels of colour `c` along the row `y`.
-    int RunsAlongRow(int y, SDL_Color c, int minimum = 20) const {
-        int runs = 0, length = 0;
-        for (int x = 0; x <= Width(); ++x) {
-            if (x < Width() && Near(x, y, c)) {
-                ++length;
-                continue;
-            }
-            if (length >= minimum) ++runs;
-            length = 0;
-        }
-        return runs;
-    }
-    /// Share of the box's pixels near colour `c`.
-    double ShareNear(int x0, int y0, int x1, int y1, SDL_Color c) const {
-        int near = 0, total = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x, ++total) near += Near(x, y, c) ? 1 : 0;
-        return total ? static_cast<double>(near) / total : 0;
-    }
-
-private:
-    SDL_Surface* surface_ = nullptr;
+    explicit Shot(const fs::path& png) : screenshot_test::Shot(png, 30) {}
 };
 
 const SDL_Color kSlot{0x3F, 0x7F, 0xD9, 0xFF};

@@ -11,7 +11,7 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/templates/WindowTemplate.h"
 #include "tests/support/SwitcherTestSupport.h"
-#include "ui/layout/LayoutComponentKinds.h"
+#include "ui/framework/LayoutComponentKinds.h"
 #include "ui/layout/SwitcherKinds.h"
 
 using namespace switcher_test;

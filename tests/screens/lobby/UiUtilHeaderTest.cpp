@@ -1,8 +1,7 @@
-// The top bar routines: nested resource-header windows and the header stack, the experience ratio, the inventory
-// docking orders, the panel dock and the coordinate conversions.
+// The top bar routines over the main scene's two bars: nested resource-header windows and the header stack; and on
+// the same scene the player's experience ratio, the panel dock and the coordinate conversions.
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,12 +9,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenSize.h"
-#include "tests/support/SharedUiTestSupport.h"
-#include "ui/framework/UiDockPannel.h"
+#include "screens/lobby/UiHeaderStack.h"
 #include "screens/lobby/UiLobbyHeaderInfo.h"
 #include "screens/lobby/UiLobbyResourceHeader.h"
-#include "ui/util/UiHeaderStack.h"
-#include "ui/util/UiUtilDock.h"
+#include "screens/lobby/UiUtilHeader.h"
+#include "tests/support/SharedUiTestSupport.h"
+#include "ui/framework/UiDockPannel.h"
 
 using namespace ui_test;
 
@@ -102,35 +101,6 @@ TEST_F(HeaderStackTest, APopOnAnEmptyStackRemovesNothingAndShowsTheLobbyBar) {
 
 // ---- experience ratio ----
 
-struct ExpCase {
-    const char* name;
-    int32_t level;
-    int64_t exp;
-    int64_t levelEnd;
-    int64_t previousEnd;
-    float rate;
-};
-
-class ExpRateTest : public ::testing::TestWithParam<ExpCase> {};
-
-TEST_P(ExpRateTest, ProgressWithinTheLevel) {
-    const ExpCase& c = GetParam();
-    EXPECT_FLOAT_EQ(UiUtil::ExpRate(c.level, c.exp, c.levelEnd, c.previousEnd), c.rate);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExpRateTest,
-    ::testing::Values(ExpCase{"LevelOneDividesByItsOwnEnd", 1, 25, 100, 0, 0.25f},
-                      ExpCase{"AtThePreviousEndTheBarIsEmpty", 2, 100, 500, 100, 0.0f},
-                      ExpCase{"HalfwayThroughLevelTwo", 2, 300, 500, 100, 0.5f},
-                      ExpCase{"BeyondTwoToTheThirtyOneIsNotWrapped", 40, 3'000'000'000LL, 4'000'000'000LL,
-                              2'000'000'000LL, 0.5f},
-                      ExpCase{"EqualRowsGiveZeroNotInfinity", 7, 14'000, 14'000, 14'000, 0.0f},
-                      ExpCase{"AnEmptyLevelOneRowGivesZero", 1, 10, 0, 0, 0.0f},
-                      ExpCase{"MoreThanTheLevelHoldsIsFull", 3, 2'000, 1'400, 500, 1.0f},
-                      ExpCase{"LessThanTheLevelStartIsEmpty", 3, 100, 1'400, 500, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(HeaderStackTest, PlayerExpRateReadsTheLevelTable) {
     // Sample rows: level 1 ends at 100, level 2 at 500, level 3 at 1400.
     Player().level = 1;
@@ -144,62 +114,6 @@ TEST_F(HeaderStackTest, PlayerExpRateReadsTheLevelTable) {
 }
 
 // ---- docking ----
-
-/// An inventory-like window that records the docking calls in order.
-class RecordingInventory : public UiBaseDockWindow {
-public:
-    std::vector<std::string> calls;
-    void SetSortHandler(int* handler) { calls.push_back(handler ? "sort" : "sort(null)"); }
-    void SetAddClickDelegate(const UiUtil::InventoryClickDelegate&) { calls.push_back("delegate"); }
-    void InitializeInventory() { calls.push_back("initialize"); }
-    void Open() override {
-        UiBaseDockWindow::Open();
-        calls.push_back("open");
-    }
-    void OnAttach() override {
-        UiBaseDockWindow::OnAttach();
-        calls.push_back("attach");
-    }
-};
-
-struct DockCase {
-    const char* name;
-    DockOrder order;
-    bool withPanel;
-    bool withDelegate;
-    std::vector<std::string> calls;
-};
-
-class DockOrderTest : public UiTest, public ::testing::WithParamInterface<DockCase> {};
-
-TEST_P(DockOrderTest, StepsInTheKindsOrder) {
-    const DockCase& c = GetParam();
-    engine::SceneObject* host = engine::SceneObject::Create("Host");
-    auto* hostWindow = host->AddComponent<TestScreenWindow>();
-    auto* panel = engine::SceneObject::Create("Panel", host)->AddComponent<UiDockPannel>();
-    auto* window = engine::SceneObject::Create("Inventory")->AddComponent<RecordingInventory>();
-    window->UIKey = "RecordingInventory";
-    int handler = 0;
-    UiUtil::InventoryClickDelegate delegate;
-    if (c.withDelegate) delegate = [](InventorySlotData*) {};
-    EXPECT_EQ(DockInventory(window, hostWindow, c.withPanel ? panel : nullptr, &handler, delegate, c.order), window);
-    EXPECT_EQ(window->calls, c.calls);
-    if (c.withPanel) {
-        EXPECT_EQ(window->ParentWindow(), hostWindow);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, DockOrderTest,
-    ::testing::Values(
-        DockCase{"EquipmentSkillBlessOpenFirst", DockOrder::OPEN_FIRST, true, true,
-                 {"sort", "open", "open", "attach", "delegate", "initialize"}},
-        DockCase{"CostumeUniteInitializeFirst", DockOrder::INITIALIZE_FIRST, true, true,
-                 {"sort", "open", "attach", "initialize", "delegate"}},
-        DockCase{"WithoutADelegateNoneIsAdded", DockOrder::INITIALIZE_FIRST, true, false,
-                 {"sort", "open", "attach", "initialize"}},
-        DockCase{"WithoutAPanelOnlyTheSortHandler", DockOrder::OPEN_FIRST, false, true, {"sort"}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HeaderStackTest, DockPannelFillsItsNewParent) {
     engine::SceneObject* holder = engine::SceneObject::Create("Holder", &UiUtil::GetMainUiController()->Owner());

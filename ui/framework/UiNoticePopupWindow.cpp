@@ -1,5 +1,5 @@
 // The notice banner's sequence: scale in, hold 3.2 s, fade out, close.
-#include "ui/popups/UiNoticePopupWindow.h"
+#include "ui/framework/UiNoticePopupWindow.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/popups/PopupAppear.h"
+#include "ui/framework/PopupAppear.h"
 
 void UiNoticePopupWindow::OnCreate() {
     UiStaticPopupWindow::OnCreate();

@@ -1,9 +1,9 @@
 // The test window's two buttons: the mailbox (arriving with the mail screens) and the town market.
-#include "ui/widgets/UiTestWindow.h"
+#include "screens/devtools/UiTestWindow.h"
 
 #include "engine/ui/Selectable.h"
-#include "ui/framework/MainUiController.h"
 #include "screens/town/UiTownMarketWindow.h"
+#include "ui/framework/MainUiController.h"
 #include "ui/util/UiUtil.h"
 
 void UiTestWindow::OnCreate() {

@@ -1,5 +1,5 @@
 // The message box: texts, buttons and the answer handed back after closing.
-#include "ui/popups/UiMessagePopupWindow.h"
+#include "ui/framework/UiMessagePopupWindow.h"
 
 #include "core/platform/OrientationManager.h"
 #include "engine/routine/Routine.h"

@@ -1,7 +1,6 @@
 // Registration of the layout components' template kinds.
-#include "ui/layout/LayoutComponentKinds.h"
+#include "ui/framework/LayoutComponentKinds.h"
 
-#include "engine/loop/Application.h"
 #include "ui/framework/UiComponentKinds.h"
 #include "ui/layout/AdaptablePreferredHeight.h"
 #include "ui/layout/AdjustCellSizeGridLayout.h"
@@ -13,17 +12,8 @@
 #include "ui/layout/UiOrientationObjectSwitch.h"
 #include "ui/layout/UiScreenSizeFitter.h"
 
-namespace {
-/// Marks the run whose kind registry holds the layout components' kinds.
-struct LayoutKindsRegistered {
-    bool done = false;
-};
-} // namespace
-
 void RegisterLayoutComponentKinds() {
-    bool& registered = engine::ApplicationStore<LayoutKindsRegistered>().done;
-    if (registered) return;
-    registered = true;
+    if (!FirstRegistrationInRun<&RegisterLayoutComponentKinds>()) return;
     RegisterSwitcherKinds();
     RegisterSettingsKind<ContentSizeFitterWithMax>("ContentSizeFitterWithMax");
     RegisterSettingsKind<UiDynamicLayout>("UiDynamicLayout");
@@ -33,8 +23,5 @@ void RegisterLayoutComponentKinds() {
     RegisterSettingsKind<LayoutElementFitParent>("LayoutElementFitParent");
     RegisterSettingsKind<UiScreenSizeFitter>("UiScreenSizeFitter");
     RegisterSettingsKind<UiLandscape>("UiLandscape");
-    engine::TemplateKinds::Register("UiScaleRatioFitter", [](engine::SceneObject& o, const engine::TemplateValue&,
-                                                             engine::TemplateBuildContext&) -> engine::Component* {
-        return o.AddComponent<UiScaleRatioFitter>();
-    });
+    RegisterPlainKind<UiScaleRatioFitter>("UiScaleRatioFitter");
 }

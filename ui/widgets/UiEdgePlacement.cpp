@@ -1,5 +1,5 @@
 // The shared edge placement of small popups.
-#include "ui/popups/UiEdgePlacement.h"
+#include "ui/widgets/UiEdgePlacement.h"
 
 #include "engine/ui/RectTransform.h"
 

@@ -1,12 +1,12 @@
 // The tooltip: placement at the pressed slot, text, and the layout before it is kept on the screen.
-#include "ui/popups/UiSimpleToolTip.h"
+#include "ui/widgets/UiSimpleToolTip.h"
 
 #include <string>
 
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/popups/UiEdgePlacement.h"
+#include "ui/widgets/UiEdgePlacement.h"
 
 void UiSimpleToolTip::OnCreate() {
     UiStaticPopupWindow::OnCreate();

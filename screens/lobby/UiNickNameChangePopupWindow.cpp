@@ -1,5 +1,5 @@
 // The nickname change popup: price caption, validation, the request and its reply.
-#include "ui/popups/UiNickNameChangePopupWindow.h"
+#include "screens/lobby/UiNickNameChangePopupWindow.h"
 
 #include <string>
 
@@ -11,10 +11,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
-#include "online/OnlineManager.h"
 #include "net/requests/NetChangePlayerName.h"
+#include "online/OnlineManager.h"
 #include "player/UserManager.h"
 #include "player/filter/StringFilter.h"
+#include "screens/lobby/UiUtilHeader.h"
 #include "ui/util/UiUtil.h"
 
 namespace {

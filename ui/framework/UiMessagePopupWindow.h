@@ -8,8 +8,8 @@
 
 #include "engine/base/Object.h"
 #include "engine/routine/Routine.h"
+#include "ui/framework/MessageWindowType.h"
 #include "ui/framework/UiStaticPopupWindow.h"
-#include "ui/popups/MessageWindowType.h"
 
 namespace engine {
 class Button;

@@ -1,4 +1,6 @@
 // UiUtil's long-press tooltip text and reward description lines.
+#include "ui/widgets/UiUtilReward.h"
+
 #include <string>
 
 #include "core/extensions/Extensions.h"
@@ -6,7 +8,6 @@
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "player/extensions/ExtensionsText.h"
-#include "ui/util/UiUtil.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The scale-in, hold and fade-out of the banner and toast windows, on the task runner's clock.
-#include "ui/popups/PopupAppear.h"
+#include "ui/framework/PopupAppear.h"
 
 #include "core/coroutine/CoroutineManager.h"
 #include "engine/anim/UiTweens.h"

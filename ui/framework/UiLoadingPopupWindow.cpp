@@ -1,5 +1,5 @@
 // The loading band: slide-in, full-screen hold and slide-out.
-#include "ui/popups/UiLoadingPopupWindow.h"
+#include "ui/framework/UiLoadingPopupWindow.h"
 
 #include "core/coroutine/CoroutineManager.h"
 #include "engine/anim/UiTweens.h"

@@ -1,14 +1,15 @@
 // UiUtil's reward names, icons, grade frames, slot filling, damage-number sprite text and battle point.
+#include "ui/widgets/UiUtilReward.h"
+
 #include <string>
 
 #include "core/atlas/AtlasManager.h"
 #include "core/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
-#include "records/NetBagData.h"
 #include "player/BattlePointUtil.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "player/extensions/ExtensionsText.h"
-#include "ui/util/UiUtil.h"
+#include "records/NetBagData.h"
 #include "ui/widgets/UiItemSlot.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/singleton/MonoSingleton.h"
-#include "ui/util/HeaderData.h"
+#include "screens/lobby/HeaderData.h"
 
 /// The store behind UiUtil::OpenHeaderResource: one for the run, so every window shares it. Main thread only.
 class UiHeaderStack : public MonoSingleton<UiHeaderStack> {

@@ -1,5 +1,5 @@
 // The level-up popup: level texts, the rows of raised caps and the stat console.
-#include "ui/popups/UiLobbyLevelUpRewardPopupWindow.h"
+#include "screens/lobby/UiLobbyLevelUpRewardPopupWindow.h"
 
 #include <string>
 

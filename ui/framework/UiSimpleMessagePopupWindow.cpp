@@ -1,5 +1,5 @@
 // The toast's appear sequence: scale in, hold, fade out, close.
-#include "ui/popups/UiSimpleMessagePopupWindow.h"
+#include "ui/framework/UiSimpleMessagePopupWindow.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/popups/PopupAppear.h"
+#include "ui/framework/PopupAppear.h"
 
 void UiSimpleMessagePopupWindow::OnCreate() {
     UiStaticPopupWindow::OnCreate();
