@@ -22,7 +22,7 @@
 #include "net/requests/NetListPlatformBindType.h"
 #include "net/requests/NetLoadPlayer.h"
 #include "net/requests/NetPing.h"
-#include "player/PlayerTypes.h"
+#include "player/store/PlayerTypes.h"
 #include "player/UserManager.h"
 #include "player/record/GameRecorder.h"
 #include "world/math/RandomSource.h"

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/pool/InstancePoolManager.h"
 #include "core/resources/ResourceManager.h"
 #include "engine/services/MobileServices.h"
 #include "engine/services/ServiceDoubles.h"
@@ -165,11 +166,13 @@ TEST_F(PlatformTest, ABoundAccountWithoutAnIdOrPasswordLeavesTheStoredAccount) {
     } replies[] = {{0, "new-secret"}, {-7, "new-secret"}, {52, ""}};
     for (const auto& reply : replies) {
         SCOPED_TRACE(reply.bindUid);
-        NetLoadLoginPlatformBind ev;
-        ev.resultCode = 1;
-        ev.bindUid = reply.bindUid;
-        ev.guestPlatformId = reply.pw;
-        PlatformManager::Instance().OnLoadLoginPlatformBind(&ev);
+        // A request from the pool, as the lookup's reply hands it over: the refusal gives it back too.
+        auto* ev = InstancePoolManager::Instance().AddInstance<NetLoadLoginPlatformBind>();
+        ev->resultCode = 1;
+        ev->bindUid = reply.bindUid;
+        ev->guestPlatformId = reply.pw;
+        PlatformManager::Instance().OnLoadLoginPlatformBind(ev);
+        EXPECT_EQ(InstancePoolManager::Instance().UsedCount<NetLoadLoginPlatformBind>(), 0u);
         driver.Frame();
         // Outside the title the switch is asked first; whatever is asked, the player's yes must not store it.
         if (UiMessagePopupWindow::IsInstance() && UiMessagePopupWindow::Instance()->IsOpen(false))
