@@ -16,6 +16,7 @@
 #include "player/UserManager.h"
 #include "screens/battle/BattleComponentKinds.h"
 #include "screens/character/CharacterKinds.h"
+#include "screens/inventory/InventoryKinds.h"
 #include "screens/devtools/DevtoolsKinds.h"
 #include "screens/lobby/LobbyKinds.h"
 #include "screens/notices/UiEconomyNotices.h"
@@ -75,6 +76,7 @@ void RegisterScreenKinds() {
     RegisterTownComponentKinds();
     RegisterSharedWidgetKinds();
     RegisterPopupKinds();
+    RegisterInventoryKinds();
     RegisterCharacterKinds();
     RegisterDevtoolsKinds();
     RegisterBattleComponentKinds();

@@ -1,5 +1,5 @@
 // The stat console; its stat rows and spending arrive with the character screens.
-#include "screens/character/UiStatConsole.h"
+#include "screens/lobby/UiStatConsole.h"
 
 void UiStatConsole::ResetConsole() {
     // PENDING: show the player's stats and unspent points with nothing spent yet (character screens issue).
