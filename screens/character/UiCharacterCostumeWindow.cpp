@@ -137,7 +137,7 @@ void UiCharacterCostumeWindow::OnClickCharacterEquipment(int uiSlotType) {
     if (uiSlotType < 0 || uiSlotType >= static_cast<int>(SLOT_COUNT)) return;
     NetBagData* entry = UserManager::Instance().EquipDatas[static_cast<size_t>(uiSlotType + FIRST_EQUIP_SLOT)];
     if (!entry) return;
-    UiLobbyCostumePopupWindow* popup = UiLobbyCostumePopupWindow::Instance();
+    UiLobbyCostumePopupWindow* popup = DetailPopup<UiLobbyCostumePopupWindow>();
     if (!popup) return;
     popup->Open();
     popup->SetParent(this);

@@ -198,7 +198,7 @@ void UiCharacterEquipWindow::OnClickCharacterEquipment(int uiSlotType) {
     if (slot == EQUIP_SLOT_TYPE::MAX) return;
     NetBagData* entry = UserManager::Instance().EquipDatas[static_cast<size_t>(slot)];
     if (!entry) return;
-    UiLobbyEquipmentPopupWindow* popup = UiLobbyEquipmentPopupWindow::Instance();
+    UiLobbyEquipmentPopupWindow* popup = DetailPopup<UiLobbyEquipmentPopupWindow>();
     if (!popup) return;
     popup->SetParent(this);
     popup->SetBagEquipmentData(entry, true);

@@ -116,7 +116,7 @@ void UiCharacterSkillWindow::OnClickSkillSlot(int attrId) {
     if (_currentWindowState == WindowState::NormalState) {
         NetSkillData* skill = user.FindActiveSkillById(attrId);
         if (!skill || _currentNetSkillData) return;
-        UiLobbySkillPopupWindow* popup = UiLobbySkillPopupWindow::Instance();
+        UiLobbySkillPopupWindow* popup = DetailPopup<UiLobbySkillPopupWindow>();
         if (!popup) return;
         popup->SetParent(this);
         popup->SetSkill(skill, skill->attr_idx, true, true, IsNotFitWeapon(skill->attr_idx));
@@ -154,7 +154,7 @@ void UiCharacterSkillWindow::OnClickInventorySlot(InventorySlotData* data) {
     if (!data || _currentWindowState == WindowState::EquipState) return;
     if (data->SlotType != INVENTORY_SLOT_TYPE::SKILL) return;
     const auto& skill = static_cast<const SkillInventorySlotData&>(*data);
-    UiLobbySkillPopupWindow* popup = UiLobbySkillPopupWindow::Instance();
+    UiLobbySkillPopupWindow* popup = DetailPopup<UiLobbySkillPopupWindow>();
     if (!popup) return;
     popup->SetParent(this);
     popup->SetSkill(UserManager::Instance().FindSkillData(data->Idx), data->Idx, skill.IsAcquired, skill.IsEquiped,

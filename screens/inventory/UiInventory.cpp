@@ -181,7 +181,7 @@ void UiInventoryBase::UseInventorySlot(InventorySlotData& slot) {
         const auto type = static_cast<const ItemInventorySlotData&>(slot).ItemType;
         if (type == ITEM_TYPE::NONE || type == ITEM_TYPE::RESOURCE_BOX || type == ITEM_TYPE::BLESS_SCROLL ||
             type == ITEM_TYPE::SELECTIVE_BOX) {
-            UiItemInfoPopupWindow* popup = UiItemInfoPopupWindow::Instance();
+            UiItemInfoPopupWindow* popup = DetailPopup<UiItemInfoPopupWindow>();
             if (!popup) return;
             popup->SetQuitCallBack([self] {
                 if (self) self->Refresh();
@@ -189,7 +189,7 @@ void UiInventoryBase::UseInventorySlot(InventorySlotData& slot) {
             popup->SetItemData(*first);
             popup->Open();
         } else if (type == ITEM_TYPE::MONSTER_CARD) {
-            UiLobbyMonsterCardPopupWindow* popup = UiLobbyMonsterCardPopupWindow::Instance();
+            UiLobbyMonsterCardPopupWindow* popup = DetailPopup<UiLobbyMonsterCardPopupWindow>();
             if (!popup) return;
             if (NetMonsterCardData* card = user.FindMonsterCardData(first->attr_idx)) popup->SetMosterCardData(card);
             popup->SetMonsterCardData(first->attr_idx);
@@ -199,7 +199,7 @@ void UiInventoryBase::UseInventorySlot(InventorySlotData& slot) {
     }
     case INVENTORY_SLOT_TYPE::EQUIPMENT: {
         if (!first) return;
-        UiLobbyEquipmentPopupWindow* popup = UiLobbyEquipmentPopupWindow::Instance();
+        UiLobbyEquipmentPopupWindow* popup = DetailPopup<UiLobbyEquipmentPopupWindow>();
         if (!popup) return;
         popup->SetParent(ParentWindow());
         popup->SetBagEquipmentData(user.FindBagData(*first), user.FindEquipSlot(*first) != EQUIP_SLOT_TYPE::MAX);
@@ -208,7 +208,7 @@ void UiInventoryBase::UseInventorySlot(InventorySlotData& slot) {
     }
     case INVENTORY_SLOT_TYPE::SKILL: {
         const auto& skill = static_cast<const SkillInventorySlotData&>(slot);
-        UiLobbySkillPopupWindow* popup = UiLobbySkillPopupWindow::Instance();
+        UiLobbySkillPopupWindow* popup = DetailPopup<UiLobbySkillPopupWindow>();
         if (!popup) return;
         popup->SetParent(ParentWindow());
         popup->SetSkill(skill.SkillData, slot.Idx, skill.IsAcquired, skill.IsEquiped, slot.IsFiltered);
@@ -217,7 +217,7 @@ void UiInventoryBase::UseInventorySlot(InventorySlotData& slot) {
     }
     case INVENTORY_SLOT_TYPE::COSTUME: {
         if (!first) return;
-        UiLobbyCostumePopupWindow* popup = UiLobbyCostumePopupWindow::Instance();
+        UiLobbyCostumePopupWindow* popup = DetailPopup<UiLobbyCostumePopupWindow>();
         if (!popup) return;
         popup->Open();
         popup->SetEquipment(user.FindBagData(*first), user.FindEquipSlot(*first) != EQUIP_SLOT_TYPE::MAX);

@@ -9,6 +9,9 @@
 #include "core/pool/InstancePoolManager.h"
 #include "engine/base/Object.h"
 #include "engine/ui/Signal.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/framework/UiComponentKinds.h"
+#include "ui/framework/UiUtilCore.h"
 #include "ui/framework/UiBaseDockWindow.h"
 
 class InventorySlotData;
@@ -20,6 +23,16 @@ struct NetBagData;
 struct NetSkillData;
 namespace engine {
 class Transform;
+}
+
+/// The single detail popup of class T on the main scene's fixed-size popup layer (the registry's window of that
+/// name, made there on first use); T::Instance() where there is no main scene.
+template <class T>
+T* DetailPopup() {
+    MainUiController* root = UiUtil::GetMainUiController();
+    UiBaseWindow* window = root ? root->WindowByKey(WindowKey<T>()) : nullptr;
+    T* popup = dynamic_cast<T*>(window);
+    return popup ? popup : T::Instance();
 }
 
 /// A host that shows the entries of the equip slots beside a docked inventory (the character tab's windows): the

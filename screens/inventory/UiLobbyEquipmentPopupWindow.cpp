@@ -222,9 +222,10 @@ void UiLobbyEquipmentPopupWindow::RefreshEquipmentMasteryLevel() {
         UiCostSlot* slot = _uiCostSlotInstances[j].Get();
         if (!slot) continue;
         if (j >= costs->size()) {
-            slot->SetDisplay(false);
+            slot->Owner().SetActive(false);
             break;
         }
+        slot->Owner().SetActive(true);
         slot->SetDisplay(true);
         slot->SetCost((*costs)[j], true);
     }
