@@ -5,6 +5,7 @@
 #include "screens/character/UiCharacterCostumeWindow.h"
 #include "screens/character/UiCharacterEquipWindow.h"
 #include "screens/character/UiCharacterSkillWindow.h"
+#include "screens/tutorial/TutorialManager.h"
 #include "ui/framework/UiBaseMenuTab.h"
 
 void UiLobbyBodyCharacterWindow::OnCreate() {
@@ -16,6 +17,11 @@ void UiLobbyBodyCharacterWindow::OnCreate() {
     engine::Ref<UiLobbyBodyCharacterWindow> self(this);
     if (UiBaseMenuTab* tabs = _tabCharacterMenu.Get())
         tabs->EventOnClickTab.AddListener([self](int index) { if (self) self->OnClickTabButton(index); });
+    // The skill tutorial points at the skill page's inventory slots.
+    TutorialManager::Instance().SetSkillSlotTargetFinder([self](int32_t skillIdx) -> UiNotifyTarget* {
+        UiCharacterSkillWindow* page = self ? self->CharacterSkillWindow() : nullptr;
+        return page ? page->FindNotfyTarget(skillIdx) : nullptr;
+    });
 }
 
 void UiLobbyBodyCharacterWindow::Open() {
