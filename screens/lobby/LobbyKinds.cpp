@@ -39,5 +39,5 @@ void RegisterLobbyKinds() {
     RegisterSettingsKind<UiStageSlot>("UiStageSlot");
     RegisterSettingsKind<UiBenefit>("UiBenefit");
     RegisterSettingsKind<UiLevelUpRewardSlot>("UiLevelUpRewardSlot");
-    RegisterPlainKind<UiStatConsole>("UiStatConsole");
+    RegisterSettingsKind<UiStatConsole>("UiStatConsole");
 }
