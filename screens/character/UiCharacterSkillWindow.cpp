@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/extensions/Extensions.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Selectable.h"

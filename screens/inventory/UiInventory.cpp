@@ -9,6 +9,7 @@
 #include "player/inventory/InventorySlotData.h"
 #include "player/inventory/InventorySortHandler.h"
 #include "player/inventory/InventoryUtil.h"
+#include "player/record/RecordUtil.h"
 #include "player/store/BagEntry.h"
 #include "records/NetBagData.h"
 #include "screens/inventory/UiInventoryGridCellController.h"
@@ -39,6 +40,16 @@ bool IsEquipped(const InventorySlotData& slot) {
 }
 
 } // namespace
+
+bool SetBagEntryLock(NetBagData& entry, bool lock) {
+    if ((entry.locked == 1) == lock) return false;
+    UserManager& user = UserManager::Instance();
+    const BagRecordData record = user.GetBagRecordData(&entry);
+    const bool equipped = user.FindEquipSlot(entry) != EQUIP_SLOT_TYPE::MAX;
+    entry.locked = lock ? 1 : 0;
+    RecordUtil::SetLockBagRecord(record, lock, equipped);
+    return true;
+}
 
 void UiInventoryBase::OnCreate() {
     UiBaseDockWindow::OnCreate();

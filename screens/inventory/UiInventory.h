@@ -35,6 +35,10 @@ T* DetailPopup() {
     return popup ? popup : T::Instance();
 }
 
+/// Locks or unlocks a bag entry of the player's and sends its lock record at once (the record names the entry as
+/// it was); false, with nothing sent, when it already was so.
+bool SetBagEntryLock(NetBagData& entry, bool lock);
+
 /// A host that shows the entries of the equip slots beside a docked inventory (the character tab's windows): the
 /// inventory calls it for every slot it marks while it builds.
 class IInventoryEquipSlotHost {

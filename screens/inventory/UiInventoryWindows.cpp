@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/extensions/Extensions.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
@@ -41,6 +41,27 @@ S* FindStack(const std::vector<InventorySlotData*>& slots, const NetBagData& ent
     for (InventorySlotData* slot : slots)
         if (slot->SlotType == type && static_cast<S*>(slot)->Equals(entry)) return static_cast<S*>(slot);
     return nullptr;
+}
+
+/// The fields every kind gives a new equipment slot; the kinds add what differs.
+EquipmentInventorySlotData& FillEquipmentSlot(EquipmentInventorySlotData& slot, const NetBagData& entry,
+                                              const EquipmentTable::EquipmentData& row, bool equipped, bool isNew) {
+    slot.SetCategoryType(Extensions::ToEQUIP_CATEGORY_TYPE(row.equip_type));
+    slot.SetNetBagData(entry);
+    slot.SetEquiped(equipped);
+    slot.SetMasteryLevel(UserManager::Instance().FindMasteryLevel(entry.attr_idx));
+    slot.SetMixable(row.mixable == 1);
+    slot.SetNewMark(isNew);
+    slot.SetGrade(row.grade);
+    return slot;
+}
+
+/// The fields every kind gives a new item slot.
+ItemInventorySlotData& FillItemSlot(ItemInventorySlotData& slot, const NetBagData& entry, const ItemTable::ItemData& row) {
+    slot.SetNetBagData(entry);
+    slot.SetTradable(row.tradeable == 1);
+    slot.SetItemType(row.item_type);
+    return slot;
 }
 
 } // namespace
@@ -87,14 +108,7 @@ void UiInventoryEquipmentWindow::AddEquipmentEntry(const NetBagData& entry) {
             return;
         }
     auto* slot = TakeSlotData<EquipmentInventorySlotData>();
-    slot->SetCategoryType(Extensions::ToEQUIP_CATEGORY_TYPE(row->equip_type));
-    slot->SetNetBagData(entry);
-    slot->SetEquiped(equipped);
-    slot->SetMasteryLevel(user.FindMasteryLevel(entry.attr_idx));
-    slot->SetMixable(row->mixable == 1);
-    slot->SetEquipType(row->equip_type);
-    slot->SetNewMark(isNew);
-    slot->SetGrade(row->grade);
+    FillEquipmentSlot(*slot, entry, *row, equipped, isNew).SetEquipType(row->equip_type);
     slot->SetSelect(selected);
     slot->SetFitlered(Filtered(_sortHandler, *slot));
     AppendSlotData(slot);
@@ -385,14 +399,7 @@ void UiInventoryBlessScrollWindow::AddEntry(const NetBagData& entry) {
         const auto* row = TableUtil::FindEquipmentTableData(entry.attr_idx);
         if (!row) return;
         auto* slot = TakeSlotData<EquipmentInventorySlotData>();
-        slot->SetCategoryType(Extensions::ToEQUIP_CATEGORY_TYPE(row->equip_type));
-        slot->SetEquipType(row->equip_type);
-        slot->SetNetBagData(entry);
-        slot->SetEquiped(equipped);
-        slot->SetMasteryLevel(user.FindMasteryLevel(entry.attr_idx));
-        slot->SetMixable(row->mixable == 1);
-        slot->SetNewMark(isNew);
-        slot->SetGrade(row->grade);
+        FillEquipmentSlot(*slot, entry, *row, equipped, isNew).SetEquipType(row->equip_type);
         slot->SetSelect(selected);
         slot->SetFitlered(false);
         AppendSlotData(slot);
@@ -400,9 +407,7 @@ void UiInventoryBlessScrollWindow::AddEntry(const NetBagData& entry) {
         const auto* row = TableUtil::FindItemTableData(entry.attr_idx);
         if (!row) return;
         auto* slot = TakeSlotData<ItemInventorySlotData>();
-        slot->SetNetBagData(entry);
-        slot->SetTradable(row->tradeable == 1);
-        slot->SetItemType(row->item_type);
+        FillItemSlot(*slot, entry, *row);
         slot->SetSelect(selected);
         slot->SetNewMark(false);
         slot->SetFitlered(false);
@@ -508,13 +513,8 @@ void UiInventoryUniteWindow::AddEntry(const NetBagData& entry) {
         const auto* row = TableUtil::FindEquipmentTableData(entry.attr_idx);
         if (!row) return;
         auto* slot = TakeSlotData<EquipmentInventorySlotData>();
-        slot->SetCategoryType(Extensions::ToEQUIP_CATEGORY_TYPE(row->equip_type));
-        slot->SetNetBagData(entry);
-        slot->SetEquiped(equipped);
-        slot->SetMasteryLevel(user.FindMasteryLevel(entry.attr_idx));
-        slot->SetMixable(row->mixable == 1);
-        slot->SetGrade(row->grade);
-        slot->SetNewMark(isNew);
+        // No equip type here: equal weights in the united grid are not ordered by equip slot.
+        FillEquipmentSlot(*slot, entry, *row, equipped, isNew);
         slot->SetFitlered(Filtered(_sortHandler, *slot));
         AppendSlotData(slot);
         break;
@@ -537,10 +537,7 @@ void UiInventoryUniteWindow::AddEntry(const NetBagData& entry) {
         const auto* row = TableUtil::FindItemTableData(entry.attr_idx);
         if (!row) return;
         auto* slot = TakeSlotData<ItemInventorySlotData>();
-        slot->SetNetBagData(entry);
-        slot->SetTradable(row->tradeable == 1);
-        slot->SetItemType(row->item_type);
-        slot->SetNewMark(isNew);
+        FillItemSlot(*slot, entry, *row).SetNewMark(isNew);
         slot->SetFitlered(Filtered(_sortHandler, *slot));
         AppendSlotData(slot);
         break;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/atlas/AtlasManager.h"
-#include "core/extensions/Extensions.h"
+#include "data/extensions/Extensions.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/scene/SceneObject.h"
@@ -126,14 +126,7 @@ void UiLobbyCostumePopupWindow::OnClickUnequip() {
 }
 
 void UiLobbyCostumePopupWindow::SetLock(bool lock) {
-    NetBagData* entry = _currentEquipmentData;
-    if (!entry || (entry->locked == 1) == lock) return;
-    UserManager& user = UserManager::Instance();
-    const BagRecordData record = user.GetBagRecordData(entry);
-    const bool equipped = user.FindEquipSlot(*entry) != EQUIP_SLOT_TYPE::MAX;
-    entry->locked = lock ? 1 : 0;
-    RecordUtil::SetLockBagRecord(record, lock, equipped);
-    RefreshLockState();
+    if (_currentEquipmentData && SetBagEntryLock(*_currentEquipmentData, lock)) RefreshLockState();
 }
 
 void UiLobbyCostumePopupWindow::OnClickLock() { SetLock(true); }

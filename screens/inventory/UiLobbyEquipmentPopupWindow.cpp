@@ -6,7 +6,7 @@
 
 #include "core/atlas/AtlasManager.h"
 #include "core/coroutine/CoroutineManager.h"
-#include "core/extensions/Extensions.h"
+#include "data/extensions/Extensions.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
@@ -23,6 +23,7 @@
 #include "player/record/RecordUtil.h"
 #include "records/NetBagData.h"
 #include "records/NetPlayerData.h"
+#include "screens/inventory/UiInventory.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiUtilCore.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
@@ -435,14 +436,7 @@ void UiLobbyEquipmentPopupWindow::OnClickUnequip() {
 }
 
 void UiLobbyEquipmentPopupWindow::SetLock(bool lock) {
-    NetBagData* entry = _currentBagData;
-    if (!entry || (entry->locked == 1) == lock) return;
-    UserManager& user = UserManager::Instance();
-    const BagRecordData record = user.GetBagRecordData(entry);
-    const bool equipped = user.FindEquipSlot(*entry) != EQUIP_SLOT_TYPE::MAX;
-    entry->locked = lock ? 1 : 0;
-    RecordUtil::SetLockBagRecord(record, lock, equipped);
-    RefreshLockState();
+    if (_currentBagData && SetBagEntryLock(*_currentBagData, lock)) RefreshLockState();
 }
 
 void UiLobbyEquipmentPopupWindow::OnClickLock() { SetLock(true); }

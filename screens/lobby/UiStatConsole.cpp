@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/atlas/AtlasManager.h"
-#include "core/extensions/Extensions.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateValue.h"

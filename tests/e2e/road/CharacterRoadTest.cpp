@@ -38,7 +38,7 @@
 #include "tests/e2e/road/RoadSetup.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/util/UiUtil.h"
-#include "world/ecs/GM.h"
+#include "world/driver/GM.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
