@@ -15,6 +15,9 @@ const std::string kTerms = "StaticCanvas/UiServicePopupWindow/rootLayout/";
 const std::string kMessage = "StaticCanvas/UiMessagePopupWindow/rootLayout/";
 const std::string kTitle = "TitleSceneManager/TitleScene/";
 const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
+const std::string kLobby = "MainSceneManager/MainCanvas/UiLobbyWindow/";
+const std::string kEquipPage = kLobby + "bodyTransform/UiLobbyBodyCharacterWindow/pages/_uiCharacterEquipWindow/";
+const std::string kEquipPopup = "MainSceneManager/PopupFixedSizeCanvas/UiLobbyEquipmentPopupWindow/panel/";
 
 ScriptedPlayer::Step Tapping(std::string name, std::string shown, std::vector<std::string> taps) {
     return {std::move(name), [shown](const UiProbe& probe) { return probe.IsShown(shown); },
@@ -64,5 +67,8 @@ std::vector<ScriptedPlayer::Step> ScriptedPlayer::Road() {
     road.push_back(Tapping("logs in as a guest", kTitle + "_rectLogin/buttonGuestLogin",
                            {kTitle + "_rectLogin/buttonGuestLogin"}));
     road.push_back(Tapping("creates a character", kCreate + "buttonCreateCharacter", {kCreate + "buttonCreateCharacter"}));
+    road.push_back(Tapping("opens the character tab", kLobby + "footerMenuTab/buttonTab3", {kLobby + "footerMenuTab/buttonTab3"}));
+    road.push_back(Tapping("looks at the weapon worn", kEquipPage + "dollArea/equipSlot0", {kEquipPage + "dollArea/equipSlot0"}));
+    road.push_back(Tapping("closes the equipment popup", kEquipPopup + "buttonClose", {kEquipPopup + "buttonClose"}));
     return road;
 }

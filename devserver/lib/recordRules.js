@@ -195,10 +195,13 @@ const RULES = {
     if (matches.length === 0) refuse(RESULT_CODE.ERR_NOT_EXIST, `no ${what} ${v.TargetEquipment.Idx} to equip`);
     const row = requireRow(ctx.tableRowOf(matches[0]), `entry ${v.TargetEquipment.Idx}`);
     if (!(EQUIP_TYPE_SLOT[row.equip_type] || []).includes(slot)) refuse(INVALID, `${row.equip_type} does not go into slot ${slot}`);
-    // Of equal entries, one not worn elsewhere (a second ring of the same kind goes into the other ring slot).
+    // Of equal entries, one not worn anywhere yet (a second ring of the same kind goes into the other ring slot, a
+    // second copy of the worn sword replaces it), else one not worn elsewhere.
     const worn = new Set();
     for (let s = 0; s <= EQUIP_SLOT.NECKLACE; s++) if (s !== slot) worn.add(ctx.player[`equip_serial_${s}`]);
-    const entry = matches.find((e) => !worn.has(e.serial_code)) || matches[0];
+    const here = ctx.player[`equip_serial_${slot}`];
+    const entry =
+      matches.find((e) => !worn.has(e.serial_code) && e.serial_code !== here) || matches.find((e) => !worn.has(e.serial_code)) || matches[0];
     ctx.player[`equip_serial_${slot}`] = entry.serial_code;
     ctx.settleHands();
   },

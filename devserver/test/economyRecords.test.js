@@ -1,6 +1,6 @@
 // The economy's action records against a stored player: the enhancement decided by the destiny table at the
-// record's save count, boxes, monster cards and masteries applied as the client applies them; gold checked, not
-// taken; refusals that leave the player as it was.
+// record's save count, boxes, monster cards and masteries applied as the client applies them, gold taken as the
+// client takes it; refusals that leave the player as it was.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -42,9 +42,10 @@ test('an enhancement succeeds or fails by the destiny value at its save count; t
       const bag = h.list('bag');
       assert.strictEqual(bag.find((e) => e.serial_code === target.serial_code).level, after, what);
       assert.ok(!bag.some((e) => e.serial_code === material.serial_code), `${what}: material used`);
-      const cost = Number(h.tables.find('EquipEnhanceCost', 'grade,level', Math.floor(idx / 1000) - 100, level + 1).cost_list.match(/ITEM,601,(\d+)/)[1]);
+      const costs = h.tables.find('EquipEnhanceCost', 'grade,level', Math.floor(idx / 1000) - 100, level + 1).cost_list;
+      const cost = Number(costs.match(/ITEM,601,(\d+)/)[1]);
       assert.strictEqual(bag.find((e) => e.attr_idx === 601).amount, 9 - cost, `${what}: items taken`);
-      assert.strictEqual(h.player().gold, gold, `${what}: gold checked, not taken`);
+      assert.strictEqual(h.player().gold, gold - Number(costs.match(/GOLD,(\d+)/)[1]), `${what}: gold taken`);
     });
   }
 });
@@ -85,27 +86,27 @@ test('boxes: a resource box gives its hours of idle income, a selective box the 
   });
 });
 
-test('monster cards: registering takes the whole stack; levels take copies from it and check the gold', () => {
+test('monster cards: registering takes the whole stack; levels take copies from it and the gold', () => {
   withHarness((h) => {
     h.give({ type: T.ITEM, idx: 401, amount: 3 });
     ok(h.send('ACQUIRE_MONSTER_CARD', { ItemIdx: 401 }));
     assert.deepStrictEqual([h.list('monster_card').map((c) => [c.attr_idx, c.level]), h.list('bag').some((e) => e.attr_idx === 401)], [[[401, 1]], false]);
-    h.give({ type: T.ITEM, idx: 401, amount: 6 }, { type: T.GOLD, amount: 6000 });
+    h.give({ type: T.ITEM, idx: 401, amount: 6 }, { type: T.GOLD, amount: 10000 });
     assert.strictEqual(h.send('ACQUIRE_MONSTER_CARD', { ItemIdx: 401 }).resultCode, R.ERR_ALREADY_EXIST);
     ok(h.send('ENHANCE_MONSTER_CARD', { ItemIdx: 401, count: 2 }));
-    assert.deepStrictEqual([h.list('monster_card')[0].level, h.list('bag').find((e) => e.attr_idx === 401).amount, h.player().gold], [3, 1, 6000]);
+    assert.deepStrictEqual([h.list('monster_card')[0].level, h.list('bag').find((e) => e.attr_idx === 401).amount, h.player().gold], [3, 1, 0], 'levels 2 and 3: 4000 and 6000 gold');
     assert.strictEqual(h.send('ENHANCE_MONSTER_CARD', { ItemIdx: 401, count: 1 }).resultCode, R.ERR_NO_ITEM, 'four copies needed');
   });
 });
 
 test('masteries rise to the player\'s cap; their reward steps are claimed in order, once', () => {
   withHarness((h) => {
-    h.give({ type: T.GOLD, amount: 2000 });
+    h.give({ type: T.GOLD, amount: 100000 });
     const weapon = h.list('mastery')[0].attr_idx;
     ok(h.send('ENHANCE_MASTERY', { EquipmentIdx: weapon, count: 3 }));
     assert.strictEqual(h.list('mastery')[0].level, 4);
     assert.strictEqual(h.send('ENHANCE_MASTERY', { EquipmentIdx: weapon, count: 17 }).resultCode, R.ERR_INVALID_PARAMETER, 'level 21 is past the cap of 20');
-    assert.strictEqual(h.player().gold, 2000);
+    assert.strictEqual(h.player().gold, 100000 - (200 + 300 + 400), 'levels 2 to 4 of grade 1; the refused send takes nothing');
 
     assert.strictEqual(h.send('REWARD_EQUIPMENT_MASTERY', { MasteryIdx: weapon, RewardStep: 1 }).resultCode, R.ERR_INVALID_PARAMETER, 'below level 25');
     h.store.run('UPDATE mastery SET level = 50 WHERE pid = ? AND attr_idx = ?', h.pid, weapon);
@@ -113,12 +114,12 @@ test('masteries rise to the player\'s cap; their reward steps are claimed in ord
     ok(h.send('REWARD_EQUIPMENT_MASTERY', { MasteryIdx: weapon, RewardStep: 1 }));
     ok(h.send('REWARD_EQUIPMENT_MASTERY', { MasteryIdx: weapon, RewardStep: 2 }));
     assert.strictEqual(h.send('REWARD_EQUIPMENT_MASTERY', { MasteryIdx: weapon, RewardStep: 2 }).resultCode, R.ERR_ALREADY_EXIST);
-    assert.deepStrictEqual([h.player().gold, h.player().diamond, h.list('mastery')[0].mastery_reward_step], [2500, 5, 2]);
+    assert.deepStrictEqual([h.player().gold, h.player().diamond, h.list('mastery')[0].mastery_reward_step], [99600, 5, 2]);
 
     // The fighter's first skill, learned and at level 25: its step-1 reward is 1000 gold.
     h.store.insert('skill', { pid: h.pid, attr_idx: 10101, level: 25 });
     ok(h.send('REWARD_SKILL_MASTERY', { SkillIdx: 10101, RewardStep: 1 }));
-    assert.deepStrictEqual([h.player().gold, h.list('skill').find((s) => s.attr_idx === 10101).mastery_reward_step], [3500, 1]);
+    assert.deepStrictEqual([h.player().gold, h.list('skill').find((s) => s.attr_idx === 10101).mastery_reward_step], [100600, 1]);
     assert.strictEqual(h.send('REWARD_SKILL_MASTERY', { SkillIdx: 10201, RewardStep: 1 }).resultCode, R.ERR_NOT_EXIST, 'a skill not learned');
   });
 });

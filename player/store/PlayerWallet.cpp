@@ -55,7 +55,9 @@ void PlayerWallet::ConsumeCost(const Cost& cost) {
     case REWARD_TYPE::ITEM: _bags.ConstumeItem(cost.TableId, cost.Amount); break;
     case REWARD_TYPE::SKILL_POINT: UseSkillPoint(cost.Amount); break;
     case REWARD_TYPE::TOKEN: _bags.ConsumeToken(cost.TableId, cost.Amount); break;
-    default: break; // gold changes only by the server's value
+    // A local action priced in gold pays it here too; the server takes the same amount when it applies the record.
+    case REWARD_TYPE::GOLD: AddQuorelGold(-cost.Amount); break;
+    default: break;
     }
 }
 

@@ -29,7 +29,7 @@ public:
     int64_t GetRewardAmount(REWARD_TYPE type, int32_t tableId) const;
     bool IsEnoughCost(const Cost& cost) const;
     bool IsEnoughCost(const std::vector<Cost>* cost) const;
-    /// Never lowers gold: gold changes only by a server value.
+    /// Takes a currency, point or stacked cost, gold included; coins change only by a server value.
     void ConsumeCost(const Cost& cost);
     void ConsumeCosts(const std::vector<Cost>& costs);
 

@@ -1,5 +1,5 @@
 // CharacterKinds: registration of the character screens' components as template kinds.
 #pragma once
 
-/// Registers the stat console in the current run's kind registry; idempotent.
+/// Registers the character tab, its pages, slots and preview in the current run's kind registry; idempotent.
 void RegisterCharacterKinds();

@@ -1,4 +1,5 @@
 // The lobby's template kinds.
+#include "screens/lobby/UiStatConsole.h"
 #include "screens/lobby/LobbyKinds.h"
 
 #include "screens/lobby/UiLobbyBodyExploreWindow.h"
@@ -38,4 +39,5 @@ void RegisterLobbyKinds() {
     RegisterSettingsKind<UiStageSlot>("UiStageSlot");
     RegisterSettingsKind<UiBenefit>("UiBenefit");
     RegisterSettingsKind<UiLevelUpRewardSlot>("UiLevelUpRewardSlot");
+    RegisterSettingsKind<UiStatConsole>("UiStatConsole");
 }

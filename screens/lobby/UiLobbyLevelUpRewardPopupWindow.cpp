@@ -9,7 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "screens/character/UiStatConsole.h"
+#include "screens/lobby/UiStatConsole.h"
 #include "ui/widgets/UiTemplateSpawn.h"
 #include "ui/widgets/WidgetTemplate.h"
 

@@ -137,8 +137,11 @@ UiBaseWindow* UiLobbyWindow::OpenTownTab() {
 }
 
 UiBaseWindow* UiLobbyWindow::OpenCharacterTab() {
-    // PENDING: MainUiController::UiLobbyBodyCharacterWindow() opened and returned; the character screens' tab.
-    return nullptr;
+    // The character tab belongs to the character screens, above the lobby: it is reached by its registry key.
+    MainUiController* root = UiUtil::GetMainUiController();
+    UiBaseWindow* character = root ? root->WindowByKey("UiLobbyBodyCharacterWindow") : nullptr;
+    if (character) character->Open();
+    return character;
 }
 
 UiBaseWindow* UiLobbyWindow::OpenChatTab() {

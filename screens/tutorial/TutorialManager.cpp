@@ -46,9 +46,7 @@ UiNotifyTarget* FindSkillSlotTarget(int32_t order) {
     for (const auto& row : TableManager::Instance().PlayerSkillTableData()->Infos) {
         if (row.job != job) continue;
         if (position++ != order) continue;
-        // PENDING: UiCharacterSkillWindow::FindNotfyTarget(row.skill_idx) of the lobby character window's skill
-        // panel returns the notify target on that skill's slot button (character screens issue).
-        return nullptr;
+        return TutorialManager::Instance().SkillSlotTarget(row.skill_idx);
     }
     return nullptr;
 }

@@ -2,6 +2,8 @@
 // rewarded and recorded when it ends or is skipped.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -56,6 +58,13 @@ public:
     bool ClearTutorial(int32_t idx);
     /// The click callback the waiting steps register.
     void OnClickNotify() { _isNotify = true; }
+    /// Finds the notify target on the skill inventory's slot of a skill table id (null while it is not on
+    /// screen); the character tab, above this folder, installs it.
+    using SkillSlotTargetFinder = std::function<UiNotifyTarget*(int32_t skillIdx)>;
+    void SetSkillSlotTargetFinder(SkillSlotTargetFinder finder) { _skillSlotTargetFinder = std::move(finder); }
+    UiNotifyTarget* SkillSlotTarget(int32_t skillIdx) const {
+        return _skillSlotTargetFinder ? _skillSlotTargetFinder(skillIdx) : nullptr;
+    }
 
     /// A script asset by name: the script bundle, else the path cache, else the built-in resources. Null when
     /// there is none; an asset that does not decode is logged and counts as none.
@@ -109,4 +118,5 @@ private:
     std::vector<int32_t> _mainTutorial;
     std::vector<int32_t> _extraTutorial;
     std::string _stepError;
+    SkillSlotTargetFinder _skillSlotTargetFinder;
 };

@@ -18,6 +18,7 @@
 #include "records/NetPlayerData.h"
 #include "screens/battle/BattleComponentKinds.h"
 #include "screens/character/CharacterKinds.h"
+#include "screens/inventory/InventoryKinds.h"
 #include "screens/devtools/DevtoolsKinds.h"
 #include "screens/lobby/LobbyKinds.h"
 #include "screens/notices/UiEconomyNotices.h"
@@ -90,6 +91,7 @@ void RegisterScreenKinds() {
     RegisterTownComponentKinds();
     RegisterSharedWidgetKinds();
     RegisterPopupKinds();
+    RegisterInventoryKinds();
     RegisterCharacterKinds();
     RegisterDevtoolsKinds();
     RegisterBattleComponentKinds();

@@ -207,11 +207,11 @@ TEST_F(StoreRules, StacksAreSummedAndConsumedInListOrder) {
     s.ConsumeCost(Cost(REWARD_TYPE::ITEM, 5, 101));
     ASSERT_EQ(s.ItemDatas.size(), 1u);
     EXPECT_EQ(s.ItemDatas[0]->amount, 2);
-    // Gold is checked but never lowered locally.
+    // Gold is checked and taken like every other cost.
     std::vector<Cost> costs{Cost(REWARD_TYPE::GOLD, 100, 0)};
     EXPECT_TRUE(s.IsEnoughCost(&costs));
     s.ConsumeCosts(costs);
-    EXPECT_EQ(s.PlayerData->gold, 5000);
+    EXPECT_EQ(s.PlayerData->gold, 4900);
     s.UseSkillPoint(100);
     EXPECT_EQ(s.PlayerData->skill_point, 12);
 }

@@ -14,15 +14,7 @@ namespace engine {
 class RectTransform;
 class ScrollRect;
 } // namespace engine
-class InventorySlotData;
-class InventorySortHandler;
 class UiBaseWindow;
-class UiDockPannel;
-class UiInventoryBlessScrollWindow;
-class UiInventoryCostumeWindow;
-class UiInventoryEquipmentWindow;
-class UiInventorySkillWindow;
-class UiInventoryUniteWindow;
 
 /// Main thread only.
 namespace UiUtil {
@@ -52,21 +44,7 @@ float GetPlayerExpRate();
 /// level's span is empty or negative, otherwise the ratio clamped to [0, 1].
 float ExpRate(int32_t level, int64_t exp, int64_t levelEnd, int64_t previousLevelEnd);
 
-// Docking of the inventory windows into a host's panel; each first hands `handler` to the window.
-using InventoryClickDelegate = std::function<void(InventorySlotData*)>;
-::UiInventoryEquipmentWindow* SetDockEquipmentInventory(UiBaseWindow* parent, UiDockPannel* pannel,
-                                                        InventorySortHandler* handler,
-                                                        InventoryClickDelegate clickDelegate);
-::UiInventoryBlessScrollWindow* SetDockBlessScrollInventory(UiBaseWindow* parent, UiDockPannel* pannel,
-                                                            InventorySortHandler* handler,
-                                                            InventoryClickDelegate clickDelegate);
-::UiInventorySkillWindow* SetDockSkillInventory(UiBaseWindow* parent, UiDockPannel* pannel,
-                                                InventorySortHandler* handler, InventoryClickDelegate clickDelegate);
-::UiInventoryCostumeWindow* SetDockCostumeInventory(UiBaseWindow* parent, UiDockPannel* pannel,
-                                                    InventorySortHandler* handler,
-                                                    InventoryClickDelegate clickDelegate);
-::UiInventoryUniteWindow* SetDockUniteInventory(UiBaseWindow* parent, UiDockPannel* pannel,
-                                                InventorySortHandler* handler, InventoryClickDelegate clickDelegate);
+// Docking (the inventory kinds dock through screens/inventory/UiInventoryDock.h).
 /// Opens `pannel` and makes it fill `rect` (scale 1, position 0, anchored position 0, offsets 0).
 void SetDockPannel(engine::RectTransform* rect, UiBaseWindow* pannel);
 /// Quits the panel window.

@@ -1,55 +1,10 @@
-// UiUtil's docking, book backgrounds and scroll reset.
+// UiUtil's panel docking, book backgrounds and scroll reset.
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiBaseWindow.h"
 #include "ui/util/UiUtil.h"
-
-::UiInventoryEquipmentWindow* UiUtil::SetDockEquipmentInventory(UiBaseWindow* parent, UiDockPannel* pannel,
-                                                                InventorySortHandler* handler,
-                                                                InventoryClickDelegate clickDelegate) {
-    // PENDING: DockInventory(GetMainUiController()->UiInventoryEquipmentWindow(), parent, pannel, handler,
-    // clickDelegate, DockOrder::OPEN_FIRST) once the inventory windows exist (inventory issue).
-    (void)parent, (void)pannel, (void)handler, (void)clickDelegate;
-    return nullptr;
-}
-
-::UiInventoryBlessScrollWindow* UiUtil::SetDockBlessScrollInventory(UiBaseWindow* parent, UiDockPannel* pannel,
-                                                                    InventorySortHandler* handler,
-                                                                    InventoryClickDelegate clickDelegate) {
-    // PENDING: DockInventory(GetMainUiController()->UiInventoryBlessScrollWindow(), parent, pannel, handler,
-    // clickDelegate, DockOrder::OPEN_FIRST) once the inventory windows exist (inventory issue).
-    (void)parent, (void)pannel, (void)handler, (void)clickDelegate;
-    return nullptr;
-}
-
-::UiInventorySkillWindow* UiUtil::SetDockSkillInventory(UiBaseWindow* parent, UiDockPannel* pannel,
-                                                        InventorySortHandler* handler,
-                                                        InventoryClickDelegate clickDelegate) {
-    // PENDING: DockInventory(GetMainUiController()->UiInventorySkillWindow(), parent, pannel, handler,
-    // clickDelegate, DockOrder::OPEN_FIRST) once the inventory windows exist (inventory issue).
-    (void)parent, (void)pannel, (void)handler, (void)clickDelegate;
-    return nullptr;
-}
-
-::UiInventoryCostumeWindow* UiUtil::SetDockCostumeInventory(UiBaseWindow* parent, UiDockPannel* pannel,
-                                                            InventorySortHandler* handler,
-                                                            InventoryClickDelegate clickDelegate) {
-    // PENDING: DockInventory(GetMainUiController()->UiInventoryCostumeWindow(), parent, pannel, handler,
-    // clickDelegate, DockOrder::INITIALIZE_FIRST) once the inventory windows exist (inventory issue).
-    (void)parent, (void)pannel, (void)handler, (void)clickDelegate;
-    return nullptr;
-}
-
-::UiInventoryUniteWindow* UiUtil::SetDockUniteInventory(UiBaseWindow* parent, UiDockPannel* pannel,
-                                                        InventorySortHandler* handler,
-                                                        InventoryClickDelegate clickDelegate) {
-    // PENDING: DockInventory(GetMainUiController()->UiInventoryUniteWindow(), parent, pannel, handler,
-    // clickDelegate, DockOrder::INITIALIZE_FIRST) once the inventory windows exist (inventory issue).
-    (void)parent, (void)pannel, (void)handler, (void)clickDelegate;
-    return nullptr;
-}
 
 void UiUtil::SetDockPannel(engine::RectTransform* rect, UiBaseWindow* pannel) {
     if (!rect || !pannel) return;

@@ -5,6 +5,7 @@
 #include "ui/widgets/PointerListeners.h"
 #include "ui/widgets/TextTranslator.h"
 #include "ui/widgets/UiCostSlot.h"
+#include "ui/widgets/UiDetailWidgets.h"
 #include "ui/widgets/UiGraphics.h"
 #include "ui/widgets/UiInputObjectActivator.h"
 #include "ui/widgets/UiItemSlot.h"
@@ -25,6 +26,10 @@ void RegisterSharedWidgetKinds() {
     RegisterSettingsKind<UiItemStateSlot>("UiItemStateSlot");
     RegisterSettingsKind<UiItemExpectSlot>("UiItemExpectSlot");
     RegisterSettingsKind<UiCostSlot>("UiCostSlot");
+    RegisterSettingsKind<UiMasterySlot>("UiMasterySlot");
+    RegisterSettingsKind<UiStatSlot>("UiStatSlot");
+    RegisterSettingsKind<UiEnchantOptionText>("UiEnchantOptionText");
+    RegisterSettingsKind<UiCompareText>("UiCompareText");
     RegisterSettingsKind<UiResourceSlot>("UiResourceSlot");
     RegisterSettingsKind<UiNotificationSlot>("UiNotificationSlot");
     RegisterSettingsKind<UiTimer>("UiTimer");

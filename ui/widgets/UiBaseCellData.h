@@ -1,4 +1,4 @@
-// UiBaseCellData and BaseSlotData: the pooled per-entry data of a list.
+// UiBaseCellData: the pooled per-entry data of a list.
 #pragma once
 
 #include "core/pool/PoolInstance.h"
@@ -11,21 +11,4 @@ public:
     float CellSize = 0;
     /// Resets the entry before it returns to the pool.
     virtual void ClearData() = 0;
-};
-
-/// An entry that can be selected. The pool does not reset it on hand-out: the flag is cleared when the controller
-/// clears the entry; derived slot data extend Reuse after the base.
-class BaseSlotData : public UiBaseCellData {
-public:
-    bool IsSelected = false;
-
-    /// Calls Reuse.
-    void ClearData() override { Reuse(); }
-    /// Clears the selection.
-    virtual void Reuse() { IsSelected = false; }
-    /// Sets the flag; returns the entry, so setters chain.
-    BaseSlotData* SetSelect(bool isSelect) {
-        IsSelected = isSelect;
-        return this;
-    }
 };

@@ -180,12 +180,17 @@ class EconomyContext extends PlayerContext {
     }
   }
 
-  /// Takes the costs the way the client takes them from its own copy for an action it records itself: gold and
+  /// Takes the costs the way the client takes them from its own copy for an action it records itself: gold too;
   /// the coins are checked but not taken (the client changes them only from the server's values).
   payAsClient(list) {
     this.requireCosts(list);
     for (const c of list) {
-      if (c.type === REWARD_TYPE.RED_GOLD || c.type === REWARD_TYPE.DIAMOND || c.type === REWARD_TYPE.SKILL_POINT) {
+      if (
+        c.type === REWARD_TYPE.RED_GOLD ||
+        c.type === REWARD_TYPE.GOLD ||
+        c.type === REWARD_TYPE.DIAMOND ||
+        c.type === REWARD_TYPE.SKILL_POINT
+      ) {
         this.addField(CURRENCY_FIELD[c.type], -c.amount);
       } else if (STACKED[c.type] !== undefined) {
         this.takeStacks(STACKED[c.type], c.tableId, c.amount);

@@ -13,6 +13,38 @@ namespace {
 using F = INVENTORY_FILTER_FLAG;
 using G = INVENTORY_GRADE_FILTER;
 
+/// Asserts that the sorter is a strict weak ordering over `all` and that Sort keeps equivalent slots in order.
+void ExpectStrictWeakOrder(const InventorySortHandler& handler, const std::vector<InventorySlotData*>& all) {
+    const auto less = [&](const InventorySlotData* a, const InventorySlotData* b) {
+        return InventoryUtil::InventorySorter(handler, a, b) < 0;
+    };
+    for (auto* a : all) {
+        ASSERT_FALSE(less(a, a)) << "irreflexive";
+        for (auto* b : all) {
+            ASSERT_EQ(InventoryUtil::InventorySorter(handler, a, b), -InventoryUtil::InventorySorter(handler, b, a));
+            for (auto* c : all) {
+                if (less(a, b) && less(b, c)) {
+                    ASSERT_TRUE(less(a, c)) << "transitive";
+                }
+                const bool abEq = !less(a, b) && !less(b, a), bcEq = !less(b, c) && !less(c, b);
+                if (abEq && bcEq) {
+                    ASSERT_TRUE(!less(a, c) && !less(c, a)) << "equivalence is transitive";
+                }
+            }
+        }
+    }
+    // The sort is stable: equivalent slots keep the order they were listed in.
+    std::vector<InventorySlotData*> sorted = all;
+    InventoryUtil::Sort(handler, sorted);
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        ASSERT_FALSE(less(sorted[i], sorted[i - 1]));
+        if (!less(sorted[i - 1], sorted[i])) {
+            const auto at = [&](InventorySlotData* s) { return std::find(all.begin(), all.end(), s) - all.begin(); };
+            ASSERT_LT(at(sorted[i - 1]), at(sorted[i]));
+        }
+    }
+}
+
 class InventorySortTest : public ProgressFixture {
 protected:
     void SetUp() override {
@@ -121,34 +153,35 @@ TEST_F(InventorySortTest, OrderIsAStrictWeakOrderingOverRandomSlots) {
         std::vector<InventorySlotData*> all;
         for (auto& s : owned) all.push_back(s.get());
         all.push_back(nullptr);
-        const auto less = [&](const InventorySlotData* a, const InventorySlotData* b) {
-            return InventoryUtil::InventorySorter(handler, a, b) < 0;
-        };
-        for (auto* a : all) {
-            ASSERT_FALSE(less(a, a)) << "irreflexive";
-            for (auto* b : all) {
-                ASSERT_EQ(InventoryUtil::InventorySorter(handler, a, b), -InventoryUtil::InventorySorter(handler, b, a));
-                for (auto* c : all) {
-                    if (less(a, b) && less(b, c)) {
-                        ASSERT_TRUE(less(a, c)) << "transitive";
-                    }
-                    const bool abEq = !less(a, b) && !less(b, a), bcEq = !less(b, c) && !less(c, b);
-                    if (abEq && bcEq) {
-                        ASSERT_TRUE(!less(a, c) && !less(c, a)) << "equivalence is transitive";
-                    }
-                }
+        ExpectStrictWeakOrder(handler, all);
+    }
+}
+
+TEST_F(InventorySortTest, TheMarketSellMixUnderATradeableFilterIsAStrictWeakOrdering) {
+    // The sell tab's united grid: items and equipment, filtered by tradeability as the handler decides.
+    std::mt19937 random(8122);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    InventorySortHandler market;
+    market.AddFilterOption(F::TRADEABLE);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::unique_ptr<InventorySlotData>> owned;
+        for (int i = 0; i < 30; ++i) {
+            if (pick(2) == 0) {
+                auto item = Item(std::vector<int>{101, 201, 301, 401, 501}[static_cast<size_t>(pick(5))]);
+                item->SetTradable(pick(2) == 0);
+                owned.push_back(std::move(item));
+            } else {
+                auto e = Equipment(101001 + pick(8), EQUIP_TYPE::HEAD, 1 + pick(3), pick(3));
+                e->Tradeable = pick(3);
+                e->SetEquiped(pick(5) == 0);
+                owned.push_back(std::move(e));
             }
+            owned.back()->SetFitlered(InventoryUtil::IsFiltered(market, *owned.back()));
+            owned.back()->SetNewMark(pick(4) == 0);
         }
-        // The sort is stable: equivalent slots keep the order they were listed in.
-        std::vector<InventorySlotData*> sorted = all;
-        InventoryUtil::Sort(handler, sorted);
-        for (size_t i = 1; i < sorted.size(); ++i) {
-            ASSERT_FALSE(less(sorted[i], sorted[i - 1]));
-            if (!less(sorted[i - 1], sorted[i])) {
-                const auto at = [&](InventorySlotData* s) { return std::find(all.begin(), all.end(), s) - all.begin(); };
-                ASSERT_LT(at(sorted[i - 1]), at(sorted[i]));
-            }
-        }
+        std::vector<InventorySlotData*> all;
+        for (auto& slot : owned) all.push_back(slot.get());
+        ExpectStrictWeakOrder(market, all);
     }
 }
 

@@ -1,6 +1,7 @@
 // UiUtil's pure routines: the experience ratio of a level and the inventory docking orders.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "ui/framework/UiDockPannel.h"
 #include "ui/util/UiUtil.h"
 #include "ui/util/UiUtilDock.h"
+
+class InventorySlotData;
 
 using namespace ui_test;
 
@@ -48,12 +51,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- docking ----
 
+/// The tap handler the inventory kinds take.
+using ClickDelegate = std::function<void(InventorySlotData*)>;
+
 /// An inventory-like window that records the docking calls in order.
 class RecordingInventory : public UiBaseDockWindow {
 public:
     std::vector<std::string> calls;
     void SetSortHandler(int* handler) { calls.push_back(handler ? "sort" : "sort(null)"); }
-    void SetAddClickDelegate(const UiUtil::InventoryClickDelegate&) { calls.push_back("delegate"); }
+    void SetAddClickDelegate(const ClickDelegate&) { calls.push_back("delegate"); }
     void InitializeInventory() { calls.push_back("initialize"); }
     void Open() override {
         UiBaseDockWindow::Open();
@@ -83,7 +89,7 @@ TEST_P(DockOrderTest, StepsInTheKindsOrder) {
     auto* window = engine::SceneObject::Create("Inventory")->AddComponent<RecordingInventory>();
     window->UIKey = "RecordingInventory";
     int handler = 0;
-    UiUtil::InventoryClickDelegate delegate;
+    ClickDelegate delegate;
     if (c.withDelegate) delegate = [](InventorySlotData*) {};
     EXPECT_EQ(DockInventory(window, hostWindow, c.withPanel ? panel : nullptr, &handler, delegate, c.order), window);
     EXPECT_EQ(window->calls, c.calls);

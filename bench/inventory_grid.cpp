@@ -1,0 +1,197 @@
+// An equipment inventory of 2,000 bag entries docked in a host: its open (build, sort, filter, first frame drawn
+// offscreen) and a scroll frame drawn offscreen, beside the 500-widget window's frame, as a ratio; and how many slot
+// views the grid holds at most.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "core/pools/GameObjectPoolManager.h"
+#include "core/resources/AssetBundleManager.h"
+#include "core/resources/ResourceManager.h"
+#include "data/tables/TableManager.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/storage/DataFolders.h"
+#include "engine/templates/TemplateInstantiator.h"
+#include "engine/templates/WindowTemplate.h"
+#include "engine/testing/TestDriver.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingScrollList.h"
+#include "engine/ui/ScreenSize.h"
+#include "engine/ui/UiBehaviour.h"
+#include "player/UserManager.h"
+#include "player/inventory/InventorySortHandler.h"
+#include "records/NetBagData.h"
+#include "records/NetPlayerData.h"
+#include "screens/inventory/UiInventoryGridCellController.h"
+#include "screens/inventory/UiInventoryWindows.h"
+#include "shell/startup/GameStartup.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UiBaseWindow.h"
+#include "ui/framework/UiDockPannel.h"
+#include "ui/util/UiUtilDock.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kEntries = 2000;
+constexpr float kStep = 97;
+
+double Ms(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+void Fail(const char* what) {
+    std::fprintf(stderr, "inventory_grid: %s\n", what);
+    std::exit(1);
+}
+
+/// The 500-widget window of window_layout_render: 100 rows of a frame, an icon, a name, a count and a button.
+std::string FiveHundredWidgets() {
+    std::string rows;
+    for (int r = 0; r < 100; ++r) {
+        const std::string n = std::to_string(r);
+        if (r) rows += ",";
+        rows += R"({"name":"row)" + n + R"(","components":[{"kind":"Image","sprite":"slot_frame"},)"
+                R"({"kind":"HorizontalLayoutGroup","spacing":12,"childForceExpandWidth":false,"childControlWidth":true,)"
+                R"("childControlHeight":true},{"kind":"LayoutElement","preferredHeight":130}],"children":[)"
+                R"({"name":"icon","components":[{"kind":"Image","sprite":"item_icon"},{"kind":"LayoutElement","preferredWidth":110}]},)"
+                R"({"name":"textName","components":[{"kind":"Label","fontSize":36,"text":"강화석 )" + n +
+                R"("},{"kind":"LayoutElement","flexibleWidth":1}]},)"
+                R"({"name":"textCount","components":[{"kind":"Label","fontSize":28,"text":"보유 )" + n +
+                R"("},{"kind":"LayoutElement","preferredWidth":160}]},)"
+                R"({"name":"button","components":[{"kind":"Image","sprite":"btn_common"},{"kind":"Button"},)"
+                R"({"kind":"LayoutElement","preferredWidth":220}]}]})";
+    }
+    return R"({"format":1,"name":"BenchWindow","components":[{"kind":"Canvas"},{"kind":"CanvasScaler",)"
+           R"("scaleMode":"SCALE_WITH_SCREEN_SIZE","referenceResolution":[1080,1920],"matchWidthOrHeight":0.5}],)"
+           R"("children":[{"name":"viewport","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"size":[-80,-400]},)"
+           R"("components":[{"kind":"RectMask"}],"children":[{"name":"content","rect":{"anchorMin":[0,1],)"
+           R"("anchorMax":[1,1],"pivot":[0.5,1],"size":[0,0]},"components":[{"kind":"VerticalLayoutGroup",)"
+           R"("spacing":6,"childForceExpandHeight":false,"childControlWidth":true,"childControlHeight":true},)"
+           R"({"kind":"ContentSizeFitter","verticalFit":"PREFERRED_SIZE"}],"children":[)" + rows + "]}]}]}";
+}
+
+double FiveHundredWidgetFrameMs(int frames) {
+    engine::testing::TestDriver driver;
+    engine::ScreenSize::Set(engine::kPortraitWidth, engine::kPortraitHeight);
+    auto renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
+    engine::TemplateParseResult parsed = engine::ParseWindowTemplate(FiveHundredWidgets(), "BenchWindow");
+    if (!renderer || !parsed) Fail("the 500-widget window did not build");
+    engine::InstantiateTemplate(*parsed.value, nullptr);
+    driver.Frame();
+    renderer->Render(driver.App().Scenes());
+    const auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        engine::ui::MarkLayoutDirty();
+        driver.Frame();
+        renderer->Render(driver.App().Scenes());
+    }
+    return Ms(start) / frames;
+}
+
+struct InventoryFigures {
+    double openMs = 0;
+    double scrollMeanMs = 0;
+    double scrollP95Ms = 0;
+    int mostSlotViews = 0;
+    int cells = 0;
+};
+
+InventoryFigures Inventory(int frames) {
+    engine::testing::TestDriver driver;
+    engine::Log::SetConsoleEnabled(false);
+    engine::DataFolders::SetBase(std::filesystem::temp_directory_path() / "bench_inventory_grid");
+    ResourceManager::CreateInstance(ResourceManagerDef{std::string(CLIENT_SOURCE_DIR) + "/content"});
+    AssetBundleManager::SetUseBundles(false);
+    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
+    TableManager::Instance().Initialize();
+    InstallScreenNotices();
+    RegisterScreenKinds();
+    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
+    pools.StartRoutine(pools.CreateDynamicPool());
+    if (!driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60)) Fail("no UI pool");
+
+    UserManager& store = UserManager::Instance();
+    auto player = std::make_unique<NetPlayerData>();
+    player->level = 50;
+    player->job = static_cast<int32_t>(JOB_TYPE::FIGHTER);
+    store.PlayerData = std::move(player);
+    store.JobType = JOB_TYPE::FIGHTER;
+    // Every tenth entry enchanted, so stacks stay small and most entries are slots of their own.
+    for (int i = 0; i < kEntries; ++i) {
+        auto entry = std::make_unique<NetBagData>();
+        entry->serial_code = 1 + i;
+        entry->type = static_cast<int32_t>(BAG_TYPE::EQUIPMENT);
+        entry->attr_idx = 101001 + (i % 5) * 1000 + i % 8;
+        entry->level = i % 6;
+        entry->option_idx_0 = i % 10 == 0 ? 0 : 1 + i % 7;
+        store.EquipmentDatas.push_back(std::move(entry));
+    }
+
+    engine::ScreenSize::Set(engine::kPortraitWidth, engine::kPortraitHeight);
+    auto renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
+    if (!renderer) Fail("no offscreen renderer");
+    engine::SceneObject* canvas = engine::SceneObject::Create("Canvas");
+    canvas->AddComponent<engine::RectTransform>()->SetSizeDelta({1080, 1920});
+    canvas->AddComponent<engine::Canvas>();
+    auto* host = dynamic_cast<UiBaseWindow*>(UIManager::Instance().CreateWindowUI("UiInventoryPopupWindow", &canvas->GetTransform(), true));
+    auto* inventory = dynamic_cast<UiInventoryEquipmentWindow*>(
+        UIManager::Instance().CreateWindowUI("UiInventoryEquipmentWindow", &canvas->GetTransform(), false));
+    UiDockPannel* panel = host ? host->Owner().Find("panel/_dockPannel")->GetComponent<UiDockPannel>() : nullptr;
+    if (!inventory || !panel) Fail("the inventory window did not build");
+    driver.Frame();
+    renderer->Render(driver.App().Scenes());
+
+    InventorySortHandler handler;
+    handler.AddFilterOption(INVENTORY_FILTER_FLAG::EQUIPABLE);
+    InventoryFigures figures;
+    const auto open = Clock::now();
+    DockInventory(inventory, host, panel, &handler, UiInventoryBase::OnClickInvneoryDelegate{}, DockOrder::OPEN_FIRST);
+    driver.Frame();
+    renderer->Render(driver.App().Scenes());
+    figures.openMs = Ms(open);
+
+    UiInventoryGridCellController& grid = *inventory->Grid();
+    figures.cells = grid.GetDataCount();
+    engine::RecyclingScrollList& list = *grid.ScrollRectEx();
+    std::vector<double> ms;
+    float position = 0;
+    for (int i = 0; i < frames; ++i) {
+        const auto start = Clock::now();
+        position = position >= list.ScrollSize() ? 0 : position + kStep;
+        list.SetScrollPosition(position);
+        driver.Frame();
+        renderer->Render(driver.App().Scenes());
+        ms.push_back(Ms(start));
+        figures.mostSlotViews = std::max(figures.mostSlotViews, grid.SpawnedSlotCount());
+    }
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    figures.scrollMeanMs = std::accumulate(ms.begin(), ms.end(), 0.0) / frames;
+    figures.scrollP95Ms = sorted[static_cast<size_t>(frames * 95 / 100)];
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(20, std::atoi(argv[1])) : 300;
+    const InventoryFigures inventory = Inventory(frames);
+    const double window = FiveHundredWidgetFrameMs(std::max(20, frames / 5));
+    std::printf("inventory_grid: an equipment inventory of %d entries (%d cells), drawn offscreen at 1080 x 1920\n",
+                kEntries, inventory.cells);
+    std::printf("  open (build, sort, filter, first frame): %8.3f ms\n", inventory.openMs);
+    std::printf("  scroll frame:       %8.3f ms (p95 %.3f) over %d frames; at most %d slot views; goal <= 16 ms\n",
+                inventory.scrollMeanMs, inventory.scrollP95Ms, frames, inventory.mostSlotViews);
+    std::printf("  500-widget window:  %8.3f ms per frame\n", window);
+    std::printf("  ratio scroll frame / 500-widget frame: %.2f\n", inventory.scrollMeanMs / window);
+    return 0;
+}
