@@ -17,6 +17,8 @@
 #include "screens/battle/BattleComponentKinds.h"
 #include "screens/character/CharacterKinds.h"
 #include "screens/devtools/DevtoolsKinds.h"
+#include "screens/friend/FriendKinds.h"
+#include "screens/guild/GuildKinds.h"
 #include "screens/lobby/LobbyKinds.h"
 #include "screens/notices/UiEconomyNotices.h"
 #include "screens/notices/UiFrameworkNotices.h"
@@ -79,6 +81,8 @@ void RegisterScreenKinds() {
     RegisterDevtoolsKinds();
     RegisterBattleComponentKinds();
     RegisterLobbyKinds();
+    RegisterGuildKinds();
+    RegisterFriendKinds();
 }
 
 void InstallUiRoots() {
