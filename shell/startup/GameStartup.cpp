@@ -16,6 +16,7 @@
 #include "player/UserManager.h"
 #include "screens/battle/BattleComponentKinds.h"
 #include "screens/character/CharacterKinds.h"
+#include "screens/chat/ChatKinds.h"
 #include "screens/devtools/DevtoolsKinds.h"
 #include "screens/friend/FriendKinds.h"
 #include "screens/guild/GuildKinds.h"
@@ -83,6 +84,7 @@ void RegisterScreenKinds() {
     RegisterLobbyKinds();
     RegisterGuildKinds();
     RegisterFriendKinds();
+    RegisterChatKinds();
 }
 
 void InstallUiRoots() {
