@@ -323,7 +323,8 @@ void UiChatCellController::Refresh(bool isInserted) {
         return;
     }
     const float position = list->ScrollPosition();
-    const bool atEnd = IsScrollEnd();
+    // A list that did not scroll yet shows all of its lines, so it is at its end and follows new ones.
+    const bool atEnd = IsScrollEnd() || list->ScrollSize() <= 0;
     list->ReloadData(0);
     list->SetScrollPositionImmediately(atEnd ? list->ScrollSize() : position);
     _oldPosition = list->ScrollPosition();
