@@ -10,10 +10,11 @@
 namespace GuildScreenUtil {
 /// The image name of the mark's sprite; empty for a mark the table does not hold (logged).
 std::string MarkImage(int32_t markId);
-/// The guild popup T from the main UI root, which keeps it on its layer; T's own instance without a root.
+/// The guild popup T, made by the main UI root on its layer when there is a root, and held as T's instance so the
+/// replies that look for it find it.
 template <class T>
 T* Popup() {
-    MainUiController* root = UiUtil::GetMainUiController();
-    return root ? root->Window<T>(WindowLayer::FRONT) : T::Instance();
+    if (MainUiController* root = UiUtil::GetMainUiController()) root->Window<T>(WindowLayer::FRONT);
+    return T::Instance();
 }
 } // namespace GuildScreenUtil
