@@ -280,6 +280,10 @@ float UiChatCellController::GetCellSize(int dataIndex) {
     if (!data || !data->Info) return BaseCellController::GetCellSize(dataIndex);
     const ChatInfo& info = *data->Info;
     const float width = ContentWidth();
+    // A line's text never changes once shown, so its height holds until the list's width does; every reload
+    // would otherwise measure all 200 (or, in the town, more) lines again.
+    if (data->MeasuredWidth == width && width > 0) return data->CellSize;
+    data->MeasuredWidth = width;
     switch (ChatCellKind(info)) {
     case CHAT_CELL_KIND::MINE:
     case CHAT_CELL_KIND::OTHER:

@@ -28,7 +28,12 @@ class NetAnswerApplicant;
 class UiChatCellData : public UiBaseCellData {
 public:
     ChatInfo* Info = nullptr;
-    void ClearData() override { Info = nullptr; }
+    /// The content width CellSize was measured at; 0 before the first measure.
+    float MeasuredWidth = 0;
+    void ClearData() override {
+        Info = nullptr;
+        MeasuredWidth = 0;
+    }
 };
 
 /// Which cell shows a line.
