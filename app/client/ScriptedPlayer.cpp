@@ -15,6 +15,7 @@ const std::string kTerms = "StaticCanvas/UiServicePopupWindow/rootLayout/";
 const std::string kMessage = "StaticCanvas/UiMessagePopupWindow/rootLayout/";
 const std::string kTitle = "TitleSceneManager/TitleScene/";
 const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
+const std::string kFooter = "MainSceneManager/MainCanvas/UiLobbyWindow/footerMenuTab/";
 
 ScriptedPlayer::Step Tapping(std::string name, std::string shown, std::vector<std::string> taps) {
     return {std::move(name), [shown](const UiProbe& probe) { return probe.IsShown(shown); },
@@ -64,5 +65,6 @@ std::vector<ScriptedPlayer::Step> ScriptedPlayer::Road() {
     road.push_back(Tapping("logs in as a guest", kTitle + "_rectLogin/buttonGuestLogin",
                            {kTitle + "_rectLogin/buttonGuestLogin"}));
     road.push_back(Tapping("creates a character", kCreate + "buttonCreateCharacter", {kCreate + "buttonCreateCharacter"}));
+    road.push_back(Tapping("opens the chat tab", kFooter + "buttonTab4", {kFooter + "buttonTab4"}));
     return road;
 }
