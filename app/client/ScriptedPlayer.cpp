@@ -18,6 +18,7 @@ const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayo
 const std::string kLobby = "MainSceneManager/MainCanvas/UiLobbyWindow/";
 const std::string kEquipPage = kLobby + "bodyTransform/UiLobbyBodyCharacterWindow/pages/_uiCharacterEquipWindow/";
 const std::string kEquipPopup = "MainSceneManager/PopupFixedSizeCanvas/UiLobbyEquipmentPopupWindow/panel/";
+const std::string kFooter = "MainSceneManager/MainCanvas/UiLobbyWindow/footerMenuTab/";
 
 ScriptedPlayer::Step Tapping(std::string name, std::string shown, std::vector<std::string> taps) {
     return {std::move(name), [shown](const UiProbe& probe) { return probe.IsShown(shown); },
@@ -70,5 +71,6 @@ std::vector<ScriptedPlayer::Step> ScriptedPlayer::Road() {
     road.push_back(Tapping("opens the character tab", kLobby + "footerMenuTab/buttonTab3", {kLobby + "footerMenuTab/buttonTab3"}));
     road.push_back(Tapping("looks at the weapon worn", kEquipPage + "dollArea/equipSlot0", {kEquipPage + "dollArea/equipSlot0"}));
     road.push_back(Tapping("closes the equipment popup", kEquipPopup + "buttonClose", {kEquipPopup + "buttonClose"}));
+    road.push_back(Tapping("opens the chat tab", kFooter + "buttonTab4", {kFooter + "buttonTab4"}));
     return road;
 }

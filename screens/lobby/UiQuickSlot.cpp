@@ -49,10 +49,14 @@ void UiQuickSlot::Action() {
         break;
     case QUICK_SLOT_TYPE::QUEST:
     case QUICK_SLOT_TYPE::MAIL:
-    case QUICK_SLOT_TYPE::FRIEND:
     case QUICK_SLOT_TYPE::EVENT:
-        // PENDING: Open() the main UI controller's UiLobbyQuestPopupWindow, UiMailBoxPopupWIndow,
-        // UiFriendPopupWindow or UiEventPopupWindow by the slot's kind (quest, mail, friend and event screens).
+        // PENDING: Open() the main UI controller's UiLobbyQuestPopupWindow, UiMailBoxPopupWIndow or
+        // UiEventPopupWindow by the slot's kind (quest, mail and event screens).
+        break;
+    case QUICK_SLOT_TYPE::FRIEND:
+        // The friend popup belongs to the friend screens, above the lobby: it is reached by its registry key.
+        if (MainUiController* root = UiUtil::GetMainUiController())
+            if (UiBaseWindow* friends = root->WindowByKey("UiFriendPopupWindow")) friends->Open();
         break;
     case QUICK_SLOT_TYPE::OVERVIEW:
         // The overview belongs to the town screens, above the lobby: it is reached by its registry key.

@@ -1,6 +1,8 @@
 // UiSocialNotices: forwards to the lobby, the UI events and the social popups.
 #include "screens/notices/UiSocialNotices.h"
 
+#include "screens/friend/UiFriendPopupWindow.h"
+#include "screens/guild/UiGuildManagePopups.h"
 #include "screens/lobby/UiUtilHeader.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiEventManager.h"
@@ -34,13 +36,16 @@ void UiSocialNotices::GuildEnter(bool entered) {
 }
 
 void UiSocialNotices::SetGuildBanResult(RESULT_CODE result) {
-    // PENDING: UiGuildBanPopupWindow::SetResult(result) and UiGuildManagePopupWindow::SetResult(result).
-    (void)result;
+    // Only popups that exist hear it: a result must not create a popup nobody opened.
+    if (UiGuildBanPopupWindow::IsInstance()) UiGuildBanPopupWindow::Instance()->SetResult(result);
+    else UiUtil::SetNetworkLoading(false);
+    if (UiGuildManagePopupWindow::IsInstance()) UiGuildManagePopupWindow::Instance()->SetResult(result);
 }
 
 void UiSocialNotices::SetGuildAppointResult(RESULT_CODE result) {
-    // PENDING: UiGuildApprovePopupWindow::SetReslut(result) and UiGuildManagePopupWindow::SetResult(result).
-    (void)result;
+    if (UiGuildApprovePopupWindow::IsInstance()) UiGuildApprovePopupWindow::Instance()->SetReslut(result);
+    else UiUtil::SetNetworkLoading(false);
+    if (UiGuildManagePopupWindow::IsInstance()) UiGuildManagePopupWindow::Instance()->SetResult(result);
 }
 
 void UiSocialNotices::ShowRewardPopup(const std::vector<Reward>& rewards, bool merge) {
@@ -50,5 +55,8 @@ void UiSocialNotices::ShowRewardPopup(const std::vector<Reward>& rewards, bool m
 }
 
 void UiSocialNotices::RefreshFriendPoint() {
-    // PENDING: UiFriendPopupWindow::RefreshFriendPoint() on the friend popup.
+    MainUiController* root = UiUtil::GetMainUiController();
+    if (UiBaseWindow* popup = root ? root->WindowByKey("UiFriendPopupWindow") : nullptr)
+        if (auto* friends = dynamic_cast<UiFriendPopupWindow*>(popup); friends && friends->IsOpen(true))
+            friends->RefreshFriendPoint();
 }

@@ -19,7 +19,10 @@
 #include "screens/battle/BattleComponentKinds.h"
 #include "screens/character/CharacterKinds.h"
 #include "screens/inventory/InventoryKinds.h"
+#include "screens/chat/ChatKinds.h"
 #include "screens/devtools/DevtoolsKinds.h"
+#include "screens/friend/FriendKinds.h"
+#include "screens/guild/GuildKinds.h"
 #include "screens/lobby/LobbyKinds.h"
 #include "screens/notices/UiEconomyNotices.h"
 #include "screens/notices/UiFrameworkNotices.h"
@@ -96,6 +99,9 @@ void RegisterScreenKinds() {
     RegisterDevtoolsKinds();
     RegisterBattleComponentKinds();
     RegisterLobbyKinds();
+    RegisterGuildKinds();
+    RegisterFriendKinds();
+    RegisterChatKinds();
 }
 
 void InstallUiRoots() {
