@@ -17,12 +17,14 @@
 #include "screens/battle/BattleComponentKinds.h"
 #include "screens/character/CharacterKinds.h"
 #include "screens/devtools/DevtoolsKinds.h"
+#include "screens/gacha/GachaKinds.h"
 #include "screens/lobby/LobbyKinds.h"
 #include "screens/notices/UiEconomyNotices.h"
 #include "screens/notices/UiFrameworkNotices.h"
 #include "screens/notices/UiPlayerNotices.h"
 #include "screens/notices/UiSocialNotices.h"
 #include "screens/notices/UiWorldNotices.h"
+#include "screens/shop/ShopKinds.h"
 #include "screens/title/TitleKinds.h"
 #include "screens/town/TownComponentKinds.h"
 #include "shell/online/ShellOnlineNotices.h"
@@ -79,6 +81,8 @@ void RegisterScreenKinds() {
     RegisterDevtoolsKinds();
     RegisterBattleComponentKinds();
     RegisterLobbyKinds();
+    RegisterGachaKinds();
+    RegisterShopKinds();
 }
 
 void InstallUiRoots() {
