@@ -15,6 +15,9 @@ const std::string kTerms = "StaticCanvas/UiServicePopupWindow/rootLayout/";
 const std::string kMessage = "StaticCanvas/UiMessagePopupWindow/rootLayout/";
 const std::string kTitle = "TitleSceneManager/TitleScene/";
 const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
+const std::string kLobby = "MainSceneManager/MainCanvas/UiLobbyWindow/";
+const std::string kTown = kLobby + "bodyTransform/UiLobbyBodyTownWindow/";
+const std::string kGacha = "MainSceneManager/HeaderCanvas/UiTownGachaWindow/";
 
 ScriptedPlayer::Step Tapping(std::string name, std::string shown, std::vector<std::string> taps) {
     return {std::move(name), [shown](const UiProbe& probe) { return probe.IsShown(shown); },
@@ -64,5 +67,14 @@ std::vector<ScriptedPlayer::Step> ScriptedPlayer::Road() {
     road.push_back(Tapping("logs in as a guest", kTitle + "_rectLogin/buttonGuestLogin",
                            {kTitle + "_rectLogin/buttonGuestLogin"}));
     road.push_back(Tapping("creates a character", kCreate + "buttonCreateCharacter", {kCreate + "buttonCreateCharacter"}));
+    // In the lobby: the town tab, the quick menu's way to the fortune-teller (the third place), whose window opens
+    // when the character arrives; there the day's free draw after an advert, and the cards of its result turned.
+    road.push_back(Tapping("opens the town", kLobby + "footerMenuTab/buttonTab0", {kLobby + "footerMenuTab/buttonTab0"}));
+    road.push_back(Tapping("walks to the fortune-teller", kTown + "buttonQuickExpand",
+                           {kTown + "buttonQuickExpand", kTown + "quickMenu/quickContents/quickButton2"}));
+    road.push_back(Tapping("draws once after an advert", kGacha + "gachaCostumeWindow/adGacha/buttonAdGacha",
+                           {kGacha + "gachaCostumeWindow/adGacha/buttonAdGacha"}));
+    road.push_back(Tapping("turns the cards", kGacha + "gachaResultWindow/buttonRow/buttonOpenAllCard",
+                           {kGacha + "gachaResultWindow/buttonRow/buttonOpenAllCard"}));
     return road;
 }

@@ -121,7 +121,7 @@ public:
         if (name == "gradient") {
             // A named colour preset: there is no gradient drawing, so the text keeps its style and the tag is
             // hidden rather than shown as text.
-            if (value.size() < 3 || value.front() != '"' || value.back() != '"') return false;
+            if (value.empty()) return false;
             return Push(TagKind::GRADIENT, [](RichTextStyle&) {});
         }
         if (name == "color" || name == "colour") {

@@ -21,7 +21,9 @@
 #include "screens/gacha/UiGachaResultWindow.h"
 #include "screens/lobby/UiUtilHeader.h"
 #include "screens/town/TownHostTabs.h"
+#include "screens/tutorial/UiGachaTutorialEvent.h"
 #include "ui/framework/UiBaseMenuTab.h"
+#include "ui/framework/UiEventManager.h"
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/util/UiUtil.h"
 
@@ -281,6 +283,22 @@ void UiTownGachaWindow::OnCreate() {
         tabs->EventOnClickTab.AddListener([self](int index) { if (self) self->OnClickGachaTab(index); });
     if (auto* close = BindNode<engine::Button>("buttonClose", true))
         close->OnClick().AddListener([self] { if (self) self->OnClickX(); });
+    UiEventManager::Instance().AddObserver<UiGachaTutorialEvent>(
+        UiEventCallback<void(UiGachaTutorialEvent&)>::Of(this, &UiTownGachaWindow::OnGachaTutorial));
+}
+
+void UiTownGachaWindow::OnDestroy() {
+    if (!UiEventManager::IsNull())
+        UiEventManager::Instance().RemoveObserver<UiGachaTutorialEvent>(
+        UiEventCallback<void(UiGachaTutorialEvent&)>::Of(this, &UiTownGachaWindow::OnGachaTutorial));
+    UiPopupWindow::OnDestroy();
+}
+
+void UiTownGachaWindow::OnGachaTutorial(UiGachaTutorialEvent& ev) {
+    UiGachaBannerWindow* tab = nullptr;
+    if (ev.Gacha == GACHA_TYPE::EQUIPMENT) tab = _gachaEquipmentWindow.Get();
+    else if (ev.Gacha == GACHA_TYPE::COSTUME) tab = _gachaCostumeWindow.Get();
+    if (tab) tab->SetTutorial();
 }
 
 void UiTownGachaWindow::Open() {

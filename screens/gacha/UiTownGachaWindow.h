@@ -24,6 +24,7 @@ class SceneObject;
 class UiBaseMenuTab;
 class UiGachaBannerSlot;
 class UiGachaResultWindow;
+class UiGachaTutorialEvent;
 
 /// What tells the costume and the equipment banner windows apart.
 struct GachaBannerWindowDef {
@@ -145,8 +146,12 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
+    /// The tutorial's gacha step: the mark on the tab of that gacha type.
+    void OnGachaTutorial(UiGachaTutorialEvent& ev);
+
     engine::Ref<UiBaseMenuTab> _tabCharacterMenu;
     engine::Ref<UiGachaCostumeWindow> _gachaCostumeWindow;
     engine::Ref<UiGachaEquipmentWindow> _gachaEquipmentWindow;

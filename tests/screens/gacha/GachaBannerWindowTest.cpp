@@ -9,6 +9,8 @@
 #include "engine/ui/Selectable.h"
 #include "screens/gacha/UiGachaResultWindow.h"
 #include "tests/screens/gacha/GachaTestSupport.h"
+#include "screens/tutorial/UiGachaTutorialEvent.h"
+#include "ui/framework/UiEventManager.h"
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/widgets/UiCostSlot.h"
 
@@ -196,6 +198,17 @@ TEST_F(GachaTest, TheTutorialMarksTheFirstMultipleDrawOnceAndSkipsItsConfirmatio
     EXPECT_FALSE(window->IsPlayingTutorial());
     window->FindSlot(1)->OnClickMultipleButton();
     EXPECT_NE(Message(), "") << "after reopening, the draw asks again";
+}
+
+TEST_F(GachaTest, TheTutorialsGachaStepMarksTheTabOfItsGachaType) {
+    gacha->Open();
+    gacha->SetGroupWindowTab(UiTownGachaWindow::TAB_TYPE::EQUIPMENT);
+    UiEventManager::Instance().GetUiEvent<UiGachaTutorialEvent>().SetGacha(GACHA_TYPE::EQUIPMENT).Notify();
+    EXPECT_TRUE(gacha->GachaEquipmentWindow()->IsPlayingTutorial());
+    auto* mark = gacha->GachaEquipmentWindow()->FindSlot(2)->MultiTryButton()->Owner().GetComponent<UiNotifyTarget>();
+    ASSERT_NE(mark, nullptr) << "the first banner carries the mark";
+    EXPECT_EQ(mark->NotificationType, UI_NOTIFICATION_TYPE::TOWN_GACHA_EQUIPMENT_MULTI);
+    EXPECT_FALSE(gacha->GachaCostumeWindow()->IsPlayingTutorial());
 }
 
 TEST_F(GachaTest, AMarkedBannerGoesBackToThePoolWithoutItsMark) {
