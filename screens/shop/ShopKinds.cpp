@@ -3,6 +3,7 @@
 
 #include "screens/shop/UiCouponPopupWindow.h"
 #include "screens/shop/UiPurchaseDiamondWindow.h"
+#include "screens/shop/UiSelectRewardPopupWindow.h"
 #include "screens/shop/UiShopBuyPopupWindow.h"
 #include "screens/shop/UiTownShopWindow.h"
 #include "ui/framework/UiComponentKinds.h"
@@ -17,6 +18,8 @@ void RegisterShopKinds() {
     RegisterWindowKind<UiShopBuyPopupWindow>();
     RegisterWindowKind<UiCouponPopupWindow>();
     RegisterWindowKind<UiPurchaseDiamondWindow>();
+    RegisterWindowKind<UiSelectRewardPopupWindow>();
+    RegisterSettingsKind<UiSelectableRewardSlot>("UiSelectableRewardSlot");
     RegisterSettingsKind<UiShopGridController>("UiShopGridController");
     RegisterSettingsKind<UiShopItemSlot>("UiShopItemSlot");
 }

@@ -21,6 +21,7 @@
 #include "ui/widgets/UiTimer.h"
 #include "screens/shop/UiCouponPopupWindow.h"
 #include "screens/shop/UiPurchaseDiamondWindow.h"
+#include "screens/shop/UiSelectRewardPopupWindow.h"
 #include "screens/shop/UiShopBuyPopupWindow.h"
 #include "screens/shop/UiTownShopWindow.h"
 #include "tests/support/SentRequests.h"
@@ -29,7 +30,9 @@
 #include "ui/framework/UiNetworkLoadingWindow.h"
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
 #include "ui/widgets/PointerListeners.h"
+#include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/widgets/UiCostSlot.h"
+#include "ui/widgets/UiSimpleToolTip.h"
 
 namespace lobby_test {
 void SetGameClock(DateTime now);
@@ -351,6 +354,114 @@ TEST_F(ShopTest, AClaimAtHalfAMinuteToMidnightCountsDownThirtySeconds) {
     window->Quit();
     window->Open();
     EXPECT_EQ(window->CurrentState(), UiPurchaseDiamondWindow::FREE_STATE::CLAIMABLE) << "a new day after midnight";
+}
+
+} // namespace
+
+// ---- the selective reward popup ----
+
+namespace {
+
+class SelectRewardTest : public ShopTest {
+protected:
+    /// The sample box 501 holds three rewards: 3 costume tickets, 3 equipment tickets, 300 diamonds.
+    static constexpr int32_t kBox = 501;
+    void HoldBoxes(int32_t count) {
+        NetBagData entry;
+        entry.serial_code = 88001;
+        entry.type = static_cast<int32_t>(BAG_TYPE::ITEM);
+        entry.attr_idx = kBox;
+        entry.amount = count;
+        UserManager::Instance().AddItem(entry);
+    }
+    UiSelectRewardPopupWindow& Popup() {
+        UiSelectRewardPopupWindow* popup = root->UiSelectRewardPopupWindow();
+        EXPECT_NE(popup, nullptr);
+        return *popup;
+    }
+    /// The popup for the sample box, open, its slots started (they take taps from their first frame).
+    UiSelectRewardPopupWindow& OpenBox() {
+        UiSelectRewardPopupWindow& popup = Popup();
+        popup.SetSelectiveBox(kBox);
+        popup.Open();
+        driver.Frame();
+        return popup;
+    }
+    static void Choose(UiSelectRewardPopupWindow& popup, size_t slot) {
+        UiSelectableRewardSlot* reward = popup.SlotInstances()[slot].Get();
+        reward->OnPointerDown();
+        reward->OnPointerClick();
+    }
+    static int32_t Held(int32_t item) {
+        const NetBagData* entry = UserManager::Instance().FindItemData(item);
+        return entry ? entry->amount : 0;
+    }
+};
+
+TEST_F(SelectRewardTest, ABoxWithoutItsRowsLeavesThePopupClosed) {
+    UiSelectRewardPopupWindow& popup = Popup();
+    popup.SetSelectiveBox(101);  // an item, but no selective box
+    popup.Open();
+    EXPECT_FALSE(popup.IsOpen(false));
+    popup.SetSelectiveBox(987654);
+    popup.Open();
+    EXPECT_FALSE(popup.IsOpen(false));
+}
+
+TEST_F(SelectRewardTest, ChoosingCountsOneAndASecondChoiceReplacesTheFirst) {
+    UiSelectRewardPopupWindow& popup = OpenBox();
+    ASSERT_EQ(popup.SlotInstances().size(), 3u);
+    EXPECT_EQ(popup.SelectCountText()->Text(), "선택한 보상 (0 / 1)");
+    EXPECT_EQ(popup.SlotInstances()[2]->CountLabel()->Text(), "300");
+    Choose(popup, 0);
+    EXPECT_EQ(popup.SelectedIndex(), 0);
+    EXPECT_EQ(popup.SelectCountText()->Text(), "선택한 보상 (1 / 1)");
+    Choose(popup, 2);
+    EXPECT_EQ(popup.SelectedIndex(), 2);
+    EXPECT_EQ(popup.ChosenSlotCount(), 1u) << "the chosen slot shows the new choice only";
+    EXPECT_EQ(popup.SelectCountText()->Text(), "선택한 보상 (1 / 1)");
+    EXPECT_FALSE(popup.SlotInstances()[0]->Toggle()->IsOn());
+}
+
+TEST_F(SelectRewardTest, ALongPressShowsTheTooltipInsteadOfChoosing) {
+    UiSelectRewardPopupWindow& popup = OpenBox();
+    UiSelectableRewardSlot* reward = popup.SlotInstances()[1].Get();
+    reward->OnPointerDown();
+    driver.RunFor(0.7);
+    EXPECT_FALSE(UiSimpleToolTip::IsInstance() && UiSimpleToolTip::Instance()->IsOpen(false)) << "not yet at 0.7 s";
+    driver.RunFor(0.2);
+    ASSERT_TRUE(UiSimpleToolTip::IsInstance() && UiSimpleToolTip::Instance()->IsOpen(false)) << "shown at 0.8 s";
+    reward->OnPointerClick();
+    EXPECT_EQ(popup.SelectedIndex(), -1) << "the long press chose nothing";
+    EXPECT_FALSE(UiSimpleToolTip::Instance()->IsOpen(false));
+}
+
+TEST_F(SelectRewardTest, ConfirmingOpensOneBoxGrantsTheChoiceAndQueuesItsPopup) {
+    HoldBoxes(2);
+    Player().diamond = 0;
+    UiSelectRewardPopupWindow& popup = OpenBox();
+    popup.OnClickReward();
+    EXPECT_EQ(UiMessagePopupWindow::Instance()->TextMessage()->Text(), "보상을 선택해주세요.");
+    UiMessagePopupWindow::Instance()->OnClickOk();
+    EXPECT_TRUE(popup.IsOpen(false));
+    Choose(popup, 2);
+    popup.OnClickReward();
+    EXPECT_EQ(Held(kBox), 1);
+    EXPECT_EQ(Player().diamond, 300);
+    EXPECT_FALSE(popup.IsOpen(false));
+    EXPECT_FALSE(popup.IsInitialized());
+    UiRewardPopupWindow* rewards = root->UiRewardPopupWindow();
+    EXPECT_EQ(rewards->ItemSlots().size(), 1u) << "the granted reward is shown";
+}
+
+TEST_F(SelectRewardTest, WithoutABoxHeldNothingIsGrantedOrShown) {
+    Player().diamond = 0;
+    UiSelectRewardPopupWindow& popup = OpenBox();
+    Choose(popup, 2);
+    popup.OnClickReward();
+    EXPECT_EQ(UiMessagePopupWindow::Instance()->TextMessage()->Text(), "선택 상자가 없습니다.");
+    EXPECT_EQ(Player().diamond, 0);
+    EXPECT_TRUE(root->UiRewardPopupWindow()->ItemSlots().empty()) << "no reward popup for a reward never granted";
 }
 
 } // namespace
