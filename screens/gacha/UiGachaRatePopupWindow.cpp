@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "core/atlas/AtlasManager.h"
-#include "core/pools/GameObjectPoolManager.h"
 #include "data/enums/ItemGradeType.h"
 #include "data/tables/GachaShopTables.h"
 #include "data/tables/TableManager.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "player/extensions/ExtensionsText.h"
 #include "ui/util/UiUtil.h"
+#include "ui/widgets/UiSlotSpawn.h"
 #include "ui/widgets/WidgetTemplate.h"
 
 void UiGachaRateSlot::ApplyTemplateSettings(const engine::TemplateValue& p, engine::TemplateBuildContext& ctx) {
@@ -77,14 +77,8 @@ void UiGachaRatePopupWindow::AddGachaRateSlot(int32_t grade, int32_t gachaRate, 
     engine::ScrollRect* scroll = _scrollRect.Get();
     engine::RectTransform* content = scroll ? scroll->Content() : nullptr;
     if (!content) return;
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-    engine::Transform* spawned = pools.SpawnUiPrefab(std::string(UiGachaRateSlot::TEMPLATE_NAME), content);
-    auto* slot = spawned ? spawned->Owner().GetComponent<UiGachaRateSlot>() : nullptr;
-    if (!slot) {
-        if (spawned) pools.DespawnUiPrefab(spawned);
-        return;
-    }
-    spawned->Owner().SetAsLastSibling();
+    auto* slot = UiUtil::SpawnUiSlot<UiGachaRateSlot>(std::string(UiGachaRateSlot::TEMPLATE_NAME), *content);
+    if (!slot) return;
     slot->SetGrade(grade);
     slot->SetPercent(gachaRate, pickupRate);
     _slotInstances.emplace_back(slot);
@@ -100,9 +94,4 @@ void UiGachaRatePopupWindow::Quit() {
     ClearSlot();
 }
 
-void UiGachaRatePopupWindow::ClearSlot() {
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-    for (const auto& ref : _slotInstances)
-        if (UiGachaRateSlot* slot = ref.Get()) pools.DespawnUiPrefab(&slot->Owner().GetTransform());
-    _slotInstances.clear();
-}
+void UiGachaRatePopupWindow::ClearSlot() { UiUtil::DespawnUiSlots(_slotInstances); }

@@ -12,7 +12,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollRect.h"
-#include "core/pools/GameObjectPoolManager.h"
 #include "core/coroutine/CoroutineManager.h"
 #include "net/requests/NetGachaShopRequests.h"
 #include "online/OnlineManager.h"
@@ -26,6 +25,7 @@
 #include "ui/framework/UiEventManager.h"
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/util/UiUtil.h"
+#include "ui/widgets/UiSlotSpawn.h"
 
 namespace {
 
@@ -79,13 +79,8 @@ void UiGachaBannerWindow::Quit() {
 }
 
 void UiGachaBannerWindow::ClearSlot() {
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-    for (const auto& ref : _gachaSlotInstances)
-        if (UiGachaBannerSlot* slot = ref.Get()) {
-            slot->ClearEvent();
-            pools.DespawnUiPrefab(&slot->Owner().GetTransform());
-        }
-    _gachaSlotInstances.clear();
+    // The pool's clear hook drops the banner's actions and its tutorial mark.
+    UiUtil::DespawnUiSlots(_gachaSlotInstances);
     _gachaTableIdMappingSlot.clear();
 }
 
@@ -125,16 +120,9 @@ void UiGachaBannerWindow::InitializeGachaBanner() {
         if (row.gacha_type == _def.gachaType && (row.job_type == job || row.job_type == JOB_TYPE::NONE))
             rows.push_back(&row);
     std::stable_sort(rows.begin(), rows.end(), [this](const auto* a, const auto* b) { return SortGachaOrder(*a, *b); });
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
     for (const auto* row : rows) {
-        engine::Transform* spawned = pools.SpawnUiPrefab(std::string(UiGachaBannerSlot::TEMPLATE_NAME), content);
-        auto* slot = spawned ? spawned->Owner().GetComponent<UiGachaBannerSlot>() : nullptr;
-        if (!slot) {
-            if (spawned) pools.DespawnUiPrefab(spawned);
-            engine::Log::Error("gacha: no banner template");
-            return;
-        }
-        spawned->Owner().SetAsLastSibling();
+        auto* slot = UiUtil::SpawnUiSlot<UiGachaBannerSlot>(std::string(UiGachaBannerSlot::TEMPLATE_NAME), *content);
+        if (!slot) return;
         RefreshBanner(*slot, *row);
         _gachaSlotInstances.emplace_back(slot);
         _gachaTableIdMappingSlot[row->idx] = slot;
@@ -334,6 +322,9 @@ void UiTownGachaWindow::SetNotifyTarget() {
 void UiTownGachaWindow::SetGachaResult(const std::vector<NetBagData>& gachaResults, int32_t gachaIdx) {
     UiGachaResultWindow* result = _gachaResultWindow.Get();
     if (!result) return;
+    // A reply that comes after the window was closed opens it again: the result is its child and would stay
+    // unseen, holding the collection notices back.
+    if (!IsOpen(false)) Open();
     result->Open();
     result->Initialize(gachaResults, gachaIdx);
     engine::Ref<UiTownGachaWindow> self(this);

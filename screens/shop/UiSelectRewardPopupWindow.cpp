@@ -5,7 +5,6 @@
 
 #include "core/atlas/AtlasManager.h"
 #include "core/coroutine/CoroutineManager.h"
-#include "core/pools/GameObjectPoolManager.h"
 #include "data/tables/ItemTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
@@ -24,6 +23,7 @@
 #include "ui/widgets/PointerListeners.h"
 #include "ui/widgets/UiItemSlot.h"
 #include "ui/widgets/UiSimpleToolTip.h"
+#include "ui/widgets/UiSlotSpawn.h"
 #include "ui/widgets/WidgetTemplate.h"
 
 namespace {
@@ -179,14 +179,8 @@ void UiSelectRewardPopupWindow::AddSelectableItemSlot(int32_t dataIndex, const R
     engine::ScrollRect* scroll = _scrollRect.Get();
     engine::RectTransform* content = scroll ? scroll->Content() : nullptr;
     if (!content) return;
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-    engine::Transform* spawned = pools.SpawnUiPrefab(std::string(UiSelectableRewardSlot::TEMPLATE_NAME), content);
-    auto* slot = spawned ? spawned->Owner().GetComponent<UiSelectableRewardSlot>() : nullptr;
-    if (!slot) {
-        if (spawned) pools.DespawnUiPrefab(spawned);
-        return;
-    }
-    spawned->Owner().SetAsLastSibling();
+    auto* slot = UiUtil::SpawnUiSlot<UiSelectableRewardSlot>(std::string(UiSelectableRewardSlot::TEMPLATE_NAME), *content);
+    if (!slot) return;
     slot->SetDataIndex(dataIndex);
     slot->SetToggleGroup(_toggleGroup.Get());
     engine::Ref<UiSelectRewardPopupWindow> self(this);
@@ -218,37 +212,17 @@ void UiSelectRewardPopupWindow::OnClickSlot(int32_t dataIndex) {
 void UiSelectRewardPopupWindow::AddItemSlot(const Reward& reward) {
     engine::Transform* parent = _selectedLayoutGroup.Get();
     if (!parent) return;
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-    engine::Transform* spawned = pools.SpawnUiPrefab("UiItemSlot", parent);
-    auto* slot = spawned ? spawned->Owner().GetComponent<UiItemSlot>() : nullptr;
-    if (!slot) {
-        if (spawned) pools.DespawnUiPrefab(spawned);
-        return;
-    }
-    spawned->Owner().SetAsLastSibling();
+    auto* slot = UiUtil::SpawnUiSlot<UiItemSlot>("UiItemSlot", *parent);
+    if (!slot) return;
     UiUtil::ApplyItemSlotIcon(*slot, reward);
     _itemSlotInstances.emplace_back(slot);
 }
 
-void UiSelectRewardPopupWindow::ClearItemSlotInstance() {
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-    for (const auto& ref : _itemSlotInstances)
-        if (UiItemSlot* slot = ref.Get()) {
-            slot->ClearSlot();
-            pools.DespawnUiPrefab(&slot->Owner().GetTransform());
-        }
-    _itemSlotInstances.clear();
-}
+void UiSelectRewardPopupWindow::ClearItemSlotInstance() { UiUtil::DespawnUiSlots(_itemSlotInstances); }
 
 void UiSelectRewardPopupWindow::ClearInstance() {
     ClearItemSlotInstance();
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-    for (const auto& ref : _slotInstances)
-        if (UiSelectableRewardSlot* slot = ref.Get()) {
-            slot->ClearSlot();
-            pools.DespawnUiPrefab(&slot->Owner().GetTransform());
-        }
-    _slotInstances.clear();
+    UiUtil::DespawnUiSlots(_slotInstances);
 }
 
 void UiSelectRewardPopupWindow::Clear() {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/pools/IReuseUiPool.h"
 #include "data/values/Reward.h"
 #include "engine/base/Object.h"
 #include "engine/routine/Routine.h"
@@ -26,7 +27,7 @@ class ToggleGroup;
 class UiItemSlot;
 
 /// One reward of a selective box: a toggle of the popup's group; a long press shows the reward's tooltip instead.
-class UiSelectableRewardSlot : public engine::UiBehaviour {
+class UiSelectableRewardSlot : public engine::UiBehaviour, public IReuseUiPool {
 public:
     static constexpr std::string_view TEMPLATE_NAME = "UiSelectableRewardSlot";
     /// Checks of a held press, every 0.2 s, before the tooltip shows (0.8 s in all).
@@ -41,8 +42,8 @@ public:
     /// The reward's icon, and its amount (hidden for 0).
     void SetRewardInfo(const Reward& reward);
     void SetSlot(int32_t grade);
-    /// No index, group or listeners.
-    void ClearSlot();
+    /// Pool hook: no index, group or listeners.
+    void ClearSlot() override;
 
     /// The pointer went down: the long-press watch starts.
     void OnPointerDown();

@@ -24,6 +24,7 @@
 #include "ui/util/UiUtil.h"
 #include "ui/widgets/UiCellGridGroup.h"
 #include "ui/widgets/UiCostSlot.h"
+#include "ui/widgets/UiSlotSpawn.h"
 #include "ui/widgets/WidgetTemplate.h"
 
 // ---- UiShopCellData and UiShopItemSlot ----
@@ -118,15 +119,9 @@ engine::RecyclingCellView* UiShopGridController::SetCellView(int dataIndex) {
 }
 
 void UiShopGridController::SpawnGridSlot(const UiShopCellData& data, engine::Transform& parent, UiCellGridGroup& row) {
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-    engine::Transform* spawned = pools.SpawnUiPrefab(std::string(UiShopItemSlot::TEMPLATE_NAME), &parent);
-    auto* slot = spawned ? spawned->Owner().GetComponent<UiShopItemSlot>() : nullptr;
-    if (!slot) {
-        if (spawned) pools.DespawnUiPrefab(spawned);
-        return;
-    }
-    spawned->Owner().SetAsLastSibling();
-    row.SlotInstnaces.emplace_back(spawned);
+    auto* slot = UiUtil::SpawnUiSlot<UiShopItemSlot>(std::string(UiShopItemSlot::TEMPLATE_NAME), parent);
+    if (!slot) return;
+    row.SlotInstnaces.emplace_back(&slot->Owner().GetTransform());
     UiUtil::ApplyItemSlotIcon(*slot, data.Reward);
     slot->SetSalePercent(data.SalePercent);
     slot->SetAvailable(data.isAvailable);

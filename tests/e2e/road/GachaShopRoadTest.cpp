@@ -49,8 +49,6 @@ namespace {
 
 using namespace road;
 
-const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
-
 class GachaShopRoad : public RoadTest {
 protected:
     void SetUp() override {
@@ -64,21 +62,11 @@ protected:
     }
     UserManager& Store() { return UserManager::Instance(); }
     MainUiController& Root() { return *UiUtil::GetMainUiController(); }
-    TitleSceneManager* Title() { return SceneController::GetTitleSceneManager(); }
 
     /// A new guest player, through the title, into the main scene's lobby.
     void EnterLobby() {
-        using STATE = TitleSceneManager::STATE_TYPE;
-        ASSERT_TRUE(Run([&] { return probe->IsShown(kTerms + "_toggleTermsOfUse"); }, 30s)) << "no terms popup";
-        ASSERT_TRUE(probe->Tap(kTerms + "_togglePrivacy")) << probe->LastError();
-        ASSERT_TRUE(probe->Tap(kTerms + "_toggleTermsOfUse")) << probe->LastError();
-        ASSERT_TRUE(Run([&] { return Title() && Title()->CurrentState() == STATE::BIND_PLATFORM && Title()->IsLoginPanelShown(); }));
-        ASSERT_TRUE(probe->Tap(kTitle + "_rectLogin/buttonGuestLogin")) << probe->LastError();
-        ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s));
-        ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter")) << probe->LastError();
-        ASSERT_TRUE(Run([&] { return OnlineManager::Instance().IsLogin() && Title()->CurrentState() == STATE::COMPLETE; }, 20s));
-        Store().PlayerData->tutorial_step_0 = Store().PlayerData->tutorial_step_1 = -1;
-        ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();
+        LogInNewGuest();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Run([&] {
             MainUiController* root = UiUtil::GetMainUiController();
             UiLobbyWindow* lobby = root ? root->UiLobbyWindow() : nullptr;

@@ -239,5 +239,14 @@ TEST_F(GachaTest, ClosingTheResultReopensTheTabThatWasShowingOnce) {
     EXPECT_EQ(gacha->CurrentWindow(), gacha->GachaEquipmentWindow());
 }
 
+TEST_F(GachaTest, AResultForAClosedWindowOpensItSoTheCardsAreSeen) {
+    ASSERT_FALSE(gacha->IsOpen(false));
+    gacha->SetGachaResult({Drawn(1, BAG_TYPE::COSTUME, 20101)}, 2);
+    EXPECT_TRUE(gacha->IsOpen(false));
+    ASSERT_TRUE(gacha->GachaResultWindow()->IsOpen(false));
+    gacha->GachaResultWindow()->Quit();
+    EXPECT_TRUE(gacha->GachaCostumeWindow()->IsOpen(false));
+}
+
 } // namespace
 } // namespace gacha_test
