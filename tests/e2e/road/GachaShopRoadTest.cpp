@@ -39,8 +39,8 @@
 #include "ui/framework/UiMessagePopupWindow.h"
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
 #include "ui/util/UiUtil.h"
-#include "world/ecs/GM.h"
-#include "world/ecs/GameManager.h"
+#include "world/driver/GM.h"
+#include "world/driver/GameManager.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
