@@ -7,7 +7,7 @@
 
 #include "core/atlas/AtlasManager.h"
 #include "data/enums/ItemGradeType.h"
-#include "data/tables/GachaShopTables.h"
+#include "data/tables/Tables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/tables/GachaShopTables.h"
+#include "data/tables/Tables.h"
 #include "data/tables/UiNotificationType.h"
 #include "engine/base/Object.h"
 #include "engine/routine/Routine.h"

@@ -5,7 +5,7 @@
 
 #include "core/atlas/AtlasManager.h"
 #include "core/coroutine/CoroutineManager.h"
-#include "data/tables/ItemTables.h"
+#include "data/tables/Tables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

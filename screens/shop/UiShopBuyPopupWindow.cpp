@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "data/tables/GachaShopTables.h"
+#include "data/tables/Tables.h"
 #include "data/tables/TableUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/TextFormat.h"

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "core/pools/GameObjectPoolManager.h"
-#include "data/tables/GachaShopTables.h"
+#include "data/enums/ResultCode.h"
+#include "data/tables/Tables.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
@@ -265,7 +266,7 @@ void UiTownShopWindow::SendGetBuyCount() {
 
 void UiTownShopWindow::OnReceiveGetSoldCount(NetGetSoldCount& handler) {
     UiUtil::SetNetworkLoading(false);
-    if (handler.resultCode != NetRequestCodes::OK) return;
+    if (!IsOk(handler.resultCode)) return;
     _soldCountList = handler.soldCountList;
     SetGroupWindowTab(TAB_TYPE::ITEM);
 }

@@ -8,7 +8,7 @@
 #include "core/pool/InstancePoolManager.h"
 #include "engine/testing/TestDriver.h"
 #include "net/NetPacket.h"
-#include "net/client/NetJson.h"
+#include "records/json/NetJson.h"
 
 namespace ui_test {
 
