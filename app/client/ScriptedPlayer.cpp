@@ -1,6 +1,7 @@
 // The scripted player's stepping and the road's steps.
 #include "app/client/ScriptedPlayer.h"
 
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -16,6 +17,10 @@ const std::string kMessage = "StaticCanvas/UiMessagePopupWindow/rootLayout/";
 const std::string kTitle = "TitleSceneManager/TitleScene/";
 const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
 const std::string kLobby = "MainSceneManager/MainCanvas/UiLobbyWindow/";
+const std::string kTown = kLobby + "bodyTransform/UiLobbyBodyTownWindow/";
+const std::string kGacha = "MainSceneManager/HeaderCanvas/UiTownGachaWindow/";
+const std::string kGuide = "MainSceneManager/TutorialCanvas/UiTutorialWindow/";
+const std::string kPopups = "MainSceneManager/PopupFixedSizeCanvas/";
 const std::string kEquipPage = kLobby + "bodyTransform/UiLobbyBodyCharacterWindow/pages/_uiCharacterEquipWindow/";
 const std::string kEquipPopup = "MainSceneManager/PopupFixedSizeCanvas/UiLobbyEquipmentPopupWindow/panel/";
 const std::string kFooter = "MainSceneManager/MainCanvas/UiLobbyWindow/footerMenuTab/";
@@ -26,6 +31,25 @@ ScriptedPlayer::Step Tapping(std::string name, std::string shown, std::vector<st
                 for (const std::string& path : taps)
                     if (!probe.Tap(path)) return false;
                 return true;
+            }};
+}
+
+/// Taps again, one dwell after the last tap, while `shown` is up and `done` is not: for screens whose tap may not
+/// land at once (a covering overlay, a walk, a turn).
+ScriptedPlayer::Step Repeating(std::string name, std::string shown, std::string done, std::vector<std::string> taps) {
+    auto tapped = std::make_shared<bool>(false);
+    return {std::move(name),
+            [tapped, shown, done](const UiProbe& probe) {
+                // Not ready for one check after a tap, so the player's dwell passes before the next.
+                if (std::exchange(*tapped, false)) return false;
+                return probe.IsShown(shown) && (done.empty() || !probe.IsShown(done));
+            },
+            [tapped, taps](UiProbe& probe) {
+                *tapped = true;
+                // The first tap that lands: a highlighted button shows through the guide's hole, else the overlay.
+                for (const std::string& path : taps)
+                    if (probe.IsShown(path) && probe.Tap(path)) return true;
+                return false;
             }};
 }
 
@@ -68,6 +92,24 @@ std::vector<ScriptedPlayer::Step> ScriptedPlayer::Road() {
     road.push_back(Tapping("logs in as a guest", kTitle + "_rectLogin/buttonGuestLogin",
                            {kTitle + "_rectLogin/buttonGuestLogin"}));
     road.push_back(Tapping("creates a character", kCreate + "buttonCreateCharacter", {kCreate + "buttonCreateCharacter"}));
+    // The first tutorial's battle, and the popups its end brings.
+    road.push_back(Repeating("follows the guide", kGuide + "buttonWindow", "",
+                             {kLobby + "bodyTransform/UiLobbyBodyStageWindow/buttonBattle", kGuide + "buttonWindow"}));
+    for (const std::string& ok : {kPopups + "UiLobbyStageClearRewardPopupWindow/contentSizeFilter/rootLayoutgroup/buttonOk",
+                                  kPopups + "UiLobbyLevelUpRewardPopupWindow/panel/buttonRow/buttonOk",
+                                  kPopups + "UiRewardPopupWindow/contentSizeFilter/rootLayoutgroup/buttonOk"})
+        road.push_back(Tapping("takes a reward", ok, {ok}));
+    // In the lobby: the town tab, the quick menu's way to the fortune-teller (the third place), whose window opens
+    // when the character arrives; there the day's free draw after an advert, and the cards of its result turned.
+    road.push_back(Repeating("opens the town", kLobby + "footerMenuTab/buttonTab0", kTown + "buttonQuickExpand",
+                             {kLobby + "footerMenuTab/buttonTab0"}));
+    road.push_back(Repeating("walks to the fortune-teller", kTown + "buttonQuickExpand", kGacha + "gachaCostumeWindow",
+                             {kTown + "quickMenu/quickContents/quickButton2", kTown + "buttonQuickExpand"}));
+    road.push_back(Repeating("draws once after an advert", kGacha + "gachaCostumeWindow/adGacha/buttonAdGacha",
+                             kGacha + "gachaResultWindow", {kGacha + "gachaCostumeWindow/adGacha/buttonAdGacha"}));
+    road.push_back(Repeating("turns the cards", kGacha + "gachaResultWindow/buttonRow/buttonOpenAllCard",
+                             kGacha + "gachaResultWindow/buttonRow/objectBackButton",
+                             {kGacha + "gachaResultWindow/buttonRow/buttonOpenAllCard"}));
     road.push_back(Tapping("opens the character tab", kLobby + "footerMenuTab/buttonTab3", {kLobby + "footerMenuTab/buttonTab3"}));
     road.push_back(Tapping("looks at the weapon worn", kEquipPage + "dollArea/equipSlot0", {kEquipPage + "dollArea/equipSlot0"}));
     road.push_back(Tapping("closes the equipment popup", kEquipPopup + "buttonClose", {kEquipPopup + "buttonClose"}));

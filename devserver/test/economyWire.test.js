@@ -70,7 +70,7 @@ test('a multiple draw takes its price once and gives eleven costumes; short of d
     assert.deepStrictEqual(full.collectionList.map((e) => e.attr_idx).sort(), [...drawn].sort(), 'new costumes join the collection');
 
     assert.deepStrictEqual(await c.request(ROUTE.gacha, { gacha_idx: 3, free: 0 }), { resultCode: R.ERR_NO_DIAMOND });
-    assert.deepStrictEqual(await c.request(ROUTE.gacha, { gacha_idx: 1, free: 1 }), { resultCode: R.ERR_NOT_ENOUGH }, 'no free draws in the sample tables');
+    assert.deepStrictEqual(await c.request(ROUTE.gacha, { gacha_idx: 2, free: 1 }), { resultCode: R.ERR_NOT_ENOUGH }, 'no free draws of a banner without any');
     assert.deepStrictEqual(await c.request(ROUTE.full), full);
   } finally {
     c.close();

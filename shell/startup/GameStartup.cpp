@@ -21,6 +21,7 @@
 #include "screens/inventory/InventoryKinds.h"
 #include "screens/chat/ChatKinds.h"
 #include "screens/devtools/DevtoolsKinds.h"
+#include "screens/gacha/GachaKinds.h"
 #include "screens/friend/FriendKinds.h"
 #include "screens/guild/GuildKinds.h"
 #include "screens/lobby/LobbyKinds.h"
@@ -30,6 +31,7 @@
 #include "screens/notices/UiPlayerNotices.h"
 #include "screens/notices/UiSocialNotices.h"
 #include "screens/notices/UiWorldNotices.h"
+#include "screens/shop/ShopKinds.h"
 #include "screens/title/TitleKinds.h"
 #include "screens/town/TownComponentKinds.h"
 #include "shell/online/ShellOnlineNotices.h"
@@ -99,6 +101,8 @@ void RegisterScreenKinds() {
     RegisterDevtoolsKinds();
     RegisterBattleComponentKinds();
     RegisterLobbyKinds();
+    RegisterGachaKinds();
+    RegisterShopKinds();
     RegisterGuildKinds();
     RegisterFriendKinds();
     RegisterChatKinds();
