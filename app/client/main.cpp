@@ -89,7 +89,7 @@ constexpr Flag kFlags[] = {
          o.screenshot = v;
          return true;
      }},
-    {"--screenshot-dir", "DIR", "write the screen every three seconds to DIR/shot-<seconds>s.png",
+    {"--screenshot-dir", "DIR", "write the screen every three seconds to DIR/shot-<seconds>s.png (from the window, if one opens)",
      [](Options& o, std::string_view, std::string_view v) {
          o.screenshotDir = v;
          return true;
@@ -194,25 +194,26 @@ int main(int argc, char** argv) {
     config.targetFrameRate = 30;
     engine::Application app(config);
     if (!options.dataDir.empty()) engine::DataFolders::SetBase(options.dataDir);
-    // A screenshot needs pixels even without a display; a window needs a display; otherwise draw nothing.
+    // A window needs a display; screenshots need pixels, from the window when one opens and offscreen
+    // otherwise; without either nothing is drawn.
     engine::RendererOptions renderOptions;
     engine::RenderMode mode = engine::RenderMode::HEADLESS;
     if (!options.screenshot.empty()) {
         mode = engine::RenderMode::OFFSCREEN_PNG;
         renderOptions.screenshotPath = options.screenshot;
         renderOptions.screenshotFrame = options.frames > 0 ? options.frames : 1;
+    } else if (!options.headless && engine::DisplayAvailable()) {
+        mode = engine::RenderMode::WINDOW;
     } else if (!options.screenshotDir.empty()) {
         mode = engine::RenderMode::OFFSCREEN_PNG;
     } else if (!options.headless) {
-        if (engine::DisplayAvailable()) {
-            mode = engine::RenderMode::WINDOW;
-        } else {
-            engine::Log::Warning("no display: running headless");
-        }
+        engine::Log::Warning("no display: running headless");
     }
     std::unique_ptr<engine::Renderer> renderer =
         engine::CreateRenderer(mode, engine::kPortraitWidth, engine::kPortraitHeight, renderOptions);
     if (!renderer) return 1;
+    if (mode == engine::RenderMode::WINDOW) engine::Log::Info("client: drawing into a window");
+    if (mode == engine::RenderMode::OFFSCREEN_PNG) engine::Log::Info("client: drawing offscreen");
     app.SetRenderer(renderer.get());
     auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer.get());
     // The battle and town worlds are drawn behind the UI through the scene's camera; screens without one show UI only.
