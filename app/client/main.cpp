@@ -222,9 +222,14 @@ int main(int argc, char** argv) {
             engine::AddCameraWorldDraw(scenes, layers, sdl->Width(), sdl->Height(), list);
         });
     }
-    if (sdl && sdl->IsWindow()) {
+    // The frame's input, before its updates: the window's events, then the scripted player's taps, which so
+    // land where a person's would (a window a tap opens starts within that frame).
+    std::unique_ptr<ScriptedPlayer> player;
+    if (options.autoplay) player = std::make_unique<ScriptedPlayer>(app, ScriptedPlayer::Road());
+    if ((sdl && sdl->IsWindow()) || player) {
         app.SetInputPump([&] {
-            if (!sdl->PumpEvents()) app.Quit();
+            if (sdl && sdl->IsWindow() && !sdl->PumpEvents()) app.Quit();
+            if (player) player->Tick(engine::Time::RealtimeSinceStartup());
         });
     }
     app.AddAfterUpdateCallback([&] {
@@ -257,11 +262,6 @@ int main(int argc, char** argv) {
             std::snprintf(name, sizeof name, "shot-%04lds.png", static_cast<long>(elapsed));
             if (sdl->SavePng((std::filesystem::path(options.screenshotDir) / name).string())) ++shots;
         });
-    }
-    std::unique_ptr<ScriptedPlayer> player;
-    if (options.autoplay) {
-        player = std::make_unique<ScriptedPlayer>(app, ScriptedPlayer::Road());
-        app.AddAfterUpdateCallback([&player] { player->Tick(engine::Time::RealtimeSinceStartup()); });
     }
 
     engine::DeviceInfo::DetectDesktop();

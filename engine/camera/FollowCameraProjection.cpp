@@ -6,15 +6,24 @@
 
 namespace engine {
 
+OrthographicCamera ViewOf(const CameraFollow2D& camera) {
+    OrthographicCamera view;
+    const Vector2 at = camera.Position();
+    view.position = {at.x, at.y, 0};
+    view.orthographicSize = camera.HalfHeight();
+    return view;
+}
+
+std::optional<OrthographicCamera> FollowCameraView() {
+    const CameraFollow2D* camera = SceneRuntime::Current().FindObjectOfType<CameraFollow2D>();
+    if (!camera) return std::nullopt;
+    return ViewOf(*camera);
+}
+
 OrthographicCamera FollowCameraProjection::Current() const {
     if (!_camera) _camera = SceneRuntime::Current().FindObjectOfType<CameraFollow2D>();
-    OrthographicCamera view;
-    if (const CameraFollow2D* camera = _camera.Get()) {
-        const Vector2 at = camera->Position();
-        view.position = {at.x, at.y, 0};
-        view.orthographicSize = camera->HalfHeight();
-    }
-    return view;
+    const CameraFollow2D* camera = _camera.Get();
+    return camera ? ViewOf(*camera) : OrthographicCamera{};
 }
 
 Vector2 FollowCameraProjection::WorldToScreenPoint(Vector3 world) const { return Current().WorldToScreenPoint(world); }
