@@ -244,7 +244,7 @@ TEST_F(LobbyRoad, ALoggedInPlayerLivesInTheLobby) {
         const Wallet start = Current();
         ASSERT_TRUE(probe->Tap(popup + "buttonReceive")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return Store().PlayerData->today_idle_reward_pack_receive_count == 1; }, 20s));
-        EXPECT_GT(Current().gold, start.gold) << "the pack's rewards are in";
+        EXPECT_GT(Current().redGold, start.redGold) << "the pack's idle gold is in";
         EXPECT_EQ(Current().diamond, start.diamond) << "the first pack of the day costs nothing";
         EXPECT_EQ(Label(popup + "costSlot/lableCostText"), "50");
         CloseRewardPopups();  // the pack's rewards shown over the popup
