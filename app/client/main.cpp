@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/client/ScriptedPlayer.h"
+#include "core/atlas/AtlasSpriteSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Application.h"
@@ -197,6 +198,9 @@ int main(int argc, char** argv) {
     // A window needs a display; screenshots need pixels, from the window when one opens and offscreen
     // otherwise; without either nothing is drawn.
     engine::RendererOptions renderOptions;
+    // Images show the sprites of the atlases the game loaded.
+    AtlasSpriteSource atlasSprites;
+    renderOptions.sprites = &atlasSprites;
     engine::RenderMode mode = engine::RenderMode::HEADLESS;
     if (!options.screenshot.empty()) {
         mode = engine::RenderMode::OFFSCREEN_PNG;
