@@ -1,5 +1,9 @@
 // The development game server: a Pomelo application whose base folder is the run folder `start` prepared.
 'use strict';
+// Before anything can log: secrets never reach the log, whichever part of the framework writes the line.
+const redact = require('./lib/redact');
+redact.install(process.stdout);
+redact.install(process.stderr);
 require('./lib/loopback');
 const fs = require('fs');
 const path = require('path');

@@ -12,7 +12,7 @@
 #include "records/NetSocialData.h"
 #include "online/OnlineNotices.h"
 #include "net/requests/NetChangePlayerName.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/chat/ChattingManager.h"
 #include "player/record/GameRecorder.h"

@@ -14,7 +14,7 @@
 #include "net/requests/NetIdleRewardRequests.h"
 #include "net/requests/NetItemRequests.h"
 #include "net/requests/NetMailRequests.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "player/quest/QuestUtil.h"

@@ -22,7 +22,7 @@
 #include "net/requests/NetListPlatformBindType.h"
 #include "net/requests/NetLoadPlayer.h"
 #include "net/requests/NetPing.h"
-#include "player/PlayerTypes.h"
+#include "player/store/PlayerTypes.h"
 #include "player/UserManager.h"
 #include "player/record/GameRecorder.h"
 #include "world/math/RandomSource.h"
@@ -177,6 +177,13 @@ void OnlineManager::SendEnter() {
 
 void OnlineManager::OnNetEnter(NetEnter& ev) {
     if (ev.resultCode != kOk) return;
+    if (!UserManager::IsIssuedIdentity(ev.uid, ev.pw)) {
+        // An "OK" that names no account must not overwrite the one the device has: the chain stops as for a
+        // refused enter, and the stored account is tried again on the next connect.
+        engine::Log::Error("OnlineManager: the enter reply names no usable account (uid " + std::to_string(ev.uid) +
+                           (ev.pw.empty() ? ", no password" : "") + "); the stored account is kept");
+        return;
+    }
     UserManager& store = UserManager::Instance();
     store.SetUid(ev.uid);
     store.SetPw(ev.pw);

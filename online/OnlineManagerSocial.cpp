@@ -12,8 +12,9 @@
 #include "net/requests/NetFriendChatRequests.h"
 #include "net/requests/NetGuildRequests.h"
 #include "net/requests/NetRoomWorldRequests.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 #include "player/UserManager.h"
+#include "player/chat/ChatRequests.h"
 #include "player/chat/ChattingManager.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "player/quest/QuestUtil.h"
@@ -27,12 +28,6 @@ constexpr int32_t kOk = static_cast<int32_t>(RESULT_CODE::OK);
 void Toast(std::string_view text) { PlayerNotices::Get().SetSimpleMessage(text, 0); }
 
 RESULT_CODE ResultOf(int32_t code) { return static_cast<RESULT_CODE>(code); }
-
-/// The guild in a reply is the player's own: same id as the player record, and a guild at all.
-bool IsOwnGuild(const NetGuildData& guild) {
-    const NetPlayerData* player = UserUtil::GetPlayerData();
-    return player && guild.guild_id != 0 && guild.guild_id == player->guild_id;
-}
 
 /// A board serial code written as unsigned decimal text, read back in full 64 bits.
 std::optional<uint64_t> ParseSerial(std::string_view text) {
@@ -104,25 +99,17 @@ void OnlineManager::SendUpdateGuildInfo(int markId, std::string_view greetMessag
 
 void OnlineManager::OnReceiveUpdateGuildInfo(NetUpdateGuildInfo& request,
                                              const OnReceivePacket<NetUpdateGuildInfo>& callback) {
-    if (request.resultCode == kOk && IsOwnGuild(request.guild)) UserManager::Instance().SetGuildData(&request.guild);
+    if (request.resultCode == kOk && GuildUtil::IsOwnGuild(request.guild))
+        UserManager::Instance().SetGuildData(&request.guild);
     if (callback) callback(request);
 }
 
 void OnlineManager::SendGetGuildData(int64_t guildId, OnReceivePacket<NetGetGuildData> callback) {
-    NetGetGuildData::Take()->Send(guildId, [this, callback = std::move(callback)](NetGetGuildData& request) {
-        OnReceiveGetGuildData(request, callback);
-    });
+    ChatRequests::SendGetGuildData(guildId, std::move(callback));
 }
 
 void OnlineManager::OnReceiveGetGuildData(NetGetGuildData& request, const OnReceivePacket<NetGetGuildData>& callback) {
-    if (request.resultCode == kOk && IsOwnGuild(request.guild)) {
-        UserManager& store = UserManager::Instance();
-        store.SetGuildData(&request.guild);
-        GuildHandler& guild = store.GetGuildHandler();
-        guild.ClearMember();
-        for (const NetPlayerOverviewData& member : request.guildPlayers) guild.AddMember(member);
-    }
-    if (callback) callback(request);
+    ChatRequests::OnReceiveGetGuildData(request, callback);
 }
 
 void OnlineManager::SendJoinGuild(int64_t guildId, GUILD_INVITATION type, std::string_view applicationJoinMessage) {
@@ -163,15 +150,10 @@ void OnlineManager::OnReceiveAddGuildBoard(NetAddGuildBoard& request) {
     ChattingManager::Instance().AddChatInfo(request.guildBoardData, true);
 }
 
-void OnlineManager::SendGetGuildBoardList(uint64_t serialCode, int count) {
-    NetGetGuildBoardList::Take()->Send(std::to_string(serialCode), count,
-                                       [this](NetGetGuildBoardList& request) { OnReceiveGetGuildBoardList(request); });
-}
+void OnlineManager::SendGetGuildBoardList(uint64_t serialCode, int count) { ChatRequests::SendGetGuildBoardList(serialCode, count); }
 
 void OnlineManager::OnReceiveGetGuildBoardList(NetGetGuildBoardList& request) {
-    ChattingManager& chat = ChattingManager::Instance();
-    for (const NetGuildBoardData& entry : request.guildBoardList) chat.AddChatInfo(entry, false);
-    chat.NotifyChatHistory();
+    ChatRequests::OnReceiveGetGuildBoardList(request);
 }
 
 void OnlineManager::SendRemoveGuildBoard(uint64_t serialCode, OnReceivePacket<RESULT_CODE> callback) {
@@ -248,16 +230,12 @@ void OnlineManager::OnReceiveAppointGuildRole(NetAppointGuildRole& request) {
 
 void OnlineManager::SendEnterChatChannel(std::string_view channelName, int channelIndex,
                                          OnReceivePacket<NetEnterChatChannel> callback) {
-    NetEnterChatChannel::Take()->Send(channelName, channelIndex,
-                                      [this, callback = std::move(callback)](NetEnterChatChannel& request) {
-                                          OnEnterChannel(request, callback);
-                                      });
+    ChatRequests::SendEnterChatChannel(channelName, channelIndex, std::move(callback));
 }
 
 void OnlineManager::OnEnterChannel(NetEnterChatChannel& request,
                                    const OnReceivePacket<NetEnterChatChannel>& callback) {
-    if (request.resultCode == kOk) ChattingManager::Instance().AddChannel(request.channelName, request.channelIndex);
-    if (callback) callback(request);
+    ChatRequests::OnEnterChannel(request, callback);
 }
 
 void OnlineManager::SendLeaveChatChannel(std::string_view channelName, int channelIndex) {
@@ -265,18 +243,13 @@ void OnlineManager::SendLeaveChatChannel(std::string_view channelName, int chann
 }
 
 void OnlineManager::SendGetChatHistory(std::string_view channelName, int channelIndex, int sequenceId) {
-    NetGetChatHistory::Take()->Send(channelName, channelIndex, sequenceId,
-                                    [this](NetGetChatHistory& request) { OnReceiveChatHistory(request); });
+    ChatRequests::SendGetChatHistory(channelName, channelIndex, sequenceId);
 }
 
-void OnlineManager::OnReceiveChatHistory(NetGetChatHistory& request) {
-    ChattingManager& chat = ChattingManager::Instance();
-    for (const NetChatInfo& line : request.chatList) chat.AddChatInfo(line, false);
-    chat.NotifyChatHistory();
-}
+void OnlineManager::OnReceiveChatHistory(NetGetChatHistory& request) { ChatRequests::OnReceiveChatHistory(request); }
 
 void OnlineManager::SendChat(std::string_view channelName, int chatChannel, std::string_view chat) {
-    NetChat::Take()->Send(channelName, chatChannel, chat);
+    ChatRequests::SendChat(channelName, chatChannel, chat);
 }
 
 void OnlineManager::SendWhisperChat(int64_t targerPid, int portrait, std::string_view text) {

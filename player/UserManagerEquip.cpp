@@ -1,7 +1,6 @@
-// UserManager equipment, skill slots, costume hiding and the stat block: equip and unequip, automatic equip, the
-// full stat rebuild and the single-entry stat updates.
+// UserManager equipment, skill slots and the stat block: equip and unequip with their stats, automatic equip and its
+// records, the full stat rebuild and the single-entry stat updates.
 #include <algorithm>
-#include <exception>
 #include <string>
 
 #include "core/extensions/Extensions.h"
@@ -12,11 +11,11 @@
 #include "player/collection/CollectionUtil.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "player/record/RecordUtil.h"
-#include "world/stats/StatModifier.h"
+#include "player/stats/PlayerStatCalculator.h"
+#include "player/store/BagEntry.h"
 #include "world/view/CostumeUtil.h"
 
 namespace {
-
 
 int64_t* EquipSerial(NetPlayerData& p, EQUIP_SLOT_TYPE slot) {
     int64_t* fields[] = {&p.equip_serial_0,  &p.equip_serial_1,  &p.equip_serial_2,  &p.equip_serial_3,
@@ -36,12 +35,10 @@ int64_t* SkillSlotField(NetPlayerData& p, SKILL_SLOT_TYPE slot) {
 
 bool IsEquipmentEntry(const NetBagData& d) { return d.type == static_cast<int32_t>(BAG_TYPE::EQUIPMENT); }
 
-} // namespace
+/// The record's job; NONE without a record.
+JOB_TYPE RecordJob(const NetPlayerData* player) { return player ? static_cast<JOB_TYPE>(player->job) : JOB_TYPE::NONE; }
 
-bool UserManager::EquipSlotReady(EQUIP_SLOT_TYPE slot) const {
-    const auto i = static_cast<int32_t>(slot);
-    return i >= 0 && i < static_cast<int32_t>(EQUIP_SLOT_COUNT);
-}
+} // namespace
 
 void UserManager::SetEquip(NetBagData& entry, EQUIP_SLOT_TYPE slot, int32_t level) {
     if (!EquipSlotReady(slot)) {
@@ -54,7 +51,7 @@ void UserManager::SetEquip(NetBagData& entry, EQUIP_SLOT_TYPE slot, int32_t leve
     CostumeUtil::Equip(CostumeHandler, entry);
     if (previous && previous != &entry) PlayerStats.RemoveStats(previous);
     if (IsEquipmentEntry(entry)) {
-        Extensions::AddEquipmentStat(PlayerStats, entry, level);
+        Extensions::AddEquipmentStat(PlayerStats, entry, level, FindEquipSlot(entry) != EQUIP_SLOT_TYPE::MAX);
         OnChangeEquipDatas();
     } else {
         Extensions::AddCostumeStat(PlayerStats, entry);
@@ -75,38 +72,6 @@ void UserManager::SetUnequip(EQUIP_SLOT_TYPE slot) {
     }
     OnChangeEquipDatas();
     OnChangeBattlePoint();
-}
-
-void UserManager::OnChangeEquipDatas() {
-    NetBagData* main = EquipDatas[static_cast<size_t>(EQUIP_SLOT_TYPE::MAIN_HAND)];
-    if (!main) {
-        WeaponType = WEAPON_EQUIP_TYPE::ONE_HAND;
-        return;
-    }
-    const auto* row = TableUtil::FindEquipmentTableData(main->attr_idx);
-    if (!row) {
-        // A weapon the tables do not know cannot be classed; its slot stays as it is and nothing else changes.
-        engine::Log::Error("Not Exist Equipment : " + std::to_string(main->attr_idx));
-        return;
-    }
-    if (Extensions::ToEQUIP_SLOT_TYPE(row->equip_type) == EQUIP_SLOT_TYPE::MAIN_HAND)
-        WeaponType = Extensions::ToWEAPON_EQUIP_TYPE(row->equip_type);
-    NetBagData*& sub = EquipDatas[static_cast<size_t>(EQUIP_SLOT_TYPE::SUB_HAND)];
-    if (WeaponType == WEAPON_EQUIP_TYPE::TWO_HAND && sub) {
-        CostumeUtil::Unequip(CostumeHandler, *sub);
-        PlayerStats.RemoveStats(sub);
-        PlayerData->equip_serial_1 = 0;
-        sub = nullptr;
-    }
-}
-
-bool UserManager::IsBetterEquipment(const NetBagData* current, const NetBagData* other) const {
-    if (!other) return false;
-    if (!current) return true;
-    const auto* a = TableUtil::FindEquipmentTableData(current->attr_idx);
-    const auto* b = TableUtil::FindEquipmentTableData(other->attr_idx);
-    if (!a || !b) return false;
-    return b->grade > a->grade || (b->grade == a->grade && other->level >= current->level);
 }
 
 void UserManager::SetEquipmentAutoEquip() {
@@ -162,7 +127,7 @@ void UserManager::SetSkillSlot(NetSkillData* skillData, SKILL_SLOT_TYPE slot) {
     if (i >= ACTIVE_SKILL_SLOT_COUNT) return;
     *SkillSlotField(*PlayerData, slot) = skillData->attr_idx;
     ActiveSkillData[i] = skillData;
-    _isDirtyBattlePoint = false;
+    OnChangePlayerSkills();
     OnChangeBattlePoint();
 }
 
@@ -171,32 +136,8 @@ void UserManager::SetEmptySkillSlot(SKILL_SLOT_TYPE slot) {
     if (i >= ACTIVE_SKILL_SLOT_COUNT) return;
     *SkillSlotField(*PlayerData, slot) = 0;
     ActiveSkillData[i] = nullptr;
-    _isDirtyBattlePoint = false;
+    OnChangePlayerSkills();
     OnChangeBattlePoint();
-}
-
-void UserManager::SetCostumeHideFlag(COSTUME_EQUIP_TYPE equipType, bool isHide) {
-    const int32_t v = isHide ? 1 : 0;
-    NetPlayerData& p = *PlayerData;
-    switch (equipType) {
-    case COSTUME_EQUIP_TYPE::BODY: p.hide_look_body = v; break;
-    case COSTUME_EQUIP_TYPE::ONE_HAND:
-    case COSTUME_EQUIP_TYPE::TWO_HAND: p.hide_look_main_hand = v; break;
-    case COSTUME_EQUIP_TYPE::SUB_HAND: p.hide_look_sub_hand = v; break;
-    case COSTUME_EQUIP_TYPE::CHEST: p.hide_look_chest = v; break;
-    case COSTUME_EQUIP_TYPE::CAPE: p.hide_look_cape = v; break;
-    case COSTUME_EQUIP_TYPE::HAIR: p.hide_look_hair = v; break;
-    case COSTUME_EQUIP_TYPE::HEAD: p.hide_look_head = v; break;
-    case COSTUME_EQUIP_TYPE::MAKEUP: p.hide_look_face = v; break;
-    default: break;
-    }
-    const auto i = static_cast<size_t>(equipType);
-    if (i < CostumeHideFlags.size()) CostumeHideFlags[i] = v;
-}
-
-bool UserManager::IsCostumeHide(COSTUME_EQUIP_TYPE equipType) const {
-    const auto i = static_cast<size_t>(equipType);
-    return i < CostumeHideFlags.size() && CostumeHideFlags[i] == 1;
 }
 
 void UserManager::ApplyPlayerStat() {
@@ -224,66 +165,41 @@ void UserManager::ApplyPlayerBaseStat() {
 }
 
 void UserManager::ApplyPlayerBaseStat(int32_t actorId, ActorStats& stats) const {
-    const auto& actor = TableManager::Instance().ActorTableData()->FindData(actorId);
-    const auto& status = TableManager::Instance().ActorStatusTableData()->FindData(actor.status_idx);
-    stats.SetMainStat(actor.main_stat);
-    stats.ApplyTableData(status, PlayerData->level);
+    PlayerStatCalculator::ApplyBaseStat(stats, actorId, *PlayerData);
 }
 
-void UserManager::ApplyPlayerLevelUpStat() {
-    const void* source = PlayerData.get();
-    const std::pair<STAT_TYPE, int32_t> points[] = {
-        {STAT_TYPE::STR, PlayerData->stat_str}, {STAT_TYPE::CON, PlayerData->stat_con},
-        {STAT_TYPE::DEX, PlayerData->stat_dex}, {STAT_TYPE::AGI, PlayerData->stat_agi},
-        {STAT_TYPE::INT, PlayerData->stat_int}, {STAT_TYPE::WIS, PlayerData->stat_wis},
-    };
-    for (const auto& [type, value] : points) PlayerStats.RemoveStat(type, source);
-    for (const auto& [type, value] : points) PlayerStats.AddStat(type, value, STAT_MODE_TYPE::ADD, source);
-}
+void UserManager::ApplyPlayerLevelUpStat() { PlayerStatCalculator::ApplyLevelUpStat(PlayerStats, *PlayerData); }
 
 void UserManager::ApplyPlayerEquipStat() { ApplyPlayerEquipStat(PlayerStats, EquipDatas); }
 
 void UserManager::ApplyPlayerEquipStat(ActorStats& playerStats, const std::array<NetBagData*, EQUIP_SLOT_COUNT>& equipDatas) const {
-    for (NetBagData* e : equipDatas) {
-        if (!e) continue;
-        // One entry whose row is missing is logged and left out; the others still count.
-        try {
-            if (IsEquipmentEntry(*e)) Extensions::AddEquipmentStat(playerStats, *e, FindMasteryLevel(e->attr_idx));
-            else Extensions::AddCostumeStat(playerStats, *e);
-        } catch (const std::exception& ex) {
-            engine::Log::Exception(ex, "ApplyPlayerEquipStat");
-        }
-    }
+    PlayerStatCalculator::ApplyEquipStat(
+        playerStats, equipDatas, [this](int32_t equipmentId) { return FindMasteryLevel(equipmentId); },
+        [this](const NetBagData& entry) { return FindEquipSlot(entry) != EQUIP_SLOT_TYPE::MAX; });
 }
 
 void UserManager::ApplyPlayerSkillStat() {
-    for (const auto& s : SkillDatas) Extensions::AddSkillStats(PlayerStats, *s);
+    PlayerStatCalculator::ApplySkillStats(PlayerStats, SkillDatas, RecordJob(PlayerData.get()));
 }
 
-void UserManager::ApplyPlayerMasteryStat() {
-    for (const auto& m : MasteryDatas) Extensions::AddMasteryStats(PlayerStats, *m);
-}
+void UserManager::ApplyPlayerMasteryStat() { PlayerStatCalculator::ApplyMasteryStats(PlayerStats, MasteryDatas); }
 
 void UserManager::ApplyPlayerCollectionStat() {
     // A bonus type no longer listed keeps its old modifier: bonuses only grow in play.
-    auto replace = [this](const std::vector<Stat>& bonuses, const void* source) {
-        for (const Stat& bonus : bonuses) {
-            if (!ActorStats::IsValidStatType(bonus.StatType)) continue;
-            PlayerStats.RemoveStat(bonus.StatType, source);
-            PlayerStats.AddStat(bonus.StatType, bonus.Amount, STAT_MODE_TYPE::ADD, source);
-        }
-    };
-    replace(CollectionUtil::GetCostumeSetAddStats(*CostumeCollectionHandler), &_costumeCollectionSource);
-    replace(CollectionUtil::GetMonsterCardAddStats(*CardCollectionHandler), &_cardCollectionSource);
+    PlayerStatCalculator::ReplaceBonusStats(PlayerStats, CollectionUtil::GetCostumeSetAddStats(*CostumeCollectionHandler),
+                                            &_costumeCollectionSource);
+    PlayerStatCalculator::ReplaceBonusStats(PlayerStats, CollectionUtil::GetMonsterCardAddStats(*CardCollectionHandler),
+                                            &_cardCollectionSource);
 }
 
 void UserManager::ApplyEquipmentStat(NetBagData& equipmentData) {
-    Extensions::AddEquipmentStat(PlayerStats, equipmentData, FindMasteryLevel(equipmentData.attr_idx));
+    Extensions::AddEquipmentStat(PlayerStats, equipmentData, FindMasteryLevel(equipmentData.attr_idx),
+                                 FindEquipSlot(equipmentData) != EQUIP_SLOT_TYPE::MAX);
     OnChangeBattlePoint();
 }
 
 void UserManager::ApplySkillStats(NetSkillData& skillData) {
-    Extensions::AddSkillStats(PlayerStats, skillData);
+    Extensions::AddSkillStats(PlayerStats, skillData, RecordJob(PlayerData.get()));
     OnChangeBattlePoint();
 }
 
@@ -314,23 +230,4 @@ void UserManager::ResetStatPoint() {
     p.stat_str = p.stat_dex = p.stat_int = p.stat_con = p.stat_agi = p.stat_wis = 0;
     p.stat_point = points;
     ApplyPlayerLevelUpStat();
-}
-
-void UserManager::RebuildCostumeHandler() {
-    // A gender from the server that names none counts as unset.
-    const int32_t gender = PlayerData ? PlayerData->gender : -1;
-    const GENDER_TYPE genderType = gender >= 0 && gender < static_cast<int32_t>(GENDER_TYPE::MAX)
-                                       ? static_cast<GENDER_TYPE>(gender)
-                                       : GENDER_TYPE::MAX;
-    CostumeHandler = CostumeLayerHandler();
-    CostumeUtil::SetCostumeLayerHandler(CostumeHandler, std::span<NetBagData* const>{}, genderType, JobType);
-    // An entry the tables do not know is left off the look; the others are still worn.
-    for (const NetBagData* entry : EquipDatas) {
-        if (!entry) continue;
-        try {
-            CostumeUtil::Equip(CostumeHandler, *entry);
-        } catch (const std::exception& e) {
-            engine::Log::Exception(e, "RebuildCostumeHandler");
-        }
-    }
 }

@@ -1,7 +1,7 @@
 // UserManager experience, level-ups and battle clears.
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/quest/QuestUtil.h"
 #include "player/record/RecordUtil.h"

@@ -1,11 +1,14 @@
 // NetDataJson: field-by-field JSON decoding and encoding of the server records, tolerant of wrong types.
 #include "records/NetDataJson.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "net/client/NetJson.h"
@@ -48,31 +51,37 @@ template <class Int> std::optional<Int> ToInteger(NetValue value) {
     return std::nullopt;
 }
 
-void ReadField(NetValue value, int32_t& out, std::string_view record, std::string_view field) {
+// Each reader stores the value and returns true, or reports it and returns false with `out` unchanged.
+bool ReadField(NetValue value, int32_t& out, std::string_view record, std::string_view field) {
     if (auto v = ToInteger<int32_t>(value)) out = *v;
-    else ReportField(record, field, "int32", value);
+    else return ReportField(record, field, "int32", value), false;
+    return true;
 }
-void ReadField(NetValue value, int64_t& out, std::string_view record, std::string_view field) {
+bool ReadField(NetValue value, int64_t& out, std::string_view record, std::string_view field) {
     if (auto v = ToInteger<int64_t>(value)) out = *v;
-    else ReportField(record, field, "int64", value);
+    else return ReportField(record, field, "int64", value), false;
+    return true;
 }
-void ReadField(NetValue value, NET_DATA_TYPE& out, std::string_view record, std::string_view field) {
+bool ReadField(NetValue value, NET_DATA_TYPE& out, std::string_view record, std::string_view field) {
     if (auto v = ToInteger<int32_t>(value)) out = static_cast<NET_DATA_TYPE>(*v);
-    else ReportField(record, field, "kind number", value);
+    else return ReportField(record, field, "kind number", value), false;
+    return true;
 }
-void ReadField(NetValue value, std::string& out, std::string_view record, std::string_view field) {
+bool ReadField(NetValue value, std::string& out, std::string_view record, std::string_view field) {
     if (const auto text = value.GetString()) out = std::string(*text);
     else if (value.IsNumber()) out = value.Text();
-    else ReportField(record, field, "text", value);
+    else return ReportField(record, field, "text", value), false;
+    return true;
 }
-void ReadField(NetValue value, DateTime& out, std::string_view record, std::string_view field) {
+bool ReadField(NetValue value, DateTime& out, std::string_view record, std::string_view field) {
     if (const auto text = value.GetString()) {
         if (auto parsed = DateTime::TryParse(std::string(*text))) {
             out = parsed->ToUniversalTime().WithKind(DateTimeKind::Utc);
-            return;
+            return true;
         }
     }
     ReportField(record, field, "date text", value);
+    return false;
 }
 
 NetJson WriteField(int32_t v) { return v; }
@@ -93,30 +102,25 @@ NetValue AsObject(NetValue json, NetReply& parsedHolder) {
     return {};
 }
 
-template <class T> void ReadOptional(NetValue object, std::string_view key, T& out, std::string_view record) {
+/// The fields of one decode that were present but could not be read.
+using UnreadableFields = std::vector<std::string_view>;
+
+template <class T>
+void ReadOptional(NetValue object, std::string_view key, T& out, std::string_view record,
+                  UnreadableFields* unreadable = nullptr) {
     const NetValue value = object[key];
     if (!value.Exists() || value.IsNull()) return;
-    ReadField(value, out, record, key);
+    if (!ReadField(value, out, record, key) && unreadable) unreadable->push_back(key);
 }
 
 // `_type` exists only on kind records; templates so the plain records' branch is discarded.
 template <class T> void ReadKind(NetValue object, T& record, std::string_view recordName) {
     if constexpr (std::is_base_of_v<NetData, T>) ReadOptional(object, "_type", record._type, recordName);
 }
-template <class T> void WriteKind(NetJson& json, const T& record) {
-    if constexpr (std::is_base_of_v<NetData, T>) json["_type"] = WriteField(record._type);
-}
 
-} // namespace
-
-std::string NetDateText(const DateTime& value) {
-    return value.ToString("yyyy-MM-ddTHH:mm:ss.fffZ");
-}
-
-#define NET_READ_FIELD(type, name) ReadOptional(object, #name, decoded.name, recordName);
-#define NET_WRITE_FIELD(type, name) json[#name] = WriteField(record.name);
-#define NET_DEFINE_RECORD_CODEC(Name, FIELDS, KIND)                                                     \
-    bool DecodeNetRecord(NetValue json, Name& out) {                                                    \
+#define NET_READ_FIELD(type, name) ReadOptional(object, #name, decoded.name, recordName, unreadable);
+#define NET_DEFINE_RECORD_DECODER(Name, FIELDS, KIND)                                                   \
+    bool DecodeNetRecordChecked(NetValue json, Name& out, UnreadableFields* unreadable) {               \
         static constexpr std::string_view recordName = #Name;                                           \
         NetReply parsed;                                                                                \
         const NetValue object = AsObject(json, parsed);                                                 \
@@ -129,7 +133,96 @@ std::string NetDateText(const DateTime& value) {
         FIELDS(NET_READ_FIELD)                                                                          \
         out = std::move(decoded);                                                                       \
         return true;                                                                                    \
-    }                                                                                                   \
+    }
+// Each record's decoder, reporting the fields it could not read to `unreadable` (when given).
+NET_ALL_RECORDS(NET_DEFINE_RECORD_DECODER)
+#undef NET_DEFINE_RECORD_DECODER
+#undef NET_READ_FIELD
+
+/// The fields a list element is found, matched or merged by. An element whose key field is there but cannot be
+/// read would stand in the list under id 0 (another element's, or none), so a list skips it; records without an
+/// entry here have no key.
+template <class T> struct RecordKeys {
+    static constexpr std::array<std::string_view, 0> names{};
+};
+#define NET_RECORD_KEYS(Name, ...)                                    \
+    template <> struct RecordKeys<Name> {                              \
+        static constexpr std::string_view names[] = {__VA_ARGS__};     \
+    };
+NET_RECORD_KEYS(NetBagData, "serial_code")
+NET_RECORD_KEYS(NetBenefitData, "serial_code")
+NET_RECORD_KEYS(NetItemAssembleData, "serial_code")
+NET_RECORD_KEYS(NetMasteryData, "attr_idx")
+NET_RECORD_KEYS(NetPlayerData, "pid")
+NET_RECORD_KEYS(NetSkillData, "attr_idx")
+NET_RECORD_KEYS(NetMonsterCardData, "attr_idx")
+NET_RECORD_KEYS(NetCollectionData, "attr_idx")
+NET_RECORD_KEYS(NetPortraitData, "attr_idx")
+NET_RECORD_KEYS(NetBorderData, "attr_idx")
+NET_RECORD_KEYS(NetStageClearData, "attr_idx")
+NET_RECORD_KEYS(NetQuestData, "attr_group_idx")
+NET_RECORD_KEYS(NetBattlePassData, "attr_idx")
+NET_RECORD_KEYS(NetPlayHistoryData, "type")
+NET_RECORD_KEYS(NetGachaHistoryData, "attr_idx")
+NET_RECORD_KEYS(NetShopProductData, "attr_shop_product_idx")
+NET_RECORD_KEYS(NetPlayerOverviewData, "pid")
+NET_RECORD_KEYS(NetPlayerSnapshotData, "pid")
+NET_RECORD_KEYS(NetGuildData, "guild_id")
+NET_RECORD_KEYS(NetGuildBoardData, "serial_code")
+NET_RECORD_KEYS(NetFriendData, "serial_code", "friend_pid")
+NET_RECORD_KEYS(NetArenaRankData, "pid")
+NET_RECORD_KEYS(NetArenaHistoryData, "serial_code")
+NET_RECORD_KEYS(NetNotificationData, "type")
+NET_RECORD_KEYS(NetSanctionData, "idx")
+NET_RECORD_KEYS(NetStorageData, "serial_code")
+NET_RECORD_KEYS(NetMailboxData, "serial_code")
+NET_RECORD_KEYS(NetMailboxGuildInfoData, "guildId")
+NET_RECORD_KEYS(NetMarketData, "serial_code")
+NET_RECORD_KEYS(NetGuestBookData, "serial_code")
+NET_RECORD_KEYS(NetGuildBoardBanData, "pid")
+NET_RECORD_KEYS(NetGuildBoardAppointRoleData, "pid")
+NET_RECORD_KEYS(NetGuildApplicantData, "pid")
+NET_RECORD_KEYS(NetGuildInvitationData, "serial_code")
+NET_RECORD_KEYS(NetGamePlayerInfo, "pid")
+NET_RECORD_KEYS(NetRaidInfo, "roomId")
+NET_RECORD_KEYS(NetWorldInfo, "worldIdx", "channelIndex")
+NET_RECORD_KEYS(NetStringPairInfo, "first")
+NET_RECORD_KEYS(NetIntStringPairInfo, "first")
+NET_RECORD_KEYS(NetIntPairInfo, "first")
+NET_RECORD_KEYS(NetMarketCategoryInfo, "attrIdx")
+#undef NET_RECORD_KEYS
+
+/// The first key field of `T` among `unreadable`, or empty when every key read.
+template <class T> std::string_view UnreadableKey(const UnreadableFields& unreadable) {
+    for (const std::string_view key : RecordKeys<T>::names)
+        if (std::find(unreadable.begin(), unreadable.end(), key) != unreadable.end()) return key;
+    return {};
+}
+
+/// Whether a list element may go into the list: it decoded, and its key fields (if any) read. A skipped
+/// element with an unreadable key is logged.
+template <class T> bool DecodeListElement(NetValue element, T& record, std::string_view recordName, std::string_view list) {
+    UnreadableFields unreadable;
+    if (!DecodeNetRecordChecked(element, record, &unreadable)) return false;
+    const std::string_view key = UnreadableKey<T>(unreadable);
+    if (key.empty()) return true;
+    engine::Log::Warning(std::string(recordName) + " in " + std::string(list) + ": an element whose key " +
+                         std::string(key) + " cannot be read is skipped");
+    return false;
+}
+template <class T> void WriteKind(NetJson& json, const T& record) {
+    if constexpr (std::is_base_of_v<NetData, T>) json["_type"] = WriteField(record._type);
+}
+
+} // namespace
+
+std::string NetDateText(const DateTime& value) {
+    return value.ToString("yyyy-MM-ddTHH:mm:ss.fffZ");
+}
+
+#define NET_WRITE_FIELD(type, name) json[#name] = WriteField(record.name);
+#define NET_DEFINE_RECORD_CODEC(Name, FIELDS, KIND)                                                     \
+    bool DecodeNetRecord(NetValue json, Name& out) { return DecodeNetRecordChecked(json, out, nullptr); } \
     NetJson EncodeNetRecord(const Name& record) {                                                       \
         NetJson json = NetJson::object();                                                               \
         WriteKind(json, record);                                                                                      \
@@ -145,18 +238,19 @@ std::string NetDateText(const DateTime& value) {
         }                                                                                               \
         for (const NetValue element : list.Elements()) {                                                \
             Name record{};                                                                              \
-            if (DecodeNetRecord(element, record)) out.push_back(std::move(record));                     \
+            if (DecodeListElement(element, record, #Name, key)) out.push_back(std::move(record));       \
         }                                                                                               \
     }
 NET_ALL_RECORDS(NET_DEFINE_RECORD_CODEC)
 #undef NET_DEFINE_RECORD_CODEC
+#undef NET_WRITE_FIELD
 
 // ---- object deltas ----
 
 namespace {
-template <class T> void AppendDecoded(NetValue object, NetDataList& out) {
+template <class T> void AppendDecoded(NetValue object, NetDataList& out, std::string_view recordName, std::string_view list) {
     auto record = std::make_unique<T>();
-    if (DecodeNetRecord(object, *record)) out.push_back(std::move(record));
+    if (DecodeListElement(object, *record, recordName, list)) out.push_back(std::move(record));
 }
 } // namespace
 
@@ -183,9 +277,11 @@ void DecodeObjectDeltaList(NetValue reply, std::string_view key, NetDataList& ou
         }
         switch (static_cast<NET_DATA_TYPE>(*kind)) {
         case NET_DATA_TYPE::BAG:
-        case NET_DATA_TYPE::PENDING_BAG: AppendDecoded<NetBagData>(object, out); break;
-        case NET_DATA_TYPE::BENEFIT: AppendDecoded<NetBenefitData>(object, out); break;
-        case NET_DATA_TYPE::ITEM_ASSEMBLE: AppendDecoded<NetItemAssembleData>(object, out); break;
+        case NET_DATA_TYPE::PENDING_BAG: AppendDecoded<NetBagData>(object, out, "NetBagData", key); break;
+        case NET_DATA_TYPE::BENEFIT: AppendDecoded<NetBenefitData>(object, out, "NetBenefitData", key); break;
+        case NET_DATA_TYPE::ITEM_ASSEMBLE:
+            AppendDecoded<NetItemAssembleData>(object, out, "NetItemAssembleData", key);
+            break;
         default: break;
         }
     }

@@ -70,7 +70,9 @@
 // - a value that is not an object (or a text holding one) is no record: logged, false, `out` unchanged;
 // - a key that repeats counts by its last value;
 // - keys without a field are ignored; fields without a key (or with null) keep their zero value;
-// - a field of the wrong type or out of range is logged and keeps its zero value; the record still decodes.
+// - a field of the wrong type or out of range is logged and keeps its zero value; the record still decodes,
+//   except as a list element whose key field (the id the list is searched or merged by) is the unreadable one:
+//   that element is logged and left out of the list;
 //   Integer fields take JSON integers, integral numbers and decimal texts; text fields take texts (a number
 //   becomes its decimal text); date-time fields take the server's date text, converted to UTC.
 #define NET_DECLARE_RECORD_CODEC(Name, FIELDS, KIND)                                     \
@@ -78,7 +80,8 @@
     bool DecodeNetRecord(NetValue json, Name& out);                                       \
     /** The record as a JSON object, keys in field order (`_type` first for kinds). */    \
     NetJson EncodeNetRecord(const Name& record);                                          \
-    /** Appends every decodable element of the array under `key`; absent key: nothing. */ \
+    /** Appends every decodable element of the array under `key` (not those with an unreadable key field); \
+        absent key: nothing. */                                                           \
     void DecodeNetRecordList(NetValue reply, std::string_view key, std::vector<Name>& out);
 NET_ALL_RECORDS(NET_DECLARE_RECORD_CODEC)
 #undef NET_DECLARE_RECORD_CODEC

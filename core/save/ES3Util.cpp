@@ -1,14 +1,17 @@
-// ES3Util: typed JSON save files, written whole through a temporary file and a rename.
+// ES3Util: typed JSON save files with a check sum, written whole through a temporary file and a rename.
 #include "core/save/ES3Util.h"
 
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
 #include "core/save/FileFactory.h"
 #include "engine/base/Log.h"
 #include "engine/storage/DataFolders.h"
+#include "engine/web/Md5.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -17,35 +20,104 @@ namespace {
 
 constexpr std::string_view kTypeKey = "__type";
 constexpr std::string_view kValueKey = "value";
+/// The check sum of the other entries, written with every file: damage that still parses (a changed digit, a
+/// key dropped) shows as a mismatch. Files of an earlier version have none.
+constexpr std::string_view kDigestKey = "__digest";
 
 enum class FileState { Missing, Ok, Corrupt };
 
-/// Reads and parses one file as it is on disk; `why` says what is wrong with a corrupt one.
-FileState ReadDocument(const fs::path& file, json& out, std::string* why = nullptr) {
+/// One file as read from disk: its entries (the check sum taken out) and what was wrong with it.
+struct ReadResult {
+    FileState state = FileState::Missing;
+    bool digested = false;  ///< it carried a check sum (and the check sum matched)
+    std::string why;        ///< what is wrong with a corrupt one
+};
+
+std::string DigestOf(const json& entries) { return engine::Md5::HexOf(entries.dump()); }
+
+/// The stored integer of an entry of `typeName`, when the entry has that form.
+std::optional<int64_t> StoredInteger(const json& doc, std::string_view key, std::string_view typeName) {
+    const auto it = doc.find(std::string(key));
+    if (it == doc.end() || !it->is_object()) return std::nullopt;
+    const auto type = it->find(std::string(kTypeKey));
+    const auto value = it->find(std::string(kValueKey));
+    if (type == it->end() || value == it->end() || *type != std::string(typeName) || !value->is_number_integer())
+        return std::nullopt;
+    return value->get<int64_t>();
+}
+
+/// Why a "_GameConfig" document cannot be one this client wrote (a value out of what its key can hold), or
+/// empty. Every key may be absent: the first run writes them one by one.
+std::string ConfigDamage(const json& doc) {
+    struct Rule {
+        std::string_view key;
+        std::string_view typeName;
+        int64_t min;
+        int64_t max;
+    };
+    // uid 0 means "no account issued yet"; the device id is drawn below the largest 32-bit value.
+    static constexpr Rule rules[] = {{"uid", "Int64", 0, INT64_MAX},
+                                     {"udid", "Int64", 1, 2147483646},
+                                     {"last_pid", "Int64", 0, INT64_MAX},
+                                     {"agree", "Int32", 0, 1}};
+    for (const Rule& rule : rules) {
+        if (!doc.contains(std::string(rule.key))) continue;
+        const std::optional<int64_t> value = StoredInteger(doc, rule.key, rule.typeName);
+        if (!value || *value < rule.min || *value > rule.max)
+            return "its \"" + std::string(rule.key) + "\" is no " + std::string(rule.typeName) + " from " +
+                   std::to_string(rule.min) + " to " + std::to_string(rule.max);
+    }
+    return {};
+}
+
+bool IsConfigFile(const fs::path& file) { return file.filename() == ES3Util::USER_INFO_PATH; }
+
+/// Reads, parses and checks one file as it is on disk (`rulesOf` names the file whose rules apply, so a last
+/// good copy is held to the rules of its file).
+ReadResult ReadDocument(const fs::path& file, json& out, const fs::path& rulesOf) {
+    ReadResult result;
+    auto corrupt = [&result](std::string why) {
+        result.state = FileState::Corrupt;
+        result.why = std::move(why);
+        return result;
+    };
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return FileState::Missing;
+    if (!fs::is_regular_file(file, ec)) return result;
     const std::uintmax_t size = fs::file_size(file, ec);
-    if (ec || size > ES3Util::MAX_FILE_BYTES) {
-        if (why) *why = ec ? "its size cannot be read" : "it is larger than " + std::to_string(ES3Util::MAX_FILE_BYTES) + " bytes";
-        return FileState::Corrupt;
-    }
+    if (ec || size > ES3Util::MAX_FILE_BYTES)
+        return corrupt(ec ? "its size cannot be read" : "it is larger than " + std::to_string(ES3Util::MAX_FILE_BYTES) + " bytes");
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (why) *why = "it cannot be opened";
-        return FileState::Corrupt;
-    }
+    if (!in) return corrupt("it cannot be opened");
     std::string text(static_cast<size_t>(size), '\0');
     in.read(text.data(), static_cast<std::streamsize>(size));
     text.resize(static_cast<size_t>(in.gcount()));
     out = json::parse(text, nullptr, false);
-    if (out.is_discarded() || !out.is_object()) {
-        if (why) *why = "it does not parse";
-        return FileState::Corrupt;
+    if (out.is_discarded() || !out.is_object()) return corrupt("it does not parse");
+    if (const auto digest = out.find(std::string(kDigestKey)); digest != out.end()) {
+        const json stored = *digest;
+        out.erase(digest);
+        if (!stored.is_string() || stored.get<std::string>() != DigestOf(out)) return corrupt("its check sum does not match");
+        result.digested = true;
     }
-    return FileState::Ok;
+    if (IsConfigFile(rulesOf))
+        if (std::string why = ConfigDamage(out); !why.empty()) return corrupt(std::move(why));
+    result.state = FileState::Ok;
+    return result;
 }
 
 fs::path BackupOf(const fs::path& file) { return file.string() + ".bak"; }
+
+/// Damage only the last good copy can show: a file without a check sum beside a copy with one (this version
+/// wrote both, so something else wrote the file), or an account id gone back to 0 that the copy still holds
+/// (no write of this client clears it; the account reset removes the copy too). Empty when there is none.
+std::string DamageAgainstCopy(const fs::path& file, const ReadResult& read, const json& doc, const ReadResult& copyRead,
+                              const json& copy) {
+    if (copyRead.state != FileState::Ok) return {};
+    if (copyRead.digested && !read.digested) return "it lost its check sum";
+    if (IsConfigFile(file) && StoredInteger(doc, "uid", "Int64") == 0 && StoredInteger(copy, "uid", "Int64") > 0)
+        return "its account id went back to 0";
+    return {};
+}
 
 /// Writes `text` whole as `file` through a temporary file and a rename.
 void WriteWhole(const fs::path& file, const std::string& text) {
@@ -68,12 +140,16 @@ void WriteWhole(const fs::path& file, const std::string& text) {
     }
 }
 
-/// Writes the file and then its last good copy: a file of its own (not a link), so damage done to the file in
-/// place cannot reach it.
-void WriteText(const fs::path& file, const std::string& text) {
+/// Writes the entries with their check sum as the file and then, when `backup`, as its last good copy: a file of
+/// its own (not a link), so damage done to the file in place cannot reach it.
+void WriteDocument(const fs::path& file, const json& entries, bool backup) {
+    json doc = entries;
+    doc[std::string(kDigestKey)] = DigestOf(entries);
+    const std::string text = doc.dump();
     if (text.size() > ES3Util::MAX_FILE_BYTES)
         throw SaveFileError("save file " + file.filename().string() + " would be larger than allowed");
     WriteWhole(file, text);
+    if (!backup) return;
     try {
         WriteWhole(BackupOf(file), text);
     } catch (const SaveFileError&) {
@@ -95,30 +171,45 @@ std::string SetAside(const fs::path& file) {
     return "nothing (" + std::to_string(ES3Util::MAX_CORRUPT_COPIES) + " earlier copies are kept)";
 }
 
-/// The file's document for reading or updating. A damaged file is set aside and its last good copy put back in
+/// The file's document for reading or updating.
+struct Loaded {
+    FileState state = FileState::Missing;
+    /// Whether a write of this document may replace the last good copy: it was read whole and valid (or put back
+    /// from the copy), or there is no good copy to lose.
+    bool backupWritable = true;
+};
+
+/// Reads the file for reading or updating. A damaged file (one that does not parse, breaks its check sum or holds
+/// a value its key cannot hold, or is shown damaged by its last good copy) is set aside and the copy put back in
 /// its place (both logged); without a good copy the file is then missing.
-FileState LoadDocument(const fs::path& file, json& out) {
-    std::string why;
-    const FileState state = ReadDocument(file, out, &why);
-    if (state != FileState::Corrupt) return state;
+Loaded LoadDocument(const fs::path& file, json& out) {
+    ReadResult read = ReadDocument(file, out, file);
+    json backup;
+    const ReadResult copyRead = ReadDocument(BackupOf(file), backup, file);
+    if (read.state == FileState::Ok)
+        if (std::string why = DamageAgainstCopy(file, read, out, copyRead, backup); !why.empty()) {
+            read.state = FileState::Corrupt;
+            read.why = std::move(why);
+        }
+    const bool goodCopy = copyRead.state == FileState::Ok;
+    if (read.state != FileState::Corrupt) return {read.state, read.state == FileState::Ok || !goodCopy};
     const std::string name = file.filename().string();
     const std::string aside = SetAside(file);
-    json backup;
-    if (ReadDocument(BackupOf(file), backup) == FileState::Ok) {
+    if (goodCopy) {
         try {
-            WriteWhole(file, backup.dump());
-            engine::Log::Error("save file " + name + " was unreadable (" + why + "); set aside as " + aside +
+            WriteDocument(file, backup, false);
+            engine::Log::Error("save file " + name + " was damaged (" + read.why + "); set aside as " + aside +
                                " and restored from its last good copy");
             out = std::move(backup);
-            return FileState::Ok;
+            return {FileState::Ok, true};
         } catch (const SaveFileError& e) {
             engine::Log::Error(e.what());
         }
     }
-    engine::Log::Error("save file " + name + " was unreadable (" + why + "); set aside as " + aside +
-                       ", and no good copy was there to restore");
+    engine::Log::Error("save file " + name + " was damaged (" + read.why + "); set aside as " + aside +
+                       (goodCopy ? ", and its last good copy could not be put back" : ", and no good copy was there to restore"));
     out = json::object();
-    return FileState::Missing;
+    return {FileState::Missing, !goodCopy};
 }
 
 template <class T>
@@ -182,7 +273,7 @@ fs::path ES3Util::ShareEditorFile() { return engine::DataFolders::Base() / std::
 
 bool ES3Util::IsExistConfigFile() {
     json doc;
-    return LoadDocument(ConfigFile(), doc) == FileState::Ok;
+    return LoadDocument(ConfigFile(), doc).state == FileState::Ok;
 }
 bool ES3Util::IsContainsConfigKey(std::string_view key) { return HasKey(ConfigFile(), key); }
 void ES3Util::DeleteConfigKey(std::string_view key) { RemoveKey(ConfigFile(), key); }
@@ -201,7 +292,7 @@ SaveFileSnapshot ES3Util::OpenPlayerInfo(int64_t pid) { return Snapshot(PlayerFi
 
 bool ES3Util::HasKey(const fs::path& file, std::string_view key) {
     json doc;
-    if (LoadDocument(file, doc) != FileState::Ok) return false;
+    if (LoadDocument(file, doc).state != FileState::Ok) return false;
     return doc.contains(std::string(key));
 }
 
@@ -225,9 +316,9 @@ std::string ValueOf(const json& doc, const fs::path& file, std::string_view key,
 /// Updates the file with `entries` in one read and one write.
 void WriteEntries(const fs::path& file, const std::vector<std::pair<std::string, json>>& entries) {
     json doc = json::object();
-    LoadDocument(file, doc);
+    const Loaded loaded = LoadDocument(file, doc);
     for (const auto& [key, entry] : entries) doc[key] = entry;
-    WriteText(file, doc.dump());
+    WriteDocument(file, doc, loaded.backupWritable);
 }
 
 json Entry(std::string_view key, std::string_view typeName, const std::string& text) {
@@ -247,7 +338,7 @@ struct SaveFileDocument {
 
 std::string ES3Util::ReadValue(const fs::path& file, std::string_view key, std::string_view typeName) {
     json doc;
-    if (LoadDocument(file, doc) != FileState::Ok)
+    if (LoadDocument(file, doc).state != FileState::Ok)
         throw SaveFileError("save file " + file.filename().string() + " does not exist");
     return ValueOf(doc, file, key, typeName);
 }
@@ -258,16 +349,16 @@ void ES3Util::WriteValue(const fs::path& file, std::string_view key, std::string
 
 void ES3Util::RemoveKey(const fs::path& file, std::string_view key) {
     json doc;
-    if (LoadDocument(file, doc) != FileState::Ok) return;
+    if (LoadDocument(file, doc).state != FileState::Ok) return;
     if (doc.erase(std::string(key)) == 0) return;
-    WriteText(file, doc.dump());
+    WriteDocument(file, doc, true);
 }
 
 SaveFileSnapshot ES3Util::Snapshot(const fs::path& file) {
     SaveFileSnapshot snapshot;
     snapshot._file = file;
     auto document = std::make_shared<SaveFileDocument>();
-    if (LoadDocument(file, document->doc) == FileState::Ok) snapshot._document = std::move(document);
+    if (LoadDocument(file, document->doc).state == FileState::Ok) snapshot._document = std::move(document);
     return snapshot;
 }
 

@@ -83,10 +83,14 @@ private:
 };
 
 /// Static. Every value is stored with its type; reading it back as another type is a SaveFileError. Each write
-/// rewrites the whole file through a temporary file and a rename, so a crash never leaves half a file, and then
-/// its last good copy "<file>.bak" (a separate file) the same way. A file that does not parse (or is larger than MAX_FILE_BYTES)
-/// is set aside under a name no earlier copy holds ("<file>.corrupt", then ".corrupt.2", ...) and the last good
-/// copy is put back in its place, so the account identity survives a damaged "_GameConfig".
+/// rewrites the whole file through a temporary file and a rename, so a crash never leaves half a file, with a
+/// check sum of its values, and then its last good copy "<file>.bak" (a separate file) the same way, but only
+/// when the file was read whole and valid or no good copy exists. A damaged file (one that does not parse, is
+/// larger than MAX_FILE_BYTES, fails its check sum, lacks it beside a copy that has one, or, for "_GameConfig",
+/// holds a value its key cannot hold or an account id gone back to 0) is set aside under a name no earlier copy
+/// holds ("<file>.corrupt", then ".corrupt.2", ...) and the last good copy is put back in its place, so the
+/// account identity survives a damaged "_GameConfig". Files of an earlier version (no check sum) are read as
+/// they are and get one with their next write.
 class ES3Util {
 public:
     ES3Util() = delete;

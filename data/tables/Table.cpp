@@ -271,6 +271,7 @@ bool LoadRows(std::string_view tableName, std::string_view xml, std::span<const 
         if (!SameName(rowName, "row")) {
             engine::Log::Error("Table " + table + ": element <" + rowName + "> at row " + std::to_string(rowNumber) +
                                " is not <row>; skipped");
+            if (badCells) ++*badCells;
             continue;
         }
         void* row = makeRow(rows);

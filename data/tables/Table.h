@@ -111,7 +111,8 @@ std::vector<Row> LoadRowsOf(std::string_view tableName, std::string_view xml, si
 }
 } // namespace table_detail
 
-/// Parses a table file's text into rows of `Row`, in authored order. `badCells` counts cells reported;
+/// Parses a table file's text into rows of `Row`, in authored order. `badCells` counts the rows skipped (a cell
+/// reported, or an element that is no row);
 /// `keyColumns` are the columns whose empty cells are reported; a large file may be parsed on up to `threads`.
 template <class Row>
 std::vector<Row> LoadTableRows(std::string_view tableName, std::string_view xml, size_t* badCells = nullptr,

@@ -134,7 +134,9 @@ bool TableManager::GetTableByScriptableObject(TABLE_NAME table, T& into) {
 void TableManager::Initialize() {
     _missing.clear();
     _empty.clear();
+    _partial.clear();
     _badCells = 0;
+    _loadedRows = 0;
     // The source is only asked on this thread, in load order; parsing is what runs in parallel.
     std::vector<TableLoadJob> jobs;
     jobs.reserve(std::size(kLoadOrder));
@@ -187,17 +189,31 @@ void TableManager::Initialize() {
     }
     for (const TableLoadJob& job : jobs) {
         _badCells += job.badCells;
+        const size_t rows = job.found ? job.functions.rowCount(job.into) : 0;
+        _loadedRows += rows;
         if (!job.found) {
             _missing.push_back(job.table);
-        } else if (job.functions.rowCount(job.into) == 0) {
+        } else if (rows == 0) {
             // A table file that parsed to nothing (damaged, cut short, every row refused) is as good as missing.
             engine::Log::Warning("Table " + std::string(TableNameOf(job.table)) + " holds no rows");
             _empty.push_back(job.table);
+        } else if (job.badCells > 0) {
+            _partial.push_back(job.table);
         }
     }
     TableUtil::CheckWeightedPickTables();
-    if (!_missing.empty() || !_empty.empty())
-        engine::Log::Warning("Tables loaded with " + std::to_string(_missing.size()) + " of " +
-                             std::to_string(std::size(kLoadOrder)) + " missing and " + std::to_string(_empty.size()) +
-                             " empty");
+    if (!_missing.empty() || !_empty.empty() || !_partial.empty()) engine::Log::Warning(LoadSummary());
+}
+
+std::string TableManager::LoadSummary() const {
+    // The tables not loaded whole, by why; only the reasons that occurred are named.
+    std::string notWhole;
+    for (const auto& [count, what] : {std::pair{_partial.size(), " with rows skipped"}, std::pair{_missing.size(), " missing"},
+                                      std::pair{_empty.size(), " empty"}}) {
+        if (count == 0) continue;
+        notWhole += (notWhole.empty() ? " (" : ", ") + std::to_string(count) + what;
+    }
+    if (!notWhole.empty()) notWhole += ")";
+    return std::to_string(WholeTableCount()) + " of " + std::to_string(LoadOrder().size()) + " tables loaded whole" +
+           notWhole + "; " + std::to_string(_loadedRows) + " rows loaded, " + std::to_string(_badCells) + " skipped";
 }

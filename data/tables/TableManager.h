@@ -247,10 +247,19 @@ public:
     std::span<const TABLE_NAME> MissingTables() const { return _missing; }
     /// Tables whose asset was there but held no rows at the last Initialize.
     std::span<const TABLE_NAME> EmptyTables() const { return _empty; }
+    /// Tables that held rows but lost some to cells that did not parse at the last Initialize.
+    std::span<const TABLE_NAME> PartialTables() const { return _partial; }
     /// Tables that hold rows since the last Initialize: what the player can play with.
     size_t LoadedTableCount() const { return LoadOrder().size() - _missing.size() - _empty.size(); }
+    /// Tables loaded whole at the last Initialize: every row of their file kept.
+    size_t WholeTableCount() const { return LoadedTableCount() - _partial.size(); }
     /// Cells reported (rows skipped) at the last Initialize.
     size_t BadCellCount() const { return _badCells; }
+    /// Rows the tables hold since the last Initialize.
+    size_t LoadedRowCount() const { return _loadedRows; }
+    /// One line on the last Initialize: tables loaded whole of all, how many of the others lost rows, were
+    /// missing or empty (those that occurred), and the rows kept beside those skipped.
+    std::string LoadSummary() const;
 
 #define TABLE_MANAGER_PROPERTY(Cls, Name, Prop, Const) \
     Const ::Cls* Prop() const { return static_cast<::Cls*>(_##Cls.get()); }
@@ -264,5 +273,7 @@ private:
     TableManagerDef _definition;
     std::vector<TABLE_NAME> _missing;
     std::vector<TABLE_NAME> _empty;
+    std::vector<TABLE_NAME> _partial;
     size_t _badCells = 0;
+    size_t _loadedRows = 0;
 };

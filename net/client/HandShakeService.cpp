@@ -56,7 +56,9 @@ engine::Result<HandShakeService::Reply> HandShakeService::parseReply(std::span<c
     }
     if (auto hb = sys->find("heartbeat"); hb != sys->end() && hb->is_number()) {
         const double seconds = hb->get<double>();
-        if (seconds > 0) out.heartbeatSeconds = static_cast<int64_t>(std::min<double>(seconds, MaxHeartbeatSeconds));
+        // 0 or less announces none (the protocol's fallback applies); anything else is held to the sane range.
+        if (seconds > 0)
+            out.heartbeatSeconds = static_cast<int64_t>(std::clamp<double>(seconds, MinHeartbeatSeconds, MaxHeartbeatSeconds));
     }
     if (auto user = reply.find("user"); user != reply.end() && user->is_object()) out.user = *user;
     return out;

@@ -17,8 +17,10 @@ public:
     static constexpr const char* Version = "0.3.0";
     /// The client kind sent as "type".
     static constexpr const char* Type = "desktop-socket";
-    /// A "heartbeat" above a day is taken as a day, so the interval never overflows.
-    static constexpr int64_t MaxHeartbeatSeconds = 86400;
+    /// The range an announced "heartbeat" is clamped to: a server asking for more would switch liveness off in
+    /// all but name, and one asking for less than a second would flood the link.
+    static constexpr int64_t MinHeartbeatSeconds = 1;
+    static constexpr int64_t MaxHeartbeatSeconds = 300;
 
     using Callback = std::function<void(const NetJson& user)>;
 

@@ -4,13 +4,13 @@
 #include "core/coroutine/CoroutineManager.h"
 #include "engine/services/MobileServices.h"
 #include "engine/services/RewardedAds.h"
-#include "player/PlayerNotices.h"
-#include "player/UserManager.h"
+#include "player/notices/PlayerNotices.h"
+#include "player/store/PlayerStore.h"
 
 namespace {
 /// The advert pass; no pass before the player record has arrived.
 bool HasAdvertPass() {
-    UserManager& user = UserManager::Instance();
+    PlayerStore& user = PlayerStore::Current();
     return user.PlayerData && user.IsAdSkip();
 }
 } // namespace

@@ -10,9 +10,9 @@
 #include "engine/base/Log.h"
 #include "engine/text/TextFormat.h"
 #include "records/NetPlayerData.h"
-#include "player/PlayerNotices.h"
-#include "player/UserManager.h"
-#include "player/quest/QuestUtil.h"
+#include "player/notices/PlayerNotices.h"
+#include "player/store/PlayerStore.h"
+#include "player/store/UserUtil.h"
 
 namespace {
 DateTime UtcMidnight(DateTime t) { return DateTime(t.Date().Ticks(), DateTimeKind::Utc); }
@@ -73,7 +73,7 @@ void BattlePassManager::Initialize() {
         }
     }
 
-    if (!UserManager::Instance().PlayerData) return; // week counts need the player's registration
+    if (!PlayerStore::Current().PlayerData) return; // week counts need the player's registration
     const int week = UserUtil::GetWeekCount();
     const DateTime regist = UserUtil::GetRegistDate();
     for (const auto& row : tables.CommonBattlePassTableData()->Infos) {
@@ -98,7 +98,7 @@ void BattlePassManager::SetBattlePassData(const std::vector<NetBattlePassData*>&
 }
 
 void BattlePassManager::AddProcessBattlePassId(int id) {
-    UserManager& store = UserManager::Instance();
+    PlayerStore& store = PlayerStore::Current();
     NetBattlePassData* entry = store.FindBattlePass(id);
     if (!entry) {
         store.AddBattlePassData(id);
@@ -123,7 +123,7 @@ void BattlePassManager::AddBatltlePassData(const NetBattlePassData& entry) {
         _eventBattlePassStep[entry.attr_idx];
     } else if (kind == BATTLE_PASS_TYPE::COMMON) {
         const auto* row = tables.CommonBattlePassTableData()->TryFindData(entry.attr_idx);
-        if (row && UserManager::Instance().PlayerData) {
+        if (row && PlayerStore::Current().PlayerData) {
             const int week = UserUtil::GetWeekCount();
             if (row->start_week_count <= week && week <= row->end_week_count)
                 _battlePassProgressGroup[entry.attr_idx] = {entry.free_rewarded_step, entry.pay_rewarded_step};
@@ -167,13 +167,13 @@ int BattlePassManager::GetCommonBattlePassPoint(int tableId) const {
 }
 
 void BattlePassManager::AddCommonBattlePassPoint(int point) {
-    UserManager& store = UserManager::Instance();
+    PlayerStore& store = PlayerStore::Current();
     for (const int id : _processBattlePassIds) {
         if (GetBattlePassType(id) != BATTLE_PASS_TYPE::COMMON) continue;
         _commonBattlePassPoint[id] += point;
         if (NetBattlePassData* entry = store.FindBattlePass(id)) entry->point += point;
     }
-    if (QuestUtil::IsAnyCompletePassStep()) PlayerNotices::Get().AddBadge(UI_NOTIFICATION_TYPE::EVENT_BATTLEPASS, 1);
+    if (IsAnyCompletePassStep()) PlayerNotices::Get().AddBadge(UI_NOTIFICATION_TYPE::EVENT_BATTLEPASS, 1);
 }
 
 void BattlePassManager::SetEventBattlePassStep(int groupId, int step, int progress) {
@@ -227,4 +227,52 @@ void BattlePassManager::GetBattlePassReward(int groupid, std::pair<int, int>& re
 
 void BattlePassManager::UpdateBattlePassProgress(int tableId, int freeRewardStep, int paidRewardStep) {
     _battlePassProgressGroup[tableId] = {freeRewardStep, paidRewardStep};
+}
+
+int BattlePassManager::FindProcessPassStep(int passId) const {
+    const TableManager& tables = TableManager::Instance();
+    int result = 0;
+    switch (GetBattlePassType(passId)) {
+    case BATTLE_PASS_TYPE::EVENT: {
+        const auto* table = tables.EventBattlePassStepTableData();
+        const auto count = std::count_if(table->Infos.begin(), table->Infos.end(),
+                                         [&](const auto& r) { return r.battle_pass_idx == passId; });
+        for (int k = 1; k <= count; ++k) {
+            const auto* row = table->TryFindData(passId, k);
+            if (row && GetEventBattlePassProgress(passId, k) >= row->target_value) result = std::max(result, row->step);
+        }
+        break;
+    }
+    case BATTLE_PASS_TYPE::COMMON: {
+        const auto* table = tables.CommonBattlePassRewardTableData();
+        const auto count = std::count_if(table->Infos.begin(), table->Infos.end(),
+                                         [&](const auto& r) { return r.battle_pass_idx == passId; });
+        const int points = GetCommonBattlePassPoint(passId);
+        for (int k = 1; k <= count; ++k) {
+            const auto* row = table->TryFindData(passId, k);
+            if (row && points >= row->target_point) result = std::max(result, row->step);
+        }
+        break;
+    }
+    default: break;
+    }
+    return result;
+}
+
+bool BattlePassManager::IsHasCompleteStep(int battlePassIdx) const {
+    const NetBattlePassData* entry = PlayerStore::Current().FindBattlePass(battlePassIdx);
+    if (!entry) return false;
+    const int reached = FindProcessPassStep(battlePassIdx);
+    switch (GetBattlePassType(battlePassIdx)) {
+    case BATTLE_PASS_TYPE::COMMON:
+        return entry->free_rewarded_step < reached || (entry->paid == 1 && entry->pay_rewarded_step < reached);
+    case BATTLE_PASS_TYPE::EVENT: return entry->paid == 1 && entry->pay_rewarded_step < reached;
+    default: return false;
+    }
+}
+
+bool BattlePassManager::IsAnyCompletePassStep() const {
+    for (const int id : _processBattlePassIds)
+        if (IsHasCompleteStep(id)) return true;
+    return false;
 }

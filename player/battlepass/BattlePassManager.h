@@ -63,6 +63,12 @@ public:
     /// (free rewarded step, paid rewarded step); (-1, -1) when the pass has none.
     void GetBattlePassReward(int groupid, std::pair<int, int>& rewardPair) const;
     void UpdateBattlePassProgress(int tableId, int freeRewardStep, int paidRewardStep);
+    /// The highest step the pass's progress (event) or points (common) reach; 0 when none.
+    int FindProcessPassStep(int passId) const;
+    /// Whether a reached step of the pass waits for its claim (a paid track only when paid).
+    bool IsHasCompleteStep(int battlePassIdx) const;
+    /// Whether any running pass has a step waiting for its claim.
+    bool IsAnyCompletePassStep() const;
     /// The pass alarms have no effect when they fire.
     void OnValueChange(bool) override {}
 

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "online/OnlineManager.h"
 #include "net/requests/NetEnterChatChannel.h"
 #include "net/requests/NetGetGuildData.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 #include "player/UserManager.h"
+#include "player/chat/ChatRequests.h"
 #include "player/chat/ChattingManager.h"
 #include "player/social/GuildHandler.h"
 
@@ -44,10 +44,10 @@ ChatChannelRequests ChatChannelHandler::SetChannel(const ChatChannelData* data) 
         if (!store.GetGuildHandler().IsGetGuildData()) {
             const int64_t guildId = store.PlayerData ? store.PlayerData->guild_id : 0;
             // The reply fills the guild state in the facade; nothing more to do here.
-            OnlineManager::Instance().SendGetGuildData(guildId, [](NetGetGuildData&) {});
+            ChatRequests::SendGetGuildData(guildId, [](NetGetGuildData&) {});
             asked.GuildData = true;
         }
-        OnlineManager::Instance().SendGetGuildBoardList(0, kGuildBoardOpenCount);
+        ChatRequests::SendGetGuildBoardList(0, kGuildBoardOpenCount);
         asked.GuildBoard = true;
         break;
     }
@@ -55,7 +55,7 @@ ChatChannelRequests ChatChannelHandler::SetChannel(const ChatChannelData* data) 
         if (!data->IsEnter) {
             PlayerNotices::Get().SetNetworkLoading(true);
             std::weak_ptr<ChatChannelHandler*> self = _self;
-            OnlineManager::Instance().SendEnterChatChannel(data->ChannelName, 0, [self](NetEnterChatChannel& reply) {
+            ChatRequests::SendEnterChatChannel(data->ChannelName, 0, [self](NetEnterChatChannel& reply) {
                 if (const auto handler = self.lock()) (*handler)->OnEnterChannel(reply);
                 // The window closed meanwhile: the cover it raised still has to go.
                 else PlayerNotices::Get().SetNetworkLoading(false);

@@ -16,8 +16,8 @@
 #include "engine/base/Log.h"
 #include "records/NetInfoRecords.h"
 #include "records/NetSocialData.h"
-#include "online/OnlineManager.h"
-#include "player/PlayerNotices.h"
+#include "player/chat/ChatRequests.h"
+#include "player/notices/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/filter/StringFilter.h"
 
@@ -339,16 +339,16 @@ bool ChattingManager::SendChat(CHAT_CHANNEL type, std::string_view text) {
     if (!entry || !entry->IsEnter) return false;
     const std::optional<int32_t> index = ChatUtil::ToChannelIndex(entry->ChannelIndex);
     if (!index) return false;
-    OnlineManager::Instance().SendChat(entry->ChannelName, *index, text);
+    ChatRequests::SendChat(entry->ChannelName, *index, text);
     return true;
 }
 
 bool ChattingManager::SendChat(std::string_view channelName, int channelIndex, std::string_view text) {
     if (channelName.empty() || channelIndex == -1) return false;
-    OnlineManager::Instance().SendChat(channelName, channelIndex, text);
+    ChatRequests::SendChat(channelName, channelIndex, text);
     return true;
 }
 
 void ChattingManager::GetChatHistory(std::string_view channelName, int channelIndex, int sequenceId) {
-    OnlineManager::Instance().SendGetChatHistory(channelName, channelIndex, sequenceId);
+    ChatRequests::SendGetChatHistory(channelName, channelIndex, sequenceId);
 }

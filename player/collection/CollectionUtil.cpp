@@ -6,7 +6,7 @@
 #include "data/tables/TableManager.h"
 #include "engine/loop/Application.h"
 #include "records/NetBagData.h"
-#include "player/UserManager.h"
+#include "player/store/PlayerStore.h"
 
 namespace {
 /// The maps of the current run, kept by the Application (built from the tables on first use).
@@ -120,7 +120,7 @@ int CollectionUtil::GetMonsterCardArvageLevel(int groupId) {
     if (!row) return 0;
     int level = static_cast<int>(MONSTERCARD_SET_LEVEL::MAX);
     for (const int card : row->set_list)
-        if (const NetBagData* item = UserManager::Instance().FindItemData(card); item && item->level < level)
+        if (const NetBagData* item = PlayerStore::Current().FindItemData(card); item && item->level < level)
             level = item->level;
     return level;
 }

@@ -1,23 +1,38 @@
-// ContentsManager: locks the buttons of contents not yet open, unlocks them on their stage's clear and announces them.
+// ContentsManager: which contents are locked until their stage is cleared, the unlock on that clear and the contents
+// it announces.
 #pragma once
 
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "core/singleton/MonoSingleton.h"
 #include "data/tables/UiNotificationType.h"
-#include "engine/base/Object.h"
-#include "player/contents/INotifyTarget.h"
 
 struct ContentsTable_ContentsData;
 
-/// One for the run; main thread only. Targets are held by Ref: a destroyed button is simply not found.
+/// How the button of a content shows its lock when it appears.
+struct ContentLock {
+    enum class KIND {
+        /// No contents row: the button keeps its handling.
+        NONE,
+        /// Locked until `Stage` is cleared.
+        STAGE,
+        /// Open and available.
+        OPEN,
+        /// Open but not available: locked with `Text`.
+        TEXT,
+    };
+    KIND Kind = KIND::NONE;
+    int Stage = 0;
+    std::string_view Text;
+};
+
+/// One for the run; main thread only. The buttons on the screens are reached through PlayerNotices.
 class ContentsManager : public MonoSingleton<ContentsManager> {
 public:
-    /// Registers the target (a later one of the same type replaces it) and sets its lock state.
-    void AddNotifyTarget(INotifyTarget* notify);
-    /// The registered live target, or null.
-    INotifyTarget* FindNotify(UI_NOTIFICATION_TYPE notificationType) const;
+    /// The lock the button of `notificationType` shows now; the text is the contents table's.
+    ContentLock GetContentLock(UI_NOTIFICATION_TYPE notificationType) const;
     /// The contents row of that type, or null.
     static const ContentsTable_ContentsData* FindContetsTableData(UI_NOTIFICATION_TYPE notiType);
     /// Unlocks and announces the contents that this stage's clear opens; the rows announced, in table order.
@@ -32,12 +47,6 @@ protected:
 private:
     void BuildOpenContents();
 
-    /// A registered target and the life of its object.
-    struct HeldTarget {
-        engine::Ref<engine::Object> life;
-        INotifyTarget* target = nullptr;
-    };
-    std::map<UI_NOTIFICATION_TYPE, HeldTarget> _uiNotifyTargets;
     std::map<int, std::vector<UI_NOTIFICATION_TYPE>> _openContents;
     bool _started = false;
 };

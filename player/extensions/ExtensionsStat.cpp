@@ -1,4 +1,4 @@
-// Extensions stat, reward and bag-entry routines over the tables and the player data store.
+// Extensions stat, reward and bag-entry routines over the tables and the live player store.
 #include "player/extensions/ExtensionsStat.h"
 
 #include <algorithm>
@@ -12,9 +12,9 @@
 #include "data/tables/TableUtil.h"
 #include "records/NetBagData.h"
 #include "records/NetProgressData.h"
-#include "player/UserManager.h"
 #include "player/record/RecordData.h"
 #include "player/inventory/InventorySlotData.h"
+#include "player/store/PlayerStore.h"
 #include "world/stats/ActorStats.h"
 #include "world/stats/StatComponent.h"
 #include "world/stats/StatModifier.h"
@@ -51,14 +51,26 @@ int32_t StatShare(int32_t statValue, int32_t ratio) {
     return TruncSaturated(static_cast<float>(product) * 0.0001f);
 }
 
+/// The live store's job; NONE without a player record.
+JOB_TYPE PlayerJob() {
+    const PlayerStore* store = PlayerStore::Find();
+    return store && store->PlayerData ? static_cast<JOB_TYPE>(store->PlayerData->job) : JOB_TYPE::NONE;
+}
+
 } // namespace
 
 void RemoveEntryStats(ActorStats& stats, const void* entry) { stats.RemoveStats(entry); }
 
 void AddEquipmentStat(ActorStats& stats, const NetBagData& equipmentData, int32_t masteryLevel) {
+    const PlayerStore* store = PlayerStore::Find();
+    AddEquipmentStat(stats, equipmentData, masteryLevel,
+                     store && store->FindEquipSlot(equipmentData) != EQUIP_SLOT_TYPE::MAX);
+}
+
+void AddEquipmentStat(ActorStats& stats, const NetBagData& equipmentData, int32_t masteryLevel, bool isEquiped) {
     const std::vector<StatParam> list = FindEquipmentStats(equipmentData);
     stats.RemoveStats(&equipmentData);
-    if (UserManager::IsNull() || UserManager::Instance().FindEquipSlot(equipmentData) == EQUIP_SLOT_TYPE::MAX) return;
+    if (!isEquiped) return;
     for (const StatParam& p : list) AddFlat(stats, p.StatType, p.LevelToValue(masteryLevel), &equipmentData);
     if (auto bless = ToBlessStats(equipmentData))
         for (const Stat& s : *bless) AddFlat(stats, s.StatType, s.Amount, &equipmentData);
@@ -70,7 +82,9 @@ void AddCostumeStat(ActorStats& stats, const NetBagData& costumeData) {
     for (const Stat& s : row.stat_list) AddFlat(stats, s.StatType, s.Amount, &costumeData);
 }
 
-void AddSkillStats(ActorStats& stats, const NetSkillData& skillData) {
+void AddSkillStats(ActorStats& stats, const NetSkillData& skillData) { AddSkillStats(stats, skillData, PlayerJob()); }
+
+void AddSkillStats(ActorStats& stats, const NetSkillData& skillData, JOB_TYPE job) {
     stats.RemoveStats(&skillData);
     const auto* row = TableUtil::FindSkillTableData(skillData.attr_idx);
     if (row && !row->passive_effect_idx.IsEmpty()) {
@@ -87,7 +101,7 @@ void AddSkillStats(ActorStats& stats, const NetSkillData& skillData) {
             }
         }
     }
-    for (const Stat& s : FindSkillMasteryStats(skillData.level, skillData.attr_idx))
+    for (const Stat& s : FindSkillMasteryStats(skillData.level, skillData.attr_idx, job))
         AddFlat(stats, s.StatType, s.Amount, &skillData);
 }
 
@@ -138,10 +152,11 @@ std::vector<Stat> FindEquipmentMasteryStats(int32_t masteryLevel, int32_t equipm
 }
 
 std::vector<Stat> FindSkillMasteryStats(int32_t masteryLevel, int32_t skillId) {
+    return FindSkillMasteryStats(masteryLevel, skillId, PlayerJob());
+}
+
+std::vector<Stat> FindSkillMasteryStats(int32_t masteryLevel, int32_t skillId, JOB_TYPE job) {
     std::vector<Stat> out;
-    JOB_TYPE job = JOB_TYPE::NONE;
-    if (!UserManager::IsNull() && UserManager::Instance().PlayerData)
-        job = static_cast<JOB_TYPE>(UserManager::Instance().PlayerData->job);
     if (const auto* row = TableUtil::FindPlayerSkillTableData(skillId, job))
         AddMasteryThresholds(out, masteryLevel, row->mastery_25_stat, row->mastery_50_stat, row->mastery_100_stat);
     return out;
@@ -259,25 +274,6 @@ BLESS_OPION_STEP ToBLESS_OPION_STEP(const NetBagData& data) {
 
 BLESS_OPION_STEP ToNextBlessStep(BLESS_OPION_STEP step) { return static_cast<BLESS_OPION_STEP>(static_cast<int32_t>(step) + 1); }
 
-bool Compare(const NetBagData& a, const NetBagData& b) {
-    return a.attr_idx == b.attr_idx && a.level == b.level && a.option_idx_0 == b.option_idx_0 &&
-           a.option_idx_1 == b.option_idx_1 && a.option_idx_2 == b.option_idx_2 && a.option_idx_3 == b.option_idx_3 &&
-           a.tradeable == b.tradeable;
-}
-
-void CopyBagData(NetBagData& target, const NetBagData& source) {
-    target.serial_code = source.serial_code;
-    target.attr_idx = source.attr_idx;
-    target.level = source.level;
-    target.option_idx_0 = source.option_idx_0;
-    target.option_idx_1 = source.option_idx_1;
-    target.option_idx_2 = source.option_idx_2;
-    target.option_idx_3 = source.option_idx_3;
-    target.tradeable = source.tradeable;
-    target.amount = source.amount;
-    target.locked = source.locked;
-}
-
 Reward ToReward(const NetBagData& bagData) {
     const REWARD_TYPE type = ToREWARD_TYPE(static_cast<BAG_TYPE>(bagData.type));
     if (type == REWARD_TYPE::NONE) return Reward(REWARD_TYPE::NONE, 0, 0);
@@ -348,8 +344,8 @@ std::vector<Reward> ToRewardArrayList(const std::vector<std::unique_ptr<NetData>
         const auto* bag = dynamic_cast<const NetBagData*>(d);
         if (!bag) continue;
         int64_t amount = bag->amount;
-        if (!UserManager::IsNull())
-            if (const NetBagData* held = UserManager::Instance().FindBagData(*bag))
+        if (const PlayerStore* store = PlayerStore::Find())
+            if (const NetBagData* held = store->FindBagData(*bag))
                 amount = std::llabs(static_cast<int64_t>(bag->amount) - held->amount);
         out[i] = Reward(ToREWARD_TYPE(static_cast<BAG_TYPE>(bag->type)), bag->attr_idx, static_cast<int32_t>(amount));
     }

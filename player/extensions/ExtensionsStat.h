@@ -44,12 +44,17 @@ enum class BLESS_OPION_STEP : int32_t {
 namespace Extensions {
 
 // Stat contributions; each is keyed by the entry object, and adding first removes what that entry added before.
-/// The entry's equipment stats at `masteryLevel` and its bless stats; nothing added unless the entry is worn.
+/// The entry's equipment stats at `masteryLevel` and its bless stats; nothing added unless the live store wears the
+/// entry.
 void AddEquipmentStat(ActorStats& stats, const NetBagData& equipmentData, int32_t masteryLevel);
+/// The same, worn or not as `isEquiped` says.
+void AddEquipmentStat(ActorStats& stats, const NetBagData& equipmentData, int32_t masteryLevel, bool isEquiped);
 /// The costume row's stats, worn or not. Throws TableKeyNotFound for an unknown costume.
 void AddCostumeStat(ActorStats& stats, const NetBagData& costumeData);
-/// The skill's passive stat effects at its level and its mastery stats.
+/// The skill's passive stat effects at its level and its mastery stats for the live store's job.
 void AddSkillStats(ActorStats& stats, const NetSkillData& skillData);
+/// The same for `job`.
+void AddSkillStats(ActorStats& stats, const NetSkillData& skillData, JOB_TYPE job);
 /// The equipment mastery's stats at its level.
 void AddMasteryStats(ActorStats& stats, const NetMasteryData& masteryData);
 /// Removes every modifier of the entry.
@@ -64,8 +69,10 @@ std::vector<StatParam> FindEquipmentStats(const NetBagData& equipmentData);
 std::optional<std::vector<Stat>> ToBlessStats(const NetBagData& bagData);
 /// The unlocked mastery stats of an equipment (25, 50, 100).
 std::vector<Stat> FindEquipmentMasteryStats(int32_t masteryLevel, int32_t equipmentId);
-/// The unlocked mastery stats of a skill for the player's job.
+/// The unlocked mastery stats of a skill for the player's job (none without a player record).
 std::vector<Stat> FindSkillMasteryStats(int32_t masteryLevel, int32_t skillId);
+/// The same for `job`.
+std::vector<Stat> FindSkillMasteryStats(int32_t masteryLevel, int32_t skillId, JOB_TYPE job);
 /// The set bonus of a monster card group at a level; absent without a row or for other levels.
 std::optional<std::vector<Stat>> FindMonsterCardLevelStats(MONSTERCARD_SET_LEVEL type, int32_t groupId);
 /// The stat an equipment's mastery step unlocks; absent for other steps. Throws TableKeyNotFound for an unknown
@@ -94,11 +101,7 @@ int32_t GetBlessOption(const NetBagData& bagData, BLESS_OPION_STEP step);
 BLESS_OPION_STEP ToBLESS_OPION_STEP(const NetBagData& data);
 BLESS_OPION_STEP ToNextBlessStep(BLESS_OPION_STEP step);
 
-// Bag entries and rewards.
-/// Same table id, level, four option ids and tradeable (serial, amount, lock, type and owner not compared).
-bool Compare(const NetBagData& target, const NetBagData& comparisonTarget);
-/// Copies serial, table id, level, options, tradeable, amount and lock; owner, type and times stay.
-void CopyBagData(NetBagData& target, const NetBagData& source);
+// Bag entries and rewards (comparing and copying entries: player/store/BagEntry.h).
 /// The reward an entry stands for; empty for other bag types.
 Reward ToReward(const NetBagData& bagData);
 /// The reward an inventory slot stands for (amount 1) once its row is found (TableKeyNotFound when it is not);

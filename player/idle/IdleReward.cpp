@@ -7,7 +7,7 @@
 #include "core/time/TimeManager.h"
 #include "core/util/DateUtil.h"
 #include "data/tables/TableManager.h"
-#include "player/UserManager.h"
+#include "player/store/PlayerStore.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ struct Credits {
 };
 
 std::optional<Credits> CreditsOf(Unit unit, int cap) {
-    UserManager& store = UserManager::Instance();
+    PlayerStore& store = PlayerStore::Current();
     if (!store.PlayerData || store.StageClearDatas.empty()) return std::nullopt;
     const NetPlayerData& player = *store.PlayerData;
     Credits c;
@@ -76,7 +76,7 @@ void Draw(const RatioRow& ratios, const RewardRow* rewards, int count, int recei
 }
 
 int PlayerRemainder() {
-    const NetPlayerData* player = UserManager::Instance().PlayerData.get();
+    const NetPlayerData* player = PlayerStore::Current().PlayerData.get();
     return player ? static_cast<int>(((player->pid % 10000) + 10000) % 10000) : 0;
 }
 
@@ -150,7 +150,7 @@ std::vector<Reward> IdleReward::GetIdleCommonRewardInfoListFromRewardCountInfo(s
 std::vector<Reward> IdleReward::GetIdleRareRewardInfoListFromRewardCountInfo(std::span<const RewardCountInfo> infos,
                                                                              int recievedRewardCount) {
     const TableManager& tables = TableManager::Instance();
-    const NetPlayerData* player = UserManager::Instance().PlayerData.get();
+    const NetPlayerData* player = PlayerStore::Current().PlayerData.get();
     const auto job = player ? static_cast<JOB_TYPE>(player->job) : JOB_TYPE::NONE;
     const int p = PlayerRemainder();
     std::vector<Reward> out;
@@ -166,7 +166,7 @@ std::vector<Reward> IdleReward::GetIdleRareRewardInfoListFromRewardCountInfo(std
 std::vector<Reward> IdleReward::GetIdleSelectRewardInfoListFromRewardCountInfo(std::span<const RewardCountInfo> infos,
                                                                                int recievedRewardCount) {
     const TableManager& tables = TableManager::Instance();
-    const NetPlayerData* player = UserManager::Instance().PlayerData.get();
+    const NetPlayerData* player = PlayerStore::Current().PlayerData.get();
     const int category = player ? player->idle_selected_category : 0;
     const int p = PlayerRemainder();
     std::vector<Reward> out;

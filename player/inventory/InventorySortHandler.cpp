@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "player/UserManager.h"
+#include "player/store/PlayerStore.h"
 #include "player/inventory/InventorySlotData.h"
 
 namespace {
@@ -59,13 +59,13 @@ bool InventorySortHandler::IsFlagEnhanceFilter(int level) const {
 }
 
 bool InventorySortHandler::IsEquipableWeapon(EQUIP_SLOT_TYPE slot) const {
-    return !(slot == EQUIP_SLOT_TYPE::SUB_HAND && UserManager::Instance().WeaponType == WEAPON_EQUIP_TYPE::TWO_HAND);
+    return !(slot == EQUIP_SLOT_TYPE::SUB_HAND && PlayerStore::Current().WeaponType == WEAPON_EQUIP_TYPE::TWO_HAND);
 }
 
 bool InventorySortHandler::IsEquipableJob(JOB_TYPE job, std::span<const JOB_TYPE> jobs) const {
     (void)job; // the job compared is the one stored in the player record
     if (jobs.empty()) return true;
-    const NetPlayerData* player = UserManager::Instance().PlayerData.get();
+    const NetPlayerData* player = PlayerStore::Current().PlayerData.get();
     if (!player) return false;
     const auto mine = static_cast<JOB_TYPE>(player->job);
     return std::find(jobs.begin(), jobs.end(), mine) != jobs.end();

@@ -10,7 +10,7 @@
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
 #include "records/NetBagData.h"
-#include "player/UserManager.h"
+#include "player/store/PlayerStore.h"
 #include "player/inventory/InventorySlotData.h"
 #include "player/inventory/MixPairData.h"
 
@@ -31,7 +31,7 @@ int32_t EquipOrder(const InventorySlotData& slot) {
         Extensions::ToCHARACTER_EQUIP_SLOT_TYPE(Extensions::ToEQUIP_SLOT_TYPE(equipment.EquipType)));
 }
 
-bool TwoHanded() { return UserManager::Instance().WeaponType == WEAPON_EQUIP_TYPE::TWO_HAND; }
+bool TwoHanded() { return PlayerStore::Current().WeaponType == WEAPON_EQUIP_TYPE::TWO_HAND; }
 
 } // namespace
 

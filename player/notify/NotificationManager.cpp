@@ -9,7 +9,7 @@
 #include "data/tables/TableManager.h"
 #include "data/tables/UiTables.h"
 #include "engine/services/MobileServices.h"
-#include "player/contents/ContentsManager.h"
+#include "player/notices/PlayerNotices.h"
 
 void NotificationManager::OnCreate() {
     engine::MobileServices::Notifications().Initialize();
@@ -83,9 +83,8 @@ UI_NOTIFICATION_TYPE NotificationManager::ParentOf(UI_NOTIFICATION_TYPE type) co
 }
 
 void NotificationManager::SetMark(UI_NOTIFICATION_TYPE type, bool active) {
-    // The target of the type is registered only while its screen is loaded.
-    if (ContentsManager::IsNull()) return;
-    if (INotifyTarget* target = ContentsManager::Instance().FindNotify(type)) target->SetActiveNewNotify(active);
+    // Only a button of a loaded screen has a mark to show.
+    PlayerNotices::Get().ShowNewMark(type, active);
 }
 
 bool NotificationManager::SetUiNotification(UI_NOTIFICATION_TYPE type, int32_t value) {

@@ -10,8 +10,8 @@
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
 #include "records/NetBagData.h"
-#include "player/PlayerNotices.h"
-#include "player/UserManager.h"
+#include "player/notices/PlayerNotices.h"
+#include "player/store/PlayerStore.h"
 #include "player/battlepass/BattlePassManager.h"
 #include "player/quest/QuestUtil.h"
 #include "player/record/RecordUtil.h"
@@ -19,7 +19,7 @@
 namespace {
 
 int StoredProgress(REPEAT_TYPE type, int tableId) {
-    UserManager& store = UserManager::Instance();
+    PlayerStore& store = PlayerStore::Current();
     if (type == REPEAT_TYPE::Daily)
         return store.DailyQuestData ? QuestUtil::GetNetDailyQuestProcess(static_cast<DAILY_QUEST_STEP_TYPE>(tableId),
                                                                          *store.DailyQuestData)
@@ -111,14 +111,14 @@ void QuestManager::NotifyRepeatRefreshQuest(REPEAT_TYPE questType) {
 void QuestManager::ResetDailyQuest() {
     for (auto& [id, progress] : _repeatQuestProgress[REPEAT_TYPE::Daily]) progress = 0;
     Completed(REPEAT_TYPE::Daily).clear();
-    UserManager::Instance().ResetDailyQuest();
+    PlayerStore::Current().ResetDailyQuest();
     NotifyRepeatRefreshQuest(REPEAT_TYPE::Daily);
 }
 
 void QuestManager::ResetWeeklyQueset() {
     for (auto& [id, progress] : _repeatQuestProgress[REPEAT_TYPE::Weekly]) progress = 0;
     Completed(REPEAT_TYPE::Weekly).clear();
-    UserManager::Instance().ResetWeeklyQueset();
+    PlayerStore::Current().ResetWeeklyQueset();
     NotifyRepeatRefreshQuest(REPEAT_TYPE::Weekly);
 }
 

@@ -9,8 +9,9 @@
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
 #include "engine/text/TextFormat.h"
-#include "player/PlayerNotices.h"
-#include "player/UserManager.h"
+#include "player/notices/PlayerNotices.h"
+#include "player/store/PlayerStore.h"
+#include "player/store/UserUtil.h"
 #include "player/battlepass/BattlePassManager.h"
 #include "player/quest/QuestManager.h"
 #include "player/record/RecordUtil.h"
@@ -39,8 +40,8 @@ bool StepComplete(int step, const Q& q) {
     }
 }
 
-int DayCount() { return UserManager::Instance().PlayerData ? UserUtil::GetDayCount() : 0; }
-int WeekCount() { return UserManager::Instance().PlayerData ? UserUtil::GetWeekCount() : 0; }
+int DayCount() { return PlayerStore::Current().PlayerData ? UserUtil::GetDayCount() : 0; }
+int WeekCount() { return PlayerStore::Current().PlayerData ? UserUtil::GetWeekCount() : 0; }
 
 void ShowRewardPopup(const std::vector<Reward>& rewards) {
     // PENDING: fill UiLobbyRewardPopupWindow with SetItemRewards(rewards, true) and queue it as an event window
@@ -103,7 +104,7 @@ bool QuestUtil::CompleteRepeatQuest(REPEAT_TYPE type, int count, int step) {
 }
 
 void QuestUtil::RewardRepeatQuest(REPEAT_TYPE type, int count, int rewardIndx) {
-    UserManager& store = UserManager::Instance();
+    PlayerStore& store = PlayerStore::Current();
     const TableManager& tables = TableManager::Instance();
     std::vector<Reward> rewards;
     if (type == REPEAT_TYPE::Daily) {
@@ -142,14 +143,14 @@ void QuestUtil::RewardMainQuest(int groupIdx, int currentSequence) {
     // The row first: a missing row ends the claim before anything changed.
     const auto& row = TableManager::Instance().MainQuestTableData()->FindData(groupIdx, currentSequence);
     QuestManager::Instance().AddQuestSequence(groupIdx);
-    UserManager::Instance().AddRewards(REWARD_EVENT_TYPE::QUEST_CLEAR, row.reward_list);
+    PlayerStore::Current().AddRewards(REWARD_EVENT_TYPE::QUEST_CLEAR, row.reward_list);
     ShowRewardPopup(row.reward_list);
     RecordUtil::SetRewardMainQuestRecord(groupIdx, currentSequence);
 }
 
 void QuestUtil::SendMainQuestProgressRecord() {
     QuestManager& quests = QuestManager::Instance();
-    UserManager& store = UserManager::Instance();
+    PlayerStore& store = PlayerStore::Current();
     std::vector<std::pair<int, int>> available;
     quests.GetMainQuestList(available);
     for (const auto& [group, sequence] : available) {
@@ -169,7 +170,7 @@ void QuestUtil::SendMainQuestProgressRecord() {
 
 void QuestUtil::SendRepeatQuestProgressRecord(REPEAT_TYPE type) {
     QuestManager& quests = QuestManager::Instance();
-    UserManager& store = UserManager::Instance();
+    PlayerStore& store = PlayerStore::Current();
     const TableManager& tables = TableManager::Instance();
     if (type == REPEAT_TYPE::Weekly && store.WeeklyQuestData) {
         const int week = WeekCount();
@@ -195,7 +196,7 @@ void QuestUtil::SendRepeatQuestProgressRecord(REPEAT_TYPE type) {
 }
 
 void QuestUtil::SendRepeatQuestProgressRecrod(REPEAT_TYPE repeatType, int step, int progress) {
-    UserManager& store = UserManager::Instance();
+    PlayerStore& store = PlayerStore::Current();
     const TableManager& tables = TableManager::Instance();
     if (repeatType == REPEAT_TYPE::Daily) {
         const auto& row = tables.DailyQuestTableData()->FindData(step);
@@ -288,54 +289,11 @@ std::optional<std::string> QuestUtil::GetQuestTypeText(QUEST_TYPE type, int targ
 
 // ---- Battle passes ----
 
-int QuestUtil::FindProcessPassStep(int passId) {
-    const BattlePassManager& passes = BattlePassManager::Instance();
-    const TableManager& tables = TableManager::Instance();
-    int result = 0;
-    switch (passes.GetBattlePassType(passId)) {
-    case BATTLE_PASS_TYPE::EVENT: {
-        const auto* table = tables.EventBattlePassStepTableData();
-        const auto count = std::count_if(table->Infos.begin(), table->Infos.end(),
-                                         [&](const auto& r) { return r.battle_pass_idx == passId; });
-        for (int k = 1; k <= count; ++k) {
-            const auto* row = table->TryFindData(passId, k);
-            if (row && passes.GetEventBattlePassProgress(passId, k) >= row->target_value) result = std::max(result, row->step);
-        }
-        break;
-    }
-    case BATTLE_PASS_TYPE::COMMON: {
-        const auto* table = tables.CommonBattlePassRewardTableData();
-        const auto count = std::count_if(table->Infos.begin(), table->Infos.end(),
-                                         [&](const auto& r) { return r.battle_pass_idx == passId; });
-        const int points = passes.GetCommonBattlePassPoint(passId);
-        for (int k = 1; k <= count; ++k) {
-            const auto* row = table->TryFindData(passId, k);
-            if (row && points >= row->target_point) result = std::max(result, row->step);
-        }
-        break;
-    }
-    default: break;
-    }
-    return result;
-}
+int QuestUtil::FindProcessPassStep(int passId) { return BattlePassManager::Instance().FindProcessPassStep(passId); }
 
-bool QuestUtil::IsHasCompleteStep(int battlePassIdx) {
-    const NetBattlePassData* entry = UserManager::Instance().FindBattlePass(battlePassIdx);
-    if (!entry) return false;
-    const int reached = FindProcessPassStep(battlePassIdx);
-    switch (BattlePassManager::Instance().GetBattlePassType(battlePassIdx)) {
-    case BATTLE_PASS_TYPE::COMMON:
-        return entry->free_rewarded_step < reached || (entry->paid == 1 && entry->pay_rewarded_step < reached);
-    case BATTLE_PASS_TYPE::EVENT: return entry->paid == 1 && entry->pay_rewarded_step < reached;
-    default: return false;
-    }
-}
+bool QuestUtil::IsHasCompleteStep(int battlePassIdx) { return BattlePassManager::Instance().IsHasCompleteStep(battlePassIdx); }
 
-bool QuestUtil::IsAnyCompletePassStep() {
-    for (const int id : BattlePassManager::Instance().GetProcessPassIds())
-        if (IsHasCompleteStep(id)) return true;
-    return false;
-}
+bool QuestUtil::IsAnyCompletePassStep() { return BattlePassManager::Instance().IsAnyCompletePassStep(); }
 
 int QuestUtil::GetCommonBattlePassPoint(int tableId) {
     return BattlePassManager::Instance().GetCommonBattlePassPoint(tableId);
@@ -346,7 +304,7 @@ int QuestUtil::GetEventBattlePassProgress(int tableId, int step) {
 }
 
 void QuestUtil::UpdateBattlePass(int tableId, int freeRewardStep, int paidRewardStep) {
-    NetBattlePassData* entry = UserManager::Instance().FindBattlePass(tableId);
+    NetBattlePassData* entry = PlayerStore::Current().FindBattlePass(tableId);
     if (!entry) {
         engine::Log::Error("QuestUtil: no stored entry for battle pass " + std::to_string(tableId));
         return;
@@ -374,7 +332,7 @@ bool QuestUtil::IsPassExpired(int passIndex) {
     }
     case BATTLE_PASS_TYPE::COMMON: {
         const auto* row = TableUtil::FindCommonBattlePassTableData(passIndex);
-        if (!row || !UserManager::Instance().PlayerData) return true;
+        if (!row || !PlayerStore::Current().PlayerData) return true;
         const int week = UserUtil::GetWeekCount();
         // The last week still collects points (it runs) while its claims already count as expired.
         return week < row->start_week_count || week >= row->end_week_count;

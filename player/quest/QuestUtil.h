@@ -10,7 +10,7 @@
 #include "data/tables/TableEnums.h"
 #include "data/tables/UiNotificationType.h"
 #include "records/NetProgressData.h"
-#include "player/PlayerTypes.h"
+#include "player/store/PlayerTypes.h"
 #include "player/quest/RepeatType.h"
 
 /// Main thread only.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <memory>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "core/pool/InstancePoolManager.h"
@@ -18,6 +19,9 @@
 #include "player/record/IRecord.h"
 #include "player/record/RecordEvent.h"
 #include "player/record/RecordFactory.h"
+#include "player/record/RecordJournal.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 /// The recorder's state in the current run, kept by the Application: its byte writer, the readiness check and
@@ -51,14 +55,33 @@ std::vector<int64_t> ParseCounts(std::string_view text) {
     return counts;
 }
 
-std::string JoinCounts(int64_t pid) {
-    std::string text;
-    for (const GameRecorder::PendingRecord& kept : Backlog()) {
-        if (kept.Pid != pid) continue;
-        if (!text.empty()) text += ',';
-        text += std::to_string(kept.SaveCount);
+/// Moves the kept records a file of an earlier version lists (the backlog key and a byte array per save count
+/// in the player file) into the journal, then takes them out of the player file. A kill in between leaves them
+/// in both, and the next start moves only those the journal does not name yet.
+void MigrateEarlierBacklog(int64_t pid) {
+    const fs::path playerFile = ES3Util::PlayerFile(pid);
+    if (!ES3Util::IsContainKey(pid, GameRecorder::BacklogKey)) return;
+    std::vector<int64_t> counts;
+    try {
+        counts = ParseCounts(ES3Util::LoadPlayerInfo<std::string>(pid, GameRecorder::BacklogKey));
+    } catch (const std::exception& error) {
+        engine::Log::Warning(std::string("Record backlog of an earlier version unreadable: ") + error.what());
     }
-    return text;
+    for (const int64_t saveCount : counts) {
+        if (RecordJournal::Names(pid, saveCount)) continue;
+        const std::vector<uint8_t> bytes = GameRecorder::LoadRecord(pid, saveCount);
+        if (bytes.empty()) {
+            engine::Log::Warning("Record backlog: record " + std::to_string(saveCount) + " is missing");
+            continue;
+        }
+        if (!RecordJournal::Keep(pid, saveCount, bytes)) return;  // left where it is, for the next start
+    }
+    try {
+        ES3Util::RemoveKey(playerFile, GameRecorder::BacklogKey);
+        for (const int64_t saveCount : counts) ES3Util::RemoveKey(playerFile, CountKey(saveCount));
+    } catch (const std::exception& error) {
+        engine::Log::Warning(std::string("Record backlog of an earlier version not removed: ") + error.what());
+    }
 }
 } // namespace
 
@@ -178,7 +201,7 @@ std::vector<int64_t> GameRecorder::DropRecordsAfter(int64_t pid, int64_t saveCou
             ++it;
         }
     }
-    if (!dropped.empty()) WriteBacklogList(pid);
+    RecordJournal::Done(pid, dropped);
     return dropped;
 }
 
@@ -189,7 +212,7 @@ void GameRecorder::OnRecordVerdict(int64_t pid, int64_t saveCount) {
     });
     if (it == backlog.end()) return;
     backlog.erase(it);
-    WriteBacklogList(pid);
+    RecordJournal::Done(pid, std::span(&saveCount, 1));
 }
 
 void GameRecorder::SaveRecord(const RecordEvent& recordEvent) {
@@ -223,41 +246,19 @@ const std::deque<GameRecorder::PendingRecord>& GameRecorder::PendingRecords() {
 }
 
 void GameRecorder::KeepRecord(PendingRecord record) {
-    const int64_t pid = record.Pid;
-    const int64_t saveCount = record.SaveCount;
-    Backlog().push_back(std::move(record));
+    // The record and its place in the backlog are one frame of the journal: kept whole, or never made.
     // Memory holds it whatever happens to the file; a failed write is logged, not fatal.
-    try {
-        ES3Util::SaveRecord(pid, CountKey(saveCount), Backlog().back().Bytes);
-        ES3Util::SavePlayerInfo(pid, BacklogKey, JoinCounts(pid));
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("Record backlog not written to the player file: ") + error.what());
-    }
-}
-
-void GameRecorder::WriteBacklogList(int64_t pid) {
-    try {
-        ES3Util::SavePlayerInfo(pid, BacklogKey, JoinCounts(pid));
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("Record backlog not written to the player file: ") + error.what());
-    }
+    RecordJournal::Keep(record.Pid, record.SaveCount, record.Bytes);
+    Backlog().push_back(std::move(record));
 }
 
 std::vector<GameRecorder::PendingRecord> GameRecorder::LoadPendingRecords(int64_t pid) {
+    MigrateEarlierBacklog(pid);
     std::vector<PendingRecord> records;
-    try {
-        if (!ES3Util::IsContainKey(pid, BacklogKey)) return records;
-        for (int64_t saveCount : ParseCounts(ES3Util::LoadPlayerInfo<std::string>(pid, BacklogKey))) {
-            std::vector<uint8_t> bytes = LoadRecord(pid, saveCount);
-            if (bytes.empty()) {
-                engine::Log::Warning("Record backlog: record " + std::to_string(saveCount) + " is missing");
-                continue;
-            }
-            records.push_back({pid, saveCount, std::move(bytes)});
-        }
-    } catch (const std::exception& error) {
-        engine::Log::Warning(std::string("Record backlog unreadable: ") + error.what());
-    }
+    for (RecordJournal::Entry& kept : RecordJournal::Load(pid))
+        records.push_back({pid, kept.SaveCount, std::move(kept.Bytes)});
+    std::stable_sort(records.begin(), records.end(),
+                     [](const PendingRecord& a, const PendingRecord& b) { return a.SaveCount < b.SaveCount; });
     return records;
 }
 

@@ -23,7 +23,9 @@ public:
         bool Sent = false;
     };
 
-    /// Key of the player file listing the kept records' save counts in order ("41,42").
+    /// Key of the player file under which an earlier version listed the kept records' save counts in order
+    /// ("41,42"), each record's bytes under its save count; such records move to the record journal when the
+    /// player's kept records are first read.
     static constexpr const char* BacklogKey = "RecordBacklog";
 
     static RecordEvent* CreateRecordEvent();
@@ -31,7 +33,7 @@ public:
     static void DestroyRecordEvent(RecordEvent* recordEvent);
     /// Resets the shared writer, writes the event, returns exactly the bytes written.
     static std::vector<uint8_t> RecordToBytes(const RecordEvent& recordEvent);
-    /// Bytes, destroy the event, then keep (in memory and in the player file) and upload. The record stays kept
+    /// Bytes, destroy the event, then keep (in memory and in the record journal) and upload. The record stays kept
     /// until the server's verdict; while the server client cannot take it, or records are held for a resend,
     /// it waits behind the earlier ones.
     static void SendRecord(RecordEvent* recordEvent);
@@ -51,8 +53,8 @@ public:
     static void SetServerClientReadyCheck(std::function<bool()> check);
     /// The records kept in memory, oldest first.
     static const std::deque<PendingRecord>& PendingRecords();
-    /// The records kept in the player file of `pid`, in the order they were made (entries that cannot be read
-    /// are logged and skipped).
+    /// The records kept in the record journal of `pid`, in the order they were made (those an earlier version
+    /// kept in the player file are moved into the journal first).
     static std::vector<PendingRecord> LoadPendingRecords(int64_t pid);
     /// A new connection: nothing is sent until ResendPendingRecords, so a record made meanwhile never overtakes
     /// the kept ones.
@@ -61,7 +63,8 @@ public:
     /// sends every kept record of `pid` in order, and calls `done` once the server answered each (at once when
     /// none is kept). Records made from then on are sent as they come.
     static void ResendPendingRecords(int64_t pid, std::function<void()> done);
-    /// The server's verdict on record `saveCount` of `pid`: the record is no longer kept either way.
+    /// The server's verdict on record `saveCount` of `pid`: the record is no longer kept either way (in memory
+    /// and in the journal, which sheds its bytes).
     static void OnRecordVerdict(int64_t pid, int64_t saveCount);
     /// A refusal: the kept records of `pid` numbered after `saveCount` can only be refused in turn (their numbers
     /// follow one the server did not take), so they are dropped too; returns their save counts, oldest first.
@@ -69,7 +72,6 @@ public:
 
 private:
     static void KeepRecord(PendingRecord record);
-    static void WriteBacklogList(int64_t pid);
     /// Sends the kept records not yet sent on this connection, in order, while the server client takes them.
     static void FlushBacklog();
 };

@@ -7,7 +7,7 @@
 #include "core/time/TimeManager.h"
 #include "data/enums/StatType.h"
 #include "engine/base/Log.h"
-#include "player/UserManager.h"
+#include "player/store/PlayerStore.h"
 #include "player/record/GameRecorder.h"
 #include "player/record/RecordEvent.h"
 #include "player/record/RecordFactory.h"
@@ -24,7 +24,8 @@ const EquipmentRecordData& Word(const EquipmentRecordData& v) { return v; }
 const BagRecordData& Word(const BagRecordData& v) { return v; }
 
 bool HasPlayerRecord() {
-    return !UserManager::IsNull() && UserManager::Instance().PlayerData != nullptr;
+    const PlayerStore* store = PlayerStore::Find();
+    return store && store->PlayerData != nullptr;
 }
 
 // The common steps: number, event, kind object, header, bytes, then the save count stored before the upload.
@@ -39,7 +40,7 @@ template <class T, class Fill> void MakeRecord(Fill&& fill) {
     RecordEvent* recordEvent = GameRecorder::CreateRecordEvent();
     T* record = RecordFactory::CreateRecord<T>(T::Kind);
     fill(*record);
-    const int64_t pid = UserManager::Instance().Pid;
+    const int64_t pid = PlayerStore::Current().Pid;
     recordEvent->SetRecordEvent(RecordEvent::LOGIC_VERSION, RecordEvent::DATA_VERSION, pid, n, record);
     std::vector<uint8_t> bytes;
     try {
@@ -69,11 +70,11 @@ bool ClockSynced(const char* record) {
 } // namespace
 
 int64_t RecordUtil::GetRecordIndex() {
-    return UserManager::Instance().LastRecordCount() + 1;
+    return PlayerStore::Current().LastRecordCount() + 1;
 }
 
 void RecordUtil::SaveRecordIndex(int64_t recordIndex) {
-    UserManager::Instance().SetLastRecordCount(recordIndex);
+    PlayerStore::Current().SetLastRecordCount(recordIndex);
 }
 
 bool RecordUtil::IsGameClockSynced() {
@@ -82,7 +83,7 @@ bool RecordUtil::IsGameClockSynced() {
 
 std::optional<uint32_t> RecordUtil::GetRecordTimeStamp() {
     if (!IsGameClockSynced() || !HasPlayerRecord()) return std::nullopt;
-    const TimeSpan since = TimeManager::Instance().UTCNow() - UserManager::Instance().PlayerData->reg_date;
+    const TimeSpan since = TimeManager::Instance().UTCNow() - PlayerStore::Current().PlayerData->reg_date;
     const int64_t seconds = since.Ticks() / TimeSpan::TicksPerSecond;
     return static_cast<uint32_t>(std::clamp<int64_t>(seconds, 0, std::numeric_limits<int32_t>::max()));
 }

@@ -6,7 +6,7 @@
 #include "core/util/DateUtil.h"
 #include "data/tables/TableManager.h"
 #include "records/NetInfoRecords.h"
-#include "player/UserManager.h"
+#include "player/store/PlayerStore.h"
 #include "player/shop/ShopData.h"
 
 namespace {
@@ -22,7 +22,7 @@ void ShopHandler::InitilizeShopData(SHOP_TYPE type, JOB_TYPE jobType) {
     if (IsInitilze) return;
     _jobType = jobType;
     _shopType = type;
-    const int last = UserManager::Instance().GetLastClearStageIndex();
+    const int last = PlayerStore::Current().GetLastClearStageIndex();
     for (const auto& row : TableManager::Instance().ShopProductTableData()->Infos) {
         if (row.shop_idx != type) continue;
         if (row.Job_group != JOB_TYPE::NONE && row.Job_group != jobType) continue;
@@ -40,7 +40,7 @@ void ShopHandler::InitilizeShopData(SHOP_TYPE type, JOB_TYPE jobType) {
 
 void ShopHandler::RefreshData() {
     const DateTime today = TodayUtc();
-    const int last = UserManager::Instance().GetLastClearStageIndex();
+    const int last = PlayerStore::Current().GetLastClearStageIndex();
     if (DateUtil::GetDaysDiff(today, RefreshDateTime) > 0) {
         ClearData();
         InitilizeShopData(_shopType, _jobType);

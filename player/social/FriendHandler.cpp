@@ -6,7 +6,7 @@
 #include "core/time/DeviceClock.h"
 #include "engine/loop/Application.h"
 #include "records/NetSocialData.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 #include "player/social/FriendUtil.h"
 
 namespace {

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
-#include "player/UserManager.h"
+#include "player/store/PlayerStore.h"
 
 namespace {
-bool IsMe(int64_t pid) { return !UserManager::IsNull() && UserManager::Instance().Pid == pid; }
+bool IsMe(int64_t pid) {
+    const PlayerStore* store = PlayerStore::Find();
+    return store && store->Pid == pid;
+}
 } // namespace
 
 bool GuildHandler::IsHavePermission(GUILD_PERMISSION permission) const {
@@ -51,4 +54,10 @@ void GuildHandler::RemoveMember(const NetPlayerOverviewData& data) {
     const auto it = std::find_if(NetGuildMembers.begin(), NetGuildMembers.end(),
                                  [&](const NetPlayerOverviewData& m) { return m.pid == data.pid; });
     if (it != NetGuildMembers.end()) NetGuildMembers.erase(it);
+}
+
+bool GuildUtil::IsOwnGuild(const NetGuildData& guild) {
+    const PlayerStore* store = PlayerStore::Find();
+    const NetPlayerData* player = store ? store->PlayerData.get() : nullptr;
+    return player && guild.guild_id != 0 && guild.guild_id == player->guild_id;
 }

@@ -38,4 +38,6 @@ public:
     static bool IsHavePermission(GUILD_ROLE role, GUILD_PERMISSION permission) {
         return static_cast<int32_t>(role) >= static_cast<int32_t>(permission);
     }
+    /// The guild of a reply is the player's own: a guild at all, with the id of the live store's player record.
+    static bool IsOwnGuild(const NetGuildData& guild);
 };

@@ -14,7 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "net/requests/NetIdleRewardRequests.h"
-#include "player/PlayerTypes.h"
+#include "player/store/PlayerTypes.h"
 #include "player/contents/ContentsManager.h"
 #include "player/quest/QuestUtil.h"
 #include "player/record/RecordUtil.h"

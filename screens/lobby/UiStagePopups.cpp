@@ -13,7 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "net/requests/NetIdleRewardRequests.h"
-#include "player/PlayerTypes.h"
+#include "player/store/PlayerTypes.h"
 #include "player/UserManager.h"
 #include "player/ads/AdManager.h"
 #include "player/extensions/ExtensionsText.h"

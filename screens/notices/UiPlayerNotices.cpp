@@ -8,10 +8,19 @@
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiEventManager.h"
 #include "ui/framework/UiGameEvents.h"
+#include "ui/framework/UiNotifyTarget.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/util/UiUtil.h"
 
 void UiPlayerNotices::AddBadge(UI_NOTIFICATION_TYPE type, int count) { UiUtil::AddBadge(type, count); }
+
+void UiPlayerNotices::ShowNewMark(UI_NOTIFICATION_TYPE type, bool active) {
+    if (UiNotifyTarget* target = UiNotifyTarget::FindNotify(type)) target->SetActiveNewNotify(active);
+}
+
+void UiPlayerNotices::UnlockContent(UI_NOTIFICATION_TYPE type) {
+    if (UiNotifyTarget* target = UiNotifyTarget::FindNotify(type)) target->SetUnlock();
+}
 
 void UiPlayerNotices::SetSimpleMessage(std::string_view text, float duration) {
     UiUtil::SetSimpleMessage(text, duration);

@@ -1,13 +1,16 @@
 // UiPlayerNotices: the screens' side of what the player rules show.
 #pragma once
 
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 
 /// Each call does what the rule did on the screen before the rules knew no screens: UiUtil's badge, toast and
-/// cover, the terms popup, the UI event of a new chat channel, the main UI controller's reward popups.
+/// cover, the notify targets' marks and unlocks, the terms popup, the UI event of a new chat channel, the main UI
+/// controller's reward popups.
 class UiPlayerNotices final : public PlayerNotices {
 public:
     void AddBadge(UI_NOTIFICATION_TYPE type, int count) override;
+    void ShowNewMark(UI_NOTIFICATION_TYPE type, bool active) override;
+    void UnlockContent(UI_NOTIFICATION_TYPE type) override;
     void SetSimpleMessage(std::string_view text, float duration) override;
     void SetNetworkLoading(bool active) override;
     void OpenTermsPopup() override;

@@ -15,7 +15,6 @@
 #include "engine/scene/SceneRuntime.h"
 #include "engine/ui/Selectable.h"
 #include "player/UserManager.h"
-#include "player/contents/ContentsManager.h"
 #include "player/record/RecordUtil.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UIManager.h"
@@ -36,9 +35,7 @@ namespace {
 
 using EVENT_TYPE = TutorialData::EVENT_TYPE;
 
-UiNotifyTarget* FindTarget(UI_NOTIFICATION_TYPE key) {
-    return dynamic_cast<UiNotifyTarget*>(ContentsManager::Instance().FindNotify(key));
-}
+UiNotifyTarget* FindTarget(UI_NOTIFICATION_TYPE key) { return UiNotifyTarget::FindNotify(key); }
 
 /// The notify target on the slot of the skill at `order` among the player's job skills; null when the
 /// position is outside the list or the skill panel has no slot for it.

@@ -11,8 +11,7 @@
 #include "net/requests/NetBindLoginPlatform.h"
 #include "net/requests/NetLoadLoginPlatformBind.h"
 #include "player/UserManager.h"
-#include "shell/scene/SceneController.h"
-#include "shell/scene/TitleSceneManager.h"
+#include "shell/platform/PlatformScenes.h"
 #include "ui/util/UiUtil.h"
 
 namespace {
@@ -99,7 +98,7 @@ void PlatformManager::CompletePlatformBind(int32_t platformType) {
 }
 
 void PlatformManager::RefreshOptionWindow() {
-    if (!SceneController::GetMainSceneManager()) return;
+    if (!PlatformScenes::Get().InMainScene()) return;
     // PENDING: when the lobby profile popup and its option window exist, refresh the option window.
 }
 
@@ -108,10 +107,14 @@ void PlatformManager::OnLoadLoginPlatformBind(NetLoadLoginPlatformBind* ev) {
     if (ev->resultCode == 1) {
         const int64_t bindUid = ev->bindUid;
         const std::string pw = ev->guestPlatformId;
-        if (TitleSceneManager* title = SceneController::GetTitleSceneManager()) {
+        PlatformScenes& scenes = PlatformScenes::Get();
+        if (!UserManager::IsIssuedIdentity(bindUid, pw)) {
+            engine::Log::Error("PlatformManager: the bound account of the reply is no usable account (uid " +
+                               std::to_string(bindUid) + "); the stored account is kept");
+        } else if (scenes.InTitleScene()) {
             UserManager::Instance().SetUid(bindUid);
             UserManager::Instance().SetPw(pw);
-            title->Enter(bindUid, pw);
+            scenes.EnterFromTitle(bindUid, pw);
         } else if (bindUid != UserManager::Instance().Uid) {
             UiUtil::SetMessage(
                 "계정정보를 불러옵니다.\n현재 진행중인 게스트 계정은 삭제됩니다.", "경고",
@@ -119,7 +122,7 @@ void PlatformManager::OnLoadLoginPlatformBind(NetLoadLoginPlatformBind* ev) {
                     if (!ok) return;
                     UserManager::Instance().SetUid(bindUid);
                     UserManager::Instance().SetPw(pw);
-                    SceneController::LoadScene(SceneController::SCENE_TYPE::TitleScene);
+                    PlatformScenes::Get().LoadTitleScene();
                 },
                 MessageWindowType::TwoButton, "확인", "취소");
         } else {

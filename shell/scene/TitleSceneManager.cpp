@@ -225,9 +225,7 @@ void TitleSceneManager::Initialize() {
     _currentState = STATE_TYPE::CONNECT;
     TableManager& tables = TableManager::Instance();
     tables.Initialize();
-    engine::Log::Info("title state CONNECT: " +
-                      std::to_string(tables.LoadedTableCount()) + " of " +
-                      std::to_string(TableManager::LoadOrder().size()) + " tables loaded");
+    engine::Log::Info("title state CONNECT: " + tables.LoadSummary());
     ShowSlider(false);
     CoroutineManager::Instance().Play(ConnectTaskName, OnlineManager::Instance().ConnectServer());
 }

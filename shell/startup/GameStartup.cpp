@@ -26,8 +26,10 @@
 #include "screens/title/TitleKinds.h"
 #include "screens/town/TownComponentKinds.h"
 #include "shell/online/ShellOnlineNotices.h"
+#include "shell/platform/PlatformScenes.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/MainSceneManager.h"
+#include "shell/scene/ScenePlatformHooks.h"
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
 #include "ui/framework/UiComponentKinds.h"
@@ -112,6 +114,8 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     // The battle's hand-over to the lobby, its messages and the loading band reach the screens through these.
     GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
     InstallUiRoots();
+    // The game-service login reaches the title and main scenes through these.
+    PlatformScenes::Install(std::make_unique<ScenePlatformHooks>());
     RegisterGameScenes(app.Scenes());
     SceneController::Reset();
 }

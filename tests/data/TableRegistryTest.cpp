@@ -56,6 +56,36 @@ TEST_F(TableRegistry, MissingAssetsLeaveEmptyTablesThatFailLookupsWithTheTypedEr
     EXPECT_EQ(tables.VisualCostumeTableData()->FindCostumeData("base", COSTUME_EQUIP_TYPE::BODY), nullptr);
 }
 
+// A table that lost rows holds rows but is not loaded whole; the summary counts it and its rows apart.
+TEST_F(TableRegistry, TheSummaryCountsATableWithSkippedRowsAsNotWhole) {
+    temp = std::filesystem::temp_directory_path() / ("tables_partial_" + std::to_string(::getpid()));
+    std::filesystem::copy(kFixtures + "/partial", temp, std::filesystem::copy_options::recursive);
+    std::ofstream(temp / "tables" / "Item.xml")
+        << "<rows><row><idx>101</idx><grade>3</grade></row><row><idx>102</idx><grade>high</grade></row>"
+           "<entry><idx>103</idx></entry><row><idx>104</idx></row></rows>";
+    test_support::ReplaceLoader(temp);
+    TableManager& tables = TableManager::Instance();
+    tables.Initialize();
+    EXPECT_EQ(tables.ItemTableData()->Infos.size(), 2u);
+    EXPECT_EQ(tables.LoadedTableCount(), 6u);
+    EXPECT_EQ(tables.WholeTableCount(), 5u);
+    ASSERT_EQ(tables.PartialTables().size(), 1u);
+    EXPECT_EQ(tables.PartialTables()[0], TN::Item);
+    EXPECT_EQ(tables.BadCellCount(), 2u) << "the bad cell's row and the element that is no row";
+    const std::string summary = tables.LoadSummary();
+    EXPECT_EQ(summary.substr(0, summary.find(';')), "5 of 86 tables loaded whole (1 with rows skipped, 80 missing)");
+    EXPECT_NE(summary.find(std::to_string(tables.LoadedRowCount()) + " rows loaded, 2 skipped"), std::string::npos) << summary;
+
+    // The same files whole again: every loaded table counts as whole.
+    std::filesystem::copy_file(kFixtures + "/partial/tables/Item.xml", temp / "tables" / "Item.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    test_support::ReplaceLoader(temp);
+    tables.Initialize();
+    EXPECT_EQ(tables.WholeTableCount(), 6u);
+    EXPECT_TRUE(tables.PartialTables().empty());
+    EXPECT_EQ(tables.LoadSummary().substr(0, tables.LoadSummary().find(';')), "6 of 86 tables loaded whole (80 missing)");
+}
+
 TEST_F(TableRegistry, SecondInitializeKeepsTableObjectsAndReplacesRows) {
     TableManager& tables = TableManager::Instance();
     tables.Initialize();

@@ -2,6 +2,7 @@
 // bound, the key file and the override file are configuration, and the route table resolves names exactly.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -52,12 +53,12 @@ public:
         _thread = std::thread([this] { Serve(); });
     }
     ~RawPeer() {
+        // Only the serving thread touches the sockets while it runs: it waits in short polls and sees the stop
+        // flag, so nothing is shut down or closed under it (a peer no client ever reached included).
         _stop = true;
-        ::shutdown(_listener, SHUT_RDWR);
-        ::close(_listener);
-        if (_connection >= 0) ::shutdown(_connection, SHUT_RDWR);
         if (_thread.joinable()) _thread.join();
         if (_connection >= 0) ::close(_connection);
+        if (_listener >= 0) ::close(_listener);
     }
     int Port() const { return _port; }
     /// Whether the client closed its end (the peer read end-of-stream).
@@ -69,12 +70,21 @@ private:
         const std::string text = R"({"code":200,"sys":{"heartbeat":)" + std::to_string(heartbeat) + "}}";
         return PackageProtocol::encode(PackageType::PKG_HANDSHAKE, std::vector<uint8_t>(text.begin(), text.end()));
     }
+    /// Waits until `fd` is readable or the peer is stopped; false when stopped.
+    bool WaitReadable(int fd) const {
+        while (!_stop) {
+            pollfd entry{fd, POLLIN, 0};
+            if (::poll(&entry, 1, 20) > 0) return true;
+        }
+        return false;
+    }
     void Serve() {
+        if (!WaitReadable(_listener)) return;
         _connection = ::accept(_listener, nullptr, nullptr);
         if (_connection < 0) return;
         bool answered = false;
         uint8_t buffer[512];
-        while (!_stop) {
+        while (WaitReadable(_connection)) {
             const ssize_t n = ::recv(_connection, buffer, sizeof buffer, 0);
             if (n <= 0) {
                 _sawClose = n == 0;

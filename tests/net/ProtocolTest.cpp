@@ -33,7 +33,7 @@ struct ReplyCase {
 
 class HandshakeReply : public ::testing::TestWithParam<ReplyCase> {};
 
-TEST_P(HandshakeReply, AcceptsOnlyCode200WithSys) {
+TEST_P(HandshakeReply, AcceptsOnlyCode200WithSysAndHoldsTheHeartbeatInRange) {
     const auto reply = HandShakeService::parseReply(Text(GetParam().json));
     ASSERT_EQ(reply.Ok(), GetParam().accepted) << reply.Error();
     if (reply) {
@@ -47,7 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyCase{"NoHeartbeat", R"({"code":200,"sys":{}})", true, 0},
                       ReplyCase{"ZeroHeartbeat", R"({"code":200,"sys":{"heartbeat":0}})", true, 0},
                       ReplyCase{"CodeAsText", R"({"code":"200","sys":{}})", true, 0},
-                      ReplyCase{"HugeHeartbeatIsCapped", R"({"code":200,"sys":{"heartbeat":1e300}})", true, 86400},
+                      ReplyCase{"HugeHeartbeatIsCapped", R"({"code":200,"sys":{"heartbeat":1e300}})", true, 300},
+                      ReplyCase{"BillionSecondsIsCapped", R"({"code":200,"sys":{"heartbeat":1e9}})", true, 300},
+                      ReplyCase{"UpperBoundKept", R"({"code":200,"sys":{"heartbeat":300}})", true, 300},
+                      ReplyCase{"JustAboveUpperBound", R"({"code":200,"sys":{"heartbeat":301}})", true, 300},
+                      ReplyCase{"FractionRaisedToOne", R"({"code":200,"sys":{"heartbeat":0.01}})", true, 1},
+                      ReplyCase{"LowerBoundKept", R"({"code":200,"sys":{"heartbeat":1}})", true, 1},
+                      ReplyCase{"NegativeAnnouncesNone", R"({"code":200,"sys":{"heartbeat":-5}})", true, 0},
+                      ReplyCase{"TextIsNoHeartbeat", R"({"code":200,"sys":{"heartbeat":"1000000000"}})", true, 0},
                       ReplyCase{"NoSys", R"({"code":200})", false, 0},
                       ReplyCase{"OtherCode", R"({"code":500,"sys":{}})", false, 0},
                       ReplyCase{"NoCode", R"({"sys":{}})", false, 0},

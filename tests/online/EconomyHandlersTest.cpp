@@ -13,7 +13,7 @@
 #include "net/requests/NetIdleRewardRequests.h"
 #include "net/requests/NetItemRequests.h"
 #include "net/requests/NetMailRequests.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 #include "tests/support/PlayerFixture.h"
 
 namespace {

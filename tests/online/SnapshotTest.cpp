@@ -1,88 +1,31 @@
-// The full player snapshot through the facade, against a scripted peer that counts the routes it is asked for:
-// what each applied snapshot replaces and sends after it, and what a failed one leaves alone.
+// The login chain's replies through the facade, against a scripted peer that counts the routes it is asked for:
+// an "enter" that names no account leaves the stored one alone, what each applied snapshot replaces and sends
+// after it, and what a failed one leaves alone.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/save/ES3Util.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
 #include "net/NetManager.h"
 #include "net/client/Crypt.h"
-#include "net/client/Message.h"
-#include "net/client/MessageProtocol.h"
-#include "net/client/PackageProtocol.h"
 #include "online/OnlineManager.h"
 #include "player/UserManager.h"
 #include "tests/online/OnlineTestSupport.h"
-#include "tests/support/PackagePeer.h"
+#include "tests/online/ScriptedPeer.h"
+#include "tests/support/LogCapture.h"
 
 using namespace std::chrono_literals;
 
 namespace {
-
-/// Answers every request by its name: the scripted answers of that name in turn, {"resultCode":1} once they ran
-/// out; counts the names asked for.
-class SnapshotPeer : public test_support::PackagePeer {
-public:
-    explicit SnapshotPeer(std::deque<std::string> snapshots) : SnapshotPeer(std::map<std::string, std::deque<std::string>>{
-                                                                   {"getFullPlayerData", std::move(snapshots)}}) {}
-    explicit SnapshotPeer(std::map<std::string, std::deque<std::string>> answers)
-        : PackagePeer(R"({"code":200,"sys":{"heartbeat":30}})"), _answers(std::move(answers)) {
-        Start();
-    }
-    ~SnapshotPeer() override { Stop(); }
-    int Count(const std::string& route) {
-        std::lock_guard lock(_mutex);
-        return _counts[route];
-    }
-
-private:
-    bool OnPackage(PackageType type, const std::vector<uint8_t>& body) override {
-        if (type != PackageType::PKG_DATA || body.empty()) return true;
-        const bool request = (body[0] >> 1) == static_cast<uint8_t>(MessageType::MSG_REQUEST);
-        size_t offset = 1;
-        uint32_t id = 0;
-        if (request) {
-            const auto read = MessageProtocol::readVarint(body, offset);
-            if (!read) return false;
-            id = *read;
-        }
-        if (offset >= body.size()) return false;
-        const size_t n = body[offset++];
-        const std::string route(body.begin() + offset, body.begin() + offset + n);
-        const std::string name = route.substr(route.rfind('.') + 1);
-        std::string answer = R"({"resultCode":1})";
-        {
-            std::lock_guard lock(_mutex);
-            ++_counts[name];
-            auto scripted = _answers.find(name);
-            if (scripted != _answers.end() && !scripted->second.empty()) {
-                answer = scripted->second.front();
-                scripted->second.pop_front();
-            }
-        }
-        if (!request) return true;
-        std::vector<uint8_t> message{static_cast<uint8_t>(static_cast<uint8_t>(MessageType::MSG_RESPONSE) << 1)};
-        MessageProtocol::writeVarint(message, id);
-        message.insert(message.end(), answer.begin(), answer.end());
-        Write(PackageType::PKG_DATA, message);
-        return true;
-    }
-
-    std::map<std::string, std::deque<std::string>> _answers;
-    std::mutex _mutex;
-    std::map<std::string, int> _counts;
-};
 
 class Snapshot : public ::testing::Test {
 protected:
@@ -115,12 +58,17 @@ protected:
         }
         return pred();
     }
-    void Connect(int port) {
+    /// Starts the connect to the peer; a device with a stored account sends "enter" once connected.
+    void StartConnect(int port) {
         UserManager::Instance();
         OnlineManager& online = OnlineManager::Instance();
         online.SetServerState(R"({"State":0,"Version":"1.0.0.3","MinVersion":"0.0.0.0","AosInfos":[{"Host":"127.0.0.1","Port":)" +
                               std::to_string(port) + "}]}");
         ASSERT_TRUE(online.ChooseServerAndConnect());
+    }
+    /// Connects a device without an account and waits for the login panel.
+    void Connect(int port) {
+        StartConnect(port);
         ASSERT_TRUE(Step([&] { return !calls.empty(); }));
         calls.clear();
     }
@@ -137,7 +85,7 @@ TEST_F(Snapshot, EachAppliedSnapshotReplacesEveryListAndSendsItsFollowUpsOnceAnd
         R"("stageClearList":[{"attr_idx":2,"time_stamp":50},{"attr_idx":1,"time_stamp":10}]})";
     const std::string second = R"({"resultCode":1,"player":{"_type":1,"pid":31,"level":5,"save_count":18}})";
     const std::string failed = R"({"resultCode":0})";
-    SnapshotPeer peer({first, second, failed});
+    ScriptedPeer peer({first, second, failed});
     Connect(peer.Port());
     OnlineManager& online = OnlineManager::Instance();
     UserManager& store = UserManager::Instance();
@@ -173,7 +121,7 @@ TEST_F(Snapshot, EachAppliedSnapshotReplacesEveryListAndSendsItsFollowUpsOnceAnd
 }
 
 TEST_F(Snapshot, ANewAccountListsNoPlayerCreatesOneAndLoadsItByItsPidAndAFailedCreateLoadsNothing) {
-    SnapshotPeer peer(std::map<std::string, std::deque<std::string>>{
+    ScriptedPeer peer(std::map<std::string, std::deque<std::string>>{
         {"enter", {R"({"resultCode":1,"uid":5,"pw":"secret","lastPid":0,"serverDate":"2024-03-01T00:00:00.000Z"})"}},
         {"listMyPlayers", {R"({"resultCode":1,"playerList":[]})"}},
         {"createPlayer", {R"({"resultCode":3})", R"({"resultCode":1,"player":{"_type":1,"pid":77}})"}},
@@ -202,5 +150,50 @@ TEST_F(Snapshot, ANewAccountListsNoPlayerCreatesOneAndLoadsItByItsPidAndAFailedC
     EXPECT_EQ(peer.Count("loadPlayer"), 1);
     EXPECT_EQ(UserManager::Instance().Pid, 77);
 }
+
+// An "enter" that says OK but names no usable account is refused like a failed one: the stored account (id and
+// password) stays, nothing else is asked, and the log says why; a reply with an account goes on to the player.
+struct EnterCase {
+    const char* name;
+    const char* reply;
+    bool accepted;
+};
+
+class EnterReply : public Snapshot, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterReply, NeverReplacesTheStoredAccountWithAnEmptyOrZeroOne) {
+    UserManager::SaveUid(41);
+    UserManager::SaveUdid(7);
+    UserManager::SavePw("kept-secret");
+    ES3Util::SaveConfig<int64_t>("last_pid", 0);
+    ScriptedPeer peer(std::map<std::string, std::deque<std::string>>{{"enter", {GetParam().reply}}});
+    LogCapture log;
+    StartConnect(peer.Port());
+    ASSERT_TRUE(Step([&] { return peer.Count("enter") == 1; }));
+    if (GetParam().accepted) {
+        ASSERT_TRUE(Step([&] { return !calls.empty(); }));
+        EXPECT_EQ(calls, std::vector<std::string>{"TitleLoadPlayer"});
+        EXPECT_EQ(UserManager::GetSavedUid(), 52);
+        EXPECT_EQ(UserManager::GetSavedPw(), "new-secret");
+        return;
+    }
+    ASSERT_TRUE(Step([&] { return log.Contains("enter"); })) << "the refusal is logged";
+    driver.Frames(10, 0.02);
+    EXPECT_TRUE(calls.empty()) << "the chain stops at the refused reply";
+    EXPECT_EQ(UserManager::GetSavedUid(), 41);
+    EXPECT_EQ(UserManager::GetSavedPw(), "kept-secret");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, EnterReply,
+    ::testing::Values(EnterCase{"NoUid", R"({"resultCode":1,"pw":"new-secret"})", false},
+                      EnterCase{"UidZero", R"({"resultCode":1,"uid":0,"pw":"new-secret"})", false},
+                      EnterCase{"UidNegative", R"({"resultCode":1,"uid":-52,"pw":"new-secret"})", false},
+                      EnterCase{"UidAWord", R"({"resultCode":1,"uid":"abc","pw":"new-secret"})", false},
+                      EnterCase{"NoPassword", R"({"resultCode":1,"uid":52})", false},
+                      EnterCase{"EmptyPassword", R"({"resultCode":1,"uid":52,"pw":""})", false},
+                      EnterCase{"UidAsDecimalText", R"({"resultCode":1,"uid":"52","pw":"new-secret"})", true},
+                      EnterCase{"Account", R"({"resultCode":1,"uid":52,"pw":"new-secret"})", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "net/requests/NetArenaRequests.h"
 #include "net/requests/NetFriendChatRequests.h"
 #include "net/requests/NetGuildRequests.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 #include "player/chat/ChattingManager.h"
 #include "player/social/FriendUtil.h"
 #include "tests/support/PlayerFixture.h"

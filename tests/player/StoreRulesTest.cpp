@@ -3,7 +3,7 @@
 
 #include "core/save/ES3Util.h"
 #include "data/tables/TableUtil.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "net/client/NetJson.h"
@@ -172,10 +173,86 @@ TEST(NetObjectDeltaTest, DecodesOnlyBagBenefitAndAssemblyKindsInOrder) {
     EXPECT_TRUE(delta.updatedObjects.empty());
     ASSERT_EQ(delta.deletedObjects.size(), 1u);
     EXPECT_EQ(dynamic_cast<NetBagData&>(*delta.deletedObjects[0]).serial_code, 99);
-    ASSERT_EQ(delta.updatedPlayerProperties.size(), 2u);  // a bad "first" keeps 0; the pair still arrives
+    ASSERT_EQ(delta.updatedPlayerProperties.size(), 1u);  // a pair whose property id is unreadable is left out
     EXPECT_EQ(delta.updatedPlayerProperties[0].second, "1500");
-    EXPECT_EQ(delta.updatedPlayerProperties[1].first, 0);
 }
+
+// A list element whose key field is there but unreadable would stand in the list under id 0; it is skipped with a
+// log line naming the key, while other bad fields, an absent or null key and keyless records keep their element.
+struct KeyCase {
+    const char* name;
+    const char* reply;
+    /// Decodes the reply's list "list" and gives the kept elements' ids.
+    std::vector<std::string> (*decode)(NetValue reply);
+    std::vector<std::string> kept;
+    int skipLogs;
+};
+
+template <class R, class Id>
+std::vector<std::string> KeptIds(NetValue reply, Id id) {
+    std::vector<R> list;
+    DecodeNetRecordList(reply, "list", list);
+    std::vector<std::string> ids;
+    for (const R& r : list) ids.push_back(id(r));
+    return ids;
+}
+std::vector<std::string> Players(NetValue v) {
+    return KeptIds<NetPlayerData>(v, [](const NetPlayerData& r) { return std::to_string(r.pid); });
+}
+std::vector<std::string> Bags(NetValue v) {
+    return KeptIds<NetBagData>(v, [](const NetBagData& r) { return std::to_string(r.serial_code); });
+}
+std::vector<std::string> Friends(NetValue v) {
+    return KeptIds<NetFriendData>(v, [](const NetFriendData& r) { return std::to_string(r.friend_pid); });
+}
+std::vector<std::string> Rooms(NetValue v) {
+    return KeptIds<NetRaidInfo>(v, [](const NetRaidInfo& r) { return r.roomId; });
+}
+std::vector<std::string> Worlds(NetValue v) {
+    return KeptIds<NetWorldInfo>(v, [](const NetWorldInfo& r) { return std::to_string(r.worldIdx) + "/" + std::to_string(r.channelIndex); });
+}
+std::vector<std::string> Rewards(NetValue v) {
+    return KeptIds<NetRewardInfo>(v, [](const NetRewardInfo& r) { return std::to_string(r.amount); });
+}
+std::vector<std::string> DeltaBags(NetValue v) {
+    NetDataList list;
+    DecodeObjectDeltaList(v, "list", list);
+    std::vector<std::string> ids;
+    for (const auto& r : list) ids.push_back(std::to_string(dynamic_cast<const NetBagData&>(*r).serial_code));
+    return ids;
+}
+
+const KeyCase kKeyCases[] = {
+    {"PidAsWord", R"({"list":[{"pid":"abc","name":"x"},{"pid":7}]})", Players, {"7"}, 1},
+    {"PidPastInt64", R"({"list":[{"pid":18446744073709551615},{"pid":"8"}]})", Players, {"8"}, 1},
+    {"OtherFieldBadKeyFine", R"({"list":[{"pid":9,"level":"x"}]})", Players, {"9"}, 0},
+    {"AbsentOrNullKeyKept", R"({"list":[{"name":"a"},{"pid":null}]})", Players, {"0", "0"}, 0},
+    {"SerialAsObject", R"({"list":[{"serial_code":{}},{"serial_code":5,"level":[]}]})", Bags, {"5"}, 1},
+    {"EitherKeyOfAFriend", R"({"list":[{"serial_code":1,"friend_pid":"x"},{"serial_code":"y","friend_pid":2},{"friend_pid":3}]})",
+     Friends, {"3"}, 2},
+    {"TextKeyAsArray", R"({"list":[{"roomId":[1]},{"roomId":"r-2"},{"roomId":3}]})", Rooms, {"r-2", "3"}, 1},
+    {"SecondKeyOfAChannel", R"({"list":[{"worldIdx":1,"channelIndex":true},{"worldIdx":1,"channelIndex":2}]})", Worlds,
+     {"1/2"}, 1},
+    {"KeylessRecordKeepsItsElement", R"({"list":[{"type":"x","amount":4}]})", Rewards, {"4"}, 0},
+    {"DeltaBagEntry", R"({"list":[{"_type":13,"serial_code":"1e3"},{"_type":34,"serial_code":6}]})", DeltaBags, {"6"}, 1},
+};
+
+class ListKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(ListKeyTest, AnElementWithAnUnreadableKeyIsSkippedWithALogLine) {
+    const KeyCase& c = GetParam();
+    int skipLogs = 0;
+    const int id = engine::Log::AddHandler([&](std::string_view message, std::string_view, engine::LogType type) {
+        if (type == engine::LogType::Warning && message.find("is skipped") != std::string_view::npos) ++skipLogs;
+    });
+    const NetReply reply = Parse(c.reply);
+    EXPECT_EQ(c.decode(reply.Root()), c.kept);
+    engine::Log::RemoveHandler(id);
+    EXPECT_EQ(skipLogs, c.skipLogs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListKeyTest, ::testing::ValuesIn(kKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 std::string ReadFixture(const char* name) {
     std::ifstream in(std::string(CLIENT_SOURCE_DIR) + "/tests/fixtures/records/" + name, std::ios::binary);
@@ -194,9 +271,8 @@ TEST(NetFullPlayerDataTest, FixtureSnapshotDecodesByKey) {
     EXPECT_EQ(snapshot.player.equip_serial_14, 9003);
     EXPECT_EQ(snapshot.player.reg_date, DateTime(2024, 3, 1, 9, 30, 0, DateTimeKind::Utc));
     ASSERT_EQ(snapshot.itemList.size(), 1u);
-    ASSERT_EQ(snapshot.equipmentList.size(), 3u);  // the non-object element skipped
+    ASSERT_EQ(snapshot.equipmentList.size(), 2u);  // the non-object element and the one without a readable serial skipped
     EXPECT_EQ(snapshot.equipmentList[1].level, 2);
-    EXPECT_EQ(snapshot.equipmentList[2].serial_code, 0);  // bad field defaulted, entry kept
     EXPECT_TRUE(snapshot.costumeList.empty());
     EXPECT_TRUE(snapshot.tokenList.empty());
     ASSERT_EQ(snapshot.skillList.size(), 2u);

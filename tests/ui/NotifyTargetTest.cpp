@@ -134,7 +134,7 @@ protected:
 TEST_F(NewPlayerNotifyTargetTest, StartLocksUntilTheStageIsCleared) {
     ASSERT_TRUE(target->IsLocked());
     EXPECT_EQ(target->OpenStage(), 10);
-    EXPECT_EQ(ContentsManager::Instance().FindNotify(UI_NOTIFICATION_TYPE::EXPLORE_GUILD), target);
+    EXPECT_EQ(UiNotifyTarget::FindNotify(UI_NOTIFICATION_TYPE::EXPLORE_GUILD), target);
     button->Press();
     EXPECT_EQ(screenClicks, 0);
     EXPECT_NE(Toast().find(" 클리어시 오픈"), std::string::npos) << Toast();

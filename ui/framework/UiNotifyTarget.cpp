@@ -1,8 +1,11 @@
 // The notify target: badge mark, content lock and the button handling it saves and restores.
 #include "ui/framework/UiNotifyTarget.h"
 
+#include <map>
+
 #include "data/tables/StageTables.h"
 #include "data/tables/TableManager.h"
+#include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/templates/TemplateValue.h"
@@ -12,6 +15,33 @@
 #include "ui/framework/UiMenuTabTemplate.h"
 #include "ui/framework/UiUtilCore.h"
 
+namespace {
+/// The started targets of the current run by type, kept by the Application.
+struct NotifyTargets {
+    std::map<UI_NOTIFICATION_TYPE, engine::Ref<UiNotifyTarget>> byType;
+};
+} // namespace
+
+void UiNotifyTarget::AddNotifyTarget(UiNotifyTarget* target) {
+    if (!target) return;
+    const UI_NOTIFICATION_TYPE type = target->NotificationType;
+    if (type == UI_NOTIFICATION_TYPE::NONE) return;
+    engine::ApplicationStore<NotifyTargets>().byType[type] = engine::Ref<UiNotifyTarget>(target);
+    const ContentLock lock = ContentsManager::Instance().GetContentLock(type);
+    switch (lock.Kind) {
+    case ContentLock::KIND::STAGE: target->SetLock(lock.Stage); break;
+    case ContentLock::KIND::OPEN: target->SetLockIcon(false); break;
+    case ContentLock::KIND::TEXT: target->SetContentLock(lock.Text); break;
+    case ContentLock::KIND::NONE: break;
+    }
+}
+
+UiNotifyTarget* UiNotifyTarget::FindNotify(UI_NOTIFICATION_TYPE notificationType) {
+    const auto& byType = engine::ApplicationStore<NotifyTargets>().byType;
+    const auto it = byType.find(notificationType);
+    return it == byType.end() ? nullptr : it->second.Get();
+}
+
 void UiNotifyTarget::OnStart() {
     if (engine::Button* button = NotifyButton.Get()) {
         engine::Ref<UiNotifyTarget> self(this);
@@ -19,7 +49,9 @@ void UiNotifyTarget::OnStart() {
             if (UiNotifyTarget* target = self.Get()) target->OnClickButton();
         });
     }
-    ContentsManager::Instance().AddNotifyTarget(this);
+    // The content unlock service is made at the first target, as its start reads the clears of that moment.
+    ContentsManager::Instance();
+    AddNotifyTarget(this);
 }
 
 void UiNotifyTarget::OnEnable() {

@@ -8,7 +8,6 @@
 #include "engine/base/Object.h"
 #include "engine/ui/Signal.h"
 #include "engine/ui/UiBehaviour.h"
-#include "player/contents/INotifyTarget.h"
 
 namespace engine {
 class Button;
@@ -18,21 +17,26 @@ class TemplateValue;
 } // namespace engine
 
 /// A lock saves the button's own click handling and puts a message in its place; the unlock gives the saved
-/// handling back unchanged. The notification service and the content unlock service drive the target.
-class UiNotifyTarget : public engine::UiBehaviour, public INotifyTarget {
+/// handling back unchanged. The notification service and the content unlock service drive the target through the
+/// player notices, which find it among the started targets.
+class UiNotifyTarget : public engine::UiBehaviour {
 public:
-    UI_NOTIFICATION_TYPE NotifyType() const override { return NotificationType; }
-    engine::Object& NotifyObject() override { return *this; }
+    /// Registers the target under its type (a later one of the same type replaces it; NONE is not registered) and
+    /// gives it the lock its content has now.
+    static void AddNotifyTarget(UiNotifyTarget* target);
+    /// The registered target of that type while its object lives, or null.
+    static UiNotifyTarget* FindNotify(UI_NOTIFICATION_TYPE notificationType);
+
     /// Shows or hides the "new" mark when there is one.
-    void SetActiveNewNotify(bool active) override;
+    void SetActiveNewNotify(bool active);
     /// Locks until stage `stageId` is cleared: a click shows the stage's name with " 클리어시 오픈".
-    void SetLock(int stageId) override;
+    void SetLock(int stageId);
     /// Locks with a text of its own: a click shows `text`.
-    void SetContentLock(std::string_view text) override;
+    void SetContentLock(std::string_view text);
     /// Gives the button back the handling saved by the lock; a target that is not locked keeps its handling.
-    void SetUnlock() override;
+    void SetUnlock();
     /// No effect: the lock shows no icon.
-    void SetLockIcon(bool active) override { (void)active; }
+    void SetLockIcon(bool active) { (void)active; }
     void OnClickLock();
     void OnClickContentLock();
     /// Clears the badge of this target's node.

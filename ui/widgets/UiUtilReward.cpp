@@ -6,7 +6,7 @@
 #include "core/atlas/AtlasManager.h"
 #include "core/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
-#include "player/BattlePointUtil.h"
+#include "player/stats/BattlePointUtil.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "player/extensions/ExtensionsText.h"
 #include "records/NetBagData.h"

@@ -7,7 +7,7 @@
 #include "data/tables/SharedTableEnums.h"
 #include "data/tables/TableEnums.h"
 #include "engine/base/Math.h"
-#include "player/PlayerTypes.h"
+#include "player/store/PlayerTypes.h"
 #include "world/actors/ActorTypes.h"
 #include "world/battle/DamageType.h"
 #include "world/ecs/GameEvent.h"

@@ -12,7 +12,9 @@ const here = path.join(__dirname, '..', '..');
 async function start(runDir, extra = []) {
   const { stdout } = await run(process.execPath, [path.join(here, 'start'), '--run-dir', runDir, '--heartbeat', '3', ...extra]);
   const port = (name) => Number((new RegExp(`^${name}=(\\d+)$`, 'm').exec(stdout) || [])[1]);
-  return { runDir, connector: port('connector'), master: port('master') };
+  const all = /^connectors=([\d,]+)$/m.exec(stdout);
+  const connector = port('connector');
+  return { runDir, connector, connectors: all ? all[1].split(',').map(Number) : [connector], master: port('master') };
 }
 
 // `stop` returns at once; the processes are gone within a few seconds, and their pid files already are.

@@ -1,6 +1,7 @@
 // Save files: typed values, type mismatches, a crash before the rename, damaged files and their last good copy,
 // the legacy password, plain file moves.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -165,6 +166,112 @@ TEST_F(SaveFilesTest, TheStoredPasswordSurvivesADamagedCredentialFile) {
     // A file deleted on purpose (the account reset) is not brought back.
     fs::remove(CredentialStore::File());
     EXPECT_EQ(CredentialStore::Read("account_pw"), "");
+}
+
+// Damage that still parses, to a "_GameConfig" that holds an account: the account comes back from the last good
+// copy, the copy is left byte for byte as it was, and the damaged text is set aside. Files of this version carry a
+// check sum; files of an earlier version (none, in the file or its copy) are held to what their keys can hold.
+struct ParsedDamage {
+    const char* name;
+    bool earlierVersion;
+    std::string (*damage)(const std::string& text);
+};
+
+nlohmann::json Parsed(const std::string& text) { return nlohmann::json::parse(text); }
+std::string WithEntry(const std::string& text, const char* key, nlohmann::json entry) {
+    nlohmann::json doc = Parsed(text);
+    doc[key] = std::move(entry);
+    return doc.dump();
+}
+nlohmann::json Typed(const char* type, nlohmann::json value) { return {{"__type", type}, {"value", std::move(value)}}; }
+
+const ParsedDamage kParsedDamage[] = {
+    {"EmptyObject", false, [](const std::string&) { return std::string("{}"); }},
+    {"OneDigitChanged", false,
+     [](const std::string& t) {
+         std::string d = t;
+         d.replace(d.rfind("9001"), 4, "9002");  // the account id, not a digit of the check sum
+         return d;
+     }},
+    {"CheckSumDropped", false,
+     [](const std::string& t) {
+         nlohmann::json doc = Parsed(t);
+         doc.erase("__digest");
+         return doc.dump();
+     }},
+    {"KeyDropped", false,
+     [](const std::string& t) {
+         nlohmann::json doc = Parsed(t);
+         doc.erase("uid");
+         return doc.dump();
+     }},
+    {"UidNegative", true, [](const std::string& t) { return WithEntry(t, "uid", Typed("Int64", -9001)); }},
+    {"UidAsText", true, [](const std::string& t) { return WithEntry(t, "uid", Typed("String", "9001")); }},
+    {"UidFraction", true, [](const std::string& t) { return WithEntry(t, "uid", Typed("Int64", 9001.5)); }},
+    {"UidBareNumber", true, [](const std::string& t) { return WithEntry(t, "uid", 9001); }},
+    {"UidCleared", true, [](const std::string& t) { return WithEntry(t, "uid", Typed("Int64", 0)); }},
+    {"DeviceIdZero", true, [](const std::string& t) { return WithEntry(t, "udid", Typed("Int64", 0)); }},
+    {"AgreementSeven", true, [](const std::string& t) { return WithEntry(t, "agree", Typed("Int32", 7)); }},
+};
+
+class ParsedConfigDamage : public SaveFilesTest, public ::testing::WithParamInterface<ParsedDamage> {};
+
+TEST_P(ParsedConfigDamage, IsRestoredFromTheLastGoodCopyAndTheCopyIsLeftAlone) {
+    const fs::path config = ES3Util::ConfigFile();
+    const fs::path copy = config.string() + ".bak";
+    if (GetParam().earlierVersion) {
+        const nlohmann::json doc = {{"uid", Typed("Int64", 9001)},
+                                    {"udid", Typed("Int64", 123456789)},
+                                    {"agree", Typed("Int32", 1)},
+                                    {"last_pid", Typed("Int64", 77)}};
+        fs::create_directories(config.parent_path());
+        std::ofstream(config) << doc.dump();
+        std::ofstream(copy) << doc.dump();
+    } else {
+        ES3Util::SaveConfig<int64_t>("uid", 0);
+        ES3Util::SaveConfig<int64_t>("udid", 123456789);
+        ES3Util::SaveConfig<int32_t>("agree", 1);
+        ES3Util::SaveConfig<int64_t>("uid", 9001);
+        ES3Util::SaveConfig<int64_t>("last_pid", 77);
+    }
+    ASSERT_EQ(UserManager::GetSavedUid(), 9001) << "the undamaged file reads as written";
+    const std::string copyBefore = ReadAll(copy);
+    const std::string damaged = GetParam().damage(ReadAll(config));
+    { std::ofstream(config, std::ios::binary | std::ios::trunc) << damaged; }
+
+    EXPECT_TRUE(ES3Util::IsExistConfigFile());
+    EXPECT_EQ(UserManager::GetSavedUid(), 9001);
+    EXPECT_EQ(ES3Util::LoadConfig<int64_t>("udid"), 123456789);
+    EXPECT_EQ(ES3Util::LoadConfig<int32_t>("agree"), 1);
+    EXPECT_EQ(UserManager::GetSavedLastPid(), 77);
+    EXPECT_EQ(ReadAll(config.string() + ".corrupt"), damaged);
+    EXPECT_EQ(ReadAll(copy), copyBefore) << "the last good copy is never written from damage";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParsedConfigDamage, ::testing::ValuesIn(kParsedDamage),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFilesTest, AFileOfAnEarlierVersionIsReadAsItIsAndGetsACheckSumWithItsNextWrite) {
+    const fs::path config = ES3Util::ConfigFile();
+    fs::create_directories(config.parent_path());
+    std::ofstream(config) << R"({"uid":{"__type":"Int64","value":9001},"udid":{"__type":"Int64","value":5}})";
+    EXPECT_EQ(UserManager::GetSavedUid(), 9001);
+    EXPECT_FALSE(fs::exists(config.string() + ".corrupt"));
+    ES3Util::SaveConfig<int32_t>("agree", 1);
+    EXPECT_TRUE(Parsed(ReadAll(config)).contains("__digest"));
+    EXPECT_EQ(ReadAll(config.string() + ".bak"), ReadAll(config));
+    EXPECT_EQ(UserManager::GetSavedUid(), 9001);
+}
+
+TEST_F(SaveFilesTest, AWriteAfterTheFileWentMissingLeavesAGoodCopyAlone) {
+    ES3Util::SaveConfig<int64_t>("uid", 9001);
+    const fs::path config = ES3Util::ConfigFile();
+    const std::string copyBefore = ReadAll(config.string() + ".bak");
+    fs::remove(config);
+    ES3Util::SaveConfig<int64_t>("udid", 5);
+    EXPECT_EQ(ReadAll(config.string() + ".bak"), copyBefore) << "the new file was not read whole, so the copy stays";
+    ES3Util::SaveConfig<int32_t>("agree", 1);
+    EXPECT_EQ(ReadAll(config.string() + ".bak"), ReadAll(config)) << "once read whole and valid, the copy follows";
 }
 
 TEST_F(SaveFilesTest, DamageWithoutAGoodCopyStartsAfreshAndStillKeepsTheDamagedFile) {

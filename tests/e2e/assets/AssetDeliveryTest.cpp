@@ -119,7 +119,7 @@ private:
 
 const fs::path kSource = CLIENT_SOURCE_DIR;
 const fs::path kBinary = CLIENT_BINARY_DIR;
-constexpr const char* kConnectLine = "title state CONNECT: 86 of 86 tables loaded";
+constexpr const char* kConnectLine = "title state CONNECT: 86 of 86 tables loaded whole; ";
 
 class AssetDelivery : public ::testing::Test {
 protected:

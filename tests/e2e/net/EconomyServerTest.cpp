@@ -13,7 +13,7 @@
 #include "net/requests/NetItemRequests.h"
 #include "net/requests/NetMailRequests.h"
 #include "net/requests/NetMarketRequests.h"
-#include "player/PlayerTypes.h"
+#include "player/store/PlayerTypes.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "net/requests/NetFriendChatRequests.h"
 #include "net/requests/NetGuildRequests.h"
 #include "net/requests/NetRoomWorldRequests.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "player/social/FriendUtil.h"
 #include "shell/startup/GameStartup.h"

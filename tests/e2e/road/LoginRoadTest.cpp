@@ -187,7 +187,7 @@ TEST_F(LoginRoad, RecordsReachTheServerAndNoneIsLostWhileTheServerIsAway) {
         ASSERT_TRUE(RecordUtil::SetClearStageRecord(2, 60, 0));
         RecordUtil::SetRewardLevelUpRecord(2);
         ASSERT_TRUE(RecordUtil::SetClearStageRecord(3, 90, 0));
-        EXPECT_EQ(GameRecorder::LoadPendingRecords(Store().Pid).size(), 3u) << "kept in the player file";
+        EXPECT_EQ(GameRecorder::LoadPendingRecords(Store().Pid).size(), 3u) << "kept in the record journal";
         ASSERT_TRUE(server->Resume()) << server->Error();
         ReconnectToCurrentServer();
         ASSERT_TRUE(Run([&] { return NoRecordKept(); }, 30s)) << "kept records were not all accepted";

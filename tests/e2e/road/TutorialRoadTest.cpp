@@ -27,7 +27,6 @@
 #include "net/NetManager.h"
 #include "online/OnlineManager.h"
 #include "player/UserManager.h"
-#include "player/contents/ContentsManager.h"
 #include "player/record/GameRecorder.h"
 #include "player/record/RecordUtil.h"
 #include "shell/scene/SceneController.h"
@@ -145,7 +144,7 @@ TEST_F(TutorialRoad, ANewPlayerFollowsTheFirstTutorialThroughTheHoleIntoTheFirst
 
     // The battle button is highlighted; the tap lands on it through the hole.
     ASSERT_TRUE(Run([&] { return Overlay()->CurrentFocusTarget() != nullptr; }, 10s)) << "no highlight";
-    auto* battleButton = dynamic_cast<UiNotifyTarget*>(ContentsManager::Instance().FindNotify(UI_NOTIFICATION_TYPE::STAGE_BATTLE_START));
+    auto* battleButton = UiNotifyTarget::FindNotify(UI_NOTIFICATION_TYPE::STAGE_BATTLE_START);
     ASSERT_NE(battleButton, nullptr);
     EXPECT_EQ(Overlay()->CurrentFocusTarget(), battleButton->GetRectTransform());
     driver->Frames(2, 1.0 / 30.0);

@@ -50,8 +50,8 @@ TEST_F(ContentsManagerTest, LocksUntilTheStageAndUnlocksOnItsClear) {
     EXPECT_EQ(contents.OpenContents().count(2), 0u) << "already cleared at start";
     UiNotifyTarget* explore = Target(T::MAIN_TAB_EXPLORE);
     UiNotifyTarget* shop = Target(T::TOWN_SHOP);
-    contents.AddNotifyTarget(explore);
-    contents.AddNotifyTarget(shop);
+    UiNotifyTarget::AddNotifyTarget(explore);
+    UiNotifyTarget::AddNotifyTarget(shop);
     EXPECT_TRUE(explore->IsLocked());
     EXPECT_EQ(explore->OpenStage(), 5);
     EXPECT_FALSE(shop->IsLocked()) << "stage cleared and available: unchanged";
@@ -67,15 +67,15 @@ TEST_F(ContentsManagerTest, LocksUntilTheStageAndUnlocksOnItsClear) {
 TEST_F(ContentsManagerTest, NoneIsNotRegisteredAndTheLastTargetWins) {
     ContentsManager& contents = Contents();
     UiNotifyTarget* none = Target(T::NONE);
-    contents.AddNotifyTarget(none);
-    EXPECT_EQ(contents.FindNotify(T::NONE), nullptr);
+    UiNotifyTarget::AddNotifyTarget(none);
+    EXPECT_EQ(UiNotifyTarget::FindNotify(T::NONE), nullptr);
     EXPECT_FALSE(none->IsLocked());
 
     UiNotifyTarget* first = Target(T::TOWN_COSTUME);
     UiNotifyTarget* second = Target(T::TOWN_COSTUME);
-    contents.AddNotifyTarget(first);
-    contents.AddNotifyTarget(second);
-    EXPECT_EQ(contents.FindNotify(T::TOWN_COSTUME), second);
+    UiNotifyTarget::AddNotifyTarget(first);
+    UiNotifyTarget::AddNotifyTarget(second);
+    EXPECT_EQ(UiNotifyTarget::FindNotify(T::TOWN_COSTUME), second);
     contents.SetClearStage(6);
     EXPECT_FALSE(second->IsLocked());
     EXPECT_TRUE(first->IsLocked()) << "only the registered target is unlocked";
@@ -84,12 +84,12 @@ TEST_F(ContentsManagerTest, NoneIsNotRegisteredAndTheLastTargetWins) {
 TEST_F(ContentsManagerTest, UnavailableContentLocksWithItsTextFromTheNextRegistration) {
     ContentsManager& contents = Contents();
     UiNotifyTarget* market = Target(T::TOWN_MARKET);
-    contents.AddNotifyTarget(market);
+    UiNotifyTarget::AddNotifyTarget(market);
     EXPECT_EQ(market->OpenStage(), 12);
     ClearUpTo(12);
     contents.SetClearStage(12);
     EXPECT_FALSE(market->IsLocked()) << "kept: the clear gives the click action back";
-    contents.AddNotifyTarget(market);
+    UiNotifyTarget::AddNotifyTarget(market);
     EXPECT_TRUE(market->IsLocked());
     EXPECT_EQ(market->LockText(), ContentsManager::FindContetsTableData(T::TOWN_MARKET)->content_lock_text);
 }

@@ -147,20 +147,19 @@ TEST_F(RecordUploadTest, TimeStampsAreSecondsSinceRegistrationClampedAtZero) {
     EXPECT_EQ(WordAt(kept[0].Bytes, 32), 0u);
 }
 
-TEST_F(RecordUploadTest, OfflineRecordsAreKeptInOrderInMemoryAndInThePlayerFile) {
+TEST_F(RecordUploadTest, OfflineRecordsAreKeptInOrderInMemoryAndInTheRecordJournal) {
     RecordUtil::SetAcquireSkillRecord(2001);
     RecordUtil::SetUseResourceBox(501);
     const auto kept = Kept();
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].SaveCount, 42);
     EXPECT_EQ(kept[1].SaveCount, 43);
-    EXPECT_TRUE(std::filesystem::exists(base / "persistent" / "70001_Record"));
+    EXPECT_TRUE(std::filesystem::exists(base / "persistent" / "70001_RecordJournal"));
     const auto fromFile = GameRecorder::LoadPendingRecords(70001);
     ASSERT_GE(fromFile.size(), 2u);
     EXPECT_EQ(fromFile[fromFile.size() - 2].Bytes, kept[0].Bytes);
     EXPECT_EQ(fromFile.back().Bytes, kept[1].Bytes);
-    EXPECT_EQ(GameRecorder::LoadRecord(70001, 43), kept[1].Bytes);
-    EXPECT_TRUE(GameRecorder::LoadRecord(70001, 999).empty());
+    EXPECT_TRUE(GameRecorder::LoadRecord(70001, 43).empty()) << "kept records are not written into the player file";
 
     // Back online, a new record still queues behind the kept ones rather than overtaking them.
     online = true;
@@ -180,7 +179,7 @@ TEST_F(RecordUploadTest, RecordsStayKeptUntilTheVerdictAndARefusalTakesTheLaterO
     EXPECT_EQ(Kept()[0].SaveCount, 43);
     std::vector<int64_t> inFile;
     for (const auto& kept : GameRecorder::LoadPendingRecords(70001)) inFile.push_back(kept.SaveCount);
-    EXPECT_EQ(inFile, (std::vector<int64_t>{43, 44})) << "the player file follows";
+    EXPECT_EQ(inFile, (std::vector<int64_t>{43, 44})) << "the record journal follows";
     // 43 refused: 44 can only be refused after it, so it goes too.
     GameRecorder::OnRecordVerdict(70001, 43);
     EXPECT_EQ(GameRecorder::DropRecordsAfter(70001, 43), std::vector<int64_t>{44});

@@ -8,7 +8,7 @@
 #include "data/tables/IdleArenaTables.h"
 #include "engine/ui/Label.h"
 #include "net/requests/NetIdleRewardRequests.h"
-#include "player/PlayerTypes.h"
+#include "player/store/PlayerTypes.h"
 #include "tests/support/LobbyTestSupport.h"
 #include "screens/lobby/UiStagePopups.h"
 #include "ui/widgets/UiCostSlot.h"

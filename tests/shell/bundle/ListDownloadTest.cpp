@@ -51,8 +51,12 @@ protected:
         AssetBundleDownload& download = AssetBundleDownload::Instance();
         download.OnDownloadFinished = [&finished] { finished = true; };
         download.DownAssetBundle(std::move(jobs));
+        // The first batch is sent at once; from the first frame on some may already have ended.
+        mostAtOnce = engine::WebDownload::ActiveCount();
         int frames = 0;
-        while (!finished && !download.HasFailed() && frames < 2000) {
+        // Usually a handful of frames; the test server's short listen queue drops connects past its length, and
+        // each dropped one is tried again a second later, so the budget is generous.
+        while (!finished && !download.HasFailed() && frames < 30000) {
             // Loopback answers within a millisecond; each frame gives it that long.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             driver.Frame();
@@ -73,7 +77,7 @@ TEST_F(ListDownloadTest, RunsSeveralFilesAtOnceAndRecordsEach) {
     bool finished = false;
     RunList(ServeFiles(kFiles), finished);
     ASSERT_TRUE(finished);
-    // The whole first batch starts in the first frame, and never more than the batch.
+    // The whole first batch starts together, and never more than the batch is in flight.
     EXPECT_EQ(mostAtOnce, AssetBundleDownload::ParallelDownloads);
     const auto installed = AssetBundlePatcher::LoadInstalledHashes();
     for (int i = 0; i < kFiles; ++i) {

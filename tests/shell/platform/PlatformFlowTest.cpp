@@ -6,10 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "core/pool/InstancePoolManager.h"
 #include "core/resources/ResourceManager.h"
 #include "engine/services/MobileServices.h"
 #include "engine/services/ServiceDoubles.h"
 #include "engine/testing/TestDriver.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Label.h"
 #include "net/client/NetJson.h"
 #include "net/requests/NetBindLoginPlatform.h"
@@ -19,6 +21,7 @@
 #include "shell/platform/PlatformManager.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleGame.h"
+#include "ui/framework/UiMessagePopupWindow.h"
 #include "ui/framework/UiNetworkLoadingWindow.h"
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
 
@@ -149,6 +152,36 @@ TEST_F(PlatformTest, TheEditorRefusesWithAMessage) {
     driver.Frame();
     EXPECT_EQ(Toast(), "EDITOR 모드에서는 사용할수 없습니다.");
     EXPECT_FALSE(platform.IsWaiting());
+}
+
+// A lookup that says OK but names no usable account never replaces the stored one (a bind of a login to nothing,
+// or a password that was no text, would leave the device with no account on its next start).
+TEST_F(PlatformTest, ABoundAccountWithoutAnIdOrPasswordLeavesTheStoredAccount) {
+    UserManager::SaveUid(41);
+    UserManager::SavePw("kept-secret");
+    UserManager::Instance().Uid = 41;
+    const struct {
+        int64_t bindUid;
+        const char* pw;
+    } replies[] = {{0, "new-secret"}, {-7, "new-secret"}, {52, ""}};
+    for (const auto& reply : replies) {
+        SCOPED_TRACE(reply.bindUid);
+        // A request from the pool, as the lookup's reply hands it over: the refusal gives it back too.
+        auto* ev = InstancePoolManager::Instance().AddInstance<NetLoadLoginPlatformBind>();
+        ev->resultCode = 1;
+        ev->bindUid = reply.bindUid;
+        ev->guestPlatformId = reply.pw;
+        PlatformManager::Instance().OnLoadLoginPlatformBind(ev);
+        EXPECT_EQ(InstancePoolManager::Instance().UsedCount<NetLoadLoginPlatformBind>(), 0u);
+        driver.Frame();
+        // Outside the title the switch is asked first; whatever is asked, the player's yes must not store it.
+        if (UiMessagePopupWindow::IsInstance() && UiMessagePopupWindow::Instance()->IsOpen(false))
+            UiMessagePopupWindow::Instance()->ButtonOne()->OnClick().Invoke();
+        driver.Frame();
+        EXPECT_EQ(UserManager::GetSavedUid(), 41);
+        EXPECT_EQ(UserManager::GetSavedPw(), "kept-secret");
+        EXPECT_EQ(UserManager::Instance().Uid, 41);
+    }
 }
 
 TEST(PlatformReplies, MalformedRepliesReadAsFailures) {

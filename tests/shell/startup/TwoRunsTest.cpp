@@ -28,7 +28,7 @@
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/web/Reachability.h"
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 #include "player/UserManager.h"
 #include "shell/bundle/AssetBundlePatcher.h"
 #include "shell/scene/SceneController.h"

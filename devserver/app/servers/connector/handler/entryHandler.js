@@ -23,6 +23,20 @@ function callback(fn) {
   return new Promise((resolve, reject) => fn((err) => (err ? reject(err) : resolve())));
 }
 
+// The account's sessions on the other connectors of a cluster; a connector that cannot be asked is logged, and
+// the login goes on.
+async function kickElsewhere(app, uid) {
+  const others = (app.getServersByType('connector') || []).filter((s) => s.id !== app.getServerId());
+  const backend = app.get('backendSessionService');
+  await Promise.all(
+    others.map((server) =>
+      callback((cb) => backend.kickByUid(server.id, uid, 'another login', cb)).catch((err) =>
+        console.error(`login of account ${uid}: its session on ${server.id} not closed: ${err && err.message ? err.message : err}`),
+      ),
+    ),
+  );
+}
+
 EntryHandler.prototype.enter = function (msg, session, next) {
   const token = msg && typeof msg.token === 'string' ? loginToken.decrypt(this.keys, msg.token) : null;
   if (!token || !Number.isSafeInteger(Number(token.uid)) || token.uid < 0n) {
@@ -56,8 +70,10 @@ EntryHandler.prototype.enter = function (msg, session, next) {
   (async () => {
     if (session.uid !== uid) {
       if (session.uid) await callback((cb) => session.unbind(session.uid, cb));
-      // One connection per account: an older one (a connection the client gave up on) is closed.
+      // One connection per account: an older one (a connection the client gave up on) is closed, on this
+      // connector and on any other of the instance.
       await callback((cb) => sessions.kick(uid, 'another login', cb));
+      await kickElsewhere(this.app, uid);
       await callback((cb) => session.bind(uid, cb));
     }
     await keep(session, 'pid', 0);

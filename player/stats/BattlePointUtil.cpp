@@ -1,5 +1,5 @@
 // BattlePointUtil: stat weights and the skill table's battle point values.
-#include "player/BattlePointUtil.h"
+#include "player/stats/BattlePointUtil.h"
 
 #include "data/tables/TableUtil.h"
 #include "records/NetProgressData.h"

@@ -1,5 +1,6 @@
 // PlayerNotices: what the player rules show (badges, toasts, the network cover, the terms popup, a new chat
-// channel, the level-up and clear reward popups), as calls the screens implement.
+// channel, the level-up and clear reward popups, the "new" marks and unlocks of content buttons), as calls the
+// screens implement.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,10 @@ public:
 
     /// Raises the badge count of a notification node by `count`, lighting the marks above it.
     virtual void AddBadge(UI_NOTIFICATION_TYPE type, int count);
+    /// Shows (or hides) the "new" mark of the button that stands for `type`, when that button is on a screen.
+    virtual void ShowNewMark(UI_NOTIFICATION_TYPE type, bool active);
+    /// The content of `type` opened: its button, when on a screen, gets back the handling its lock saved.
+    virtual void UnlockContent(UI_NOTIFICATION_TYPE type);
     /// Shows the toast with `text`, held `duration` seconds when > 0, else the toast's default.
     virtual void SetSimpleMessage(std::string_view text, float duration);
     /// true opens the network cover, false closes it.

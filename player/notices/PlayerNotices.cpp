@@ -1,5 +1,5 @@
 // PlayerNotices: the silent base and the run's installed notices.
-#include "player/PlayerNotices.h"
+#include "player/notices/PlayerNotices.h"
 
 #include "engine/loop/Application.h"
 
@@ -12,6 +12,8 @@ struct InstalledNotices {
 } // namespace
 
 void PlayerNotices::AddBadge(UI_NOTIFICATION_TYPE, int) {}
+void PlayerNotices::ShowNewMark(UI_NOTIFICATION_TYPE, bool) {}
+void PlayerNotices::UnlockContent(UI_NOTIFICATION_TYPE) {}
 void PlayerNotices::SetSimpleMessage(std::string_view, float) {}
 void PlayerNotices::SetNetworkLoading(bool) {}
 void PlayerNotices::OpenTermsPopup() {}

@@ -1,10 +1,35 @@
-// The small value types and enumerations of the player data store: battle inputs, new-entry marks, free draws.
+// The small value types and enumerations of the player data store: owned lists, battle inputs, new-entry marks,
+// free draws.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct NetBagData;
+
+/// Bag lists own their entries, so equip slots, new-entry marks and stat sources keep stable identities.
+using BagList = std::vector<std::unique_ptr<NetBagData>>;
+/// A record list of the store; the store owns every entry.
+template <class T>
+using RecordList = std::vector<std::unique_ptr<T>>;
+
+/// The first entry of an owning list that `pred` accepts, or null.
+template <class List, class Pred>
+auto FirstOf(const List& list, Pred pred) -> decltype(list.front().get()) {
+    for (const auto& e : list)
+        if (pred(*e)) return e.get();
+    return nullptr;
+}
+
+/// A list owning each of `values`, in their order.
+template <class T>
+RecordList<T> OwnEach(std::vector<T>&& values) {
+    RecordList<T> out;
+    out.reserve(values.size());
+    for (T& v : values) out.push_back(std::make_unique<T>(std::move(v)));
+    return out;
+}
 
 /// Kind of the battle about to start.
 enum class BATTLE_TYPE : int32_t {
