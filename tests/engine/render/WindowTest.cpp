@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -28,6 +29,29 @@ protected:
         if (hadValue_) setenv("SDL_VIDEODRIVER", saved_.c_str(), 1);
         else unsetenv("SDL_VIDEODRIVER");
         Input::Reset();
+    }
+    /// A 100 x 60 window without text measuring, as the input tests need it.
+    static std::unique_ptr<SdlRenderer> SmallWindow() {
+        RendererOptions options;
+        options.installTextMeasurer = false;
+        return SdlRenderer::OpenWindow(100, 60, options);
+    }
+    /// Queues a left-button press or release at (x, y) of the window.
+    static void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    /// Queues a key press or release.
+    static void PushKey(Uint32 type, SDL_Keycode key) {
+        SDL_Event k{};
+        k.type = type;
+        k.key.keysym.sym = key;
+        SDL_PushEvent(&k);
     }
 
 private:
@@ -62,21 +86,10 @@ TEST_F(DummyWindow, ShowsTheSameFrameAsOffscreenAndSavesIt) {
 }
 
 TEST_F(DummyWindow, PumpFeedsPointerKeysTextAndClose) {
-    RendererOptions options;
-    options.installTextMeasurer = false;
-    auto window = SdlRenderer::OpenWindow(100, 60, options);
+    auto window = SmallWindow();
     ASSERT_TRUE(window);
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.x = 30;
-    e.button.y = 10;
-    SDL_PushEvent(&e);
-    SDL_Event k{};
-    k.type = SDL_KEYDOWN;
-    k.key.keysym.sym = SDLK_ESCAPE;
-    SDL_PushEvent(&k);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 30, 10);
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
     SDL_Event t{};
     t.type = SDL_TEXTINPUT;
     SDL_strlcpy(t.text.text, "한", sizeof(t.text.text));
@@ -95,24 +108,12 @@ TEST_F(DummyWindow, PumpFeedsPointerKeysTextAndClose) {
 }
 
 TEST_F(DummyWindow, AClickShorterThanAFrameLeavesBothEdges) {
-    RendererOptions options;
-    options.installTextMeasurer = false;
-    auto window = SdlRenderer::OpenWindow(100, 60, options);
+    auto window = SmallWindow();
     ASSERT_TRUE(window);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = 30;
-        e.button.y = 10;
-        SDL_PushEvent(&e);
-    }
-    SDL_Event k{};
-    k.type = SDL_KEYDOWN;
-    k.key.keysym.sym = SDLK_ESCAPE;
-    SDL_PushEvent(&k);
-    k.type = SDL_KEYUP;
-    SDL_PushEvent(&k);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 30, 10);
+    PushMouse(SDL_MOUSEBUTTONUP, 30, 10);
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    PushKey(SDL_KEYUP, SDLK_ESCAPE);
     ASSERT_TRUE(window->PumpEvents());
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
