@@ -33,11 +33,6 @@ bool AtlasManager::IsCachedSpriteAtlas(SPRITE_ATLAS_TYPE atlas) const {
     return _nameMappingAtlas.contains(static_cast<int>(atlas));
 }
 
-engine::SpriteAtlasPtr AtlasManager::FindCachedAtlas(SPRITE_ATLAS_TYPE atlas) const {
-    const auto it = _nameMappingAtlas.find(static_cast<int>(atlas));
-    return it == _nameMappingAtlas.end() ? nullptr : it->second;
-}
-
 bool AtlasManager::AddAtlas(SPRITE_ATLAS_TYPE atlas) {
     ++_loadCount;
     auto loaded =

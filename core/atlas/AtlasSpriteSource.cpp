@@ -63,7 +63,8 @@ std::optional<engine::SpriteImage> AtlasSpriteSource::Find(std::string_view name
     if (slash == std::string_view::npos || AtlasManager::IsNull()) return std::nullopt;
     const std::string atlasName(name.substr(0, slash));
     const std::optional<SPRITE_ATLAS_TYPE> type = AtlasManager::ParseAtlasName(atlasName);
-    const engine::SpriteAtlasPtr atlas = type ? AtlasManager::Instance().FindCachedAtlas(*type) : nullptr;
+    // A sprite a template names is drawn from its atlas even when no code asked for that atlas before.
+    const engine::SpriteAtlasPtr atlas = type ? AtlasManager::Instance().GetSpriteAltas(*type) : nullptr;
     const std::optional<engine::AtlasSprite> sprite = atlas ? atlas->GetSprite(name.substr(slash + 1)) : std::nullopt;
     if (!sprite) return std::nullopt;
     const engine::Texture2D* page = Page(atlasName, sprite->page);

@@ -15,7 +15,8 @@ class Texture2D;
 }
 
 /// Answers "<Atlas>/<sprite>" (the name an image shows an atlas sprite by) with the sprite's rectangle of its
-/// page, for the atlases the atlas cache holds; anything else is left to the renderer's own placeholder. A page
+/// page, the atlas loaded into the atlas cache when it is not there yet; anything else is left to the renderer's
+/// own placeholder. A page
 /// is read once (from the atlas's bundle beside its index, else the built-in resources) and kept. Main thread.
 class AtlasSpriteSource final : public engine::ISpriteSource {
 public:

@@ -160,7 +160,7 @@ TEST_F(Atlases, UnderBundlesARequestWaitsForTheAtlasBundleToBeRegistered) {
     EXPECT_EQ(atlases.LoadCount(), 1);
 }
 
-TEST_F(Atlases, TheRendererSeesTheRectangleOfACachedAtlasPage) {
+TEST_F(Atlases, TheRendererSeesTheRectangleOfAnAtlasPageLoadedOnFirstUse) {
     // A 4x2 page: pixel (x, y) holds x in red and y in green, so a cut-out shows where it came from.
     std::vector<uint8_t> rgba;
     for (int y = 0; y < 2; ++y)
@@ -171,15 +171,13 @@ TEST_F(Atlases, TheRendererSeesTheRectangleOfACachedAtlasPage) {
         {"name":"right","page":0,"x":2,"y":0,"w":2,"h":2},{"name":"past","page":0,"x":3,"y":0,"w":2,"h":2}]})");
     std::ofstream(root / "builtin/Texture/Lobby/Lobby_0.png", std::ios::binary) << page->EncodeToPNG();
 
+    AtlasManager& atlases = AtlasManager::Instance();
     AtlasSpriteSource source;
     const uint64_t before = source.Version();
-    // Not cached yet: the source never loads an atlas itself.
-    EXPECT_FALSE(source.Find("Lobby/right"));
-    EXPECT_FALSE(AtlasManager::Instance().IsCachedSpriteAtlas(SPRITE_ATLAS_TYPE::Lobby));
-
-    ASSERT_TRUE(AtlasManager::Instance().GetSprite(SPRITE_ATLAS_TYPE::Lobby, "right"));
-    EXPECT_NE(source.Version(), before);
+    // Not cached yet: the first look-up loads the atlas, and the source's version says lookups may differ now.
     const std::optional<engine::SpriteImage> right = source.Find("Lobby/right");
+    EXPECT_TRUE(atlases.IsCachedSpriteAtlas(SPRITE_ATLAS_TYPE::Lobby));
+    EXPECT_NE(source.Version(), before);
     ASSERT_TRUE(right);
     EXPECT_EQ(right->width, 2);
     EXPECT_EQ(right->height, 2);
