@@ -1,4 +1,5 @@
-// Item, token, benefit, selectable box, item assemble and create reward tables.
+// The rows of the item, token, benefit and selectable box tables, with their columns; and the item assemble and
+// create reward tables, which nothing loads.
 #pragma once
 
 #include <cstdint>
@@ -25,12 +26,6 @@
     X(std::string, item_name) \
     X(std::string, item_description)
 TABLE_ROW(ItemTable_ItemData, ITEMTABLE_ITEMDATA_COLUMNS)
-/// The Item table, keyed by idx.
-class ItemTable : public KeyedTable<ItemTable_ItemData, &ItemTable_ItemData::idx> {
-public:
-    using ItemData = ItemTable_ItemData;
-    ItemTable() : KeyedTable("Item") {}
-};
 
 #define TOKENTABLE_TOKENDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -39,12 +34,6 @@ public:
     X(SPRITE_ATLAS_TYPE, atlas_name) \
     X(std::string, icon_name)
 TABLE_ROW(TokenTable_TokenData, TOKENTABLE_TOKENDATA_COLUMNS)
-/// The Token table, keyed by idx.
-class TokenTable : public KeyedTable<TokenTable_TokenData, &TokenTable_TokenData::idx> {
-public:
-    using TokenData = TokenTable_TokenData;
-    TokenTable() : KeyedTable("Token") {}
-};
 
 #define BENEFITTABLE_BENEFITDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -52,23 +41,11 @@ public:
     X(int32_t, value) \
     X(std::vector<Stat>, stat_list)
 TABLE_ROW(BenefitTable_BenefitData, BENEFITTABLE_BENEFITDATA_COLUMNS)
-/// The Benefit table, keyed by idx.
-class BenefitTable : public KeyedTable<BenefitTable_BenefitData, &BenefitTable_BenefitData::idx> {
-public:
-    using BenefitData = BenefitTable_BenefitData;
-    BenefitTable() : KeyedTable("Benefit") {}
-};
 
 #define SELECTIVEBOXTABLE_SELECTIVEBOXDATA_COLUMNS(X) \
     X(int32_t, item_idx) \
     X(std::vector<Reward>, reward_list)
 TABLE_ROW(SelectiveBoxTable_SelectiveBoxData, SELECTIVEBOXTABLE_SELECTIVEBOXDATA_COLUMNS)
-/// The SelectiveBox table, keyed by item_idx.
-class SelectiveBoxTable : public KeyedTable<SelectiveBoxTable_SelectiveBoxData, &SelectiveBoxTable_SelectiveBoxData::item_idx> {
-public:
-    using SelectiveBoxData = SelectiveBoxTable_SelectiveBoxData;
-    SelectiveBoxTable() : KeyedTable("SelectiveBox") {}
-};
 
 #define ITEMASSEMBLETABLE_ITEMASSEMBLEDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -81,8 +58,8 @@ public:
     X(int32_t, tradable_ratio) \
     X(int32_t, reward_1_ratio)
 TABLE_ROW(ItemAssembleTable_ItemAssembleData, ITEMASSEMBLETABLE_ITEMASSEMBLEDATA_COLUMNS)
-/// The ItemAssemble table, keyed by idx. The client ships no file of it and never loads it: its rows are data the
-/// server uses.
+/// The ItemAssemble table, keyed by idx. Not in the table list: the client ships no file of it and never loads
+/// it; its rows are data the server uses.
 class ItemAssembleTable : public KeyedTable<ItemAssembleTable_ItemAssembleData, &ItemAssembleTable_ItemAssembleData::idx> {
 public:
     using ItemAssembleData = ItemAssembleTable_ItemAssembleData;
@@ -93,8 +70,8 @@ public:
     X(JOB_TYPE, job) \
     X(std::vector<Reward>, reward_list)
 TABLE_ROW(CreateRewardTable_CreateRewardData, CREATEREWARDTABLE_CREATEREWARDDATA_COLUMNS)
-/// The CreateReward table (what a new character of a job is given), keyed by job. Never loaded: the server hands
-/// a new character its rewards.
+/// The CreateReward table (what a new character of a job is given), keyed by job. Not in the table list, never
+/// loaded: the server hands a new character its rewards.
 class CreateRewardTable : public KeyedTable<CreateRewardTable_CreateRewardData, &CreateRewardTable_CreateRewardData::job> {
 public:
     using CreateRewardData = CreateRewardTable_CreateRewardData;
