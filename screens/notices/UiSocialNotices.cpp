@@ -4,9 +4,11 @@
 #include "screens/friend/UiFriendPopupWindow.h"
 #include "screens/guild/UiGuildManagePopups.h"
 #include "screens/lobby/UiUtilHeader.h"
+#include "screens/notices/UiEconomyNotices.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiEventManager.h"
 #include "ui/framework/UiGameEvents.h"
+#include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/util/UiUtil.h"
 
 void UiSocialNotices::UpdateArenaPlayerData(const NetArenaRankData& rankData, int32_t updatedRanking) {
@@ -21,8 +23,19 @@ void UiSocialNotices::UpdateArenaWinRate(bool isWon) {
 }
 
 void UiSocialNotices::OpenArenaBattleResult(bool isWon) {
-    // PENDING: open the stage-clear reward popup with no reward list (won) or the stage-fail popup (lost).
-    (void)isWon;
+    // Opened at once, not queued: the player has just watched the battle end. The clear popup has no rewards and
+    // no title (an arena battle is neither a stage nor a tower floor).
+    MainUiController* root = UiUtil::GetMainUiController();
+    if (!root) return;
+    if (isWon) {
+        if (UiLobbyStageClearRewardPopupWindow* clear = root->UiLobbyStageClearRewardPopupWindow()) {
+            clear->Open();
+            clear->SetStageClearInfo(nullptr);
+        }
+    } else if (UiLobbyStageFailPopupWindow* fail = root->UiLobbyStageFailPopupWindow()) {
+        fail->Open();
+        fail->SetStageFail();
+    }
 }
 
 void UiSocialNotices::ShowArenaRank() {
@@ -49,9 +62,8 @@ void UiSocialNotices::SetGuildAppointResult(RESULT_CODE result) {
 }
 
 void UiSocialNotices::ShowRewardPopup(const std::vector<Reward>& rewards, bool merge) {
-    // PENDING: fill the reward popup with `rewards` (merged when `merge`) and queue it as an event popup.
-    (void)rewards;
-    (void)merge;
+    // The same queued reward popup as the economy replies'.
+    UiEconomyNotices().ShowRewardPopup(rewards, merge);
 }
 
 void UiSocialNotices::RefreshFriendPoint() {
