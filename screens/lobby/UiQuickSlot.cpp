@@ -43,13 +43,18 @@ void UiQuickSlot::OnClickButton() {
 void UiQuickSlot::Action() {
     switch (_currentSlotType) {
     case QUICK_SLOT_TYPE::QUEST:
+    case QUICK_SLOT_TYPE::EVENT:
+        // The quest and event popups belong to screens above the lobby: they are reached by their registry keys.
+        if (MainUiController* root = UiUtil::GetMainUiController())
+            if (UiBaseWindow* popup = root->WindowByKey(_currentSlotType == QUICK_SLOT_TYPE::QUEST ? "UiLobbyQuestPopupWindow"
+                                                                                               : "UiEventPopupWindow"))
+                popup->Open();
+        break;
     case QUICK_SLOT_TYPE::INVENTORY:
     case QUICK_SLOT_TYPE::MAIL:
     case QUICK_SLOT_TYPE::FRIEND:
-    case QUICK_SLOT_TYPE::EVENT:
-        // PENDING: Open() the main UI controller's UiLobbyQuestPopupWindow, UiInventoryPopupWindow,
-        // UiMailBoxPopupWIndow, UiFriendPopupWindow or UiEventPopupWindow by the slot's kind (quest, inventory,
-        // mail, friend and event screens).
+        // PENDING: Open() the main UI controller's UiInventoryPopupWindow, UiMailBoxPopupWIndow or
+        // UiFriendPopupWindow by the slot's kind (inventory, mail and friend screens).
         break;
     case QUICK_SLOT_TYPE::OVERVIEW:
         // The overview belongs to the town screens, above the lobby: it is reached by its registry key.

@@ -23,6 +23,8 @@
 #include "screens/notices/UiPlayerNotices.h"
 #include "screens/notices/UiSocialNotices.h"
 #include "screens/notices/UiWorldNotices.h"
+#include "screens/pass/PassKinds.h"
+#include "screens/quest/QuestKinds.h"
 #include "screens/title/TitleKinds.h"
 #include "screens/town/TownComponentKinds.h"
 #include "shell/online/ShellOnlineNotices.h"
@@ -79,6 +81,8 @@ void RegisterScreenKinds() {
     RegisterDevtoolsKinds();
     RegisterBattleComponentKinds();
     RegisterLobbyKinds();
+    RegisterQuestKinds();
+    RegisterPassKinds();
 }
 
 void InstallUiRoots() {
