@@ -14,6 +14,7 @@
 #include "online/EconomyNotices.h"
 #include "online/SocialNotices.h"
 #include "player/UserManager.h"
+#include "screens/arena/ArenaKinds.h"
 #include "screens/battle/BattleComponentKinds.h"
 #include "screens/character/CharacterKinds.h"
 #include "screens/devtools/DevtoolsKinds.h"
@@ -83,6 +84,7 @@ void RegisterScreenKinds() {
     RegisterLobbyKinds();
     RegisterQuestKinds();
     RegisterPassKinds();
+    RegisterArenaKinds();
 }
 
 void InstallUiRoots() {

@@ -15,6 +15,7 @@
 #include "player/quest/QuestManager.h"
 #include "player/record/GameRecorder.h"
 #include "player/record/RecordType.h"
+#include "screens/arena/ArenaKinds.h"
 #include "screens/pass/PassKinds.h"
 #include "screens/quest/QuestKinds.h"
 #include "core/time/TimeManager.h"
@@ -42,6 +43,7 @@ protected:
         Player().level = 10;
         RegisterQuestKinds();
         RegisterPassKinds();
+        RegisterArenaKinds();
         // Offline: every record stays in the recorder's backlog in the order it was made.
         GameRecorder::SetServerClientReadyCheck([] { return false; });
         Player().reg_date = Noon().AddDays(-1);
