@@ -179,6 +179,8 @@ void UiArenaHistoryPopupWindow::OnCreate() {
 
 void UiArenaHistoryPopupWindow::Open() {
     UiPopupWindow::Open();
+    // Opened over the arena screen, which shares its canvas.
+    Owner().SetAsLastSibling();
     Initialize();
 }
 

@@ -44,6 +44,8 @@ void UiArenaRewardPopupWindow::OnCreate() {
 
 void UiArenaRewardPopupWindow::Open() {
     UiBaseWindow::Open();
+    // Opened over the arena screen, which shares its canvas.
+    Owner().SetAsLastSibling();
     SetDailyRewardList();
     UiUtil::ResetScrollPosition(_scrollRect.Get());
 }

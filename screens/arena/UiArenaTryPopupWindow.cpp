@@ -35,6 +35,8 @@ void UiArenaTryPopupWindow::OnCreate() {
 
 void UiArenaTryPopupWindow::Open() {
     UiBaseWindow::Open();
+    // Opened over the arena screen, which shares its canvas.
+    Owner().SetAsLastSibling();
     engine::Ref<UiArenaTryPopupWindow> self(this);
     NetGetArenaTargetList::Take()->Send([self](NetGetArenaTargetList& reply) {
         if (UiArenaTryPopupWindow* window = self.Get()) window->OnReceiveGetArenaTargetList(reply);

@@ -203,6 +203,8 @@ void UiBattlePassGroupWindow::SetBattlePassData(int passId, BATTLE_PASS_TYPE typ
 
 void UiBattlePassGroupWindow::Open() {
     UiBaseWindow::Open();
+    // A view set up before its first showing had no labels bound yet: the header is filled again.
+    RefetshBannerInfo();
     if (_orientationEvent == -1) {
         engine::Ref<UiBattlePassGroupWindow> self(this);
         _orientationEvent = OrientationManager::Instance().AddEvent([self] {

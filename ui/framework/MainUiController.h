@@ -34,7 +34,6 @@ class Transform;
     X(UiInventoryBlessScrollWindow, MAIN) \
     X(UiGuildManagePopupWindow, MAIN) \
     X(UiGuildInfoPopupWindow, MAIN) \
-    X(UiArenaRewardPopupWindow, MAIN) \
     X(UiGuildBanPopupWindow, MAIN) \
     X(UiGuildApprovePopupWindow, MAIN) \
     X(UiLobbySkillPopupWindow, POPUP_FIXED_SIZE) \
@@ -51,7 +50,6 @@ class Transform;
     X(UiStageAdRewardPopupWindow, POPUP_FIXED_SIZE) \
     X(UiStageQuickBattlePopupWindow, POPUP_FIXED_SIZE) \
     X(UiGuildCreatePopupWindow, POPUP_FIXED_SIZE) \
-    X(UiArenaTryPopupWindow, POPUP_FIXED_SIZE) \
     X(UiMarketGoodsListPopupWindow, POPUP_FIXED_SIZE) \
     X(UiMarketRegisterPopupWindow, POPUP_FIXED_SIZE) \
     X(UiLobbyMonsterCardPopupWindow, POPUP_FIXED_SIZE) \
@@ -69,6 +67,9 @@ class Transform;
     X(UiEventPopupWindow, HEADER) \
     X(UiGuildWindow, HEADER) \
     X(UiArenaRankPopupWindow, HEADER) \
+    X(UiArenaTryPopupWindow, HEADER) \
+    X(UiArenaRewardPopupWindow, HEADER) \
+    X(UiArenaHistoryPopupWindow, HEADER) \
     X(UiTownShopWindow, HEADER) \
     X(UiInfinityTowerWindow, HEADER) \
     X(UiOpenContentsWindow, FRONT) \
@@ -84,7 +85,6 @@ class Transform;
     X(UiInventorySkillWindow, LOBBY) \
     X(UiMarketGoodPopupWindow, LOBBY) \
     X(UiMailBoxPopupWIndow, LOBBY) \
-    X(UiArenaHistoryPopupWindow, LOBBY) \
     X(UiRaidInfoPopupWindow, LOBBY) \
     X(UiRaidCreatePopupWindow, LOBBY) \
     X(UiRaidRoomPopupWindow, LOBBY)
