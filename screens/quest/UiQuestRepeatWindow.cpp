@@ -36,9 +36,12 @@ void UiQuestRewardBoxSlot::ApplyTemplateSettings(const engine::TemplateValue& p,
     _imageReceiveBox = p.GetString("imageReceiveBox");
 }
 
-void UiQuestRewardBoxSlot::OnStart() {
+void UiQuestRewardBoxSlot::OnStart() { BindButton(); }
+
+void UiQuestRewardBoxSlot::BindButton() {
     engine::Button* button = _button.Get();
-    if (!button) return;
+    if (!button || _bound) return;
+    _bound = true;
     engine::Ref<UiQuestRewardBoxSlot> self(this);
     button->OnClick().AddListener([self] { if (self) self->OnClickBox(); });
 }
@@ -52,6 +55,8 @@ void UiQuestRewardBoxSlot::SetRewardPoint(int point) {
 }
 
 void UiQuestRewardBoxSlot::Show(QUEST_BOX_STATE state, const std::string& sprite, bool interactable) {
+    // A box filled before its first frame is pressable at once.
+    BindButton();
     _state = state;
     if (engine::Button* button = _button.Get()) button->SetInteractable(interactable);
     if (engine::Image* image = _imageBox.Get()) image->SetSprite(sprite);

@@ -51,6 +51,7 @@ protected:
 
 private:
     void Show(QUEST_BOX_STATE state, const std::string& sprite, bool interactable);
+    void BindButton();
 
     engine::Ref<engine::Label> _lbPoint;
     engine::Ref<engine::Image> _imageBox;
@@ -60,6 +61,7 @@ private:
     std::string _imageReceiveBox;
     ClickEvent _onClickEvent;
     QUEST_BOX_STATE _state = QUEST_BOX_STATE::OFF;
+    bool _bound = false;
 };
 
 /// The page of one repeat period. Its template carries the list "scrollRect", the boxes "boxSlotInstances" (one

@@ -1,0 +1,230 @@
+// End to end: the game wired as the client wires it, against the development server: a new player opens the
+// quest popup from its quick slot, claims the daily quests the day's tasks completed and the point box they open,
+// opens the event window from its quick slot and claims the battle pass step the quest points reached, and opens
+// the arena from the explore tab with the server's rank and an empty history. After each, every record was
+// accepted and a fresh snapshot holds what the store shows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/testing/TestDriver.h"
+#include "engine/testing/UiProbe.h"
+#include "engine/ui/ScreenSize.h"
+#include "engine/ui/Selectable.h"
+#include "online/OnlineManager.h"
+#include "player/UserManager.h"
+#include "player/quest/QuestUtil.h"
+#include "player/record/GameRecorder.h"
+#include "screens/arena/UiArenaHistoryPopupWindow.h"
+#include "screens/arena/UiArenaRankPopupWindow.h"
+#include "screens/arena/UiArenaRankSlot.h"
+#include "screens/lobby/UiLobbyBodyExploreWindow.h"
+#include "screens/lobby/UiLobbyBodyStageWindow.h"
+#include "screens/lobby/UiLobbyWindow.h"
+#include "screens/lobby/UiQuickSlot.h"
+#include "screens/notices/UiWorldNotices.h"
+#include "screens/pass/UiBattlePassGroupWindow.h"
+#include "screens/pass/UiBattlePassWindow.h"
+#include "screens/pass/UiEventPopupWindow.h"
+#include "screens/quest/UiLobbyQuestPopupWindow.h"
+#include "screens/quest/UiQuestRepeatWindow.h"
+#include "screens/quest/UiQuestSlot.h"
+#include "shell/scene/SceneController.h"
+#include "shell/scene/TitleSceneManager.h"
+#include "tests/e2e/road/RoadSetup.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/popups/UiLobbyRewardPopupWindow.h"
+#include "ui/util/UiUtil.h"
+#include "world/ecs/GM.h"
+#include "world/ecs/GameManager.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+using namespace road;
+
+const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
+
+/// What the road compares before and after a reload: the currencies, the day's quest record and the passes.
+using Digest = std::tuple<int64_t, int64_t, std::vector<int>, std::vector<std::vector<int>>>;
+
+class QuestPassArenaRoad : public RoadTest {
+protected:
+    void SetUp() override {
+        const std::string prepared = PrepareRoad("quest_e2e", tmp, server);
+        ASSERT_TRUE(prepared.empty()) << prepared;
+        evidence = kBinary / "evidence" / "quest";
+        fs::create_directories(evidence);
+        driver = std::make_unique<engine::testing::TestDriver>();
+        probe = std::make_unique<engine::testing::UiProbe>(*driver);
+        WireRoadGame(driver->App(), tmp);
+        GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
+        renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
+        SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
+    }
+    UserManager& Store() { return UserManager::Instance(); }
+    MainUiController* Root() { return UiUtil::GetMainUiController(); }
+    TitleSceneManager* Title() { return SceneController::GetTitleSceneManager(); }
+    bool NoRecordKept() {
+        for (const auto& kept : GameRecorder::PendingRecords())
+            if (kept.Pid == Store().Pid) return false;
+        return true;
+    }
+    UiLobbyWindow* Lobby() {
+        MainUiController* root = Root();
+        UiLobbyWindow* lobby = root ? root->UiLobbyWindow() : nullptr;
+        return lobby && lobby->IsOpen(false) ? lobby : nullptr;
+    }
+    bool IdleWorld() { return !GameManager::IsNull() && GM::GetWorld() && !GM::IsLockedWorld(); }
+    void EnterLobby() {
+        using STATE = TitleSceneManager::STATE_TYPE;
+        ASSERT_TRUE(Run([&] { return probe->IsShown(kTerms + "_toggleTermsOfUse"); }, 30s)) << "no terms popup";
+        ASSERT_TRUE(probe->Tap(kTerms + "_togglePrivacy")) << probe->LastError();
+        ASSERT_TRUE(probe->Tap(kTerms + "_toggleTermsOfUse")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return Title() && Title()->CurrentState() == STATE::BIND_PLATFORM && Title()->IsLoginPanelShown(); }));
+        ASSERT_TRUE(probe->Tap(kTitle + "_rectLogin/buttonGuestLogin")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s));
+        ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return OnlineManager::Instance().IsLogin() && Title()->CurrentState() == STATE::COMPLETE; }, 20s));
+        Store().PlayerData->tutorial_step_0 = Store().PlayerData->tutorial_step_1 = -1;
+        ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return Lobby() != nullptr && IdleWorld(); }, 30s)) << "no lobby";
+    }
+    /// Taps the object when it shows (waiting for a loading band to go), else presses its button directly.
+    void Press(engine::SceneObject& object) {
+        const std::string path = PathOf(&object);
+        if (Run([&] { return probe->Tap(path); }, 5s)) return;
+        auto* button = object.GetComponent<engine::Button>();
+        ASSERT_NE(button, nullptr) << path << ": " << probe->LastError();
+        button->OnClick().Invoke();
+    }
+    UiQuickSlot* QuickSlot(QUICK_SLOT_TYPE type) {
+        std::vector<engine::SceneObject*> pending{&Lobby()->Owner()};
+        while (!pending.empty()) {
+            engine::SceneObject* node = pending.back();
+            pending.pop_back();
+            if (auto* slot = node->GetComponent<UiQuickSlot>(); slot && slot->CurrentSlotType() == type) return slot;
+            for (const auto& child : node->Children()) pending.push_back(child.get());
+        }
+        return nullptr;
+    }
+    void PressQuickSlot(QUICK_SLOT_TYPE type) {
+        UiQuickSlot* slot = QuickSlot(type);
+        ASSERT_NE(slot, nullptr);
+        const std::string path = PathOf(&slot->Owner());
+        // The quick slot column may be folded: the slot's own press is what a tap on it does.
+        if (!Run([&] { return probe->Tap(path); }, 3s)) slot->OnClickButton();
+    }
+    void CloseRewardPopup() {
+        if (UiRewardPopupWindow* popup = Root()->UiRewardPopupWindow(); popup && popup->IsOpen(false)) popup->Quit();
+    }
+    Digest Take() {
+        const NetPlayerData& p = *Store().PlayerData;
+        std::vector<int> daily;
+        if (const auto& d = Store().DailyQuestData) {
+            daily = {d->reward_count, d->progress_1, d->progress_2, d->progress_3, d->progress_4, d->progress_5};
+        }
+        std::vector<std::vector<int>> passes;
+        for (const auto& entry : Store().BattlePassDatas)
+            passes.push_back({entry->attr_idx, entry->point, entry->paid, entry->free_rewarded_step, entry->pay_rewarded_step});
+        std::sort(passes.begin(), passes.end());
+        return {p.gold, p.diamond, daily, passes};
+    }
+    /// Waits for every record to be accepted, reloads, and checks the snapshot holds what the store held.
+    void ExpectSnapshotMatches(const char* step) {
+        ASSERT_TRUE(Run([&] { return NoRecordKept(); }, 30s)) << step << ": a record was not accepted";
+        const Digest before = Take();
+        Store().PlayerData->save_count = -1;  // a marker the snapshot replaces
+        OnlineManager::Instance().OnDataRefresh();
+        ASSERT_TRUE(Run([&] { return Store().PlayerData && Store().LastRecordCount() != -1; }, 20s)) << step << ": no snapshot";
+        EXPECT_EQ(Take(), before) << step << ": the fresh snapshot differs from the store";
+    }
+};
+
+TEST_F(QuestPassArenaRoad, DailyQuestsABoxAPassStepAndTheArena) {
+    EnterLobby();
+    // The day's tasks, counted by the rules the other screens call.
+    QuestUtil::UpdateRepeatQuest(REPEAT_QUEST_TYPE::STAGE_TRY, 5);
+    QuestUtil::UpdateRepeatQuest(REPEAT_QUEST_TYPE::ARENA_TRY, 3);
+    QuestUtil::UpdateRepeatQuest(REPEAT_QUEST_TYPE::GACHA_TRY, 1);
+    QuestUtil::UpdateRepeatQuest(REPEAT_QUEST_TYPE::IDLE_REWARD, 1);
+    QuestUtil::UpdateRepeatQuest(REPEAT_QUEST_TYPE::SHOP_BUY, 1);
+
+    PressQuickSlot(QUICK_SLOT_TYPE::QUEST);
+    UiLobbyQuestPopupWindow* quests = Root()->UiLobbyQuestPopupWindow();
+    ASSERT_TRUE(quests && quests->IsOpen(false)) << "the quest slot opens the quest popup";
+    auto* daily = dynamic_cast<UiQuestRepeatWindow*>(quests->CurrentWindow());
+    ASSERT_NE(daily, nullptr);
+    ASSERT_EQ(daily->Rows().size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        UiQuestSlot* row = daily->Rows().front().second;
+        ASSERT_EQ(row->State(), UiQuestSlot::SLOT_STATE::COMPLETE);
+        Press(row->GetCompleteButton()->Owner());
+    }
+    for (const auto& [idx, row] : daily->Rows()) EXPECT_EQ(row->State(), UiQuestSlot::SLOT_STATE::REWARDED) << idx;
+    ASSERT_EQ(daily->Boxes().front()->State(), QUEST_BOX_STATE::ON);
+    const int64_t diamonds = Store().PlayerData->diamond;
+    Press(daily->Boxes().front()->GetButton()->Owner());
+    EXPECT_EQ(Store().PlayerData->diamond, diamonds + 10);
+    EXPECT_EQ(daily->Boxes()[1]->State(), QUEST_BOX_STATE::ON);
+    CloseRewardPopup();
+    Shot("quest-road-daily");
+    ExpectSnapshotMatches("daily quests and the first box");
+    quests->Quit();
+
+    // 100 quest points reached the first step of the running common pass.
+    PressQuickSlot(QUICK_SLOT_TYPE::EVENT);
+    UiEventPopupWindow* event = Root()->UiEventPopupWindow();
+    ASSERT_TRUE(event && event->IsOpen(false)) << "the event slot opens the event window";
+    event->OnClickTabButton(static_cast<int>(UiEventPopupWindow::TAB_TYPE::BATTLEPASS));
+    UiBattlePassWindow* page = event->BattlePassPage();
+    ASSERT_EQ(page->CurrentPassId(), 1);
+    UiBattlePassGroupWindow* view = page->GroupView();
+    ASSERT_FALSE(view->Rows().empty());
+    const auto first = view->Rows().front()->Groups();
+    ASSERT_FALSE(first.empty());
+    const int64_t gold = Store().PlayerData->gold;
+    auto* free = first.front().FreeRewardSlot.Get();
+    ASSERT_EQ(free->State(), UiBattlePassRewardSlot::SLOT_STATE::NORMAL);
+    free->OnClickButton();
+    EXPECT_EQ(Store().PlayerData->gold, gold + 2000);
+    CloseRewardPopup();
+    ExpectSnapshotMatches("the pass step");
+    EXPECT_EQ(Store().FindBattlePass(1)->free_rewarded_step, 1);
+    event->Quit();
+
+    // The arena from the explore tab shows the server's rank of a new entrant.
+    Lobby()->SetBodyWindowTab(UiLobbyWindow::TAB_TYPE::EXPLORE);
+    ASSERT_TRUE(Run([&] { return Root()->UiLobbyBodyExploreWindow()->IsOpen(false); }, 30s));
+    UiLobbyBodyExploreWindow* explore = Root()->UiLobbyBodyExploreWindow();
+    UiExploerSlot* arenaSlot = nullptr;
+    for (UiExploerSlot* slot : explore->Slots())
+        if (slot->CurrentExploreState() == EXPLOER_TYPE::ARENA) arenaSlot = slot;
+    ASSERT_NE(arenaSlot, nullptr);
+    explore->OnClickButton(arenaSlot);
+    UiArenaRankPopupWindow* rank = Root()->UiArenaRankPopupWindow();
+    ASSERT_TRUE(rank && rank->IsOpen(false)) << "the arena slot opens the arena";
+    ASSERT_TRUE(Run([&] { return rank->MyRankSlot()->RankText() == "1" || rank->MyRankSlot()->RankSprite() != ""; }, 20s));
+    EXPECT_EQ(rank->MyRankSlot()->ScoreText(), "1000");
+    EXPECT_EQ(rank->WinRateText(), "0 전 0승 0 패");
+    ASSERT_TRUE(Run([&] { return rank->Rows().size() == 1; }, 20s)) << "the ranking lists the player";
+    Shot("arena-road-rank");
+    rank->OnClickArenaHistory();
+    UiArenaHistoryPopupWindow* history = Root()->UiArenaHistoryPopupWindow();
+    ASSERT_TRUE(Run([&] { return history->State() != UiArenaHistoryPopupWindow::STATE_TYPE::LOADING; }, 20s));
+    EXPECT_EQ(history->State(), UiArenaHistoryPopupWindow::STATE_TYPE::EMPTY);
+    ExpectSnapshotMatches("the arena");
+}
+
+} // namespace
