@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "screens/arena/UiArenaHistoryPopupWindow.h"
 #include "screens/arena/UiArenaRankPopupWindow.h"
 #include "screens/arena/UiArenaRankSlot.h"
+#include "screens/arena/UiArenaTryPopupWindow.h"
 #include "screens/lobby/UiLobbyBodyExploreWindow.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
 #include "screens/lobby/UiLobbyWindow.h"
@@ -126,6 +128,16 @@ protected:
         // The quick slot column may be folded: the slot's own press is what a tap on it does.
         if (!Run([&] { return probe->Tap(path); }, 3s)) slot->OnClickButton();
     }
+    /// A second player stored on the server, made with the server's own rules.
+    bool AddPlayer(const std::string& name) {
+        const std::string script =
+            "const {Store}=require('./lib/store');const {Tables}=require('./lib/tables');"
+            "const {createPlayer}=require('./lib/players');const s=new Store(process.argv[1]);const t=new Tables();"
+            "const uid=s.createAccount('pw').uid;s.transaction(()=>createPlayer(s,t,{uid,name:process.argv[2],job:2,gender:0}));";
+        const std::string command = "cd '" + (kSource / "devserver").string() + "' && node -e \"" + script + "\" '" +
+                                    server->RunDir() + "' '" + name + "'";
+        return std::system(command.c_str()) == 0;
+    }
     void CloseRewardPopup() {
         if (UiRewardPopupWindow* popup = Root()->UiRewardPopupWindow(); popup && popup->IsOpen(false)) popup->Quit();
     }
@@ -224,7 +236,33 @@ TEST_F(QuestPassArenaRoad, DailyQuestsABoxAPassStepAndTheArena) {
     UiArenaHistoryPopupWindow* history = Root()->UiArenaHistoryPopupWindow();
     ASSERT_TRUE(Run([&] { return history->State() != UiArenaHistoryPopupWindow::STATE_TYPE::LOADING; }, 20s));
     EXPECT_EQ(history->State(), UiArenaHistoryPopupWindow::STATE_TYPE::EMPTY);
+    history->Quit();
     ExpectSnapshotMatches("the arena");
+
+    // Another player joins the server; the opponent list offers them, and the first battle of the day is free.
+    ASSERT_TRUE(AddPlayer("상대용사"));
+    rank->OnClickArenaTry();
+    UiArenaTryPopupWindow* opponents = Root()->UiArenaTryPopupWindow();
+    ASSERT_TRUE(Run([&] { return !opponents->Rows().empty(); }, 20s)) << "no opponent offered";
+    EXPECT_EQ(opponents->Rows().front()->NickName(), "상대용사");
+    Shot("arena-road-opponents");
+    Press(opponents->Rows().front()->GetTryButton()->Owner());
+    ASSERT_TRUE(Run([&] { return !GameManager::IsNull() && GM::GetWorld() && GameManager::Instance().GetGameType() == GAME_TYPE::BATTLE; }, 30s))
+        << "no arena battle";
+    EXPECT_FALSE(rank->IsOpen(false));
+    ASSERT_TRUE(Run([&] { return rank->IsOpen(false) && Store().PlayerData->today_arena_battle_count == 1; }, 240s))
+        << "the battle's result never reopened the arena";
+    // The reply's rank row: a win moves the score up 20, a loss down 10.
+    ASSERT_TRUE(Run([&] { return rank->MyRankSlot()->ScoreText() != "1000"; }, 20s));
+    const std::string score = rank->MyRankSlot()->ScoreText();
+    EXPECT_TRUE(score == "1020" || score == "990") << score;
+    const bool won = score == "1020";
+    const std::string record = won ? "1 전 1승 0 패" : "1 전 0승 1 패";
+    ASSERT_TRUE(Run([&] { return rank->WinRateText() == record; }, 20s)) << rank->WinRateText();
+    ASSERT_TRUE(Run([&] { return rank->Rows().size() == 2; }, 20s)) << "the ranking lists both players";
+    EXPECT_EQ(rank->Rows().front()->NickName() == Store().PlayerData->name, won) << "the winner leads";
+    Shot("arena-road-after-battle");
+    ExpectSnapshotMatches("the arena battle");
 }
 
 } // namespace
