@@ -1,8 +1,8 @@
-// End to end: the game wired as the client wires it, against the development server: a new player opens the
-// quest popup from its quick slot, claims the daily quests the day's tasks completed and the point box they open,
-// opens the event window from its quick slot and claims the battle pass step the quest points reached, and opens
-// the arena from the explore tab with the server's rank and an empty history. After each, every record was
-// accepted and a fresh snapshot holds what the store shows.
+// End to end: the game wired as the client wires it, against the development server: a new player wins three
+// stages and claims the main quest they complete from the quest popup of its quick slot, claims the daily quests the day's tasks completed and the point box they open,
+// opens the event window from its quick slot and claims the battle pass step the quest points reached on both
+// tracks, and fights an arena battle from the explore tab, the rank, record and ranking moving. After each, every
+// record was accepted and a fresh snapshot holds what the store shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +38,15 @@
 #include "screens/pass/UiBattlePassWindow.h"
 #include "screens/pass/UiEventPopupWindow.h"
 #include "screens/quest/UiLobbyQuestPopupWindow.h"
+#include "screens/quest/UiQuestMainWindow.h"
+#include "player/quest/QuestManager.h"
+#include "screens/lobby/UiLobbyLevelUpRewardPopupWindow.h"
+#include "screens/lobby/UiStagePopups.h"
+#include "world/actors/PlayerContext.h"
+#include "world/battle/AutoSkillComponent.h"
+#include "world/ecs/EcsContexts.h"
+#include "world/ecs/Entity.h"
+#include "world/stats/ActorStats.h"
 #include "screens/quest/UiQuestRepeatWindow.h"
 #include "screens/quest/UiQuestSlot.h"
 #include "shell/scene/SceneController.h"
@@ -103,6 +112,37 @@ protected:
         ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return Lobby() != nullptr && IdleWorld(); }, 30s)) << "no lobby";
     }
+    UiLobbyBodyStageWindow* StageTab() {
+        UiLobbyWindow* lobby = Lobby();
+        auto* stage = lobby ? dynamic_cast<UiLobbyBodyStageWindow*>(lobby->GetCurrentBodyWindow()) : nullptr;
+        return stage && stage->IsOpen(false) ? stage : nullptr;
+    }
+    bool WorldOf(GAME_TYPE type) { return IdleWorld() && GameManager::Instance().GetGameType() == type; }
+    /// Fights stage `stage` from the stage tab's battle button until the lobby shows its clear.
+    void WinStage(int stage) {
+        ASSERT_EQ(Store().GetCurrentActiveStageIndex(), stage);
+        ASSERT_TRUE(Run([&] { return StageTab() != nullptr && WorldOf(GAME_TYPE::IDLE); }, 30s)) << "no stage tab";
+        engine::SceneObject* button = StageTab()->Owner().Find("buttonBattle");
+        ASSERT_NE(button, nullptr);
+        // A new player is not meant to win the later stages: the road's character is made strong enough.
+        Store().PlayerStats.SetStat(STAT_TYPE::HP_MAX, 1000000);
+        Store().PlayerStats.SetStat(STAT_TYPE::ATK, 100000);
+        Press(*button);
+        ASSERT_TRUE(Run([&] { return WorldOf(GAME_TYPE::BATTLE); }, 30s)) << "no battle world for stage " << stage;
+        Entity* client = GM::GetContexts()->Player().GetClient();
+        if (client && !client->HasComponent<AutoSkillComponent>()) client->AddComponent<AutoSkillComponent>();
+        ASSERT_TRUE(Run([&] { return GameManager::Instance().IsGameEnd(); }, 120s)) << "stage " << stage << " never ended";
+        ASSERT_TRUE(Run([&] { return StageTab() != nullptr && Store().GetLastClearStageIndex() == stage; }, 30s))
+            << "stage " << stage << " was not won";
+        ASSERT_TRUE(Run([&] { return WorldOf(GAME_TYPE::IDLE); }, 30s));
+        // The clear and level-up popups the win queued.
+        for (int i = 0; i < 3; ++i) {
+            if (auto* clear = Root()->UiLobbyStageClearRewardPopupWindow(); clear->IsOpen(false)) clear->Quit();
+            if (auto* level = Root()->UiLobbyLevelUpRewardPopupWindow(); level->IsOpen(false)) level->Quit();
+            driver->Frame(1.0 / 30.0);
+        }
+        ASSERT_TRUE(Run([&] { return NoRecordKept(); }, 20s));
+    }
     /// Taps the object when it shows (waiting for a loading band to go), else presses its button directly.
     void Press(engine::SceneObject& object) {
         const std::string path = PathOf(&object);
@@ -127,6 +167,18 @@ protected:
         const std::string path = PathOf(&slot->Owner());
         // The quick slot column may be folded: the slot's own press is what a tap on it does.
         if (!Run([&] { return probe->Tap(path); }, 3s)) slot->OnClickButton();
+    }
+    /// Runs one statement on the server's database, as an operator would.
+    bool ServerSql(const std::string& sql) {
+        const std::string script = "const {Store}=require('./lib/store');new Store(process.argv[1]).run(process.argv[2]);";
+        const std::string command = "cd '" + (kSource / "devserver").string() + "' && node -e \"" + script + "\" '" +
+                                    server->RunDir() + "' '" + sql + "'";
+        return std::system(command.c_str()) == 0;
+    }
+    void Reload() {
+        Store().PlayerData->save_count = -1;  // a marker the snapshot replaces
+        OnlineManager::Instance().OnDataRefresh();
+        ASSERT_TRUE(Run([&] { return Store().PlayerData && Store().LastRecordCount() != -1; }, 20s)) << "no snapshot";
     }
     /// A second player stored on the server, made with the server's own rules.
     bool AddPlayer(const std::string& name) {
@@ -157,15 +209,37 @@ protected:
     void ExpectSnapshotMatches(const char* step) {
         ASSERT_TRUE(Run([&] { return NoRecordKept(); }, 30s)) << step << ": a record was not accepted";
         const Digest before = Take();
-        Store().PlayerData->save_count = -1;  // a marker the snapshot replaces
-        OnlineManager::Instance().OnDataRefresh();
-        ASSERT_TRUE(Run([&] { return Store().PlayerData && Store().LastRecordCount() != -1; }, 20s)) << step << ": no snapshot";
+        Reload();
         EXPECT_EQ(Take(), before) << step << ": the fresh snapshot differs from the store";
     }
 };
 
-TEST_F(QuestPassArenaRoad, DailyQuestsABoxAPassStepAndTheArena) {
+TEST_F(QuestPassArenaRoad, AMainQuestDailyQuestsABoxPassStepsAndAnArenaBattle) {
     EnterLobby();
+    // The first main quest asks for the third stage: three stages fought and won from the stage tab.
+    for (int stage = 1; stage <= 3 && !HasFatalFailure(); ++stage) WinStage(stage);
+    ASSERT_FALSE(HasFatalFailure());
+    PressQuickSlot(QUICK_SLOT_TYPE::QUEST);
+    UiLobbyQuestPopupWindow* quests = Root()->UiLobbyQuestPopupWindow();
+    ASSERT_TRUE(quests && quests->IsOpen(false)) << "the quest slot opens the quest popup";
+    quests->OnClickMenuTab(static_cast<int>(UiLobbyQuestPopupWindow::TAB_TYPE::MAIN));
+    auto* main = dynamic_cast<UiQuestMainWindow*>(quests->CurrentWindow());
+    ASSERT_NE(main, nullptr);
+    UiQuestSlot* stageQuest = nullptr;
+    for (const auto& [group, row] : main->Rows())
+        if (group == 1) stageQuest = row;
+    ASSERT_NE(stageQuest, nullptr);
+    ASSERT_EQ(stageQuest->State(), UiQuestSlot::SLOT_STATE::COMPLETE) << "the cleared stage completes the first quest";
+    EXPECT_EQ(main->Rows().front().second, stageQuest) << "a reached quest is listed first";
+    const int64_t startDiamonds = Store().PlayerData->diamond;
+    Press(stageQuest->GetCompleteButton()->Owner());
+    EXPECT_EQ(Store().PlayerData->diamond, startDiamonds + 10);
+    EXPECT_EQ(QuestManager::Instance().GetMainQuestSequence(1), 2);
+    CloseRewardPopup();
+    Shot("quest-road-main");
+    ExpectSnapshotMatches("the main quest");
+    quests->Quit();
+
     // The day's tasks, counted by the rules the other screens call.
     QuestUtil::UpdateRepeatQuest(REPEAT_QUEST_TYPE::STAGE_TRY, 5);
     QuestUtil::UpdateRepeatQuest(REPEAT_QUEST_TYPE::ARENA_TRY, 3);
@@ -174,8 +248,7 @@ TEST_F(QuestPassArenaRoad, DailyQuestsABoxAPassStepAndTheArena) {
     QuestUtil::UpdateRepeatQuest(REPEAT_QUEST_TYPE::SHOP_BUY, 1);
 
     PressQuickSlot(QUICK_SLOT_TYPE::QUEST);
-    UiLobbyQuestPopupWindow* quests = Root()->UiLobbyQuestPopupWindow();
-    ASSERT_TRUE(quests && quests->IsOpen(false)) << "the quest slot opens the quest popup";
+    ASSERT_TRUE(quests->IsOpen(false));
     auto* daily = dynamic_cast<UiQuestRepeatWindow*>(quests->CurrentWindow());
     ASSERT_NE(daily, nullptr);
     ASSERT_EQ(daily->Rows().size(), 5u);
@@ -214,6 +287,22 @@ TEST_F(QuestPassArenaRoad, DailyQuestsABoxAPassStepAndTheArena) {
     CloseRewardPopup();
     ExpectSnapshotMatches("the pass step");
     EXPECT_EQ(Store().FindBattlePass(1)->free_rewarded_step, 1);
+    event->Quit();
+
+    // The pass bought (the shop's side, done on the server here): its paid track opens after a reload.
+    ASSERT_TRUE(ServerSql("UPDATE battle_pass SET paid = 1 WHERE pid = " + std::to_string(Store().Pid) + " AND attr_idx = 1"));
+    Reload();
+    ASSERT_EQ(Store().FindBattlePass(1)->paid, 1);
+    PressQuickSlot(QUICK_SLOT_TYPE::EVENT);
+    event->OnClickTabButton(static_cast<int>(UiEventPopupWindow::TAB_TYPE::BATTLEPASS));
+    auto* paid = page->GroupView()->Rows().front()->Groups().front().PaidRewardSlot.Get();
+    ASSERT_EQ(paid->State(), UiBattlePassRewardSlot::SLOT_STATE::NORMAL);
+    const int64_t before = Store().PlayerData->diamond;
+    paid->OnClickButton();
+    EXPECT_EQ(Store().PlayerData->diamond, before + 20);
+    CloseRewardPopup();
+    ExpectSnapshotMatches("the paid pass step");
+    EXPECT_EQ(Store().FindBattlePass(1)->pay_rewarded_step, 1);
     event->Quit();
 
     // The arena from the explore tab shows the server's rank of a new entrant.
