@@ -26,14 +26,14 @@
 #include "engine/web/Reachability.h"
 #include "net/NetManager.h"
 #include "online/OnlineManager.h"
+#include "screens/lobby/UiLobbyWindow.h"
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
 #include "shell/startup/GameStartup.h"
 #include "ui/framework/MainUiController.h"
-#include "screens/lobby/UiLobbyWindow.h"
 #include "ui/util/UiUtil.h"
-#include "world/ecs/GM.h"
-#include "world/ecs/GameManager.h"
+#include "world/driver/GM.h"
+#include "world/driver/GameManager.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -25,6 +25,7 @@
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
+#include "data/stats/ActorStats.h"
 #include "data/tables/TableManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -32,27 +33,27 @@
 #include "engine/pool/SpawnPool.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
-#include "records/NetPlayerData.h"
 #include "player/UserManager.h"
-#include "world/actors/FightStock.h"
-#include "world/actors/MonsterContext.h"
+#include "player/battle/BattleDefinitionBuilder.h"
+#include "records/NetPlayerData.h"
 #include "world/actors/PlayerContext.h"
-#include "world/actors/StageMonsterSystem.h"
-#include "world/actors/StageTimeLimitSystem.h"
-#include "world/actors/TransformComponent.h"
 #include "world/battle/GameUtil.h"
 #include "world/battle/HpComponent.h"
+#include "world/battle/MonsterContext.h"
+#include "world/battle/VisualEffectContext.h"
+#include "world/driver/EntityWorld.h"
+#include "world/driver/GameManager.h"
+#include "world/driver/WorldConnection.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/EntityWorld.h"
-#include "world/ecs/GameManager.h"
 #include "world/ecs/IEntitySystem.h"
 #include "world/ecs/Systems.h"
-#include "world/ecs/WorldConnection.h"
+#include "world/entity/TransformComponent.h"
 #include "world/math/RandomSource.h"
-#include "world/stats/ActorStats.h"
-#include "world/view/VisualEffectContext.h"
+#include "world/stage/FightStock.h"
+#include "world/stage/StageMonsterSystem.h"
+#include "world/stage/StageTimeLimitSystem.h"
 
 
 namespace {
@@ -78,7 +79,7 @@ EntityWorld& StartWorld(int count) {
     GameManager& gm = GameManager::Instance();
     gm.DestroyWorld();
     DelayActionManager::Instance().Initialize();
-    gm.PlayBattleWorld();
+    gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     EntityWorld& world = *gm.GetWorld();
     EcsContexts& contexts = *world.Contexts();
     contexts.GetSystems().DestroySystem<StageMonsterSystem>();

@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
     // The registry: every table parsed into rows and every key map built, as the game's first lookups would.
     auto loadWithKeyMaps = [](TableManager& tables) {
         tables.Initialize();
-#define BUILD_KEY_MAP(Cls, Name, Prop, Const) BuildKeyMap(*tables.Prop());
-        TABLE_MANAGER_TABLES(BUILD_KEY_MAP)
+#define BUILD_KEY_MAP(Cls, Row, Name, Id, Prop, ...) BuildKeyMap(*tables.Prop());
+        TABLE_LIST(BUILD_KEY_MAP)
 #undef BUILD_KEY_MAP
     };
     TableManager::DestroyInstance();
@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
     }
 
     size_t rows = 0;
-#define COUNT_ROWS(Cls, Name, Prop, Const) rows += tables.Prop()->Infos.size();
-    TABLE_MANAGER_TABLES(COUNT_ROWS)
+#define COUNT_ROWS(Cls, Row, Name, Id, Prop, ...) rows += tables.Prop()->Infos.size();
+    TABLE_LIST(COUNT_ROWS)
 #undef COUNT_ROWS
     std::printf("table_load: %zu files, %zu rows, %zu non-empty cells, best of %d runs\n", files.size(), rows, nodes, runs);
     std::printf("table_load: registry Initialize + key maps %.2f ms | bare pugixml parse %.2f ms | ratio %.2fx "

@@ -13,6 +13,7 @@
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
+#include "data/costume/CostumeLayerHandler.h"
 #include "data/tables/TableManager.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
@@ -23,24 +24,24 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
-#include "world/actors/TransformComponent.h"
+#include "world/driver/GameManager.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/GameManager.h"
 #include "world/ecs/Systems.h"
+#include "world/entity/TransformComponent.h"
 #include "world/math/RandomSource.h"
-#include "world/view/ViewTemplateKinds.h"
-#include "world/view/WorldDrawLayers.h"
-#include "world/view/CostumeLayerHandler.h"
 #include "world/view/CostumeUtil.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/SkeletonController.h"
 #include "world/view/SpineComponent.h"
+#include "world/view/ViewTemplateKinds.h"
 #include "world/view/VisualCostumeComponent.h"
 #include "world/view/VisualCostumeEquipSystem.h"
 #include "world/view/VisualCostumeManager.h"
+#include "world/view/WorldDrawLayers.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     GameManager::Create(std::move(def));
     DelayActionManager::Instance().Initialize();
     VisualCostumeManager::CreateInstance(VisualCostumeManagerDef{});
-    EcsContexts contexts;
+    WorldContexts contexts;
     contexts.GetSystems().CreateSystem<VisualCostumeEquipSystem>();
     const engine::SkeletonDataPtr data = Skeleton("player_fighter");
     if (!data) {

@@ -15,9 +15,6 @@
 #include "bench/support/CountingAllocator.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestDriver.h"
-#include "world/actors/InfoComponent.h"
-#include "world/actors/TeamComponent.h"
-#include "world/actors/TransformComponent.h"
 #include "world/battle/AttackComponent.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/BuffComponent.h"
@@ -25,6 +22,7 @@
 #include "world/battle/HpComponent.h"
 #include "world/battle/SkillHandlerComponent.h"
 #include "world/battle/TerrainMoveComponent.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
@@ -34,8 +32,11 @@
 #include "world/ecs/StateComponent.h"
 #include "world/ecs/StateMachineSystem.h"
 #include "world/ecs/Systems.h"
+#include "world/entity/InfoComponent.h"
+#include "world/entity/TransformComponent.h"
 #include "world/events/BattleEvents.h"
 #include "world/physics/Box2DComponent.h"
+#include "world/physics/TeamComponent.h"
 #include "world/stats/StatComponent.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/SpineComponent.h"
@@ -160,7 +161,7 @@ struct Churn {
 };
 
 struct World {
-    EcsContexts contexts;
+    WorldContexts contexts;
     std::vector<uint32_t> actors;
     /// `realStates`: the state machine of slot 0 switches the actors' states instead of only visiting them.
     World(int count, bool realStates) {

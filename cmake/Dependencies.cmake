@@ -16,7 +16,7 @@ pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
 
-# simdjson is the game-server client's JSON reader (net/client/NetReply.cpp); it rides along with the engine's.
+# simdjson is the game-server client's JSON reader (records/json/NetReply.cpp); it rides along with the engine's.
 add_library(client_engine_deps INTERFACE)
 target_link_libraries(client_engine_deps INTERFACE
   Threads::Threads OpenSSL::Crypto OpenSSL::SSL CURL::libcurl nlohmann_json::nlohmann_json simdjson::simdjson

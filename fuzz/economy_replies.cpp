@@ -9,10 +9,11 @@
 #include <sstream>
 #include <string_view>
 
+#include "data/enums/ResultCode.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestDriver.h"
-#include "net/client/NetReply.h"
+#include "records/json/NetReply.h"
 #include "records/NetFullPlayerData.h"
 #include "online/OnlineManager.h"
 #include "net/requests/NetGachaShopRequests.h"
@@ -39,7 +40,7 @@ struct Run {
         text << in.rdbuf();
         const engine::Result<NetReply> reply = NetReply::Parse(text.str());
         // Without its tables and snapshot the target would exercise nothing: stop loudly instead.
-        if (!reply || !DecodeFullPlayerData(reply->Root(), snapshot) || snapshot.resultCode != 1 ||
+        if (!reply || !DecodeFullPlayerData(reply->Root(), snapshot) || !IsOk(snapshot.resultCode) ||
             TableManager::Instance().GachaTableData()->Infos.empty())
             std::abort();
     }

@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "engine/base/Log.h"
-#include "net/client/NetJson.h"
-#include "net/client/NetReply.h"
 #include "records/NetDataJson.h"
 #include "records/NetFullPlayerData.h"
 #include "records/NetObjectDelta.h"
+#include "records/json/NetJson.h"
+#include "records/json/NetReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

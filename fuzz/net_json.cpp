@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "net/client/NetJson.h"
-#include "net/client/NetReply.h"
+#include "records/json/NetJson.h"
+#include "records/json/NetReply.h"
 #include "tests/support/ReplyComparison.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

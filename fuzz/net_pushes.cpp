@@ -10,10 +10,10 @@
 #include "engine/testing/TestDriver.h"
 #include "net/NetManager.h"
 #include "net/NetPacket.h"
-#include "net/client/NetReply.h"
 #include "online/OnlineManager.h"
 #include "online/PushPacketProcessor.h"
 #include "player/UserManager.h"
+#include "records/json/NetReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Log::SetConsoleEnabled(false);

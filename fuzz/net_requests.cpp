@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "data/enums/ResultCode.h"
 #include "engine/base/Log.h"
-#include "net/client/NetReply.h"
 #include "net/requests/NetChangePlayerGender.h"
 #include "net/requests/NetChangePlayerName.h"
 #include "net/requests/NetCreatePlayer.h"
@@ -30,6 +30,7 @@
 #include "net/requests/NetListPlatformBindType.h"
 #include "net/requests/NetListStorage.h"
 #include "net/requests/NetLoadPlayer.h"
+#include "records/json/NetReply.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ void Feed(const NetReply& reply) {
     request.Fields(entries);
     bool refused = request.Failed();
     if constexpr (requires { request.resultCode; }) {
-        if (request.Failed() && request.resultCode == 1) __builtin_trap();
-        refused = refused || request.resultCode != 1;
+        if (request.Failed() && IsOk(request.resultCode)) __builtin_trap();
+        refused = refused || !IsOk(request.resultCode);
     }
     if (refused && entries.count != 0) __builtin_trap();
     // Used again: nothing of this reply may be left in a list.

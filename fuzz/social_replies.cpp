@@ -7,7 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/testing/TestDriver.h"
-#include "net/client/NetReply.h"
+#include "records/json/NetReply.h"
 #include "records/NetDataJson.h"
 #include "records/NetPlayerData.h"
 #include "net/NetPacket.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "data/tables/ItemTables.h"
+#include "data/tables/Tables.h"
 #include "fuzz/FuzzFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

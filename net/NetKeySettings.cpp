@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "net/client/Crypt.h"
-#include "net/client/NetJson.h"
-#include "net/client/NetReply.h"
+#include "records/json/NetJson.h"
+#include "records/json/NetReply.h"
 
 std::filesystem::path NetKeySettings::DefaultPath(const std::filesystem::path& resources) {
     if (const char* env = std::getenv("CLIENT_KEY_FILE"); env && *env) return env;

@@ -4,27 +4,27 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <charconv>
 #include <deque>
 #include <fstream>
-#include <limits>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 
 #include "core/save/DevicePathUtil.h"
+#include "data/enums/ResultCode.h"
 #include "engine/base/Log.h"
 #include "net/NetKeySettings.h"
 #include "net/NetManagerUtil.h"
+#include "net/NetNotices.h"
 #include "net/NetPacket.h"
 #include "net/client/Crypt.h"
-#include "net/client/NetJson.h"
 #include "net/client/PomeloClient.h"
-#include "online/OnlineNotices.h"
+#include "records/json/NetJson.h"
+#include "records/json/NetValueRead.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ struct CallbackDataPair {
 };
 
 // Made as JSON text and read back, so a caller reads it exactly as it reads a server's reply.
-NetReply FailureReply(int32_t code, std::string_view reason) {
+NetReply FailureReply(RESULT_CODE code, std::string_view reason) {
     NetJson reply = NetJson::object();
-    reply["resultCode"] = code;
+    reply["resultCode"] = static_cast<int32_t>(code);
     reply["netError"] = std::string(reason);
     return NetReply::FromJson(reply);
 }
@@ -75,13 +75,9 @@ struct NetManager::Shared {
     // Main thread only.
     std::shared_ptr<PomeloClient> _netClient;
     std::map<std::string, std::string> _packetDestServerMap;
-    DisplayErrorDelegate _displayErrorDeletgate;
-    CreateNetworkDisconnectWindowDelegate _createNetworkDisconnectWindowDelegate;
-    CreateNetworkErrorWindowDelegate _createNetworkErrorWindowDelegate;
     int _connectTimeoutMSec = 16000;
     int _handshakeTimeoutMSec = 10000;
     bool _honourServerOverride = false;
-    std::function<bool()> _serverOverrideCheck;
     std::string _configurationError;
     std::filesystem::path _documentsFolder;
     std::filesystem::path _keyFile;
@@ -107,7 +103,7 @@ struct NetManager::Shared {
 
     void FailPendingLocked(std::string_view reason) {
         for (auto& [id, callback] : _requestCallbackMap)
-            _responseQueue.push_back({std::move(callback), FailureReply(ERR_NOT_ONLINE, reason)});
+            _responseQueue.push_back({std::move(callback), FailureReply(RESULT_CODE::ERR_NOT_ONLINE, reason)});
         _requestCallbackMap.clear();
     }
 
@@ -145,9 +141,9 @@ struct NetManager::Shared {
         if (root.IsObject() && root.Size() > 0)
             _responseQueue.push_back({std::move(it->second), std::move(data)});
         else if (root.IsObject() || root.IsNull())
-            _responseQueue.push_back({std::move(it->second), FailureReply(ERR_FAIL, "empty reply")});
+            _responseQueue.push_back({std::move(it->second), FailureReply(RESULT_CODE::ERR_FAIL, "empty reply")});
         else
-            _responseQueue.push_back({std::move(it->second), FailureReply(ERR_FAIL, "malformed reply")});
+            _responseQueue.push_back({std::move(it->second), FailureReply(RESULT_CODE::ERR_FAIL, "malformed reply")});
         _requestCallbackMap.erase(it);
     }
 
@@ -190,7 +186,6 @@ NetManager::NetManager(NetManagerDef definition) : _shared(std::make_shared<Shar
     _shared->_connectTimeoutMSec = definition.connectTimeoutMSec;
     _shared->_handshakeTimeoutMSec = definition.handshakeTimeoutMSec;
     _shared->_honourServerOverride = definition.honourServerOverride;
-    _shared->_serverOverrideCheck = std::move(definition.serverOverrideCheck);
 }
 
 NetManager::~NetManager() {
@@ -263,7 +258,7 @@ void NetManager::ConnectToServer(const std::string& host, int port, EnterCallbac
     int targetPort = port;
     const std::filesystem::path overrideFile = _shared->DocumentsFilePath(std::string("alternativeServer") + ".txt");
     std::ifstream in;
-    if (_shared->_honourServerOverride || (_shared->_serverOverrideCheck && _shared->_serverOverrideCheck()))
+    if (_shared->_honourServerOverride || NetNotices::Get().HonourServerOverride())
         in.open(overrideFile, std::ios::binary);
     if (in.is_open()) {
         // Two short lines are all the file may hold; a huge file is not read whole.
@@ -300,22 +295,20 @@ void NetManager::ConnectToServer(const std::string& host, int port, EnterCallbac
     std::weak_ptr<PomeloClient> weakClient = client;
     const auto handshakeLimit = std::chrono::milliseconds(std::max(0, s->_handshakeTimeoutMSec));
     std::thread([weak, client, weakClient, gen, targetHost, targetPort, handshakeLimit] {
-        bool failed = false;
-        try {
-            client->initClient(targetHost, targetPort, [weak, weakClient, gen] {
-                auto live = weak.lock();
-                auto c = weakClient.lock();
-                if (!live || !c || !live->Current(gen)) return;
-                live->_connectionState = NetConnectionStep::AproachToConnector;
-                const bool started = c->connect(NetJson::object(), [weak, gen](const NetJson&) {
-                    if (auto l = weak.lock()) l->OnHandshake(gen);
+        const bool failed = !engine::Log::Guarded(
+            [&] {
+                client->initClient(targetHost, targetPort, [weak, weakClient, gen] {
+                    auto live = weak.lock();
+                    auto c = weakClient.lock();
+                    if (!live || !c || !live->Current(gen)) return;
+                    live->_connectionState = NetConnectionStep::AproachToConnector;
+                    const bool started = c->connect(NetJson::object(), [weak, gen](const NetJson&) {
+                        if (auto l = weak.lock()) l->OnHandshake(gen);
+                    });
+                    if (!started) live->ConnectAttemptFailed(gen);
                 });
-                if (!started) live->ConnectAttemptFailed(gen);
-            });
-        } catch (const std::exception& error) {
-            engine::Log::Warning(std::string("NetManager: ") + error.what());
-            failed = true;
-        }
+            },
+            [](std::string_view what) { engine::Log::Warning("NetManager: " + std::string(what)); });
         auto live = weak.lock();
         if (!live) return;
         const NetWorkState state = client->netWorkState();
@@ -345,7 +338,7 @@ void NetManager::Disconnect() {
     if (_shared->_currentNetworkState.load() != NetWorkState::DISCONNECTED) client->disconnect();
     RemoveNetClient();
     _shared->_connectionState = NetConnectionStep::Disconnected;
-    OnlineNotices::Get().SetNetworkDisconnectState(true);
+    NetNotices::Get().SetNetworkDisconnectState(true);
 }
 
 void NetManager::RemoveNetClient() {
@@ -389,7 +382,7 @@ void SendRequest(NetManager& manager, NetManager::Shared& s, std::shared_ptr<Net
     auto refuse = [&](std::string_view reason) {
         if (!callback) return;
         std::lock_guard guard(*s._lock);
-        s._responseQueue.push_back({std::move(callback), FailureReply(NetManager::ERR_NOT_ONLINE, reason)});
+        s._responseQueue.push_back({std::move(callback), FailureReply(RESULT_CODE::ERR_NOT_ONLINE, reason)});
     };
     auto client = s._netClient;
     const NetWorkState state = s._currentNetworkState.load();
@@ -410,20 +403,22 @@ void SendRequest(NetManager& manager, NetManager::Shared& s, std::shared_ptr<Net
     {
         // Held from before the request is encoded until its callback is entered, so a fast reply finds it.
         std::lock_guard guard(*s._lock);
-        try {
-            const uint32_t id = client->request(route, body, [weak, gen](NetReply&& data, uint32_t rid) {
-                if (auto live = weak.lock()) live->ReceiveResponseCallback(gen, std::move(data), rid);
+        // The client refuses a request it cannot encode (or that finds no connection) by throwing.
+        disconnect = !engine::Log::Guarded(
+            [&] {
+                const uint32_t id = client->request(route, body, [weak, gen](NetReply&& data, uint32_t rid) {
+                    if (auto live = weak.lock()) live->ReceiveResponseCallback(gen, std::move(data), rid);
+                });
+                if (id == 0) {
+                    if (callback) s._responseQueue.push_back({std::move(callback), FailureReply(RESULT_CODE::ERR_NOT_ONLINE, "not sent")});
+                } else {
+                    s._requestCallbackMap[id] = callback ? std::move(callback) : NetManager::ResponseCallback([](const NetReply&) {});
+                }
+            },
+            [&](std::string_view what) {
+                engine::Log::Warning("NetManager: request " + name + " failed: " + std::string(what));
+                if (callback) s._responseQueue.push_back({std::move(callback), FailureReply(RESULT_CODE::ERR_NOT_ONLINE, what)});
             });
-            if (id == 0) {
-                if (callback) s._responseQueue.push_back({std::move(callback), FailureReply(NetManager::ERR_NOT_ONLINE, "not sent")});
-            } else {
-                s._requestCallbackMap[id] = callback ? std::move(callback) : NetManager::ResponseCallback([](const NetReply&) {});
-            }
-        } catch (const std::exception& error) {
-            engine::Log::Warning(std::string("NetManager: request ") + name + " failed: " + error.what());
-            if (callback) s._responseQueue.push_back({std::move(callback), FailureReply(NetManager::ERR_NOT_ONLINE, error.what())});
-            disconnect = true;
-        }
     }
     if (disconnect) manager.Disconnect();
 }
@@ -504,18 +499,19 @@ void NetManager::RunFixedStep() {
     if (outcome == Shared::Outcome::Connected &&
         (!s.Current(attemptGen) || s._currentNetworkState.load() == NetWorkState::DISCONNECTED))
         outcome = Shared::Outcome::Failed;  // the connection was lost before the hand-over
-    try {
+    engine::Log::Guarded("NetManager connect hand-over", [&] {
         if (outcome == Shared::Outcome::Connected) {
             s._connectionState = NetConnectionStep::ConnectedToConnector;
             RegisterCallback();
             NetManagerUtil::RegisterPacketDestServer(*this);
             if (enter) enter(true);
         } else if (outcome == Shared::Outcome::Failed) {
+            // The attempt's thread may not have closed its socket yet (a handshake that never came): the caller
+            // already sees the step a failed attempt leaves.
+            s._connectionState = NetConnectionStep::Disconnected;
             if (enter) enter(false);
         }
-    } catch (const std::exception& error) {
-        engine::Log::Exception(error, "NetManager connect hand-over");
-    }
+    });
 
     if (s._errorHookPending.exchange(false)) CreateNetworkErrorWindow();
     if (s._disconnectHookPending.exchange(false)) CreateNetworkDisconnectWindow();
@@ -528,88 +524,29 @@ void NetManager::RunFixedStep() {
         s._responseQueue.pop_front();
     }
     if (!reply.Callback) return;
-    try {
-        reply.Callback(reply.Data);
-    } catch (const std::exception& error) {
-        engine::Log::Exception(error, "NetManager reply callback");
-    }
+    engine::Log::Guarded("NetManager reply callback", [&] { reply.Callback(reply.Data); });
 }
 
-void NetManager::SetDisplayErrorDelegate(DisplayErrorDelegate d) { _shared->_displayErrorDeletgate = std::move(d); }
-void NetManager::SetCreateNetworkDisconnectWindowDelegate(CreateNetworkDisconnectWindowDelegate d) {
-    _shared->_createNetworkDisconnectWindowDelegate = std::move(d);
-}
-void NetManager::SetCreateNetworkErrorWindowDelegate(CreateNetworkErrorWindowDelegate d) { _shared->_createNetworkErrorWindowDelegate = std::move(d); }
-void NetManager::DisplayError(const std::string& text) {
-    if (_shared->_displayErrorDeletgate) _shared->_displayErrorDeletgate(text);
-}
-void NetManager::CreateNetworkDisconnectWindow() {
-    if (_shared->_createNetworkDisconnectWindowDelegate) _shared->_createNetworkDisconnectWindowDelegate();
-}
-void NetManager::CreateNetworkErrorWindow() {
-    if (_shared->_createNetworkErrorWindowDelegate) _shared->_createNetworkErrorWindowDelegate();
-}
+void NetManager::DisplayError(const std::string& text) { NetNotices::Get().DisplayError(text); }
+void NetManager::CreateNetworkDisconnectWindow() { NetNotices::Get().CreateNetworkDisconnectWindow(); }
+void NetManager::CreateNetworkErrorWindow() { NetNotices::Get().CreateNetworkErrorWindow(); }
 
 // ---- value getters ----
 
 namespace {
 
-// The text form the getters convert, as the server's values print: "True"/"False" for booleans.
-std::string ValueText(NetValue v, std::string_view key) {
-    if (v.IsNull()) throw std::invalid_argument("value of " + std::string(key) + " is null");
-    if (const auto text = v.GetString()) return std::string(*text);
-    if (const auto flag = v.GetBool()) return *flag ? "True" : "False";
-    return v.Text();
-}
-
+// The getters' callers take a value that does not convert as the end of their handling.
 template <class T>
-T ParseInteger(NetValue v, std::string_view key) {
-    if (!v.Exists()) return 0;
-    const auto notOfItsSize = [&] {
-        return std::invalid_argument("value of " + std::string(key) + " is not a" + (std::is_unsigned_v<T> ? "n unsigned" : "n") +
-                                     " integer of its size");
-    };
-    if (const auto n = v.GetInt64()) {
-        if constexpr (std::is_unsigned_v<T>) {
-            if (*n < 0) throw std::invalid_argument("value of " + std::string(key) + " is negative");
-            if (static_cast<uint64_t>(*n) > std::numeric_limits<T>::max()) throw notOfItsSize();
-        } else {
-            if (*n < std::numeric_limits<T>::min() || *n > std::numeric_limits<T>::max()) throw notOfItsSize();
-        }
-        return static_cast<T>(*n);
-    }
-    if (v.Kind() == NetValueKind::UINT64) {
-        if constexpr (std::is_same_v<T, uint64_t>) return *v.GetUInt64();
-        throw notOfItsSize();
-    }
-    // Texts (and everything else by its text form, which a fraction, an object or a boolean never passes).
-    const std::string text = ValueText(v, key);
-    T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) throw notOfItsSize();
-    return value;
+T ValueOrThrow(engine::Result<T> read) {
+    if (!read) throw std::invalid_argument(read.Error());
+    return std::move(*read);
 }
 
 } // namespace
 
-bool NetManager::GetBoolValue(NetValue source, std::string_view key) {
-    const NetValue v = source[key];
-    if (!v.Exists()) return false;
-    if (const auto flag = v.GetBool()) return *flag;
-    std::string text = ValueText(v, key);
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (text == "true") return true;
-    if (text == "false") return false;
-    throw std::invalid_argument("value of " + std::string(key) + " is not a boolean");
-}
-
-uint32_t NetManager::GetUInt32Value(NetValue source, std::string_view key) { return ParseInteger<uint32_t>(source[key], key); }
-uint64_t NetManager::GetUInt64Value(NetValue source, std::string_view key) { return ParseInteger<uint64_t>(source[key], key); }
-int32_t NetManager::GetInt32Value(NetValue source, std::string_view key) { return ParseInteger<int32_t>(source[key], key); }
-int64_t NetManager::GetInt64Value(NetValue source, std::string_view key) { return ParseInteger<int64_t>(source[key], key); }
-
-std::string NetManager::GetStringValue(NetValue source, std::string_view key) {
-    const NetValue v = source[key];
-    if (!v.Exists() || v.IsNull()) return {};
-    return ValueText(v, key);
-}
+bool NetManager::GetBoolValue(NetValue source, std::string_view key) { return ValueOrThrow(NetReadBool(source, key)); }
+uint32_t NetManager::GetUInt32Value(NetValue source, std::string_view key) { return ValueOrThrow(NetReadUInt32(source, key)); }
+uint64_t NetManager::GetUInt64Value(NetValue source, std::string_view key) { return ValueOrThrow(NetReadUInt64(source, key)); }
+int32_t NetManager::GetInt32Value(NetValue source, std::string_view key) { return ValueOrThrow(NetReadInt32(source, key)); }
+int64_t NetManager::GetInt64Value(NetValue source, std::string_view key) { return ValueOrThrow(NetReadInt64(source, key)); }
+std::string NetManager::GetStringValue(NetValue source, std::string_view key) { return ValueOrThrow(NetReadText(source, key)); }

@@ -13,9 +13,9 @@
 
 #include "core/singleton/MonoSingleton.h"
 #include "net/NetConnectionStep.h"
-#include "net/client/NetJsonFwd.h"
-#include "net/client/NetReply.h"
 #include "net/client/NetWorkState.h"
+#include "records/json/NetJsonFwd.h"
+#include "records/json/NetReply.h"
 
 struct NET_PACKET;
 struct NET_PLAIN_PACKET;
@@ -31,11 +31,10 @@ struct NetManagerDef {
     int connectTimeoutMSec = 16000;
     /// How long a connected server may take to answer the handshake before the attempt fails, in milliseconds.
     int handshakeTimeoutMSec = 10000;
-    /// Whether the "alternativeServer.txt" override is read at all; only developer builds turn it on.
+    /// Whether the "alternativeServer.txt" override is read at every connect; otherwise each connect asks
+    /// NetNotices::HonourServerOverride (the shell answers whether this is a developer build, which it knows only
+    /// once the settings are loaded).
     bool honourServerOverride = false;
-    /// Asked at each connect when honourServerOverride is off: true reads the override file (the shell answers
-    /// whether this is a developer build, which it knows only once the settings are loaded).
-    std::function<bool()> serverOverrideCheck{};
 };
 
 /// Main-thread API. Socket and timer threads only touch the manager's shared state under its lock; every
@@ -45,13 +44,6 @@ public:
     /// Gets the reply; one that keeps it copies the NetReply, which shares the document.
     using ResponseCallback = std::function<void(const NetReply& data)>;
     using EnterCallback = std::function<void(bool connected)>;
-    using DisplayErrorDelegate = std::function<void(const std::string& text)>;
-    using CreateNetworkDisconnectWindowDelegate = std::function<void()>;
-    using CreateNetworkErrorWindowDelegate = std::function<void()>;
-
-    /// Result codes of the replies the manager makes up itself when a request cannot be answered.
-    static constexpr int32_t ERR_FAIL = 0;
-    static constexpr int32_t ERR_NOT_ONLINE = 15;
 
     explicit NetManager(NetManagerDef definition = {});
     ~NetManager() override;
@@ -62,8 +54,8 @@ public:
     /// Starts a connection attempt off the main thread (nothing when a client is current). `enterCallback`
     /// runs once on the main thread at a fixed step: true after the handshake, false when the attempt failed
     /// (no cipher keys, no usable address, connect error or time-out, handshake refused, not answered within
-    /// the handshake time-out, or connection lost before it). Where the override file is honoured, one that
-    /// does not hold a host and a port is logged and ignored.
+    /// the handshake time-out, or connection lost before it; the connection step is then Disconnected). Where
+    /// the override file is honoured, one that does not hold a host and a port is logged and ignored.
     void ConnectToServer(const std::string& host, int port, EnterCallback enterCallback);
 
     /// Where the "alternativeServer.txt" override points.
@@ -97,8 +89,8 @@ public:
 
     /// JSON notify; silently refused without connection or route.
     void Send(const std::string& name, const NetJson& msg);
-    /// JSON request; `callback` gets the reply, or a failure reply made here, {"resultCode": ERR_NOT_ONLINE or
-    /// ERR_FAIL, "netError": why}, when the request is refused, the connection is lost, or the reply is empty
+    /// JSON request; `callback` gets the reply, or a failure reply made here, {"resultCode": RESULT_CODE
+    /// ERR_NOT_ONLINE or ERR_FAIL, "netError": why}, when the request is refused, the connection is lost, or the reply is empty
     /// ({}, null or no body: "empty reply") or no JSON object ("malformed reply").
     void Send(const std::string& name, const NetJson& msg, ResponseCallback callback);
     /// Binary request (the reply is JSON), with the same failure rules.
@@ -116,11 +108,9 @@ public:
     /// Replies waiting for their fixed step.
     size_t PendingResponseCount() const;
 
-    /// Value getters of a reply object (or any object value in it). Absent keys give false / 0 / "". Present
-    /// values convert by their text form: numbers and decimal texts to integers of the getter's range,
-    /// "true"/"false" in any case to booleans; fractions (also 2.0), null, objects and out-of-range values
-    /// throw std::invalid_argument, which ends the reply's handling. GetStringValue gives a string's content,
-    /// a number's decimal text, "True"/"False", an object's or array's compact text, and "" for null.
+    /// Value getters of a reply object (or any object value in it), for callers that end their handling on a
+    /// value that does not convert: the readers of records/json/NetValueRead.h, with their error thrown as
+    /// std::invalid_argument. Decoders use those readers themselves.
     static bool GetBoolValue(NetValue source, std::string_view key);
     static uint32_t GetUInt32Value(NetValue source, std::string_view key);
     static uint64_t GetUInt64Value(NetValue source, std::string_view key);
@@ -128,9 +118,7 @@ public:
     static int64_t GetInt64Value(NetValue source, std::string_view key);
     static std::string GetStringValue(NetValue source, std::string_view key);
 
-    void SetDisplayErrorDelegate(DisplayErrorDelegate d);
-    void SetCreateNetworkDisconnectWindowDelegate(CreateNetworkDisconnectWindowDelegate d);
-    void SetCreateNetworkErrorWindowDelegate(CreateNetworkErrorWindowDelegate d);
+    /// Hand-offs to the installed NetNotices.
     void DisplayError(const std::string& text);
     void CreateNetworkDisconnectWindow();
     void CreateNetworkErrorWindow();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "net/client/NetJson.h"
-#include "net/client/NetReply.h"
+#include "records/json/NetJson.h"
+#include "records/json/NetReply.h"
 
 /// An outgoing request, or a JSON push: the request name (or the push name from "PKT"). What is sent is
 /// written into `Message`; what was received is read from `Received`.

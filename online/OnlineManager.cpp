@@ -7,19 +7,19 @@
 #include "data/enums/ResultCode.h"
 #include "engine/base/Log.h"
 #include "net/NetManager.h"
-#include "records/NetInfoRecords.h"
-#include "records/NetObjectDelta.h"
-#include "records/NetSocialData.h"
-#include "online/OnlineNotices.h"
 #include "net/requests/NetChangePlayerName.h"
-#include "player/notices/PlayerNotices.h"
+#include "online/OnlineNotices.h"
 #include "player/UserManager.h"
 #include "player/chat/ChattingManager.h"
+#include "player/notices/PlayerNotices.h"
 #include "player/record/GameRecorder.h"
 #include "player/social/FriendUtil.h"
 #include "player/social/GuildHandler.h"
+#include "records/NetInfoRecords.h"
+#include "records/NetObjectDelta.h"
+#include "records/NetSocialData.h"
+#include "world/driver/GameManager.h"
 #include "world/ecs/GameEventManager.h"
-#include "world/ecs/GameManager.h"
 #include "world/events/TownEvents.h"
 
 // ---- Push handlers ----
@@ -110,7 +110,7 @@ void OnlineManager::OnRecordResult(int32_t resultCode, int64_t thisSaveCount, in
                                    const std::vector<std::unique_ptr<NetData>>& insertedObjects) {
     const int64_t pid = UserManager::IsNull() ? 0 : UserManager::Instance().Pid;
     GameRecorder::OnRecordVerdict(pid, thisSaveCount);
-    if (resultCode != static_cast<int32_t>(RESULT_CODE::OK)) {
+    if (!IsOk(resultCode)) {
         const std::string line = "recordResult : " + EnumToNameOrNumber(static_cast<RESULT_CODE>(resultCode)) + "//" +
                                  std::to_string(thisSaveCount) + "//" + std::to_string(serverSaveCount);
         engine::Log::Warning(line);
@@ -127,7 +127,7 @@ void OnlineManager::OnRecordResult(int32_t resultCode, int64_t thisSaveCount, in
 }
 
 void OnlineManager::OnPlatformBindFinish(int32_t resultCode, int32_t platformType) {
-    if (resultCode == static_cast<int32_t>(RESULT_CODE::OK)) OnlineNotices::Get().CompletePlatformBind(platformType);
+    if (IsOk(resultCode)) OnlineNotices::Get().CompletePlatformBind(platformType);
     else OnlineNotices::Get().SetMessage(PlatformBindFailedMessage, "", nullptr);
 }
 

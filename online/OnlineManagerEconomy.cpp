@@ -21,8 +21,6 @@
 
 namespace {
 
-bool IsOk(int32_t resultCode) { return resultCode == static_cast<int32_t>(RESULT_CODE::OK); }
-
 /// The name of a result code, or its number when it names none.
 std::string ResultCodeName(int32_t resultCode) {
     const std::string_view name = EnumToName(static_cast<RESULT_CODE>(resultCode));

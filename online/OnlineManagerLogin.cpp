@@ -27,10 +27,6 @@
 #include "player/record/GameRecorder.h"
 #include "world/math/RandomSource.h"
 
-namespace {
-constexpr int32_t kOk = 1;
-} // namespace
-
 OnlineManager::OnlineManager() : _random(std::make_unique<SeededRandomSource>(std::random_device{}())) {}
 OnlineManager::~OnlineManager() = default;
 
@@ -161,14 +157,14 @@ std::string OnlineManager::CreateLoginToken(uint32_t platformType, std::string_v
 
 void OnlineManager::SendEnter() {
     std::string token;
-    try {
-        // The fourth field carries the account id again; the stored device id is not part of the token.
-        token = CreateLoginToken(_netContextData.PlatformType, _netContextData.MyPw, _netContextData.MyUid,
-                                 _netContextData.MyUid);
-    } catch (const std::exception& error) {
-        engine::Log::Error(std::string("OnlineManager: no login token: ") + error.what());
-        return;
-    }
+    const bool made = engine::Log::Guarded(
+        [&] {
+            // The fourth field carries the account id again; the stored device id is not part of the token.
+            token = CreateLoginToken(_netContextData.PlatformType, _netContextData.MyPw, _netContextData.MyUid,
+                                     _netContextData.MyUid);
+        },
+        [](std::string_view what) { engine::Log::Error("OnlineManager: no login token: " + std::string(what)); });
+    if (!made) return;
     engine::Ref<OnlineManager> self(this);
     NetEnter::Take()->Send(EnterVersion, token, EnterOsType, EnterStore, EnterPushAlarm, [self](NetEnter& ev) {
         if (self) self->OnNetEnter(ev);
@@ -176,7 +172,7 @@ void OnlineManager::SendEnter() {
 }
 
 void OnlineManager::OnNetEnter(NetEnter& ev) {
-    if (ev.resultCode != kOk) return;
+    if (!IsOk(ev.resultCode)) return;
     if (!UserManager::IsIssuedIdentity(ev.uid, ev.pw)) {
         // An "OK" that names no account must not overwrite the one the device has: the chain stops as for a
         // refused enter, and the stored account is tried again on the next connect.
@@ -226,7 +222,7 @@ void OnlineManager::SendListMyPlayers() {
 }
 
 void OnlineManager::OnListMyPlayers(NetListMyPlayers& ev) {
-    if (ev.resultCode != kOk) {
+    if (!IsOk(ev.resultCode)) {
         engine::Log::Info("PACKET ERR");
         return;
     }
@@ -245,7 +241,7 @@ void OnlineManager::SendCreatePlayer(JOB_TYPE jobType, GENDER_TYPE genderType) {
     NetCreatePlayer::Take()->Send(NewPlayerName, static_cast<int32_t>(jobType), static_cast<int32_t>(genderType), 2, 3, 5,
                                   [self](NetCreatePlayer& ev) {
                                       if (!self) return;
-                                      if (ev.resultCode == kOk) self->SendLoadPlayer(ev.player.pid);
+                                      if (IsOk(ev.resultCode)) self->SendLoadPlayer(ev.player.pid);
                                       else engine::Log::Info("PACKET ERR");
                                   });
 }
@@ -259,7 +255,7 @@ void OnlineManager::SendLoadPlayer(int64_t myPid) {
 }
 
 void OnlineManager::OnLoadPlayer(NetLoadPlayer& ev) {
-    if (ev.resultCode != kOk) {
+    if (!IsOk(ev.resultCode)) {
         engine::Log::Info("PACKET ERR");
         return;
     }
@@ -286,7 +282,7 @@ void OnlineManager::SendGetFullPlayerData() {
 }
 
 void OnlineManager::OnGetFullPlayerData(NetGetFullPlayerData& ev) {
-    if (ev.resultCode != kOk) {
+    if (!IsOk(ev.resultCode)) {
         engine::Log::Info("PACKET ERR");
         return;
     }
@@ -330,7 +326,7 @@ void OnlineManager::SendListPlatFormBindType() {
 }
 
 void OnlineManager::OnListPlatformBindType(NetListPlatformBindType& ev) {
-    if (ev.resultCode == kOk) UserManager::Instance().SetBindedPlatforms(ev.platformTypeList);
+    if (IsOk(ev.resultCode)) UserManager::Instance().SetBindedPlatforms(ev.platformTypeList);
 }
 
 // ---- Ping and pushes ----

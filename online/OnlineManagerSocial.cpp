@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int32_t kOk = static_cast<int32_t>(RESULT_CODE::OK);
-
 void Toast(std::string_view text) { PlayerNotices::Get().SetSimpleMessage(text, 0); }
 
 RESULT_CODE ResultOf(int32_t code) { return static_cast<RESULT_CODE>(code); }
@@ -60,7 +58,7 @@ void OnlineManager::SendResultArena(bool isWon) {
 
 void OnlineManager::OnReceiveResultArena(NetSubmitArenaBattleResult& request, bool isWon) {
     SocialNotices& notices = SocialNotices::Get();
-    if (request.resultCode == kOk) {
+    if (IsOk(request.resultCode)) {
         notices.UpdateArenaPlayerData(request.arenaRankData, request.updatedRanking);
         notices.UpdateArenaWinRate(isWon);
         if (NetPlayerData* player = UserUtil::GetPlayerData()) player->diamond = request.updatedDiamond;
@@ -99,7 +97,7 @@ void OnlineManager::SendUpdateGuildInfo(int markId, std::string_view greetMessag
 
 void OnlineManager::OnReceiveUpdateGuildInfo(NetUpdateGuildInfo& request,
                                              const OnReceivePacket<NetUpdateGuildInfo>& callback) {
-    if (request.resultCode == kOk && GuildUtil::IsOwnGuild(request.guild))
+    if (IsOk(request.resultCode) && GuildUtil::IsOwnGuild(request.guild))
         UserManager::Instance().SetGuildData(&request.guild);
     if (callback) callback(request);
 }
@@ -118,7 +116,7 @@ void OnlineManager::SendJoinGuild(int64_t guildId, GUILD_INVITATION type, std::s
 }
 
 void OnlineManager::OnReceiveJoinGuild(NetJoinGuild& request) {
-    if (request.resultCode != kOk) return;
+    if (!IsOk(request.resultCode)) return;
     if (request.joinResult == static_cast<int32_t>(GUILD_JOIN_RESULT::APPLIED)) {
         Toast("길드 가입 요청 성공");
     } else if (request.joinResult == static_cast<int32_t>(GUILD_JOIN_RESULT::OK)) {
@@ -133,7 +131,7 @@ void OnlineManager::SendLeaveGuild() {
 }
 
 void OnlineManager::OnReceiveLeaveGuild(NetLeaveGuild& request) {
-    if (request.resultCode != kOk) return;
+    if (!IsOk(request.resultCode)) return;
     UserManager::Instance().SetGuildData(nullptr);
     SocialNotices::Get().GuildEnter(false);
 }
@@ -146,7 +144,7 @@ void OnlineManager::SendAddGuildBoard(std::string_view message, int type) {
 void OnlineManager::OnReceiveAddGuildBoard(NetAddGuildBoard& request) {
     // A refused post reads no record, so the object still holds the post of an earlier use: showing it would
     // add that old post again as new.
-    if (request.resultCode != kOk) return;
+    if (!IsOk(request.resultCode)) return;
     ChattingManager::Instance().AddChatInfo(request.guildBoardData, true);
 }
 
@@ -165,7 +163,7 @@ void OnlineManager::SendRemoveGuildBoard(uint64_t serialCode, OnReceivePacket<RE
 
 void OnlineManager::OnReceiveRemoveGuildBoard(NetRemoveGuildBoard& request,
                                               const OnReceivePacket<RESULT_CODE>& callback) {
-    if (request.resultCode == kOk) {
+    if (IsOk(request.resultCode)) {
         if (const std::optional<uint64_t> serial = ParseSerial(request.serial_code))
             ChattingManager::Instance().RemoveChatInfo(CHAT_CATEGORY::GUILD, *serial);
         else
@@ -185,7 +183,7 @@ void OnlineManager::SendGuildAnswerApplicant(int64_t targetPid, int answer,
 
 void OnlineManager::OnReceiveAnswerApplicant(NetAnswerApplicant& request,
                                              const OnReceivePacket<NetAnswerApplicant>& callback) {
-    if (request.resultCode == kOk) {
+    if (IsOk(request.resultCode)) {
         UserManager& store = UserManager::Instance();
         store.SetGuildData(&request.guild);
         store.GetGuildHandler().SetMemberInfo(request.targetPlayerOverview);
@@ -202,7 +200,7 @@ void OnlineManager::SendGuildBanPlayer(int64_t targetPid) {
 }
 
 void OnlineManager::OnReceiveBanGuildPlayer(NetBanGuildPlayer& request) {
-    if (request.resultCode == kOk) {
+    if (IsOk(request.resultCode)) {
         UserManager& store = UserManager::Instance();
         store.SetGuildData(&request.guild);
         store.GetGuildHandler().RemoveMember(request.targetPlayerOverview);
@@ -217,7 +215,7 @@ void OnlineManager::SendAppointGuildRole(int64_t playerPid, int targetRule) {
 }
 
 void OnlineManager::OnReceiveAppointGuildRole(NetAppointGuildRole& request) {
-    if (request.resultCode == kOk) {
+    if (IsOk(request.resultCode)) {
         UserManager& store = UserManager::Instance();
         store.SetGuildData(&request.guild);
         store.GetGuildHandler().SetMemberInfo(request.targetPlayerOverview);
@@ -274,7 +272,7 @@ void OnlineManager::SendRequestFriend(int64_t pid, OnReceivePacket<RESULT_CODE> 
 }
 
 void OnlineManager::OnReceiveRequestFriend(NetRequestFriend& request, const OnReceivePacket<RESULT_CODE>& callback) {
-    if (request.resultCode == kOk) {
+    if (IsOk(request.resultCode)) {
         FriendUtil::AddFollower(request.friend_.pid, "");
         Toast("친구 요청을 보냈습니다.");
     }
@@ -289,7 +287,7 @@ void OnlineManager::SendAcceptFriend(int64_t pid, OnReceivePacket<RESULT_CODE> c
 }
 
 void OnlineManager::OnReceiveAcceptFriend(NetRequestFriend& request, const OnReceivePacket<RESULT_CODE>& callback) {
-    if (request.resultCode == kOk) {
+    if (IsOk(request.resultCode)) {
         const int64_t pid = request.friend_.friend_pid;
         const FriendPlayerData* known = FriendUtil::FindFriend(pid);
         const std::string name = known ? known->NickName : std::string();
@@ -307,7 +305,7 @@ void OnlineManager::SendRejectFriend(int64_t pid, OnReceivePacket<RESULT_CODE> c
 }
 
 void OnlineManager::OnReceiveRejectFriend(NetRejectFriend& request, const OnReceivePacket<RESULT_CODE>& callback) {
-    if (request.resultCode == kOk) {
+    if (IsOk(request.resultCode)) {
         FriendUtil::RemoveFriend(request.friend_.friend_pid);
         Toast("친구 요청을 거절했습니다.");
     }
@@ -320,7 +318,7 @@ void OnlineManager::SendGreeetFriends() {
 }
 
 void OnlineManager::OnReceiveGreestFriends(NetGreetFriends& request) {
-    if (request.resultCode != kOk) return;
+    if (!IsOk(request.resultCode)) return;
     std::vector<Reward> rewards = Extensions::ToRewardArrayList(request.insertedObjects);
     const std::vector<Reward> updated = Extensions::ToRewardArrayList(request.updatedObjects);
     rewards.insert(rewards.end(), updated.begin(), updated.end());

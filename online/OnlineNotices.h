@@ -39,8 +39,6 @@ public:
     virtual void OpenCreateCharacterPopup(std::function<void(JOB_TYPE, GENDER_TYPE)> create);
     /// Refreshes the lobby's top bar.
     virtual void RefreshLobbyHeader();
-    /// Shows or hides the lobby top bar's disconnect mark.
-    virtual void SetNetworkDisconnectState(bool isDisconnected);
 
     /// The platform binding of the account finished (the login platform is recorded as bound).
     virtual void CompletePlatformBind(int32_t platformType);

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "core/environment/SystemEnvironment.h"
-#include "net/client/NetReply.h"
+#include "records/json/NetReply.h"
 
 ServerState ServerState::Fallback() {
     ServerState state;

@@ -14,16 +14,16 @@
 #include "core/singleton/MonoSingleton.h"
 #include "data/enums/EquipType.h"
 #include "data/enums/StatType.h"
+#include "data/stats/ActorStats.h"
 #include "data/values/Reward.h"
-#include "records/NetBagData.h"
-#include "records/NetSocialData.h"
 #include "player/collection/CollectionHandler.h"
 #include "player/notices/PlayerNotices.h"
 #include "player/record/RecordData.h"
 #include "player/social/GuildHandler.h"
 #include "player/store/PlayerStore.h"
 #include "player/store/UserUtil.h"
-#include "world/stats/ActorStats.h"
+#include "records/NetBagData.h"
+#include "records/NetSocialData.h"
 
 /// One instance for the run (MonoSingleton), main thread only. Screens, worlds and reply handlers read it and
 /// change it through its operations; the player rules below it read its parts through PlayerStore::Current().

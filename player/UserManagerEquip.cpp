@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/extensions/Extensions.h"
+#include "data/costume/CostumeDressing.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
@@ -13,7 +14,6 @@
 #include "player/record/RecordUtil.h"
 #include "player/stats/PlayerStatCalculator.h"
 #include "player/store/BagEntry.h"
-#include "world/view/CostumeUtil.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void UserManager::SetEquip(NetBagData& entry, EQUIP_SLOT_TYPE slot, int32_t leve
     if (int64_t* field = EquipSerial(*PlayerData, slot)) *field = entry.serial_code;
     NetBagData* previous = EquipDatas[static_cast<size_t>(slot)];
     EquipDatas[static_cast<size_t>(slot)] = &entry;
-    CostumeUtil::Equip(CostumeHandler, entry);
+    CostumeDressing::Equip(CostumeHandler, entry.type, entry.attr_idx);
     if (previous && previous != &entry) PlayerStats.RemoveStats(previous);
     if (IsEquipmentEntry(entry)) {
         Extensions::AddEquipmentStat(PlayerStats, entry, level, FindEquipSlot(entry) != EQUIP_SLOT_TYPE::MAX);
@@ -66,7 +66,7 @@ void UserManager::SetUnequip(EQUIP_SLOT_TYPE slot) {
     }
     if (int64_t* field = EquipSerial(*PlayerData, slot)) *field = 0;
     if (NetBagData* held = EquipDatas[static_cast<size_t>(slot)]) {
-        CostumeUtil::Unequip(CostumeHandler, *held);
+        CostumeDressing::Unequip(CostumeHandler, held->type, held->attr_idx);
         EquipDatas[static_cast<size_t>(slot)] = nullptr;
         PlayerStats.RemoveStats(held);
     }

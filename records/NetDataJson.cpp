@@ -10,18 +10,22 @@
 #include <type_traits>
 #include <vector>
 
+#include "data/enums/ResultCode.h"
 #include "engine/base/Log.h"
-#include "net/client/NetJson.h"
 #include "records/NetFullPlayerData.h"
 #include "records/NetObjectDelta.h"
+#include "records/json/NetJson.h"
 
 namespace {
 
-void ReportField(std::string_view record, std::string_view field, std::string_view expected, NetValue value) {
+/// Logs a value of the wrong type and gives the line as an error, for the decoders that fail on it.
+engine::Error ReportField(std::string_view record, std::string_view field, std::string_view expected, NetValue value) {
     std::string shown = value.Text();
     if (shown.size() > 64) shown = shown.substr(0, 64) + "...";
-    engine::Log::Warning(std::string(record) + "." + std::string(field) + ": expected " + std::string(expected) +
-                         ", got " + shown + "; kept 0");
+    std::string line = std::string(record) + "." + std::string(field) + ": expected " + std::string(expected) +
+                       ", got " + shown + "; kept 0";
+    engine::Log::Warning(line);
+    return engine::Error{std::move(line)};
 }
 
 template <class Int> std::optional<Int> ToInteger(NetValue value) {
@@ -120,19 +124,16 @@ template <class T> void ReadKind(NetValue object, T& record, std::string_view re
 
 #define NET_READ_FIELD(type, name) ReadOptional(object, #name, decoded.name, recordName, unreadable);
 #define NET_DEFINE_RECORD_DECODER(Name, FIELDS, KIND)                                                   \
-    bool DecodeNetRecordChecked(NetValue json, Name& out, UnreadableFields* unreadable) {               \
+    engine::Result<void> DecodeNetRecordChecked(NetValue json, Name& out, UnreadableFields* unreadable) { \
         static constexpr std::string_view recordName = #Name;                                           \
         NetReply parsed;                                                                                \
         const NetValue object = AsObject(json, parsed);                                                 \
-        if (!object.Exists()) {                                                                         \
-            ReportField(recordName, "(record)", "JSON object", json);                                   \
-            return false;                                                                               \
-        }                                                                                               \
+        if (!object.Exists()) return ReportField(recordName, "(record)", "JSON object", json);          \
         Name decoded{};                                                                                 \
         ReadKind(object, decoded, recordName);                                                          \
         FIELDS(NET_READ_FIELD)                                                                          \
         out = std::move(decoded);                                                                       \
-        return true;                                                                                    \
+        return {};                                                                                      \
     }
 // Each record's decoder, reporting the fields it could not read to `unreadable` (when given).
 NET_ALL_RECORDS(NET_DEFINE_RECORD_DECODER)
@@ -222,7 +223,7 @@ std::string NetDateText(const DateTime& value) {
 
 #define NET_WRITE_FIELD(type, name) json[#name] = WriteField(record.name);
 #define NET_DEFINE_RECORD_CODEC(Name, FIELDS, KIND)                                                     \
-    bool DecodeNetRecord(NetValue json, Name& out) { return DecodeNetRecordChecked(json, out, nullptr); } \
+    engine::Result<void> DecodeNetRecord(NetValue json, Name& out) { return DecodeNetRecordChecked(json, out, nullptr); } \
     NetJson EncodeNetRecord(const Name& record) {                                                       \
         NetJson json = NetJson::object();                                                               \
         WriteKind(json, record);                                                                                      \
@@ -305,19 +306,17 @@ template <class T> void DecodeSingle(NetValue reply, std::string_view key, T& ou
 }
 } // namespace
 
-bool DecodeFullPlayerData(NetValue reply, NetFullPlayerData& out) {
-    if (!reply.IsObject()) {
-        ReportField("NetFullPlayerData", "(reply)", "JSON object", reply);
-        return false;
-    }
+engine::Result<void> DecodeFullPlayerData(NetValue reply, NetFullPlayerData& out) {
+    if (!reply.IsObject()) return ReportField("NetFullPlayerData", "(reply)", "JSON object", reply);
     out.resultCode = 0;
     ReadOptional(reply, "resultCode", out.resultCode, "NetFullPlayerData");
-    if (out.resultCode != 1) return true;
+    if (!IsOk(out.resultCode)) return {};
 
     const NetValue player = reply["player"];
     if (!player.Exists() || !DecodeNetRecord(player, out.player)) {
-        engine::Log::Error("NetFullPlayerData: the snapshot has no usable \"player\" record");
-        return false;
+        static constexpr std::string_view noPlayer = "NetFullPlayerData: the snapshot has no usable \"player\" record";
+        engine::Log::Error(noPlayer);
+        return engine::Error{std::string(noPlayer)};
     }
     DecodeNetRecordList(reply, "itemList", out.itemList);
     DecodeNetRecordList(reply, "equipmentList", out.equipmentList);
@@ -337,5 +336,5 @@ bool DecodeFullPlayerData(NetValue reply, NetFullPlayerData& out) {
     DecodeNetRecordList(reply, "playHistoryList", out.playHistoryList);
     DecodeSingle(reply, "dailyQuest", out.dailyQuest);
     DecodeSingle(reply, "weeklyQuest", out.weeklyQuest);
-    return true;
+    return {};
 }

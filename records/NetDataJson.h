@@ -4,8 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/client/NetJsonFwd.h"
-#include "net/client/NetReply.h"
+#include "engine/base/Result.h"
 #include "records/NetBagData.h"
 #include "records/NetGuildBookData.h"
 #include "records/NetInfoRecords.h"
@@ -13,6 +12,8 @@
 #include "records/NetPlayerData.h"
 #include "records/NetProgressData.h"
 #include "records/NetSocialData.h"
+#include "records/json/NetJsonFwd.h"
+#include "records/json/NetReply.h"
 
 /// Every record class with its field list; the codec is generated from this one list.
 #define NET_ALL_RECORDS(R) \
@@ -67,7 +68,7 @@
 
 // Decoding reads a received document (NetReply::Root() or a value in it), never throws and never trusts the
 // server's types:
-// - a value that is not an object (or a text holding one) is no record: logged, false, `out` unchanged;
+// - a value that is not an object (or a text holding one) is no record: logged, an error, `out` unchanged;
 // - a key that repeats counts by its last value;
 // - keys without a field are ignored; fields without a key (or with null) keep their zero value;
 // - a field of the wrong type or out of range is logged and keeps its zero value; the record still decodes,
@@ -77,7 +78,7 @@
 //   becomes its decimal text); date-time fields take the server's date text, converted to UTC.
 #define NET_DECLARE_RECORD_CODEC(Name, FIELDS, KIND)                                     \
     /** Decodes one record from a JSON object (or a text holding one). */                 \
-    bool DecodeNetRecord(NetValue json, Name& out);                                       \
+    engine::Result<void> DecodeNetRecord(NetValue json, Name& out);                       \
     /** The record as a JSON object, keys in field order (`_type` first for kinds). */    \
     NetJson EncodeNetRecord(const Name& record);                                          \
     /** Appends every decodable element of the array under `key` (not those with an unreadable key field); \

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/client/NetReply.h"
+#include "engine/base/Result.h"
 #include "records/NetBagData.h"
 #include "records/NetPlayerData.h"
 #include "records/NetProgressData.h"
+#include "records/json/NetReply.h"
 
 /// Result fields named like the reply keys. The four bag lists are told apart by key, not by the entries'
 /// own bag type. The player data store adopts these values when it applies a snapshot.
@@ -34,7 +35,7 @@ struct NetFullPlayerData {
     NetWeeklyQuestData weeklyQuest;
 };
 
-/// Reads "resultCode" (0 when absent or not an integer), and every other key only when it is 1. Returns false
-/// (logged) when the reply is not an object; a missing or malformed "player" record is logged and also false,
-/// since a snapshot without its player row cannot be applied. Bad list elements are logged and skipped.
-bool DecodeFullPlayerData(NetValue reply, NetFullPlayerData& out);
+/// Reads "resultCode" (0 when absent or not an integer), and every other key only when it is 1. An error (logged)
+/// when the reply is not an object; a missing or malformed "player" record is logged and also an error, since a
+/// snapshot without its player row cannot be applied. Bad list elements are logged and skipped.
+engine::Result<void> DecodeFullPlayerData(NetValue reply, NetFullPlayerData& out);

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "net/client/NetReply.h"
 #include "records/NetData.h"
 #include "records/NetInfoRecords.h"
+#include "records/json/NetReply.h"
 
 /// Elements are NetBagData (kinds 13 and 34), NetBenefitData (15) or NetItemAssembleData (25), in reply order.
 using NetDataList = std::vector<std::unique_ptr<NetData>>;

@@ -19,10 +19,13 @@
 #include "engine/render/RendererFactory.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/services/DeviceInfo.h"
 #include "engine/storage/DataFolders.h"
 #include "shell/scene/SceneController.h"
+#include "shell/scene/ToolSceneManagers.h"
 #include "shell/startup/GameStartup.h"
+#include "tools/devtools/DebugOverlay.h"
 #include "world/view/WorldDrawLayers.h"
 
 namespace {
@@ -36,6 +39,9 @@ struct Options {
     std::string resources;
     std::string screenshot;
     std::string screenshotDir;
+    bool overlay = false;
+    std::string scene;
+    ToolSceneDef tool;
 };
 
 /// One flag of the command line: its name, the value it takes (empty for none) and what it does.
@@ -57,6 +63,14 @@ bool Count(std::string_view flag, std::string_view text, long& out) {
         return false;
     }
     return true;
+}
+
+/// The developer flags exist in every build; a player build names them and refuses.
+bool DeveloperBuild(std::string_view flag) {
+    if (CLIENT_DEVELOPER_TOOLS) return true;
+    std::fprintf(stderr, "client: %.*s is a developer tool, not in this build\n", static_cast<int>(flag.size()),
+                 flag.data());
+    return false;
 }
 
 // The one list of flags: the parser reads it and the usage prints it, so every flag is documented.
@@ -93,6 +107,38 @@ constexpr Flag kFlags[] = {
      [](Options& o, std::string_view, std::string_view v) {
          o.screenshotDir = v;
          return true;
+     }},
+    {"--overlay", "", "developer: the frame rate, memory and entity count over every scene",
+     [](Options& o, std::string_view f, std::string_view) {
+         o.overlay = true;
+         return DeveloperBuild(f);
+     }},
+    {"--scene", "NAME", "developer: start a tool scene instead of the intro (CostumePreviewScene, TownPreviewScene)",
+     [](Options& o, std::string_view f, std::string_view v) {
+         if (v != CostumePreviewSceneManager::SceneName && v != TownPreviewSceneManager::SceneName) {
+             std::fprintf(stderr, "client: %.*s knows CostumePreviewScene and TownPreviewScene, not '%.*s'\n",
+                          static_cast<int>(f.size()), f.data(), static_cast<int>(v.size()), v.data());
+             return false;
+         }
+         o.scene = v;
+         return DeveloperBuild(f);
+     }},
+    {"--tool", "SET", "developer: a tool scene's field (Field=Value) or button (Name), in order; repeatable",
+     [](Options& o, std::string_view f, std::string_view v) {
+         o.tool.presets.emplace_back(v);
+         return DeveloperBuild(f);
+     }},
+    {"--town", "N", "developer: the town the town preview shows (default 1)",
+     [](Options& o, std::string_view f, std::string_view v) {
+         long town = 0;
+         if (!Count(f, v, town)) return false;
+         o.tool.townId = static_cast<int32_t>(town);
+         return DeveloperBuild(f);
+     }},
+    {"--town-save", "FILE", "developer: where the town editor's SaveTown writes the town detail table",
+     [](Options& o, std::string_view f, std::string_view v) {
+         o.tool.townSavePath = std::string(v);
+         return DeveloperBuild(f);
      }},
 };
 
@@ -270,7 +316,19 @@ int main(int argc, char** argv) {
     app.Scenes().AddSceneLoadedListener(
         [](engine::Scene& scene) { engine::Log::Info("scene loaded: " + scene.Name()); });
     WireGame(app, GameStartupDef{options.resources});
-    SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
+    if (CLIENT_DEVELOPER_TOOLS) {
+        RegisterToolScenes(app.Scenes(), options.tool);
+        if (options.overlay) {
+            engine::SceneObject* overlay = engine::SceneObject::Create("DebugGui");
+            overlay->AddComponent<DebugGui>();
+            engine::DontDestroyOnLoad(overlay);
+        }
+    }
+    if (!options.scene.empty()) {
+        app.Scenes().LoadScene(options.scene);
+    } else {
+        SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
+    }
     app.Run(options.frames < 0 ? -1 : static_cast<int>(options.frames));
     engine::Audio::Shutdown();
     if (!options.screenshotDir.empty())

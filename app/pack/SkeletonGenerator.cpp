@@ -14,11 +14,9 @@
 #include <string_view>
 #include <tuple>
 
-#include "data/tables/ActorTables.h"
-#include "data/tables/SkillTables.h"
-#include "data/tables/StageTables.h"
 #include "data/tables/Table.h"
 #include "data/tables/TableEnums.h"
+#include "data/tables/Tables.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Attachment.h"
 #include "engine/anim/SkeletonData.h"

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/pack/TableRows.h"
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 #include "data/tables/StageTables.h"
 #include "data/tables/VisualCostumeTable.h"
 #include "engine/anim/Attachment.h"

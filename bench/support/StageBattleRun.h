@@ -10,16 +10,16 @@
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
+#include "data/stats/ActorStats.h"
 #include "data/tables/TableManager.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
-#include "records/NetPlayerData.h"
 #include "player/UserManager.h"
+#include "records/NetPlayerData.h"
+#include "world/driver/GameManager.h"
+#include "world/driver/WorldConnection.h"
 #include "world/ecs/DelayActionManager.h"
-#include "world/ecs/GameManager.h"
-#include "world/ecs/WorldConnection.h"
 #include "world/math/RandomSource.h"
-#include "world/stats/ActorStats.h"
 
 namespace bench {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/atlas/SpriteAtlasType.h"
 #include "core/singleton/MonoSingleton.h"
-#include "data/tables/SharedTableEnums.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/routine/Routine.h"
 

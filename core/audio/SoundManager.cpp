@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "core/audio/BgmLookup.h"
 #include "core/coroutine/CoroutineManager.h"
 #include "core/resources/ResourceManager.h"
-#include "data/tables/TableManager.h"
-#include "data/tables/UiTables.h"
 #include "engine/assets/Asset.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -178,12 +178,9 @@ engine::Routine SoundManager::FadeBGSound(engine::AudioSource* musicSource, floa
 }
 
 void SoundManager::PlayBGM(int idx) {
-    if (TableManager::IsNull()) return;
-    const BgmTable* table = TableManager::Instance().BgmTableData();
-    if (!table) return;
-    const BgmTable::BgmData* row = table->TryFindData(idx);
-    if (!row) return;
-    PlayBGSound(row->bgm_name, false, row->is_loop, false);
+    const std::optional<BgmTrack> track = BgmLookup::Get().Find(idx);
+    if (!track) return;
+    PlayBGSound(track->name, false, track->loop, false);
 }
 
 void SoundManager::PlayBeforeBGSound() { PlayBGSound(_beforeBGSoundName, false, true, false); }

@@ -59,7 +59,7 @@ public:
     void FadeInBGSound(engine::AudioSource* channel, float startVolume, float endVolume, float fadeTime);
     /// Starts a fade-out task from the channel's present volume to 0, ending with the channel stopped.
     void FadeOutBGSound(engine::AudioSource* channel);
-    /// The music of row `idx` of the music table; nothing without the table registry or the row.
+    /// The music of row `idx` of the music table (BgmLookup); nothing without the table registry or the row.
     void PlayBGM(int idx);
     void PlayBeforeBGSound();
     void StopBGSound();

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 /// Which bag an entry lives in.
 enum class BAG_TYPE : int32_t {

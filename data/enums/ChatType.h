@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 /// Kind of a chat message.
 enum class CHAT_TYPE : int32_t {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 /// Layer of a character part: base look, equipment or costume.
 enum class COSTUME_LAYER_TYPE : int32_t {

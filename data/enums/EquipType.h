@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 /// Kind of an equipment or look piece.
 enum class EQUIP_TYPE : int32_t {

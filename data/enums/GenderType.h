@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 /// A character's gender; MAX means not set.
 enum class GENDER_TYPE : int32_t {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 /// Grade 1 to 6 of an item-like row; chooses its grade text and background.
 enum class ITEM_GRADE_TYPE : int32_t {

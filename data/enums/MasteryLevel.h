@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 /// A mastery step: 25, 50 or 100 mastery levels.
 enum class MASTERY_LEVEL : int32_t {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 /// A server notification kind.
 enum class NOTIFICATION_TYPE : int32_t {

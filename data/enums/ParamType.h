@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 /// How a level-scaled value grows: MULTI compounds per level, ADD adds per level; MAX computes like MULTI.
 enum class CALCULATE_TYPE : int32_t {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 /// What a quest counts.
 enum class QUEST_TYPE : int32_t {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 /// A reply's "resultCode". A reply may carry any int32; values that name no member stay as they came.
 enum class RESULT_CODE : int32_t {
@@ -76,6 +76,11 @@ enum class RESULT_CODE : int32_t {
     ERR_CANNOT_LEAVE_GUILD_MASTER = 310,
     ERR_ALREADY_APPLIED_TO_GUILD = 311,
 };
+
+/// Whether a reply's code is the one success, OK.
+constexpr bool IsOk(RESULT_CODE code) { return code == RESULT_CODE::OK; }
+/// The same for a "resultCode" as a reply carries it (any int32).
+constexpr bool IsOk(int32_t resultCode) { return resultCode == static_cast<int32_t>(RESULT_CODE::OK); }
 
 template <>
 struct EnumTraits<RESULT_CODE> {

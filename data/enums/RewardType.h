@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 /// What a reward gives or a cost takes; values 0 to 15, other numbers pass through unchanged.
 enum class REWARD_TYPE : int32_t {

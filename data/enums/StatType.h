@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 /// A stat of an actor's stat block.
 enum class STAT_TYPE : int32_t {

@@ -1,4 +1,4 @@
-// Actor, actor status, ability, player level and stat cost tables.
+// The rows of the actor, actor status, ability, player level and stat cost tables, with their columns.
 #pragma once
 
 #include <cstdint>
@@ -33,12 +33,6 @@
     X(std::string, damage_audio) \
     X(std::string, death_auido)
 TABLE_ROW(ActorTable_ActorData, ACTORTABLE_ACTORDATA_COLUMNS)
-/// The Actor table, keyed by idx.
-class ActorTable : public KeyedTable<ActorTable_ActorData, &ActorTable_ActorData::idx> {
-public:
-    using ActorData = ActorTable_ActorData;
-    ActorTable() : KeyedTable("Actor") {}
-};
 
 #define ACTORSTATUSTABLE_ACTORSTATUSDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -68,12 +62,6 @@ public:
     X(StatParam, stat_23) \
     X(StatParam, stat_24)
 TABLE_ROW(ActorStatusTable_ActorStatusData, ACTORSTATUSTABLE_ACTORSTATUSDATA_COLUMNS)
-/// The ActorStatus table, keyed by idx.
-class ActorStatusTable : public KeyedTable<ActorStatusTable_ActorStatusData, &ActorStatusTable_ActorStatusData::idx> {
-public:
-    using ActorStatusData = ActorStatusTable_ActorStatusData;
-    ActorStatusTable() : KeyedTable("ActorStatus") {}
-};
 
 #define ABILITYTABLE_ABILITYDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -82,33 +70,15 @@ public:
     X(AbilityParam, param) \
     X(int32_t, battle_point)
 TABLE_ROW(AbilityTable_AbilityData, ABILITYTABLE_ABILITYDATA_COLUMNS)
-/// The Ability table, keyed by idx.
-class AbilityTable : public KeyedTable<AbilityTable_AbilityData, &AbilityTable_AbilityData::idx> {
-public:
-    using AbilityData = AbilityTable_AbilityData;
-    AbilityTable() : KeyedTable("Ability") {}
-};
 
 #define PLAYERLEVELTABLE_PLAYERLEVELDATA_COLUMNS(X) \
     X(int32_t, level) \
     X(int32_t, max_exp) \
     X(int32_t, stat_point)
 TABLE_ROW(PlayerLevelTable_PlayerLevelData, PLAYERLEVELTABLE_PLAYERLEVELDATA_COLUMNS)
-/// The PlayerLevel table, keyed by level.
-class PlayerLevelTable : public KeyedTable<PlayerLevelTable_PlayerLevelData, &PlayerLevelTable_PlayerLevelData::level> {
-public:
-    using PlayerLevelData = PlayerLevelTable_PlayerLevelData;
-    PlayerLevelTable() : KeyedTable("PlayerLevel") {}
-};
 
 #define STATENHANCECOSTTABLE_STATENHANCECOSTDATA_COLUMNS(X) \
     X(int32_t, idx) \
     X(std::vector<Cost>, cost_list)
 TABLE_ROW(StatEnhanceCostTable_StatEnhanceCostData, STATENHANCECOSTTABLE_STATENHANCECOSTDATA_COLUMNS)
-/// The StatEnhanceCost table, keyed by idx.
-class StatEnhanceCostTable : public KeyedTable<StatEnhanceCostTable_StatEnhanceCostData, &StatEnhanceCostTable_StatEnhanceCostData::idx> {
-public:
-    using StatEnhanceCostData = StatEnhanceCostTable_StatEnhanceCostData;
-    StatEnhanceCostTable() : KeyedTable("StatEnhanceCost") {}
-};
 

@@ -11,9 +11,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/CellText.h"
+#include "core/util/EnumNames.h"
 #include "data/values/BracketParser.h"
-#include "data/values/CellText.h"
 #include "data/values/CellWhiteSpace.h"
 
 /// A cell value type with `static bool TryParse(std::string_view, T&, std::string*)` (Reward, Cost, Stat, ...).

@@ -1,4 +1,4 @@
-// Costume, costume mix and actor costume tables.
+// The rows of the costume, costume mix and actor costume tables, with their columns.
 #pragma once
 
 #include <cstdint>
@@ -28,23 +28,11 @@
     X(std::string, icon_name) \
     X(std::string, costume_name)
 TABLE_ROW(CostumeTable_CostumeData, COSTUMETABLE_COSTUMEDATA_COLUMNS)
-/// The Costume table, keyed by idx.
-class CostumeTable : public KeyedTable<CostumeTable_CostumeData, &CostumeTable_CostumeData::idx> {
-public:
-    using CostumeData = CostumeTable_CostumeData;
-    CostumeTable() : KeyedTable("Costume") {}
-};
 
 #define COSTUMEMIXCOSTTABLE_COSTUMEMIXCOSTDATA_COLUMNS(X) \
     X(int32_t, level) \
     X(std::vector<Cost>, cost_list)
 TABLE_ROW(CostumeMixCostTable_CostumeMixCostData, COSTUMEMIXCOSTTABLE_COSTUMEMIXCOSTDATA_COLUMNS)
-/// The CostumeMixCost table, keyed by level.
-class CostumeMixCostTable : public KeyedTable<CostumeMixCostTable_CostumeMixCostData, &CostumeMixCostTable_CostumeMixCostData::level> {
-public:
-    using CostumeMixCostData = CostumeMixCostTable_CostumeMixCostData;
-    CostumeMixCostTable() : KeyedTable("CostumeMixCost") {}
-};
 
 #define COSTUMEMIXREWARDTABLE_COSTUMEMIXREWARDDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -52,21 +40,9 @@ public:
     X(Reward, reward) \
     X(int32_t, ratio)
 TABLE_ROW(CostumeMixRewardTable_CostumeMixRewardData, COSTUMEMIXREWARDTABLE_COSTUMEMIXREWARDDATA_COLUMNS)
-/// The CostumeMixReward table, keyed by idx.
-class CostumeMixRewardTable : public KeyedTable<CostumeMixRewardTable_CostumeMixRewardData, &CostumeMixRewardTable_CostumeMixRewardData::idx> {
-public:
-    using CostumeMixRewardData = CostumeMixRewardTable_CostumeMixRewardData;
-    CostumeMixRewardTable() : KeyedTable("CostumeMixReward") {}
-};
 
 #define ACTORCOSTUMETABLE_ACTORCOSTUMEDATA_COLUMNS(X) \
     X(int32_t, idx) \
     X(std::vector<CostumeParam>, costumes)
 TABLE_ROW(ActorCostumeTable_ActorCostumeData, ACTORCOSTUMETABLE_ACTORCOSTUMEDATA_COLUMNS)
-/// The ActorCostume table, keyed by idx.
-class ActorCostumeTable : public KeyedTable<ActorCostumeTable_ActorCostumeData, &ActorCostumeTable_ActorCostumeData::idx> {
-public:
-    using ActorCostumeData = ActorCostumeTable_ActorCostumeData;
-    ActorCostumeTable() : KeyedTable("ActorCostume") {}
-};
 

@@ -1,4 +1,4 @@
-// Gacha banner, draw, rate and shop tables.
+// The rows of the gacha banner, draw, rate and shop tables, with their columns.
 #pragma once
 
 #include <cstdint>
@@ -26,12 +26,6 @@
     X(int32_t, limit_level) \
     X(int32_t, percent_idx)
 TABLE_ROW(GachaGroupTable_GachaGroupData, GACHAGROUPTABLE_GACHAGROUPDATA_COLUMNS)
-/// The GachaGroup table, keyed by idx.
-class GachaGroupTable : public KeyedTable<GachaGroupTable_GachaGroupData, &GachaGroupTable_GachaGroupData::idx> {
-public:
-    using GachaGroupData = GachaGroupTable_GachaGroupData;
-    GachaGroupTable() : KeyedTable("GachaGroup") {}
-};
 
 #define GACHATABLE_GACHADATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -43,12 +37,6 @@ public:
     X(std::string, description) \
     X(std::string, sub_description)
 TABLE_ROW(GachaTable_GachaData, GACHATABLE_GACHADATA_COLUMNS)
-/// The Gacha table, keyed by idx.
-class GachaTable : public KeyedTable<GachaTable_GachaData, &GachaTable_GachaData::idx> {
-public:
-    using GachaData = GachaTable_GachaData;
-    GachaTable() : KeyedTable("Gacha") {}
-};
 
 #define GACHAREWARDTABLE_GACHAREWARDDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -56,12 +44,6 @@ public:
     X(Reward, reward) \
     X(int32_t, ratio)
 TABLE_ROW(GachaRewardTable_GachaRewardData, GACHAREWARDTABLE_GACHAREWARDDATA_COLUMNS)
-/// The GachaReward table, keyed by idx.
-class GachaRewardTable : public KeyedTable<GachaRewardTable_GachaRewardData, &GachaRewardTable_GachaRewardData::idx> {
-public:
-    using GachaRewardData = GachaRewardTable_GachaRewardData;
-    GachaRewardTable() : KeyedTable("GachaReward") {}
-};
 
 #define GACHAPERCENTTABLE_GACHAPERCENTDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -78,12 +60,6 @@ public:
     X(int32_t, grade_6) \
     X(int32_t, pickup_grade_6)
 TABLE_ROW(GachaPercentTable_GachaPercentData, GACHAPERCENTTABLE_GACHAPERCENTDATA_COLUMNS)
-/// The GachaPercent table, keyed by idx.
-class GachaPercentTable : public KeyedTable<GachaPercentTable_GachaPercentData, &GachaPercentTable_GachaPercentData::idx> {
-public:
-    using GachaPercentData = GachaPercentTable_GachaPercentData;
-    GachaPercentTable() : KeyedTable("GachaPercent") {}
-};
 
 #define SHOPTABLE_SHOPDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -91,12 +67,6 @@ public:
     X(int32_t, start_day_count) \
     X(int32_t, reward)
 TABLE_ROW(ShopTable_ShopData, SHOPTABLE_SHOPDATA_COLUMNS)
-/// The Shop table, keyed by idx.
-class ShopTable : public KeyedTable<ShopTable_ShopData, &ShopTable_ShopData::idx> {
-public:
-    using ShopData = ShopTable_ShopData;
-    ShopTable() : KeyedTable("Shop") {}
-};
 
 #define SHOPPRODUCTTABLE_SHOPPRODUCTDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -110,21 +80,9 @@ public:
     X(JOB_TYPE, Job_group) \
     X(int32_t, sale_percent)
 TABLE_ROW(ShopProductTable_ShopProductData, SHOPPRODUCTTABLE_SHOPPRODUCTDATA_COLUMNS)
-/// The ShopProduct table, keyed by idx.
-class ShopProductTable : public KeyedTable<ShopProductTable_ShopProductData, &ShopProductTable_ShopProductData::idx> {
-public:
-    using ShopProductData = ShopProductTable_ShopProductData;
-    ShopProductTable() : KeyedTable("ShopProduct") {}
-};
 
 #define TICKETCOSTTABLE_TICKETCOSTDATA_COLUMNS(X) \
     X(TICKET_TYPE, idx) \
     X(std::vector<Cost>, cost_list)
 TABLE_ROW(TicketCostTable_TicketCostData, TICKETCOSTTABLE_TICKETCOSTDATA_COLUMNS)
-/// The TicketCost table, keyed by idx.
-class TicketCostTable : public KeyedTable<TicketCostTable_TicketCostData, &TicketCostTable_TicketCostData::idx> {
-public:
-    using TicketCostData = TicketCostTable_TicketCostData;
-    TicketCostTable() : KeyedTable("TicketCost") {}
-};
 

@@ -1,4 +1,4 @@
-// Item, token, benefit and selectable box tables.
+// The rows of the item, token, benefit and selectable box tables, with their columns.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +23,6 @@
     X(std::string, item_name) \
     X(std::string, item_description)
 TABLE_ROW(ItemTable_ItemData, ITEMTABLE_ITEMDATA_COLUMNS)
-/// The Item table, keyed by idx.
-class ItemTable : public KeyedTable<ItemTable_ItemData, &ItemTable_ItemData::idx> {
-public:
-    using ItemData = ItemTable_ItemData;
-    ItemTable() : KeyedTable("Item") {}
-};
 
 #define TOKENTABLE_TOKENDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -37,12 +31,6 @@ public:
     X(SPRITE_ATLAS_TYPE, atlas_name) \
     X(std::string, icon_name)
 TABLE_ROW(TokenTable_TokenData, TOKENTABLE_TOKENDATA_COLUMNS)
-/// The Token table, keyed by idx.
-class TokenTable : public KeyedTable<TokenTable_TokenData, &TokenTable_TokenData::idx> {
-public:
-    using TokenData = TokenTable_TokenData;
-    TokenTable() : KeyedTable("Token") {}
-};
 
 #define BENEFITTABLE_BENEFITDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -50,21 +38,9 @@ public:
     X(int32_t, value) \
     X(std::vector<Stat>, stat_list)
 TABLE_ROW(BenefitTable_BenefitData, BENEFITTABLE_BENEFITDATA_COLUMNS)
-/// The Benefit table, keyed by idx.
-class BenefitTable : public KeyedTable<BenefitTable_BenefitData, &BenefitTable_BenefitData::idx> {
-public:
-    using BenefitData = BenefitTable_BenefitData;
-    BenefitTable() : KeyedTable("Benefit") {}
-};
 
 #define SELECTIVEBOXTABLE_SELECTIVEBOXDATA_COLUMNS(X) \
     X(int32_t, item_idx) \
     X(std::vector<Reward>, reward_list)
 TABLE_ROW(SelectiveBoxTable_SelectiveBoxData, SELECTIVEBOXTABLE_SELECTIVEBOXDATA_COLUMNS)
-/// The SelectiveBox table, keyed by item_idx.
-class SelectiveBoxTable : public KeyedTable<SelectiveBoxTable_SelectiveBoxData, &SelectiveBoxTable_SelectiveBoxData::item_idx> {
-public:
-    using SelectiveBoxData = SelectiveBoxTable_SelectiveBoxData;
-    SelectiveBoxTable() : KeyedTable("SelectiveBox") {}
-};
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 namespace row_map_detail {
 /// An open-addressed index of a key map's entries: each slot holds an entry's position plus one, 0 when free.

@@ -1,4 +1,4 @@
-// Skill, player skill, effect, projectile, area effect, visual effect and mastery tables.
+// The rows of the skill, player skill, effect, projectile, area effect, visual effect and mastery tables.
 #pragma once
 
 #include <cstdint>
@@ -52,12 +52,6 @@ struct SkillAnimationEvent {
     X(EffectParam, battle_point) \
     X(SKILL_CATEGORY_TYPE, category)
 TABLE_ROW(SkillTable_SkillData, SKILLTABLE_SKILLDATA_COLUMNS)
-/// The Skill table, keyed by idx.
-class SkillTable : public KeyedTable<SkillTable_SkillData, &SkillTable_SkillData::idx> {
-public:
-    using SkillData = SkillTable_SkillData;
-    SkillTable() : KeyedTable("Skill") {}
-};
 
 #define PLAYERSKILLTABLE_PLAYERSKILLDATA_COLUMNS(X) \
     X(JOB_TYPE, job) \
@@ -72,12 +66,6 @@ public:
     X(std::vector<Reward>, mastery_50_reward_list) \
     X(std::vector<Reward>, mastery_100_reward_list)
 TABLE_ROW(PlayerSkillTable_PlayerSkillData, PLAYERSKILLTABLE_PLAYERSKILLDATA_COLUMNS)
-/// The PlayerSkill table, keyed by job then skill_idx.
-class PlayerSkillTable : public KeyedTable2<PlayerSkillTable_PlayerSkillData, &PlayerSkillTable_PlayerSkillData::job, &PlayerSkillTable_PlayerSkillData::skill_idx> {
-public:
-    using PlayerSkillData = PlayerSkillTable_PlayerSkillData;
-    PlayerSkillTable() : KeyedTable2("PlayerSkill") {}
-};
 
 #define SKILLACQUIRETABLE_SKILLACQUIREDATA_COLUMNS(X) \
     X(int32_t, skill_idx) \
@@ -85,23 +73,11 @@ public:
     X(int32_t, require_level) \
     X(std::vector<Cost>, cost_list)
 TABLE_ROW(SkillAcquireTable_SkillAcquireData, SKILLACQUIRETABLE_SKILLACQUIREDATA_COLUMNS)
-/// The SkillAcquire table, keyed by skill_idx.
-class SkillAcquireTable : public KeyedTable<SkillAcquireTable_SkillAcquireData, &SkillAcquireTable_SkillAcquireData::skill_idx> {
-public:
-    using SkillAcquireData = SkillAcquireTable_SkillAcquireData;
-    SkillAcquireTable() : KeyedTable("SkillAcquire") {}
-};
 
 #define SKILLENHANCECOSTTABLE_SKILLENHANCECOSTDATA_COLUMNS(X) \
     X(int32_t, idx) \
     X(std::vector<Cost>, cost_list)
 TABLE_ROW(SkillEnhanceCostTable_SkillEnhanceCostData, SKILLENHANCECOSTTABLE_SKILLENHANCECOSTDATA_COLUMNS)
-/// The SkillEnhanceCost table, keyed by idx.
-class SkillEnhanceCostTable : public KeyedTable<SkillEnhanceCostTable_SkillEnhanceCostData, &SkillEnhanceCostTable_SkillEnhanceCostData::idx> {
-public:
-    using SkillEnhanceCostData = SkillEnhanceCostTable_SkillEnhanceCostData;
-    SkillEnhanceCostTable() : KeyedTable("SkillEnhanceCost") {}
-};
 
 #define SKILLSTANCETABLE_SKILLSTANCEDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -109,24 +85,12 @@ public:
     X(int32_t, stance_duration) \
     X(int32_t, stance_option)
 TABLE_ROW(SkillStanceTable_SkillStanceData, SKILLSTANCETABLE_SKILLSTANCEDATA_COLUMNS)
-/// The SkillStance table, keyed by idx.
-class SkillStanceTable : public KeyedTable<SkillStanceTable_SkillStanceData, &SkillStanceTable_SkillStanceData::idx> {
-public:
-    using SkillStanceData = SkillStanceTable_SkillStanceData;
-    SkillStanceTable() : KeyedTable("SkillStance") {}
-};
 
 #define SKILLANIMATIONTABLE_SKILLANIMATIONDATA_COLUMNS(X) \
     X(int32_t, idx) \
     X(std::vector<SkillAnimation>, animations) \
     X(std::vector<SkillAnimationEvent>, events)
 TABLE_ROW(SkillAnimationTable_SkillAnimationData, SKILLANIMATIONTABLE_SKILLANIMATIONDATA_COLUMNS)
-/// The SkillAnimation table, keyed by idx.
-class SkillAnimationTable : public KeyedTable<SkillAnimationTable_SkillAnimationData, &SkillAnimationTable_SkillAnimationData::idx> {
-public:
-    using SkillAnimationData = SkillAnimationTable_SkillAnimationData;
-    SkillAnimationTable() : KeyedTable("SkillAnimation") {}
-};
 
 #define EFFECTTABLE_EFFECTDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -148,12 +112,6 @@ public:
     X(SPRITE_ATLAS_TYPE, buff_atlas_name) \
     X(std::string, buff_icon_name)
 TABLE_ROW(EffectTable_EffectData, EFFECTTABLE_EFFECTDATA_COLUMNS)
-/// The Effect table, keyed by idx.
-class EffectTable : public KeyedTable<EffectTable_EffectData, &EffectTable_EffectData::idx> {
-public:
-    using EffectData = EffectTable_EffectData;
-    EffectTable() : KeyedTable("Effect") {}
-};
 
 #define PROJECTILETABLE_PROJECTILEDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -169,12 +127,6 @@ public:
     X(SkillScript, passive_script) \
     X(YES_NO_TYPE, rush_type)
 TABLE_ROW(ProjectileTable_ProjectileData, PROJECTILETABLE_PROJECTILEDATA_COLUMNS)
-/// The Projectile table, keyed by idx.
-class ProjectileTable : public KeyedTable<ProjectileTable_ProjectileData, &ProjectileTable_ProjectileData::idx> {
-public:
-    using ProjectileData = ProjectileTable_ProjectileData;
-    ProjectileTable() : KeyedTable("Projectile") {}
-};
 
 #define AREAEFFECTTABLE_AREAEFFECTDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -198,12 +150,6 @@ public:
     X(int32_t, finish_visual_effect_idx) \
     X(int32_t, finish_delay_ratio)
 TABLE_ROW(AreaEffectTable_AreaEffectData, AREAEFFECTTABLE_AREAEFFECTDATA_COLUMNS)
-/// The AreaEffect table, keyed by idx.
-class AreaEffectTable : public KeyedTable<AreaEffectTable_AreaEffectData, &AreaEffectTable_AreaEffectData::idx> {
-public:
-    using AreaEffectData = AreaEffectTable_AreaEffectData;
-    AreaEffectTable() : KeyedTable("AreaEffect") {}
-};
 
 #define VISUALEFFECTGROUPTABLE_VISUALEFFECTGROUPDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -212,12 +158,6 @@ public:
     X(int32_t, max_count) \
     X(std::vector<int32_t>, items)
 TABLE_ROW(VisualEffectGroupTable_VisualEffectGroupData, VISUALEFFECTGROUPTABLE_VISUALEFFECTGROUPDATA_COLUMNS)
-/// The VisualEffectGroup table, keyed by idx.
-class VisualEffectGroupTable : public KeyedTable<VisualEffectGroupTable_VisualEffectGroupData, &VisualEffectGroupTable_VisualEffectGroupData::idx> {
-public:
-    using VisualEffectGroupData = VisualEffectGroupTable_VisualEffectGroupData;
-    VisualEffectGroupTable() : KeyedTable("VisualEffectGroup") {}
-};
 
 #define VISUALEFFECTITEMTABLE_VISUALEFFECTITEMDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -237,22 +177,10 @@ public:
     X(int32_t, offset_y) \
     X(int32_t, rotate_angle)
 TABLE_ROW(VisualEffectItemTable_VisualEffectItemData, VISUALEFFECTITEMTABLE_VISUALEFFECTITEMDATA_COLUMNS)
-/// The VisualEffectItem table, keyed by idx.
-class VisualEffectItemTable : public KeyedTable<VisualEffectItemTable_VisualEffectItemData, &VisualEffectItemTable_VisualEffectItemData::idx> {
-public:
-    using VisualEffectItemData = VisualEffectItemTable_VisualEffectItemData;
-    VisualEffectItemTable() : KeyedTable("VisualEffectItem") {}
-};
 
 #define MASTERYENHANCECOSTTABLE_MASTERYENHANCECOSTDATA_COLUMNS(X) \
     X(int32_t, grade) \
     X(int32_t, level) \
     X(std::vector<Cost>, cost_list)
 TABLE_ROW(MasteryEnhanceCostTable_MasteryEnhanceCostData, MASTERYENHANCECOSTTABLE_MASTERYENHANCECOSTDATA_COLUMNS)
-/// The MasteryEnhanceCost table, keyed by grade then level.
-class MasteryEnhanceCostTable : public KeyedTable2<MasteryEnhanceCostTable_MasteryEnhanceCostData, &MasteryEnhanceCostTable_MasteryEnhanceCostData::grade, &MasteryEnhanceCostTable_MasteryEnhanceCostData::level> {
-public:
-    using MasteryEnhanceCostData = MasteryEnhanceCostTable_MasteryEnhanceCostData;
-    MasteryEnhanceCostTable() : KeyedTable2("MasteryEnhanceCost") {}
-};
 

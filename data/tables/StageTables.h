@@ -1,4 +1,4 @@
-// Stage, idle field, tower, raid, world and town tables.
+// The rows of the stage, idle field, tower, raid, world and town tables, with their columns.
 #pragma once
 
 #include <cstdint>
@@ -29,24 +29,12 @@
     X(int32_t, bgm_idx) \
     X(int32_t, boss_bgm_idx)
 TABLE_ROW(StageTable_StageData, STAGETABLE_STAGEDATA_COLUMNS)
-/// The Stage table, keyed by idx.
-class StageTable : public KeyedTable<StageTable_StageData, &StageTable_StageData::idx> {
-public:
-    using StageData = StageTable_StageData;
-    StageTable() : KeyedTable("Stage") {}
-};
 
 #define STAGEJOBREWARDTABLE_STAGEJOBREWARDDATA_COLUMNS(X) \
     X(int32_t, stage_idx) \
     X(JOB_TYPE, job) \
     X(std::vector<Reward>, reward_list)
 TABLE_ROW(StageJobRewardTable_StageJobRewardData, STAGEJOBREWARDTABLE_STAGEJOBREWARDDATA_COLUMNS)
-/// The StageJobReward table, keyed by stage_idx then job.
-class StageJobRewardTable : public KeyedTable2<StageJobRewardTable_StageJobRewardData, &StageJobRewardTable_StageJobRewardData::stage_idx, &StageJobRewardTable_StageJobRewardData::job> {
-public:
-    using StageJobRewardData = StageJobRewardTable_StageJobRewardData;
-    StageJobRewardTable() : KeyedTable2("StageJobReward") {}
-};
 
 #define IDLESTAGETABLE_IDLESTAGEDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -54,12 +42,6 @@ public:
     X(std::string, name) \
     X(std::vector<MonsterParam>, mosnter_list)
 TABLE_ROW(IdleStageTable_IdleStageData, IDLESTAGETABLE_IDLESTAGEDATA_COLUMNS)
-/// The IdleStage table, keyed by idx.
-class IdleStageTable : public KeyedTable<IdleStageTable_IdleStageData, &IdleStageTable_IdleStageData::idx> {
-public:
-    using IdleStageData = IdleStageTable_IdleStageData;
-    IdleStageTable() : KeyedTable("IdleStage") {}
-};
 
 #define INFINITETOWERTABLE_INFINITETOWERDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -77,12 +59,6 @@ public:
     X(int32_t, bgm_idx) \
     X(int32_t, boss_bgm_idx)
 TABLE_ROW(InfiniteTowerTable_InfiniteTowerData, INFINITETOWERTABLE_INFINITETOWERDATA_COLUMNS)
-/// The InfiniteTower table, keyed by idx.
-class InfiniteTowerTable : public KeyedTable<InfiniteTowerTable_InfiniteTowerData, &InfiniteTowerTable_InfiniteTowerData::idx> {
-public:
-    using InfiniteTowerData = InfiniteTowerTable_InfiniteTowerData;
-    InfiniteTowerTable() : KeyedTable("InfiniteTower") {}
-};
 
 #define RAIDTABLE_RAIDDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -96,12 +72,6 @@ public:
     X(std::vector<MonsterParam>, mosnter_list) \
     X(std::string, bgm)
 TABLE_ROW(RaidTable_RaidData, RAIDTABLE_RAIDDATA_COLUMNS)
-/// The Raid table, keyed by idx.
-class RaidTable : public KeyedTable<RaidTable_RaidData, &RaidTable_RaidData::idx> {
-public:
-    using RaidData = RaidTable_RaidData;
-    RaidTable() : KeyedTable("Raid") {}
-};
 
 #define WORLDTABLE_WORLDDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -111,43 +81,19 @@ public:
     X(int32_t, player_max) \
     X(WORLD_TYPE, type)
 TABLE_ROW(WorldTable_WorldData, WORLDTABLE_WORLDDATA_COLUMNS)
-/// The World table, keyed by idx.
-class WorldTable : public KeyedTable<WorldTable_WorldData, &WorldTable_WorldData::idx> {
-public:
-    using WorldData = WorldTable_WorldData;
-    WorldTable() : KeyedTable("World") {}
-};
 
 #define TOWNTABLE_TOWNDATA_COLUMNS(X) \
     X(int32_t, idx) \
     X(int32_t, bgm_idx)
 TABLE_ROW(TownTable_TownData, TOWNTABLE_TOWNDATA_COLUMNS)
-/// The Town table, keyed by idx.
-class TownTable : public KeyedTable<TownTable_TownData, &TownTable_TownData::idx> {
-public:
-    using TownData = TownTable_TownData;
-    TownTable() : KeyedTable("Town") {}
-};
 
 #define BUILDINGTABLE_BUILDINGDATA_COLUMNS(X) \
     X(int32_t, idx) \
     X(std::string, prefab_name)
 TABLE_ROW(BuildingTable_BuildingData, BUILDINGTABLE_BUILDINGDATA_COLUMNS)
-/// The Building table, keyed by idx.
-class BuildingTable : public KeyedTable<BuildingTable_BuildingData, &BuildingTable_BuildingData::idx> {
-public:
-    using BuildingData = BuildingTable_BuildingData;
-    BuildingTable() : KeyedTable("Building") {}
-};
 
 #define NPCTABLE_NPCDATA_COLUMNS(X) \
     X(int32_t, idx) \
     X(NPC_CATEGORY_TYPE, actor_type)
 TABLE_ROW(NpcTable_NpcData, NPCTABLE_NPCDATA_COLUMNS)
-/// The Npc table, keyed by idx.
-class NpcTable : public KeyedTable<NpcTable_NpcData, &NpcTable_NpcData::idx> {
-public:
-    using NpcData = NpcTable_NpcData;
-    NpcTable() : KeyedTable("Npc") {}
-};
 

@@ -250,7 +250,7 @@ struct TableDeleter {
     }
 };
 /// A table object held without its type: the registry makes, loads and destroys its tables through the functions
-/// below, compiled once per table class in the unit that defines its columns (DEFINE_TABLE_CLASS).
+/// below, compiled once per table class (DEFINE_TABLE_CLASS; a row's parsing is compiled with its columns).
 using TableHolder = std::unique_ptr<void, TableDeleter>;
 
 template <class T>
@@ -272,12 +272,12 @@ void ClearTable(void* table) {
 }
 } // namespace table_detail
 
-// In the unit of a table class's columns: the registry's functions for it. The registry's unit declares them.
-#define DEFINE_TABLE_CLASS(Cls)                                                         \
-    template table_detail::TableHolder table_detail::MakeTable<Cls>();                  \
+// The registry's functions for a table class: defined in one unit, declared wherever the class is.
+#define DEFINE_TABLE_CLASS(Cls)                                                                \
+    template table_detail::TableHolder table_detail::MakeTable<Cls>();                         \
     template void table_detail::LoadTableText<Cls>(void*, std::string_view, size_t&, unsigned); \
     template void table_detail::ClearTable<Cls>(void*);
-#define DECLARE_TABLE_CLASS(Cls)                                                               \
-    extern template table_detail::TableHolder table_detail::MakeTable<Cls>();                  \
+#define DECLARE_TABLE_CLASS(Cls)                                                                      \
+    extern template table_detail::TableHolder table_detail::MakeTable<Cls>();                         \
     extern template void table_detail::LoadTableText<Cls>(void*, std::string_view, size_t&, unsigned); \
     extern template void table_detail::ClearTable<Cls>(void*);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 /// Kind of timed bonus.
 enum class BENEFIT_TYPE : int32_t {

@@ -8,26 +8,36 @@
 #include <array>
 #include <atomic>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 
+#include "core/audio/BgmLookup.h"
 #include "data/tables/TableUtil.h"
 #include "engine/assets/Asset.h"
 #include "engine/base/Log.h"
-
-// Every table class's code is compiled beside its columns; this unit only calls it.
-#define TABLE_MANAGER_DECLARE(Cls, Name, Prop, Const) DECLARE_TABLE_CLASS(::Cls)
-TABLE_MANAGER_TABLES(TABLE_MANAGER_DECLARE)
-#undef TABLE_MANAGER_DECLARE
 
 namespace {
 struct TableNameEntry {
     TableManager::TABLE_NAME Value;
     std::string_view Name;
 };
-#define TABLE_NAME_ENTRY(Cls, Name, Prop, Const) TableNameEntry{TableManager::TABLE_NAME::Name, #Name},
-constexpr TableNameEntry kLoadOrder[] = {TABLE_MANAGER_TABLES(TABLE_NAME_ENTRY)};
+#define TABLE_NAME_ENTRY(Cls, Row, Name, ...) TableNameEntry{TableManager::TABLE_NAME::Name, #Name},
+constexpr TableNameEntry kLoadOrder[] = {TABLE_LIST(TABLE_NAME_ENTRY)};
 #undef TABLE_NAME_ENTRY
+// Every line of the list has an asset id of its own, below MAX and apart from the asset no table loads.
+static_assert(
+    [] {
+        for (size_t i = 0; i < std::size(kLoadOrder); ++i) {
+            const TableManager::TABLE_NAME id = kLoadOrder[i].Value;
+            if (id == TableManager::TABLE_NAME::LevelUpReward || id >= TableManager::TABLE_NAME::MAX) return false;
+            for (size_t j = 0; j < i; ++j)
+                if (kLoadOrder[j].Value == id) return false;
+        }
+        return true;
+    }(),
+    "each table of the list needs an asset id of its own");
 constexpr auto kLoadOrderValues = [] {
     std::array<TableManager::TABLE_NAME, std::size(kLoadOrder)> values{};
     for (size_t i = 0; i < values.size(); ++i) values[i] = kLoadOrder[i].Value;
@@ -44,14 +54,27 @@ unsigned MachineLoadThreads() {
     const unsigned cores = allowed > 0 ? static_cast<unsigned>(allowed) : std::thread::hardware_concurrency();
     return cores <= 2 ? 1 : std::min(4u, cores - 1);
 }
+
+// The music the sound manager plays by row number: a row of the music table, while a registry lives.
+class TableBgmLookup final : public BgmLookup {
+public:
+    std::optional<BgmTrack> Find(int idx) const override {
+        if (TableManager::IsNull()) return std::nullopt;
+        const BgmTable::BgmData* row = TableManager::Instance().BgmTableData()->TryFindData(idx);
+        if (!row) return std::nullopt;
+        return BgmTrack{row->bgm_name, row->is_loop};
+    }
+};
 } // namespace
 
 TableManager::TableManager(TableManagerDef definition) : _definition(std::move(definition)) {
     // Asked once: the C library reads the count from the system on every call.
     if (_definition.loadThreads == 0) _definition.loadThreads = MachineLoadThreads();
-#define TABLE_MANAGER_CREATE(Cls, Name, Prop, Const) _##Cls = table_detail::MakeTable<::Cls>();
-    TABLE_MANAGER_TABLES(TABLE_MANAGER_CREATE)
+#define TABLE_MANAGER_CREATE(Cls, ...) _##Cls = table_detail::MakeTable<::Cls>();
+    TABLE_LIST(TABLE_MANAGER_CREATE)
 #undef TABLE_MANAGER_CREATE
+    // The sound manager sits below the tables: it reaches the music table through the lookup installed here.
+    BgmLookup::Install(std::make_unique<TableBgmLookup>());
 }
 
 TableManager::~TableManager() = default;
@@ -140,12 +163,12 @@ void TableManager::Initialize() {
     // The source is only asked on this thread, in load order; parsing is what runs in parallel.
     std::vector<TableLoadJob> jobs;
     jobs.reserve(std::size(kLoadOrder));
-#define TABLE_MANAGER_JOB(Cls, Name, Prop, Const)                                           \
+#define TABLE_MANAGER_JOB(Cls, Row, Name, ...)                                               \
     jobs.emplace_back(TABLE_NAME::Name, FetchTableAsset(_definition, TABLE_NAME::Name),      \
                       TableFunctions{&table_detail::LoadTableText<::Cls>, &table_detail::ClearTable<::Cls>,   \
                                      &RowCountOf<::Cls>},                                                \
                       _##Cls.get());
-    TABLE_MANAGER_TABLES(TABLE_MANAGER_JOB)
+    TABLE_LIST(TABLE_MANAGER_JOB)
 #undef TABLE_MANAGER_JOB
 
     const unsigned threads = LoadThreadCount(_definition.loadThreads, jobs.size());

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "data/values/CellText.h"
+#include "core/util/CellText.h"
 #include "engine/base/Log.h"
 
 namespace {

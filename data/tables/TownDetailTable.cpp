@@ -4,7 +4,6 @@
 #include "data/values/CellTokens.h"
 
 DEFINE_TABLE_ROW_FIELDS(TownDetailTable_TownDetailData, TOWNDETAILTABLE_TOWNDETAILDATA_COLUMNS)
-DEFINE_TABLE_CLASS(TownDetailTable)
 
 namespace {
 bool ReadPair(std::string_view text, std::string_view first, int32_t& a, int32_t& b, std::string* error) {

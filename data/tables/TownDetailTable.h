@@ -41,6 +41,8 @@ public:
     using BuildingData = TownDetailBuildingData;
     using NpcData = TownDetailNpcData;
     using Map = RowMap<int32_t, TownDetailData>;
+    /// The town detail editor appends rows, so the registry hands this table out writable.
+    static constexpr bool Writable = true;
     TownDetailTable() : TableRows("TownDetail") {}
 
     /// The key map, built on first use; rows added later by AddData are not in it.

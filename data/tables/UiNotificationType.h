@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 
 /// Keys of contents and of the red-dot badge tree.
 enum class UI_NOTIFICATION_TYPE : int32_t {

@@ -1,4 +1,4 @@
-// Contents, sound, music, chat channel, guild mark, tutorial and word filter tables.
+// The rows of the contents, sound, music, chat channel, guild mark, tutorial and word filter tables.
 #pragma once
 
 #include <cstdint>
@@ -20,35 +20,17 @@
     X(YES_NO_TYPE, content_available) \
     X(std::string, content_lock_text)
 TABLE_ROW(ContentsTable_ContentsData, CONTENTSTABLE_CONTENTSDATA_COLUMNS)
-/// The Contents table, keyed by idx.
-class ContentsTable : public KeyedTable<ContentsTable_ContentsData, &ContentsTable_ContentsData::idx> {
-public:
-    using ContentsData = ContentsTable_ContentsData;
-    ContentsTable() : KeyedTable("Contents") {}
-};
 
 #define UISOUNDTABLE_UISOUNDDATA_COLUMNS(X) \
     X(UI_SOUND_CATEGORY, category) \
     X(std::string, fx_name)
 TABLE_ROW(UiSoundTable_UiSoundData, UISOUNDTABLE_UISOUNDDATA_COLUMNS)
-/// The UiSound table, keyed by category.
-class UiSoundTable : public KeyedTable<UiSoundTable_UiSoundData, &UiSoundTable_UiSoundData::category> {
-public:
-    using UiSoundData = UiSoundTable_UiSoundData;
-    UiSoundTable() : KeyedTable("UiSound") {}
-};
 
 #define BGMTABLE_BGMDATA_COLUMNS(X) \
     X(int32_t, idx) \
     X(std::string, bgm_name) \
     X(bool, is_loop)
 TABLE_ROW(BgmTable_BgmData, BGMTABLE_BGMDATA_COLUMNS)
-/// The Bgm table, keyed by idx.
-class BgmTable : public KeyedTable<BgmTable_BgmData, &BgmTable_BgmData::idx> {
-public:
-    using BgmData = BgmTable_BgmData;
-    BgmTable() : KeyedTable("Bgm") {}
-};
 
 #define CHATCHANNELTABLE_CHATCHANNELDATA_COLUMNS(X) \
     X(std::string, channel_name) \
@@ -56,24 +38,12 @@ public:
     X(CHAT_CHANNEL, channel_type) \
     X(std::string, name_idx)
 TABLE_ROW(ChatChannelTable_ChatChannelData, CHATCHANNELTABLE_CHATCHANNELDATA_COLUMNS)
-/// The ChatChannel table, keyed by channel_name.
-class ChatChannelTable : public KeyedTable<ChatChannelTable_ChatChannelData, &ChatChannelTable_ChatChannelData::channel_name> {
-public:
-    using ChatChannelData = ChatChannelTable_ChatChannelData;
-    ChatChannelTable() : KeyedTable("ChatChannel") {}
-};
 
 #define GUILDMARKTABLE_GUILDMARKDATA_COLUMNS(X) \
     X(int32_t, idx) \
     X(SPRITE_ATLAS_TYPE, atlas_name) \
     X(std::string, icon_name)
 TABLE_ROW(GuildMarkTable_GuildMarkData, GUILDMARKTABLE_GUILDMARKDATA_COLUMNS)
-/// The GuildMark table, keyed by idx.
-class GuildMarkTable : public KeyedTable<GuildMarkTable_GuildMarkData, &GuildMarkTable_GuildMarkData::idx> {
-public:
-    using GuildMarkData = GuildMarkTable_GuildMarkData;
-    GuildMarkTable() : KeyedTable("GuildMark") {}
-};
 
 #define TUTORIALTABLE_TUTORIALDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -83,22 +53,10 @@ public:
     X(int32_t, order) \
     X(UI_WINDOW_TYPE, window_type)
 TABLE_ROW(TutorialTable_TutorialData, TUTORIALTABLE_TUTORIALDATA_COLUMNS)
-/// The Tutorial table, keyed by idx.
-class TutorialTable : public KeyedTable<TutorialTable_TutorialData, &TutorialTable_TutorialData::idx> {
-public:
-    using TutorialData = TutorialTable_TutorialData;
-    TutorialTable() : KeyedTable("Tutorial") {}
-};
 
 #define WORDFILTERTABLE_WORDFILTERDATA_COLUMNS(X) \
     X(std::string, word_group) \
     X(int32_t, attr_fuckyou_idx) \
     X(std::string, word)
 TABLE_ROW(WordFilterTable_WordFilterData, WORDFILTERTABLE_WORDFILTERDATA_COLUMNS)
-/// The WordFilter table, keyed by word_group then attr_fuckyou_idx.
-class WordFilterTable : public KeyedTable2<WordFilterTable_WordFilterData, &WordFilterTable_WordFilterData::word_group, &WordFilterTable_WordFilterData::attr_fuckyou_idx> {
-public:
-    using WordFilterData = WordFilterTable_WordFilterData;
-    WordFilterTable() : KeyedTable2("WordFilter") {}
-};
 

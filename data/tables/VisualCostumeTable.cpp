@@ -10,7 +10,6 @@
 #include "engine/render/Sprite.h"
 
 DEFINE_TABLE_ROW_FIELDS(VisualCostumeTable_visual_costume_data, VISUALCOSTUMETABLE_VISUAL_COSTUME_DATA_COLUMNS)
-DEFINE_TABLE_CLASS(VisualCostumeTable)
 
 bool VisualCostumeTable_costume_parts::TryParse(std::string_view text, VisualCostumeTable_costume_parts& out,
                                                 std::string* error) {

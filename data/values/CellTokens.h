@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/CellText.h"
+#include "core/util/EnumNames.h"
 #include "data/values/BracketParser.h"
-#include "data/values/CellText.h"
 
 /// Tokens of one cell text with the error sink of its parse; each Read sets the error and returns false on failure.
 class CellTokens {

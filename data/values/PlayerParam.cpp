@@ -29,3 +29,12 @@ std::vector<PlayerParam> PlayerParam::ParseList(std::string_view text) {
     }
     return params;
 }
+
+std::optional<std::vector<PlayerParam>> PlayerParam::ParsePlayerParams(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::string compact;
+    compact.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact.push_back(c);
+    return ParseList(compact);
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ struct PlayerParam {
     /// One pair per top-level group of a server list such as [101,3][205,1], in order. The text comes from another
     /// player's snapshot, so a malformed group is logged with its text and skipped; the other groups still count.
     static std::vector<PlayerParam> ParseList(std::string_view text);
+    /// The pairs of a server parameter text such as [101,3][205,1] (blanks ignored); none for an empty text. A
+    /// malformed pair is logged and skipped, the others count.
+    static std::optional<std::vector<PlayerParam>> ParsePlayerParams(std::string_view text);
 
     bool operator==(const PlayerParam&) const = default;
 };

@@ -1,8 +1,8 @@
 // Conversion of bracket trees into skill nodes, and the lazy tree cache of skill scripts.
 #include "data/values/SkillScript.h"
 
+#include "core/util/CellText.h"
 #include "data/values/BracketParser.h"
-#include "data/values/CellText.h"
 
 bool SkillNode::TryConvert(const BracketNode& node, SkillNode& out, std::string* error) {
     SkillNode converted;

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "core/math/CustomMath.h"
 #include "data/values/BracketParser.h"
 #include "data/values/CellTokens.h"
-#include "world/math/CustomMath.h"
 
 int32_t LevelToValue(int32_t paramValue, int32_t growthRatioPerLevel, CALCULATE_TYPE calculateType, int32_t level) {
     if (growthRatioPerLevel == 0) return paramValue;

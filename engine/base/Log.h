@@ -1,6 +1,7 @@
 // The engine log: levels, a console sink, and hooks that see main-thread messages.
 #pragma once
 
+#include <concepts>
 #include <exception>
 #include <functional>
 #include <source_location>
@@ -61,6 +62,21 @@ bool Guarded(std::string_view context, F&& fn) {
         Exception(e, context);
     } catch (...) {
         Exception("unknown exception", context);
+    }
+    return false;
+}
+/// The same boundary, for one whose failure has a line or an answer of its own: the message of an exception `fn`
+/// throws goes to `report` (called with a std::string_view) instead of the log. True when `fn` ran to its end.
+template <class F, class Report>
+    requires std::invocable<F&> && std::invocable<Report&, std::string_view>
+bool Guarded(F&& fn, Report&& report) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        report(std::string_view(e.what()));
+    } catch (...) {
+        report(std::string_view("unknown exception"));
     }
     return false;
 }

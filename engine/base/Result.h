@@ -66,3 +66,22 @@ private:
 };
 
 } // namespace engine
+
+#define ENGINE_TRY_JOIN2(a, b) a##b
+#define ENGINE_TRY_JOIN(a, b) ENGINE_TRY_JOIN2(a, b)
+
+/// Inside a function that returns an engine::Result: evaluates `expression` (a Result) and returns its error
+/// from the enclosing function when it holds one.
+#define ENGINE_TRY(expression)                                                       \
+    do {                                                                             \
+        if (auto&& engineTryResult = (expression); !engineTryResult.Ok())            \
+            return ::engine::Error{engineTryResult.Error()};                         \
+    } while (0)
+
+/// `ENGINE_TRY_ASSIGN(int32_t code, ReadCode(reply));` declares (or assigns) `code` with the value of the Result
+/// `expression`, or returns its error from the enclosing function (which returns an engine::Result).
+#define ENGINE_TRY_ASSIGN(target, expression)                                                  \
+    auto ENGINE_TRY_JOIN(engineTryResult_, __LINE__) = (expression);                           \
+    if (!ENGINE_TRY_JOIN(engineTryResult_, __LINE__).Ok())                                     \
+        return ::engine::Error{ENGINE_TRY_JOIN(engineTryResult_, __LINE__).Error()};           \
+    target = std::move(ENGINE_TRY_JOIN(engineTryResult_, __LINE__).Value())

@@ -1,27 +1,19 @@
 // The frame loop.
 #include "engine/loop/Application.h"
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/loop/FrameRenderer.h"
 #include "engine/loop/Screen.h"
 #include "engine/loop/Time.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 
-namespace {
-// The one process-wide pointer: which Application is current. Everything else a run keeps hangs off it.
-std::atomic<Application*> g_current{nullptr};
-} // namespace
-
-Application::CurrentMark::CurrentMark(Application* self) : previous(g_current.exchange(self)) {}
-Application::CurrentMark::~CurrentMark() { g_current.store(previous); }
-
 Application::Application(ApplicationConfig config)
-    : _current(this), _config(std::move(config)),
+    : _config(std::move(config)),
       _clock(_config.clock ? _config.clock : std::make_shared<SystemClock>()) {
     Log::SetMainThread();
     _startReal = _clock->NowSeconds();
@@ -29,6 +21,9 @@ Application::Application(ApplicationConfig config)
     _routines.SetClocks([this] { return _scaledTime; }, [this] { return RealTime(); },
                         [this] { return _frameCount; });
     _scenes.onComponentStopped = [this](Component* c) { _routines.StopAll(c); };
+    // The scene objects and behaviours reach these through the run, below the loop.
+    Lend(_scenes);
+    Lend(_routines);
 }
 
 Application::~Application() {
@@ -40,13 +35,10 @@ Application::~Application() {
     _stores.Clear();
 }
 
-Application& Application::Current() {
-    Application* current = g_current.load();
-    ENGINE_ASSERT(current != nullptr, "no Application");
-    return *current;
-}
+// The Application is the one kind of run there is.
+Application& Application::Current() { return static_cast<Application&>(RunContext::Current()); }
 
-bool Application::HasCurrent() { return g_current.load() != nullptr; }
+bool Application::HasCurrent() { return RunContext::HasCurrent(); }
 
 int Application::AddAfterUpdateCallback(std::function<void()> callback) {
     int id = _nextCallbackId++;

@@ -8,11 +8,12 @@
 #include "engine/loop/Clock.h"
 #include "engine/loop/StoreSet.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/run/RunContext.h"
 #include "engine/scene/SceneRuntime.h"
 
 namespace engine {
 
-class Renderer;
+class IFrameRenderer;
 
 struct ApplicationConfig {
     /// Monotonic time source; the system clock when empty.
@@ -29,7 +30,7 @@ struct ApplicationConfig {
 /// after-updates, after-update callbacks, render, end-of-frame routines, end-of-frame destruction and loads.
 /// Exactly one Application is current at a time; tests make one per case. Everything a run keeps (its scenes,
 /// routines and the stores of the engine modules and the game) belongs to it, so the next one starts clean.
-class Application {
+class Application : public RunContext {
 public:
     explicit Application(ApplicationConfig config = {});
     ~Application();
@@ -74,8 +75,8 @@ public:
     int AddAfterUpdateCallback(std::function<void()> callback);
     void RemoveAfterUpdateCallback(int id);
     /// Drawn once per frame; not owned. nullptr draws nothing.
-    void SetRenderer(Renderer* renderer) { _renderer = renderer; }
-    Renderer* GetRenderer() const { return _renderer; }
+    void SetRenderer(IFrameRenderer* renderer) { _renderer = renderer; }
+    IFrameRenderer* GetRenderer() const { return _renderer; }
 
     // Time state read by engine::Time.
     double ScaledTime() const { return _scaledTime; }
@@ -88,14 +89,7 @@ public:
     double RealTime() const { return _clock->NowSeconds() - _startReal; }
 
 private:
-    /// Makes this Application current for the whole of its construction and destruction (it is the first member).
-    struct CurrentMark {
-        explicit CurrentMark(Application* self);
-        ~CurrentMark();
-        Application* previous;
-    };
-
-    CurrentMark _current;
+    // The run (the base) makes this Application current for the whole of its construction and destruction.
     ApplicationConfig _config;
     std::shared_ptr<IClock> _clock;
     StoreSet _stores;
@@ -111,7 +105,7 @@ private:
     // Held by pointer so that adding a callback while they run moves no callable that is running.
     std::vector<std::shared_ptr<AfterUpdate>> _afterUpdate;
     int _nextCallbackId = 1;
-    Renderer* _renderer = nullptr;
+    IFrameRenderer* _renderer = nullptr;
     double _startReal = 0;
     double _lastReal = 0;
     double _scaledTime = 0;

@@ -4,6 +4,7 @@
 namespace engine {
 class Application;
 class IClock;
+class IFrameRenderer;
 class SystemClock;
 class Time;
 } // namespace engine

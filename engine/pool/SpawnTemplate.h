@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/pool/Fwd.h"
+#include "engine/scene/ObjectTemplate.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ struct WindowTemplate;
 
 /// A template copies are made from. Copies are reused only for the same source: two wrappers of one parsed
 /// template count as the same template, two factories never do.
-class SpawnTemplate {
+class SpawnTemplate final : public IObjectTemplate {
 public:
     /// Makes one new copy as the last child of `parent`; returns it, or nullptr when it cannot.
     using Factory = std::function<SceneObject*(SceneObject* parent)>;
@@ -25,11 +26,11 @@ public:
     static SpawnTemplatePtr FromFactory(std::string name, Factory make);
 
     /// The template's name (the root node's name for object templates).
-    const std::string& Name() const { return _name; }
+    const std::string& Name() const override { return _name; }
     /// What copies are keyed by: the parsed template, or this wrapper for factories.
-    const void* Identity() const { return _source ? static_cast<const void*>(_source.get()) : this; }
+    const void* Identity() const override { return _source ? static_cast<const void*>(_source.get()) : this; }
     /// A new copy under `parent`, or nullptr.
-    SceneObject* Instantiate(SceneObject* parent) const;
+    SceneObject* Instantiate(SceneObject* parent) const override;
 
 private:
     SpawnTemplate(std::string name, std::shared_ptr<const WindowTemplate> source, Factory make)

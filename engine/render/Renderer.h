@@ -4,15 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/loop/FrameRenderer.h"
+
 namespace engine {
 
-class SceneRuntime;
-
-class Renderer {
+/// What the loop draws a frame through (Render), with the drawing surface and its pictures.
+class Renderer : public IFrameRenderer {
 public:
-    virtual ~Renderer() = default;
-    /// Draws every loaded scene as it stands after the frame's updates.
-    virtual void Render(SceneRuntime& scenes) = 0;
     /// Width and height of the drawing surface in pixels.
     virtual int Width() const = 0;
     virtual int Height() const = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 namespace engine {
+struct AsyncOperation;
 class Routine;
 class RoutineHandle;
 class RoutineScheduler;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/scene/AsyncOperation.h"
+#include "engine/routine/AsyncOperation.h"
 
 namespace engine {
 

@@ -5,9 +5,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/loop/Application.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/SceneObject.h"
+#include "engine/run/RunContext.h"
 
 namespace engine {
 
@@ -18,7 +16,7 @@ constexpr double kTimeSlack = 1e-6;
 
 struct RoutineScheduler::Entry {
     uint64_t id = 0;
-    const Component* owner = nullptr;
+    const Object* owner = nullptr;
     std::shared_ptr<ObjectLife> ownerLife;
     std::string ownerName;
     Routine::Handle root{};
@@ -41,8 +39,8 @@ RoutineScheduler::RoutineScheduler() {
 RoutineScheduler::~RoutineScheduler() { Shutdown(); }
 
 RoutineScheduler& RoutineScheduler::Current() {
-    ENGINE_ASSERT(Application::HasCurrent(), "no RoutineScheduler: create an Application first");
-    return Application::Current().Routines();
+    ENGINE_ASSERT(RunContext::HasCurrent(), "no RoutineScheduler: create an Application first");
+    return RunContext::Current().Part<RoutineScheduler>();
 }
 
 void RoutineScheduler::SetClocks(std::function<double()> scaled, std::function<double()> real,
@@ -52,14 +50,14 @@ void RoutineScheduler::SetClocks(std::function<double()> scaled, std::function<d
     _frame = std::move(frame);
 }
 
-RoutineHandle RoutineScheduler::Start(const Component* owner, Routine routine) {
+RoutineHandle RoutineScheduler::Start(const Object* owner, Routine routine, std::string ownerName) {
     if (!routine.Valid() || routine.Done()) return {};
     auto entry = std::make_unique<Entry>();
     entry->id = _nextId++;
     entry->owner = owner;
     if (owner) {
         entry->ownerLife = owner->Life();
-        entry->ownerName = owner->Owner().Name();
+        entry->ownerName = std::move(ownerName);
     }
     entry->root = routine.Release();
     entry->leaf = entry->root;
@@ -126,7 +124,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     if (e.executing == 0) Finish(e);
 }
 
-void RoutineScheduler::StopAll(const Component* owner) {
+void RoutineScheduler::StopAll(const Object* owner) {
     if (!owner) return;
     for (auto& e : _entries) {
         if (!e->done && e->owner == owner) {
@@ -143,7 +141,7 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 
 size_t RoutineScheduler::RunningCount() const { return _byId.size(); }
 
-size_t RoutineScheduler::RunningCount(const Component* owner) const {
+size_t RoutineScheduler::RunningCount(const Object* owner) const {
     size_t n = 0;
     for (auto& e : _entries) {
         if (!e->done && !e->stopped && e->owner == owner) ++n;

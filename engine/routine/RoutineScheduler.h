@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -13,9 +14,7 @@
 
 namespace engine {
 
-class Component;
-
-/// Owned by the Application. A routine runs at once to its first wait when started.
+/// Owned by the Application, which lends it to its run. A routine runs at once to its first wait when started.
 class RoutineScheduler {
 public:
     RoutineScheduler();
@@ -23,16 +22,17 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    /// The current Application's scheduler.
+    /// The current run's scheduler.
     static RoutineScheduler& Current();
 
-    /// Starts `routine` owned by `owner` (nullptr: owned by nobody); stopped with its owner.
-    RoutineHandle Start(const Component* owner, Routine routine);
+    /// Starts `routine` owned by `owner` (nullptr: owned by nobody); stopped with its owner. `ownerName` names the
+    /// routine in the log lines of its failures (a behaviour's routines: its object's name).
+    RoutineHandle Start(const Object* owner, Routine routine, std::string ownerName = {});
     void Stop(RoutineHandle handle);
-    void StopAll(const Component* owner);
+    void StopAll(const Object* owner);
     bool IsRunning(RoutineHandle handle) const;
     size_t RunningCount() const;
-    size_t RunningCount(const Component* owner) const;
+    size_t RunningCount(const Object* owner) const;
 
     /// Where time comes from: scaled seconds, real seconds, frame number.
     void SetClocks(std::function<double()> scaled, std::function<double()> real, std::function<int64_t()> frame);

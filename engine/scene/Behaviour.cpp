@@ -12,7 +12,7 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
         Log::Warning("routine not started: object '" + Owner().Name() + "' is inactive");
         return {};
     }
-    return RoutineScheduler::Current().Start(this, std::move(routine));
+    return RoutineScheduler::Current().Start(this, std::move(routine), Owner().Name());
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) { RoutineScheduler::Current().Stop(handle); }

@@ -9,5 +9,4 @@ class Transform;
 class Scene;
 class SceneManager;
 class SceneRuntime;
-struct AsyncOperation;
 } // namespace engine

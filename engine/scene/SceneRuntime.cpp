@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/loop/Application.h"
+#include "engine/run/RunContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -32,11 +32,11 @@ SceneRuntime::SceneRuntime() {
 SceneRuntime::~SceneRuntime() { Shutdown(); }
 
 SceneRuntime& SceneRuntime::Current() {
-    ENGINE_ASSERT(Application::HasCurrent(), "no SceneRuntime: create an Application first");
-    return Application::Current().Scenes();
+    ENGINE_ASSERT(RunContext::HasCurrent(), "no SceneRuntime: create an Application first");
+    return RunContext::Current().Part<SceneRuntime>();
 }
 
-bool SceneRuntime::HasCurrent() { return Application::HasCurrent(); }
+bool SceneRuntime::HasCurrent() { return RunContext::HasCurrent(); }
 
 void SceneRuntime::RegisterScene(std::string name, SceneBuilder builder) { _builders[std::move(name)] = std::move(builder); }
 

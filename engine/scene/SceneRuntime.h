@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
-#include "engine/scene/AsyncOperation.h"
+#include "engine/routine/AsyncOperation.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ enum class LoadSceneMode { Single = 0, Additive = 1 };
 /// Builds the contents of a scene: called with the new, empty scene active.
 using SceneBuilder = std::function<void(Scene&)>;
 
-/// Owned by the Application; the current one is the current Application's.
+/// Owned by the Application, which lends it to its run; the current one is the current run's.
 class SceneRuntime {
 public:
     SceneRuntime();

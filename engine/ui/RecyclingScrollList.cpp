@@ -6,7 +6,6 @@
 
 #include "engine/anim/Tween.h"
 #include "engine/base/Log.h"
-#include "engine/pool/SpawnTemplate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutElement.h"
@@ -195,7 +194,7 @@ RecyclingCellView* RecyclingScrollList::GetCellView(std::string_view identifier,
     return v;
 }
 
-RecyclingCellView* RecyclingScrollList::GetCellView(const SpawnTemplatePtr& cellTemplate) {
+RecyclingCellView* RecyclingScrollList::GetCellView(const ObjectTemplatePtr& cellTemplate) {
     RectTransform* container = Container();
     if (!container || !cellTemplate) return nullptr;
     const void* identity = cellTemplate->Identity();

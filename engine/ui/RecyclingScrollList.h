@@ -9,7 +9,7 @@
 #include "engine/anim/Ease.h"
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
-#include "engine/pool/Fwd.h"
+#include "engine/scene/ObjectTemplate.h"
 #include "engine/ui/Signal.h"
 #include "engine/ui/UiBehaviour.h"
 
@@ -68,7 +68,7 @@ public:
     /// A recycled view copied from `cellTemplate`, or a new copy under the container (activated); the view is the
     /// first RecyclingCellView on the copy's root. nullptr (the copy destroyed, an error logged) when the template
     /// makes nothing or its root has no view.
-    RecyclingCellView* GetCellView(const SpawnTemplatePtr& cellTemplate);
+    RecyclingCellView* GetCellView(const ObjectTemplatePtr& cellTemplate);
 
     Signal<RecyclingCellView&>& CellViewWillRecycle() { return _willRecycle; }
     Signal<RecyclingCellView&>& CellViewVisibilityChanged() { return _visibilityChanged; }

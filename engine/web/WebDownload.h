@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/scene/AsyncOperation.h"
+#include "engine/routine/AsyncOperation.h"
 #include "engine/web/WebRequest.h"
 
 namespace engine {

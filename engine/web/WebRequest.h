@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/AsyncOperation.h"
+#include "engine/routine/AsyncOperation.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "net/client/NetReply.h"
+#include "records/json/NetReply.h"
 
 /// Every operation takes the connection lock (shared with the connection manager), so the receive thread
 /// never sees a half-entered callback. Callbacks and handlers run under that lock, on the calling thread.

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "net/client/NetReply.h"
 #include "net/client/Package.h"
 #include "net/client/Protocol.h"
+#include "records/json/NetReply.h"
 
 std::vector<uint8_t> HandShakeService::requestBody(const NetJson& user) {
     NetJson message = NetJson::object();

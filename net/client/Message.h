@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "net/client/NetReply.h"
+#include "records/json/NetReply.h"
 
 enum class MessageType : uint8_t {
     MSG_REQUEST = 0,

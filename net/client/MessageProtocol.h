@@ -11,9 +11,9 @@
 
 #include "engine/base/Result.h"
 #include "net/client/Message.h"
-#include "net/client/NetJson.h"
-#include "net/client/NetReply.h"
 #include "net/client/Protobuf.h"
+#include "records/json/NetJson.h"
+#include "records/json/NetReply.h"
 
 /// One per connection, built from the handshake reply. Not locked itself: its owner's lock guards `reqMap` and the
 /// reply reader.

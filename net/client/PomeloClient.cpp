@@ -4,6 +4,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "engine/base/Log.h"
 #include "engine/net/HostLookup.h"
 #include "engine/net/TcpSocket.h"
 #include "net/client/Message.h"
@@ -128,13 +129,8 @@ bool PomeloClient::connect(const NetJson& user, HandShakeService::Callback hands
         NetDiagnostic("PomeloClient.connect: no connection to start the handshake on");
         return false;
     }
-    try {
-        p->start(user.is_object() ? user : NetJson::object(), std::move(handshakeCallback));
-    } catch (const std::exception& error) {
-        NetDiagnostic(error.what());
-        return false;
-    }
-    return true;
+    return engine::Log::Guarded([&] { p->start(user.is_object() ? user : NetJson::object(), std::move(handshakeCallback)); },
+                                [](std::string_view what) { NetDiagnostic(what); });
 }
 
 void PomeloClient::dispose() {
@@ -178,18 +174,17 @@ uint32_t PomeloClient::sendRequest(EventManager::ResponseCallback callback, Send
     std::lock_guard guard(*_lock);
     const uint32_t id = takeRequestId();
     _eventManager->AddCallBack(id, std::move(callback));
-    bool sent = false;
-    try {
-        sent = send(*p, id);
-    } catch (...) {
-        _eventManager->RemoveCallBack(id);
-        throw;
-    }
-    if (!sent) {
-        _eventManager->RemoveCallBack(id);
-        return 0;
-    }
-    return id;
+    // The callback goes again when the send fails or throws: no answer can come for it.
+    struct Dropped {
+        EventManager& events;
+        uint32_t id;
+        bool sent = false;
+        ~Dropped() {
+            if (!sent) events.RemoveCallBack(id);
+        }
+    } dropped{*_eventManager, id};
+    dropped.sent = send(*p, id);
+    return dropped.sent ? id : 0;
 }
 
 uint32_t PomeloClient::request(const std::string& route, const NetJson& msg, EventManager::ResponseCallback callback) {
@@ -217,22 +212,21 @@ void PomeloClient::on(const std::string& route, EventManager::BytesHandler handl
 }
 
 void PomeloClient::processMessage(Message&& message) {
-    try {
-        if (message.type == MessageType::MSG_RESPONSE) _eventManager->InvokeCallBack(message.id, std::move(message.data));
-        else if (message.type == MessageType::MSG_PUSH) _eventManager->InvokeOnEvent(message.route, message.data);
-    } catch (const std::exception& error) {
-        NetDiagnostic(std::string("processMessage handle Error : ") + error.what());
-    }
+    engine::Log::Guarded(
+        [&] {
+            if (message.type == MessageType::MSG_RESPONSE) _eventManager->InvokeCallBack(message.id, std::move(message.data));
+            else if (message.type == MessageType::MSG_PUSH) _eventManager->InvokeOnEvent(message.route, message.data);
+        },
+        [](std::string_view what) { NetDiagnostic("processMessage handle Error : " + std::string(what)); });
 }
 
 void PomeloClient::processPlaintextMessage(std::span<const uint8_t> bytes) {
-    try {
-        if (bytes.empty()) throw std::runtime_error("empty binary message");
-        const size_t n = bytes[0];
-        if (bytes.size() < n + 1) throw std::runtime_error("binary message shorter than its route");
-        const std::string route(reinterpret_cast<const char*>(bytes.data() + 1), n);
-        _eventManager->InvokeOnEvent(route, bytes.subspan(1 + n));
-    } catch (const std::exception& error) {
-        NetDiagnostic(std::string("processPlaintextMessage handle Error : ") + error.what());
-    }
+    const auto report = [](std::string_view what) {
+        NetDiagnostic("processPlaintextMessage handle Error : " + std::string(what));
+    };
+    if (bytes.empty()) return report("empty binary message");
+    const size_t n = bytes[0];
+    if (bytes.size() < n + 1) return report("binary message shorter than its route");
+    const std::string route(reinterpret_cast<const char*>(bytes.data() + 1), n);
+    engine::Log::Guarded([&] { _eventManager->InvokeOnEvent(route, bytes.subspan(1 + n)); }, report);
 }

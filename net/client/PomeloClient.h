@@ -14,8 +14,8 @@
 
 #include "net/client/EventManager.h"
 #include "net/client/HandShakeService.h"
-#include "net/client/NetJson.h"
 #include "net/client/NetWorkState.h"
+#include "records/json/NetJson.h"
 
 namespace engine {
 class TcpSocket;

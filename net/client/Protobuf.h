@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/base/Result.h"
-#include "net/client/NetJson.h"
+#include "records/json/NetJson.h"
 
 class MsgEncoder;
 class MsgDecoder;

@@ -7,9 +7,9 @@
 #include "net/client/HeartBeatService.h"
 #include "net/client/MessageProtocol.h"
 #include "net/client/NetDiagnostics.h"
-#include "net/client/NetReply.h"
 #include "net/client/PackageProtocol.h"
 #include "net/client/PomeloClient.h"
+#include "records/json/NetReply.h"
 
 // A JSON body ends where its package ends, so the transporter's padding is the reader's.
 static_assert(Transporter::Padding >= NetReplyReader::Padding);

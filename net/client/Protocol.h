@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "net/client/HandShakeService.h"
-#include "net/client/NetJson.h"
 #include "net/client/Package.h"
 #include "net/client/Transporter.h"
+#include "records/json/NetJson.h"
 
 namespace engine {
 class TcpSocket;

@@ -4,10 +4,9 @@
 
 #include <charconv>
 #include <limits>
-#include <stdexcept>
 #include <string>
 
-#include "net/requests/NetRequest.h"
+#include "records/json/NetValueRead.h"
 
 namespace {
 
@@ -37,52 +36,63 @@ bool BeyondRange(NetValue value) {
 }
 
 template <class T>
-void CheckField(NetValue record, const char* field, std::string_view where) {
+engine::Result<void> CheckField(NetValue record, const char* field, std::string_view where) {
     if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
         using Int = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
         const NetValue value = record[field];
         if (value.Exists() && BeyondRange<Int>(value))
-            throw std::invalid_argument(std::string(where) + "." + field + " is beyond its range: " + value.Text());
+            return engine::Error{std::string(where) + "." + field + " is beyond its range: " + value.Text()};
     }
+    return {};
 }
 
-#define NET_CHECK_FIELD(type, name) CheckField<type>(record, #name, where);
+#define NET_CHECK_FIELD(type, name) ENGINE_TRY(CheckField<type>(record, #name, where));
 
-void CheckBag(NetValue record, std::string_view where) { NET_BAG_DATA_FIELDS(NET_CHECK_FIELD) }
-void CheckBenefit(NetValue record, std::string_view where) { NET_BENEFIT_DATA_FIELDS(NET_CHECK_FIELD) }
-void CheckItemAssemble(NetValue record, std::string_view where) { NET_ITEM_ASSEMBLE_DATA_FIELDS(NET_CHECK_FIELD) }
+engine::Result<void> CheckBag(NetValue record, std::string_view where) {
+    NET_BAG_DATA_FIELDS(NET_CHECK_FIELD)
+    return {};
+}
+engine::Result<void> CheckBenefit(NetValue record, std::string_view where) {
+    NET_BENEFIT_DATA_FIELDS(NET_CHECK_FIELD)
+    return {};
+}
+engine::Result<void> CheckItemAssemble(NetValue record, std::string_view where) {
+    NET_ITEM_ASSEMBLE_DATA_FIELDS(NET_CHECK_FIELD)
+    return {};
+}
 
 #undef NET_CHECK_FIELD
 
 /// The document of a value read as text (an object or array arrives as its compact text; a record may also
 /// come as a text holding one).
-NetReply Document(NetReplyFieldReader& reader, std::string_view key) {
-    std::string text;
-    reader.Text(key, text);
-    if (text.empty()) return {};
-    engine::Result<NetReply> parsed = NetReply::Parse(text);
+NetReply Document(NetValue reply, std::string_view key) {
+    const engine::Result<std::string> text = NetReadText(reply, key);
+    if (!text || text->empty()) return {};
+    engine::Result<NetReply> parsed = NetReply::Parse(*text);
     return parsed.Ok() ? std::move(*parsed) : NetReply();
 }
 
 } // namespace
 
-void NetCheckDeltaRanges(NetReplyFieldReader& reader, std::string_view key) {
-    const NetReply list = Document(reader, key);
+engine::Result<void> NetCheckDeltaRanges(NetValue reply, std::string_view key) {
+    const NetReply list = Document(reply, key);
     for (const NetValue element : list.Root().Elements()) {
         const NetValue kind = element["_type"];
         if (!kind.Exists()) continue;
-        if (BeyondRange<int32_t>(kind)) throw std::invalid_argument(std::string(key) + "._type is beyond its range");
+        if (BeyondRange<int32_t>(kind)) return engine::Error{std::string(key) + "._type is beyond its range"};
         switch (static_cast<NET_DATA_TYPE>(kind.GetInt64().value_or(0))) {
         case NET_DATA_TYPE::BAG:
-        case NET_DATA_TYPE::PENDING_BAG: CheckBag(element, key); break;
-        case NET_DATA_TYPE::BENEFIT: CheckBenefit(element, key); break;
-        case NET_DATA_TYPE::ITEM_ASSEMBLE: CheckItemAssemble(element, key); break;
+        case NET_DATA_TYPE::PENDING_BAG: ENGINE_TRY(CheckBag(element, key)); break;
+        case NET_DATA_TYPE::BENEFIT: ENGINE_TRY(CheckBenefit(element, key)); break;
+        case NET_DATA_TYPE::ITEM_ASSEMBLE: ENGINE_TRY(CheckItemAssemble(element, key)); break;
         default: break;
         }
     }
+    return {};
 }
 
-void NetCheckBagRanges(NetReplyFieldReader& reader, std::string_view key) {
-    const NetReply record = Document(reader, key);
-    if (record.Root().IsObject()) CheckBag(record.Root(), key);
+engine::Result<void> NetCheckBagRanges(NetValue reply, std::string_view key) {
+    const NetReply record = Document(reply, key);
+    if (record.Root().IsObject()) return CheckBag(record.Root(), key);
+    return {};
 }

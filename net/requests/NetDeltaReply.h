@@ -6,30 +6,32 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/base/Result.h"
 #include "records/NetBagData.h"
 #include "records/NetInfoRecords.h"
 #include "records/NetObjectDelta.h"
+#include "records/json/NetReply.h"
 
 class NetReplyFieldReader;
 
-/// Throws std::invalid_argument when the array under `key` holds a delta element whose kind, or whose integer
-/// field, is a number beyond its field's range (a serial code past 64 bits, an amount past 32): the record
-/// decoder would keep 0 there, and a zeroed serial code or amount applied to the bag is corrupted state.
-void NetCheckDeltaRanges(NetReplyFieldReader& reader, std::string_view key);
+/// An error when the array under `key` of `reply` holds a delta element whose kind, or whose integer field, is a
+/// number beyond its field's range (a serial code past 64 bits, an amount past 32): the record decoder would
+/// keep 0 there, and a zeroed serial code or amount applied to the bag is corrupted state.
+engine::Result<void> NetCheckDeltaRanges(NetValue reply, std::string_view key);
 /// The same for one nested bag entry under `key`.
-void NetCheckBagRanges(NetReplyFieldReader& reader, std::string_view key);
+engine::Result<void> NetCheckBagRanges(NetValue reply, std::string_view key);
 
 /// A nested bag entry read for a member's Fields table, failing the reply on numbers beyond their range.
 template <class V>
 void NetStrictBagRecord(V& v, std::string_view key, NetBagData& record) {
-    if constexpr (std::is_same_v<V, NetReplyFieldReader>) NetCheckBagRanges(v, key);
+    if constexpr (std::is_same_v<V, NetReplyFieldReader>) v.Check([&] { return NetCheckBagRanges(v.Root(), key); });
     v.Record(key, record);
 }
 
 /// An object-delta list read for a member's Fields table, failing the reply on numbers beyond their range.
 template <class V>
 void NetStrictDelta(V& v, std::string_view key, NetDataList& list) {
-    if constexpr (std::is_same_v<V, NetReplyFieldReader>) NetCheckDeltaRanges(v, key);
+    if constexpr (std::is_same_v<V, NetReplyFieldReader>) v.Check([&] { return NetCheckDeltaRanges(v.Root(), key); });
     v.Delta(key, list);
 }
 

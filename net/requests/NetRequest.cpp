@@ -8,10 +8,11 @@
 #include "engine/base/Log.h"
 #include "net/NetManager.h"
 #include "net/NetPacket.h"
-#include "net/client/NetJson.h"
 #include "net/requests/NetRequestWatch.h"
+#include "records/json/NetJson.h"
+#include "records/json/NetValueRead.h"
 
-int32_t NetReadResultCode(NetValue root) { return NetManager::GetInt32Value(root, "resultCode"); }
+engine::Result<int32_t> NetReadResultCode(NetValue root) { return NetReadInt32(root, "resultCode"); }
 
 NetRequestBase::NetRequestBase(DeliverFunction deliver) : _deliver(deliver) {}
 
@@ -96,7 +97,7 @@ void NetRequestBase::LogFailure(std::string_view name, std::string_view reason) 
 namespace {
 
 template <class T>
-T ElementInteger(NetValue element, std::string_view key) {
+engine::Result<T> ElementInteger(NetValue element, std::string_view key) {
     if (const std::optional<int64_t> n = element.GetInt64()) {
         if (*n >= std::numeric_limits<T>::min() && *n <= std::numeric_limits<T>::max()) return static_cast<T>(*n);
     } else if (const std::optional<std::string_view> text = element.GetString()) {
@@ -104,47 +105,82 @@ T ElementInteger(NetValue element, std::string_view key) {
         auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
         if (ec == std::errc() && end == text->data() + text->size() && !text->empty()) return value;
     }
-    throw std::invalid_argument(std::string(key) + " holds an element that is no integer of its size");
+    return engine::Error{std::string(key) + " holds an element that is no integer of its size"};
 }
 
 template <class T>
-void ReadIntegerList(NetValue list, std::string_view key, std::vector<T>& field) {
-    if (!list.Exists()) return;
+engine::Result<void> ReadIntegerList(NetValue list, std::string_view key, std::vector<T>& field) {
+    if (!list.Exists()) return {};
     // Read whole before appending, so an unreadable element leaves the list as it was.
     std::vector<T> read;
     read.reserve(list.Size());
-    for (const NetValue element : list.Elements()) read.push_back(ElementInteger<T>(element, key));
+    for (const NetValue element : list.Elements()) {
+        ENGINE_TRY_ASSIGN(const T value, ElementInteger<T>(element, key));
+        read.push_back(value);
+    }
     field.insert(field.end(), read.begin(), read.end());
+    return {};
+}
+
+/// Stores a value read by records/json/NetValueRead.h; on an error `field` stays as it was.
+template <class T>
+engine::Result<void> ReadInto(T& field, engine::Result<T> read) {
+    ENGINE_TRY_ASSIGN(field, std::move(read));
+    return {};
 }
 
 } // namespace
 
-void NetReplyFieldReader::Int32(std::string_view key, int32_t& field) { field = NetManager::GetInt32Value(_root, key); }
-void NetReplyFieldReader::Int64(std::string_view key, int64_t& field) { field = NetManager::GetInt64Value(_root, key); }
-void NetReplyFieldReader::UInt64(std::string_view key, uint64_t& field) { field = NetManager::GetUInt64Value(_root, key); }
-void NetReplyFieldReader::Text(std::string_view key, std::string& field) { field = NetManager::GetStringValue(_root, key); }
+void NetReplyFieldReader::Int32(std::string_view key, int32_t& field) {
+    Check([&] { return ReadInto(field, NetReadInt32(_root, key)); });
+}
+
+void NetReplyFieldReader::Int64(std::string_view key, int64_t& field) {
+    Check([&] { return ReadInto(field, NetReadInt64(_root, key)); });
+}
+
+void NetReplyFieldReader::UInt64(std::string_view key, uint64_t& field) {
+    Check([&] { return ReadInto(field, NetReadUInt64(_root, key)); });
+}
+
+void NetReplyFieldReader::Text(std::string_view key, std::string& field) {
+    Check([&] { return ReadInto(field, NetReadText(_root, key)); });
+}
 
 void NetReplyFieldReader::Date(std::string_view key, DateTime& field) {
-    const std::string text = NetManager::GetStringValue(_root, key);
-    if (text.empty()) {
-        field = DateTime();
-        return;
-    }
-    const std::optional<DateTime> parsed = DateTime::TryParse(text);
-    if (!parsed) throw std::invalid_argument(std::string(key) + " holds no date");
-    field = parsed->ToUniversalTime().WithKind(DateTimeKind::Utc);
+    Check([&]() -> engine::Result<void> {
+        ENGINE_TRY_ASSIGN(const std::string text, NetReadText(_root, key));
+        if (text.empty()) {
+            field = DateTime();
+            return {};
+        }
+        const std::optional<DateTime> parsed = DateTime::TryParse(text);
+        if (!parsed) return engine::Error{std::string(key) + " holds no date"};
+        field = parsed->ToUniversalTime().WithKind(DateTimeKind::Utc);
+        return {};
+    });
 }
 
 void NetReplyFieldReader::Int32List(std::string_view key, std::vector<int32_t>& field) {
-    ReadIntegerList(ListValue(key), key, field);
+    Check([&]() -> engine::Result<void> {
+        ENGINE_TRY_ASSIGN(const NetValue list, ListValue(key));
+        return ReadIntegerList(list, key, field);
+    });
 }
 
 void NetReplyFieldReader::Int64List(std::string_view key, std::vector<int64_t>& field) {
-    ReadIntegerList(ListValue(key), key, field);
+    Check([&]() -> engine::Result<void> {
+        ENGINE_TRY_ASSIGN(const NetValue list, ListValue(key));
+        return ReadIntegerList(list, key, field);
+    });
 }
 
 void NetReplyFieldReader::Delta(std::string_view key, NetDataList& field) {
-    if (ListValue(key).Exists()) DecodeObjectDeltaList(_root, key, field);
+    Check([&]() -> engine::Result<void> {
+        ENGINE_TRY_ASSIGN(const NetValue list, ListValue(key));
+        if (list.Exists()) DecodeObjectDeltaList(_root, key, field);
+        return {};
+    });
 }
 
 bool NetReplyFieldReader::NoRecord(NetValue value) {
@@ -153,9 +189,9 @@ bool NetReplyFieldReader::NoRecord(NetValue value) {
     return text && text->empty();
 }
 
-NetValue NetReplyFieldReader::ListValue(std::string_view key) const {
+engine::Result<NetValue> NetReplyFieldReader::ListValue(std::string_view key) const {
     const NetValue value = _root[key];
-    if (!value.Exists() || value.IsNull()) return {};
-    if (!value.IsArray()) throw std::invalid_argument(std::string(key) + " holds no array");
+    if (!value.Exists() || value.IsNull()) return NetValue();
+    if (!value.IsArray()) return engine::Error{std::string(key) + " holds no array"};
     return value;
 }

@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <memory>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -18,20 +17,14 @@
 #include "core/pool/InstancePoolManager.h"
 #include "core/pool/PoolInstance.h"
 #include "core/time/DateTime.h"
-#include "net/client/NetReply.h"
+#include "data/enums/ResultCode.h"
+#include "engine/base/Result.h"
 #include "records/NetDataJson.h"
 #include "records/NetObjectDelta.h"
+#include "records/json/NetReply.h"
 
 struct NET_PACKET;
 struct NetRequestFlight;
-
-/// Result codes the family gives a request that ended without a usable server reply (the server client's
-/// refusals keep the code it made: ERR_NOT_ONLINE for "not connected", "no route", "connection lost").
-namespace NetRequestCodes {
-/// A reply that did not come in time, or that could not be read.
-constexpr int32_t ERR_FAIL = 0;
-constexpr int32_t OK = 1;
-} // namespace NetRequestCodes
 
 /// One field of a request body: its key and an int32, int64 or text value.
 struct NetBodyField {
@@ -39,8 +32,8 @@ struct NetBodyField {
     std::variant<int32_t, int64_t, std::string_view> value;
 };
 
-/// "resultCode" read with the family's integer rule (0 when absent; throws for an unreadable value).
-int32_t NetReadResultCode(NetValue root);
+/// "resultCode" read with the family's integer rule (0 when absent; an error for an unreadable value).
+engine::Result<int32_t> NetReadResultCode(NetValue root);
 
 /// What every request object shares. Objects are pooled and used again and again; main thread only.
 ///
@@ -100,11 +93,22 @@ private:
 };
 
 /// Reads reply fields for a member's Fields(visitor) table: every reader converts the value's text form as the
-/// game server's values print (a JSON string "1" is the number 1); a value present but unreadable, or a list
-/// key that holds no array, throws std::invalid_argument, which fails the whole reply.
+/// game server's values print (a JSON string "1" is the number 1). A value present but unreadable, or a list
+/// key that holds no array, fails the whole reply: the reader keeps that first error in Status() and reads no
+/// later field.
 class NetReplyFieldReader {
 public:
     explicit NetReplyFieldReader(NetValue root) : _root(root) {}
+
+    /// Ok, or why the reply cannot be read.
+    const engine::Result<void>& Status() const { return _status; }
+    /// The object the fields are read from.
+    NetValue Root() const { return _root; }
+    /// Runs `check` (returning an engine::Result<void>) unless the reply already failed; its error fails it.
+    template <class F>
+    void Check(F&& check) {
+        if (_status.Ok()) _status = check();
+    }
 
     void Int32(std::string_view key, int32_t& field);
     void Int64(std::string_view key, int64_t& field);
@@ -116,25 +120,35 @@ public:
     /// A nested record (an object, or a text holding one); absent, null or "": a fresh empty record.
     template <class R>
     void Record(std::string_view key, R& field) {
-        const NetValue value = _root[key];
-        if (NoRecord(value)) {
-            field = R{};
-            return;
-        }
-        R decoded{};
-        if (!DecodeNetRecord(value, decoded)) throw std::invalid_argument(std::string(key) + " holds no record");
-        field = std::move(decoded);
+        Check([&]() -> engine::Result<void> {
+            const NetValue value = _root[key];
+            if (NoRecord(value)) {
+                field = R{};
+                return {};
+            }
+            R decoded{};
+            if (!DecodeNetRecord(value, decoded)) return engine::Error{std::string(key) + " holds no record"};
+            field = std::move(decoded);
+            return {};
+        });
     }
     /// A nested record the reply cannot do without: absent is an unreadable reply.
     template <class R>
     void RequiredRecord(std::string_view key, R& field) {
-        if (NoRecord(_root[key])) throw std::invalid_argument(std::string(key) + " is missing");
+        Check([&]() -> engine::Result<void> {
+            if (NoRecord(_root[key])) return engine::Error{std::string(key) + " is missing"};
+            return {};
+        });
         Record(key, field);
     }
     /// A list of records, appended in array order; absent or null leaves the list as it is.
     template <class R>
     void List(std::string_view key, std::vector<R>& field) {
-        if (ListValue(key).Exists()) DecodeNetRecordList(_root, key, field);
+        Check([&]() -> engine::Result<void> {
+            ENGINE_TRY_ASSIGN(const NetValue list, ListValue(key));
+            if (list.Exists()) DecodeNetRecordList(_root, key, field);
+            return {};
+        });
     }
     void Int32List(std::string_view key, std::vector<int32_t>& field);
     void Int64List(std::string_view key, std::vector<int64_t>& field);
@@ -146,9 +160,10 @@ public:
 
 private:
     static bool NoRecord(NetValue value);
-    /// The array under `key`, absent when the key is absent or null; throws for any other kind.
-    NetValue ListValue(std::string_view key) const;
+    /// The array under `key`, absent when the key is absent or null; an error for any other kind.
+    engine::Result<NetValue> ListValue(std::string_view key) const;
     NetValue _root;
+    engine::Result<void> _status;
 };
 
 /// Sets reply fields back to their reset values for Reuse: numbers 0, texts and dates empty, lists emptied.
@@ -246,28 +261,31 @@ private:
             Malformed("no JSON object");
             return;
         }
-        try {
-            if constexpr (HasResultCode()) Me().resultCode = NetReadResultCode(root);
-            if (!netError.empty()) {
-                // A failure the server client made: its code stands, and no field is read.
-                if constexpr (HasResultCode())
-                    if (Me().resultCode == NetRequestCodes::OK) Me().resultCode = NetRequestCodes::ERR_FAIL;
-                LogFailure(Self::Name, netError);
-                return;
-            }
-            if constexpr (HasResultCode())
-                if (Me().resultCode != NetRequestCodes::OK) return;
-            NetReplyFieldReader reader(root);
-            Me().Fields(reader);
-        } catch (const std::exception& error) {
-            Malformed(error.what());
+        if (const engine::Result<void> read = ReadObject(root); !read) Malformed(read.Error());
+    }
+
+    engine::Result<void> ReadObject(NetValue root) {
+        if constexpr (HasResultCode()) {
+            ENGINE_TRY_ASSIGN(Me().resultCode, NetReadResultCode(root));
         }
+        if (!netError.empty()) {
+            // A failure the server client made: its code stands, and no field is read.
+            if constexpr (HasResultCode())
+                if (IsOk(Me().resultCode)) Me().resultCode = static_cast<int32_t>(RESULT_CODE::ERR_FAIL);
+            LogFailure(Self::Name, netError);
+            return {};
+        }
+        if constexpr (HasResultCode())
+            if (!IsOk(Me().resultCode)) return {};
+        NetReplyFieldReader reader(root);
+        Me().Fields(reader);
+        return reader.Status();
     }
 
     void Malformed(std::string_view what) {
         NetReplyFieldReset reset;
         Me().Fields(reset);
-        if constexpr (HasResultCode()) Me().resultCode = NetRequestCodes::ERR_FAIL;
+        if constexpr (HasResultCode()) Me().resultCode = static_cast<int32_t>(RESULT_CODE::ERR_FAIL);
         netError = "malformed reply: " + std::string(what);
         LogFailure(Self::Name, netError);
     }

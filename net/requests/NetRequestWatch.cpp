@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/loop/Time.h"
-#include "net/client/NetJson.h"
 #include "net/requests/NetRequest.h"
+#include "records/json/NetJson.h"
 
 NetRequestWatch::NetRequestWatch(NetRequestWatchDef definition) : _definition(definition) {}
 
@@ -32,7 +32,7 @@ void NetRequestWatch::OnUpdate() {
     });
     if (due.empty()) return;
     NetJson failure = NetJson::object();
-    failure["resultCode"] = NetRequestCodes::ERR_FAIL;
+    failure["resultCode"] = static_cast<int32_t>(RESULT_CODE::ERR_FAIL);
     failure["netError"] = "time-out";
     const NetReply reply = NetReply::FromJson(failure);
     for (const auto& flight : due) flight->request->Deliver(flight.get(), reply);

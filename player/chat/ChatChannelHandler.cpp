@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "data/enums/ResultCode.h"
 #include "net/requests/NetEnterChatChannel.h"
 #include "net/requests/NetGetGuildData.h"
 #include "player/notices/PlayerNotices.h"
@@ -13,7 +14,6 @@
 #include "player/social/GuildHandler.h"
 
 namespace {
-constexpr int32_t kResultOk = 1;
 /// Board posts asked for when the guild channel opens.
 constexpr int kGuildBoardOpenCount = 20;
 } // namespace
@@ -75,7 +75,7 @@ ChatChannelRequests ChatChannelHandler::SetChannel(const ChatChannelData* data) 
 ChatChannelRequests ChatChannelHandler::OnEnterChannel(NetEnterChatChannel& reply) {
     ChatChannelRequests asked;
     PlayerNotices::Get().SetNetworkLoading(false);
-    if (reply.resultCode != kResultOk) return asked;
+    if (!IsOk(reply.resultCode)) return asked;
     ChannelIndex = reply.channelIndex;
     ChannelName = reply.channelName;
     asked.ChatHistory = RequestHistory();

@@ -13,10 +13,6 @@
 #include "player/chat/ChattingManager.h"
 #include "player/social/GuildHandler.h"
 
-namespace {
-constexpr int32_t kOk = static_cast<int32_t>(RESULT_CODE::OK);
-} // namespace
-
 void ChatRequests::SendEnterChatChannel(std::string_view channelName, int channelIndex,
                                         OnReply<NetEnterChatChannel> callback) {
     NetEnterChatChannel::Take()->Send(channelName, channelIndex, [callback = std::move(callback)](NetEnterChatChannel& request) {
@@ -25,7 +21,7 @@ void ChatRequests::SendEnterChatChannel(std::string_view channelName, int channe
 }
 
 void ChatRequests::OnEnterChannel(NetEnterChatChannel& request, const OnReply<NetEnterChatChannel>& callback) {
-    if (request.resultCode == kOk) ChattingManager::Instance().AddChannel(request.channelName, request.channelIndex);
+    if (IsOk(request.resultCode)) ChattingManager::Instance().AddChannel(request.channelName, request.channelIndex);
     if (callback) callback(request);
 }
 
@@ -51,7 +47,7 @@ void ChatRequests::SendGetGuildData(int64_t guildId, OnReply<NetGetGuildData> ca
 }
 
 void ChatRequests::OnReceiveGetGuildData(NetGetGuildData& request, const OnReply<NetGetGuildData>& callback) {
-    if (request.resultCode == kOk && GuildUtil::IsOwnGuild(request.guild)) {
+    if (IsOk(request.resultCode) && GuildUtil::IsOwnGuild(request.guild)) {
         UserManager& store = UserManager::Instance();
         store.SetGuildData(&request.guild);
         GuildHandler& guild = store.GetGuildHandler();

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/environment/SystemEnvironment.h"
-#include "core/extensions/Extensions.h"
 #include "core/pool/InstancePoolManager.h"
 #include "core/time/TimeManager.h"
 #include "core/util/StringUtil.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
 #include "records/NetInfoRecords.h"

@@ -6,18 +6,17 @@
 #include <limits>
 
 #include "core/atlas/AtlasManager.h"
-#include "core/extensions/Extensions.h"
-#include "engine/assets/SpriteAtlas.h"
+#include "data/extensions/Extensions.h"
+#include "data/stats/ActorStats.h"
+#include "data/stats/StatModifier.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "player/inventory/InventorySlotData.h"
+#include "player/record/RecordData.h"
+#include "player/store/PlayerStore.h"
 #include "records/NetBagData.h"
 #include "records/NetProgressData.h"
-#include "player/record/RecordData.h"
-#include "player/inventory/InventorySlotData.h"
-#include "player/store/PlayerStore.h"
-#include "world/stats/ActorStats.h"
-#include "world/stats/StatComponent.h"
-#include "world/stats/StatModifier.h"
 
 namespace Extensions {
 
@@ -306,10 +305,6 @@ std::optional<engine::AtlasSprite> ToSprite(const InventorySlotData& slot) {
     case INVENTORY_SLOT_TYPE::COSTUME: return icon(t.CostumeTableData()->FindData(slot.Idx));
     default: return atlases.GetSprite(SPRITE_ATLAS_TYPE::MAX, "");
     }
-}
-
-void ApplyStatTable(StatComponent& stat, int32_t statTableId, int32_t level) {
-    stat.ApplyStats(TableManager::Instance().ActorStatusTableData()->FindData(statTableId), level);
 }
 
 bool IsVaildTableData(const NetBagData* bagData) {

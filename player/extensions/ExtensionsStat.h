@@ -25,7 +25,6 @@ struct NetMasteryData;
 struct EffectTable_EffectData;
 struct EquipmentRecordData;
 class InventorySlotData;
-class StatComponent;
 namespace engine {
 struct AtlasSprite;
 }
@@ -110,8 +109,6 @@ Reward ToReward(const InventorySlotData& slot);
 /// The icon of an inventory slot's row (TableKeyNotFound when there is none); other slot kinds ask for atlas MAX
 /// with an empty name, which gives no sprite.
 std::optional<engine::AtlasSprite> ToSprite(const InventorySlotData& slot);
-/// The actor status row `statTableId` (TableKeyNotFound when absent) at `level` applied to the component's sheet.
-void ApplyStatTable(StatComponent& stat, int32_t statTableId, int32_t level);
 bool IsVaildTableData(const NetBagData* bagData);
 bool IsVailedReward(const Reward& reward);
 /// The rewards a reply's inserted or updated objects represent, position for position.

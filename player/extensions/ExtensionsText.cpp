@@ -8,6 +8,7 @@
 
 #include "core/time/TimeSpan.h"
 #include "core/util/StringUtil.h"
+#include "data/stats/ActorStats.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/text/NumberFormat.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/RichText.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "player/record/RecordData.h"
-#include "world/stats/ActorStats.h"
 
 namespace Extensions {
 

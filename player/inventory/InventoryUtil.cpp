@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/extensions/Extensions.h"
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

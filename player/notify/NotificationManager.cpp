@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "core/extensions/Extensions.h"
 #include "core/time/DateTime.h"
 #include "core/time/DeviceClock.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/UiTables.h"
 #include "engine/services/MobileServices.h"

@@ -1,9 +1,9 @@
 // FriendHandler and FriendUtil: moving players between the friend maps and the pool.
 #include "player/social/FriendHandler.h"
 
-#include "core/extensions/Extensions.h"
 #include "core/pool/InstancePoolManager.h"
 #include "core/time/DeviceClock.h"
+#include "data/extensions/Extensions.h"
 #include "engine/loop/Application.h"
 #include "records/NetSocialData.h"
 #include "player/notices/PlayerNotices.h"

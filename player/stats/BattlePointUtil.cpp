@@ -1,9 +1,9 @@
 // BattlePointUtil: stat weights and the skill table's battle point values.
 #include "player/stats/BattlePointUtil.h"
 
+#include "data/stats/ActorStats.h"
 #include "data/tables/TableUtil.h"
 #include "records/NetProgressData.h"
-#include "world/stats/ActorStats.h"
 
 float BattlePointUtil::StatWeight(int32_t statType) {
     switch (static_cast<STAT_TYPE>(statType)) {

@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "data/enums/BagType.h"
+#include "data/stats/ActorStats.h"
+#include "data/stats/StatModifier.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
+#include "player/extensions/ExtensionsStat.h"
 #include "records/NetBagData.h"
 #include "records/NetPlayerData.h"
 #include "records/NetProgressData.h"
-#include "player/extensions/ExtensionsStat.h"
-#include "world/stats/ActorStats.h"
-#include "world/stats/StatModifier.h"
 
 void PlayerStatCalculator::ApplyBaseStat(ActorStats& stats, int32_t actorId, const NetPlayerData& record) {
     const auto& actor = TableManager::Instance().ActorTableData()->FindData(actorId);

@@ -5,7 +5,8 @@
 #include <span>
 #include <string>
 
-#include "core/extensions/Extensions.h"
+#include "data/costume/CostumeDressing.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
 #include "player/store/BagEntry.h"
@@ -13,7 +14,6 @@
 #include "player/store/PlayerBags.h"
 #include "player/store/PlayerSnapshot.h"
 #include "player/store/PlayerStatSheet.h"
-#include "world/view/CostumeUtil.h"
 
 PlayerLoadout::PlayerLoadout(const PlayerAccount& account, PlayerSnapshot& snapshot, const PlayerBags& bags,
                              PlayerStatSheet& sheet)
@@ -89,7 +89,7 @@ void PlayerLoadout::OnChangeEquipDatas() {
         WeaponType = Extensions::ToWEAPON_EQUIP_TYPE(row->equip_type);
     NetBagData*& sub = EquipDatas[static_cast<size_t>(EQUIP_SLOT_TYPE::SUB_HAND)];
     if (WeaponType == WEAPON_EQUIP_TYPE::TWO_HAND && sub) {
-        CostumeUtil::Unequip(CostumeHandler, *sub);
+        CostumeDressing::Unequip(CostumeHandler, sub->type, sub->attr_idx);
         _sheet.PlayerStats.RemoveStats(sub);
         _snapshot.PlayerData->equip_serial_1 = 0;
         sub = nullptr;
@@ -104,12 +104,12 @@ void PlayerLoadout::RebuildCostumeHandler() {
                                        ? static_cast<GENDER_TYPE>(gender)
                                        : GENDER_TYPE::MAX;
     CostumeHandler = CostumeLayerHandler();
-    CostumeUtil::SetCostumeLayerHandler(CostumeHandler, std::span<NetBagData* const>{}, genderType, _account.JobType);
+    CostumeDressing::SetBaseLooks(CostumeHandler, genderType, _account.JobType);
     // An entry the tables do not know is left off the look; the others are still worn.
     for (const NetBagData* entry : EquipDatas) {
         if (!entry) continue;
         try {
-            CostumeUtil::Equip(CostumeHandler, *entry);
+            CostumeDressing::Equip(CostumeHandler, entry->type, entry->attr_idx);
         } catch (const std::exception& e) {
             engine::Log::Exception(e, "RebuildCostumeHandler");
         }

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "data/costume/CostumeLayerHandler.h"
 #include "data/enums/CostumeType.h"
 #include "data/enums/EquipType.h"
 #include "player/store/PlayerTypes.h"
-#include "world/view/CostumeLayerHandler.h"
 
 class PlayerAccount;
 class PlayerBags;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "data/enums/StatType.h"
-#include "world/stats/ActorStats.h"
+#include "data/stats/ActorStats.h"
 
 /// A part of the player store: every stat source of the character (record points, equipped entries, skills,
 /// masteries, collection bonuses) is a modifier keyed by its entry. Any change marks the battle point stale.

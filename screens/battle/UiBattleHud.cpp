@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/anim/Tween.h"
-#include "engine/anim/UiTweens.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiTweens.h"
 #include "ui/widgets/WidgetTemplate.h"
+#include "world/driver/GM.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/GM.h"
 #include "world/view/RenderComponent.h"
 
 namespace {

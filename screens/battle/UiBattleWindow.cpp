@@ -18,18 +18,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "screens/battle/UiBattleHud.h"
 #include "screens/battle/UiBattleSkillButton.h"
 #include "screens/battle/UiBuffIcon.h"
-#include "ui/framework/MainUiController.h"
-#include "ui/framework/UIManager.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
 #include "screens/tutorial/TutorialManager.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/framework/UIManager.h"
 #include "ui/util/UiUtil.h"
 #include "world/battle/GameUtil.h"
-#include "world/ecs/GM.h"
+#include "world/driver/GM.h"
+#include "world/driver/GameManager.h"
 #include "world/ecs/GameEventManager.h"
-#include "world/ecs/GameManager.h"
 #include "world/events/BattleEvents.h"
 #include "world/events/UiWorldEvents.h"
 
@@ -104,7 +105,7 @@ void UiBattleWindow::Open() {
     UiBaseWindow::Open();
     InitializeSkillButtons();
     SubscribeHandlers();
-    GM::CreateWorld(GAME_TYPE::BATTLE);
+    GM::CreateBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     RefreshControllerToggle();
     if (!_orientationSubscribed) {
         engine::Ref<UiBattleWindow> self(this);

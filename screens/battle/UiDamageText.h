@@ -9,8 +9,8 @@
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
 #include "engine/ui/UiBehaviour.h"
-#include "world/actors/ActorTypes.h"
 #include "world/battle/DamageType.h"
+#include "world/entity/ActorTypes.h"
 
 namespace engine {
 class Label;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/base/Object.h"
-#include "world/actors/StageIdleRewardView.h"
+#include "world/stage/StageIdleRewardView.h"
 
 class UiLobbyBodyStageWindow;
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 
 #include "core/audio/SoundManager.h"
 #include "core/time/TimeManager.h"
@@ -13,7 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "online/OnlineManager.h"
 #include "player/UserManager.h"
-#include "player/record/RecordUtil.h"
+#include "player/battle/BattleClear.h"
 #include "screens/lobby/UiUtilHeader.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
@@ -24,12 +23,6 @@ namespace {
 
 bool IsBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
-}
-
-/// Whole seconds from the player's registration to `now`, truncated toward zero.
-int32_t ClearTimeStamp(DateTime now) {
-    const double seconds = (now - UserManager::Instance().PlayerOrEmpty().reg_date).TotalSeconds();
-    return static_cast<int32_t>(std::trunc(seconds));
 }
 
 } // namespace
@@ -199,12 +192,8 @@ void UiLobbyBodyExploreWindow::OnClickButton(UiExploerSlot* slot) {
 }
 
 void UiLobbyBodyExploreWindow::ClearInfiniteTower() {
-    UserManager& store = UserManager::Instance();
-    const int32_t floor = store.GetCurrentInfiniteTowerIndex();
-    const DateTime now = TimeManager::Instance().UTCNow();
-    const int32_t stamp = ClearTimeStamp(now);
-    RecordUtil::SetClearInfiniteTowerRecord(floor, stamp);
-    store.AddInfiniteTowerClear(floor, stamp, now);
+    BattleClear::ClearInfiniteTower(UserManager::Instance().GetCurrentInfiniteTowerIndex(),
+                                    TimeManager::Instance().UTCNow());
     // PENDING: open MainUiController::UiInfinityTowerWindow() and call its Refresh() (tower screen), which shows
     // the new current floor.
 }

@@ -10,33 +10,33 @@
 #include "core/util/DateUtil.h"
 #include "data/enums/QuestType.h"
 #include "data/tables/ItemTables.h"
+#include "data/tables/StageTables.h"
 #include "data/tables/TableEnums.h"
+#include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
-#include "net/requests/NetIdleRewardRequests.h"
-#include "player/store/PlayerTypes.h"
-#include "player/contents/ContentsManager.h"
-#include "player/quest/QuestUtil.h"
-#include "player/record/RecordUtil.h"
-#include "ui/framework/MainUiController.h"
-#include "ui/framework/UIManager.h"
-#include "screens/lobby/UiStagePopups.h"
-#include "ui/popups/UiLobbyRewardPopupWindow.h"
-#include "screens/tutorial/TutorialManager.h"
-#include "ui/util/UiUtil.h"
-#include "world/ecs/GM.h"
-#include "data/tables/StageTables.h"
-#include "data/tables/TableManager.h"
 #include "engine/pool/SpawnPool.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/TextFormat.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
+#include "net/requests/NetIdleRewardRequests.h"
 #include "player/UserManager.h"
+#include "player/battle/BattleClear.h"
+#include "player/battle/BattleDefinitionBuilder.h"
+#include "player/quest/QuestUtil.h"
+#include "player/store/PlayerTypes.h"
 #include "screens/lobby/StageIdleRewardViewUi.h"
+#include "screens/lobby/UiStagePopups.h"
+#include "screens/tutorial/TutorialManager.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/framework/UIManager.h"
+#include "ui/popups/UiLobbyRewardPopupWindow.h"
+#include "ui/util/UiUtil.h"
 #include "ui/widgets/WidgetTemplate.h"
-#include "world/ecs/GameManager.h"
+#include "world/driver/GM.h"
+#include "world/driver/GameManager.h"
 
 // ---- UiStageProgress, UiStageSlot, UiBenefit ----
 
@@ -198,12 +198,6 @@ void PlayEffect(std::string_view name) {
     if (!SoundManager::IsNull()) SoundManager::Instance().PlayEffectSound(name, false, 1.0f);
 }
 
-/// Whole seconds from the player's registration to `now`, truncated toward zero.
-int32_t ClearTimeStamp(DateTime now) {
-    const double seconds = (now - UserManager::Instance().PlayerOrEmpty().reg_date).TotalSeconds();
-    return static_cast<int32_t>(std::trunc(seconds));
-}
-
 std::vector<Reward> IdleRewards(const NetIdleRewardLists& lists) {
     return UiLobbyBodyStageWindow::ToRewards({&lists.commonRewardInfoList, &lists.rareRewardInfoList,
                                               &lists.selectRewardInfoList, &lists.stagnantRewardInfoList});
@@ -276,19 +270,11 @@ void UiLobbyBodyStageWindow::OnClickBattleButton() {
 }
 
 void UiLobbyBodyStageWindow::ClearStage() {
-    const DateTime now = TimeManager::Instance().UTCNow();
-    const int32_t stamp = ClearTimeStamp(now);
-    UserManager& store = UserManager::Instance();
-    RecordUtil::SetClearStageRecord(_activeStageIndex, stamp, 0);
-    store.AddStageClear(_activeStageIndex, stamp, now);
-    QuestUtil::AddQuestProgress(QUEST_TYPE::STAGE_CLEAR, 1, _activeStageIndex);
-    ContentsManager::Instance().SetClearStage(_activeStageIndex);
-    // The first clear starts the idle reward clock.
-    if (_activeStageIndex == 1) store.SetIdleRewardTime(now);
+    BattleClear::ClearStage(_activeStageIndex, TimeManager::Instance().UTCNow());
     _activeStageIndex += 1;
     RefreshWindow();
     GM::DestroyWorld();
-    GM::CreateWorld(GAME_TYPE::IDLE);
+    GM::CreateIdleWorld(BattleDefinitionBuilder::Idle(UserManager::Instance()));
 }
 
 void UiLobbyBodyStageWindow::FailStage() {
@@ -323,7 +309,7 @@ void UiLobbyBodyStageWindow::OnClickGetIdleRewardInfoButton() {
 }
 
 void UiLobbyBodyStageWindow::OnGetIdleRewardInfo(NetGetIdleRewardInfo& reply) {
-    if (reply.resultCode != NetRequestCodes::OK) {
+    if (!IsOk(reply.resultCode)) {
         engine::Log::Info("FAIL Packet : GetIdleRewardInfo");
         return;
     }
@@ -348,7 +334,7 @@ void UiLobbyBodyStageWindow::OnClickReceiveIdleRewardButton() {
 }
 
 void UiLobbyBodyStageWindow::OnReceiveIdleReward(NetReceiveIdleReward& reply) {
-    if (reply.resultCode != NetRequestCodes::OK) return;
+    if (!IsOk(reply.resultCode)) return;
     const std::vector<Reward> rewards = IdleRewards(reply);
     int64_t gold = 0;
     for (const Reward& reward : rewards)

@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
+#include "data/enums/ResultCode.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
@@ -87,7 +88,7 @@ void UiLobbyProfilePopupWindow::OnClickChangeName() {
 }
 
 void UiLobbyProfilePopupWindow::OnChangePlayerName(NetChangePlayerName& reply) {
-    if (reply.resultCode == 1) {
+    if (IsOk(reply.resultCode)) {
         if (NetPlayerData* player = UserManager::Instance().PlayerData.get()) player->name = reply.name;
         RefreshName();
         if (UiLobbyHeaderInfo* header = UiUtil::LobbyHeaderInfo()) header->Refresh();

@@ -6,6 +6,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "online/OnlineManager.h"
+#include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "screens/lobby/UiLobbyBodyExploreWindow.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
 #include "screens/lobby/UiLobbyFooterMenuTab.h"
@@ -15,7 +17,7 @@
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiEventManager.h"
 #include "ui/util/UiUtil.h"
-#include "world/ecs/GM.h"
+#include "world/driver/GM.h"
 
 void UiLobbyWindow::OnCreate() {
     UiBaseWindow::OnCreate();
@@ -94,7 +96,7 @@ void UiLobbyWindow::SetBodyWindowTab(TAB_TYPE tab) {
     switch (tab) {
     case TAB_TYPE::TOWN:
         next = OpenTownTab();
-        GM::CreateWorld(GAME_TYPE::TOWN);
+        GM::CreateTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
         SetEnableQuickSlot(true);
         SetBodyBg(false);
         break;
@@ -102,7 +104,7 @@ void UiLobbyWindow::SetBodyWindowTab(TAB_TYPE tab) {
         if ((next = root ? root->UiLobbyBodyStageWindow() : nullptr)) next->Open();
         SetEnableQuickSlot(true);
         SetBodyBg(false);
-        GM::CreateWorld(GAME_TYPE::IDLE);
+        GM::CreateIdleWorld(BattleDefinitionBuilder::Idle(UserManager::Instance()));
         break;
     case TAB_TYPE::EXPLORE:
         if ((next = root ? root->UiLobbyBodyExploreWindow() : nullptr)) next->Open();

@@ -5,6 +5,7 @@
 
 #include "core/time/TimeManager.h"
 #include "core/util/StringUtil.h"
+#include "data/enums/ResultCode.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/TextFormat.h"
 #include "engine/ui/Graphic.h"
@@ -63,7 +64,7 @@ void UiNickNameChangePopupWindow::OnClickChangeName() {
 }
 
 void UiNickNameChangePopupWindow::OnChangePlayerName(NetChangePlayerName& reply) {
-    if (reply.resultCode == 1) {
+    if (IsOk(reply.resultCode)) {
         if (NetPlayerData* player = UserManager::Instance().PlayerData.get()) {
             player->name = reply.name;
             UiUtil::SetSimpleMessage(CHANGED_TEXT);

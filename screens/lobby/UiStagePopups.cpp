@@ -132,7 +132,7 @@ void UiStageQuickBattlePopupWindow::OnClickReceive() {
 }
 
 void UiStageQuickBattlePopupWindow::OnReceiveIdleRewardPack(NetReceiveIdleRewardPack& reply) {
-    if (reply.resultCode == NetRequestCodes::OK) {
+    if (IsOk(reply.resultCode)) {
         UserManager& store = UserManager::Instance();
         if (NetPlayerData* player = store.PlayerData.get()) player->today_idle_reward_pack_receive_count += 1;
         const std::vector<Reward> rewards = ToRewardList(reply.rewardInfoList);
@@ -181,7 +181,7 @@ void UiStageAdRewardPopupWindow::OnCompleteAd(bool result) {
 }
 
 void UiStageAdRewardPopupWindow::OnReceiveIdleRewardDailyPack(NetReceiveIdleRewardDailyPack& reply) {
-    if (reply.resultCode != NetRequestCodes::OK) return;
+    if (!IsOk(reply.resultCode)) return;
     QueueRewardPopup(_adRewards);
     UserManager& store = UserManager::Instance();
     for (const Reward& reward : ToRewardList(reply.rewardInfoList)) store.AddReward(REWARD_EVENT_TYPE::IDLE_BOX, reward);

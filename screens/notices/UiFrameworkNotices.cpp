@@ -7,7 +7,7 @@
 #include "screens/tutorial/TutorialManager.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UIManager.h"
-#include "world/ecs/GM.h"
+#include "world/driver/GM.h"
 
 engine::Transform* UiFrameworkNotices::LobbyTransform(MainUiController& root, WindowLayer layer) {
     ::UiLobbyWindow* lobby = root.UiLobbyWindow();

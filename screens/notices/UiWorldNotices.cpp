@@ -11,10 +11,6 @@ void UiWorldNotices::SetMessage(std::string_view message, std::string_view title
     UiUtil::SetMessage(message, title, nullptr, MessageWindowType::OneButton);
 }
 
-void UiWorldNotices::SetSimpleMessage(std::string_view message, float duration) {
-    UiUtil::SetSimpleMessage(message, duration);
-}
-
 void UiWorldNotices::BeginLoading() { UiUtil::BeginLoading(); }
 void UiWorldNotices::EndLoading() { UiUtil::EndLoading(); }
 

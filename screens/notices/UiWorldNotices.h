@@ -2,13 +2,12 @@
 // and a battle's hand-over to the lobby tab that records its result.
 #pragma once
 
-#include "world/ecs/WorldNotices.h"
+#include "world/driver/WorldNotices.h"
 
 /// Installed in the world driver by the shell at start-up; holds nothing, finds the windows when called.
 class UiWorldNotices final : public WorldNotices {
 public:
     void SetMessage(std::string_view message, std::string_view title) override;
-    void SetSimpleMessage(std::string_view message, float duration) override;
     void BeginLoading() override;
     void EndLoading() override;
     void OpenLobbyUi(LOBBY_TAB tab) override;

@@ -195,6 +195,12 @@ void UiBattlePassGroupWindow::OnCreate() {
         all->OnClick().AddListener([self] { if (self) self->OnClickAllReceiveButton(); });
 }
 
+void UiBattlePassGroupWindow::OnDestroy() {
+    if (_orientationEvent != -1 && !OrientationManager::IsNull()) OrientationManager::Instance().RemoveEvent(_orientationEvent);
+    _orientationEvent = -1;
+    UiBaseWindow::OnDestroy();
+}
+
 void UiBattlePassGroupWindow::SetBattlePassData(int passId, BATTLE_PASS_TYPE type) {
     _currentSeasonIdx = passId;
     _currentBattlePassType = type;

@@ -151,6 +151,8 @@ public:
 
 protected:
     void OnCreate() override;
+    /// Drops the orientation listener of a view destroyed while open.
+    void OnDestroy() override;
 
 private:
     void SetCommonBattlePassData();

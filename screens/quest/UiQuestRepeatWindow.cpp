@@ -99,6 +99,12 @@ void UiQuestRepeatWindow::Quit() {
     _listening = false;
 }
 
+void UiQuestRepeatWindow::OnDestroy() {
+    if (_listening && !QuestManager::IsNull()) QuestManager::Instance().RemoveQuestReciver(this);
+    _listening = false;
+    UiBaseWindow::OnDestroy();
+}
+
 void UiQuestRepeatWindow::BuildRows() {
     engine::SpawnPool* pool = _spawnPool.Get();
     for (auto& [idx, ref] : _questSlotInstances)

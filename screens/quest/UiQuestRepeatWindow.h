@@ -120,6 +120,8 @@ protected:
     virtual bool ResetsScrollOnOpen() const = 0;
 
     void OnCreate() override;
+    /// A page destroyed while open stops listening for resets.
+    void OnDestroy() override;
 
 private:
     void BuildRows();

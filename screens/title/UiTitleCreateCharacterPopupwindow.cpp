@@ -2,12 +2,12 @@
 #include "screens/title/UiTitleCreateCharacterPopupwindow.h"
 
 #include "engine/anim/Tween.h"
-#include "engine/anim/UiTweens.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateValue.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiTweens.h"
 
 void UiTitleCreateCharacterPopupwindow::ApplyTemplateSettings(const engine::TemplateValue& p,
                                                               engine::TemplateBuildContext& context) {

@@ -5,7 +5,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/ui/UiBehaviour.h"
-#include "world/actors/ActorTypes.h"
+#include "world/entity/ActorTypes.h"
 
 namespace engine {
 class Button;

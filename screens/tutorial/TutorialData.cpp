@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "data/values/CellText.h"
+#include "core/util/CellText.h"
 
 namespace {
 

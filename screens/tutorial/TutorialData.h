@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/enums/EnumNames.h"
+#include "core/util/EnumNames.h"
 #include "data/tables/SharedTableEnums.h"
 #include "data/tables/UiNotificationType.h"
 #include "engine/base/Result.h"

@@ -59,10 +59,6 @@ void ShellOnlineNotices::RefreshLobbyHeader() {
     if (UiLobbyHeaderInfo* header = UiUtil::LobbyHeaderInfo()) header->Refresh();
 }
 
-void ShellOnlineNotices::SetNetworkDisconnectState(bool isDisconnected) {
-    UiUtil::SetNetworkDisconnectState(isDisconnected);
-}
-
 void ShellOnlineNotices::CompletePlatformBind(int32_t platformType) {
     PlatformManager::Instance().CompletePlatformBind(platformType);
 }

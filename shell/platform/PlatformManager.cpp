@@ -71,9 +71,9 @@ void PlatformManager::SendLoadLoginPlatformBind() {
     engine::Ref<PlatformManager> self(this);
     WithAuthCode(false, [self, request](std::string code) {
         request->Send(GOOGLEPLAY, std::move(code), engine::MobileServices::SignIn().UserId(),
-                      [self](NetLoadLoginPlatformBind* reply) {
-                          if (self) self->OnLoadLoginPlatformBind(reply);
-                          else InstancePoolManager::Instance().RemoveInstance(reply);
+                      [self](NetLoadLoginPlatformBind& reply) {
+                          if (self) self->OnLoadLoginPlatformBind(&reply);
+                          else InstancePoolManager::Instance().RemoveInstance(&reply);
                       });
     });
 }
@@ -83,9 +83,9 @@ void PlatformManager::SendBindLoginPlatform() {
     WithAuthCode(true, [self](std::string code) {
         auto* request = InstancePoolManager::Instance().AddInstance<NetBindLoginPlatform>();
         request->Send(GOOGLEPLAY, std::move(code), engine::MobileServices::SignIn().UserId(),
-                      [self](NetBindLoginPlatform* reply) {
-                          if (self) self->OnBindLoginPlatform(reply);
-                          else InstancePoolManager::Instance().RemoveInstance(reply);
+                      [self](NetBindLoginPlatform& reply) {
+                          if (self) self->OnBindLoginPlatform(&reply);
+                          else InstancePoolManager::Instance().RemoveInstance(&reply);
                       });
     });
 }
@@ -104,7 +104,7 @@ void PlatformManager::RefreshOptionWindow() {
 
 void PlatformManager::OnLoadLoginPlatformBind(NetLoadLoginPlatformBind* ev) {
     UiUtil::SetNetworkLoading(false);
-    if (ev->resultCode == 1) {
+    if (IsOk(ev->resultCode)) {
         const int64_t bindUid = ev->bindUid;
         const std::string pw = ev->guestPlatformId;
         PlatformScenes& scenes = PlatformScenes::Get();

@@ -1,8 +1,6 @@
 // The main scene's start-up.
 #include "shell/scene/MainSceneManager.h"
 
-#include <exception>
-
 #include "engine/base/Log.h"
 #include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
@@ -24,12 +22,8 @@ engine::Routine MainSceneManager::StartTask() {
     if (!self) co_return;
     SceneController::SetSceneType(SceneController::SCENE_TYPE::MainScene);
     UserManager& store = UserManager::Instance();
-    try {
-        store.SetPlayerTownId();
-    } catch (const std::exception& e) {
-        // Without a town row the lobby still opens; the town screens report their own lack.
-        engine::Log::Exception(e, "main scene: the player's town");
-    }
+    // Without a town row the lobby still opens; the town screens report their own lack.
+    engine::Log::Guarded("main scene: the player's town", [&] { store.SetPlayerTownId(); });
     if (SceneController::PreviousSceneType() == SceneController::SCENE_TYPE::TitleScene) {
         if (MainUiController* ui = GetMainUiController()) ui->OpenLobbyUi(UiLobbyTabType::STAGE);
         OnlineManager::CreateInstance();

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/base/Object.h"
-#include "engine/scene/AsyncOperation.h"
+#include "engine/routine/AsyncOperation.h"
 #include "engine/scene/SceneRuntime.h"
 
 class BaseSceneManager;

@@ -12,8 +12,10 @@
 #include "engine/storage/DataFolders.h"
 #include "net/NetKeySettings.h"
 #include "online/EconomyNotices.h"
+#include "online/OnlineWorldConnection.h"
 #include "online/SocialNotices.h"
 #include "player/UserManager.h"
+#include "records/NetPlayerData.h"
 #include "screens/arena/ArenaKinds.h"
 #include "screens/battle/BattleComponentKinds.h"
 #include "screens/character/CharacterKinds.h"
@@ -21,6 +23,7 @@
 #include "screens/lobby/LobbyKinds.h"
 #include "screens/notices/UiEconomyNotices.h"
 #include "screens/notices/UiFrameworkNotices.h"
+#include "screens/notices/UiNetNotices.h"
 #include "screens/notices/UiPlayerNotices.h"
 #include "screens/notices/UiSocialNotices.h"
 #include "screens/notices/UiWorldNotices.h"
@@ -32,17 +35,28 @@
 #include "shell/platform/PlatformScenes.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/MainSceneManager.h"
-#include "shell/scene/ScenePlatformHooks.h"
 #include "shell/scene/SceneController.h"
+#include "shell/scene/ScenePlatformHooks.h"
 #include "shell/scene/TitleSceneManager.h"
 #include "ui/framework/UiComponentKinds.h"
 #include "ui/framework/UiUtilCore.h"
 #include "ui/popups/PopupKinds.h"
 #include "ui/widgets/ListComponentKinds.h"
 #include "ui/widgets/SharedWidgetKinds.h"
-#include "world/ecs/GameManager.h"
+#include "world/driver/GameManager.h"
+#include "world/math/GameRandomManager.h"
 
 namespace {
+
+/// The screens' side of the server client's notices, with the shell's answer on the server override file: a
+/// developer's tool, which other builds never read.
+class ShellNetNotices final : public UiNetNotices {
+public:
+    bool HonourServerOverride() override {
+        const SystemEnvironment* environment = SystemEnvironment::Instance();
+        return environment && environment->ClientVersionInfo.Type == SystemEnvironment::BuildType::DEV;
+    }
+};
 
 LogIdentity ReadPlayerIdentity() {
     LogIdentity identity;
@@ -65,6 +79,7 @@ void InstallScreenNotices() {
     PlayerNotices::Install(std::make_unique<UiPlayerNotices>());
     SocialNotices::Install(std::make_unique<UiSocialNotices>());
     OnlineNotices::Install(std::make_unique<ShellOnlineNotices>());
+    NetNotices::Install(std::make_unique<ShellNetNotices>());
     EconomyNotices::Install(std::make_unique<UiEconomyNotices>());
     FrameworkNotices::Install(std::make_unique<UiFrameworkNotices>());
 }
@@ -107,18 +122,20 @@ void WireGame(engine::Application& app, const GameStartupDef& definition) {
     NetManagerDef net = definition.net;
     // The key file ships in the resources folder, so it is found whatever the working folder.
     if (net.keyFile.empty()) net.keyFile = NetKeySettings::DefaultPath(definition.resources);
-    // The server override file is a developer's tool: other builds never read it.
-    if (!net.serverOverrideCheck) {
-        net.serverOverrideCheck = [] {
-            const SystemEnvironment* environment = SystemEnvironment::Instance();
-            return environment && environment->ClientVersionInfo.Type == SystemEnvironment::BuildType::DEV;
-        };
-    }
     NetManager::CreateInstance(std::move(net));
     InstallScreenNotices();
     RegisterScreenKinds();
     // The battle's hand-over to the lobby, its messages and the loading band reach the screens through these.
     GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
+    // The driver's reconnects, the raid room's ready and the battles' results go through the online facade.
+    GameManager::Instance().InstallConnection(std::make_shared<OnlineWorldConnection>());
+    // The destiny table answers for the player the store holds.
+    GameRandomManager::Create({.seed = std::nullopt, .player = [] {
+        const UserManager* store = UserManager::IsNull() ? nullptr : &UserManager::Instance();
+        return store && store->PlayerData
+                   ? std::optional<DestinyPlayer>(DestinyPlayer{store->PlayerData->pid, store->PlayerData->save_count})
+                   : std::nullopt;
+    }});
     InstallUiRoots();
     // The game-service login reaches the title and main scenes through these.
     PlatformScenes::Install(std::make_unique<ScenePlatformHooks>());

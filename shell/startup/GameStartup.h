@@ -31,8 +31,8 @@ void WireGame(engine::Application& app, const GameStartupDef& definition);
 /// The debug reporter's definition: records name the player store's account and nickname, and the stage in the
 /// main scene.
 LogManagerDef ShellLogDefinition();
-/// Installs the screens' side of the player rules', the economy replies' and the UI framework's notices in the
-/// current run.
+/// Installs the screens' side of the player rules', the online facade's, the economy replies', the UI
+/// framework's and the server client's notices in the current run.
 void InstallScreenNotices();
 /// Registers the template kinds of the UI framework's folders and of every screen in the current run.
 void RegisterScreenKinds();

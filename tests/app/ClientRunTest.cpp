@@ -77,7 +77,8 @@ TEST(ClientRun, HelpListsEveryFlagTheParserTakesAndStops) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     // Every flag the client reads, each on a line of its own with what it does.
     for (const char* flag : {"--headless", "--frames N", "--seconds N", "--autoplay", "--data-dir DIR", "--resources DIR",
-                             "--screenshot FILE", "--screenshot-dir DIR", "--help"})
+                             "--screenshot FILE", "--screenshot-dir DIR", "--overlay", "--scene NAME", "--tool SET",
+                             "--town N", "--town-save FILE", "--help"})
         EXPECT_NE(run.output.find("\n  " + std::string(flag)), std::string::npos) << flag << "\n" << run.output;
     EXPECT_EQ(run.output.find("scene loaded"), std::string::npos) << "help must not start the game";
 }

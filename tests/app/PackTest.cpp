@@ -24,13 +24,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/environment/SystemEnvironment.h"
-#include "data/enums/EnumNames.h"
-#include "data/tables/ActorTables.h"
-#include "data/tables/SkillTables.h"
-#include "data/tables/StageTables.h"
-#include "data/tables/VisualCostumeTable.h"
+#include "core/util/EnumNames.h"
 #include "data/tables/Table.h"
 #include "data/tables/TableEnums.h"
+#include "data/tables/Tables.h"
+#include "data/tables/VisualCostumeTable.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Attachment.h"
 #include "engine/anim/Skeleton.h"

@@ -75,8 +75,8 @@ TEST_F(SampleTableSet, EveryTableLoadsWithoutAReport) {
 }
 
 TEST_F(SampleTableSet, NoKeyIsDuplicated) {
-#define TOUCH(Cls, Name, Prop, Const) EXPECT_FALSE(T().Prop()->Infos.empty()) << #Name;
-    TABLE_MANAGER_TABLES(TOUCH)
+#define TOUCH(Cls, Row, Name, Id, Prop, ...) EXPECT_FALSE(T().Prop()->Infos.empty()) << #Name;
+    TABLE_LIST(TOUCH)
 #undef TOUCH
     log.lines.clear();
     T().AbilityTableData()->GetDataDictionary(); T().ActorTableData()->GetDataDictionary(); T().ActorStatusTableData()->GetDataDictionary();

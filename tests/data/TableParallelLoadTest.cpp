@@ -16,8 +16,8 @@ namespace {
 
 // Every table's rows, copied out of a registry so two loads can be compared after the registry is gone.
 struct TableSnapshot {
-#define SNAPSHOT_MEMBER(Cls, Name, Prop, Const) std::vector<::Cls::RowType> Name;
-    TABLE_MANAGER_TABLES(SNAPSHOT_MEMBER)
+#define SNAPSHOT_MEMBER(Cls, Row, Name, Id, Prop, ...) std::vector<::Cls::RowType> Name;
+    TABLE_LIST(SNAPSHOT_MEMBER)
 #undef SNAPSHOT_MEMBER
     std::vector<TableManager::TABLE_NAME> missing;
     size_t badCells = 0;
@@ -38,8 +38,8 @@ protected:
         TableManager& tables = TableManager::Instance();
         tables.Initialize();
         TableSnapshot snapshot;
-#define SNAPSHOT_COPY(Cls, Name, Prop, Const) snapshot.Name = tables.Prop()->Infos;
-        TABLE_MANAGER_TABLES(SNAPSHOT_COPY)
+#define SNAPSHOT_COPY(Cls, Row, Name, Id, Prop, ...) snapshot.Name = tables.Prop()->Infos;
+        TABLE_LIST(SNAPSHOT_COPY)
 #undef SNAPSHOT_COPY
         snapshot.missing.assign(tables.MissingTables().begin(), tables.MissingTables().end());
         snapshot.badCells = tables.BadCellCount();
@@ -48,11 +48,11 @@ protected:
     }
 
     static void ExpectSameLoad(const TableSnapshot& serial, const TableSnapshot& parallel) {
-#define SNAPSHOT_COMPARE(Cls, Name, Prop, Const)                                       \
+#define SNAPSHOT_COMPARE(Cls, Row, Name, Id, Prop, ...)                               \
     EXPECT_EQ(serial.Name.size(), parallel.Name.size()) << #Name;                     \
     for (size_t i = 0; i < std::min(serial.Name.size(), parallel.Name.size()); ++i)   \
         EXPECT_TRUE(serial.Name[i] == parallel.Name[i]) << #Name << " row " << i + 1;
-        TABLE_MANAGER_TABLES(SNAPSHOT_COMPARE)
+        TABLE_LIST(SNAPSHOT_COMPARE)
 #undef SNAPSHOT_COMPARE
         EXPECT_EQ(serial.missing, parallel.missing);
         EXPECT_EQ(serial.badCells, parallel.badCells);
@@ -67,8 +67,8 @@ TEST_F(TableParallelLoad, SampleTablesComeOutRowForRowAsFromASerialLoad) {
     test_support::UseBuiltInContent(test_support::SampleContent());
     const TableSnapshot serial = Load(1);
     size_t rows = 0;
-#define SNAPSHOT_ROWS(Cls, Name, Prop, Const) rows += serial.Name.size();
-    TABLE_MANAGER_TABLES(SNAPSHOT_ROWS)
+#define SNAPSHOT_ROWS(Cls, Row, Name, Id, Prop, ...) rows += serial.Name.size();
+    TABLE_LIST(SNAPSHOT_ROWS)
 #undef SNAPSHOT_ROWS
     ASSERT_GT(rows, 1000u) << "the sample tables did not load";
     ExpectSameLoad(serial, Load(4));

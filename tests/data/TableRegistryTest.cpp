@@ -1,9 +1,12 @@
-// The table registry: load order, missing assets, reloading, and tables taken from the table bundle.
+// The table registry: load order, missing assets, reloading, the music rows it lends the sound manager, and tables
+// taken from the table bundle.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "core/audio/BgmLookup.h"
 #include "core/resources/AssetBundleData.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
@@ -97,6 +100,23 @@ TEST_F(TableRegistry, SecondInitializeKeepsTableObjectsAndReplacesRows) {
     EXPECT_EQ(tables.ItemTableData(), before);
     EXPECT_TRUE(tables.ItemTableData()->Contains(601));
     EXPECT_TRUE(tables.MissingTables().empty());
+}
+
+TEST_F(TableRegistry, TheSoundManagersNumberedMusicIsAMusicRowWhileARegistryLives) {
+    test_support::ReplaceLoader(test_support::SampleContent());
+    EXPECT_FALSE(BgmLookup::Get().Find(1)) << "no registry yet";
+    TableManager::Instance().Initialize();
+    const std::optional<BgmTrack> town = BgmLookup::Get().Find(1);
+    ASSERT_TRUE(town);
+    EXPECT_EQ(town->name, "bgm_town");
+    EXPECT_TRUE(town->loop);
+    const std::optional<BgmTrack> victory = BgmLookup::Get().Find(5);
+    ASSERT_TRUE(victory);
+    EXPECT_EQ(victory->name, "bgm_victory");
+    EXPECT_FALSE(victory->loop);
+    EXPECT_FALSE(BgmLookup::Get().Find(99));
+    TableManager::DestroyInstance();
+    EXPECT_FALSE(BgmLookup::Get().Find(1)) << "the registry is gone";
 }
 
 TEST_F(TableRegistry, BundlesPackTakesTablesFromTheTableBundleAndFallsBackToBuiltIns) {

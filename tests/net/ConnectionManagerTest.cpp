@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/testing/TestDriver.h"
 #include "net/NetManager.h"
 #include "net/NetManagerUtil.h"
+#include "net/NetNotices.h"
 #include "net/client/Crypt.h"
 #include "net/client/HeartBeatService.h"
 #include "net/client/PackageProtocol.h"
@@ -215,16 +217,43 @@ TEST_F(ConnectionManager, AMissingKeyFileRefusesEveryConnectWithAClearReason) {
     EXPECT_FALSE(manager->IsConnecting());
 }
 
+/// What the server client told the screens and the shell, in order; `honour` answers the override question.
+struct RecordingNetNotices : NetNotices {
+    std::vector<std::string>& told;
+    bool honour = false;
+    RecordingNetNotices(std::vector<std::string>& to, bool honours) : told(to), honour(honours) {}
+    void DisplayError(std::string_view text) override { told.push_back("error " + std::string(text)); }
+    void CreateNetworkDisconnectWindow() override { told.emplace_back("disconnect window"); }
+    void CreateNetworkErrorWindow() override { told.emplace_back("error window"); }
+    void SetNetworkDisconnectState(bool on) override { told.emplace_back(on ? "mark on" : "mark off"); }
+    bool HonourServerOverride() override { return honour; }
+};
+
+TEST_F(ConnectionManager, ADisconnectSetsTheMarkAtOnceAndOpensTheDisconnectWindowAtTheNextStep) {
+    std::vector<std::string> told;
+    NetNotices::Install(std::make_unique<RecordingNetNotices>(told, false));
+    Make({});
+    RawPeer peer(PeerMode::HANDSHAKE_ZERO_BEAT);
+    ASSERT_EQ(Connect("127.0.0.1", peer.Port()), std::vector<bool>{true});
+    manager->Disconnect();
+    EXPECT_EQ(told, std::vector<std::string>{"mark on"});
+    driver.Frame(0.02);
+    EXPECT_EQ(told, (std::vector<std::string>{"mark on", "disconnect window"}));
+}
+
 struct OverrideCase {
     const char* name;
     const char* text;
     bool honoured;    // the manager reads the file at all
     bool redirected;  // the connect goes to the file's address
+    bool shellHonours = false;  // the installed notices answer that this build reads the file
 };
 
 class OverrideFile : public ConnectionManager, public ::testing::WithParamInterface<OverrideCase> {};
 
 TEST_P(OverrideFile, IsUsedOnlyWhenHonouredAndWellFormed) {
+    std::vector<std::string> told;
+    NetNotices::Install(std::make_unique<RecordingNetNotices>(told, GetParam().shellHonours));
     NetManagerDef def;
     def.honourServerOverride = GetParam().honoured;
     Make(def);
@@ -241,6 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, OverrideFile,
     ::testing::Values(OverrideCase{"WellFormed", "127.0.0.1\nPORT\n", true, true},
                       OverrideCase{"NotHonouredOutsideDeveloperBuilds", "127.0.0.9\n1\n", false, false},
+                      OverrideCase{"HonouredWhereTheShellSaysSo", "127.0.0.1\nPORT\n", false, true, true},
                       OverrideCase{"PortNotANumber", "127.0.0.9\nport\n", true, false},
                       OverrideCase{"EmptyHost", "\n1\n", true, false},
                       OverrideCase{"NoPortLine", "127.0.0.9\n", true, false},

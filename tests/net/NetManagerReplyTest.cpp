@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/enums/ResultCode.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/testing/TestDriver.h"
 #include "net/NetManager.h"
@@ -113,15 +114,16 @@ struct BodyCase {
 };
 
 TEST_F(ManagerReplies, EveryRequestIsAnsweredOnceWhateverItsReplyHolds) {
+    constexpr int64_t kFail = static_cast<int32_t>(RESULT_CODE::ERR_FAIL);
     const BodyCase cases[] = {
         {R"({"resultCode":1,"mails":[]})", 1, ""},
-        {R"({"resultCode":1,"mails":[)", NetManager::ERR_FAIL, "malformed reply"},
-        {"\"\xC0\xAF\"", NetManager::ERR_FAIL, "malformed reply"},
-        {"[1,2]", NetManager::ERR_FAIL, "malformed reply"},
-        {"7", NetManager::ERR_FAIL, "malformed reply"},
-        {"", NetManager::ERR_FAIL, "empty reply"},
-        {"null", NetManager::ERR_FAIL, "empty reply"},
-        {"{}", NetManager::ERR_FAIL, "empty reply"},
+        {R"({"resultCode":1,"mails":[)", kFail, "malformed reply"},
+        {"\"\xC0\xAF\"", kFail, "malformed reply"},
+        {"[1,2]", kFail, "malformed reply"},
+        {"7", kFail, "malformed reply"},
+        {"", kFail, "empty reply"},
+        {"null", kFail, "empty reply"},
+        {"{}", kFail, "empty reply"},
         {R"({"resultCode":52,"resultCode":1})", 1, ""},
     };
     std::deque<Answer> answers;

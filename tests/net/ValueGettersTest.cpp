@@ -6,7 +6,7 @@
 #include <string>
 
 #include "net/NetManager.h"
-#include "net/client/NetReply.h"
+#include "records/json/NetReply.h"
 
 namespace {
 

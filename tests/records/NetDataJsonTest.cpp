@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "net/client/NetJson.h"
-#include "net/client/NetReply.h"
 #include "records/NetDataJson.h"
 #include "records/NetFullPlayerData.h"
 #include "records/NetObjectDelta.h"
+#include "records/json/NetJson.h"
+#include "records/json/NetReply.h"
 
 namespace {
 

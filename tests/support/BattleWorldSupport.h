@@ -16,22 +16,23 @@
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
 #include "tests/support/SampleContent.h"
-#include "world/actors/InfoComponent.h"
-#include "world/actors/TeamComponent.h"
-#include "world/actors/TransformComponent.h"
 #include "world/battle/ActorStates.h"
 #include "world/battle/BuffComponent.h"
 #include "world/battle/HpComponent.h"
 #include "world/battle/MpComponent.h"
+#include "world/driver/GameManager.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameEventManager.h"
-#include "world/ecs/GameManager.h"
 #include "world/ecs/StateComponent.h"
 #include "world/ecs/Systems.h"
+#include "world/entity/InfoComponent.h"
+#include "world/entity/TransformComponent.h"
 #include "world/math/RandomSource.h"
+#include "world/physics/TeamComponent.h"
 #include "world/stats/StatComponent.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/SkeletonController.h"
@@ -90,7 +91,7 @@ protected:
         PrepareDriver(def);
         GameManager::Create(std::move(def));
         DelayActionManager::Instance().Initialize();
-        contexts = std::make_unique<EcsContexts>();
+        contexts = std::make_unique<WorldContexts>();
     }
     void TearDown() override {
         contexts.reset();

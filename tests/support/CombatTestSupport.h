@@ -15,27 +15,28 @@
 #include "data/tables/TableManager.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
+#include "player/notices/PlayerNotices.h"
 #include "tests/support/SampleContent.h"
-#include "world/actors/InfoComponent.h"
-#include "world/actors/MonsterContext.h"
-#include "world/actors/TeamComponent.h"
-#include "world/actors/TransformComponent.h"
 #include "world/battle/HpComponent.h"
+#include "world/battle/MonsterContext.h"
 #include "world/battle/MpComponent.h"
 #include "world/battle/SkillContext.h"
 #include "world/battle/SkillHandlerComponent.h"
+#include "world/driver/GameManager.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameEventManager.h"
-#include "world/ecs/GameManager.h"
 #include "world/ecs/StateComponent.h"
 #include "world/ecs/Systems.h"
-#include "world/ecs/WorldNotices.h"
+#include "world/entity/InfoComponent.h"
+#include "world/entity/TransformComponent.h"
 #include "world/events/BattleEvents.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/math/RandomSource.h"
+#include "world/physics/TeamComponent.h"
 #include "world/stats/StatComponent.h"
 
 namespace combat_test {
@@ -61,20 +62,12 @@ public:
 };
 
 /// Writes the toasts it is asked to show ("<text> / <duration>"); the other notices are not combat's.
-class RecordingNotices final : public WorldNotices {
+class RecordingNotices final : public PlayerNotices {
 public:
     std::vector<std::string> toasts;
-    void SetMessage(std::string_view, std::string_view) override {}
     void SetSimpleMessage(std::string_view message, float duration) override {
         toasts.push_back(std::string(message) + " / " + std::to_string(static_cast<int32_t>(duration)));
     }
-    void BeginLoading() override {}
-    void EndLoading() override {}
-    void OpenLobbyUi(LOBBY_TAB) override {}
-    void ClearStage() override {}
-    void FailStage() override {}
-    void ClearInfiniteTower() override {}
-    void FailInfiniteTower() override {}
 };
 
 /// A state of a fixed order that writes its entry and exit ("<name>+", "<name>-").
@@ -100,7 +93,7 @@ struct EventLog {
 };
 
 /// A world's contexts (no world driver tick: Tick runs the delayed actions, then every created system) over the
-/// combat fixture tables, with the world driver made for its random source and notices.
+/// combat fixture tables, with the world driver made for its random source, and the toasts recorded.
 class CombatTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -111,9 +104,12 @@ protected:
         std::filesystem::remove_all(folder);
         engine::DataFolders::SetBase(folder);
         TableManager::Instance().Initialize();
-        GameManager::Create({.random = random, .notices = notices});
+        auto recording = std::make_unique<RecordingNotices>();
+        notices = recording.get();
+        PlayerNotices::Install(std::move(recording));
+        GameManager::Create({.random = random});
         DelayActionManager::Instance().Initialize();
-        contexts = std::make_unique<EcsContexts>();
+        contexts = std::make_unique<WorldContexts>();
         Observe();
     }
     void TearDown() override {
@@ -197,7 +193,8 @@ protected:
     engine::testing::TestDriver driver;
     std::filesystem::path folder;
     std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();
-    std::shared_ptr<RecordingNotices> notices = std::make_shared<RecordingNotices>();
+    /// Installed as the run's player notices (which own it).
+    RecordingNotices* notices = nullptr;
     std::unique_ptr<EcsContexts> contexts;
     EventLog log;
 

@@ -17,13 +17,14 @@
 #include "engine/testing/TestDriver.h"
 #include "records/NetBagData.h"
 #include "tests/support/SampleContent.h"
-#include "world/actors/TransformComponent.h"
+#include "world/driver/GameManager.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/GameManager.h"
 #include "world/ecs/Systems.h"
+#include "world/entity/TransformComponent.h"
 #include "world/math/RandomSource.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/SkeletonController.h"
@@ -68,7 +69,7 @@ protected:
         GameManager::Create(std::move(def));
         DelayActionManager::Instance().Initialize();
         VisualCostumeManager::CreateInstance(ManagerDef());
-        contexts = std::make_unique<EcsContexts>();
+        contexts = std::make_unique<WorldContexts>();
         contexts->GetSystems().CreateSystem<VisualCostumeEquipSystem>();
     }
     void TearDown() override {

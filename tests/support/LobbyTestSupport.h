@@ -9,16 +9,16 @@
 
 #include "core/time/DateTime.h"
 #include "engine/testing/TestDriver.h"
+#include "player/UserManager.h"
 #include "records/NetPlayerData.h"
 #include "records/NetProgressData.h"
-#include "player/UserManager.h"
-#include "tests/support/SharedUiTestSupport.h"
 #include "screens/lobby/UiLobbyWindow.h"
+#include "tests/support/SharedUiTestSupport.h"
+#include "world/driver/GM.h"
+#include "world/driver/GameManager.h"
+#include "world/driver/WorldConnection.h"
 #include "world/ecs/DelayActionManager.h"
-#include "world/ecs/GM.h"
 #include "world/ecs/GameEventManager.h"
-#include "world/ecs/GameManager.h"
-#include "world/ecs/WorldConnection.h"
 #include "world/math/RandomSource.h"
 
 namespace lobby_test {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "net/client/NetJson.h"
-#include "net/client/NetReply.h"
+#include "records/json/NetJson.h"
+#include "records/json/NetReply.h"
 
 namespace reply_comparison {
 

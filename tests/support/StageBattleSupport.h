@@ -17,33 +17,33 @@
 
 #include "core/pools/GameObjectPoolIds.h"
 #include "core/pools/GameObjectPoolManager.h"
+#include "data/stats/ActorStats.h"
 #include "data/tables/TableManager.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
+#include "player/UserManager.h"
 #include "records/NetPlayerData.h"
 #include "records/NetProgressData.h"
-#include "player/UserManager.h"
 #include "tests/support/SampleContent.h"
-#include "world/actors/InfoComponent.h"
-#include "world/actors/TransformComponent.h"
-#include "world/battle/HpComponent.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/BattleTargetSearchComponent.h"
+#include "world/battle/HpComponent.h"
 #include "world/battle/KnockbackComponent.h"
 #include "world/battle/TerrainMoveComponent.h"
+#include "world/driver/EntityWorld.h"
+#include "world/driver/GameManager.h"
+#include "world/driver/WorldConnection.h"
+#include "world/driver/WorldNotices.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/EntityWorld.h"
 #include "world/ecs/GameEventManager.h"
-#include "world/ecs/GameManager.h"
 #include "world/ecs/StateComponent.h"
-#include "world/ecs/WorldConnection.h"
-#include "world/ecs/WorldNotices.h"
+#include "world/entity/InfoComponent.h"
+#include "world/entity/TransformComponent.h"
 #include "world/events/BattleEvents.h"
 #include "world/math/RandomSource.h"
-#include "world/stats/ActorStats.h"
 
 namespace stage_battle {
 
@@ -52,7 +52,6 @@ class RecordingNotices final : public WorldNotices {
 public:
     std::vector<std::string> calls;
     void SetMessage(std::string_view message, std::string_view) override { calls.push_back(std::string(message)); }
-    void SetSimpleMessage(std::string_view message, float) override { calls.push_back(std::string(message)); }
     void BeginLoading() override { calls.push_back("begin"); }
     void EndLoading() override { calls.push_back("end"); }
     void OpenLobbyUi(LOBBY_TAB tab) override { calls.push_back("lobby " + std::to_string(static_cast<int>(tab))); }

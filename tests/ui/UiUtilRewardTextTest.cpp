@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "data/stats/ActorStats.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "player/extensions/ExtensionsText.h"
 #include "records/NetBagData.h"
 #include "records/NetProgressData.h"
-#include "player/extensions/ExtensionsText.h"
 #include "tests/support/SharedUiTestSupport.h"
 #include "ui/widgets/UiItemSlot.h"
-#include "world/stats/ActorStats.h"
 
 using namespace ui_test;
 

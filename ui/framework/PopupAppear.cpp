@@ -2,9 +2,9 @@
 #include "ui/framework/PopupAppear.h"
 
 #include "core/coroutine/CoroutineManager.h"
-#include "engine/anim/UiTweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 
 engine::Routine ScaleInHoldFadeOut(engine::Ref<engine::RectTransform> group, engine::Ref<engine::CanvasGroup> alpha,
                                    float scaleIn, float fadeAt, float fadeOut) {

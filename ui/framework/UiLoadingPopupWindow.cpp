@@ -2,8 +2,8 @@
 #include "ui/framework/UiLoadingPopupWindow.h"
 
 #include "core/coroutine/CoroutineManager.h"
-#include "engine/anim/UiTweens.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTweens.h"
 
 void UiLoadingPopupWindow::OnCreate() {
     UiPopupWindow::OnCreate();

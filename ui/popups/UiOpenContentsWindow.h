@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/tables/UiTables.h"
+#include "data/tables/Tables.h"
 #include "engine/base/Object.h"
 #include "engine/ui/UiBehaviour.h"
 #include "ui/framework/UiPopupWindow.h"

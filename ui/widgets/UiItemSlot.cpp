@@ -5,7 +5,7 @@
 
 #include "core/atlas/AtlasManager.h"
 #include "core/coroutine/CoroutineManager.h"
-#include "core/extensions/Extensions.h"
+#include "data/extensions/Extensions.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/templates/TemplateValue.h"

@@ -5,12 +5,12 @@
 #include <numbers>
 #include <utility>
 
+#include "core/math/CustomMath.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/framework/UiUtilCore.h"
 #include "ui/widgets/WidgetTemplate.h"
-#include "world/math/CustomMath.h"
 
 void UiLineDraw::ApplyTemplateSettings(const engine::TemplateValue& p, engine::TemplateBuildContext& ctx) {
     WidgetTemplate::Link(*this, p, "sourceTransform", _sourceTransform, ctx);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/atlas/AtlasManager.h"
-#include "core/extensions/Extensions.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
 #include "player/stats/BattlePointUtil.h"
 #include "player/extensions/ExtensionsStat.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "core/extensions/Extensions.h"
 #include "core/util/StringUtil.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "player/extensions/ExtensionsText.h"

@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "world/actors/ActorView.h"
-#include "world/actors/InfoComponent.h"
-#include "world/actors/TeamComponent.h"
-#include "world/actors/TransformComponent.h"
+#include "world/battle/ActorView.h"
 #include "world/battle/GameUtil.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
+#include "world/entity/InfoComponent.h"
+#include "world/entity/TransformComponent.h"
+#include "world/physics/TeamComponent.h"
 #include "world/view/EntityFollowComponent.h"
 #include "world/view/SkeletonController.h"
 

@@ -2,29 +2,29 @@
 #include "world/actors/PlayerContext.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
-#include "core/extensions/Extensions.h"
+#include "data/costume/CostumeLayerHandler.h"
 #include "data/enums/BagType.h"
 #include "data/enums/GenderType.h"
+#include "data/extensions/Extensions.h"
+#include "data/stats/ActorStat.h"
+#include "data/stats/ActorStats.h"
 #include "data/tables/ActorTables.h"
 #include "data/tables/CostumeTables.h"
 #include "data/tables/EquipmentTables.h"
 #include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
+#include "player/battle/BattleDefinition.h"
 #include "records/NetBagData.h"
-#include "records/NetPlayerData.h"
-#include "player/UserManager.h"
-#include "world/actors/ActorView.h"
-#include "world/actors/ClientComponent.h"
-#include "world/actors/EquipedItemComponent.h"
-#include "world/actors/InfoComponent.h"
-#include "world/actors/PlayerComponent.h"
 #include "world/actors/PlayerStates.h"
-#include "world/actors/TeamComponent.h"
-#include "world/actors/TransformComponent.h"
+#include "world/actors/TownMoveComponent.h"
+#include "world/actors/TownStates.h"
 #include "world/battle/AbilityComponent.h"
+#include "world/battle/ActorView.h"
 #include "world/battle/AttackComponent.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/BuffComponent.h"
@@ -33,18 +33,20 @@
 #include "world/battle/MpComponent.h"
 #include "world/battle/TerrainMoveComponent.h"
 #include "world/ecs/ActorStateType.h"
+#include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameEventManager.h"
 #include "world/ecs/StateComponent.h"
+#include "world/entity/ClientComponent.h"
+#include "world/entity/EquipedItemComponent.h"
+#include "world/entity/InfoComponent.h"
+#include "world/entity/PlayerComponent.h"
+#include "world/entity/TransformComponent.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/physics/Box2DComponent.h"
-#include "world/stats/ActorStat.h"
-#include "world/stats/ActorStats.h"
+#include "world/physics/TeamComponent.h"
 #include "world/stats/StatComponent.h"
-#include "world/town/TownMoveComponent.h"
-#include "world/town/TownStates.h"
 #include "world/view/CameraTargetComponent.h"
-#include "world/view/CostumeLayerHandler.h"
 #include "world/view/CostumeUtil.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/SkeletonController.h"
@@ -85,7 +87,8 @@ void FillStateSet(Entity& entity, bool arenaDeath, bool idle) {
     auto* states = entity.GetComponent<StateComponent>();
     if (!states) states = entity.AddComponent<StateComponent>();
     states->SetStateCount(static_cast<int32_t>(ACTOR_STATE_TYPE::MAX));
-    if (idle && UserManager::Instance().GetLastClearStageIndex() == 0)
+    const ClientDefinition* client = entity.GetContexts().Player().GetClientDefinition();
+    if (idle && (client ? client->lastClearStageIndex : 0) == 0)
         states->SetState<IdlePlayerIdleState>(ACTOR_STATE_TYPE::IDLE);
     else
         states->SetState<PlayerIdleState>(ACTOR_STATE_TYPE::IDLE);
@@ -116,6 +119,11 @@ void Place(Entity* entity, int32_t x, int32_t y) {
 }
 
 } // namespace
+
+void PlayerContext::SetClient(ClientDefinition* client, BATTLE_TYPE battle) {
+    _clientDefinition = client;
+    _battleType = battle;
+}
 
 Entity* PlayerContext::FindNetworkPlayerEntity(int64_t pid) const {
     auto it = _networkPlayers.find(pid);
@@ -191,8 +199,10 @@ Entity* PlayerContext::CreatePlayer(int32_t actorId, int64_t pid, bool isClient,
         // The systems triggered by the client (arena, raid) hear of it here, before it is listed.
         entity->AddComponent<ClientComponent>();
         transform->SetIsInterpolate(true);
-        SetClientSkill();
-        DressAsClient(*entity->AddComponent<VisualCostumeComponent>(), UserManager::Instance().CostumeHandler);
+        SetClientSkill(_clientDefinition ? *_clientDefinition : ClientDefinition{}, _battleType);
+        CostumeLayerHandler bare{};
+        DressAsClient(*entity->AddComponent<VisualCostumeComponent>(),
+                      _clientDefinition && _clientDefinition->look ? *_clientDefinition->look : bare);
     } else if (isArena) {
         // Left bare: the arena and raid systems dress it with its own look right after. Dressing it first with the
         // player's look would make this character's skin the one the client's character is later given.
@@ -203,7 +213,7 @@ Entity* PlayerContext::CreatePlayer(int32_t actorId, int64_t pid, bool isClient,
     if (pid > 0 && !_networkPlayers.contains(pid)) _networkPlayers.emplace(pid, entity);
 
     std::string name(playerName);
-    if (name.empty() && UserManager::Instance().PlayerData) name = UserManager::Instance().PlayerData->name;
+    if (name.empty() && _clientDefinition) name = _clientDefinition->name;
     GameEventManager::Instance()
         .GetGameEvent<UiAddHudEvent>()
         .SetGuid(entity->Guid())
@@ -254,8 +264,11 @@ Entity* PlayerContext::CreateRaidMemberPlayer(int32_t actorId, int64_t pid, cons
 }
 
 Entity* PlayerContext::CreateIdlePlayer(int32_t actorId, int64_t pid, bool isClient) {
-    UserManager& store = UserManager::Instance();
-    Entity* entity = CreatePlayer(actorId, pid, isClient, false, &store.PlayerStats, store.EquipDatas, {}, 0, {}, 0);
+    std::vector<NetBagData*> equipment;
+    if (_clientDefinition) equipment = EntryPointers(_clientDefinition->equipment);
+    const ActorStats bare;
+    const ActorStats* stats = _clientDefinition && _clientDefinition->stats ? _clientDefinition->stats.get() : &bare;
+    Entity* entity = CreatePlayer(actorId, pid, isClient, false, stats, equipment, {}, 0, {}, 0);
     if (!entity) return nullptr;
     entity->GetComponent<HpComponent>()->SetInvincible(true);
     SetIdleState(*entity);
@@ -314,23 +327,20 @@ void PlayerContext::SetBattleState(Entity& entity) { FillStateSet(entity, false,
 void PlayerContext::SetArenaState(Entity& entity) { FillStateSet(entity, true, false); }
 void PlayerContext::SetIdleState(Entity& entity) { FillStateSet(entity, false, true); }
 
-void PlayerContext::SetClientSkill() {
-    UserManager& store = UserManager::Instance();
-    const bool arena = store.BattleInfo.BattleType == BATTLE_TYPE::ARENA;
-    const NetPlayerData* data = store.PlayerData.get();
-    const int64_t slotted[4] = {data ? data->active_skill_idx_0 : 0, data ? data->active_skill_idx_1 : 0,
-                                data ? data->active_skill_idx_2 : 0, data ? data->active_skill_idx_3 : 0};
+void PlayerContext::SetClientSkill(const ClientDefinition& client, BATTLE_TYPE battle) {
+    const bool arena = battle == BATTLE_TYPE::ARENA;
+    const std::array<int64_t, 4>& slotted = client.slottedSkills;
     const auto* skills = TableManager::Instance().SkillTableData();
     auto raise = [&](ACTIVE_SKILL_SLOT_TYPE slot, int32_t skillId, bool weaponCheck) {
         const NetSkillData* owned = nullptr;
-        for (const auto& entry : store.SkillDatas)
-            if (entry && entry->attr_idx == skillId) {
-                owned = entry.get();
+        for (const NetSkillData& entry : client.ownedSkills)
+            if (entry.attr_idx == skillId) {
+                owned = &entry;
                 break;
             }
         const auto* row = owned ? skills->TryFindData(skillId) : nullptr;
         bool enabled = !arena;
-        if (weaponCheck) enabled = enabled && owned && IsWeaponSkill(skillId, store.JobType, store.WeaponType);
+        if (weaponCheck) enabled = enabled && owned && IsWeaponSkill(skillId, client.jobType, client.weaponType);
         GameEventManager::Instance()
             .GetGameEvent<UiChangeSkillEvent>()
             .SetSkillSlotType(slot)

@@ -9,19 +9,39 @@
 
 #include "data/enums/EquipType.h"
 #include "data/enums/JobType.h"
+#include "player/store/PlayerTypes.h"
 #include "world/ecs/BaseContext.h"
 
 class ActorStats;
 class Entity;
+struct ClientDefinition;
 struct NetBagData;
 struct NetSkillData;
 
+/// Pointers to the entries of a list its caller keeps, in their order: the form the factory takes worn entries and
+/// skills in.
+template <class T>
+std::vector<T*> EntryPointers(std::vector<T>& entries) {
+    std::vector<T*> pointers;
+    pointers.reserve(entries.size());
+    for (T& entry : entries) pointers.push_back(&entry);
+    return pointers;
+}
+
 /// One per world, owned by its EcsContexts. The characters it makes are destroyed by Clear (newest first). Every
 /// row a character needs (actor, attack skill, equipment) and its template are found before the entity is made:
-/// on a miss nothing is made, the miss is logged and nullptr comes back.
+/// on a miss nothing is made, the miss is logged and nullptr comes back. The player's own character is made from the
+/// client definition the world gives it (its skill buttons, its look, its name, the idle field's stats and gear).
 class PlayerContext : public BaseContext {
 public:
     using BaseContext::BaseContext;
+
+    /// The player's own character as the world's definition gives it (owned by the world, which outlives the
+    /// factory), and the kind of battle it fights (the arena turns its skill buttons off). Without one the client is
+    /// made bare: no name, no buttons owned, no look beyond the base.
+    void SetClient(ClientDefinition* client, BATTLE_TYPE battle);
+    const ClientDefinition* GetClientDefinition() const { return _clientDefinition; }
+    BATTLE_TYPE GetBattleType() const { return _battleType; }
 
     /// The player's own character, or nullptr.
     Entity* GetClient() const { return _client; }
@@ -49,7 +69,7 @@ public:
     Entity* CreateRaidMemberPlayer(int32_t actorId, int64_t pid, const ActorStats& stats,
                                    std::span<NetBagData* const> equipDatas,
                                    std::span<NetSkillData* const> skillDatas, std::string_view name, int32_t order);
-    /// The idle-field character (the player's own stats and equipment, invincible, the idle state set).
+    /// The idle-field character (the client definition's stats and equipment, invincible, the idle state set).
     Entity* CreateIdlePlayer(int32_t actorId, int64_t pid, bool isClient);
     /// A town character with the town state set and town movement.
     Entity* CreateTownPlayer(int32_t actorId, int64_t pid, bool isClient, std::span<NetBagData* const> equipDatas,
@@ -60,10 +80,10 @@ public:
 
     static void SetBattleState(Entity& entity);
     static void SetArenaState(Entity& entity);
-    /// The idle set; while no stage is cleared the character stands instead of walking.
+    /// The idle set; while the client has cleared no stage the character stands instead of walking.
     static void SetIdleState(Entity& entity);
-    /// Tells the battle HUD the client's six skill buttons.
-    static void SetClientSkill();
+    /// Tells the battle HUD the client's six skill buttons (all off in the arena).
+    static void SetClientSkill(const ClientDefinition& client, BATTLE_TYPE battle);
     /// Whether the job's skill may be used with that weapon class (its job grade 0, or 1 one-handed, 2 two-handed).
     static bool IsWeaponSkill(int32_t skillIdx, JOB_TYPE jobType, WEAPON_EQUIP_TYPE weaponType);
     /// Promotes a town dummy to the job's full template, keeping its position and animation; false (logged) when
@@ -77,6 +97,8 @@ public:
     void Clear() override;
 
 private:
+    ClientDefinition* _clientDefinition = nullptr;
+    BATTLE_TYPE _battleType = BATTLE_TYPE::STAGE;
     Entity* _client = nullptr;
     std::vector<Entity*> _players;
     std::unordered_map<int64_t, Entity*> _networkPlayers;

@@ -1,17 +1,17 @@
 // The player states' clips, footsteps, the client's stage loss and the idle field's standing still.
 #include "world/actors/PlayerStates.h"
 
-#include "player/UserManager.h"
-#include "world/actors/ClientComponent.h"
-#include "world/actors/PlayerUtil.h"
-#include "world/actors/StageResultSystem.h"
-#include "world/battle/AttackComponent.h"
 #include "data/tables/SkillTables.h"
+#include "world/actors/PlayerContext.h"
+#include "world/battle/AttackComponent.h"
+#include "world/battle/StageResultSystem.h"
 #include "world/ecs/ActorStateType.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/StateComponent.h"
 #include "world/ecs/Systems.h"
+#include "world/entity/ClientComponent.h"
+#include "world/entity/PlayerUtil.h"
 #include "world/view/SkeletonController.h"
 #include "world/view/SpineComponent.h"
 
@@ -70,7 +70,7 @@ void PlayerDeathState::BeginState() {
     Entity* entity = GetEntity();
     // The arena decides its own outcome from both fighters' deaths.
     if (entity->HasComponent<ClientComponent>() &&
-        UserManager::Instance().BattleInfo.BattleType != BATTLE_TYPE::ARENA)
+        entity->GetContexts().Player().GetBattleType() != BATTLE_TYPE::ARENA)
         entity->GetContexts().GetSystems().CreateSystem<StageFailSystem>();
 }
 

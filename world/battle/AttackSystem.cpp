@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "data/tables/SkillTables.h"
-#include "world/actors/TransformComponent.h"
 #include "world/battle/AttackComponent.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/SkillActiveSystem.h"
@@ -15,6 +14,7 @@
 #include "world/ecs/EntityHandle.h"
 #include "world/ecs/GameEventManager.h"
 #include "world/ecs/Systems.h"
+#include "world/entity/TransformComponent.h"
 #include "world/events/BattleEvents.h"
 
 void AttackSystem::Execute(const std::vector<Entity*>& entities) {

@@ -5,9 +5,6 @@
 
 #include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
-#include "world/actors/InfoComponent.h"
-#include "world/actors/TeamComponent.h"
-#include "world/actors/TransformComponent.h"
 #include "world/battle/BattleTargetSortSystem.h"
 #include "world/battle/HpComponent.h"
 #include "world/battle/MpComponent.h"
@@ -19,7 +16,10 @@
 #include "world/ecs/EntityHandle.h"
 #include "world/ecs/GameEventManager.h"
 #include "world/ecs/Systems.h"
+#include "world/entity/InfoComponent.h"
+#include "world/entity/TransformComponent.h"
 #include "world/events/BattleEvents.h"
+#include "world/physics/TeamComponent.h"
 
 void AutoSkillSystem::Execute(const std::vector<Entity*>& entities) {
     for (size_t i = 0; i < entities.size(); ++i) Update(*entities[i]);

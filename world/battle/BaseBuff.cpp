@@ -5,11 +5,13 @@
 #include <limits>
 #include <string>
 
+#include "data/stats/StatModifier.h"
 #include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "world/battle/BuffComponent.h"
 #include "world/battle/GameUtil.h"
+#include "world/battle/VisualEffectContext.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
@@ -18,8 +20,6 @@
 #include "world/ecs/TickController.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/stats/StatComponent.h"
-#include "world/stats/StatModifier.h"
-#include "world/view/VisualEffectContext.h"
 
 namespace {
 

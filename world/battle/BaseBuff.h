@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "data/enums/StatType.h"
+#include "data/stats/SubStat.h"
 #include "data/tables/SharedTableEnums.h"
 #include "world/ecs/WorldPool.h"
-#include "world/stats/SubStat.h"
 
 class EcsContexts;
 class Entity;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "world/actors/ActorTypes.h"
 #include "world/ecs/EntityComponent.h"
 #include "world/ecs/InplaceFunction.h"
+#include "world/entity/ActorTypes.h"
 
 class Entity;
 

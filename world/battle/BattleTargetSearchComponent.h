@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "world/actors/ActorTypes.h"
 #include "world/ecs/EntityComponent.h"
+#include "world/entity/ActorTypes.h"
 
 /// Attached by the idle state and removed once targets are found (or by a skill start, a stun, death); the search
 /// system fills both fields and gives the actor a detection circle while it is attached.

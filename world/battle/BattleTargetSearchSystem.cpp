@@ -5,8 +5,6 @@
 #include <array>
 
 #include "data/tables/SkillTables.h"
-#include "world/actors/InfoComponent.h"
-#include "world/actors/TeamComponent.h"
 #include "world/battle/AttackComponent.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/BattleTargetSearchComponent.h"
@@ -14,9 +12,11 @@
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameEventManager.h"
+#include "world/entity/InfoComponent.h"
 #include "world/events/CollisionEvents.h"
 #include "world/physics/Box2DComponent.h"
 #include "world/physics/ColliderTag.h"
+#include "world/physics/TeamComponent.h"
 
 namespace {
 // What a search can find: never NPCs, pets, projectiles, area effects or effects.

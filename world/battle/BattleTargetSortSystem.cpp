@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "world/actors/TeamComponent.h"
-#include "world/actors/TransformComponent.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/ecs/Entity.h"
+#include "world/entity/TransformComponent.h"
+#include "world/physics/TeamComponent.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "world/actors/ActorTypes.h"
 #include "world/ecs/ReactiveSystem.h"
+#include "world/entity/ActorTypes.h"
 
 /// Triggered by Team and BattleTarget. Once per tick, before the search and attack passes, every actor's front
 /// line is refreshed (x + radius for team A, x - radius for team B) and each team sorted so that the actor

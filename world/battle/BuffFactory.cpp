@@ -53,8 +53,8 @@ BaseBuff* BuffFactory::CreateBuffInstance(BUFF_TYPE type) {
     const auto index = static_cast<int32_t>(type);
     if (index < 0 || index >= static_cast<int32_t>(kBuffClasses.size()) || !kBuffClasses[static_cast<size_t>(index)])
         return nullptr;
-    BaseBuff* buff = kBuffClasses[static_cast<size_t>(index)](_contexts.Pool());
-    buff->_contexts = &_contexts;
+    BaseBuff* buff = kBuffClasses[static_cast<size_t>(index)](Contexts().Pool());
+    buff->_contexts = &Contexts();
     buff->SetBuffGuid(_buffGuid++);
     return buff;
 }

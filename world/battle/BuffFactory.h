@@ -4,19 +4,18 @@
 #include <cstdint>
 
 #include "data/tables/SharedTableEnums.h"
+#include "world/ecs/BaseContext.h"
 
 class BaseBuff;
-class EcsContexts;
 
-/// One per world, owned by its EcsContexts, so buff guids restart with every world and no state outlives it.
-class BuffFactory {
+/// One per world, owned by its EcsContexts, so buff guids restart with every world and no state outlives it. Its
+/// buffs are pooled objects of the world, not entities: it owns none.
+class BuffFactory : public BaseContext {
 public:
     /// The first buff guid of a world.
     static constexpr uint32_t DEFAULT_BUFF_GUID = 1000000;
 
-    explicit BuffFactory(EcsContexts& contexts) : _contexts(contexts) {}
-    BuffFactory(const BuffFactory&) = delete;
-    BuffFactory& operator=(const BuffFactory&) = delete;
+    using BaseContext::BaseContext;
 
     /// A pooled buff of the class of that type, numbered with the next guid; null (no guid used) for NONE, MAX and
     /// values without a class.
@@ -27,6 +26,5 @@ public:
     uint32_t NextBuffGuid() const { return _buffGuid; }
 
 private:
-    EcsContexts& _contexts;
     uint32_t _buffGuid = DEFAULT_BUFF_GUID;
 };

@@ -5,8 +5,6 @@
 #include <limits>
 
 #include "data/tables/SkillTables.h"
-#include "world/actors/InfoComponent.h"
-#include "world/actors/TransformComponent.h"
 #include "world/battle/AbilityComponent.h"
 #include "world/battle/GrabComponent.h"
 #include "world/battle/HpComponent.h"
@@ -18,6 +16,8 @@
 #include "world/ecs/GameEventManager.h"
 #include "world/ecs/StateComponent.h"
 #include "world/ecs/TickController.h"
+#include "world/entity/InfoComponent.h"
+#include "world/entity/TransformComponent.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/stats/StatComponent.h"
 #include "world/view/RenderComponent.h"

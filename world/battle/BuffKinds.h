@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "data/enums/StatType.h"
+#include "data/stats/SubStat.h"
 #include "world/battle/BaseBuff.h"
-#include "world/stats/SubStat.h"
 
 class StatModifier;
 

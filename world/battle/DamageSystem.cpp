@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "world/actors/InfoComponent.h"
-#include "world/actors/TransformComponent.h"
 #include "world/battle/GameUtil.h"
 #include "world/battle/HitComponent.h"
 #include "world/battle/HpComponent.h"
@@ -15,6 +13,8 @@
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameEventManager.h"
 #include "world/ecs/StateComponent.h"
+#include "world/entity/InfoComponent.h"
+#include "world/entity/TransformComponent.h"
 #include "world/events/BattleEvents.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/stats/StatComponent.h"

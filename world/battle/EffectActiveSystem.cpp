@@ -5,31 +5,30 @@
 #include <limits>
 #include <string>
 
+#include "core/math/CustomMath.h"
 #include "data/tables/ActorTables.h"
 #include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "player/extensions/ExtensionsStat.h"
-#include "world/actors/InfoComponent.h"
-#include "world/actors/MonsterContext.h"
+#include "world/battle/AreaEffectContext.h"
 #include "world/battle/BuffComponent.h"
 #include "world/battle/DamageSystem.h"
 #include "world/battle/GameUtil.h"
 #include "world/battle/HpComponent.h"
 #include "world/battle/KnockbackComponent.h"
+#include "world/battle/MonsterContext.h"
+#include "world/battle/ProjectileContext.h"
+#include "world/battle/VisualEffectContext.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameEventManager.h"
-#include "world/ecs/GameManager.h"
+#include "world/entity/InfoComponent.h"
 #include "world/events/BattleEvents.h"
 #include "world/events/UiWorldEvents.h"
-#include "world/math/CustomMath.h"
 #include "world/math/RandomSource.h"
-#include "world/physics/AreaEffectContext.h"
-#include "world/physics/ProjectileContext.h"
 #include "world/stats/StatComponent.h"
-#include "world/view/VisualEffectContext.h"
 
 namespace {
 
@@ -221,7 +220,7 @@ void EffectActiveSystem::SetDamageTarget(const EffectTable_EffectData& effectDat
     }
 
     // The rolls come from the general random source, not the game's own generator.
-    IRandomSource& random = GameManager::Instance().GetRandom();
+    IRandomSource& random = GetContexts().Services().Random();
     const int64_t chance = int64_t{accuracy} - evade;
     const bool hit = chance >= GameUtil::MaxAccuracy || chance >= random.Range(0, GameUtil::MaxAccuracy);
     DAMAGE_TYPE type = DAMAGE_TYPE::MISS;

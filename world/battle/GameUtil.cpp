@@ -5,20 +5,20 @@
 #include <limits>
 #include <string>
 
+#include "core/math/CustomMath.h"
+#include "data/stats/ActorStats.h"
 #include "data/tables/SkillTables.h"
 #include "data/values/StatParam.h"
 #include "records/NetProgressData.h"
 #include "world/battle/AbilityComponent.h"
 #include "world/battle/MpComponent.h"
 #include "world/battle/SkillHandlerComponent.h"
+#include "world/battle/VisualEffectContext.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameEventManager.h"
 #include "world/ecs/TickController.h"
 #include "world/events/UiWorldEvents.h"
-#include "world/math/CustomMath.h"
-#include "world/stats/ActorStats.h"
-#include "world/view/VisualEffectContext.h"
 
 namespace {
 
@@ -111,12 +111,7 @@ void GameUtil::AddVisualEffectAbilityValue(const Entity& entity, const Entity& t
 }
 
 std::optional<std::vector<PlayerParam>> GameUtil::ParsePlayerParams(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    std::string compact;
-    compact.reserve(text.size());
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') compact.push_back(c);
-    return PlayerParam::ParseList(compact);
+    return PlayerParam::ParsePlayerParams(text);
 }
 
 void GameUtil::SetActorSkill(Entity& entity, std::span<NetSkillData* const> skillDatas) {

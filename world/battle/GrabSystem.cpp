@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "world/actors/TransformComponent.h"
 #include "world/battle/GrabComponent.h"
 #include "world/battle/TerrainMoveComponent.h"
 #include "world/battle/TerrainMoveSystem.h"
@@ -12,6 +11,7 @@
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
+#include "world/entity/TransformComponent.h"
 
 namespace {
 using Pause = TerrainMoveComponent::PAUSE_TYPE;

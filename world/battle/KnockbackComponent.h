@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/base/Math.h"
-#include "world/actors/PathData.h"
 #include "world/ecs/EntityComponent.h"
+#include "world/math/PathData.h"
 
 /// Pooled; resets itself in OnAdd. While it is attached the actor's walk is paused for KNOCKBACK.
 class KnockbackComponent : public EntityComponentOf<EntityComponentIds::Knockback> {

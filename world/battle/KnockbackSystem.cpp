@@ -4,14 +4,13 @@
 #include <algorithm>
 #include <limits>
 
-#include "world/actors/TransformComponent.h"
+#include "core/math/CustomMath.h"
 #include "world/battle/KnockbackComponent.h"
 #include "world/battle/TerrainMoveComponent.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/GameManager.h"
-#include "world/math/CustomMath.h"
+#include "world/entity/TransformComponent.h"
 
 namespace {
 using Pause = TerrainMoveComponent::PAUSE_TYPE;
@@ -45,7 +44,7 @@ void KnockbackSystem::UpdateKnockback(Entity& entity) {
     auto* knockback = entity.GetComponent<KnockbackComponent>();
     auto* transform = entity.GetComponent<TransformComponent>();
     if (!knockback || !transform) return;
-    const PathData* path = GameManager::Instance().FindPathData(knockback->PathType);
+    const PathData* path = entity.GetContexts().Services().FindPathData(knockback->PathType);
     const size_t count = path ? path->Points.size() : 0;
     if (knockback->DeltaTick < 0 || static_cast<size_t>(knockback->DeltaTick) >= count) {
         // A path without a point (or already walked) moves nothing; the knockback ends after this pass.

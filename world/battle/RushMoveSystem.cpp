@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "world/actors/InfoComponent.h"
-#include "world/actors/TeamComponent.h"
-#include "world/actors/TransformComponent.h"
+#include "core/math/CustomMath.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/BattleTargetSortSystem.h"
 #include "world/battle/RushMoveComponent.h"
@@ -14,9 +12,10 @@
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/GameManager.h"
 #include "world/ecs/Systems.h"
-#include "world/math/CustomMath.h"
+#include "world/entity/InfoComponent.h"
+#include "world/entity/TransformComponent.h"
+#include "world/physics/TeamComponent.h"
 
 namespace {
 
@@ -81,7 +80,7 @@ void RushMoveSystem::UpdateRushMove(Entity& entity) {
     auto* rush = entity.GetComponent<RushMoveComponent>();
     auto* transform = entity.GetComponent<TransformComponent>();
     if (!rush || !transform || IsDead(entity)) return;
-    const PathData* path = GameManager::Instance().FindPathData(PATH_TYPE::RUSH);
+    const PathData* path = entity.GetContexts().Services().FindPathData(PATH_TYPE::RUSH);
     const size_t count = path ? path->Points.size() : 0;
     if (count > 0 && rush->DeltaTick >= 0 && static_cast<size_t>(rush->DeltaTick) < count) {
         const engine::Vector2 p = path->Points[static_cast<size_t>(rush->DeltaTick)];

@@ -7,14 +7,11 @@
 
 #include "core/audio/SoundManager.h"
 #include "core/log/LogManager.h"
+#include "core/math/CustomMath.h"
 #include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
-#include "world/actors/ClientComponent.h"
-#include "world/actors/InfoComponent.h"
-#include "world/actors/PlayerUtil.h"
-#include "world/actors/TeamComponent.h"
-#include "world/actors/TransformComponent.h"
+#include "player/notices/PlayerNotices.h"
 #include "world/battle/BattleTargetSearchComponent.h"
 #include "world/battle/BattleTargetSortSystem.h"
 #include "world/battle/EffectActiveSystem.h"
@@ -23,24 +20,26 @@
 #include "world/battle/SkillActiveComponent.h"
 #include "world/battle/SkillHandlerComponent.h"
 #include "world/battle/StanceComponent.h"
+#include "world/battle/VisualEffectContext.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameEventManager.h"
-#include "world/ecs/GameManager.h"
 #include "world/ecs/StateComponent.h"
 #include "world/ecs/Systems.h"
 #include "world/ecs/TickController.h"
-#include "world/ecs/WorldNotices.h"
+#include "world/entity/ClientComponent.h"
+#include "world/entity/InfoComponent.h"
+#include "world/entity/PlayerUtil.h"
+#include "world/entity/TransformComponent.h"
 #include "world/events/BattleEvents.h"
-#include "world/math/CustomMath.h"
 #include "world/math/RandomSource.h"
+#include "world/physics/TeamComponent.h"
 #include "world/stats/StatComponent.h"
 #include "world/view/SkeletonController.h"
 #include "world/view/SpineComponent.h"
 #include "world/view/VisualCostumeComponent.h"
-#include "world/view/VisualEffectContext.h"
 
 namespace {
 
@@ -70,7 +69,7 @@ bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n")
 void PlayCastSound(const SkillTable_SkillData& row, const Entity& entity) {
     if (row.cast_sound.empty()) return;
     const int32_t count = static_cast<int32_t>(row.cast_sound.size());
-    const int32_t index = GameManager::Instance().GetRandom().Range(0, count);
+    const int32_t index = entity.GetContexts().Services().Random().Range(0, count);
     const std::string& name = row.cast_sound[static_cast<size_t>(index)];
     if (IsBlank(name)) return;
     const auto* info = entity.GetComponent<InfoComponent>();
@@ -157,9 +156,8 @@ void SkillActiveSystem::HandleActiveSkill(SkillActiveEvent& ev) {
     if (const auto* mp = entity->GetComponent<MpComponent>(); mp && mp->Mp < row.use_mp) {
         // Only a press of the local player's own button is answered: the world's own requests (automatic skills
         // asking every tick, basic attacks) are refused silently.
-        if (!systemRequest && entity->HasComponent<ClientComponent>() && !GameManager::IsNull())
-            if (WorldNotices* notices = GameManager::Instance().GetNotices())
-                notices->SetSimpleMessage(NotEnoughMpMessage, 0);
+        if (!systemRequest && entity->HasComponent<ClientComponent>())
+            PlayerNotices::Get().SetSimpleMessage(NotEnoughMpMessage, 0);
         return;
     }
 

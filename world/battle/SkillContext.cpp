@@ -5,16 +5,16 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "world/actors/InfoComponent.h"
-#include "world/actors/MonsterContext.h"
+#include "world/battle/AreaEffectContext.h"
 #include "world/battle/BaseBuff.h"
 #include "world/battle/BuffComponent.h"
+#include "world/battle/MonsterContext.h"
+#include "world/battle/ProjectileContext.h"
 #include "world/battle/Skill.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
-#include "world/physics/AreaEffectContext.h"
-#include "world/physics/ProjectileContext.h"
+#include "world/entity/InfoComponent.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "world/actors/ClientComponent.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameEventManager.h"
+#include "world/entity/ClientComponent.h"
 #include "world/events/UiWorldEvents.h"
 
 void SkillCooldownSystem::Execute(const std::vector<Entity*>& entities) {

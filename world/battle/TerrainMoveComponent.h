@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "world/actors/ActorTypes.h"
 #include "world/ecs/EntityComponent.h"
+#include "world/entity/ActorTypes.h"
 
 /// Pooled; resets itself in OnAdd. Movements and states stop and release the walk independently, each through
 /// its own counter; the walk goes on only while every counter is 0.

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "world/actors/TeamComponent.h"
-#include "world/actors/TransformComponent.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/TerrainMoveComponent.h"
 #include "world/ecs/Entity.h"
+#include "world/entity/TransformComponent.h"
+#include "world/physics/TeamComponent.h"
 
 namespace {
 

@@ -1,39 +1,20 @@
-// EcsContexts: construction order and the exact-list group cache.
+// EcsContexts: construction order, the factories' teardown order and the exact-list group cache.
 #include "world/ecs/EcsContexts.h"
 
-#include <initializer_list>
-
-#include "world/actors/MonsterContext.h"
-#include "world/actors/PetContext.h"
-#include "world/actors/PlayerContext.h"
-#include "world/battle/BuffFactory.h"
-#include "world/battle/SkillContext.h"
 #include "world/ecs/Components.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/EntityGroup.h"
 #include "world/ecs/Systems.h"
-#include "world/physics/AreaEffectContext.h"
-#include "world/physics/ProjectileContext.h"
-#include "world/town/BuildingContext.h"
-#include "world/town/NpcContext.h"
-#include "world/view/VisualEffectContext.h"
 
 EcsContexts::EcsContexts()
     : _entities(std::make_unique<Entities>(*this)),
       _components(std::make_unique<Components>()),
-      _systems(std::make_unique<Systems>(*this)),
-      _player(std::make_unique<PlayerContext>(*this)),
-      _monster(std::make_unique<MonsterContext>(*this)),
-      _pet(std::make_unique<PetContext>(*this)),
-      _npc(std::make_unique<NpcContext>(*this)),
-      _building(std::make_unique<BuildingContext>(*this)),
-      _projectile(std::make_unique<ProjectileContext>(*this)),
-      _areaEffect(std::make_unique<AreaEffectContext>(*this)),
-      _visualEffect(std::make_unique<VisualEffectContext>(*this)),
-      _skill(std::make_unique<SkillContext>(*this)),
-      _buffFactory(std::make_unique<BuffFactory>(*this)) {}
+      _systems(std::make_unique<Systems>(*this)) {}
 
-EcsContexts::~EcsContexts() = default;
+EcsContexts::~EcsContexts() {
+    // Newest first, before the systems and the entity store they were made over.
+    while (!_factories.empty()) _factories.pop_back();
+}
 
 EntityGroup* EcsContexts::FindGroup(std::span<const EntityComponentIds> ids) const {
     // The hash narrows the search; the exact list decides, since different lists can share a hash.
@@ -61,11 +42,7 @@ void EcsContexts::ReserveEntities(size_t entities) {
     for (const auto& group : _uncachedGroups) group->Reserve(entities);
     for (const auto& system : _systems->GetAllSystems())
         if (system) system->Reserve(entities);
-    for (BaseContext* factory : std::initializer_list<BaseContext*>{_player.get(), _monster.get(), _pet.get(),
-                                                                   _npc.get(), _building.get(), _projectile.get(),
-                                                                   _areaEffect.get(), _visualEffect.get(),
-                                                                   _skill.get()})
-        factory->ReserveOwned(entities);
+    for (const auto& factory : _factories) factory->ReserveOwned(entities);
 }
 
 EntityGroup& EcsContexts::GetGroup(std::span<const EntityComponentIds> ids) {

@@ -4,9 +4,15 @@
 #include <algorithm>
 #include <limits>
 
-#include "world/math/CustomMath.h"
+#include "core/math/CustomMath.h"
+#include "engine/loop/Application.h"
 
 namespace {
+/// The driver's latest tick clock, kept by the Application.
+struct RunningTicks {
+    const TickController* ticks = nullptr;
+};
+
 int64_t FloorDiv(int64_t a, int64_t b) {
     const int64_t q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
@@ -46,3 +52,9 @@ int32_t TickController::SecondToTick(float seconds) {
 int32_t TickController::SecondRatioToSecond(int32_t ratio) { return ratio / 10000; }
 
 int32_t TickController::SecondRatioToTick(int32_t ratio) { return Clamp32(int64_t{ratio} * BaseFPS / 10000); }
+
+const TickController* TickController::Running() {
+    return engine::Application::HasCurrent() ? engine::ApplicationStore<RunningTicks>().ticks : nullptr;
+}
+
+void TickController::SetRunning(const TickController* ticks) { engine::ApplicationStore<RunningTicks>().ticks = ticks; }

@@ -41,6 +41,12 @@ public:
     /// duration does not overflow) and kept within 32 bits.
     static int32_t SecondRatioToTick(int32_t ratio);
 
+    /// The tick clock of the world the driver runs (its latest), or null before the first world and without a
+    /// driver; kept by the current Application, so what draws a skeleton can read the world's rate.
+    static const TickController* Running();
+    /// Set by the world driver whenever it makes a tick clock; null when the driver goes.
+    static void SetRunning(const TickController* ticks);
+
 private:
     /// The earliest elapsed time at which `tick` is due.
     int64_t DueMs(int64_t tick) const;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/enums/DamageType.h"
 #include "data/tables/TableEnums.h"
-#include "world/battle/DamageType.h"
 #include "world/ecs/GameEvent.h"
 
 struct SkillNode;
@@ -46,3 +46,8 @@ GAME_EVENT_CLASS(AddHudEvent, ADD_HUD_EVENT_FIELDS)
 /// Removes a name plate; nothing raises or observes it.
 #define REMOVE_HUD_EVENT_FIELDS(X) X(uint32_t, Guid)
 GAME_EVENT_CLASS(RemoveHudEvent, REMOVE_HUD_EVENT_FIELDS)
+
+/// A battle is decided (won or lost); the world driver keeps it and hands it over once the tick, or the build, that
+/// raised it is over.
+#define BATTLE_RESULT_EVENT_FIELDS(X) X(bool, IsVictory)
+GAME_EVENT_CLASS(BattleResultEvent, BATTLE_RESULT_EVENT_FIELDS)

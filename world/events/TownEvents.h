@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "data/tables/TableEnums.h"
-#include "world/actors/ActorTypes.h"
 #include "world/ecs/GameEvent.h"
+#include "world/entity/ActorTypes.h"
 
 struct NetGamePlayerInfo;
 

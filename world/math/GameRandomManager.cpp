@@ -5,8 +5,6 @@
 
 #include "core/time/DeviceClock.h"
 #include "data/tables/TableManager.h"
-#include "records/NetPlayerData.h"
-#include "player/UserManager.h"
 
 uint32_t GameRandom::Next() {
     const uint64_t next = static_cast<uint64_t>(_state) * 1103515245ull + 12345ull;
@@ -20,6 +18,7 @@ GameRandomManager& GameRandomManager::Create(const GameRandomManagerDef& def) {
     const bool existed = !IsNull();
     GameRandomManager& manager = Instance();
     if (!existed && def.seed) manager._random = GameRandom(*def.seed);
+    if (!existed) manager._player = def.player;
     return manager;
 }
 
@@ -43,8 +42,8 @@ int32_t GameRandomManager::DestinyIndex(int64_t pid, int64_t saveCount, int32_t 
 }
 
 int32_t GameRandomManager::GetDestinyRandom(int32_t offset) const {
-    const UserManager& store = UserManager::Instance();
-    if (!store.PlayerData) throw std::logic_error("GetDestinyRandom: no player data yet");
-    const int32_t index = DestinyIndex(store.PlayerData->pid, store.PlayerData->save_count, offset);
+    const std::optional<DestinyPlayer> player = _player ? _player() : std::nullopt;
+    if (!player) throw std::logic_error("GetDestinyRandom: no player data yet");
+    const int32_t index = DestinyIndex(player->pid, player->saveCount, offset);
     return TableManager::Instance().RatioDestinyTableData()->FindData(index).value;
 }

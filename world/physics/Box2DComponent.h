@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
-#include "world/actors/ActorTypes.h"
 #include "world/ecs/EntityComponent.h"
+#include "world/entity/ActorTypes.h"
 #include "world/math/Vector2Int.h"
 #include "world/physics/ColliderTag.h"
 

@@ -3,14 +3,14 @@
 
 #include <bit>
 
+#include "core/math/CustomMath.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "world/actors/TeamComponent.h"
-#include "world/actors/TransformComponent.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameEventManager.h"
+#include "world/entity/TransformComponent.h"
 #include "world/events/CollisionEvents.h"
-#include "world/math/CustomMath.h"
 #include "world/physics/Box2DComponent.h"
+#include "world/physics/TeamComponent.h"
 
 namespace {
 constexpr float kDegreeToRadian = 0.017453292f;

@@ -3,17 +3,16 @@
 
 #include <stdexcept>
 
+#include "data/tables/ActorTables.h"
+#include "data/tables/TableManager.h"
+
 void StatComponent::InitializeActorStats() {
     if (!Stats) Stats = std::make_unique<ActorStats>();
 }
 
 void StatComponent::ApplyStats(const ActorStats& stats) {
     InitializeActorStats();
-    Stats->MainStatType = stats.MainStatType;
-    for (size_t i = 0; i < ActorStats::StatCount; ++i) {
-        const auto type = static_cast<STAT_TYPE>(i);
-        Stats->SetStat(type, stats.FindStat(type));
-    }
+    Stats->CopyFrom(stats);
 }
 
 void StatComponent::ApplyStats(const ActorStatusTable_ActorStatusData& row, int32_t level) {
@@ -56,4 +55,8 @@ void StatComponent::OnAdd() {
 
 void StatComponent::OnRemove() {
     if (Stats) Stats->Clear();
+}
+
+void Extensions::ApplyStatTable(StatComponent& stat, int32_t statTableId, int32_t level) {
+    stat.ApplyStats(TableManager::Instance().ActorStatusTableData()->FindData(statTableId), level);
 }

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "data/enums/StatType.h"
+#include "data/stats/ActorStats.h"
+#include "data/stats/SubStat.h"
 #include "world/ecs/EntityComponent.h"
-#include "world/stats/ActorStats.h"
-#include "world/stats/SubStat.h"
 
 struct ActorStatusTable_ActorStatusData;
 
@@ -48,3 +48,8 @@ public:
     /// The sheet's modifiers go back to the pool; base values stay for the next user to overwrite.
     void OnRemove() override;
 };
+
+namespace Extensions {
+/// The actor status row `statTableId` (TableKeyNotFound when absent) at `level` applied to the component's sheet.
+void ApplyStatTable(StatComponent& stat, int32_t statTableId, int32_t level);
+} // namespace Extensions

@@ -8,8 +8,8 @@
 #include "data/enums/ResultCode.h"
 #include "engine/base/Log.h"
 #include "net/requests/NetRoomWorldRequests.h"
-#include "world/actors/ClientComponent.h"
-#include "world/actors/TransformComponent.h"
+#include "world/actors/TownMoveComponent.h"
+#include "world/battle/VisualEffectContext.h"
 #include "world/ecs/ActorStateType.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
@@ -18,12 +18,12 @@
 #include "world/ecs/GameEventManager.h"
 #include "world/ecs/StateComponent.h"
 #include "world/ecs/Systems.h"
+#include "world/entity/ClientComponent.h"
+#include "world/entity/TransformComponent.h"
 #include "world/events/TownEvents.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/town/NpcContext.h"
-#include "world/town/TownMoveComponent.h"
 #include "world/town/TownSystem.h"
-#include "world/view/VisualEffectContext.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "world/actors/TownMoveComponent.h"
 #include "world/ecs/ReactiveSystem.h"
 
 class MoveActionEvent;
@@ -17,8 +18,8 @@ class TownPlayerMoveEvent;
 class TownMoveSystem : public ReactiveSystem {
 public:
     static constexpr EntitySystemIds SystemId = EntitySystemIds::TownMove;
-    static constexpr int32_t StreetLeft = -500;
-    static constexpr int32_t StreetRight = 12000;
+    static constexpr int32_t StreetLeft = TownMoveComponent::StreetLeft;
+    static constexpr int32_t StreetRight = TownMoveComponent::StreetRight;
     static constexpr int32_t _moveSpeedRatio = 300000;
     static constexpr int32_t StopDistance = 300;
     static constexpr int32_t WindowDelayTicks = 30;

@@ -4,20 +4,19 @@
 #include <cmath>
 #include <exception>
 
-#include "core/extensions/Extensions.h"
 #include "core/singleton/SingletonRoot.h"
 #include "data/enums/ResultCode.h"
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TownDetailTable.h"
 #include "engine/base/Log.h"
-#include "records/NetInfoRecords.h"
 #include "net/requests/NetRoomWorldRequests.h"
+#include "player/battle/BattleDefinition.h"
 #include "player/chat/ChattingManager.h"
-#include "player/UserManager.h"
 #include "player/extensions/ExtensionsStat.h"
-#include "world/actors/ClientComponent.h"
+#include "records/NetInfoRecords.h"
 #include "world/actors/PlayerContext.h"
-#include "world/actors/TransformComponent.h"
+#include "world/actors/TownMoveComponent.h"
 #include "world/battle/GameUtil.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
@@ -25,12 +24,13 @@
 #include "world/ecs/Entity.h"
 #include "world/ecs/GameEventManager.h"
 #include "world/ecs/Systems.h"
+#include "world/entity/ClientComponent.h"
+#include "world/entity/TransformComponent.h"
 #include "world/events/TownEvents.h"
 #include "world/town/BuildingContext.h"
 #include "world/town/NpcContext.h"
 #include "world/town/TownDummyComponent.h"
 #include "world/town/TownDummySystem.h"
-#include "world/town/TownMoveComponent.h"
 #include "world/town/TownMoveSystem.h"
 #include "world/view/CostumeUtil.h"
 #include "world/view/VisualCostumeComponent.h"
@@ -64,7 +64,8 @@ void TownSystem::Initialize(EcsContexts& contexts) {
 
 void TownSystem::BuildTown() {
     TownDetailTable& layouts = *TableManager::Instance().TownDetailTableData();
-    const int32_t townId = UserManager::Instance().PlayerTownId;
+    const TownDefinition* town = GetContexts().GetDefinition<TownDefinition>();
+    const int32_t townId = town ? town->townId : 0;
     if (!layouts.HasData(townId)) return;
     const auto& row = layouts.FindData(townId);
     // One building or NPC that cannot be made is left out; the rest of the street is still built.

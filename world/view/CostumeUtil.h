@@ -18,21 +18,16 @@ class CostumeUtil {
 public:
     CostumeUtil() = delete;
 
-    /// Sets the gender (without marking dirty), writes the BASE looks of the job and gender (body "base"; the
-    /// job's weapon and sub-hand; hair and make-up "base_male" or "base_female"; chest "underwear_0" or
-    /// "underwear_1", female looks for every gender but MALE), then equips every present entry in order.
-    /// Cells it does not write keep their value.
+    /// The BASE looks of the job and gender (CostumeDressing::SetBaseLooks), then every present entry equipped in
+    /// order. Cells it does not write keep their value.
     static void SetCostumeLayerHandler(CostumeLayerHandler& handler, std::span<NetBagData* const> entries,
                                        GENDER_TYPE gender, JOB_TYPE job);
     /// The same over entries held by value.
     static void SetCostumeLayerHandler(CostumeLayerHandler& handler, std::span<const NetBagData> entries,
                                        GENDER_TYPE gender, JOB_TYPE job);
-    /// A costume goes on its slot's COSTUME layer; an equipment piece on its slot's EQUIPMENT layer, a two-hand
-    /// weapon first clearing the base one-hand and sub-hand looks, any other weapon the equipment two-hand look.
-    /// Rows that dress no slot, and other bag types, change nothing.
+    /// The entry's row on its slot's layer (CostumeDressing::Equip).
     static void Equip(CostumeLayerHandler& handler, const NetBagData& entry);
-    /// Takes a costume or equipment piece off its slot's layer (base looks cleared by a two-hand weapon stay
-    /// cleared until the handler is rebuilt).
+    /// The entry's row off its slot's layer (CostumeDressing::Unequip).
     static void Unequip(CostumeLayerHandler& handler, const NetBagData& entry);
     static void Hide(CostumeLayerHandler& handler, COSTUME_EQUIP_TYPE slot, bool hide);
 

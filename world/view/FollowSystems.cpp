@@ -3,10 +3,10 @@
 
 #include "engine/anim/Skeleton.h"
 #include "engine/scene/Transform.h"
-#include "world/actors/TransformComponent.h"
-#include "world/ecs/Entities.h"
 #include "world/ecs/EcsContexts.h"
+#include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
+#include "world/entity/TransformComponent.h"
 #include "world/view/BoneFollowComponent.h"
 #include "world/view/BoneFollowSystem.h"
 #include "world/view/EntityFollowComponent.h"

@@ -5,8 +5,8 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
-#include "world/actors/ActorTypes.h"
 #include "world/ecs/EntityComponent.h"
+#include "world/entity/ActorTypes.h"
 #include "world/math/Vector2Int.h"
 
 namespace engine {

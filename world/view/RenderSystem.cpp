@@ -7,30 +7,30 @@
 
 #include "engine/loop/Clock.h"
 #include "engine/scene/Transform.h"
-#include "world/actors/TransformComponent.h"
+#include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/GameManager.h"
 #include "world/ecs/TickController.h"
+#include "world/entity/TransformComponent.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/UnitConversion.h"
 
 namespace {
 /// The render clock in whole microseconds, so spans between two readings count exactly as a time span does.
-int64_t NowMicros() { return std::llround(GameManager::Instance().RenderClock().NowSeconds() * 1e6); }
+int64_t NowMicros(EcsContexts& contexts) { return std::llround(contexts.Services().RenderClock().NowSeconds() * 1e6); }
 } // namespace
 
 void RenderSystem::Initialize(EcsContexts& contexts) {
     ReactiveSystem::Initialize(contexts);
-    _prevTime = NowMicros();
+    _prevTime = NowMicros(contexts);
     _isInterpolate = false;
 }
 
 void RenderSystem::Execute(const std::vector<Entity*>& entities) {
-    const int64_t now = NowMicros();
+    const int64_t now = NowMicros(GetContexts());
     // The span's whole milliseconds, truncated toward zero (and kept in range after a very long stall).
     const int32_t elapsed = static_cast<int32_t>(
         std::clamp<int64_t>((now - _prevTime) / 1000, 0, std::numeric_limits<int32_t>::max()));
-    const TickController* ticks = GameManager::Instance().GetTickController();
+    const TickController* ticks = TickController::Running();
     _frameRate = ticks ? ticks->FrameRate() : 1.0f / static_cast<float>(TickController::BaseFPS);
     for (size_t i = 0; i < entities.size(); ++i) Render(*entities[i], elapsed);
     _prevTime = now;

@@ -4,15 +4,14 @@
 #include <cctype>
 #include <utility>
 
+#include "core/math/CustomMath.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/scene/Transform.h"
-#include "world/actors/TransformComponent.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/GameManager.h"
 #include "world/ecs/TickController.h"
-#include "world/math/CustomMath.h"
+#include "world/entity/TransformComponent.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/UnitConversion.h"
 
@@ -20,8 +19,7 @@ namespace {
 
 /// The running world's tick rate (30 unless a world changed it).
 int32_t CurrentFps() {
-    if (!GameManager::IsNull())
-        if (const TickController* ticks = GameManager::Instance().GetTickController()) return ticks->FPS();
+    if (const TickController* ticks = TickController::Running()) return ticks->FPS();
     return TickController::BaseFPS;
 }
 

@@ -5,14 +5,16 @@
 #include <cmath>
 
 #include "engine/loop/Clock.h"
+#include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/GameManager.h"
 #include "world/view/SkeletonController.h"
 #include "world/view/SpineComponent.h"
 
 namespace {
 /// The animation clock in whole microseconds, so spans between two readings count exactly as a time span does.
-int64_t NowMicros() { return std::llround(GameManager::Instance().AnimationClock().NowSeconds() * 1e6); }
+int64_t NowMicros(EcsContexts& contexts) {
+    return std::llround(contexts.Services().AnimationClock().NowSeconds() * 1e6);
+}
 
 // Each entity, component, liveness record, controller, skeleton and state sit in memory of their own, one pointer
 // leading to the next. The walk ahead asks for them in stages, each stage reading only what an earlier one already
@@ -46,11 +48,11 @@ void WarmState(const Entity& entity) {
 
 void SpineAnimationSystem::Initialize(EcsContexts& contexts) {
     ReactiveSystem::Initialize(contexts);
-    _prevTime = NowMicros();
+    _prevTime = NowMicros(contexts);
 }
 
 void SpineAnimationSystem::Execute(const std::vector<Entity*>& entities) {
-    const int64_t now = NowMicros();
+    const int64_t now = NowMicros(GetContexts());
     const double elapsed = static_cast<double>(now - _prevTime) * 1e-6;
     const size_t n = entities.size();
     for (size_t i = 0; i < n; ++i) {

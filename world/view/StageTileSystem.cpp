@@ -4,8 +4,8 @@
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/singleton/SingletonRoot.h"
 #include "engine/scene/Transform.h"
-#include "world/actors/TransformComponent.h"
 #include "world/ecs/Entity.h"
+#include "world/entity/TransformComponent.h"
 #include "world/view/ViewTemplateKinds.h"
 
 void StageTileSystem::Initialize(EcsContexts& contexts) {

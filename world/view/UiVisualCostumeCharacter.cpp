@@ -1,6 +1,7 @@
 // UiVisualCostumeCharacter: job changes, equipping rows on the UI skeleton, and sharing the client skin.
 #include "world/view/UiVisualCostumeCharacter.h"
 
+#include "data/costume/CostumeLayerHandler.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/VisualCostumeTable.h"
 #include "engine/anim/AnimationState.h"
@@ -10,8 +11,6 @@
 #include "engine/anim/SkeletonRenderer.h"
 #include "engine/anim/Skin.h"
 #include "engine/assets/Texture2D.h"
-#include "player/UserManager.h"
-#include "world/view/CostumeLayerHandler.h"
 #include "world/view/VisualCostumeEquipSystem.h"
 #include "world/view/VisualCostumeManager.h"
 
@@ -34,7 +33,7 @@ void UiVisualCostumeCharacter::SetGraphic(engine::SkeletonRenderer* graphic) { _
 engine::SkeletonRenderer* UiVisualCostumeCharacter::Graphic() const { return _skeleton.Get(); }
 
 CostumeLayerHandler& UiVisualCostumeCharacter::Handler() const {
-    return _handler ? *_handler : UserManager::Instance().CostumeHandler;
+    return _handler ? *_handler : _bareHandler;
 }
 
 engine::Skeleton* UiVisualCostumeCharacter::Skeleton() const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "data/costume/CostumeLayerHandler.h"
 #include "data/enums/CostumeType.h"
 #include "data/enums/JobType.h"
 #include "data/tables/TableEnums.h"
@@ -17,12 +18,11 @@
 namespace engine {
 class Texture2D;
 }
-class CostumeLayerHandler;
 struct VisualCostumeTable_visual_costume_data;
 
 /// A scene component of the character and costume screens' template. The template gives it one skeleton data per
 /// job and the skeleton graphic it drives (a SkeletonRenderer on the same canvas); it is not an entity. The
-/// player's layer set comes from the player data store unless a test or tool hands one in.
+/// player's layer set is the one the screen showing it hands in (the player's own: the store's handler).
 class UiVisualCostumeCharacter : public engine::Component {
 public:
     using VisualCostumeRow = VisualCostumeTable_visual_costume_data;
@@ -31,7 +31,7 @@ public:
     /// The four job skeletons, by JOB_TYPE (NONE, FIGHTER, HUNTER, MAGE), and the graphic that shows them.
     void SetJobSpineDatas(std::array<engine::SkeletonDataPtr, JobCount> datas) { _jobSpineDatas = std::move(datas); }
     void SetGraphic(engine::SkeletonRenderer* graphic);
-    /// The layer set Apply dresses from; null: the player data store's.
+    /// The layer set Apply dresses from (it outlives the character); null: a bare one of its own.
     void SetCostumeLayerHandler(CostumeLayerHandler* handler) { _handler = handler; }
 
     /// Shows the job's skeleton and dresses it; nothing when the job is the one shown (or out of range).
@@ -82,6 +82,8 @@ private:
     std::array<engine::SkeletonDataPtr, JobCount> _jobSpineDatas{};
     engine::Ref<engine::SkeletonRenderer> _skeleton;
     CostumeLayerHandler* _handler = nullptr;
+    /// What it dresses from while no handler is handed in.
+    mutable CostumeLayerHandler _bareHandler;
     std::unique_ptr<engine::AnimationState> _spineAnimation;
     JOB_TYPE _jobType = JOB_TYPE::NONE;
     bool _isDirty = true;

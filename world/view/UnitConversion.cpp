@@ -1,7 +1,7 @@
 // Conversions between world and scene units, in the float32 steps the placement rules are written in.
 #include "world/view/UnitConversion.h"
 
-#include "world/math/CustomMath.h"
+#include "core/math/CustomMath.h"
 
 namespace Extensions {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "data/costume/CostumeLayerHandler.h"
 #include "data/enums/CostumeType.h"
 #include "data/enums/GenderType.h"
 #include "engine/anim/SkeletonFwd.h"
 #include "world/ecs/EntityComponent.h"
-#include "world/view/CostumeLayerHandler.h"
 
 namespace engine {
 class Texture2D;

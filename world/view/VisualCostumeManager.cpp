@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/costume/CostumeLayerHandler.h"
 #include "data/tables/CostumeTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/VisualCostumeTable.h"
@@ -15,7 +16,6 @@
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "world/ecs/Entity.h"
-#include "world/view/CostumeLayerHandler.h"
 #include "world/view/CostumeRepack.h"
 #include "world/view/CostumeUtil.h"
 #include "world/view/SkeletonController.h"

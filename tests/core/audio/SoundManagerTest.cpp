@@ -1,6 +1,10 @@
 // The audio manager as a player hears it: stored volumes at start-up, fades, music switching, effects and mutes.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
+#include "core/audio/BgmLookup.h"
 #include "core/audio/SoundManager.h"
 #include "engine/assets/Asset.h"
 #include "engine/audio/AudioClip.h"
@@ -12,6 +16,16 @@ using sound_test::SoundTest;
 
 namespace {
 float MusicVolume() { return SoundManager::Instance().MusicChannel()->Volume(); }
+
+// The music rows as the table floor hands them: row 7 is the town's looping music, row 8 the title's once.
+class TwoRowLookup final : public BgmLookup {
+public:
+    std::optional<BgmTrack> Find(int idx) const override {
+        if (idx == 7) return BgmTrack{"town", true};
+        if (idx == 8) return BgmTrack{"title", false};
+        return std::nullopt;
+    }
+};
 } // namespace
 
 TEST_F(SoundTest, StartUpReadsTheStoredVolumesAndRoutesTheChannels) {
@@ -238,4 +252,20 @@ TEST_F(SoundTest, TheMixerAssetIsUsedAndABrokenOneFallsBackToTheBuiltInLayout) {
     ASSERT_TRUE(sound.Mixer());
     EXPECT_EQ(sound.MusicChannel()->OutputGroup()->Name(), "BGM");
     EXPECT_EQ(sound.EffectChannel()->OutputGroup()->Name(), "Effect");
+}
+
+TEST_F(SoundTest, NumberedMusicIsTheInstalledLookupsRowAndNothingElse) {
+    SoundManager& sound = SoundManager::Instance();
+    sound.PlayBGM(7);
+    EXPECT_FALSE(sound.MusicChannel()->IsPlaying()) << "without a lookup no row has music";
+    BgmLookup::Install(std::make_unique<TwoRowLookup>());
+    sound.PlayBGM(3);
+    EXPECT_FALSE(sound.MusicChannel()->IsPlaying()) << "a row the lookup does not know";
+    sound.PlayBGM(7);
+    EXPECT_EQ(out.PlayCount("town"), 1);
+    EXPECT_TRUE(sound.MusicChannel()->Loop());
+    driver.RunFor(0.6);
+    sound.PlayBGM(8);
+    EXPECT_EQ(out.PlayCount("title"), 1);
+    EXPECT_FALSE(sound.MusicChannel()->Loop());
 }

@@ -15,7 +15,7 @@
 #include "DevServer.h"
 #include "engine/testing/TestDriver.h"
 #include "net/NetManager.h"
-#include "net/client/NetJson.h"
+#include "records/json/NetJson.h"
 #include "records/NetFullPlayerData.h"
 #include "player/UserManager.h"
 

@@ -15,13 +15,15 @@
 #include <vector>
 
 #include "DevServer.h"
+#include "data/enums/ResultCode.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/testing/TestDriver.h"
 #include "net/NetKeySettings.h"
 #include "net/NetManager.h"
+#include "net/NetNotices.h"
 #include "net/NetPacket.h"
 #include "net/client/Crypt.h"
-#include "net/client/NetReply.h"
+#include "records/json/NetReply.h"
 #include "net/client/MessageProtocol.h"
 #include "net/client/PomeloClient.h"
 #include "net/client/Protocol.h"
@@ -236,10 +238,15 @@ TEST_F(ManagerSession, RefusedRequestsAnswerWithAFailureOnAFixedStep) {
     manager->Send("enter", NetJson::object(), [&](const NetReply& d) { replies.push_back(d); });
     EXPECT_TRUE(replies.empty()) << "never inside Send";
     ASSERT_TRUE(Step([&] { return replies.size() == 1; }));
-    EXPECT_EQ(replies[0]["resultCode"].GetInt64(), NetManager::ERR_NOT_ONLINE);
+    EXPECT_EQ(replies[0]["resultCode"].GetInt64(), static_cast<int32_t>(RESULT_CODE::ERR_NOT_ONLINE));
     Connect();
     std::vector<std::string> errors;
-    manager->SetDisplayErrorDelegate([&](const std::string& t) { errors.push_back(t); });
+    struct ErrorTexts : NetNotices {
+        std::vector<std::string>& errors;
+        explicit ErrorTexts(std::vector<std::string>& to) : errors(to) {}
+        void DisplayError(std::string_view text) override { errors.emplace_back(text); }
+    };
+    NetNotices::Install(std::make_unique<ErrorTexts>(errors));
     manager->Send("noSuchRequest", NetJson::object(), [&](const NetReply& d) { replies.push_back(d); });
     ASSERT_TRUE(Step([&] { return replies.size() == 2; }));
     EXPECT_EQ(errors, std::vector<std::string>{"no registed packet : noSuchRequest"});
@@ -276,7 +283,7 @@ TEST_F(ManagerSession, LostServerFailsEveryPendingCallbackAndDropsTheStep) {
     for (int i = 0; i < 3; ++i) manager->Send("listMail", NetJson::object(), [&](const NetReply& d) { replies.push_back(d); });
     ASSERT_TRUE(server.Signal("connector-server-1", SIGKILL));
     ASSERT_TRUE(Step([&] { return replies.size() == 3; }, 3000ms)) << "within two heartbeat intervals";
-    for (const auto& r : replies) EXPECT_EQ(r["resultCode"].GetInt64(), NetManager::ERR_NOT_ONLINE);
+    for (const auto& r : replies) EXPECT_EQ(r["resultCode"].GetInt64(), static_cast<int32_t>(RESULT_CODE::ERR_NOT_ONLINE));
     EXPECT_EQ(manager->ConnectionState(), NetConnectionStep::Disconnected);
     EXPECT_EQ(manager->CurrentNetworkState(), NetWorkState::DISCONNECTED);
 }

@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "net/client/Crypt.h"
-#include "net/client/NetJson.h"
-#include "net/client/NetReply.h"
 #include "net/client/PomeloClient.h"
+#include "records/json/NetJson.h"
+#include "records/json/NetReply.h"
 
 namespace e2e {
 

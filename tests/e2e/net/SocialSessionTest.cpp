@@ -24,7 +24,7 @@
 #include "net/NetManager.h"
 #include "net/NetPacket.h"
 #include "net/client/Crypt.h"
-#include "net/client/NetJson.h"
+#include "records/json/NetJson.h"
 #include "net/client/PomeloClient.h"
 #include "records/NetFullPlayerData.h"
 #include "online/OnlineManager.h"

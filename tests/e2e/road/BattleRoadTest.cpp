@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/stats/ActorStats.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/scene/SceneObject.h"
@@ -28,26 +29,25 @@
 #include "online/OnlineManager.h"
 #include "player/UserManager.h"
 #include "player/record/GameRecorder.h"
+#include "screens/battle/UiBattleWindow.h"
+#include "screens/lobby/UiLobbyBodyStageWindow.h"
+#include "screens/lobby/UiLobbyWindow.h"
+#include "screens/notices/UiWorldNotices.h"
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/e2e/net/DevServer.h"
 #include "tests/e2e/road/RoadSetup.h"
-#include "screens/battle/UiBattleWindow.h"
 #include "ui/framework/MainUiController.h"
-#include "screens/lobby/UiLobbyBodyStageWindow.h"
-#include "screens/lobby/UiLobbyWindow.h"
-#include "screens/notices/UiWorldNotices.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/util/UiUtil.h"
 #include "world/actors/PlayerContext.h"
 #include "world/battle/AutoSkillComponent.h"
+#include "world/driver/EntityWorld.h"
+#include "world/driver/GM.h"
+#include "world/driver/GameManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/EntityWorld.h"
-#include "world/ecs/GM.h"
-#include "world/ecs/GameManager.h"
-#include "world/stats/ActorStats.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

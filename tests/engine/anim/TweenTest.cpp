@@ -5,13 +5,13 @@
 
 #include "engine/anim/Ease.h"
 #include "engine/anim/Tween.h"
-#include "engine/anim/UiTweens.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiTweens.h"
 
 using namespace engine;
 

@@ -10,12 +10,12 @@
 #include "engine/testing/TestDriver.h"
 #include "net/NetManagerUtil.h"
 #include "net/NetPacket.h"
-#include "net/client/NetJson.h"
 #include "net/requests/NetGachaShopRequests.h"
 #include "net/requests/NetIdleRewardRequests.h"
 #include "net/requests/NetItemRequests.h"
 #include "net/requests/NetMailRequests.h"
 #include "net/requests/NetMarketRequests.h"
+#include "records/json/NetJson.h"
 
 namespace {
 

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "core/pool/InstancePoolManager.h"
+#include "data/enums/ResultCode.h"
 #include "engine/testing/TestDriver.h"
 #include "net/NetManager.h"
 #include "net/NetPacket.h"
-#include "net/client/NetJson.h"
 #include "net/requests/NetRequest.h"
+#include "records/json/NetJson.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -238,7 +239,7 @@ TEST_F(RequestFamily, ARefusedSendCallsBackOnceLaterAndTheTakenObjectGoesBackOnc
     ASSERT_TRUE(Step([&] { return calls > 0; }));
     driver.Frames(10);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(code, NetManager::ERR_NOT_ONLINE);
+    EXPECT_EQ(code, static_cast<int32_t>(RESULT_CODE::ERR_NOT_ONLINE));
     EXPECT_EQ(error, "not connected");
     EXPECT_EQ(Pool().UsedCount<NetTestEverything>(), 0u);
     EXPECT_EQ(Pool().FreeCount<NetTestEverything>(), 1u);

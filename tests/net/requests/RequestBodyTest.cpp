@@ -10,7 +10,8 @@
 #include "net/NetManager.h"
 #include "net/NetManagerUtil.h"
 #include "net/NetPacket.h"
-#include "net/client/NetJson.h"
+#include "records/json/NetJson.h"
+#include "net/requests/NetBindLoginPlatform.h"
 #include "net/requests/NetChangePlayerGender.h"
 #include "net/requests/NetChangePlayerName.h"
 #include "net/requests/NetCreatePlayer.h"
@@ -37,6 +38,7 @@
 #include "net/requests/NetListStorage.h"
 #include "net/requests/NetListMyPlayers.h"
 #include "net/requests/NetListPlatformBindType.h"
+#include "net/requests/NetLoadLoginPlatformBind.h"
 #include "net/requests/NetLoadPlayer.h"
 #include "net/requests/NetPing.h"
 
@@ -100,6 +102,10 @@ const BodyCase kBodies[] = {
     {"listGuestBook", Send<NetListGuestBook>(int64_t{12}, 3), R"({"targetPid":12,"page":3})", NetListGuestBook::RoutePrefix},
     {"listMail", Send<NetListMail>(), "{}", NetListMail::RoutePrefix},
     {"listStorage", Send<NetListStorage>(), "{}", NetListStorage::RoutePrefix},
+    {"loadLoginPlatformBind", Send<NetLoadLoginPlatformBind>(7, "code", "user-1"),
+     R"({"platformType":7,"platformToken":"code","platformUserId":"user-1"})", NetLoadLoginPlatformBind::RoutePrefix},
+    {"bindLoginPlatform", Send<NetBindLoginPlatform>(7, "code", "user-1"),
+     R"({"platformType":7,"platformToken":"code","platformUserId":"user-1"})", NetBindLoginPlatform::RoutePrefix},
 };
 
 class RequestBodies : public ::testing::TestWithParam<BodyCase> {

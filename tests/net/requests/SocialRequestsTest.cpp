@@ -9,12 +9,12 @@
 #include "engine/testing/TestDriver.h"
 #include "net/NetManagerUtil.h"
 #include "net/NetPacket.h"
-#include "net/client/NetJson.h"
 #include "net/requests/NetArenaRequests.h"
 #include "net/requests/NetFriendChatRequests.h"
 #include "net/requests/NetGuildRequests.h"
 #include "net/requests/NetMazeRequests.h"
 #include "net/requests/NetRoomWorldRequests.h"
+#include "records/json/NetJson.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "core/time/TimeSpan.h"
+#include "data/stats/ActorStats.h"
 #include "data/tables/TableKeyNotFound.h"
 #include "data/tables/TableManager.h"
 #include "engine/testing/TestDriver.h"
@@ -15,7 +16,6 @@
 #include "player/record/RecordData.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SampleContent.h"
-#include "world/stats/ActorStats.h"
 
 namespace {
 

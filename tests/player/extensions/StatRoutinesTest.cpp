@@ -7,18 +7,14 @@
 #include <optional>
 #include <vector>
 
+#include "data/extensions/Extensions.h"
 #include "data/tables/TableKeyNotFound.h"
-#include "engine/assets/SpriteAtlas.h"
-#include "core/extensions/Extensions.h"
 #include "data/tables/TableUtil.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "player/inventory/InventorySlotData.h"
 #include "player/record/RecordData.h"
 #include "world/battle/GameUtil.h"
-#include "world/ecs/EcsContexts.h"
-#include "world/ecs/Entities.h"
-#include "world/ecs/Entity.h"
-#include "world/stats/StatComponent.h"
 
 namespace {
 
@@ -248,17 +244,6 @@ TEST_F(StatRoutines, AnInventorySlotStandsForOneOfItsRowOrForNothing) {
     pet.SetIdx(STAFF_1);
     EXPECT_EQ(ToReward(pet).RewardType, REWARD_TYPE::NONE);
     EXPECT_FALSE(ToSprite(pet).has_value()) << "atlas MAX with an empty name";
-}
-
-TEST_F(StatRoutines, AStatTableRowIsAppliedToTheComponentsSheetAtTheLevel) {
-    EcsContexts contexts;
-    auto* stat = contexts.GetEntities().CreateEntity()->AddComponent<StatComponent>();
-    ApplyStatTable(*stat, 1, 1);
-    const int32_t atLevelOne = stat->FindStat(STAT_TYPE::HP_MAX).BaseValue;
-    EXPECT_GT(atLevelOne, 0);
-    ApplyStatTable(*stat, 1, 10);
-    EXPECT_GT(stat->FindStat(STAT_TYPE::HP_MAX).BaseValue, atLevelOne) << "the row's value grows with the level";
-    EXPECT_THROW(ApplyStatTable(*stat, 999999, 1), TableKeyNotFound);
 }
 
 } // namespace

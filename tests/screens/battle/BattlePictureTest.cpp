@@ -28,7 +28,7 @@
 #include "ui/util/UiUtil.h"
 #include "world/actors/PlayerContext.h"
 #include "world/battle/AutoSkillComponent.h"
-#include "world/ecs/GM.h"
+#include "world/driver/GM.h"
 #include "world/view/RenderComponent.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "tests/support/StageBattleSupport.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiComponentKinds.h"
-#include "world/ecs/GM.h"
+#include "world/driver/GM.h"
 
 namespace battle_ui {
 

@@ -2,14 +2,14 @@
 // time and the skill buttons' side.
 #include <tuple>
 
+#include "core/save/ES3Util.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
-#include "core/save/ES3Util.h"
 #include "tests/screens/battle/BattleWindowFixture.h"
+#include "world/driver/GameManager.h"
 #include "world/ecs/GameEventManager.h"
-#include "world/ecs/GameManager.h"
 #include "world/events/UiWorldEvents.h"
 
 namespace battle_ui {

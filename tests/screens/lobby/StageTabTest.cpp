@@ -4,15 +4,15 @@
 
 #include <vector>
 
+#include "engine/pool/SpawnPool.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
-#include "engine/pool/SpawnPool.h"
 #include "records/NetBagData.h"
-#include "world/actors/StageIdleRewardView.h"
-#include "tests/support/LobbyTestSupport.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
 #include "screens/lobby/UiStagePopups.h"
+#include "tests/support/LobbyTestSupport.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
+#include "world/stage/StageIdleRewardView.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "data/costume/CostumeLayerHandler.h"
 #include "engine/pool/SpawnPool.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteSource.h"
@@ -18,16 +19,15 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScreenSize.h"
 #include "player/chat/ChattingManager.h"
-#include "tests/support/RenderTestSupport.h"
-#include "tests/support/LobbyTestSupport.h"
 #include "screens/town/UiLobbyBodyTownWindow.h"
 #include "screens/town/UiTownHud.h"
 #include "screens/town/UiTownMenuExpand.h"
+#include "tests/support/LobbyTestSupport.h"
+#include "tests/support/RenderTestSupport.h"
 #include "world/actors/PlayerContext.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
-#include "world/actors/TransformComponent.h"
-#include "world/view/CostumeLayerHandler.h"
+#include "world/entity/TransformComponent.h"
 #include "world/view/CostumeUtil.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/VisualCostumeComponent.h"

@@ -14,19 +14,20 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "player/chat/ChattingManager.h"
 #include "screens/town/UiLobbyBodyTownWindow.h"
 #include "screens/town/UiTownHud.h"
 #include "tests/support/SharedUiTestSupport.h"
 #include "ui/framework/UiMessagePopupWindow.h"
-#include "world/actors/InfoComponent.h"
 #include "world/actors/PlayerContext.h"
+#include "world/driver/GM.h"
+#include "world/driver/GameManager.h"
+#include "world/driver/WorldConnection.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
-#include "world/ecs/GM.h"
 #include "world/ecs/GameEventManager.h"
-#include "world/ecs/GameManager.h"
-#include "world/ecs/WorldConnection.h"
+#include "world/entity/InfoComponent.h"
 #include "world/events/TownEvents.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/town/NpcContext.h"
@@ -58,7 +59,8 @@ protected:
         ASSERT_NE(tab, nullptr);
         // As the lobby does it: the tab opens first, then the world is made, so its HUD events reach the tab.
         tab->Open();
-        GameManager::Create({.connection = std::make_shared<StayingConnection>()}).PlayTownWorld();
+        GameManager::Create({.connection = std::make_shared<StayingConnection>()})
+            .PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
         driver.Frames(3);
         ASSERT_NE(GM::GetWorld(), nullptr);
     }
@@ -204,7 +206,7 @@ TEST_F(TownTabTest, TheWorldsEndReturnsEveryHudAndTheClosedTabHearsNoMore) {
     EXPECT_EQ(tab->HudCount(), 0u);
     EXPECT_EQ(PooledOut(), 0u);
     tab->Quit();
-    GameManager::Instance().PlayTownWorld();
+    GameManager::Instance().PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
     driver.Frames(3);
     EXPECT_EQ(PooledOut(), 0u) << "a closed tab draws no HUD";
 }

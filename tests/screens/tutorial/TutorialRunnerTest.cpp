@@ -2,10 +2,10 @@
 // replays, skips, failing steps and the timing of the step kinds.
 #include <gtest/gtest.h>
 
-#include "tests/screens/tutorial/TutorialTestSupport.h"
-#include "screens/tutorial/UiTutorialDialogue.h"
 #include "engine/ui/Label.h"
-#include "world/ecs/GameManager.h"
+#include "screens/tutorial/UiTutorialDialogue.h"
+#include "tests/screens/tutorial/TutorialTestSupport.h"
+#include "world/driver/GameManager.h"
 
 using namespace tutorial_test;
 

@@ -13,11 +13,11 @@
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Label.h"
-#include "net/client/NetJson.h"
 #include "net/requests/NetBindLoginPlatform.h"
 #include "net/requests/NetLoadLoginPlatformBind.h"
 #include "player/UserManager.h"
 #include "player/ads/AdManager.h"
+#include "records/json/NetJson.h"
 #include "shell/platform/PlatformManager.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleGame.h"
@@ -188,18 +188,24 @@ TEST(PlatformReplies, MalformedRepliesReadAsFailures) {
     engine::testing::TestDriver driver;
     NetLoadLoginPlatformBind request;
     int calls = 0;
-    // Without a server client the request is refused at once, with a failure.
-    request.Send(7, "t", "u", [&](NetLoadLoginPlatformBind* r) {
+    // Without a connection the request is refused with a failure, at a fixed step as every request is.
+    request.Send(7, "t", "u", [&](NetLoadLoginPlatformBind& r) {
         ++calls;
-        EXPECT_NE(r->resultCode, 1);
+        EXPECT_NE(r.resultCode, 1);
     });
+    EXPECT_EQ(calls, 0) << "never called back inside Send";
+    ASSERT_TRUE(driver.RunUntil([&] { return calls > 0; }, 200));
     EXPECT_EQ(calls, 1);
-    request.OnResponse(NetReply::FromJson({{"resultCode", "1"}, {"bindUid", 5}}));
+    request.OnResponse(NetReply::FromJson({{"resultCode", "ok"}, {"bindUid", 5}}));
     EXPECT_EQ(request.resultCode, 0) << "a result code that is not a number is no success";
     EXPECT_EQ(request.bindUid, 0);
-    request.OnResponse(NetReply::FromJson({{"resultCode", 1}, {"bindUid", 9007199254740993LL}, {"guestPlatformId", 3}}));
+    request.OnResponse(NetReply::FromJson({{"resultCode", 1}, {"bindUid", 9007199254740993LL}, {"guestPlatformId", "pw"}}));
     EXPECT_EQ(request.bindUid, 9007199254740993LL) << "64-bit ids arrive whole";
-    EXPECT_EQ(request.guestPlatformId, "") << "a password that is not text is not taken";
+    EXPECT_EQ(request.guestPlatformId, "pw");
+    request.OnResponse(NetReply::FromJson({{"resultCode", 1}, {"bindUid", 1.5}, {"guestPlatformId", "pw"}}));
+    EXPECT_TRUE(request.Failed()) << "an account id that is no integer fails the reply";
+    EXPECT_EQ(request.bindUid, 0);
+    EXPECT_EQ(request.guestPlatformId, "") << "nothing of a failed reply is taken";
 }
 
 } // namespace

@@ -6,25 +6,27 @@
 #include <string>
 #include <vector>
 
+#include "data/stats/ActorStat.h"
+#include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "records/NetBagData.h"
 #include "records/NetInfoRecords.h"
 #include "records/NetSocialData.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StageBattleSupport.h"
-#include "world/actors/ArenaSystem.h"
-#include "world/actors/ClientComponent.h"
-#include "world/actors/MonsterContext.h"
-#include "world/actors/PlayerComponent.h"
 #include "world/actors/PlayerContext.h"
-#include "world/actors/RaidSystem.h"
-#include "world/actors/TeamComponent.h"
 #include "world/battle/AutoSkillComponent.h"
 #include "world/battle/GameUtil.h"
+#include "world/battle/MonsterContext.h"
 #include "world/battle/MpComponent.h"
 #include "world/ecs/Systems.h"
+#include "world/entity/ClientComponent.h"
+#include "world/entity/PlayerComponent.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/physics/LifeTimeComponent.h"
-#include "world/stats/ActorStat.h"
+#include "world/physics/TeamComponent.h"
+#include "world/stage/ArenaSystem.h"
+#include "world/stage/RaidSystem.h"
 #include "world/stats/StatComponent.h"
 
 namespace {
@@ -67,7 +69,7 @@ protected:
     /// only what it needs.
     void StartStage(BATTLE_TYPE battle = BATTLE_TYPE::STAGE) {
         Store(0, battle);
-        Driver().PlayBattleWorld();
+        Driver().PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
         ASSERT_NE(GameManager::Instance().GetWorld(), nullptr);
     }
     Entity* Client() { return Contexts().Player().GetClient(); }
@@ -287,14 +289,14 @@ TEST_F(ActorFactoryTest, TheClientsSkillButtonsFollowOwnershipWeaponClassAndTheA
     store.WeaponType = WEAPON_EQUIP_TYPE::ONE_HAND;
     Driver();
     record();
-    PlayerContext::SetClientSkill();
+    PlayerContext::SetClientSkill(BattleDefinitionBuilder::Client(store), store.BattleInfo.BattleType);
     ASSERT_EQ(buttons.size(), 6u);
     const std::vector<std::tuple<int32_t, int32_t, bool>> stage = {
         {1000, 5, true}, {1100, 1, true}, {10101, 3, true}, {19002, 2, false}, {10102, 1, false}, {0, 1, false}};
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(std::make_tuple(buttons[i].id, buttons[i].level, buttons[i].enabled), stage[i]) << "slot " << i;
     store.SetBattleInfo(BATTLE_TYPE::ARENA, 0);
-    PlayerContext::SetClientSkill();
+    PlayerContext::SetClientSkill(BattleDefinitionBuilder::Client(store), store.BattleInfo.BattleType);
     ASSERT_EQ(buttons.size(), 12u);
     for (size_t i = 6; i < 12; ++i) EXPECT_FALSE(buttons[i].enabled) << "every button is off in the arena";
 }
@@ -345,7 +347,7 @@ TEST_F(ActorFactoryTest, TheArenaOpponentIsBuiltFromTheSnapshotAtTheClientsLevel
                            std::to_string(e.Time));
         }));
     LogCapture logs;
-    gm.PlayBattleWorld();
+    gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_NE(gm.GetWorld(), nullptr);
     auto* arena = Contexts().GetSystems().GetSystem<ArenaSystem>();
     ASSERT_NE(arena, nullptr);
@@ -382,7 +384,7 @@ TEST_P(PassiveStats, AnotherPlayersPassiveSkillsAddTheirStats) {
     member.passive_skill_list = rival.passive_skill_list;
     store.RaidMemberPlayerInfoList.push_back(member);
     GameManager& gm = Driver();
-    gm.PlayBattleWorld();
+    gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_NE(gm.GetWorld(), nullptr);
     Entity* other = Contexts().Player().FindNetworkPlayerEntity(rival.pid);
     ASSERT_NE(other, nullptr);
@@ -408,7 +410,7 @@ TEST_P(ArenaWithoutOpponent, IsHandedOverAsLostAtOnce) {
     if (GetParam().stored) store.SetArenaTargetSnapShotData(Snapshot(GetParam().job, ""));
     GameManager& gm = Driver();
     LogCapture logs;
-    gm.PlayBattleWorld();
+    gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_NE(gm.GetWorld(), nullptr);
     EXPECT_EQ(Contexts().GetSystems().GetSystem<ArenaSystem>()->GetArenaTarget(), nullptr);
     Tick();
@@ -442,7 +444,7 @@ TEST_F(ActorFactoryTest, ARaidRoomsMembersStandOnTeamBInListOrderAndABadOneIsSki
     }
     GameManager& gm = Driver();
     LogCapture logs;
-    gm.PlayBattleWorld();
+    gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_NE(gm.GetWorld(), nullptr);
     EXPECT_FALSE(gm.IsPlaying()) << "a raid waits for the server's start";
     const auto& members = Contexts().GetSystems().GetSystem<RaidSystem>()->GetMemberPlayers();

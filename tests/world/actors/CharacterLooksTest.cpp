@@ -11,11 +11,13 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/pool/SpawnPool.h"
+#include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "records/NetInfoRecords.h"
 #include "tests/support/StageBattleSupport.h"
-#include "world/actors/MonsterContext.h"
 #include "world/actors/PlayerContext.h"
 #include "world/battle/GameUtil.h"
+#include "world/battle/MonsterContext.h"
 #include "world/ecs/Systems.h"
 #include "world/events/TownEvents.h"
 #include "world/events/UiWorldEvents.h"
@@ -41,7 +43,7 @@ protected:
 
 TEST_F(CharacterLooks, EveryActorIsDrawnOnTheActorLayerPlayersByTheirOrder) {
     Store(0, BATTLE_TYPE::STAGE);
-    Driver().PlayBattleWorld();
+    Driver().PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_NE(GameManager::Instance().GetWorld(), nullptr);
     PlayerContext& players = Contexts().Player();
     const ActorStats& stats = UserManager::Instance().PlayerStats;
@@ -63,7 +65,7 @@ TEST_F(CharacterLooks, EveryActorIsDrawnOnTheActorLayerPlayersByTheirOrder) {
 TEST_F(CharacterLooks, TheClientWearsThePlayersLookAndThePreviewTheBareFemaleFighter) {
     UserManager& store = Store(0, BATTLE_TYPE::STAGE);
     store.CostumeHandler.EquipCostume(COSTUME_LAYER_TYPE::BASE, COSTUME_EQUIP_TYPE::BODY, "base");
-    Driver().PlayBattleWorld();
+    Driver().PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_NE(GameManager::Instance().GetWorld(), nullptr);
     Entity* client = Contexts().Player().GetClient();
     ASSERT_NE(Shown(client), nullptr);
@@ -88,7 +90,7 @@ TEST_F(CharacterLooks, TheArenaOpponentIsDressedOnTheFemaleBodyWithoutTakingTheC
     rival.job = 1;
     rival.active_skill_list = "[10101,2]";
     store.SetArenaTargetSnapShotData(rival);
-    Driver().PlayBattleWorld();
+    Driver().PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_NE(GameManager::Instance().GetWorld(), nullptr);
     Entity* opponent = Contexts().Player().FindNetworkPlayerEntity(8001);
     Entity* client = Contexts().Player().GetClient();
@@ -114,7 +116,7 @@ TEST_F(CharacterLooks, ARaidMemberIsDressedAsItselfWhateverItsGender) {
         member.equip_list = equip;
         store.RaidMemberPlayerInfoList.push_back(member);
     }
-    Driver().PlayBattleWorld();
+    Driver().PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_NE(GameManager::Instance().GetWorld(), nullptr);
     for (int64_t pid : {9001, 9002}) {
         Entity* member = Contexts().Player().FindNetworkPlayerEntity(pid);
@@ -130,7 +132,7 @@ TEST_F(CharacterLooks, ARaidMemberIsDressedAsItselfWhateverItsGender) {
 TEST_F(CharacterLooks, AVisitorIsADummyUntilNearThenTheJobsBodyAndGoesBackToThePoolOnLeaving) {
     Store(0, BATTLE_TYPE::STAGE);
     UserManager::Instance().PlayerTownId = 0; // no layout row: an empty street
-    Driver().PlayTownWorld();
+    Driver().PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
     ASSERT_NE(GameManager::Instance().GetWorld(), nullptr);
     auto* town = Contexts().GetSystems().GetSystem<TownSystem>();
     ASSERT_NE(town, nullptr);

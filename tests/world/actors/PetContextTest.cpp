@@ -6,13 +6,15 @@
 
 #include "core/pools/BaseDynamicPool.h"
 #include "engine/pool/SpawnPool.h"
+#include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StageBattleSupport.h"
-#include "world/actors/MonsterContext.h"
 #include "world/actors/PetContext.h"
 #include "world/actors/PlayerContext.h"
-#include "world/actors/TeamComponent.h"
 #include "world/battle/GameUtil.h"
+#include "world/battle/MonsterContext.h"
+#include "world/physics/TeamComponent.h"
 #include "world/view/EntityFollowComponent.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/SkeletonController.h"
@@ -26,7 +28,7 @@ public:
     EcsContexts& Ecs() { return Contexts(); }
     void StartStage() {
         Store(0, BATTLE_TYPE::STAGE);
-        Driver().PlayBattleWorld();
+        Driver().PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
         ASSERT_NE(GameManager::Instance().GetWorld(), nullptr);
     }
     size_t ActorsOut() {

@@ -16,6 +16,7 @@
 #include "world/battle/BuffSystem.h"
 #include "world/battle/GrabComponent.h"
 #include "world/battle/TerrainMoveComponent.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/StateMachineSystem.h"
 #include "world/events/UiWorldEvents.h"
 
@@ -298,7 +299,7 @@ TEST_F(BuffTest, AnAbilityLivesWithItsBuff) {
 TEST_F(BuffTest, BuffGuidsStartOverInEveryWorld) {
     Add(2002);
     Add(2001);
-    EcsContexts next;
+    WorldContexts next;
     EXPECT_EQ(next.GetBuffFactory().NextBuffGuid(), BuffFactory::DEFAULT_BUFF_GUID);
     EXPECT_EQ(contexts->GetBuffFactory().NextBuffGuid(), BuffFactory::DEFAULT_BUFF_GUID + 2);
 }

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "data/stats/ActorStats.h"
 #include "data/tables/SkillTables.h"
 #include "engine/testing/TestDriver.h"
 #include "player/extensions/ExtensionsStat.h"
 #include "tests/support/LogCapture.h"
 #include "world/battle/GameUtil.h"
-#include "world/stats/ActorStats.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "tests/support/CombatTestSupport.h"
-#include "world/actors/ClientComponent.h"
 #include "world/battle/AttackComponent.h"
 #include "world/battle/AttackSystem.h"
 #include "world/battle/AutoSkillComponent.h"
@@ -15,11 +14,12 @@
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/BattleTargetSortSystem.h"
 #include "world/battle/EffectActiveSystem.h"
+#include "world/battle/ProjectileContext.h"
 #include "world/battle/SkillActiveComponent.h"
 #include "world/battle/SkillActiveSystem.h"
 #include "world/battle/SkillCooldownSystem.h"
 #include "world/battle/SkillToggleSystem.h"
-#include "world/physics/ProjectileContext.h"
+#include "world/entity/ClientComponent.h"
 
 namespace {
 

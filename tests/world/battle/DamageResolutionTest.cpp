@@ -9,13 +9,13 @@
 
 #include "data/values/SkillScript.h"
 #include "tests/support/CombatTestSupport.h"
-#include "world/actors/InfoComponent.h"
 #include "world/battle/DamageSystem.h"
 #include "world/battle/EffectActiveSystem.h"
 #include "world/battle/GameUtil.h"
 #include "world/battle/HitComponent.h"
 #include "world/battle/KnockbackComponent.h"
-#include "world/physics/ProjectileContext.h"
+#include "world/battle/ProjectileContext.h"
+#include "world/entity/InfoComponent.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "world/battle/AbilityComponent.h"
 #include "world/battle/HpComponent.h"
 #include "world/battle/MpComponent.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 
@@ -93,7 +94,7 @@ TEST(HpRules, PercentIsZeroWithoutAMaximum) {
 
 class Abilities : public world_test::WorldTablesTest {
 protected:
-    EcsContexts contexts;
+    WorldContexts contexts;
     Entity* entity = contexts.GetEntities().CreateEntity();
     AbilityComponent* abilities = entity->AddComponent<AbilityComponent>();
 };
@@ -138,7 +139,7 @@ TEST_F(Abilities, GuidsRunOnAcrossWorldsThatShareTheDriversCounter) {
     uint32_t counter = EcsContexts::DEFAULT_ABILITY_GUID;
     contexts.SetAbilityGuidCounter(&counter);
     const uint32_t a = abilities->AddAbility(1, 1);
-    EcsContexts next;
+    WorldContexts next;
     next.SetAbilityGuidCounter(&counter);
     Entity* e = next.GetEntities().CreateEntity();
     const uint32_t b = e->AddComponent<AbilityComponent>()->AddAbility(2, 1);

@@ -13,15 +13,15 @@
 
 #include "data/tables/SkillTables.h"
 #include "tests/support/BattleWorldSupport.h"
-#include "world/actors/PathData.h"
 #include "world/battle/AttackComponent.h"
 #include "world/battle/AutoSkillComponent.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/KnockbackComponent.h"
 #include "world/battle/SkillHandlerComponent.h"
 #include "world/battle/TerrainMoveComponent.h"
-#include "world/ecs/EntityWorld.h"
+#include "world/driver/EntityWorld.h"
 #include "world/events/BattleEvents.h"
+#include "world/math/PathData.h"
 #include "world/physics/Box2DComponent.h"
 
 namespace {

@@ -9,7 +9,6 @@
 
 #include "tests/support/CombatTestSupport.h"
 #include "tests/support/LogCapture.h"
-#include "world/actors/ClientComponent.h"
 #include "world/battle/AutoSkillComponent.h"
 #include "world/battle/AutoSkillSystem.h"
 #include "world/battle/BattleTargetComponent.h"
@@ -20,6 +19,7 @@
 #include "world/battle/SkillActiveComponent.h"
 #include "world/battle/SkillActiveSystem.h"
 #include "world/battle/SkillToggleSystem.h"
+#include "world/entity/ClientComponent.h"
 
 namespace {
 

@@ -6,16 +6,17 @@
 
 #include "records/NetProgressData.h"
 #include "tests/support/LogCapture.h"
-#include "world/actors/InfoComponent.h"
 #include "world/battle/BaseBuff.h"
 #include "world/battle/GameUtil.h"
+#include "world/battle/ProjectileContext.h"
 #include "world/battle/Skill.h"
 #include "world/battle/SkillContext.h"
 #include "world/battle/SkillHandlerComponent.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
-#include "world/physics/ProjectileContext.h"
+#include "world/entity/InfoComponent.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ using Cooldown = SkillHandlerComponent::CooldownInfo;
 
 class SkillSlotsTest : public ::testing::Test {
 protected:
-    EcsContexts contexts;
+    WorldContexts contexts;
     Entity* actor = contexts.GetEntities().CreateEntity();
     SkillHandlerComponent* slots = actor->AddComponent<SkillHandlerComponent>();
 };

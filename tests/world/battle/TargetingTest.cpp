@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "tests/support/CombatTestSupport.h"
 #include "world/battle/AttackComponent.h"
 #include "world/battle/AttackSystem.h"
@@ -16,7 +17,6 @@
 #include "world/battle/SkillActiveComponent.h"
 #include "world/battle/SkillActiveSystem.h"
 #include "world/events/CollisionEvents.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "world/physics/Box2DComponent.h"
 #include "world/physics/Box2dCollisionSystem.h"
 #include "world/physics/ColliderTag.h"

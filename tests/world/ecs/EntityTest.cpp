@@ -5,15 +5,15 @@
 
 #include "tests/support/LogCapture.h"
 #include "tests/support/WorldTestSupport.h"
-#include "world/actors/InfoComponent.h"
-#include "world/actors/TeamComponent.h"
-#include "world/actors/TransformComponent.h"
 #include "world/battle/HitComponent.h"
 #include "world/battle/HpComponent.h"
 #include "world/battle/MpComponent.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Systems.h"
+#include "world/entity/InfoComponent.h"
+#include "world/entity/TransformComponent.h"
+#include "world/physics/TeamComponent.h"
 #include "world/view/RenderComponent.h"
 
 namespace {

@@ -6,10 +6,6 @@
 
 #include "tests/support/LogCapture.h"
 #include "tests/support/WorldTestSupport.h"
-#include "world/actors/ClientComponent.h"
-#include "world/actors/InfoComponent.h"
-#include "world/actors/PlayerComponent.h"
-#include "world/actors/TeamComponent.h"
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/HpComponent.h"
 #include "world/battle/MpComponent.h"
@@ -18,6 +14,10 @@
 #include "world/ecs/Entities.h"
 #include "world/ecs/EntityGroup.h"
 #include "world/ecs/Systems.h"
+#include "world/entity/ClientComponent.h"
+#include "world/entity/InfoComponent.h"
+#include "world/entity/PlayerComponent.h"
+#include "world/physics/TeamComponent.h"
 #include "world/view/StageBgSystem.h"
 #include "world/view/TownBgSystem.h"
 

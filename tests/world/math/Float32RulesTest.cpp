@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "core/math/CustomMath.h"
 #include "world/ecs/TickController.h"
-#include "world/math/CustomMath.h"
 
 namespace {
 

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "data/tables/TableKeyNotFound.h"
+#include "player/UserManager.h"
+#include "records/NetPlayerData.h"
 #include "tests/support/WorldTestSupport.h"
 #include "world/math/GameRandomManager.h"
 #include "world/math/RandomSource.h"
@@ -68,7 +71,13 @@ class DestinyLookup : public world_test::WorldTablesTest {};
 
 TEST_F(DestinyLookup, TheValueBelongsToThePlayersNextActionAndMovesWithTheSaveCount) {
     Store();
-    GameRandomManager& random = GameRandomManager::Create({.seed = 0});
+    // The destiny table answers for the player the store holds, as the shell wires it.
+    GameRandomManager& random = GameRandomManager::Create({.seed = 0, .player = [] {
+        const UserManager& store = UserManager::Instance();
+        return store.PlayerData
+                   ? std::optional<DestinyPlayer>(DestinyPlayer{store.PlayerData->pid, store.PlayerData->save_count})
+                   : std::nullopt;
+    }});
     EXPECT_EQ(random.GetDestinyRandom(0), 9546);
     EXPECT_EQ(random.GetDestinyRandom(0), 9546) << "no record made: the same value";
     EXPECT_EQ(random.GetDestinyRandom(2), 12);

@@ -10,10 +10,11 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/support/BattleWorldSupport.h"
-#include "world/actors/TeamComponent.h"
+#include "world/driver/WorldContexts.h"
 #include "world/events/CollisionEvents.h"
 #include "world/physics/Box2DComponent.h"
 #include "world/physics/Box2dCollisionSystem.h"
+#include "world/physics/TeamComponent.h"
 
 namespace {
 
@@ -320,7 +321,7 @@ TEST_F(CollisionTest, TheWorldOwnsItsPhysicsWorldAndLosingTheComponentRemovesThe
     EXPECT_EQ(physics->GetPhysicsWorld()->BodyCount(), 1u);
     monster->RemoveComponent<TransformComponent>();
     EXPECT_EQ(physics->GetPhysicsWorld()->BodyCount(), 0u);
-    EcsContexts second;
+    WorldContexts second;
     auto& other = second.GetSystems().CreateSystem<Box2dCollisionSystem>();
     EXPECT_NE(other.GetPhysicsWorld(), physics->GetPhysicsWorld()) << "no world shared through the process";
     contexts->GetSystems().DestroySystem<Box2dCollisionSystem>();

@@ -1,7 +1,11 @@
-// The stat component: a snapshot of a sheet, counters reset on attach, modifiers released on removal.
+// The stat component: a snapshot of a sheet, counters reset on attach, modifiers released on removal, a status row
+// applied at a level.
 #include <gtest/gtest.h>
 
+#include "data/tables/TableKeyNotFound.h"
 #include "engine/testing/TestDriver.h"
+#include "tests/support/PlayerFixture.h"
+#include "world/driver/WorldContexts.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
@@ -12,7 +16,7 @@ namespace {
 TEST(StatComponent, AppliedSheetIsASnapshotAndCountersStartAtZero) {
     // The modifiers come from the run's instance pools.
     engine::testing::TestDriver driver;
-    EcsContexts contexts;
+    WorldContexts contexts;
     Entity* e = contexts.GetEntities().CreateEntity();
     auto* stat = e->AddComponent<StatComponent>();
     ActorStats sheet;
@@ -42,7 +46,7 @@ TEST(StatComponent, AppliedSheetIsASnapshotAndCountersStartAtZero) {
 
 TEST(StatComponent, TheMainStatTypeReachesTheSheetAndItsDerivations) {
     engine::testing::TestDriver driver;
-    EcsContexts contexts;
+    WorldContexts contexts;
     auto* stat = contexts.GetEntities().CreateEntity()->AddComponent<StatComponent>();
     stat->SetMainStatType(STAT_TYPE::DEX);
     ASSERT_NE(stat->Stats, nullptr);
@@ -60,7 +64,7 @@ TEST(StatComponent, TheMainStatTypeReachesTheSheetAndItsDerivations) {
 
 TEST(StatComponent, SubStatsHaveNoFloorAndImmunitiesCountDownToZero) {
     engine::testing::TestDriver driver;
-    EcsContexts contexts;
+    WorldContexts contexts;
     auto* stat = contexts.GetEntities().CreateEntity()->AddComponent<StatComponent>();
     stat->FindSubStat(SUB_STAT_TYPE::BARRIER).Add(5);
     stat->FindSubStat(SUB_STAT_TYPE::BARRIER).Remove(8);
@@ -76,6 +80,21 @@ TEST(StatComponent, SubStatsHaveNoFloorAndImmunitiesCountDownToZero) {
     stat->FindImmune(IMMUNE_TYPE::RUSH).Add();
     EXPECT_TRUE(stat->IsImmune(IMMUNE_TYPE::RUSH)) << "a removal at 0 stayed 0";
     EXPECT_THROW(stat->FindImmune(IMMUNE_TYPE::MAX), std::out_of_range);
+}
+
+/// The sample tables, for the status rows.
+using StatRoutines = PlayerFixture;
+
+TEST_F(StatRoutines, AStatTableRowIsAppliedToTheComponentsSheetAtTheLevel) {
+    using Extensions::ApplyStatTable;
+    WorldContexts contexts;
+    auto* stat = contexts.GetEntities().CreateEntity()->AddComponent<StatComponent>();
+    ApplyStatTable(*stat, 1, 1);
+    const int32_t atLevelOne = stat->FindStat(STAT_TYPE::HP_MAX).BaseValue;
+    EXPECT_GT(atLevelOne, 0);
+    ApplyStatTable(*stat, 1, 10);
+    EXPECT_GT(stat->FindStat(STAT_TYPE::HP_MAX).BaseValue, atLevelOne) << "the row's value grows with the level";
+    EXPECT_THROW(ApplyStatTable(*stat, 999999, 1), TableKeyNotFound);
 }
 
 } // namespace

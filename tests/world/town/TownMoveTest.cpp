@@ -6,17 +6,17 @@
 
 #include "tests/support/CostumeWorldSupport.h"
 #include "tests/support/LogCapture.h"
-#include "world/actors/ClientComponent.h"
+#include "world/actors/TownMoveComponent.h"
+#include "world/actors/TownStates.h"
 #include "world/ecs/ActorStateType.h"
 #include "world/ecs/GameEventManager.h"
 #include "world/ecs/StateComponent.h"
 #include "world/ecs/StateMachineSystem.h"
+#include "world/entity/ClientComponent.h"
 #include "world/events/TownEvents.h"
 #include "world/events/UiWorldEvents.h"
 #include "world/town/NpcContext.h"
-#include "world/town/TownMoveComponent.h"
 #include "world/town/TownMoveSystem.h"
-#include "world/town/TownStates.h"
 
 namespace {
 

@@ -6,16 +6,18 @@
 #include <set>
 #include <string>
 
+#include "player/UserManager.h"
+#include "player/battle/BattleDefinitionBuilder.h"
 #include "records/NetInfoRecords.h"
 #include "tests/support/StageBattleSupport.h"
-#include "world/actors/InfoComponent.h"
 #include "world/actors/PlayerContext.h"
+#include "world/actors/TownMoveComponent.h"
 #include "world/ecs/Systems.h"
+#include "world/entity/InfoComponent.h"
 #include "world/events/TownEvents.h"
 #include "world/town/BuildingContext.h"
 #include "world/town/NpcContext.h"
 #include "world/town/TownDummyComponent.h"
-#include "world/town/TownMoveComponent.h"
 #include "world/town/TownSystem.h"
 #include "world/view/ParallaxBg.h"
 #include "world/view/RenderComponent.h"
@@ -32,7 +34,7 @@ protected:
         StageBattleTest::SetUp();
         Store(0, BATTLE_TYPE::STAGE);
         UserManager::Instance().PlayerTownId = 1;
-        Driver().PlayTownWorld();
+        Driver().PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
         ASSERT_NE(GameManager::Instance().GetWorld(), nullptr);
     }
     static int32_t X(const Entity& e) { return e.GetComponent<TransformComponent>()->Position().x; }

@@ -14,7 +14,8 @@
 #include "engine/ui/ScreenSize.h"
 #include "tests/support/CostumeWorldSupport.h"
 #include "tests/support/LogCapture.h"
-#include "world/actors/ClientComponent.h"
+#include "world/driver/WorldContexts.h"
+#include "world/entity/ClientComponent.h"
 #include "world/view/CameraTargetComponent.h"
 #include "world/view/ParallaxBg.h"
 #include "world/view/StageBgSystem.h"
@@ -176,7 +177,7 @@ TEST_F(CameraBackground, BackgroundsStandAboveTheGroundAndTheTownsIsAlwaysTown) 
     EXPECT_FLOAT_EQ(bg->FindParallax(ParallaxBg::BG_TYPE::FAR)->Owner().GetTransform().Position().x, 12 * 0.9f);
     EXPECT_FLOAT_EQ(bg->FindParallax(ParallaxBg::BG_TYPE::TERRAIN)->Owner().GetTransform().Position().x, 0);
 
-    EcsContexts town;
+    WorldContexts town;
     town.GetSystems().CreateSystem<TownCameraSystem>();
     auto& townBg = town.GetSystems().CreateSystem<TownBgSystem>();
     townBg.CreateBg("bg_anything");

@@ -12,13 +12,13 @@
 #include "engine/render/WorldDraw.h"
 #include "tests/support/CostumeWorldSupport.h"
 #include "tests/support/RenderTestSupport.h"
-#include "world/actors/ClientComponent.h"
+#include "world/entity/ClientComponent.h"
 #include "world/view/CameraTargetComponent.h"
 #include "world/view/CostumeUtil.h"
 #include "world/view/ParallaxBg.h"
-#include "world/view/WorldDrawLayers.h"
 #include "world/view/TownCameraSystem.h"
 #include "world/view/ViewTemplateKinds.h"
+#include "world/view/WorldDrawLayers.h"
 
 namespace {
 

@@ -1,0 +1,218 @@
+// The codec's JSON writer, byte for byte what nlohmann writes: it hands nlohmann's serializer every value whose
+// text it does not write itself (floats, binary, strings that are not valid UTF-8).
+#include "records/json/NetJson.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+using ValueType = NetJson::value_t;
+
+// Collects the text in a small buffer and hands it to the output vector in few large appends (flush at the end).
+class TextWriter {
+public:
+    explicit TextWriter(std::vector<uint8_t>& out) : _out(out) {}
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    void put(char c) {
+        if (_used == sizeof _buffer) flush();
+        _buffer[_used++] = static_cast<uint8_t>(c);
+    }
+    void put(std::string_view text) {
+        if (text.size() > sizeof _buffer - _used) {
+            flush();
+            if (text.size() > sizeof _buffer) {
+                _out.insert(_out.end(), text.begin(), text.end());
+                return;
+            }
+        }
+        copy(_buffer + _used, text.data(), text.size());
+        _used += text.size();
+    }
+    void flush() {
+        _out.insert(_out.end(), _buffer, _buffer + _used);
+        _used = 0;
+    }
+
+private:
+    // Keys, numbers and short strings are a few bytes each: copied inline, without a call.
+    static void copy(uint8_t* to, const char* from, size_t n) {
+        if (n >= 8 && n <= 16) {
+            uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4 && n < 8) {
+            uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n < 4) {
+            for (size_t i = 0; i < n; ++i) to[i] = static_cast<uint8_t>(from[i]);
+        } else {
+            std::memcpy(to, from, n);
+        }
+    }
+
+    std::vector<uint8_t>& _out;
+    uint8_t _buffer[512];
+    size_t _used = 0;
+};
+
+// The length of the well-formed UTF-8 sequence that starts `s` (Unicode table 3-7, the sequences nlohmann's
+// decoder accepts), or 0 when it is not one.
+size_t Utf8SequenceLength(const unsigned char* s, size_t n) {
+    auto in = [&](size_t i, unsigned lo, unsigned hi) { return i < n && s[i] >= lo && s[i] <= hi; };
+    const unsigned b = s[0];
+    if (b >= 0xC2 && b <= 0xDF) return in(1, 0x80, 0xBF) ? 2 : 0;
+    if (b == 0xE0) return in(1, 0xA0, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+    if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) return in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+    if (b == 0xED) return in(1, 0x80, 0x9F) && in(2, 0x80, 0xBF) ? 3 : 0;
+    if (b == 0xF0) return in(1, 0x90, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+    if (b >= 0xF1 && b <= 0xF3) return in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+    if (b == 0xF4) return in(1, 0x80, 0x8F) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+    return 0;
+}
+
+constexpr bool NeedsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+
+enum class StringKind { Plain, Escaped, Invalid };
+
+// What each byte asks of the writer: 0 nothing, 1 an escape, 2 a UTF-8 check (a non-ASCII byte).
+constexpr auto ByteClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    for (unsigned c = 0; c < 256; ++c) classes[c] = c >= 0x80 ? 2 : NeedsEscape(static_cast<unsigned char>(c)) ? 1 : 0;
+    return classes;
+}();
+
+// Whether a string is written as it is, needs escapes, or is not valid UTF-8 (which nlohmann then writes with
+// replacement characters).
+// Whether 8 bytes are all ASCII that needs no escape, tested a word at a time: no byte at or above 0x80, none
+// below 0x20 and none equal to '"' or '\\' (each test is exact for the word as a whole).
+bool PlainAscii8(const unsigned char* s) {
+    constexpr uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+    uint64_t w;
+    std::memcpy(&w, s, 8);
+    const uint64_t quote = w ^ (Ones * '"'), backslash = w ^ (Ones * '\\');
+    const uint64_t suspicious = (w | ((w - Ones * 0x20) & ~w) | ((quote - Ones) & ~quote) | ((backslash - Ones) & ~backslash));
+    return (suspicious & Highs) == 0;
+}
+
+StringKind Classify(const unsigned char* s, size_t n) {
+    uint8_t seen = 0;
+    size_t i = 0;
+    while (i < n) {
+        if (n - i >= 8 && PlainAscii8(s + i)) {
+            i += 8;
+            continue;
+        }
+        const uint8_t cls = ByteClasses[s[i]];
+        if (cls == 2) {
+            const size_t length = Utf8SequenceLength(s + i, n - i);
+            if (length == 0) return StringKind::Invalid;
+            i += length;
+            continue;
+        }
+        seen |= cls;
+        ++i;
+    }
+    return seen ? StringKind::Escaped : StringKind::Plain;
+}
+
+// The quoted string with nlohmann's escapes (ensure_ascii off); false, with nothing written, for a string that
+// is not valid UTF-8.
+bool PutQuoted(std::string_view text, TextWriter& out) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    const StringKind kind = Classify(s, n);
+    if (kind == StringKind::Invalid) return false;
+    out.put('"');
+    if (kind == StringKind::Plain) {
+        out.put(text);
+    } else {
+        static constexpr char Hex[] = "0123456789abcdef";
+        size_t plain = 0;  // start of the bytes not yet written
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned char c = s[i];
+            if (!NeedsEscape(c)) continue;
+            out.put(text.substr(plain, i - plain));
+            plain = i + 1;
+            switch (c) {
+                case '"': out.put("\\\""); break;
+                case '\\': out.put("\\\\"); break;
+                case 0x08: out.put("\\b"); break;
+                case 0x09: out.put("\\t"); break;
+                case 0x0A: out.put("\\n"); break;
+                case 0x0C: out.put("\\f"); break;
+                case 0x0D: out.put("\\r"); break;
+                default: {
+                    const char escape[6] = {'\\', 'u', '0', '0', Hex[c >> 4], Hex[c & 0xF]};
+                    out.put(std::string_view(escape, 6));
+                }
+            }
+        }
+        out.put(text.substr(plain));
+    }
+    out.put('"');
+    return true;
+}
+
+template <typename Integer>
+void PutInteger(Integer value, TextWriter& out) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.put(std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
+void Put(const NetJson& value, TextWriter& out) {
+    switch (value.type()) {
+        case ValueType::object: {
+            out.put('{');
+            bool first = true;
+            for (const auto& [key, item] : *value.get_ptr<const NetJson::object_t*>()) {
+                if (!first) out.put(',');
+                first = false;
+                if (!PutQuoted(key, out)) out.put(NetJsonText(NetJson(key)));
+                out.put(':');
+                Put(item, out);
+            }
+            out.put('}');
+            return;
+        }
+        case ValueType::array: {
+            out.put('[');
+            bool first = true;
+            for (const NetJson& item : *value.get_ptr<const NetJson::array_t*>()) {
+                if (!first) out.put(',');
+                first = false;
+                Put(item, out);
+            }
+            out.put(']');
+            return;
+        }
+        case ValueType::string:
+            if (!PutQuoted(*value.get_ptr<const NetJson::string_t*>(), out)) out.put(NetJsonText(value));
+            return;
+        case ValueType::boolean: out.put(*value.get_ptr<const NetJson::boolean_t*>() ? "true" : "false"); return;
+        case ValueType::null: out.put("null"); return;
+        case ValueType::number_integer: PutInteger(*value.get_ptr<const NetJson::number_integer_t*>(), out); return;
+        case ValueType::number_unsigned: PutInteger(*value.get_ptr<const NetJson::number_unsigned_t*>(), out); return;
+        case ValueType::number_float:
+        case ValueType::binary:
+        case ValueType::discarded: out.put(NetJsonText(value)); return;
+    }
+}
+
+} // namespace
+
+void NetJsonAppendText(const NetJson& value, std::vector<uint8_t>& out) {
+    TextWriter writer(out);
+    Put(value, writer);
+    writer.flush();
+}

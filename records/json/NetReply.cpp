@@ -1,0 +1,550 @@
+// Reply documents on simdjson's DOM: views wrap its element handles, documents are pooled and shared by count,
+// and the reader parses in place when the text has padding behind it.
+#include "records/json/NetReply.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstring>
+#include <mutex>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "records/json/NetJson.h"
+
+namespace dom = simdjson::dom;
+
+/// One pooled document and the count of replies sharing it.
+struct NetReplySlot {
+    std::atomic<uint32_t> refs{0};
+    dom::document document;
+    /// The pool the slot goes back to; none for documents read on their own.
+    std::shared_ptr<NetReplyPool> pool;
+};
+
+struct NetValueAccess {
+    template <class T>
+    static NetValue::Handle Store(const T& handle) {
+        static_assert(sizeof(T) <= sizeof(NetValue::Handle::bytes) && alignof(T) <= 8);
+        static_assert(std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T>);
+        NetValue::Handle out;
+        std::memcpy(out.bytes, &handle, sizeof(T));
+        return out;
+    }
+    template <class T>
+    static T Load(const NetValue::Handle& handle) {
+        T out;
+        std::memcpy(static_cast<void*>(&out), handle.bytes, sizeof(T));
+        return out;
+    }
+
+    static NetValue Wrap(dom::element element) {
+        NetValue value;
+        value._handle = Store(element);
+        switch (element.type()) {
+            case dom::element_type::ARRAY: value._kind = NetValueKind::ARRAY; break;
+            case dom::element_type::OBJECT: value._kind = NetValueKind::OBJECT; break;
+            case dom::element_type::INT64: value._kind = NetValueKind::INT64; break;
+            case dom::element_type::UINT64: value._kind = NetValueKind::UINT64; break;
+            case dom::element_type::DOUBLE: value._kind = NetValueKind::DOUBLE; break;
+            case dom::element_type::STRING: value._kind = NetValueKind::STRING; break;
+            case dom::element_type::BOOL: value._kind = NetValueKind::BOOLEAN; break;
+            case dom::element_type::NULL_VALUE: value._kind = NetValueKind::NULL_VALUE; break;
+        }
+        return value;
+    }
+    static dom::element Element(const NetValue& value) { return Load<dom::element>(value._handle); }
+
+    template <class Iterator, class Wrapped>
+    static Iterator MakeIterator(Wrapped at) {
+        Iterator it;
+        it._at = Store(at);
+        return it;
+    }
+    template <class Wrapped, class Iterator>
+    static Wrapped Position(const Iterator& it) {
+        return Load<Wrapped>(it._at);
+    }
+};
+
+namespace {
+
+using Access = NetValueAccess;
+
+dom::object ObjectOf(const NetValue& value) { return Access::Element(value).get_object().value_unsafe(); }
+dom::array ArrayOf(const NetValue& value) { return Access::Element(value).get_array().value_unsafe(); }
+
+// simdjson saturates stored counts at this value; larger containers are counted by walking them.
+constexpr size_t SaturatedCount = 0xFFFFFF;
+
+void AppendQuoted(std::string_view text, std::string& out) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    out += '"';
+    size_t plain = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text, plain, i - plain);
+        plain = i + 1;
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case 0x08: out += "\\b"; break;
+            case 0x09: out += "\\t"; break;
+            case 0x0A: out += "\\n"; break;
+            case 0x0C: out += "\\f"; break;
+            case 0x0D: out += "\\r"; break;
+            default: {
+                const char escape[6] = {'\\', 'u', '0', '0', Hex[c >> 4], Hex[c & 0xF]};
+                out.append(escape, 6);
+            }
+        }
+    }
+    out.append(text, plain, std::string_view::npos);
+    out += '"';
+}
+
+template <class Integer>
+void AppendInteger(Integer value, std::string& out) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, static_cast<size_t>(end - digits));
+}
+
+void AppendElement(dom::element element, std::string& out) {
+    switch (element.type()) {
+        case dom::element_type::OBJECT: {
+            out += '{';
+            bool first = true;
+            const dom::object object = element.get_object().value_unsafe();
+            for (const auto field : object) {
+                if (!first) out += ',';
+                first = false;
+                AppendQuoted(field.key, out);
+                out += ':';
+                AppendElement(field.value, out);
+            }
+            out += '}';
+            return;
+        }
+        case dom::element_type::ARRAY: {
+            out += '[';
+            bool first = true;
+            const dom::array array = element.get_array().value_unsafe();
+            for (const auto item : array) {
+                if (!first) out += ',';
+                first = false;
+                AppendElement(item, out);
+            }
+            out += ']';
+            return;
+        }
+        case dom::element_type::STRING: AppendQuoted(element.get_string().value_unsafe(), out); return;
+        case dom::element_type::INT64: AppendInteger(element.get_int64().value_unsafe(), out); return;
+        case dom::element_type::UINT64: AppendInteger(element.get_uint64().value_unsafe(), out); return;
+        // Doubles exactly as the client's JSON writer writes them ("1.0", "1e+20").
+        case dom::element_type::DOUBLE: out += NetJsonText(NetJson(element.get_double().value_unsafe())); return;
+        case dom::element_type::BOOL: out += element.get_bool().value_unsafe() ? "true" : "false"; return;
+        case dom::element_type::NULL_VALUE: out += "null"; return;
+    }
+}
+
+// The digits of an integer token beyond the 64-bit ranges (simdjson refuses those; JavaScript and the client's
+// JSON library read them as doubles).
+bool BeyondInt64Ranges(std::string_view token) {
+    const bool negative = !token.empty() && token[0] == '-';
+    const std::string_view digits = negative ? token.substr(1) : token;
+    if (digits.empty() || (digits.size() > 1 && digits[0] == '0')) return false;  // not a valid integer anyway
+    const std::string_view limit = negative ? "9223372036854775808" : "18446744073709551615";
+    if (digits.size() != limit.size()) return digits.size() > limit.size();
+    return digits > limit;
+}
+
+// The text with every integer beyond the 64-bit ranges given an exponent ("e0"), so it reads as the double
+// it means; nothing when the text has no such integer.
+std::optional<std::string> WithWideIntegersAsDoubles(std::string_view text) {
+    std::string out;
+    bool changed = false;
+    size_t copied = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') i += 2;
+            else {
+                if (c == '"') inString = false;
+                ++i;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        bool integer = true;
+        while (end < text.size()) {
+            const char d = text[end];
+            if (d >= '0' && d <= '9') {
+                ++end;
+            } else if (d == '.' || d == 'e' || d == 'E' || d == '+' || d == '-') {
+                integer = false;
+                ++end;
+            } else {
+                break;
+            }
+        }
+        if (integer && BeyondInt64Ranges(text.substr(i, end - i))) {
+            out.append(text, copied, end - copied);
+            out += "e0";
+            copied = end;
+            changed = true;
+        }
+        i = end;
+    }
+    if (!changed) return std::nullopt;
+    out.append(text, copied, std::string_view::npos);
+    return out;
+}
+
+// Sizes buffers for a text of `size` bytes with room to grow up to `kept` (the largest size worth keeping), so
+// texts a little longer than the last one do not reallocate each time.
+size_t GrownCapacity(size_t current, size_t size, size_t kept) {
+    return std::max({size, std::min(current * 2, kept), std::min<size_t>(1024, kept)});
+}
+
+} // namespace
+
+// ---- NetValue ----
+
+NetValue NetValue::operator[](std::string_view key) const {
+    if (_kind != NetValueKind::OBJECT) return {};
+    NetValue found;
+    for (const auto field : ObjectOf(*this))
+        if (field.key == key) found = Access::Wrap(field.value);
+    return found;
+}
+
+NetValue NetValue::At(size_t index) const {
+    if (_kind != NetValueKind::ARRAY) return {};
+    size_t i = 0;
+    for (const auto item : ArrayOf(*this))
+        if (i++ == index) return Access::Wrap(item);
+    return {};
+}
+
+size_t NetValue::Size() const {
+    if (_kind == NetValueKind::ARRAY) {
+        const size_t stored = ArrayOf(*this).size();
+        if (stored < SaturatedCount) return stored;
+        size_t n = 0;
+        for (auto it = Elements().begin(); it != Elements().end(); ++it) ++n;
+        return n;
+    }
+    if (_kind == NetValueKind::OBJECT) {
+        const size_t stored = ObjectOf(*this).size();
+        if (stored < SaturatedCount) return stored;
+        size_t n = 0;
+        for (auto it = Members().begin(); it != Members().end(); ++it) ++n;
+        return n;
+    }
+    return 0;
+}
+
+std::optional<bool> NetValue::GetBool() const {
+    if (_kind != NetValueKind::BOOLEAN) return std::nullopt;
+    return Access::Element(*this).get_bool().value_unsafe();
+}
+
+std::optional<int64_t> NetValue::GetInt64() const {
+    if (_kind != NetValueKind::INT64) return std::nullopt;
+    return Access::Element(*this).get_int64().value_unsafe();
+}
+
+std::optional<uint64_t> NetValue::GetUInt64() const {
+    if (_kind == NetValueKind::UINT64) return Access::Element(*this).get_uint64().value_unsafe();
+    if (_kind == NetValueKind::INT64) {
+        const int64_t v = Access::Element(*this).get_int64().value_unsafe();
+        if (v >= 0) return static_cast<uint64_t>(v);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> NetValue::GetDouble() const {
+    const dom::element e = Access::Element(*this);
+    switch (_kind) {
+        case NetValueKind::INT64: return static_cast<double>(e.get_int64().value_unsafe());
+        case NetValueKind::UINT64: return static_cast<double>(e.get_uint64().value_unsafe());
+        case NetValueKind::DOUBLE: return e.get_double().value_unsafe();
+        default: return std::nullopt;
+    }
+}
+
+std::optional<std::string_view> NetValue::GetString() const {
+    if (_kind != NetValueKind::STRING) return std::nullopt;
+    return Access::Element(*this).get_string().value_unsafe();
+}
+
+std::string NetValue::Text() const {
+    std::string out;
+    AppendText(out);
+    return out;
+}
+
+void NetValue::AppendText(std::string& out) const {
+    if (_kind != NetValueKind::ABSENT) AppendElement(Access::Element(*this), out);
+}
+
+NetValue::Range<NetValue::ElementIterator> NetValue::Elements() const {
+    if (_kind != NetValueKind::ARRAY) return {};
+    const dom::array array = ArrayOf(*this);
+    return {Access::MakeIterator<ElementIterator>(array.begin()), Access::MakeIterator<ElementIterator>(array.end())};
+}
+
+NetValue::Range<NetValue::MemberIterator> NetValue::Members() const {
+    if (_kind != NetValueKind::OBJECT) return {};
+    const dom::object object = ObjectOf(*this);
+    return {Access::MakeIterator<MemberIterator>(object.begin()), Access::MakeIterator<MemberIterator>(object.end())};
+}
+
+NetValue NetValue::ElementIterator::operator*() const {
+    return Access::Wrap(*Access::Position<dom::array::iterator>(*this));
+}
+
+NetValue::ElementIterator& NetValue::ElementIterator::operator++() {
+    auto at = Access::Position<dom::array::iterator>(*this);
+    ++at;
+    _at = Access::Store(at);
+    return *this;
+}
+
+bool NetValue::ElementIterator::operator==(const ElementIterator& other) const {
+    return std::memcmp(_at.bytes, other._at.bytes, sizeof _at.bytes) == 0;
+}
+
+NetMember NetValue::MemberIterator::operator*() const {
+    const auto at = Access::Position<dom::object::iterator>(*this);
+    return {at.key(), Access::Wrap(at.value())};
+}
+
+NetValue::MemberIterator& NetValue::MemberIterator::operator++() {
+    auto at = Access::Position<dom::object::iterator>(*this);
+    ++at;
+    _at = Access::Store(at);
+    return *this;
+}
+
+bool NetValue::MemberIterator::operator==(const MemberIterator& other) const {
+    return std::memcmp(_at.bytes, other._at.bytes, sizeof _at.bytes) == 0;
+}
+
+// ---- NetReply ----
+
+NetReply::NetReply(const NetReply& other) : _slot(other._slot), _root(other._root) {
+    if (_slot) _slot->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+NetReply& NetReply::operator=(const NetReply& other) {
+    if (this != &other) {
+        if (other._slot) other._slot->refs.fetch_add(1, std::memory_order_relaxed);
+        Release();
+        _slot = other._slot;
+        _root = other._root;
+    }
+    return *this;
+}
+
+NetReply& NetReply::operator=(NetReply&& other) noexcept {
+    if (this != &other) {
+        Release();
+        _slot = other._slot;
+        _root = other._root;
+        other._slot = nullptr;
+        other._root = {};
+    }
+    return *this;
+}
+
+NetReply::~NetReply() { Release(); }
+
+void NetReply::Release() {
+    NetReplySlot* slot = _slot;
+    _slot = nullptr;
+    _root = {};
+    if (!slot || slot->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    // The pool may be held by nothing but this slot: keep it alive until the slot is back.
+    if (std::shared_ptr<NetReplyPool> pool = std::move(slot->pool)) pool->Give(slot);
+    else delete slot;
+}
+
+engine::Result<NetReply> NetReply::Parse(std::string_view text) {
+    NetReplyReader reader(nullptr);
+    return reader.Read(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+NetReply NetReply::FromJson(const NetJson& value) {
+    const std::string text = NetJsonText(value);
+    engine::Result<NetReply> read = Parse(text);
+    // The client's writer only writes texts the reader reads.
+    ENGINE_ASSERT(read.Ok(), "NetReply::FromJson: the written text did not read back");
+    return read.Ok() ? std::move(*read) : NetReply();
+}
+
+NetJson ToNetJson(NetValue value) {
+    switch (value.Kind()) {
+    case NetValueKind::ABSENT:
+    case NetValueKind::NULL_VALUE: return nullptr;
+    case NetValueKind::BOOLEAN: return *value.GetBool();
+    case NetValueKind::INT64: return *value.GetInt64();
+    case NetValueKind::UINT64: return *value.GetUInt64();
+    case NetValueKind::DOUBLE: return *value.GetDouble();
+    case NetValueKind::STRING: return std::string(*value.GetString());
+    case NetValueKind::ARRAY: {
+        NetJson out = NetJson::array();
+        auto& elements = out.get_ref<NetJson::array_t&>();
+        elements.reserve(value.Size());
+        for (NetValue element : value.Elements()) elements.push_back(ToNetJson(element));
+        return out;
+    }
+    case NetValueKind::OBJECT: {
+        NetJson out = NetJson::object();
+        // Appended to the member list directly: the object's own insert looks for the key first, member by member.
+        using Members = NetJson::object_t::Container;
+        Members& members = out.get_ref<NetJson::object_t&>();
+        members.reserve(value.Size());
+        std::unordered_map<std::string_view, size_t> at;
+        at.reserve(value.Size());
+        for (const NetMember member : value.Members()) {
+            const auto [place, added] = at.emplace(member.key, members.size());
+            if (added) members.emplace_back(std::string(member.key), ToNetJson(member.value));
+            else members[place->second].second = ToNetJson(member.value);
+        }
+        return out;
+    }
+    }
+    return nullptr;
+}
+
+// ---- NetReplyPool ----
+
+struct NetReplyPool::State {
+    mutable std::mutex mutex;
+    std::vector<NetReplySlot*> free;
+};
+
+std::shared_ptr<NetReplyPool> NetReplyPool::Create(Limits limits) {
+    return std::shared_ptr<NetReplyPool>(new NetReplyPool(limits));
+}
+
+NetReplyPool::NetReplyPool(Limits limits) : _limits(limits), _state(std::make_unique<State>()) {}
+
+NetReplyPool::~NetReplyPool() {
+    for (NetReplySlot* slot : _state->free) delete slot;
+}
+
+size_t NetReplyPool::FreeCount() const {
+    std::lock_guard lock(_state->mutex);
+    return _state->free.size();
+}
+
+size_t NetReplyPool::LargestFreeCapacity() const {
+    std::lock_guard lock(_state->mutex);
+    size_t largest = 0;
+    for (const NetReplySlot* slot : _state->free) largest = std::max(largest, slot->document.capacity());
+    return largest;
+}
+
+NetReplySlot* NetReplyPool::Take() {
+    NetReplySlot* slot = nullptr;
+    {
+        std::lock_guard lock(_state->mutex);
+        if (!_state->free.empty()) {
+            slot = _state->free.back();
+            _state->free.pop_back();
+        }
+    }
+    if (!slot) slot = new NetReplySlot();
+    slot->pool = shared_from_this();
+    return slot;
+}
+
+void NetReplyPool::Give(NetReplySlot* slot) {
+    if (slot->document.capacity() <= _limits.maxCapacity) {
+        std::lock_guard lock(_state->mutex);
+        if (_state->free.size() < _limits.maxDocuments) {
+            _state->free.push_back(slot);
+            return;
+        }
+    }
+    delete slot;
+}
+
+// ---- NetReplyReader ----
+
+static_assert(NetReplyReader::Padding >= simdjson::SIMDJSON_PADDING);
+
+struct NetReplyReader::Impl {
+    dom::parser parser;
+};
+
+NetReplyReader::NetReplyReader(std::shared_ptr<NetReplyPool> pool) : _pool(std::move(pool)), _impl(std::make_unique<Impl>()) {}
+
+NetReplyReader::~NetReplyReader() = default;
+
+engine::Result<NetReply> NetReplyReader::Read(std::span<const uint8_t> text, bool padded) {
+    // An empty body may have no bytes at all (a null pointer), which must not reach the parser's copy.
+    if (text.empty()) return engine::Error{std::string("not a JSON text: ") + simdjson::error_message(simdjson::EMPTY)};
+    std::optional<dom::parser> large;
+    dom::parser* parser = &_impl->parser;
+    if (text.size() > ReusedCapacity) {
+        parser = &large.emplace();
+        if (parser->allocate(text.size(), MaxDepth) != simdjson::SUCCESS)
+            return engine::Error{"the reply of " + std::to_string(text.size()) + " bytes does not fit in memory"};
+    } else if (parser->capacity() < text.size() || parser->capacity() == 0) {
+        if (parser->allocate(GrownCapacity(parser->capacity(), text.size(), ReusedCapacity), MaxDepth) != simdjson::SUCCESS)
+            return engine::Error{"the reply of " + std::to_string(text.size()) + " bytes does not fit in memory"};
+    }
+
+    NetReplySlot* slot = nullptr;
+    if (_pool) {
+        slot = _pool->Take();
+    } else {
+        slot = new NetReplySlot();
+    }
+    slot->refs.store(1, std::memory_order_relaxed);
+    NetReply reply(slot, NetValue());  // gives the slot back on every early return
+    const size_t kept = _pool ? _pool->GetLimits().maxCapacity : text.size();
+    if (slot->document.capacity() < text.size() &&
+        slot->document.allocate(GrownCapacity(slot->document.capacity(), text.size(), kept)) != simdjson::SUCCESS)
+        return engine::Error{"the reply of " + std::to_string(text.size()) + " bytes does not fit in memory"};
+
+    dom::element root;
+    simdjson::error_code error =
+        parser->parse_into_document(slot->document, text.data(), text.size(), !padded).get(root);
+    if (error == simdjson::NUMBER_ERROR) {
+        const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
+        if (std::optional<std::string> widened = WithWideIntegersAsDoubles(view)) {
+            if (slot->document.capacity() < widened->size() && slot->document.allocate(widened->size()) != simdjson::SUCCESS)
+                return engine::Error{"the reply does not fit in memory"};
+            if (parser->capacity() < widened->size()) {
+                if (!large) parser = &large.emplace();  // the reused buffers stay at their size
+                if (parser->allocate(widened->size(), MaxDepth) != simdjson::SUCCESS)
+                    return engine::Error{"the reply does not fit in memory"};
+            }
+            if (parser->parse_into_document(slot->document, widened->data(), widened->size(), true).get(root) ==
+                simdjson::SUCCESS)
+                error = simdjson::SUCCESS;
+        }
+    }
+    if (error != simdjson::SUCCESS) return engine::Error{std::string("not a JSON text: ") + simdjson::error_message(error)};
+    reply._root = NetValueAccess::Wrap(root);
+    return reply;
+}

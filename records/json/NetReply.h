@@ -1,0 +1,233 @@
+// NetReply and NetValue: a read-only JSON document received from the game server, and views of its values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/base/Result.h"
+#include "records/json/NetJsonFwd.h"
+
+class NetReply;
+class NetReplyPool;
+struct NetReplySlot;
+
+/// What a value is. Integers that fit 64 signed bits are INT64 (also the non-negative ones, and "-0"); larger
+/// ones up to 2^64 - 1 are UINT64; integers beyond those ranges, fractions and exponents are DOUBLE.
+enum class NetValueKind : uint8_t {
+    ABSENT = 0,  ///< no such value: a missing key, an index past the end, a reply without a document
+    NULL_VALUE = 1,
+    BOOLEAN = 2,
+    INT64 = 3,
+    UINT64 = 4,
+    DOUBLE = 5,
+    STRING = 6,
+    ARRAY = 7,
+    OBJECT = 8,
+};
+
+struct NetMember;
+
+/// A view of one value inside a NetReply's document: cheap to copy, valid while a NetReply holding that
+/// document lives. Reading never throws; a read of the wrong kind gives nothing.
+class NetValue {
+public:
+    /// An absent value.
+    NetValue() = default;
+
+    NetValueKind Kind() const { return _kind; }
+    bool Exists() const { return _kind != NetValueKind::ABSENT; }
+    bool IsNull() const { return _kind == NetValueKind::NULL_VALUE; }
+    bool IsBool() const { return _kind == NetValueKind::BOOLEAN; }
+    bool IsInteger() const { return _kind == NetValueKind::INT64 || _kind == NetValueKind::UINT64; }
+    bool IsNumber() const { return IsInteger() || _kind == NetValueKind::DOUBLE; }
+    bool IsString() const { return _kind == NetValueKind::STRING; }
+    bool IsArray() const { return _kind == NetValueKind::ARRAY; }
+    bool IsObject() const { return _kind == NetValueKind::OBJECT; }
+
+    /// The member under `key`. When a key repeats, the last one counts, as the server's JSON.parse reads it.
+    /// Absent when this is no object or has no such member.
+    NetValue operator[](std::string_view key) const;
+    /// The element at `index` of an array; absent past the end or when this is no array.
+    NetValue At(size_t index) const;
+    /// The element count of an array or the member count of an object (repeated keys counted each time); else 0.
+    size_t Size() const;
+
+    std::optional<bool> GetBool() const;
+    /// INT64 values; nothing for UINT64 (beyond int64) and every other kind.
+    std::optional<int64_t> GetInt64() const;
+    /// UINT64 values and non-negative INT64 values; nothing for negative ones and every other kind.
+    std::optional<uint64_t> GetUInt64() const;
+    /// Any number as a double.
+    std::optional<double> GetDouble() const;
+    /// A string's content (escapes decoded, UTF-8), viewed in the document.
+    std::optional<std::string_view> GetString() const;
+
+    /// Compact JSON text of the value: strings escaped and numbers written as the client's JSON writer writes
+    /// them, members in document order (a repeated key written each time); "" for an absent value.
+    std::string Text() const;
+    /// Appends Text() to `out`.
+    void AppendText(std::string& out) const;
+
+    class ElementIterator;
+    class MemberIterator;
+    template <class Iterator>
+    struct Range {
+        Iterator first, last;
+        Iterator begin() const { return first; }
+        Iterator end() const { return last; }
+    };
+    /// The elements of an array in order; empty for any other kind.
+    Range<ElementIterator> Elements() const;
+    /// The members of an object in document order, repeated keys included; empty for any other kind.
+    Range<MemberIterator> Members() const;
+
+    /// Storage of the parser's own element handle (a document pointer and a position), kept opaque so the
+    /// parser's header stays out of the many headers that read replies.
+    struct Handle {
+        alignas(8) unsigned char bytes[16]{};
+    };
+
+private:
+    friend class NetReply;
+    friend struct NetValueAccess;
+    Handle _handle;
+    NetValueKind _kind = NetValueKind::ABSENT;
+};
+
+/// One member of an object.
+struct NetMember {
+    std::string_view key;
+    NetValue value;
+};
+
+class NetValue::ElementIterator {
+public:
+    NetValue operator*() const;
+    ElementIterator& operator++();
+    bool operator==(const ElementIterator& other) const;
+
+private:
+    friend struct NetValueAccess;
+    Handle _at;
+};
+
+class NetValue::MemberIterator {
+public:
+    NetMember operator*() const;
+    MemberIterator& operator++();
+    bool operator==(const MemberIterator& other) const;
+
+private:
+    friend struct NetValueAccess;
+    Handle _at;
+};
+
+/// A reply or push as received: one read-only JSON document. Copies share the document (nothing is copied
+/// but a count), moves hand it over; the last holder gives the document back to its pool. Safe to read from
+/// several threads and to hand from one thread to another.
+class NetReply {
+public:
+    /// A reply without a document: its root is absent.
+    NetReply() = default;
+    NetReply(const NetReply& other);
+    NetReply(NetReply&& other) noexcept : _slot(other._slot), _root(other._root) { other._slot = nullptr; other._root = {}; }
+    NetReply& operator=(const NetReply& other);
+    NetReply& operator=(NetReply&& other) noexcept;
+    ~NetReply();
+
+    /// The document's root value; absent without a document.
+    NetValue Root() const { return _root; }
+    /// Root()[key].
+    NetValue operator[](std::string_view key) const { return _root[key]; }
+    bool HasDocument() const { return _slot != nullptr; }
+
+    /// Reads a text with a reader of its own (nothing pooled): for texts read rarely, such as a record held
+    /// in a string or a cache file. The error names what the parser refused.
+    static engine::Result<NetReply> Parse(std::string_view text);
+    /// The document of a value the client makes itself (a failure reply, a test's reply): its compact text,
+    /// read back.
+    static NetReply FromJson(const NetJson& value);
+
+private:
+    friend class NetReplyReader;
+    NetReply(NetReplySlot* slot, NetValue root) : _slot(slot), _root(root) {}
+    void Release();
+
+    NetReplySlot* _slot = nullptr;
+    NetValue _root;
+};
+
+/// The value as a client-side JSON value, in time linear in its size whatever its shape (the object model's own
+/// parser searches every object on each insert). A repeated key keeps its first place and its last value, as
+/// that parser does. Absent gives null.
+NetJson ToNetJson(NetValue value);
+
+/// Keeps released documents for the next replies, so a steady stream of replies allocates nothing. Holds at
+/// most `maxDocuments`, and only documents sized for texts up to `maxCapacity` bytes: a document grown by one
+/// large snapshot is freed when released instead of pinning its memory for good. Locked: replies are released
+/// on any thread.
+class NetReplyPool : public std::enable_shared_from_this<NetReplyPool> {
+public:
+    struct Limits {
+        size_t maxDocuments = 8;
+        /// In text bytes; a document takes about ten bytes of memory per text byte it is sized for.
+        size_t maxCapacity = 8 * 1024;
+    };
+
+    static std::shared_ptr<NetReplyPool> Create(Limits limits);
+    static std::shared_ptr<NetReplyPool> Create() { return Create(Limits{}); }
+    ~NetReplyPool();
+    NetReplyPool(const NetReplyPool&) = delete;
+    NetReplyPool& operator=(const NetReplyPool&) = delete;
+
+    const Limits& GetLimits() const { return _limits; }
+    /// Documents kept for reuse now.
+    size_t FreeCount() const;
+    /// The largest capacity (text bytes) among the kept documents.
+    size_t LargestFreeCapacity() const;
+
+private:
+    friend class NetReplyReader;
+    friend class NetReply;
+    explicit NetReplyPool(Limits limits);
+    /// A kept document, or a new one; the slot holds the pool until it comes back.
+    NetReplySlot* Take();
+    void Give(NetReplySlot* slot);
+
+    struct State;
+    Limits _limits;
+    std::unique_ptr<State> _state;
+};
+
+/// Reads JSON texts into documents of its pool. Strict JSON (RFC 8259, UTF-8 checked); nesting deeper than
+/// MaxDepth is refused. An integer beyond the 64-bit ranges reads as a double, as JavaScript and the client's
+/// JSON library read it. Not locked: one per user (the codec of one connection, under the connection lock).
+class NetReplyReader {
+public:
+    /// Readable bytes a padded text has after its end; the reader then reads the text in place.
+    static constexpr size_t Padding = 64;
+    static constexpr size_t MaxDepth = 1024;
+    /// Texts up to this size reuse the reader's parse buffers; a larger one gets buffers of its own, freed
+    /// when it is read (a parser keeps about four bytes per byte of the largest text it has read).
+    static constexpr size_t ReusedCapacity = 64 * 1024;
+
+    explicit NetReplyReader(std::shared_ptr<NetReplyPool> pool = NetReplyPool::Create());
+    ~NetReplyReader();
+    NetReplyReader(const NetReplyReader&) = delete;
+    NetReplyReader& operator=(const NetReplyReader&) = delete;
+
+    /// The document `text` holds, or why it holds none. `padded`: Padding readable bytes follow the text in
+    /// the same buffer (their values do not matter), so no copy is made.
+    engine::Result<NetReply> Read(std::span<const uint8_t> text, bool padded = false);
+    const std::shared_ptr<NetReplyPool>& Pool() const { return _pool; }
+
+private:
+    struct Impl;
+    std::shared_ptr<NetReplyPool> _pool;
+    std::unique_ptr<Impl> _impl;
+};
