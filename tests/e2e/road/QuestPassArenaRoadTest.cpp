@@ -46,7 +46,7 @@
 #include "world/battle/AutoSkillComponent.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
-#include "world/stats/ActorStats.h"
+#include "data/stats/ActorStats.h"
 #include "screens/quest/UiQuestRepeatWindow.h"
 #include "screens/quest/UiQuestSlot.h"
 #include "shell/scene/SceneController.h"
@@ -55,8 +55,8 @@
 #include "ui/framework/MainUiController.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/util/UiUtil.h"
-#include "world/ecs/GM.h"
-#include "world/ecs/GameManager.h"
+#include "world/driver/GM.h"
+#include "world/driver/GameManager.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
