@@ -14,7 +14,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "player/UserManager.h"
-#include "player/battlepass/BattlePassClaim.h"
+#include "player/quest/BattlePassClaim.h"
 #include "player/extensions/ExtensionsText.h"
 #include "player/quest/QuestUtil.h"
 #include "screens/pass/UiEventPopupWindow.h"

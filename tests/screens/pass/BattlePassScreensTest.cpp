@@ -11,7 +11,7 @@
 #include "engine/ui/ScreenSize.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
-#include "player/battlepass/BattlePassClaim.h"
+#include "player/quest/BattlePassClaim.h"
 #include "player/battlepass/BattlePassManager.h"
 #include "player/notify/NotificationManager.h"
 #include "screens/pass/UiBattlePassBannerWindow.h"

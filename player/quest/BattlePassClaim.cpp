@@ -1,5 +1,5 @@
 // BattlePassClaim: the step walks over the pass tables and the claims that raise the rewarded steps.
-#include "player/battlepass/BattlePassClaim.h"
+#include "player/quest/BattlePassClaim.h"
 
 #include <utility>
 
