@@ -183,7 +183,12 @@ void UiLobbyBodyExploreWindow::OnClickButton(UiExploerSlot* slot) {
         // PENDING: _currentWindow = MainUiController::UiInfinityTowerWindow(), then its Open() (tower screen).
         break;
     case EXPLOER_TYPE::ARENA:
-        // PENDING: _currentWindow = MainUiController::UiArenaRankPopupWindow(), then its Open() (arena screens).
+        // The arena belongs to the screens above the lobby: it is reached by its registry key.
+        if (MainUiController* root = UiUtil::GetMainUiController())
+            if (UiBaseWindow* arena = root->WindowByKey("UiArenaRankPopupWindow")) {
+                _currentWindow = arena;
+                arena->Open();
+            }
         break;
     case EXPLOER_TYPE::RAID:
     case EXPLOER_TYPE::STORY: UiUtil::SetSimpleMessage(NOT_READY_TEXT); break;

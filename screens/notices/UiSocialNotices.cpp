@@ -3,6 +3,8 @@
 
 #include "screens/friend/UiFriendPopupWindow.h"
 #include "screens/guild/UiGuildManagePopups.h"
+#include "records/NetSocialData.h"
+#include "screens/arena/UiArenaRankPopupWindow.h"
 #include "screens/lobby/UiUtilHeader.h"
 #include "screens/notices/UiEconomyNotices.h"
 #include "ui/framework/MainUiController.h"
@@ -11,15 +13,19 @@
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/util/UiUtil.h"
 
+namespace {
+UiArenaRankPopupWindow* ArenaRank() {
+    MainUiController* main = UiUtil::GetMainUiController();
+    return main ? main->UiArenaRankPopupWindow() : nullptr;
+}
+} // namespace
+
 void UiSocialNotices::UpdateArenaPlayerData(const NetArenaRankData& rankData, int32_t updatedRanking) {
-    // PENDING: UiArenaRankPopupWindow::UpdatePlayerData(rankData, updatedRanking) on the arena rank popup.
-    (void)rankData;
-    (void)updatedRanking;
+    if (UiArenaRankPopupWindow* rank = ArenaRank()) rank->UpdatePlayerData(rankData, updatedRanking);
 }
 
 void UiSocialNotices::UpdateArenaWinRate(bool isWon) {
-    // PENDING: UiArenaRankPopupWindow::UpdateWinRate(isWon) on the arena rank popup.
-    (void)isWon;
+    if (UiArenaRankPopupWindow* rank = ArenaRank()) rank->UpdateWinRate(isWon);
 }
 
 void UiSocialNotices::OpenArenaBattleResult(bool isWon) {
@@ -41,7 +47,10 @@ void UiSocialNotices::OpenArenaBattleResult(bool isWon) {
 void UiSocialNotices::ShowArenaRank() {
     UiUtil::UpdateDiamond();
     if (MainUiController* main = UiUtil::GetMainUiController()) main->OpenLobbyUi(UiLobbyTabType::EXPLORE);
-    // PENDING: open UiArenaRankPopupWindow and refresh its rank data.
+    if (UiArenaRankPopupWindow* rank = ArenaRank()) {
+        rank->Open();
+        rank->RefreshRankData();
+    }
 }
 
 void UiSocialNotices::GuildEnter(bool entered) {

@@ -16,6 +16,7 @@
 #include "online/SocialNotices.h"
 #include "player/UserManager.h"
 #include "records/NetPlayerData.h"
+#include "screens/arena/ArenaKinds.h"
 #include "screens/battle/BattleComponentKinds.h"
 #include "screens/character/CharacterKinds.h"
 #include "screens/inventory/InventoryKinds.h"
@@ -32,6 +33,8 @@
 #include "screens/notices/UiSocialNotices.h"
 #include "screens/notices/UiWorldNotices.h"
 #include "screens/shop/ShopKinds.h"
+#include "screens/pass/PassKinds.h"
+#include "screens/quest/QuestKinds.h"
 #include "screens/title/TitleKinds.h"
 #include "screens/town/TownComponentKinds.h"
 #include "shell/online/ShellOnlineNotices.h"
@@ -106,6 +109,9 @@ void RegisterScreenKinds() {
     RegisterGuildKinds();
     RegisterFriendKinds();
     RegisterChatKinds();
+    RegisterQuestKinds();
+    RegisterPassKinds();
+    RegisterArenaKinds();
 }
 
 void InstallUiRoots() {

@@ -33,7 +33,6 @@ class Transform;
     X(UiMonsterCardListPopupWindow, MAIN) \
     X(UiLoadingPopupWindow, MAIN) \
     X(UiInventoryBlessScrollWindow, MAIN) \
-    X(UiArenaRewardPopupWindow, MAIN) \
     X(UiLobbySkillPopupWindow, POPUP_FIXED_SIZE) \
     X(UiLobbyCostumePopupWindow, POPUP_FIXED_SIZE) \
     X(UiLobbyEquipmentPopupWindow, POPUP_FIXED_SIZE) \
@@ -47,7 +46,6 @@ class Transform;
     X(UiNickNameChangePopupWindow, POPUP_FIXED_SIZE) \
     X(UiStageAdRewardPopupWindow, POPUP_FIXED_SIZE) \
     X(UiStageQuickBattlePopupWindow, POPUP_FIXED_SIZE) \
-    X(UiArenaTryPopupWindow, POPUP_FIXED_SIZE) \
     X(UiMarketGoodsListPopupWindow, POPUP_FIXED_SIZE) \
     X(UiMarketRegisterPopupWindow, POPUP_FIXED_SIZE) \
     X(UiLobbyMonsterCardPopupWindow, POPUP_FIXED_SIZE) \
@@ -63,6 +61,9 @@ class Transform;
     X(UiEventPopupWindow, HEADER) \
     X(UiGuildWindow, HEADER) \
     X(UiArenaRankPopupWindow, HEADER) \
+    X(UiArenaTryPopupWindow, HEADER) \
+    X(UiArenaRewardPopupWindow, HEADER) \
+    X(UiArenaHistoryPopupWindow, HEADER) \
     X(UiTownShopWindow, HEADER) \
     X(UiInfinityTowerWindow, HEADER) \
     X(UiOpenContentsWindow, FRONT) \
@@ -85,7 +86,6 @@ class Transform;
     X(UiInventorySkillWindow, LOBBY) \
     X(UiMarketGoodPopupWindow, LOBBY) \
     X(UiMailBoxPopupWIndow, LOBBY) \
-    X(UiArenaHistoryPopupWindow, LOBBY) \
     X(UiRaidInfoPopupWindow, LOBBY) \
     X(UiRaidCreatePopupWindow, LOBBY) \
     X(UiRaidRoomPopupWindow, LOBBY)
