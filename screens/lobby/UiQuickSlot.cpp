@@ -42,14 +42,18 @@ void UiQuickSlot::OnClickButton() {
 
 void UiQuickSlot::Action() {
     switch (_currentSlotType) {
+    case QUICK_SLOT_TYPE::MAIL:
+        // The mailbox belongs to the mail screens, above the lobby: it is reached by its registry key.
+        if (MainUiController* root = UiUtil::GetMainUiController())
+            if (UiBaseWindow* mailbox = root->WindowByKey("UiMailBoxPopupWIndow")) mailbox->Open();
+        break;
     case QUICK_SLOT_TYPE::QUEST:
     case QUICK_SLOT_TYPE::INVENTORY:
-    case QUICK_SLOT_TYPE::MAIL:
     case QUICK_SLOT_TYPE::FRIEND:
     case QUICK_SLOT_TYPE::EVENT:
         // PENDING: Open() the main UI controller's UiLobbyQuestPopupWindow, UiInventoryPopupWindow,
-        // UiMailBoxPopupWIndow, UiFriendPopupWindow or UiEventPopupWindow by the slot's kind (quest, inventory,
-        // mail, friend and event screens).
+        // UiFriendPopupWindow or UiEventPopupWindow by the slot's kind (quest, inventory, friend and event
+        // screens).
         break;
     case QUICK_SLOT_TYPE::OVERVIEW:
         // The overview belongs to the town screens, above the lobby: it is reached by its registry key.

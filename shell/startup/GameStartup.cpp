@@ -19,6 +19,8 @@
 #include "screens/battle/BattleComponentKinds.h"
 #include "screens/character/CharacterKinds.h"
 #include "screens/devtools/DevtoolsKinds.h"
+#include "screens/mail/MailKinds.h"
+#include "screens/raid/RaidKinds.h"
 #include "screens/lobby/LobbyKinds.h"
 #include "screens/notices/UiEconomyNotices.h"
 #include "screens/notices/UiFrameworkNotices.h"
@@ -28,6 +30,7 @@
 #include "screens/notices/UiWorldNotices.h"
 #include "screens/title/TitleKinds.h"
 #include "screens/town/TownComponentKinds.h"
+#include "screens/tower/TowerKinds.h"
 #include "shell/online/ShellOnlineNotices.h"
 #include "shell/platform/PlatformScenes.h"
 #include "shell/scene/GameScenes.h"
@@ -92,6 +95,9 @@ void RegisterScreenKinds() {
     RegisterPopupKinds();
     RegisterCharacterKinds();
     RegisterDevtoolsKinds();
+    RegisterTowerKinds();
+    RegisterMailKinds();
+    RegisterRaidKinds();
     RegisterBattleComponentKinds();
     RegisterLobbyKinds();
 }
