@@ -311,8 +311,8 @@ void UiMailBoxPopupWIndow::OnCreate() {
     UiPopupWindow::OnCreate();
     _controller = BindNode<UiMailBoxCellController>("controller");
     for (const char* name : {"stateEmpty", "stateNormal", "stateLoading"})
-        _stateInstances.emplace_back(BindNode<engine::SceneObject>(name, true));
-    _receiveButton = BindNode<engine::SceneObject>("buttonReceiveAll", true);
+        _stateInstances.emplace_back(BindObject(name, true));
+    _receiveButton = BindObject("buttonReceiveAll", true);
     engine::Ref<UiMailBoxPopupWIndow> self(this);
     if (auto* all = BindNode<engine::Button>("buttonReceiveAll", true))
         all->OnClick().AddListener([self] {
@@ -386,7 +386,7 @@ void UiMailReceivePopupWindow::OnCreate() {
     _textTitle = BindNode<engine::Label>("textTitle");
     _textMessage = BindNode<engine::Label>("textMessage");
     _textExpire = BindNode<engine::Label>("textExpire");
-    _objectReward = BindNode<engine::SceneObject>("objectReward", true);
+    _objectReward = BindObject("objectReward", true);
     engine::Ref<UiMailReceivePopupWindow> self(this);
     if (auto* receive = BindNode<engine::Button>("buttonReceive", true))
         receive->OnClick().AddListener([self] { if (self) self->OnClickReceive(); });

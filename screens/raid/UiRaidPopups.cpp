@@ -129,7 +129,7 @@ void UiRaidInfoPopupWindow::OnCreate() {
     UiPopupWindow::OnCreate();
     _controller = BindNode<UiRaidInfoCellController>("controller");
     for (const char* name : {"stateEmpty", "stateNormal", "stateLoading"})
-        _stateInstances.emplace_back(BindNode<engine::SceneObject>(name, true));
+        _stateInstances.emplace_back(BindObject(name, true));
     engine::Ref<UiRaidInfoPopupWindow> self(this);
     if (auto* create = BindNode<engine::Button>("buttonCreate", true))
         create->OnClick().AddListener([self] { if (self) self->OnClickCreate(); });

@@ -79,14 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "아레나에서 달성하신 일일 보상입니다.", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MailTexts, AMalformedGuildMessageGivesAnEmptyGuildAndALogLine) {
+using MailTexts = SharedUiTest;
+
+TEST_F(MailTexts, AMalformedGuildMessageGivesAnEmptyGuildAndALogLine) {
     LogCapture log;
     EXPECT_EQ(MailText::GuildInfo(Mail(9, MAIL_TYPE::INVITE_GUILD, "not json")).guildName, "");
     EXPECT_TRUE(log.Contains("mail 9"));
     EXPECT_EQ(MailText::GuildInfo(Mail(9, MAIL_TYPE::INVITE_GUILD, kGuildJson)).guildId, 77);
 }
 
-TEST(MailTexts, ExpiryAndAge) {
+TEST_F(MailTexts, ExpiryAndAge) {
     const DateTime now = At(2026, 3, 1);
     EXPECT_EQ(MailText::ExpireText(At(2100, 1, 1), now, "후 만료"), "무제한");
     EXPECT_EQ(MailText::ExpireText(now + TimeSpan::FromSeconds(90), now, "후 만료"),
@@ -98,7 +100,7 @@ TEST(MailTexts, ExpiryAndAge) {
     EXPECT_EQ(MailText::AgeText(now + TimeSpan::FromSeconds(5), now), "") << "registered in the future";
 }
 
-TEST(MailTexts, SelectiveBoxesAreOfferedOncePerUnit) {
+TEST_F(MailTexts, SelectiveBoxesAreOfferedOncePerUnit) {
     EXPECT_EQ(MailText::SelectableBoxes({Reward(REWARD_TYPE::ITEM, 501, 3), Reward(REWARD_TYPE::ITEM, 101, 2),
                                          Reward(REWARD_TYPE::GOLD, 0, 5)}),
               (std::vector<int32_t>{501, 501, 501}));
