@@ -180,7 +180,7 @@ void UiLobbyBodyExploreWindow::OnClickButton(UiExploerSlot* slot) {
             }
         break;
     case EXPLOER_TYPE::INFINITE_TOWER:
-        // PENDING: _currentWindow = MainUiController::UiInfinityTowerWindow(), then its Open() (tower screen).
+        _currentWindow = OpenTowerWindow();
         break;
     case EXPLOER_TYPE::ARENA:
         // The arena belongs to the screens above the lobby: it is reached by its registry key.
@@ -196,11 +196,19 @@ void UiLobbyBodyExploreWindow::OnClickButton(UiExploerSlot* slot) {
     }
 }
 
+UiBaseWindow* UiLobbyBodyExploreWindow::OpenTowerWindow() {
+    // The tower screen sits above the lobby: it is reached by its registry key.
+    MainUiController* root = UiUtil::GetMainUiController();
+    UiBaseWindow* tower = root ? root->WindowByKey("UiInfinityTowerWindow") : nullptr;
+    if (tower) tower->Open();
+    return tower;
+}
+
 void UiLobbyBodyExploreWindow::ClearInfiniteTower() {
     BattleClear::ClearInfiniteTower(UserManager::Instance().GetCurrentInfiniteTowerIndex(),
                                     TimeManager::Instance().UTCNow());
-    // PENDING: open MainUiController::UiInfinityTowerWindow() and call its Refresh() (tower screen), which shows
-    // the new current floor.
+    // Opening rebuilds the floor list and refreshes it on the new current floor.
+    _currentWindow = OpenTowerWindow();
 }
 
 void UiLobbyBodyExploreWindow::FailInfiniteTower() {
@@ -209,7 +217,7 @@ void UiLobbyBodyExploreWindow::FailInfiniteTower() {
         fail->Open();
         fail->SetStageFail();
     }
-    // PENDING: open MainUiController::UiInfinityTowerWindow() (tower screen).
+    _currentWindow = OpenTowerWindow();
 }
 
 void UiLobbyBodyExploreWindow::VictoryArena() {

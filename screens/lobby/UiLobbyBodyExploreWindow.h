@@ -87,6 +87,8 @@ public:
     void ClearInfiniteTower();
     /// After a lost tower battle: the fail popup, then the tower window.
     void FailInfiniteTower();
+    /// Opens the tower window (found by its registry key); null when the scene has none.
+    UiBaseWindow* OpenTowerWindow();
     void VictoryArena();
     void DefeatArena();
 

@@ -42,6 +42,11 @@ void UiQuickSlot::OnClickButton() {
 
 void UiQuickSlot::Action() {
     switch (_currentSlotType) {
+    case QUICK_SLOT_TYPE::MAIL:
+        // The mailbox belongs to the mail screens, above the lobby: it is reached by its registry key.
+        if (MainUiController* root = UiUtil::GetMainUiController())
+            if (UiBaseWindow* mailbox = root->WindowByKey("UiMailBoxPopupWIndow")) mailbox->Open();
+        break;
     case QUICK_SLOT_TYPE::QUEST:
     case QUICK_SLOT_TYPE::EVENT:
         // The quest and event popups belong to screens above the lobby: they are reached by their registry keys.
@@ -54,9 +59,6 @@ void UiQuickSlot::Action() {
         // The bag popup belongs to the inventory screens, above the lobby: it is reached by its registry key.
         if (MainUiController* root = UiUtil::GetMainUiController())
             if (UiBaseWindow* bag = root->WindowByKey("UiInventoryPopupWindow")) bag->Open();
-        break;
-    case QUICK_SLOT_TYPE::MAIL:
-        // PENDING: Open() the main UI controller's UiMailBoxPopupWIndow (the mail screens).
         break;
     case QUICK_SLOT_TYPE::FRIEND:
         // The friend popup belongs to the friend screens, above the lobby: it is reached by its registry key.

@@ -12,7 +12,9 @@
 #include "ui/framework/UiGameEvents.h"
 #include "screens/lobby/UiLobbyHeaderInfo.h"
 #include "ui/framework/UiNoticePopupWindow.h"
+#include "screens/raid/UiRaidPopups.h"
 #include "screens/title/UiTitleCreateCharacterPopupwindow.h"
+#include "ui/framework/MainUiController.h"
 #include "ui/util/UiUtil.h"
 #include "screens/lobby/UiUtilHeader.h"
 
@@ -71,38 +73,53 @@ void ShellOnlineNotices::ShowNotice(std::string_view name, std::string_view mess
     if (UiNoticePopupWindow* notice = UiNoticePopupWindow::Instance()) notice->SetMessage(name, message);
 }
 
-// The raid room popup arrives with the raid screens; until then no room is ever open.
-bool ShellOnlineNotices::IsRaidRoomOpen() {
-    // PENDING: UiRaidRoomPopupWindow is open (the raid screens).
-    return false;
+namespace {
+/// The room popup, made when missing (the battle preparation reaches it open or not).
+UiRaidRoomPopupWindow* RaidRoom() {
+    MainUiController* root = UiUtil::GetMainUiController();
+    return root ? root->UiRaidRoomPopupWindow() : nullptr;
+}
+/// The room popup when it is open, else null.
+UiRaidRoomPopupWindow* OpenRaidRoomPopup() {
+    UiRaidRoomPopupWindow* room = RaidRoom();
+    return room && room->IsOpen(false) ? room : nullptr;
+}
+} // namespace
+
+bool ShellOnlineNotices::IsRaidRoomOpen() { return OpenRaidRoomPopup() != nullptr; }
+
+void ShellOnlineNotices::RaidRoomAddPlayerInfo(const NetGamePlayerInfo& playerData) {
+    if (UiRaidRoomPopupWindow* room = OpenRaidRoomPopup()) room->AddPlayerInfo(playerData);
 }
 
-void ShellOnlineNotices::RaidRoomAddPlayerInfo(const NetGamePlayerInfo&) {
-    // PENDING: UiRaidRoomPopupWindow::AddPlayerInfo(playerData) (the raid screens).
+void ShellOnlineNotices::RaidRoomRemovePlayerInfo(int64_t pid, int64_t leaderPid) {
+    if (UiRaidRoomPopupWindow* room = OpenRaidRoomPopup()) room->RemovePlayerInfo(pid, leaderPid);
 }
 
-void ShellOnlineNotices::RaidRoomRemovePlayerInfo(int64_t, int64_t) {
-    // PENDING: UiRaidRoomPopupWindow::RemovePlayerInfo(pid, leaderPid) (the raid screens).
+void ShellOnlineNotices::RaidRoomPlayerReady(int64_t pid, int32_t ready) {
+    if (UiRaidRoomPopupWindow* room = OpenRaidRoomPopup()) room->OnPlayerReady(pid, ready);
 }
 
-void ShellOnlineNotices::RaidRoomPlayerReady(int64_t, int32_t) {
-    // PENDING: UiRaidRoomPopupWindow::OnPlayerReady(pid, ready) (the raid screens).
+void ShellOnlineNotices::RaidRoomPrepare(int64_t randomSeed, const std::vector<NetGamePlayerInfo>& list,
+                                         int32_t raidAttrIdx) {
+    if (UiRaidRoomPopupWindow* room = RaidRoom()) room->OnRaidPrepare(randomSeed, list, raidAttrIdx);
 }
 
-void ShellOnlineNotices::RaidRoomPrepare(int64_t, const std::vector<NetGamePlayerInfo>&, int32_t) {
-    // PENDING: UiRaidRoomPopupWindow::OnRaidPrepare(randomSeed, list, raidAttrIdx) (the raid screens).
-}
-
-void ShellOnlineNotices::OpenRaidRoom(const std::vector<NetGamePlayerInfo>&, int32_t, int64_t, std::string_view,
-                                      std::string_view) {
-    // PENDING: open the lobby on its explore tab, open UiRaidRoomPopupWindow and SetRoomEnterInfo(list,
-    // raidAttrIdx, leaderPid, title, password) (the raid screens).
+void ShellOnlineNotices::OpenRaidRoom(const std::vector<NetGamePlayerInfo>& list, int32_t raidAttrIdx,
+                                      int64_t leaderPid, std::string_view title, std::string_view password) {
+    MainUiController* root = UiUtil::GetMainUiController();
+    if (!root) return;
+    root->OpenLobbyUi(UiLobbyTabType::EXPLORE);
+    if (UiRaidRoomPopupWindow* room = root->UiRaidRoomPopupWindow()) {
+        room->Open();
+        room->SetRoomEnterInfo(list, raidAttrIdx, leaderPid, title, password);
+    }
 }
 
 void ShellOnlineNotices::CloseRaidRoom() {
-    // PENDING: close UiRaidRoomPopupWindow (the raid screens).
+    if (UiRaidRoomPopupWindow* room = OpenRaidRoomPopup()) room->Quit();
 }
 
-void ShellOnlineNotices::RaidRoomPasswordChange(std::string_view) {
-    // PENDING: UiRaidRoomPopupWindow::OnPasswordChange(password) (the raid screens).
+void ShellOnlineNotices::RaidRoomPasswordChange(std::string_view password) {
+    if (UiRaidRoomPopupWindow* room = OpenRaidRoomPopup()) room->OnPasswordChange(password);
 }

@@ -25,6 +25,8 @@
 #include "screens/gacha/GachaKinds.h"
 #include "screens/friend/FriendKinds.h"
 #include "screens/guild/GuildKinds.h"
+#include "screens/mail/MailKinds.h"
+#include "screens/raid/RaidKinds.h"
 #include "screens/lobby/LobbyKinds.h"
 #include "screens/notices/UiEconomyNotices.h"
 #include "screens/notices/UiFrameworkNotices.h"
@@ -37,6 +39,7 @@
 #include "screens/quest/QuestKinds.h"
 #include "screens/title/TitleKinds.h"
 #include "screens/town/TownComponentKinds.h"
+#include "screens/tower/TowerKinds.h"
 #include "shell/online/ShellOnlineNotices.h"
 #include "shell/platform/PlatformScenes.h"
 #include "shell/scene/GameScenes.h"
@@ -102,6 +105,9 @@ void RegisterScreenKinds() {
     RegisterInventoryKinds();
     RegisterCharacterKinds();
     RegisterDevtoolsKinds();
+    RegisterTowerKinds();
+    RegisterMailKinds();
+    RegisterRaidKinds();
     RegisterBattleComponentKinds();
     RegisterLobbyKinds();
     RegisterGachaKinds();
