@@ -59,6 +59,7 @@ GameManager::~GameManager() {
 
 GameManager& GameManager::Create(GameManagerDef def) {
     const bool existed = !IsNull();
+    CreateInstance();
     GameManager& manager = Instance();
     if (existed)
         engine::Log::Warning("GameManager: the driver exists already; its definition stays");
