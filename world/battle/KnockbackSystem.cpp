@@ -7,7 +7,6 @@
 #include "core/math/CustomMath.h"
 #include "world/battle/KnockbackComponent.h"
 #include "world/battle/TerrainMoveComponent.h"
-#include "world/driver/GameManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"

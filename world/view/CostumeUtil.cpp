@@ -5,9 +5,6 @@
 
 #include "data/costume/CostumeDressing.h"
 #include "data/costume/CostumeLayerHandler.h"
-#include "data/enums/BagType.h"
-#include "data/extensions/Extensions.h"
-#include "data/tables/TableManager.h"
 #include "records/NetBagData.h"
 #include "world/view/UiVisualCostumeCharacter.h"
 #include "world/view/VisualCostumeComponent.h"
