@@ -22,6 +22,7 @@
 #include "engine/ui/Selectable.h"
 #include "online/OnlineManager.h"
 #include "player/UserManager.h"
+#include "player/chat/ChattingManager.h"
 #include "player/notify/NotificationManager.h"
 #include "shell/bundle/AssetBundleDownload.h"
 #include "shell/bundle/AssetBundlePatcher.h"
@@ -225,8 +226,10 @@ void TitleSceneManager::Initialize() {
     _currentState = STATE_TYPE::CONNECT;
     TableManager& tables = TableManager::Instance();
     tables.Initialize();
-    // Its creation builds the badge tree from the contents table, so it is made once the tables are loaded.
+    // Their creation reads what the scene has loaded by now: the badge tree the contents table, the chat's national
+    // channel the environment's language.
     NotificationManager::CreateInstance();
+    ChattingManager::CreateInstance();
     engine::Log::Info("title state CONNECT: " + tables.LoadSummary());
     ShowSlider(false);
     CoroutineManager::Instance().Play(ConnectTaskName, OnlineManager::Instance().ConnectServer());

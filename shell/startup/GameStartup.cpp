@@ -25,7 +25,6 @@
 #include "online/SocialNotices.h"
 #include "player/UserManager.h"
 #include "player/battlepass/BattlePassManager.h"
-#include "player/chat/ChattingManager.h"
 #include "records/NetPlayerData.h"
 #include "screens/battle/BattleComponentKinds.h"
 #include "screens/character/CharacterKinds.h"
@@ -153,7 +152,6 @@ void MakeGameManagers(const GameStartupDef& definition) {
     AssetBundleDownload::CreateInstance();
     PlatformManager::CreateInstance();
     OnlineManager::CreateInstance();
-    ChattingManager::CreateInstance();
     BattlePassManager::CreateInstance();
     MakeWorldEventManagers();
     VisualCostumeManager::CreateInstance(VisualCostumeManagerDef{});

@@ -30,7 +30,7 @@ void WireGame(engine::Application& app, const GameStartupDef& definition);
 /// files in the persistent data folder), the table registry (its tables from the loader), the debug reporter
 /// (naming the player), the routines, the clock, the game-server client (reading its key file) and its reply
 /// watch, the data loader, the pools, the sound (its mixer from the loader), the atlases, the orientation, the UI
-/// managers, the bundle download, the platform login, the online facade, chat, battle passes, the world's event
+/// managers, the bundle download, the platform login, the online facade, battle passes, the world's event
 /// and delay managers, the costume caches, the world driver (with the screens' notices and the online facade's
 /// connection), the destiny table and the tutorial. The player's store and the managers whose creation reads the
 /// loaded tables or the player are made later, where that data exists (see the title and main scenes).

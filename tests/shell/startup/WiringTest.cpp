@@ -1,5 +1,5 @@
 // The game's wiring makes every manager the run finds, before anything asks for one; the managers whose creation
-// reads the loaded tables or the player's consent are made by the title on its way to the server.
+// reads the loaded tables, the environment or the player's consent are made by the title on its way to the server.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,12 +36,13 @@ TEST(GameWiring, MakesEveryManagerTheRunFindsAndTheTitleMakesThePlayersOnes) {
         "DataLoadManager",     "GameObjectPoolManager", "SoundManager",      "AtlasManager",
         "OrientationManager",  "OrientationChangeHandler", "UIManager",      "UiEventManager",
         "UiHeaderStack",       "AssetBundleDownload", "PlatformManager",     "OnlineManager",
-        "ChattingManager",     "BattlePassManager",  "GameEventManager",     "DelayActionManager",
+        "BattlePassManager",  "GameEventManager",     "DelayActionManager",
         "VisualCostumeManager", "GameManager",       "GameRandomManager",    "TutorialManager",
     };
     EXPECT_EQ(Unmade(driver, wired), std::vector<std::string>{});
-    // Their creation asks for consent on the title's popups or reads the tables, which are not loaded yet.
-    const std::vector<std::string> later{"UserManager", "NotificationManager", "QuestManager"};
+    // Their creation asks for consent on the title's popups or reads the tables or the environment, which are not
+    // loaded yet.
+    const std::vector<std::string> later{"UserManager", "NotificationManager", "ChattingManager", "QuestManager"};
     EXPECT_EQ(Unmade(driver, later), later);
 
     UserManager::SaveAgree(1);
@@ -50,7 +51,7 @@ TEST(GameWiring, MakesEveryManagerTheRunFindsAndTheTitleMakesThePlayersOnes) {
         const TitleSceneManager* title = SceneController::GetTitleSceneManager();
         return title && title->CurrentState() >= TitleSceneManager::STATE_TYPE::CONNECT;
     }, 60));
-    EXPECT_EQ(Unmade(driver, {"UserManager", "NotificationManager"}), std::vector<std::string>{});
+    EXPECT_EQ(Unmade(driver, {"NotificationManager", "ChattingManager"}), std::vector<std::string>{});
 }
 
 } // namespace
