@@ -9,7 +9,6 @@
 #include "core/coroutine/CoroutineManager.h"
 #include "core/environment/SystemEnvironment.h"
 #include "core/platform/OrientationManager.h"
-#include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/DataLoadManager.h"
 #include "core/resources/ResourceManager.h"
@@ -140,7 +139,6 @@ void MakeGameManagers(const GameStartupDef& definition) {
     NetManager::CreateInstance(std::move(net));
     NetRequestWatch::CreateInstance();
     DataLoadManager::CreateInstance();
-    GameObjectPoolManager::CreateInstance();
     // Its creation reads the mixer layout through the resource loader.
     SoundManager::CreateInstance();
     AtlasManager::CreateInstance();

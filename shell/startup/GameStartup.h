@@ -29,7 +29,7 @@ void WireGame(engine::Application& app, const GameStartupDef& definition);
 /// Makes, in this order, the managers the game finds by Instance(): the resource loader, the bundle registry (bundle
 /// files in the persistent data folder), the table registry (its tables from the loader), the debug reporter
 /// (naming the player), the routines, the clock, the game-server client (reading its key file) and its reply
-/// watch, the data loader, the pools, the sound (its mixer from the loader), the atlases, the orientation, the UI
+/// watch, the data loader, the sound (its mixer from the loader), the atlases, the orientation, the UI
 /// managers, the bundle download, the platform login, the online facade, battle passes, the world's event
 /// and delay managers, the costume caches, the world driver (with the screens' notices and the online facade's
 /// connection), the destiny table and the tutorial. The player's store and the managers whose creation reads the

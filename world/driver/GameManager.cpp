@@ -124,7 +124,9 @@ engine::Routine GameManager::LoadGame(std::function<void(GameManager&)> play) {
     LockGuard lock(*this);
     const engine::Ref<GameManager> self(this);
     DataLoadManager::Instance().LoadGameData();
+    // The pools are made by the first game loaded, which fills them.
     if (GameObjectPoolManager::IsNull()) {
+        GameObjectPoolManager::CreateInstance();
         GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
         co_await pools.StartRoutine(pools.CreateDynamicPool());
         if (!self) co_return;

@@ -33,7 +33,7 @@ TEST(GameWiring, MakesEveryManagerTheRunFindsAndTheTitleMakesThePlayersOnes) {
     const std::vector<std::string> wired{
         "ResourceManager",     "AssetBundleManager", "TableManager",         "LogManager",
         "CoroutineManager",    "TimeManager",        "NetManager",           "NetRequestWatch",
-        "DataLoadManager",     "GameObjectPoolManager", "SoundManager",      "AtlasManager",
+        "DataLoadManager",     "SoundManager",      "AtlasManager",
         "OrientationManager",  "OrientationChangeHandler", "UIManager",      "UiEventManager",
         "UiHeaderStack",       "AssetBundleDownload", "PlatformManager",     "OnlineManager",
         "BattlePassManager",  "GameEventManager",     "DelayActionManager",
