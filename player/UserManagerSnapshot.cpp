@@ -79,6 +79,8 @@ void UserManager::ApplyAchieveData() {
 void UserManager::ApplyQuestData() {
     if (WeeklyQuestData && WeeklyQuestData->week_count != UserUtil::GetWeekCount()) ResetWeeklyQueset();
     if (DailyQuestData && DailyQuestData->day_count != UserUtil::GetDayCount()) ResetDailyQuest();
+    // Made with the first loaded player: its creation lays out the quests of the loaded tables from the clock.
+    QuestManager::CreateInstance();
     QuestManager& quests = QuestManager::Instance();
     if (WeeklyQuestData) quests.SetWeeklyQuestData(*WeeklyQuestData);
     if (DailyQuestData) quests.SetDailyQuestData(*DailyQuestData);

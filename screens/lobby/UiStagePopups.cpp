@@ -169,6 +169,8 @@ void UiStageAdRewardPopupWindow::SetAdsReward(int32_t lastClearStageIndex) {
 
 void UiStageAdRewardPopupWindow::OnClickAds() {
     engine::Ref<UiStageAdRewardPopupWindow> self(this);
+    // Made at the first advert, when the player's advert pass is known.
+    AdManager::CreateInstance();
     AdManager::Instance().PlayAd(AD_TYPE::IDLE_BOX, [self](bool result) { if (self) self->OnCompleteAd(result); });
 }
 

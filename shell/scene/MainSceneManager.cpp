@@ -4,7 +4,6 @@
 #include "engine/base/Log.h"
 #include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
-#include "online/OnlineManager.h"
 #include "player/UserManager.h"
 #include "shell/scene/SceneController.h"
 #include "ui/framework/MainUiController.h"
@@ -21,12 +20,13 @@ engine::Routine MainSceneManager::StartTask() {
     co_await engine::NextFrame{};
     if (!self) co_return;
     SceneController::SetSceneType(SceneController::SCENE_TYPE::MainScene);
+    // Made by the title already; a developer start comes straight here.
+    UserManager::CreateInstance();
     UserManager& store = UserManager::Instance();
     // Without a town row the lobby still opens; the town screens report their own lack.
     engine::Log::Guarded("main scene: the player's town", [&] { store.SetPlayerTownId(); });
     if (SceneController::PreviousSceneType() == SceneController::SCENE_TYPE::TitleScene) {
         if (MainUiController* ui = GetMainUiController()) ui->OpenLobbyUi(UiLobbyTabType::STAGE);
-        OnlineManager::CreateInstance();
     } else {
         // Started straight into the game (a developer start): the last player comes from the local cache.
         store.LoadLastPlayerData();

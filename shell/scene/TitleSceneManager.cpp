@@ -6,7 +6,6 @@
 #include <memory>
 #include <system_error>
 
-#include "core/atlas/AtlasManager.h"
 #include "core/coroutine/CoroutineManager.h"
 #include "core/environment/SystemEnvironment.h"
 #include "core/resources/AssetBundleData.h"
@@ -23,6 +22,8 @@
 #include "engine/ui/Selectable.h"
 #include "online/OnlineManager.h"
 #include "player/UserManager.h"
+#include "player/chat/ChattingManager.h"
+#include "player/notify/NotificationManager.h"
 #include "shell/bundle/AssetBundleDownload.h"
 #include "shell/bundle/AssetBundlePatcher.h"
 #include "shell/platform/PlatformManager.h"
@@ -34,7 +35,6 @@ void TitleSceneManager::OnCreate() {
     BaseSceneManager::OnCreate();
     BindScreen();
     engine::Screen::SetNeverSleep(true);
-    AtlasManager::CreateInstance();
     SceneController::SetSceneType(SceneController::SCENE_TYPE::TitleScene);
     SystemEnvironment* environment = GetSystemEnvironment();
     // The facade reads the client version from the scene's settings and writes the server version into them.
@@ -128,8 +128,9 @@ engine::Routine TitleSceneManager::CheckPatchFile() {
     co_await engine::NextFrame{};
     if (!self) co_return;
     _currentState = STATE_TYPE::DOWNLOAD;
-    // The store's creation opens the terms popup when no consent is stored; the popup stores it.
-    UserManager::Instance();
+    // The store is made here, with the title's popups up: its creation opens the terms popup when no consent is
+    // stored; the popup stores it.
+    UserManager::CreateInstance();
     while (UserManager::LoadAgree() == 0) {
         co_await CoroutineManager::Waitforseconds(0.1f);
         if (!self) co_return;
@@ -225,6 +226,10 @@ void TitleSceneManager::Initialize() {
     _currentState = STATE_TYPE::CONNECT;
     TableManager& tables = TableManager::Instance();
     tables.Initialize();
+    // Their creation reads what the scene has loaded by now: the badge tree the contents table, the chat's national
+    // channel the environment's language.
+    NotificationManager::CreateInstance();
+    ChattingManager::CreateInstance();
     engine::Log::Info("title state CONNECT: " + tables.LoadSummary());
     ShowSlider(false);
     CoroutineManager::Instance().Play(ConnectTaskName, OnlineManager::Instance().ConnectServer());

@@ -19,14 +19,24 @@ struct GameStartupDef {
     NetManagerDef net{};
 };
 
-/// Wires the game into `app`, the current Application, whose data folders are already set: creates the resource
-/// loader, the bundle registry (bundle files in the persistent data folder), the table registry (its tables from
-/// the loader), the debug reporter (naming the player) and the game-server client (reading its key file), installs
-/// the screens' side of the lower floors' notices and the UI root lookups, registers the screens' template kinds
-/// and the scenes. Nothing is loaded yet.
+/// Wires the game into `app`, the current Application, whose data folders are already set: installs the screens'
+/// side of the lower floors' notices, makes the managers (MakeGameManagers), installs the UI root lookups,
+/// registers the screens' template kinds and the scenes. Nothing is loaded yet.
 void WireGame(engine::Application& app, const GameStartupDef& definition);
 
 // The pieces of the wiring, for tests that build part of the game.
+
+/// Makes, in this order, the managers the game finds by Instance(): the resource loader, the bundle registry (bundle
+/// files in the persistent data folder), the table registry (its tables from the loader), the debug reporter
+/// (naming the player), the routines, the clock, the game-server client (reading its key file) and its reply
+/// watch, the data loader, the sound (its mixer from the loader), the atlases, the orientation, the UI
+/// managers, the bundle download, the platform login, the online facade, battle passes, the world's event
+/// and delay managers, the costume caches, the world driver (with the screens' notices and the online facade's
+/// connection), the destiny table and the tutorial. The player's store and the managers whose creation reads the
+/// loaded tables or the player are made later, where that data exists (see the title and main scenes).
+void MakeGameManagers(const GameStartupDef& definition);
+/// Makes the world's event and delayed-action managers (a step of MakeGameManagers).
+void MakeWorldEventManagers();
 
 /// The debug reporter's definition: records name the player store's account and nickname, and the stage in the
 /// main scene.

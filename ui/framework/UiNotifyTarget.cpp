@@ -50,7 +50,7 @@ void UiNotifyTarget::OnStart() {
         });
     }
     // The content unlock service is made at the first target, as its start reads the clears of that moment.
-    ContentsManager::Instance();
+    ContentsManager::CreateInstance();
     AddNotifyTarget(this);
 }
 

@@ -59,6 +59,7 @@ GameManager::~GameManager() {
 
 GameManager& GameManager::Create(GameManagerDef def) {
     const bool existed = !IsNull();
+    CreateInstance();
     GameManager& manager = Instance();
     if (existed)
         engine::Log::Warning("GameManager: the driver exists already; its definition stays");
@@ -123,7 +124,9 @@ engine::Routine GameManager::LoadGame(std::function<void(GameManager&)> play) {
     LockGuard lock(*this);
     const engine::Ref<GameManager> self(this);
     DataLoadManager::Instance().LoadGameData();
+    // The pools are made by the first game loaded, which fills them.
     if (GameObjectPoolManager::IsNull()) {
+        GameObjectPoolManager::CreateInstance();
         GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
         co_await pools.StartRoutine(pools.CreateDynamicPool());
         if (!self) co_return;

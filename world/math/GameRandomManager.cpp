@@ -16,6 +16,7 @@ uint32_t GameRandom::Next() {
 
 GameRandomManager& GameRandomManager::Create(const GameRandomManagerDef& def) {
     const bool existed = !IsNull();
+    CreateInstance();
     GameRandomManager& manager = Instance();
     if (!existed && def.seed) manager._random = GameRandom(*def.seed);
     if (!existed) manager._player = def.player;
