@@ -1,7 +1,10 @@
 // The battle screen with 50 monsters fighting the client, each under its plate, with damage numbers flying: one
 // frame of it (a world tick, the screen's update, layout and the routines of the numbers, and an offscreen draw of
-// the world and the window at 540 x 960) timed beside the same frame undrawn and the world tick alone, as mean and
-// p99 milliseconds and their ratios.
+// the world and the window, 1080 x 1920 unless asked otherwise) timed beside the same frame undrawn and the world tick
+// alone, as mean, median and p99 milliseconds and their ratios, with the 16 ms median / 25 ms p99 a 60 fps screen
+// needs.
+//
+// Usage: bench_battle_screen [frames (600)] [width height (1080 1920)]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -53,7 +56,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kMonsters = 50;
-constexpr int kWidth = 540, kHeight = 960;
 
 void Tick(EntityWorld& world) {
     DelayActionManager::Instance().Execute();
@@ -61,7 +63,7 @@ void Tick(EntityWorld& world) {
 }
 
 struct Figures {
-    double meanMs = 0, p99Ms = 0;
+    double meanMs = 0, medianMs = 0, p99Ms = 0;
 };
 
 Figures Summarise(std::vector<double>& ms) {
@@ -69,6 +71,7 @@ Figures Summarise(std::vector<double>& ms) {
     for (double v : ms) f.meanMs += v;
     f.meanMs /= static_cast<double>(ms.size());
     std::sort(ms.begin(), ms.end());
+    f.medianMs = ms[ms.size() / 2];
     f.p99Ms = ms[static_cast<size_t>(static_cast<double>(ms.size()) * 0.99)];
     return f;
 }
@@ -81,9 +84,11 @@ double Since(Clock::time_point start) {
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
+    const int width = argc > 3 ? std::max(64, std::atoi(argv[2])) : 1080;
+    const int height = argc > 3 ? std::max(64, std::atoi(argv[3])) : 1920;
     engine::Log::SetConsoleLevel(engine::LogType::Warning);
     engine::testing::TestDriver driver;
-    engine::ScreenSize::Set(kWidth, kHeight);
+    engine::ScreenSize::Set(width, height);
     bench::SetUpStageBattleRun(driver, "bench_battle_screen");
     UserManager::Instance().LastPid = 7001;
 
@@ -116,7 +121,7 @@ int main(int argc, char** argv) {
         monster->GetComponent<HpComponent>()->SetInvincible(true);
     }
 
-    auto renderer = engine::SdlRenderer::OpenOffscreen(kWidth, kHeight, engine::RendererOptions{});
+    auto renderer = engine::SdlRenderer::OpenOffscreen(width, height, engine::RendererOptions{});
     if (!renderer) {
         std::fprintf(stderr, "battle_screen: no offscreen renderer\n");
         return 1;
@@ -124,7 +129,7 @@ int main(int argc, char** argv) {
     // Drawn as the client draws: the world through the stage camera, the plates through the main UI's HUD canvas,
     // which looks through the same camera.
     renderer->SetWorldDrawSource([&](engine::SceneRuntime& scenes, engine::DrawList& list) {
-        engine::AddCameraWorldDraw(scenes, WorldDrawLayers(), kWidth, kHeight, list);
+        engine::AddCameraWorldDraw(scenes, WorldDrawLayers(), width, height, list);
     });
     driver.App().SetRenderer(renderer.get());
     const auto between = [&] {
@@ -166,11 +171,13 @@ int main(int argc, char** argv) {
         between();
     }
     const Figures s = Summarise(screen), u = Summarise(undrawn), t = Summarise(tick);
-    std::printf("battle_screen: %d monsters, %zu plates, %.1f damage groups in flight on average | battle screen frame "
-                "mean %.3f ms, p99 %.3f ms (undrawn %.3f ms, p99 %.3f ms) | world tick alone mean %.3f ms, p99 %.3f ms "
-                "| ratio %.1fx (undrawn %.1fx) | frame budget at 30 fps 33.3 ms\n",
-                kMonsters, plates, static_cast<double>(numbers) / frames, s.meanMs, s.p99Ms, u.meanMs, u.p99Ms,
-                t.meanMs, t.p99Ms, t.meanMs > 0 ? s.meanMs / t.meanMs : 0.0, t.meanMs > 0 ? u.meanMs / t.meanMs : 0.0);
+    std::printf("battle_screen: %d monsters, %zu plates, %.1f damage groups in flight on average, %dx%d offscreen | "
+                "battle screen frame median %.3f ms, p99 %.3f ms, mean %.3f ms (undrawn median %.3f ms, p99 %.3f ms) | "
+                "world tick alone median %.3f ms, p99 %.3f ms | ratio %.1fx (undrawn %.1fx) | goal at 60 fps: median "
+                "16 ms (%.2f of it), p99 25 ms (%.2f of it)\n",
+                kMonsters, plates, static_cast<double>(numbers) / frames, width, height, s.medianMs, s.p99Ms,
+                s.meanMs, u.medianMs, u.p99Ms, t.medianMs, t.p99Ms, t.medianMs > 0 ? s.medianMs / t.medianMs : 0.0,
+                t.medianMs > 0 ? u.medianMs / t.medianMs : 0.0, s.medianMs / 16.0, s.p99Ms / 25.0);
     window->Quit();
     return 0;
 }

@@ -140,6 +140,41 @@ double NodeMessagesPerSecond(double seconds) {
     return value;
 }
 
+// Bytes a second of `pass` over a buffer of typical message size, repeated for about `seconds`.
+template <class Pass>
+double BytesPerSecond(std::vector<uint8_t>& bytes, double seconds, Pass&& pass) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
+    auto now = start;
+    long passes = 0;
+    while (now < end) {
+        for (int i = 0; i < 1000; ++i) pass(std::span<uint8_t>(bytes));
+        passes += 1000;
+        now = std::chrono::steady_clock::now();
+    }
+    return static_cast<double>(passes) * static_cast<double>(bytes.size()) /
+           std::chrono::duration<double>(now - start).count();
+}
+
+// The cipher's own throughput, each way, beside a bare loop that XORs the same bytes with one constant: the
+// floor a byte-wise pass over memory costs on this machine.
+void CipherThroughput(double seconds) {
+    std::vector<uint8_t> bytes(4096);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 131 + 7);
+    auto bare = [](std::span<uint8_t> b) {
+        for (uint8_t& x : b) x ^= 0x5a;
+        asm volatile("" : : "r"(b.data()) : "memory");
+    };
+    auto enc = [](std::span<uint8_t> b) { Crypt::encrypt(b); };
+    auto dec = [](std::span<uint8_t> b) { Crypt::decrypt(b); };
+    const double bareRate = BytesPerSecond(bytes, seconds, bare);
+    const double encRate = BytesPerSecond(bytes, seconds, enc);
+    const double decRate = BytesPerSecond(bytes, seconds, dec);
+    std::printf("  cipher over %zu-byte messages: encrypt %8.1f MB/s (%.2f of the bare loop), decrypt %8.1f MB/s "
+                "(%.2f), bare XOR loop %8.1f MB/s\n",
+                bytes.size(), encRate / 1e6, encRate / bareRate, decRate / 1e6, decRate / bareRate, bareRate / 1e6);
+}
+
 std::string LoadAverage() {
     std::ifstream in("/proc/loadavg");
     std::string one, five, fifteen;
@@ -179,5 +214,6 @@ int main(int argc, char** argv) {
     const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
     std::printf("  ratio C++ / Node: median %.2f, range %.2f to %.2f over %zu pairs; load average %s\n", median,
                 sorted.front(), sorted.back(), n, LoadAverage().c_str());
+    CipherThroughput(seconds / 2);
     return 0;
 }

@@ -1,6 +1,9 @@
 // A town with 100 other players: dressing one player uncached (parts built, textures packed into a new atlas) beside
 // dressing from the cache, and the time to draw a frame of the 100 dressed characters over a town background
-// (offscreen software rendering) beside the 33.3 ms of one world tick.
+// (offscreen software rendering, 1280 x 720 unless asked otherwise) beside the 33.3 ms of one world tick, as mean,
+// median and p99 milliseconds, with the 16 ms median / 25 ms p99 a 60 fps screen needs.
+//
+// Usage: bench_town_costumes [players (100)] [frames (30)] [width height (1280 720)]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -92,6 +95,8 @@ double Micros(Clock::duration d) { return std::chrono::duration<double, std::mic
 int main(int argc, char** argv) {
     const int players = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
+    const int width = argc > 4 ? std::max(64, std::atoi(argv[3])) : 1280;
+    const int height = argc > 4 ? std::max(64, std::atoi(argv[4])) : 720;
     engine::Log::SetConsoleLevel(engine::LogType::Exception);
     engine::testing::TestDriver driver;
     const auto folder = std::filesystem::temp_directory_path() / "bench_town_costumes";
@@ -152,7 +157,7 @@ int main(int argc, char** argv) {
     }
     engine::RendererOptions options;
     options.installTextMeasurer = false;
-    auto renderer = engine::SdlRenderer::OpenOffscreen(1280, 720, options);
+    auto renderer = engine::SdlRenderer::OpenOffscreen(width, height, options);
     if (!renderer) {
         std::printf("town_costumes: no offscreen renderer\n");
         return 1;
@@ -163,12 +168,22 @@ int main(int argc, char** argv) {
     });
     driver.App().SetRenderer(renderer.get());
     driver.Frame(); // textures uploaded
-    const auto drawStart = Clock::now();
-    for (int f = 0; f < frames; ++f) driver.Frame();
-    const double frameMs = Micros(Clock::now() - drawStart) / frames / 1000.0;
-    std::printf("town_costumes: draw %.2f ms per frame (%d characters, 1280x720 offscreen) | world tick 33.33 ms | "
-                "ratio %.2f of a tick\n",
-                frameMs, players, frameMs / 33.333);
+    std::vector<double> ms(static_cast<size_t>(frames));
+    for (int f = 0; f < frames; ++f) {
+        const auto start = Clock::now();
+        driver.Frame();
+        ms[static_cast<size_t>(f)] = Micros(Clock::now() - start) / 1000.0;
+    }
+    double frameMs = 0;
+    for (double v : ms) frameMs += v;
+    frameMs /= frames;
+    std::sort(ms.begin(), ms.end());
+    const double medianMs = ms[ms.size() / 2];
+    const double p99Ms = ms[std::min(ms.size() - 1, static_cast<size_t>(static_cast<double>(ms.size()) * 0.99))];
+    std::printf("town_costumes: draw median %.2f ms, p99 %.2f ms, mean %.2f ms per frame (%d characters, %dx%d "
+                "offscreen) | world tick 33.33 ms | ratio %.2f of a tick | goal at 60 fps: median 16 ms (%.2f of it), "
+                "p99 25 ms (%.2f of it)\n",
+                medianMs, p99Ms, frameMs, players, width, height, medianMs / 33.333, medianMs / 16.0, p99Ms / 25.0);
     driver.App().SetRenderer(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);

@@ -77,6 +77,7 @@ void SceneObject::RefreshActivity(bool parentActive) {
 Component* SceneObject::Attach(std::unique_ptr<Component> component, bool isTransform) {
     component->_owner = this;
     Component* raw = component.get();
+    ForgetLookups();
     if (isTransform) {
         auto* t = static_cast<Transform*>(component.release());
         // The replaced transform is freed below: it must leave the runtime's lists first, and the children forget

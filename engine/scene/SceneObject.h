@@ -1,6 +1,7 @@
 // SceneObject: a node of the scene tree that owns its children and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -52,6 +53,8 @@ public:
     template <class T, class... Args> T* AddComponent(Args&&... args);
     template <class T> T* GetComponent() const;
     template <class T> std::vector<T*> GetComponents() const;
+    /// Calls `f(T&)` for each component that is a T, in order; `f` must not add or remove components here.
+    template <class T, class F> void ForEachComponent(F&& f) const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
@@ -75,12 +78,32 @@ private:
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<SceneObject> Detach();
 
+    // The typed index: for each component type asked of this object, where its matches sit in _lookupHits.
+    // Filled on the first ask of a type and dropped whenever a component comes or goes, so a walk that asks
+    // every frame casts nothing after its first frame.
+    struct TypedLookup {
+        const void* type;
+        uint32_t first;
+        uint32_t count;
+    };
+    template <class T> static const void* LookupKey() {
+        static const char key = 0;
+        return &key;
+    }
+    template <class T> const TypedLookup& Lookup() const;
+    void ForgetLookups() {
+        _lookups.clear();
+        _lookupHits.clear();
+    }
+
     SceneObject* _parent = nullptr;
     Scene* _scene = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
     Transform* _transform = nullptr;
     std::unique_ptr<Transform> _ownedTransform;
+    mutable std::vector<TypedLookup> _lookups;
+    mutable std::vector<void*> _lookupHits;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _hidden = false;
@@ -105,13 +128,35 @@ T* SceneObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
-T* SceneObject::GetComponent() const {
-    if (auto* t = dynamic_cast<T*>(_transform)) return t;
+const SceneObject::TypedLookup& SceneObject::Lookup() const {
+    const void* key = LookupKey<T>();
+    for (const TypedLookup& l : _lookups) {
+        if (l.type == key) return l;
+    }
+    TypedLookup made{key, static_cast<uint32_t>(_lookupHits.size()), 0};
+    auto note = [&](T* t) {
+        _lookupHits.push_back(const_cast<void*>(static_cast<const void*>(t)));
+        ++made.count;
+    };
+    if (auto* t = dynamic_cast<T*>(_transform)) note(t);
     for (auto& c : _components) {
         if (c->_destroyQueued) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = dynamic_cast<T*>(c.get())) note(t);
     }
-    return nullptr;
+    _lookups.push_back(made);
+    return _lookups.back();
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+    const TypedLookup& l = Lookup<T>();
+    return l.count ? static_cast<T*>(_lookupHits[l.first]) : nullptr;
+}
+
+template <class T, class F>
+void SceneObject::ForEachComponent(F&& f) const {
+    const TypedLookup l = Lookup<T>();
+    for (uint32_t i = 0; i < l.count; ++i) f(*static_cast<T*>(_lookupHits[l.first + i]));
 }
 
 template <class T>

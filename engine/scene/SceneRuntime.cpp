@@ -249,6 +249,7 @@ void SceneRuntime::EndFrame() {
             if (c->_live) LeaveLive(*c);
             if (onComponentStopped) onComponentStopped(c);
             c->_destroyQueued = true;
+            owner.ForgetLookups();
             if (c->_created) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
             c->MarkDestroyed();
             std::erase_if(owner._components, [c](auto& p) { return p.get() == c; });

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-RectTransform* UiBehaviour::GetRectTransform() const { return dynamic_cast<RectTransform*>(&Owner().GetTransform()); }
+RectTransform* UiBehaviour::GetRectTransform() const { return Owner().GetComponent<RectTransform>(); }
 
 Canvas* UiBehaviour::GetCanvas() const { return Owner().GetComponentInParent<Canvas>(); }
 

@@ -23,7 +23,7 @@ void Collect(const SceneObject& o, std::vector<T*>& out) {
     }
 }
 
-RectTransform* AsRect(SceneObject& o) { return dynamic_cast<RectTransform*>(&o.GetTransform()); }
+RectTransform* AsRect(SceneObject& o) { return o.GetComponent<RectTransform>(); }
 
 template <class Fn>
 void PerformLayoutCalculation(SceneObject& o, Fn&& action) {

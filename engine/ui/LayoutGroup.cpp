@@ -21,7 +21,7 @@ void LayoutGroup::CollectChildren() {
     for (size_t i = 0; i < o.ChildCount(); ++i) {
         SceneObject* child = o.Child(i);
         if (!child->ActiveInHierarchy() || child->DestroyQueued()) continue;
-        auto* rt = dynamic_cast<RectTransform*>(&child->GetTransform());
+        auto* rt = child->GetComponent<RectTransform>();
         if (!rt) continue;
         bool ignore = false;
         for (size_t k = 0; k < child->ComponentCount() && !ignore; ++k) {

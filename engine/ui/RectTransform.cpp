@@ -31,7 +31,7 @@ RectTransform::RectTransform() = default;
 
 RectTransform* RectTransform::ParentRect() const {
     Transform* p = Parent();
-    return p ? dynamic_cast<RectTransform*>(p) : nullptr;
+    return p ? p->Owner().GetComponent<RectTransform>() : nullptr;
 }
 
 engine::Rect RectTransform::ParentRectangle() const {
@@ -100,7 +100,7 @@ void RectTransform::NotifyDimensions() {
     // They follow even before this object's creation hooks ran (a canvas sizes its root while its children are
     // still being activated), or they would keep a size computed against the old one.
     for (auto& child : owner.Children()) {
-        if (auto* rt = dynamic_cast<RectTransform*>(&child->GetTransform())) {
+        if (auto* rt = child->GetComponent<RectTransform>()) {
             if (rt->_synced && rt->_parentAtCalc == this) {
                 rt->Recalculate();
             } else {

@@ -64,7 +64,7 @@ struct Walker {
             ctx.alpha = group->IgnoreParentGroups() ? group->Alpha() : ctx.alpha * group->Alpha();
         }
         size_t pushed = 0;
-        auto* rt = dynamic_cast<RectTransform*>(&o.GetTransform());
+        auto* rt = o.GetComponent<RectTransform>();
         if (auto* soft = o.GetComponent<SoftMask>(); soft && soft->IsActiveAndEnabled()) {
             engine::Rect hole{};
             if (RectTransform* clear = soft->ClearRect()) hole = ctx.ScreenRect(*clear);
@@ -76,12 +76,11 @@ struct Walker {
         bool masking = mask && mask->IsActiveAndEnabled();
         bool drawOwn = !masking || mask->ShowMaskGraphic();
         if (drawOwn && ctx.alpha > 0) {
-            for (size_t i = 0; i < o.ComponentCount(); ++i) {
-                auto* g = dynamic_cast<Graphic*>(o.ComponentAt(i));
-                if (!g || !g->IsActiveAndEnabled()) continue;
-                if (g->MaskInverted()) DrawInverted(*g);
-                else g->PopulateDrawList(ctx);
-            }
+            o.ForEachComponent<Graphic>([&](const Graphic& g) {
+                if (!g.IsActiveAndEnabled()) return;
+                if (g.MaskInverted()) DrawInverted(g);
+                else g.PopulateDrawList(ctx);
+            });
         }
         auto* rectMask = o.GetComponent<RectMask>();
         if (rt && (masking || (rectMask && rectMask->IsActiveAndEnabled()))) {

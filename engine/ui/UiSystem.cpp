@@ -51,7 +51,7 @@ void WalkHits(SceneObject& o, HitWalk& w, bool raycastsAllowed, bool top) {
         if (group->IgnoreParentGroups()) raycastsAllowed = true;
         if (!group->BlocksRaycasts()) raycastsAllowed = false;
     }
-    auto* rt = dynamic_cast<RectTransform*>(&o.GetTransform());
+    auto* rt = o.GetComponent<RectTransform>();
     if (auto* soft = o.GetComponent<SoftMask>(); soft && soft->IsActiveAndEnabled() && soft->ClearRect()) {
         if (RectTransformUtility::RectangleContainsScreenPoint(*soft->ClearRect(), w.screen, w.camera)) {
             raycastsAllowed = false;

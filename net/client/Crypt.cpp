@@ -35,13 +35,16 @@ Keys Load() {
             static_cast<uint32_t>(gKey.load(std::memory_order_relaxed))};
 }
 
-// Enciphering feeds each output byte back into the key: one byte after the other.
+// Enciphering feeds each output byte back into the key: one byte after the other. The next key is written
+// c1*k + (c1*out + c2), the same value mod 2^32, so the product c1*k runs beside the XOR and only one multiply
+// waits for the byte.
 void Encipher(std::span<uint8_t> bytes, const Keys& keys) {
     uint32_t k = keys.key;
+    const uint32_t c1 = keys.c1, c2 = keys.c2;
     for (uint8_t& b : bytes) {
         const uint8_t out = static_cast<uint8_t>(b ^ (k >> 8));
         b = out;
-        k = keys.c1 * (k + out) + keys.c2;
+        k = c1 * k + (c1 * out + c2);
     }
 }
 

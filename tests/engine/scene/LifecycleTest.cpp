@@ -189,6 +189,58 @@ TEST_F(LifecycleTest, ReplacingTheTransformLeavesNothingStaleInTheFrame) {
     EXPECT_EQ(o->GetComponent<Transform>(), wide);
 }
 
+class Tagged {
+public:
+    virtual ~Tagged() = default;
+};
+
+// A component found through an interface it shares with no base of Component, and one that asks for its own
+// kind while it is being destroyed.
+class TaggedRecorder : public Recorder, public Tagged {
+public:
+    TaggedRecorder(std::string tag, Recorder** seenWhileDestroyed)
+        : Recorder(std::move(tag)), seenWhileDestroyed_(seenWhileDestroyed) {}
+
+protected:
+    void OnDestroy() override { *seenWhileDestroyed_ = GetComponent<Recorder>(); }
+
+private:
+    Recorder** seenWhileDestroyed_;
+};
+
+TEST_F(LifecycleTest, ComponentLookupsFollowEveryAddRemovalAndTransformChange) {
+    SceneObject* o = SceneObject::Create("A");
+    // Asked before anything is there: the answer "none" must not outlive the next add.
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(o->GetComponent<WideTransform>(), nullptr);
+    Recorder* seenWhileDestroyed = nullptr;
+    auto* first = o->AddComponent<TaggedRecorder>("a", &seenWhileDestroyed);
+    EXPECT_EQ(o->GetComponent<Recorder>(), first);
+    EXPECT_EQ(o->GetComponent<Tagged>(), static_cast<Tagged*>(first));
+    auto* second = o->AddComponent<Recorder>("b");
+    std::vector<Recorder*> seen;
+    o->ForEachComponent<Recorder>([&](Recorder& r) { seen.push_back(&r); });
+    EXPECT_EQ(seen, (std::vector<Recorder*>{first, second}));
+
+    auto* wide = o->AddComponent<WideTransform>();
+    EXPECT_EQ(o->GetComponent<WideTransform>(), wide);
+    EXPECT_EQ(o->GetComponent<Transform>(), wide);
+
+    // A destroyed component is found until the end of its frame, not by its own OnDestroy, and never after.
+    Destroy(first);
+    EXPECT_EQ(o->GetComponent<Recorder>(), first);
+    Ref<Recorder> gone(first);
+    driver.Frame();
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(seenWhileDestroyed, second);
+    EXPECT_EQ(o->GetComponent<Recorder>(), second);
+    EXPECT_EQ(o->GetComponent<Tagged>(), nullptr);
+    seen.clear();
+    o->ForEachComponent<Recorder>([&](Recorder& r) { seen.push_back(&r); });
+    EXPECT_EQ(seen, (std::vector<Recorder*>{second}));
+}
+
 TEST_F(LifecycleTest, FindsByPathAndSiblingOrder) {
     SceneObject* root = SceneObject::Create("Root");
     SceneObject* a = SceneObject::Create("A", root);
