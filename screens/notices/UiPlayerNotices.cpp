@@ -84,7 +84,7 @@ void UiPlayerNotices::QuickMove(REPEAT_QUEST_TYPE type) {
     case Q::SKILL_LEVEL_UP:
     case Q::EQUIPMENT_ENHACNE: root->OpenLobbyUi(UiLobbyTabType::CHARACTER); break;
     case Q::GIVE_FRIEND_POINT:
-        // PENDING: open UiFriendPopupWindow through the main UI controller (friend screens).
+        if (UiBaseWindow* friends = root->WindowByKey("UiFriendPopupWindow")) friends->Open();
         break;
     default:
         if (static_cast<int>(type) >= 0 && static_cast<int>(type) <= static_cast<int>(Q::EQUIPMENT_MIX))

@@ -53,6 +53,15 @@ TEST_F(UiPlayerNoticesTest, AQuestsRewardsAreQueuedMerged) {
     EXPECT_EQ(popup->ItemSlots()[0]->CountLabel()->Text(), "30");
 }
 
+TEST_F(UiPlayerNoticesTest, TheFriendPointShortcutOpensTheFriendPopup) {
+    OpenLobby();
+    UiPlayerNotices().QuickMove(Q::GIVE_FRIEND_POINT);
+    SettleWorld();
+    UiBaseWindow* friends = Root().WindowByKey("UiFriendPopupWindow");
+    ASSERT_NE(friends, nullptr);
+    EXPECT_TRUE(friends->IsOpen(false));
+}
+
 struct MoveCase {
     Q kind;
     TAB tab;
@@ -79,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, QuickMoveTable,
                                            MoveCase{Q::EQUIPMENT_ENHACNE, TAB::CHARACTER},
                                            MoveCase{Q::ENCHANT_EQUIPMENT, TAB::TOWN}, MoveCase{Q::GACHA_TRY, TAB::TOWN},
                                            MoveCase{Q::SHOP_BUY, TAB::TOWN}, MoveCase{Q::EQUIPMENT_MIX, TAB::TOWN},
-                                           // Past the last kind, and the friend popup (not a tab): the chat stays.
+                                           // Past the last kind, and the friend popup (not a tab): the tab stays.
                                            MoveCase{Q::NAX, TAB::CHAT}, MoveCase{Q::GIVE_FRIEND_POINT, TAB::CHAT}));
 
 } // namespace
