@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "bench/support/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {

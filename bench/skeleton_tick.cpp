@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 #include "bench/support/StageBattleRun.h"
 #include "core/pools/BaseDynamicPool.h"
 #include "core/pools/GameObjectPoolIds.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/support/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestDriver.h"
 #include "world/battle/AttackComponent.h"

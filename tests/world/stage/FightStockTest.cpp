@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/CountingAllocator.h"
+#include "tests/support/CountingAllocator.h"
 #include "core/pools/DynamicPools.h"
 #include "player/UserManager.h"
 #include "player/battle/BattleDefinitionBuilder.h"

@@ -1,6 +1,6 @@
-// CountingAllocator: replaces the program's operator new and delete so a benchmark can count the heap allocations
-// of the code it times, and on request prints where they come from. Include it from exactly one source of a
-// benchmark program.
+// CountingAllocator: replaces the program's operator new and delete so a benchmark or a test can count the heap
+// allocations of the code it runs, and on request prints where they come from. Include it from exactly one source
+// of a program.
 #pragma once
 
 #include <execinfo.h>
