@@ -20,9 +20,8 @@
 #include "player/record/RecordUtil.h"
 #include "records/NetPlayerData.h"
 #include "records/NetProgressData.h"
-#include "ui/framework/MainUiController.h"
+#include "screens/inventory/MasteryClaim.h"
 #include "ui/framework/UiUtilCore.h"
-#include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/util/UiUtil.h"
 #include "ui/widgets/UiCostSlot.h"
 #include "ui/widgets/UiDetailWidgets.h"
@@ -332,25 +331,17 @@ void UiLobbySkillPopupWindow::OnClickEnhance() {
 
 void UiLobbySkillPopupWindow::OnClickMasteryReward(MASTERY_LEVEL masteryType, int32_t skillIdx) {
     engine::Ref<UiLobbySkillPopupWindow> self(this);
-    UiUtil::SetMessage(engine::Format("숙련도 Lv. {0} 보상을 받으시겠습니까?", Extensions::ToMasteryLevel(masteryType)), "",
-                       [self, masteryType, skillIdx](bool isOk) {
-                           UiLobbySkillPopupWindow* live = self.Get();
-                           // The popup may have been closed or refilled while the question was up.
-                           if (!isOk || !live || !live->_currentSkillData || live->_skillIdx != skillIdx) return;
-                           UserManager& user = UserManager::Instance();
-                           live->_currentSkillData->mastery_reward_step = Extensions::ToRewardStep(masteryType);
-                           const std::vector<Reward> rewards =
-                               Extensions::GetSkillMasteryRewards(masteryType, user.JobType, skillIdx)
-                                   .value_or(std::vector<Reward>{});
-                           user.AddRewards(REWARD_EVENT_TYPE::SKILL_MASTERY, rewards);
-                           MainUiController* root = UiUtil::GetMainUiController();
-                           if (UiRewardPopupWindow* popup = root ? root->UiRewardPopupWindow() : nullptr) {
-                               popup->SetItemRewards(&rewards, true);
-                               popup->AddOpenEvent();
-                           }
-                           live->RefreshMastery();
-                       },
-                       MessageWindowType::TwoButton);
+    MasteryClaim::Confirm(
+        masteryType, REWARD_EVENT_TYPE::SKILL_MASTERY,
+        [self, masteryType, skillIdx]() -> std::optional<std::vector<Reward>> {
+            UiLobbySkillPopupWindow* live = self.Get();
+            // The popup may have been closed or refilled while the question was up.
+            if (!live || !live->_currentSkillData || live->_skillIdx != skillIdx) return std::nullopt;
+            live->_currentSkillData->mastery_reward_step = Extensions::ToRewardStep(masteryType);
+            return Extensions::GetSkillMasteryRewards(masteryType, UserManager::Instance().JobType, skillIdx)
+                .value_or(std::vector<Reward>{});
+        },
+        [self] { if (self) self->RefreshMastery(); });
 }
 
 void UiLobbySkillPopupWindow::Quit() {
