@@ -21,11 +21,9 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/render/WorldDraw.h"
+#include "engine/render/CameraWorldDraw.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
-#include "engine/ui/CameraProjection.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/ScreenSize.h"
 #include "player/UserManager.h"
 #include "records/NetPlayerData.h"
@@ -35,6 +33,7 @@
 #include "ui/util/UiUtil.h"
 #include "world/actors/PlayerContext.h"
 #include "world/battle/GameUtil.h"
+#include "world/view/WorldDrawLayers.h"
 #include "world/battle/HpComponent.h"
 #include "world/battle/MonsterContext.h"
 #include "world/driver/EntityWorld.h"
@@ -122,16 +121,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "battle_screen: no offscreen renderer\n");
         return 1;
     }
-    engine::OrthographicCamera projection;
-    projection.orthographicSize = 4.5f;
-    projection.position = {8, 2.5f, 0};
-    if (auto* hud = root->HudCanvas()->Owner().GetComponent<engine::Canvas>()) {
-        hud->SetRenderMode(engine::Canvas::RenderMode::WORLD_SPACE);
-        hud->SetWorldCamera(&projection);
-    }
-    const engine::WorldCamera camera{{projection.position.x, projection.position.y}, projection.orthographicSize};
+    // Drawn as the client draws: the world through the stage camera, the plates through the main UI's HUD canvas,
+    // which looks through the same camera.
     renderer->SetWorldDrawSource([&](engine::SceneRuntime& scenes, engine::DrawList& list) {
-        engine::AddWorldDraw(scenes, camera, {{"Bg", "Default", "Building", "Actor", "Effect"}}, kWidth, kHeight, list);
+        engine::AddCameraWorldDraw(scenes, WorldDrawLayers(), kWidth, kHeight, list);
     });
     driver.App().SetRenderer(renderer.get());
     const auto between = [&] {

@@ -14,6 +14,7 @@
 #include "net/requests/NetRoomWorldRequests.h"
 #include "player/notices/PlayerNotices.h"
 #include "player/UserManager.h"
+#include "player/store/PlayerTypes.h"
 #include "player/chat/ChatRequests.h"
 #include "player/chat/ChattingManager.h"
 #include "player/extensions/ExtensionsStat.h"
@@ -325,6 +326,17 @@ void OnlineManager::OnReceiveGreestFriends(NetGreetFriends& request) {
     UserManager& store = UserManager::Instance();
     store.InsertedObjects(request.insertedObjects);
     store.UpdatedObjects(request.updatedObjects);
+    // The friend points the greeting earned come only as a changed property, which the general property rule
+    // leaves alone: unapplied, the shown points would stay old until the next snapshot.
+    for (const NetIntStringPairInfo& property : request.updatedPlayerProperties) {
+        if (property.first != static_cast<int32_t>(PLAYER_PROPERTY_TYPE::friend_coin)) continue;
+        int64_t points = 0;
+        const std::string& text = property.second;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), points);
+        NetPlayerData* player = store.PlayerData.get();
+        if (player && error == std::errc() && end == text.data() + text.size()) player->friend_coin = points;
+        else engine::Log::Warning("greetFriends: friend points \"" + text.substr(0, 32) + "\" not applied");
+    }
     SocialNotices::Get().ShowRewardPopup(rewards, true);
     QuestUtil::UpdateRepeatQuest(REPEAT_QUEST_TYPE::GIVE_FRIEND_POINT, 1);
     SocialNotices::Get().RefreshFriendPoint();

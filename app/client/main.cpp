@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/client/ScriptedPlayer.h"
+#include "core/atlas/AtlasSpriteSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Application.h"
@@ -103,7 +104,7 @@ constexpr Flag kFlags[] = {
          o.screenshot = v;
          return true;
      }},
-    {"--screenshot-dir", "DIR", "write the screen every three seconds to DIR/shot-<seconds>s.png",
+    {"--screenshot-dir", "DIR", "write the screen every three seconds to DIR/shot-<seconds>s.png (from the window, if one opens)",
      [](Options& o, std::string_view, std::string_view v) {
          o.screenshotDir = v;
          return true;
@@ -240,25 +241,29 @@ int main(int argc, char** argv) {
     config.targetFrameRate = 30;
     engine::Application app(config);
     if (!options.dataDir.empty()) engine::DataFolders::SetBase(options.dataDir);
-    // A screenshot needs pixels even without a display; a window needs a display; otherwise draw nothing.
+    // A window needs a display; screenshots need pixels, from the window when one opens and offscreen
+    // otherwise; without either nothing is drawn.
     engine::RendererOptions renderOptions;
+    // Images show the sprites of the atlases the game loaded.
+    AtlasSpriteSource atlasSprites;
+    renderOptions.sprites = &atlasSprites;
     engine::RenderMode mode = engine::RenderMode::HEADLESS;
     if (!options.screenshot.empty()) {
         mode = engine::RenderMode::OFFSCREEN_PNG;
         renderOptions.screenshotPath = options.screenshot;
         renderOptions.screenshotFrame = options.frames > 0 ? options.frames : 1;
+    } else if (!options.headless && engine::DisplayAvailable()) {
+        mode = engine::RenderMode::WINDOW;
     } else if (!options.screenshotDir.empty()) {
         mode = engine::RenderMode::OFFSCREEN_PNG;
     } else if (!options.headless) {
-        if (engine::DisplayAvailable()) {
-            mode = engine::RenderMode::WINDOW;
-        } else {
-            engine::Log::Warning("no display: running headless");
-        }
+        engine::Log::Warning("no display: running headless");
     }
     std::unique_ptr<engine::Renderer> renderer =
         engine::CreateRenderer(mode, engine::kPortraitWidth, engine::kPortraitHeight, renderOptions);
     if (!renderer) return 1;
+    if (mode == engine::RenderMode::WINDOW) engine::Log::Info("client: drawing into a window");
+    if (mode == engine::RenderMode::OFFSCREEN_PNG) engine::Log::Info("client: drawing offscreen");
     app.SetRenderer(renderer.get());
     auto* sdl = dynamic_cast<engine::SdlRenderer*>(renderer.get());
     // The battle and town worlds are drawn behind the UI through the scene's camera; screens without one show UI only.
@@ -267,9 +272,14 @@ int main(int argc, char** argv) {
             engine::AddCameraWorldDraw(scenes, layers, sdl->Width(), sdl->Height(), list);
         });
     }
-    if (sdl && sdl->IsWindow()) {
+    // The frame's input, before its updates: the window's events, then the scripted player's taps, which so
+    // land where a person's would (a window a tap opens starts within that frame).
+    std::unique_ptr<ScriptedPlayer> player;
+    if (options.autoplay) player = std::make_unique<ScriptedPlayer>(app, ScriptedPlayer::Road());
+    if ((sdl && sdl->IsWindow()) || player) {
         app.SetInputPump([&] {
-            if (!sdl->PumpEvents()) app.Quit();
+            if (sdl && sdl->IsWindow() && !sdl->PumpEvents()) app.Quit();
+            if (player) player->Tick(engine::Time::RealtimeSinceStartup());
         });
     }
     app.AddAfterUpdateCallback([&] {
@@ -302,11 +312,6 @@ int main(int argc, char** argv) {
             std::snprintf(name, sizeof name, "shot-%04lds.png", static_cast<long>(elapsed));
             if (sdl->SavePng((std::filesystem::path(options.screenshotDir) / name).string())) ++shots;
         });
-    }
-    std::unique_ptr<ScriptedPlayer> player;
-    if (options.autoplay) {
-        player = std::make_unique<ScriptedPlayer>(app, ScriptedPlayer::Road());
-        app.AddAfterUpdateCallback([&player] { player->Tick(engine::Time::RealtimeSinceStartup()); });
     }
 
     engine::DeviceInfo::DetectDesktop();

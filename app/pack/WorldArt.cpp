@@ -95,7 +95,9 @@ constexpr LayerSpec kLayers[] = {
     {"FAR", "far", 0.9f, -4.5f, 9.0f, 0, 1.0f, 0, true},
     {"MIDDLE", "middle", 0.7f, -4.5f, 4.5f, 1, 0.75f, 3, false},
     {"NEAR", "near", 0.4f, -4.5f, 2.2f, 2, 0.55f, 7, false},
-    {"TERRAIN", "terrain", 0.0f, -7.0f, 2.5f, 3, 0.4f, 0, false},
+    // The earth under the ground line reaches below the lowest view of a portrait screen (11 scene units under
+    // the ground), so the ground never ends in an empty band above the lobby's and the battle's buttons.
+    {"TERRAIN", "terrain", 0.0f, -16.5f, 12.0f, 3, 0.4f, 0, false},
     {"TERRAIN_TILE", "edge", 0.0f, -4.75f, 0.3f, 4, 0.25f, 24, false},
 };
 constexpr int kLayerIndex[] = {4, 3, 2, 1, 0}; // BG_TYPE value of each spec, for the layer's node name

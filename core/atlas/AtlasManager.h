@@ -26,6 +26,8 @@ public:
     /// As above by exact value name; null for a name that is no value name.
     engine::SpriteAtlasPtr GetSpriteAltas(std::string_view name);
     bool IsCachedSpriteAtlas(SPRITE_ATLAS_TYPE atlas) const;
+    /// How many atlases the cache holds.
+    size_t CachedAtlasCount() const { return _nameMappingAtlas.size(); }
     /// Loads the atlas and caches it; false when the loader has no atlas there.
     bool AddAtlas(SPRITE_ATLAS_TYPE atlas);
     /// "Texture/" + name + "/" + name.

@@ -33,7 +33,10 @@ public:
     /// icon of every table row with an "atlas_name" and an "icon_name", and every "<Atlas>/<sprite>" text of the
     /// window and object templates (content/ui, content/Prefab) whose atlas is a known atlas name.
     static SpriteNameSet CollectSpriteNames(const std::filesystem::path& content);
-    /// A page with one cell per sprite, drawn by the kind its name suggests: "grade_<n>" a frame in its grade's
-    /// colour, "empty" a dark well, anything else a badge in a colour of its own (stable per name).
+    /// A page with one cell per sprite, drawn by the kind its atlas and name suggest, in the kind's colour and with
+    /// no text: "grade_<n>" a frame in its grade's colour, "empty" a dark well, "damage_<n>" a digit, a currency its
+    /// coin, gem, star or plus, a lobby tab its tab with the glyph of where it leads (lit when "_on"), something a
+    /// player holds (equipment, costume, item, skill, card, guild mark) a tile of its kind with the kind's glyph,
+    /// anything else a badge in a colour of its own (stable per name).
     static PlaceholderAtlas Make(std::string_view atlasName, const std::set<std::string>& spriteNames);
 };

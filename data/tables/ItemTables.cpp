@@ -1,7 +1,9 @@
-// Column lists of the item, token, benefit and selectable box tables.
+// Column lists of the item, token, benefit, selectable box, item assemble and create reward tables.
 #include "data/tables/ItemTables.h"
 
 DEFINE_TABLE_ROW_FIELDS(ItemTable_ItemData, ITEMTABLE_ITEMDATA_COLUMNS)
 DEFINE_TABLE_ROW_FIELDS(TokenTable_TokenData, TOKENTABLE_TOKENDATA_COLUMNS)
 DEFINE_TABLE_ROW_FIELDS(BenefitTable_BenefitData, BENEFITTABLE_BENEFITDATA_COLUMNS)
 DEFINE_TABLE_ROW_FIELDS(SelectiveBoxTable_SelectiveBoxData, SELECTIVEBOXTABLE_SELECTIVEBOXDATA_COLUMNS)
+DEFINE_TABLE_ROW_FIELDS(ItemAssembleTable_ItemAssembleData, ITEMASSEMBLETABLE_ITEMASSEMBLEDATA_COLUMNS)
+DEFINE_TABLE_ROW_FIELDS(CreateRewardTable_CreateRewardData, CREATEREWARDTABLE_CREATEREWARDDATA_COLUMNS)

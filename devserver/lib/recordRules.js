@@ -3,6 +3,7 @@
 'use strict';
 const { costs: costCell } = require('./tables');
 const { PlayerContext, RuleError, sameContent, levelUpStatPoints, rowRewards } = require('./playerRules');
+const { weekCount } = require('./players');
 const { RESULT_CODE, REWARD_EVENT_TYPE, BAG_TYPE, EQUIP_SLOT, EQUIP_TYPE_SLOT, bagTypeOfSlot } = require('./protocol');
 
 const INVALID = RESULT_CODE.ERR_INVALID_PARAMETER;
@@ -68,7 +69,14 @@ function repeatRules(table, countField, countValue, questTable, rewardTable) {
     complete(ctx, v) {
       const row = repeatRecord(ctx, table, countField, v[countValue]);
       const slot = v.QuestSlotIndex;
-      if (slot >= 1 && slot <= 10) row[`complete_${slot}`] = 1;
+      if (slot >= 1 && slot <= 10) {
+        // The flag is also set when the progress reaches the goal, so the claims are counted apart.
+        const claim = ctx.store.run('INSERT OR IGNORE INTO repeat_quest_claims (pid, quest, period, slot) VALUES (?, ?, ?, ?)',
+          ctx.pid, questTable, v[countValue], slot);
+        const quest = ctx.tables.find(questTable, 'idx', slot);
+        if (claim.changes === 1 && quest) addCommonPassPoints(ctx, Number(quest.point));
+        row[`complete_${slot}`] = 1;
+      }
       ctx.update(table, row);
     },
     reward(ctx, v) {
@@ -80,6 +88,30 @@ function repeatRules(table, countField, countValue, questTable, rewardTable) {
       ctx.addRewards(REWARD_EVENT_TYPE.QUEST_CLEAR, rowRewards(reward, 'reward_list', rewardTable));
     },
   };
+}
+
+// The player's entry of a pass, made on first use as the client makes it for a running pass.
+function passEntry(ctx, passIdx) {
+  return (
+    ctx.list('battle_pass').find((p) => p.attr_idx === passIdx) ||
+    ctx.insert('battle_pass', { attr_idx: passIdx, point: 0, paid: 0, free_rewarded_step: 0, pay_rewarded_step: 0 })
+  );
+}
+
+/// The common passes running in the player's current week since registration, as the client finds them.
+function runningCommonPasses(ctx) {
+  const week = weekCount(ctx.player, ctx.now);
+  return ctx.tables.rows('CommonBattlePass').filter((r) => Number(r.start_week_count) <= week && week <= Number(r.end_week_count));
+}
+
+/// Claimed quest points count towards every running common pass.
+function addCommonPassPoints(ctx, point) {
+  if (!(point > 0)) return;
+  for (const pass of runningCommonPasses(ctx)) {
+    const entry = passEntry(ctx, Number(pass.idx));
+    entry.point += point;
+    ctx.update('battle_pass', entry);
+  }
 }
 
 const daily = repeatRules('daily_quest', 'day_count', 'DayCount', 'DailyQuest', 'DailyQuestReward');
@@ -256,6 +288,28 @@ const RULES = {
       ctx.insert('quest', { attr_group_idx: v.QuestIdx, sequence: v.Sequence + 1, progress: 0 });
     }
     ctx.addRewards(REWARD_EVENT_TYPE.QUEST_CLEAR, rowRewards(row, 'reward_list', 'MainQuest'));
+  },
+
+  // One step of one track of a pass, claimed in order: the paid track only once the pass is bought, a common
+  // pass's step only once its points reach the step's goal. Event steps are reached by tasks the client counts.
+  REWARD_BATTLE_PASS(ctx, v) {
+    const idx = v.BattlePassIdx;
+    const event = ctx.tables.find('EventBattlePass', 'idx', idx);
+    const common = event ? null : ctx.tables.find('CommonBattlePass', 'idx', idx);
+    if (!event && !common) refuse(RESULT_CODE.ERR_NOT_EXIST, `battle pass ${idx} is not in the tables`);
+    const step = event
+      ? requireRow(ctx.tables.find('EventBattlePassStep', 'battle_pass_idx,step', idx, v.Step), `pass ${idx} step ${v.Step}`)
+      : requireRow(ctx.tables.find('CommonBattlePassReward', 'battle_pass_idx,step', idx, v.Step), `pass ${idx} step ${v.Step}`);
+    const entry = passEntry(ctx, idx);
+    const paid = v.IsPayReward ? true : false;
+    if (paid && entry.paid !== 1) refuse(INVALID, `pass ${idx} is not bought`);
+    const field = paid ? 'pay_rewarded_step' : 'free_rewarded_step';
+    if (v.Step <= entry[field]) refuse(RESULT_CODE.ERR_ALREADY_EXIST, `pass ${idx} step ${v.Step} was claimed`);
+    if (v.Step !== entry[field] + 1) refuse(INVALID, `pass ${idx} is at step ${entry[field]}, not before ${v.Step}`);
+    if (common && entry.point < Number(step.target_point)) refuse(INVALID, `pass ${idx} step ${v.Step} is not reached`);
+    entry[field] = v.Step;
+    ctx.update('battle_pass', entry);
+    ctx.addRewards(REWARD_EVENT_TYPE.QUEST_CLEAR, rowRewards(step, paid ? 'pay_reward_list' : 'free_reward_list', event ? 'EventBattlePassStep' : 'CommonBattlePassReward'));
   },
 
   UPDATE_DAILY_QUEST: daily.update,

@@ -58,6 +58,9 @@ const SCHEMA = [
      uid INTEGER NOT NULL, reg_date TEXT NOT NULL, PRIMARY KEY (platform_type, platform_user_id), UNIQUE (uid, platform_type))`,
   ...tableSql('players', 'NetPlayerData', { primary: 'pid' }),
   'CREATE INDEX IF NOT EXISTS players_uid ON players (uid)',
+  // The repeat quests whose points were counted, so a repeated completion record counts them once.
+  `CREATE TABLE IF NOT EXISTS repeat_quest_claims (pid INTEGER NOT NULL, quest TEXT NOT NULL, period INTEGER NOT NULL,
+     slot INTEGER NOT NULL, PRIMARY KEY (pid, quest, period, slot))`,
   'CREATE INDEX IF NOT EXISTS players_name ON players (name)',
   ...Object.entries(LISTS).flatMap(([name, def]) => tableSql(name, def.record, def)),
   `CREATE TABLE IF NOT EXISTS records (pid INTEGER NOT NULL, save_count INTEGER NOT NULL, kind INTEGER NOT NULL,

@@ -73,9 +73,9 @@ test('boxes: a resource box gives its hours of idle income, a selective box the 
     h.give({ type: T.ITEM, idx: 201, amount: 2 }, { type: T.ITEM, idx: 501, amount: 1 });
     assert.strictEqual(h.send('USE_RESOURCE_BOX', { ItemIdx: 201 }).resultCode, R.ERR_NOT_EXIST, 'no cleared stage: no income');
     ok(h.send('CLEAR_STAGE', { StageIdx: 1, Difficulty: 0, TimeStamp: 10 }));
-    const gold = h.player().gold;
+    const gold = h.player().red_gold;
     ok(h.send('USE_RESOURCE_BOX', { ItemIdx: 201 }));
-    assert.strictEqual(h.player().gold - gold, 12 * 2 * 60, 'two hours of stage 1\'s 12 gold a minute');
+    assert.strictEqual(h.player().red_gold - gold, 12 * 2 * 60, 'two hours of stage 1\'s 12 gold a minute');
     assert.strictEqual(h.list('bag').find((e) => e.attr_idx === 201).amount, 1);
     assert.strictEqual(h.send('USE_SELECTIVE_BOX', { ItemIdx: 501, SelectedIndex: 3 }).resultCode, R.ERR_INVALID_PARAMETER);
     ok(h.send('USE_SELECTIVE_BOX', { ItemIdx: 501, SelectedIndex: 2 }));

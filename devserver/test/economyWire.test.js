@@ -70,7 +70,7 @@ test('a multiple draw takes its price once and gives eleven costumes; short of d
     assert.deepStrictEqual(full.collectionList.map((e) => e.attr_idx).sort(), [...drawn].sort(), 'new costumes join the collection');
 
     assert.deepStrictEqual(await c.request(ROUTE.gacha, { gacha_idx: 3, free: 0 }), { resultCode: R.ERR_NO_DIAMOND });
-    assert.deepStrictEqual(await c.request(ROUTE.gacha, { gacha_idx: 1, free: 1 }), { resultCode: R.ERR_NOT_ENOUGH }, 'no free draws in the sample tables');
+    assert.deepStrictEqual(await c.request(ROUTE.gacha, { gacha_idx: 2, free: 1 }), { resultCode: R.ERR_NOT_ENOUGH }, 'no free draws of a banner without any');
     assert.deepStrictEqual(await c.request(ROUTE.full), full);
   } finally {
     c.close();
@@ -108,7 +108,7 @@ test('an idle claim gives what the look showed and restarts the idle clock', asy
     const before = await c.request(ROUTE.full);
     const look = ok(await c.request(ROUTE.idleInfo));
     assert.deepStrictEqual(look.commonRewardInfoList, [
-      { type: T.GOLD, idx: 0, amount: 600 },
+      { type: T.RED_GOLD, idx: 0, amount: 600 },
       { type: T.EXP, idx: 0, amount: 300 },
       { type: T.SKILL_POINT, idx: 0, amount: 50 },
     ]);
@@ -119,6 +119,7 @@ test('an idle claim gives what the look showed and restarts the idle clock', asy
     assertStored(full, claim, { inserted: 'insertedObjectList', updated: 'updatedObjectList', properties: 'updatedPlayerPropertyList' });
     const all = [...claim.commonRewardInfoList, ...claim.rareRewardInfoList];
     const sum = (type) => all.filter((r) => r.type === type).reduce((s, r) => s + r.amount, 0);
+    assert.strictEqual(full.player.red_gold - before.player.red_gold, sum(T.RED_GOLD));
     assert.strictEqual(full.player.gold - before.player.gold, sum(T.GOLD));
     assert.strictEqual(full.player.skill_point - before.player.skill_point, sum(T.SKILL_POINT));
     assert.ok(Date.parse(full.player.last_idle_reward_date) >= now);

@@ -62,7 +62,7 @@ const REFUSED_DRAWS = [
   ['no ticket', [], [4, 0], R.ERR_NO_ITEM],
   ['a banner the tables lack', [{ type: T.DIAMOND, amount: 5000 }], [99, 0], R.ERR_NOT_EXIST],
   ['a free flag other than 0 and 1', [{ type: T.DIAMOND, amount: 5000 }], [2, 2], R.ERR_INVALID_PARAMETER],
-  ['a free draw of a banner without free draws', [], [1, 1], R.ERR_NOT_ENOUGH],
+  ['a free draw of a banner without free draws', [], [2, 1], R.ERR_NOT_ENOUGH],
 ];
 
 test('refused draws change nothing and use no draw of the random stream', () => {
@@ -82,15 +82,15 @@ test('free draws: the banner\'s daily count, spent without cost, back on the nex
   tables.byName.set('Gacha', tables.rows('Gacha').map((r) => (r.idx === '2' ? { ...r, daily_free: '2' } : r)));
   const day1 = new Date(Date.UTC(2025, 4, 1, 23, 0));
   withHarness({ tables, now: day1 }, (h) => {
-    assert.deepStrictEqual(freeCounts(h.store, h.tables, h.pid, day1), [{ first: 2, second: 2 }]);
+    assert.deepStrictEqual(freeCounts(h.store, h.tables, h.pid, day1), [{ first: 1, second: 1 }, { first: 2, second: 2 }]);
     ok(h.call(gacha, 2, 1));
     ok(h.call(gacha, 2, 1));
     assert.strictEqual(h.player().diamond, 0, 'no cost');
     assert.strictEqual(h.list('bag').filter((e) => e.type === BAG_TYPE.COSTUME).length, 2);
-    assert.deepStrictEqual(freeCounts(h.store, h.tables, h.pid, day1), [{ first: 2, second: 0 }]);
+    assert.deepStrictEqual(freeCounts(h.store, h.tables, h.pid, day1), [{ first: 1, second: 1 }, { first: 2, second: 0 }]);
     assert.deepStrictEqual(h.call(gacha, 2, 1), { resultCode: R.ERR_NOT_ENOUGH });
     const day2 = new Date(Date.UTC(2025, 4, 2, 0, 1));
-    assert.deepStrictEqual(freeCounts(h.store, h.tables, h.pid, day2), [{ first: 2, second: 2 }]);
+    assert.deepStrictEqual(freeCounts(h.store, h.tables, h.pid, day2), [{ first: 1, second: 1 }, { first: 2, second: 2 }]);
     ok(h.call(gacha, 2, 1, { env: { now: day2 } }));
   });
 });

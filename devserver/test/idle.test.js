@@ -55,7 +55,7 @@ test('the claim gives the common income of the minutes, the rare draws of whole 
     const look = ok(h.call(idle.getIdleRewardInfo));
     // Stage 1 from the claim (minute 60) to stage 2's clear (90): 30 minutes; stage 2 from 90 to 170: 80.
     assert.deepStrictEqual(look.commonRewardInfoList, [
-      { type: T.GOLD, idx: 0, amount: 12 * 30 + 14 * 80 },
+      { type: T.RED_GOLD, idx: 0, amount: 12 * 30 + 14 * 80 },
       { type: T.EXP, idx: 0, amount: 6 * 30 + 7 * 80 },
       { type: T.SKILL_POINT, idx: 0, amount: 110 },
     ]);
@@ -67,7 +67,7 @@ test('the claim gives the common income of the minutes, the rare draws of whole 
     assert.deepStrictEqual(claim.commonRewardInfoList, look.commonRewardInfoList);
     const p = h.player();
     const rareGold = claim.rareRewardInfoList.filter((r) => r.type === T.GOLD).reduce((s, r) => s + r.amount, 0);
-    assert.deepStrictEqual([p.gold - before.gold, p.skill_point - before.skill_point], [1480 + rareGold, 110]);
+    assert.deepStrictEqual([p.red_gold - before.red_gold, p.gold - before.gold, p.skill_point - before.skill_point], [1480, rareGold, 110]);
     assert.strictEqual(p.last_idle_reward_date, h.now.toISOString());
     const bagRewards = claim.rareRewardInfoList.filter((r) => r.type === T.ITEM || r.type === T.EQUIPMENT);
     assert.deepStrictEqual(claim.insertedObjectList.map((e) => e.attr_idx), bagRewards.map((r) => r.idx), 'serial codes of the new entries');
@@ -102,7 +102,7 @@ test('quick battles: the next of the day at its price, within the level\'s limit
     setUp(h, [[1, 0]], 0);
     assert.deepStrictEqual(h.call(idle.receiveIdleRewardPack, 2), { resultCode: R.ERR_INVALID_PARAMETER }, 'not the next of the day');
     const first = ok(h.call(idle.receiveIdleRewardPack, 1));
-    assert.deepStrictEqual(first.rewardInfoList.map((r) => [r.type, r.amount]), [[T.GOLD, 12 * 180], [T.EXP, 6 * 180], [T.SKILL_POINT, 180]]);
+    assert.deepStrictEqual(first.rewardInfoList.map((r) => [r.type, r.amount]), [[T.RED_GOLD, 12 * 180], [T.EXP, 6 * 180], [T.SKILL_POINT, 180]]);
     assert.strictEqual(h.player().today_idle_reward_pack_receive_count, 1);
     assert.deepStrictEqual(h.call(idle.receiveIdleRewardPack, 2), { resultCode: R.ERR_NOT_ENOUGH }, 'one a day at level 1');
     h.store.run('UPDATE players SET level = 10 WHERE pid = ?', h.pid);
@@ -123,7 +123,7 @@ test('the advert pack and the daily free reward come once per UTC day', () => {
     setUp(h, [[1, 0]], 0);
     const pack = ok(h.call(idle.receiveIdleRewardDailyPack));
     assert.deepStrictEqual(pack.rewardInfoList, [
-      { type: T.GOLD, idx: 0, amount: 12 * 180 },
+      { type: T.RED_GOLD, idx: 0, amount: 12 * 180 },
       { type: T.EXP, idx: 0, amount: 6 * 180 },
       { type: T.SKILL_POINT, idx: 0, amount: 180 },
     ]);
@@ -134,7 +134,7 @@ test('the advert pack and the daily free reward come once per UTC day', () => {
     const nextDay = { env: { now: new Date(Date.UTC(2025, 2, 2, 0, 0, 1)) } };
     ok(h.call(idle.receiveIdleRewardDailyPack, nextDay));
     ok(h.call(idle.receiveDailyFreeReward, nextDay));
-    assert.deepStrictEqual([h.player().gold, h.player().diamond], [2 * 12 * 180, 100]);
+    assert.deepStrictEqual([h.player().red_gold, h.player().diamond], [2 * 12 * 180, 100]);
   });
 });
 

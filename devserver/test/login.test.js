@@ -85,7 +85,7 @@ test('a new guest walks enter, the empty list, create, load and the snapshot; a 
     assertShape(full.dailyQuest, 'NetDailyQuestData');
     assert.strictEqual(full.weeklyQuest._type, 50);
 
-    assert.deepStrictEqual(await c.request(ROUTE.getFreeGachaCount), { freeGachaCountList: [] }, 'the sample banners give no free draws');
+    assert.deepStrictEqual(await c.request(ROUTE.getFreeGachaCount), { freeGachaCountList: [{ first: 1, second: 1 }] }, 'the costume advert draw is free once a day');
     assert.deepStrictEqual(await c.request(ROUTE.listPlatformBindType), { resultCode: R.OK, platformTypeList: [] });
     assert.deepStrictEqual(await c.request(ROUTE.getSanctionList), { resultCode: R.OK, sanctionList: [] });
     c.notify(ROUTE.ping, { value: 10000 });

@@ -186,9 +186,9 @@ test('the record header is checked: versions, player, length and kind', async (t
 test('kinds without a rule are stored and acknowledged', () => {
   withPlayer({}, (h) => {
     const before = h.player();
-    ok(h.send('REWARD_BATTLE_PASS', { BattlePassIdx: 1, Step: 1, IsPayReward: 0 }));
+    ok(h.send('BUY_SHOP_PRODUCT', { ShopIdx: 1 }));
     const [stored] = h.store.records(h.pid);
-    assert.deepStrictEqual([stored.kind, stored.applied], [10, 0]);
+    assert.deepStrictEqual([stored.kind, stored.applied], [4, 0]);
     assert.deepStrictEqual({ ...h.player(), save_count: 0 }, { ...before, save_count: 0 });
   });
 });
@@ -318,5 +318,37 @@ test('tower floors are cleared one after another with their rewards', () => {
     const p = h.player();
     assert.deepStrictEqual([p.infinite_tower_step, p.gold], [2, 3000]);
     assert.deepStrictEqual(insertedObjects, [], 'tokens are not among the rewards a clear gives');
+  });
+});
+
+test('battle passes: claimed quest points reach the running common pass, whose steps are paid once and in order', () => {
+  withPlayer({}, (h) => {
+    for (let slot = 1; slot <= 5; slot++) {
+      ok(h.send('UPDATE_DAILY_QUEST', { DayCount: 0, QuestSlotIndex: slot, ProgressCount: 5 }));
+      ok(h.send('COMPLETE_DAILY_QUEST', { DayCount: 0, QuestSlotIndex: slot }));
+    }
+    // A second completion of a quest counts its points once.
+    ok(h.send('COMPLETE_DAILY_QUEST', { DayCount: 0, QuestSlotIndex: 1 }));
+    const pass = () => h.list('battle_pass').find((p) => p.attr_idx === 1);
+    assert.strictEqual(pass().point, 100, 'five quests of 20 points; the week-0 pass runs, the week-4 one does not');
+    assert.strictEqual(h.list('battle_pass').find((p) => p.attr_idx === 2), undefined);
+
+    const gold = h.player().gold;
+    assert.strictEqual(h.send('REWARD_BATTLE_PASS', { BattlePassIdx: 1, Step: 2, IsPayReward: 0 }).resultCode, R.ERR_INVALID_PARAMETER);
+    ok(h.send('REWARD_BATTLE_PASS', { BattlePassIdx: 1, Step: 1, IsPayReward: 0 }));
+    assert.strictEqual(h.player().gold, gold + 2000);
+    assert.strictEqual(h.send('REWARD_BATTLE_PASS', { BattlePassIdx: 1, Step: 1, IsPayReward: 0 }).resultCode, R.ERR_ALREADY_EXIST);
+    assert.strictEqual(h.send('REWARD_BATTLE_PASS', { BattlePassIdx: 1, Step: 2, IsPayReward: 0 }).resultCode, R.ERR_INVALID_PARAMETER, '200 points are not reached');
+    assert.strictEqual(h.send('REWARD_BATTLE_PASS', { BattlePassIdx: 1, Step: 1, IsPayReward: 1 }).resultCode, R.ERR_INVALID_PARAMETER, 'not bought');
+
+    h.store.run('UPDATE battle_pass SET paid = 1 WHERE pid = ? AND attr_idx = 1', h.pid);
+    const diamond = h.player().diamond;
+    ok(h.send('REWARD_BATTLE_PASS', { BattlePassIdx: 1, Step: 1, IsPayReward: 1 }));
+    assert.strictEqual(h.player().diamond, diamond + 20);
+    assert.deepStrictEqual([pass().free_rewarded_step, pass().pay_rewarded_step], [1, 1]);
+
+    // An event pass's steps are reached by tasks only the client counts.
+    ok(h.send('REWARD_BATTLE_PASS', { BattlePassIdx: 101, Step: 1, IsPayReward: 0 }));
+    assert.strictEqual(h.send('REWARD_BATTLE_PASS', { BattlePassIdx: 77, Step: 1, IsPayReward: 0 }).resultCode, R.ERR_NOT_EXIST);
   });
 });

@@ -15,15 +15,20 @@ namespace {
 struct State {
     Vector2 mouse;
     std::array<bool, 3> buttons{};
-    std::array<bool, 3> previousButtons{};
+    std::array<bool, 3> pressed{};  // since BeginFrame
+    std::array<bool, 3> released{};
     Vector2 scroll;
     std::vector<Touch> touches;
     std::set<KeyCode> keys;
-    std::set<KeyCode> previousKeys;
+    std::set<KeyCode> pressedKeys;  // since BeginFrame
+    std::set<KeyCode> releasedKeys;
     std::string text;
     std::string uiText;
     std::vector<KeyCode> uiKeys;
+    std::vector<MouseEdge> uiMouseEdges;
 };
+
+constexpr size_t kMaxUiMouseEdges = 64;
 
 State& S() { return ApplicationStore<State>(); }
 
@@ -32,8 +37,8 @@ bool ValidButton(int b) { return b >= 0 && b < 3; }
 
 Vector2 Input::MousePosition() { return S().mouse; }
 bool Input::GetMouseButton(int b) { return ValidButton(b) && S().buttons[b]; }
-bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().buttons[b] && !S().previousButtons[b]; }
-bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && !S().buttons[b] && S().previousButtons[b]; }
+bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().pressed[b]; }
+bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().released[b]; }
 Vector2 Input::MouseScrollDelta() { return S().scroll; }
 int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int i) {
@@ -41,14 +46,16 @@ Touch Input::GetTouch(int i) {
     return S().touches[static_cast<size_t>(i)];
 }
 bool Input::GetKey(KeyCode k) { return S().keys.count(k) > 0; }
-bool Input::GetKeyDown(KeyCode k) { return S().keys.count(k) > 0 && S().previousKeys.count(k) == 0; }
-bool Input::GetKeyUp(KeyCode k) { return S().keys.count(k) == 0 && S().previousKeys.count(k) > 0; }
+bool Input::GetKeyDown(KeyCode k) { return S().pressedKeys.count(k) > 0; }
+bool Input::GetKeyUp(KeyCode k) { return S().releasedKeys.count(k) > 0; }
 const std::string& Input::InputString() { return S().text; }
 
 void Input::BeginFrame() {
     State& s = S();
-    s.previousButtons = s.buttons;
-    s.previousKeys = s.keys;
+    s.pressed = {};
+    s.released = {};
+    s.pressedKeys.clear();
+    s.releasedKeys.clear();
     s.scroll = {};
     s.text.clear();
     std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::ENDED || t.phase == TouchPhase::CANCELED; });
@@ -60,16 +67,23 @@ void Input::BeginFrame() {
 
 void Input::SetMousePosition(Vector2 p) { S().mouse = p; }
 void Input::SetMouseButton(int b, bool down) {
-    if (ValidButton(b)) S().buttons[b] = down;
+    State& s = S();
+    if (!ValidButton(b) || s.buttons[b] == down) return;
+    s.buttons[b] = down;
+    (down ? s.pressed : s.released)[b] = true;
+    if (s.uiMouseEdges.size() < kMaxUiMouseEdges) s.uiMouseEdges.push_back({b, down, s.mouse});
 }
 void Input::AddScroll(Vector2 d) { S().scroll += d; }
 void Input::SetTouches(std::vector<Touch> touches) { S().touches = std::move(touches); }
 void Input::SetKey(KeyCode k, bool down) {
     State& s = S();
     if (down) {
-        if (s.keys.insert(k).second) s.uiKeys.push_back(k);
-    } else {
-        s.keys.erase(k);
+        if (s.keys.insert(k).second) {
+            s.pressedKeys.insert(k);
+            s.uiKeys.push_back(k);
+        }
+    } else if (s.keys.erase(k) > 0) {
+        s.releasedKeys.insert(k);
     }
 }
 void Input::AddText(std::string_view utf8) {
@@ -81,5 +95,6 @@ void Input::Reset() { S() = State{}; }
 
 std::string Input::TakeUiText() { return std::exchange(S().uiText, {}); }
 std::vector<KeyCode> Input::TakeUiKeys() { return std::exchange(S().uiKeys, {}); }
+std::vector<MouseEdge> Input::TakeUiMouseEdges() { return std::exchange(S().uiMouseEdges, {}); }
 
 } // namespace engine

@@ -40,6 +40,13 @@ struct Touch {
     TouchPhase phase = TouchPhase::BEGAN;
 };
 
+/// A mouse button's press or release, where the pointer was then.
+struct MouseEdge {
+    int button = 0;
+    bool down = false;
+    Vector2 position;
+};
+
 /// Static, main-thread state. The platform calls BeginFrame, then the setters, at the start of each frame;
 /// tests call the same setters. Positions are screen pixels with the origin at the bottom-left, y up.
 class Input {
@@ -48,13 +55,15 @@ public:
     static Vector2 MousePosition();
     /// Button 0 left, 1 right, 2 middle: held now.
     static bool GetMouseButton(int button);
-    /// Pressed since the previous BeginFrame.
+    /// Pressed since the previous BeginFrame (also when it was released again before this frame).
     static bool GetMouseButtonDown(int button);
+    /// Released since the previous BeginFrame (also when it was pressed again before this frame).
     static bool GetMouseButtonUp(int button);
     static Vector2 MouseScrollDelta();
     static int TouchCount();
     static Touch GetTouch(int index);
     static bool GetKey(KeyCode key);
+    /// Pressed since the previous BeginFrame, like the mouse buttons.
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
     /// UTF-8 text typed this frame.
@@ -76,6 +85,9 @@ public:
     // The UI's own queue of typed text and key presses, consumed once by the focused input field.
     static std::string TakeUiText();
     static std::vector<KeyCode> TakeUiKeys();
+    /// Every press and release of the mouse buttons since the last take, in order, so the UI sees a click that
+    /// began and ended between two frames. Bounded: a flood keeps the first edges.
+    static std::vector<MouseEdge> TakeUiMouseEdges();
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -90,7 +91,8 @@ std::unique_ptr<SdlRenderer> Fail(std::string reason, std::string* error) {
 } // namespace
 
 SdlRenderer::SdlRenderer(int width, int height, RendererOptions options)
-    : _width(width), _height(height), _options(std::move(options)), _fonts(_options.fonts), _measurer(_fonts) {}
+    : _width(width), _height(height), _shortSide(std::min(width, height)), _options(std::move(options)),
+      _fonts(_options.fonts), _measurer(_fonts) {}
 
 SdlRenderer::~SdlRenderer() {
     if (&CurrentTextMeasurer() == &_measurer) SetTextMeasurer(nullptr);
@@ -309,6 +311,33 @@ int ToButton(Uint8 button) {
 
 } // namespace
 
+void SdlRenderer::FrameForWindow(int windowWidth, int windowHeight, int shortSide, int& width, int& height) {
+    const double w = std::max(1, windowWidth), h = std::max(1, windowHeight);
+    const double aspect = std::clamp(w / h, 1.0 / 3.0, 3.0);
+    const int longSide = std::min(kMaxSide, static_cast<int>(std::lround(shortSide * std::max(aspect, 1 / aspect))));
+    width = aspect >= 1 ? longSide : shortSide;
+    height = aspect >= 1 ? shortSide : longSide;
+}
+
+void SdlRenderer::FollowWindowSize() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    int width = 0, height = 0;
+    FrameForWindow(ww, wh, _shortSide, width, height);
+    if (width == _width && height == _height) return;
+    _width = width;
+    _height = height;
+    SDL_RenderSetLogicalSize(_windowRenderer, width, height);
+    _windowPainter = std::make_unique<SdlPainter>(_windowRenderer, width, height, _fonts);
+    _windowPainter->SetSmoothScaling(true);
+    _windowPainter->SetSpriteSource(_options.sprites);
+    // The screenshot surface is made again at the new size when next needed; the last frame is of the old one.
+    _offscreen.reset();
+    _last = {};
+    _offscreenFrame = 0;
+    Log::Info("renderer: the window's frame is " + std::to_string(width) + "x" + std::to_string(height));
+}
+
 bool SdlRenderer::PumpEvents() {
     if (!_window) return true;
     Input::BeginFrame();
@@ -322,6 +351,7 @@ bool SdlRenderer::PumpEvents() {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) _closed = true;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowWindowSize();
             break;
         case SDL_MOUSEMOTION:
             Input::SetMousePosition(at(event.motion.x, event.motion.y));

@@ -22,7 +22,9 @@ namespace engine {
 class SdlPainter;
 
 /// Owns its fonts, SDL objects and textures; main thread only. A window shows `width` x `height` logical
-/// pixels scaled to fit the display; an offscreen surface is exactly that size.
+/// pixels scaled to fit the display, and follows the window's shape when it is resized: the frame keeps its
+/// shorter side and takes the window's aspect, so a window turned wider than high draws a landscape frame. An
+/// offscreen surface is exactly its size.
 class SdlRenderer final : public Renderer {
 public:
     static constexpr int kMaxSide = 16384;
@@ -61,17 +63,24 @@ public:
     const ITextMeasurer& TextMeasurer() const { return _measurer; }
     bool IsWindow() const { return _window != nullptr; }
     /// WINDOW: the frame's input pump: starts the Input frame and feeds it the window's pointer, wheel, key and
-    /// text events; false once the player closed the window. Offscreen: does nothing, returns true.
+    /// text events, and follows a resize of the window; false once the player closed the window. Offscreen: does
+    /// nothing, returns true.
     bool PumpEvents();
+    /// The frame drawn into a window of `windowWidth` x `windowHeight`: the window's aspect (held between 1:3 and
+    /// 3:1) with `shortSide` pixels on its shorter side.
+    static void FrameForWindow(int windowWidth, int windowHeight, int shortSide, int& width, int& height);
 
 private:
     struct Surface; // an RGBA surface with its software renderer and painter
     SdlRenderer(int width, int height, RendererOptions options);
     void DrawOwned(DrawList&& list);
     void AfterFrame();
+    /// Window mode: draws a frame of the window's current shape from the next frame on.
+    void FollowWindowSize();
 
     int _width;
     int _height;
+    int _shortSide; // the frame's shorter side, kept when the window's shape changes
     RendererOptions _options;
     FontLibrary _fonts;
     TtfTextMeasurer _measurer;

@@ -191,6 +191,9 @@ void SceneRuntime::RunUpdate() {
 }
 
 void SceneRuntime::RunAfterUpdate() {
+    // What the updates enabled starts now, so it is up (registered, bound) before the frame's end-of-frame
+    // routines and drawing look for it, not only in the next frame.
+    RunStarts();
     size_t n = _frameList.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = _frameList[i];

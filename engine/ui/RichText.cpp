@@ -15,7 +15,7 @@ namespace {
 constexpr size_t kMaxTagLength = 128;
 constexpr size_t kMaxDepth = 32;
 
-enum class TagKind { BOLD, ITALIC, SIZE, COLOR };
+enum class TagKind { BOLD, ITALIC, SIZE, COLOR, GRADIENT };
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -118,6 +118,12 @@ public:
             float size = percent ? _base.size * std::clamp(*n, 1.0f, 1000.0f) / 100.0f : std::clamp(*n, 1.0f, 1000.0f);
             return Push(TagKind::SIZE, [size](RichTextStyle& s) { s.size = size; });
         }
+        if (name == "gradient") {
+            // A named colour preset: there is no gradient drawing, so the text keeps its style and the tag is
+            // hidden rather than shown as text.
+            if (value.empty()) return false;
+            return Push(TagKind::GRADIENT, [](RichTextStyle&) {});
+        }
         if (name == "color" || name == "colour") {
             auto color = ParseRichTextColor(value);
             if (!color) return false;
@@ -143,6 +149,7 @@ private:
         else if (name == "i") kind = TagKind::ITALIC;
         else if (name == "size") kind = TagKind::SIZE;
         else if (name == "color" || name == "colour") kind = TagKind::COLOR;
+        else if (name == "gradient") kind = TagKind::GRADIENT;
         else return false;
         if (_stack.empty() || _stack.back().kind != kind) return false;
         _style = _stack.back().previous;

@@ -350,11 +350,26 @@ void UiSystem::ProcessInput() {
         return;
     }
     Vector2 mouse = Input::MousePosition();
-    bool down = Input::GetMouseButton(0);
-    if (down && !_mouseWasDown) {
-        PointerPress(-1, mouse);
-    } else if (!down && _mouseWasDown) {
-        PointerRelease(-1, mouse);
+    // Every edge of the left button since the last frame, where it happened: a click shorter than a frame
+    // still presses and releases.
+    for (const MouseEdge& edge : Input::TakeUiMouseEdges()) {
+        if (edge.button != 0 || edge.down == _mouseWasDown) continue;
+        if (edge.down) {
+            PointerPress(-1, edge.position);
+        } else {
+            PointerRelease(-1, edge.position);
+        }
+        _mouseWasDown = edge.down;
+        _lastMouse = edge.position;
+    }
+    const bool down = Input::GetMouseButton(0);
+    if (down != _mouseWasDown) {
+        // The level changed without an edge on record (the queue was full): follow the level.
+        if (down) {
+            PointerPress(-1, mouse);
+        } else {
+            PointerRelease(-1, mouse);
+        }
     } else if (mouse.x != _lastMouse.x || mouse.y != _lastMouse.y) {
         PointerMove(-1, mouse);
     }

@@ -33,13 +33,12 @@ std::vector<const ContentsTable_ContentsData*> ContentsManager::SetClearStage(in
     std::vector<const ContentsTable_ContentsData*> announced;
     const auto it = _openContents.find(stageIdx);
     if (it == _openContents.end()) return announced;
-    // PENDING: through the notices, queue the open-contents window (UIManager::AddEventWindow with MainUiController's
-    // UiOpenContentsWindow) and add each announced row to it with AddOpenContents (the open-contents window).
     for (const UI_NOTIFICATION_TYPE type : it->second) {
         // An unavailable content gets its click action back here too; its content lock returns at the next
         // registration of its target.
         PlayerNotices::Get().UnlockContent(type);
         if (const ContentsTable_ContentsData* row = FindContetsTableData(type)) announced.push_back(row);
     }
+    if (!announced.empty()) PlayerNotices::Get().AnnounceOpenContents(announced);
     return announced;
 }

@@ -26,6 +26,9 @@ void PlayerNotices::UpdateNickname() {}
 void PlayerNotices::UpdateLevel() {}
 void PlayerNotices::QueueLevelUpReward(const LevelUpNotice&) {}
 void PlayerNotices::QueueClearReward(const std::vector<Reward>&) {}
+void PlayerNotices::QueueQuestReward(const std::vector<Reward>&) {}
+void PlayerNotices::QuickMove(REPEAT_QUEST_TYPE) {}
+void PlayerNotices::AnnounceOpenContents(const std::vector<const ContentsTable_ContentsData*>&) {}
 void PlayerNotices::UpdateExp() {}
 void PlayerNotices::UpdateToken() {}
 void PlayerNotices::UpdateItem() {}

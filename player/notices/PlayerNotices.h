@@ -11,6 +11,8 @@
 #include "data/tables/UiNotificationType.h"
 
 struct ChatChannelData;
+struct ContentsTable_ContentsData;
+enum class REPEAT_QUEST_TYPE : int32_t;
 struct Reward;
 
 /// What a level-up tells its reward popup: the levels, the stat points gained and, when a multiple of five was
@@ -50,6 +52,12 @@ public:
     virtual void QueueLevelUpReward(const LevelUpNotice& notice);
     /// Queues the stage-clear reward popup with a stage or tower clear's `rewards` (copied by the popup).
     virtual void QueueClearReward(const std::vector<Reward>& rewards);
+    /// Queues the reward popup with a quest's `rewards`, equal ones merged.
+    virtual void QueueQuestReward(const std::vector<Reward>& rewards);
+    /// A repeat quest's shortcut: the screen that serves quests of `type` (a lobby tab or the friend popup).
+    virtual void QuickMove(REPEAT_QUEST_TYPE type);
+    /// Queues the opened-contents popup listing `contents`, the contents a stage clear just opened.
+    virtual void AnnounceOpenContents(const std::vector<const ContentsTable_ContentsData*>& contents);
 
     // A value the top bars show changed: each refreshes that value on the lobby top bar and the resource header.
     virtual void UpdateRedGold();

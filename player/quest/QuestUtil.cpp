@@ -44,9 +44,7 @@ int DayCount() { return PlayerStore::Current().PlayerData ? UserUtil::GetDayCoun
 int WeekCount() { return PlayerStore::Current().PlayerData ? UserUtil::GetWeekCount() : 0; }
 
 void ShowRewardPopup(const std::vector<Reward>& rewards) {
-    // PENDING: fill UiLobbyRewardPopupWindow with SetItemRewards(rewards, true) and queue it as an event window
-    // (the lobby reward popup).
-    (void)rewards;
+    PlayerNotices::Get().QueueQuestReward(rewards);
 }
 
 /// The two event walks shared by the increment and absolute events.
@@ -228,8 +226,7 @@ int QuestUtil::GetCurrentPoint(REPEAT_TYPE type) { return QuestManager::Instance
 
 void QuestUtil::SetQuickMove(REPEAT_QUEST_TYPE repeatQuestType) {
     if (static_cast<int>(repeatQuestType) < 0 || static_cast<int>(repeatQuestType) > 12) return;
-    // PENDING: open the lobby on the quest kind's tab through the main UI controller, or the friend popup for
-    // GIVE_FRIEND_POINT (the lobby and friend screens).
+    PlayerNotices::Get().QuickMove(repeatQuestType);
 }
 
 std::string QuestUtil::GetRepeatQuestTypeText(REPEAT_QUEST_TYPE questType, int targetValue) {

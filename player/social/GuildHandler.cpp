@@ -61,3 +61,25 @@ bool GuildUtil::IsOwnGuild(const NetGuildData& guild) {
     const NetPlayerData* player = store ? store->PlayerData.get() : nullptr;
     return player && guild.guild_id != 0 && guild.guild_id == player->guild_id;
 }
+
+bool GuildUtil::CanManageMember(GUILD_ROLE own, GUILD_ROLE member) {
+    if (!IsHavePermission(own, GUILD_PERMISSION::APPOINT_ROLE)) return false;
+    return own == GUILD_ROLE::MASTER || (member != GUILD_ROLE::MASTER && member != GUILD_ROLE::SUB_MASTER);
+}
+
+int GuildUtil::RoleRank(int32_t role) {
+    switch (static_cast<GUILD_ROLE>(role)) {
+    case GUILD_ROLE::MASTER: return 0;
+    case GUILD_ROLE::SUB_MASTER: return 1;
+    case GUILD_ROLE::NONE: return 2;
+    }
+    return 3;
+}
+
+bool GuildUtil::MemberOrder(const NetPlayerOverviewData& a, const NetPlayerOverviewData& b) {
+    const int ra = RoleRank(a.guild_role);
+    const int rb = RoleRank(b.guild_role);
+    if (ra != rb) return ra < rb;
+    if (a.name != b.name) return a.name < b.name;
+    return a.pid < b.pid;
+}

@@ -40,4 +40,11 @@ public:
     }
     /// The guild of a reply is the player's own: a guild at all, with the id of the live store's player record.
     static bool IsOwnGuild(const NetGuildData& guild);
+    /// Whether a player of role `own` may appoint and ban a member of role `member` (never the own entry): the
+    /// master manages everyone else, a sub-master only ordinary members, a member nobody.
+    static bool CanManageMember(GUILD_ROLE own, GUILD_ROLE member);
+    /// Where a role stands in member lists: the master first, then sub-masters, then members, then unknown roles.
+    static int RoleRank(int32_t role);
+    /// The member list order: by role rank, then name, then pid, so that any two members are ordered.
+    static bool MemberOrder(const NetPlayerOverviewData& a, const NetPlayerOverviewData& b);
 };

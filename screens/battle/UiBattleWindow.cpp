@@ -103,6 +103,8 @@ void UiBattleWindow::Open(const std::any&) { Open(); }
 
 void UiBattleWindow::Open() {
     UiBaseWindow::Open();
+    // The last battle's remaining time is not this one's: blank until this battle says its time.
+    if (engine::Label* label = _textTimeLimit.Get()) label->SetLiteralText("");
     InitializeSkillButtons();
     SubscribeHandlers();
     GM::CreateBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
@@ -180,6 +182,8 @@ void UiBattleWindow::OnSetBattleInfo(UiSetBattleInfoEvent& e) {
     }
     if (UiStageProgress* progress = _stageProgress.Get()) progress->Initialize(e.Time, isBoss);
     if (engine::SceneObject* alarm = _skeletonBossAlarm.Get()) alarm->SetActive(false);
+    // At the start all of the limit remains; the time-limit system says the rest once a second from here.
+    if (engine::Label* label = _textTimeLimit.Get()) label->SetLiteralText(RemainTimeText(e.Time));
 }
 
 void UiBattleWindow::OnProgressBattle(UiBattleProgressEvent& e) {

@@ -3,11 +3,9 @@
 
 #include <string>
 
-#include "engine/camera/CameraFollow2D.h"
+#include "engine/camera/FollowCameraProjection.h"
 #include "engine/pool/SpawnPool.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/SceneRuntime.h"
-#include "engine/ui/CameraProjection.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
 #include "ui/util/UiUtil.h"
@@ -49,12 +47,7 @@ engine::Vector3 StageIdleRewardViewUi::IdleBoxWorldPoint() {
     const engine::Rect screen = UiUtil::GetScreenCoordinates(*rect);
     const engine::Vector2 centre{screen.x + screen.width / 2, screen.y + screen.height / 2};
     // The world view is the scene's follow camera; without one the world origin is the centre of the screen.
-    engine::OrthographicCamera camera;
-    if (auto* follow = engine::SceneRuntime::Current().FindObjectOfType<engine::CameraFollow2D>()) {
-        const engine::Vector2 at = follow->Position();
-        camera.position = {at.x, at.y, 0};
-        camera.orthographicSize = follow->HalfHeight();
-    }
+    const engine::OrthographicCamera camera = engine::FollowCameraView().value_or(engine::OrthographicCamera{});
     engine::Vector3 world = camera.ScreenToWorldPoint(centre);
     world.z = 0;
     return world;

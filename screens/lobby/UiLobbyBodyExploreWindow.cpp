@@ -172,13 +172,23 @@ void UiLobbyBodyExploreWindow::OnClickButton(UiExploerSlot* slot) {
     if (!slot) return;
     switch (slot->CurrentExploreState()) {
     case EXPLOER_TYPE::GUILD:
-        // PENDING: _currentWindow = MainUiController::UiGuildWindow(), then its Open() (guild screens).
+        // The guild window belongs to the guild screens, above the lobby: it is reached by its registry key.
+        if (MainUiController* root = UiUtil::GetMainUiController())
+            if (UiBaseWindow* guild = root->WindowByKey("UiGuildWindow")) {
+                _currentWindow = guild;
+                guild->Open();
+            }
         break;
     case EXPLOER_TYPE::INFINITE_TOWER:
         // PENDING: _currentWindow = MainUiController::UiInfinityTowerWindow(), then its Open() (tower screen).
         break;
     case EXPLOER_TYPE::ARENA:
-        // PENDING: _currentWindow = MainUiController::UiArenaRankPopupWindow(), then its Open() (arena screens).
+        // The arena belongs to the screens above the lobby: it is reached by its registry key.
+        if (MainUiController* root = UiUtil::GetMainUiController())
+            if (UiBaseWindow* arena = root->WindowByKey("UiArenaRankPopupWindow")) {
+                _currentWindow = arena;
+                arena->Open();
+            }
         break;
     case EXPLOER_TYPE::RAID:
     case EXPLOER_TYPE::STORY: UiUtil::SetSimpleMessage(NOT_READY_TEXT); break;

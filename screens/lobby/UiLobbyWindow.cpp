@@ -145,8 +145,11 @@ UiBaseWindow* UiLobbyWindow::OpenCharacterTab() {
 }
 
 UiBaseWindow* UiLobbyWindow::OpenChatTab() {
-    // PENDING: MainUiController::UiLobbyBodyChattingWindow() opened and returned; the chat screens' tab.
-    return nullptr;
+    // The chat tab belongs to the chat screens, above the lobby: it is reached by its registry key.
+    MainUiController* root = UiUtil::GetMainUiController();
+    UiBaseWindow* chat = root ? root->WindowByKey("UiLobbyBodyChattingWindow") : nullptr;
+    if (chat) chat->Open();
+    return chat;
 }
 
 void UiLobbyWindow::OnDisable() {

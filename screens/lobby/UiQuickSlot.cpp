@@ -42,17 +42,26 @@ void UiQuickSlot::OnClickButton() {
 
 void UiQuickSlot::Action() {
     switch (_currentSlotType) {
+    case QUICK_SLOT_TYPE::QUEST:
+    case QUICK_SLOT_TYPE::EVENT:
+        // The quest and event popups belong to screens above the lobby: they are reached by their registry keys.
+        if (MainUiController* root = UiUtil::GetMainUiController())
+            if (UiBaseWindow* popup = root->WindowByKey(_currentSlotType == QUICK_SLOT_TYPE::QUEST ? "UiLobbyQuestPopupWindow"
+                                                                                               : "UiEventPopupWindow"))
+                popup->Open();
+        break;
     case QUICK_SLOT_TYPE::INVENTORY:
         // The bag popup belongs to the inventory screens, above the lobby: it is reached by its registry key.
         if (MainUiController* root = UiUtil::GetMainUiController())
             if (UiBaseWindow* bag = root->WindowByKey("UiInventoryPopupWindow")) bag->Open();
         break;
-    case QUICK_SLOT_TYPE::QUEST:
     case QUICK_SLOT_TYPE::MAIL:
+        // PENDING: Open() the main UI controller's UiMailBoxPopupWIndow (the mail screens).
+        break;
     case QUICK_SLOT_TYPE::FRIEND:
-    case QUICK_SLOT_TYPE::EVENT:
-        // PENDING: Open() the main UI controller's UiLobbyQuestPopupWindow, UiMailBoxPopupWIndow,
-        // UiFriendPopupWindow or UiEventPopupWindow by the slot's kind (quest, mail, friend and event screens).
+        // The friend popup belongs to the friend screens, above the lobby: it is reached by its registry key.
+        if (MainUiController* root = UiUtil::GetMainUiController())
+            if (UiBaseWindow* friends = root->WindowByKey("UiFriendPopupWindow")) friends->Open();
         break;
     case QUICK_SLOT_TYPE::OVERVIEW:
         // The overview belongs to the town screens, above the lobby: it is reached by its registry key.

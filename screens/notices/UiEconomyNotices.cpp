@@ -1,15 +1,15 @@
 // UiEconomyNotices: forwards the economy's results to the reward popup and the town screens.
 #include "screens/notices/UiEconomyNotices.h"
 
+#include "screens/gacha/UiTownGachaWindow.h"
+#include "screens/shop/UiTownShopWindow.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/util/UiUtil.h"
 
 void UiEconomyNotices::SetGachaResult(const std::vector<NetBagData>& results, int32_t gachaIdx) {
-    // PENDING: MainUiController::UiTownGachaWindow()->SetGachaResult(results, gachaIdx) plays the card reveal once
-    // the gacha screen is built.
-    (void)results;
-    (void)gachaIdx;
+    MainUiController* root = UiUtil::GetMainUiController();
+    if (UiTownGachaWindow* gacha = root ? root->UiTownGachaWindow() : nullptr) gacha->SetGachaResult(results, gachaIdx);
 }
 
 void UiEconomyNotices::ShowRewardPopup(const std::vector<Reward>& rewards, bool merge) {
@@ -22,9 +22,8 @@ void UiEconomyNotices::ShowRewardPopup(const std::vector<Reward>& rewards, bool 
 }
 
 void UiEconomyNotices::OnReceiveBuy(int32_t shopProductIdx) {
-    // PENDING: MainUiController::UiTownShopWindow()->OnReceiveBuy(shopProductIdx) refreshes the shop's stock once
-    // the shop screen is built.
-    (void)shopProductIdx;
+    MainUiController* root = UiUtil::GetMainUiController();
+    if (UiTownShopWindow* shop = root ? root->UiTownShopWindow() : nullptr) shop->OnReceiveBuy(shopProductIdx);
 }
 
 void UiEconomyNotices::CompleteBless() {

@@ -1,6 +1,7 @@
 // UiPlayerNotices: forwards to the UI routines, popups and events.
 #include "screens/notices/UiPlayerNotices.h"
 
+#include "data/tables/TableEnums.h"
 #include "player/chat/ChatInfo.h"
 #include "screens/lobby/UiLobbyLevelUpRewardPopupWindow.h"
 #include "screens/lobby/UiUtilHeader.h"
@@ -10,6 +11,7 @@
 #include "ui/framework/UiGameEvents.h"
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
+#include "ui/popups/UiOpenContentsWindow.h"
 #include "ui/util/UiUtil.h"
 
 void UiPlayerNotices::AddBadge(UI_NOTIFICATION_TYPE type, int count) { UiUtil::AddBadge(type, count); }
@@ -57,6 +59,46 @@ void UiPlayerNotices::QueueClearReward(const std::vector<Reward>& rewards) {
     ::UiLobbyStageClearRewardPopupWindow* popup = root ? root->UiLobbyStageClearRewardPopupWindow() : nullptr;
     if (!popup) return;
     popup->SetStageClearInfo(&rewards);
+    popup->AddOpenEvent();
+}
+
+void UiPlayerNotices::QueueQuestReward(const std::vector<Reward>& rewards) {
+    MainUiController* root = UiUtil::GetMainUiController();
+    ::UiRewardPopupWindow* popup = root ? root->UiRewardPopupWindow() : nullptr;
+    if (!popup) return;
+    popup->SetItemRewards(&rewards, true);
+    popup->AddOpenEvent();
+}
+
+void UiPlayerNotices::QuickMove(REPEAT_QUEST_TYPE type) {
+    MainUiController* root = UiUtil::GetMainUiController();
+    if (!root) return;
+    using Q = REPEAT_QUEST_TYPE;
+    switch (type) {
+    case Q::STAGE_TRY:
+    case Q::QUICK_BATTLE_TRY:
+    case Q::IDLE_REWARD: root->OpenLobbyUi(UiLobbyTabType::STAGE); break;
+    case Q::ARENA_TRY:
+    case Q::INFINITY_TOWER_TRY:
+    case Q::GUILD_RAID_TRY: root->OpenLobbyUi(UiLobbyTabType::EXPLORE); break;
+    case Q::SKILL_LEVEL_UP:
+    case Q::EQUIPMENT_ENHACNE: root->OpenLobbyUi(UiLobbyTabType::CHARACTER); break;
+    case Q::GIVE_FRIEND_POINT:
+        // PENDING: open UiFriendPopupWindow through the main UI controller (friend screens).
+        break;
+    default:
+        if (static_cast<int>(type) >= 0 && static_cast<int>(type) <= static_cast<int>(Q::EQUIPMENT_MIX))
+            root->OpenLobbyUi(UiLobbyTabType::TOWN);
+        break;
+    }
+}
+
+void UiPlayerNotices::AnnounceOpenContents(const std::vector<const ContentsTable_ContentsData*>& contents) {
+    MainUiController* root = UiUtil::GetMainUiController();
+    ::UiOpenContentsWindow* popup = root ? root->UiOpenContentsWindow() : nullptr;
+    if (!popup) return;
+    for (const ContentsTable_ContentsData* row : contents)
+        if (row) popup->AddOpenContents(*row);
     popup->AddOpenEvent();
 }
 

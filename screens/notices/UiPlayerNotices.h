@@ -17,6 +17,9 @@ public:
     void AddChatChannel(const ChatChannelData& channel) override;
     void QueueLevelUpReward(const LevelUpNotice& notice) override;
     void QueueClearReward(const std::vector<Reward>& rewards) override;
+    void QueueQuestReward(const std::vector<Reward>& rewards) override;
+    void QuickMove(REPEAT_QUEST_TYPE type) override;
+    void AnnounceOpenContents(const std::vector<const ContentsTable_ContentsData*>& contents) override;
     void UpdateRedGold() override;
     void UpdateQuorelGold() override;
     void UpdateDiamond() override;

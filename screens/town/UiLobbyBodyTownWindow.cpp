@@ -20,6 +20,7 @@
 #include "screens/town/UiTownChattingWindow.h"
 #include "screens/town/UiTownHud.h"
 #include "ui/framework/MessageWindowType.h"
+#include "ui/framework/MainUiController.h"
 #include "ui/util/UiUtil.h"
 #include "world/actors/PlayerContext.h"
 #include "world/driver/GM.h"
@@ -230,15 +231,19 @@ void UiLobbyBodyTownWindow::OnOpenNpcWindow(UiOpenNpcWindowEvent& ev) { OpenNpcW
 
 UiBaseWindow* UiLobbyBodyTownWindow::NpcWindow(NPC_CATEGORY_TYPE category) {
     switch (category) {
+    case NPC_CATEGORY_TYPE::FORTUNE_TELLER:
+    case NPC_CATEGORY_TYPE::MERCHANT: {
+        MainUiController* root = UiUtil::GetMainUiController();
+        const bool gacha = category == NPC_CATEGORY_TYPE::FORTUNE_TELLER;
+        return root ? root->WindowByKey(gacha ? "UiTownGachaWindow" : "UiTownShopWindow") : nullptr;
+    }
     case NPC_CATEGORY_TYPE::BLACKSMITH:
     case NPC_CATEGORY_TYPE::ALCHEMIST:
-    case NPC_CATEGORY_TYPE::FORTUNE_TELLER:
     case NPC_CATEGORY_TYPE::TAILOR:
-    case NPC_CATEGORY_TYPE::MERCHANT:
     case NPC_CATEGORY_TYPE::GODDESS:
         // PENDING: the controller's UiTownEquipmentWindow (BLACKSMITH), UiTownEnchantWindow (ALCHEMIST),
-        // UiTownGachaWindow (FORTUNE_TELLER), UiTownCostumeWindow (TAILOR), UiTownShopWindow (MERCHANT) and
-        // UiTownCollectionWindow (GODDESS), once the crafting, gacha, shop and collection screens exist.
+        // UiTownCostumeWindow (TAILOR) and UiTownCollectionWindow (GODDESS), once the crafting and collection
+        // screens exist.
         return nullptr;
     case NPC_CATEGORY_TYPE::TRADING_AGENT:
         UiUtil::SetMessage(NotReadyText, "", nullptr, MessageWindowType::OneButton);

@@ -12,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "screens/chat/UiChatCellController.h"
 
 void UiTownChattingWindow::OnCreate() {
     UiPopupWindow::OnCreate();
@@ -34,7 +35,8 @@ void UiTownChattingWindow::OnCreate() {
     bind("buttonEmoticon", &UiTownChattingWindow::OnClickEmoticon);
     bind("buttonSend", &UiTownChattingWindow::OnClickSendChat);
     bind("buttonClose", &UiTownChattingWindow::OnClickX);
-    // PENDING: the message list (UiChatCellController, chat screens) is made ready here with Initialized().
+    _chatList = BindNode<UiChatCellController>("chatList");
+    if (UiChatCellController* list = _chatList.Get()) list->Initialized();
 }
 
 void UiTownChattingWindow::Open() {
@@ -62,8 +64,14 @@ void UiTownChattingWindow::InitializeChat() {
         chat.AddChatReceiver(this);
         _chatRegistered = true;
     }
-    // PENDING: the message list is emptied, filled with every line of chat.GetChatList(CHAT_CATEGORY::TOWN, 0) in
-    // order (isFull false), resized and jumped to its end (UiChatCellController, chat screens).
+    if (UiChatCellController* list = _chatList.Get()) {
+        list->ClearDataInstance();
+        if (ChattingManager::ChatList* lines = chat.GetChatList(CHAT_CATEGORY::TOWN, 0))
+            for (ChatInfo* line : *lines)
+                if (line) list->AddCellData(*line, false);
+        list->ResizeScroller();
+        list->JumpToLast();
+    }
     if (const ChatChannelData* channel = chat.FindChannelData(CHAT_CHANNEL::TOWN))
         if (engine::Label* label = _lbWorldChannel.Get()) label->SetText(engine::Format(ChannelFormat, channel->ChannelIndex));
 }
@@ -126,10 +134,12 @@ void UiTownChattingWindow::OnSendChat(std::string_view text) {
 }
 
 void UiTownChattingWindow::OnReceiveChat(ChatInfo& chatInfo, bool isFull) {
-    (void)isFull;
     if (chatInfo.ChatCategory != CHAT_CATEGORY::TOWN) return;
-    // PENDING: the line is appended to the message list (UiChatCellController::AddCellData(chatInfo, isFull)),
-    // the list resized and jumped to its end (chat screens).
+    UiChatCellController* list = _chatList.Get();
+    if (!list) return;
+    list->AddCellData(chatInfo, isFull);
+    list->ResizeScroller();
+    list->JumpToLast();
 }
 
 void UiTownChattingWindow::OnUpdate() {

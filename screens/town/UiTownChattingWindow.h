@@ -15,6 +15,7 @@ class Label;
 class RectTransform;
 class Toggle;
 } // namespace engine
+class UiChatCellController;
 
 /// One per run (UiPopupWindow). Keeps its alpha state between openings. A chat receiver while open.
 class UiTownChattingWindow : public UiPopupWindow<UiTownChattingWindow>, public IReceivableChatting {
@@ -59,6 +60,7 @@ public:
     engine::RectTransform* ChatPanel() const { return _chatInstance.Get(); }
     engine::RectTransform* DockPannel() const { return _dockPannel.Get(); }
     engine::RectTransform* DockExpandPannel() const { return _dockExpandPannel.Get(); }
+    UiChatCellController* ChatList() const { return _chatList.Get(); }
 
 protected:
     void OnCreate() override;
@@ -79,6 +81,7 @@ private:
     engine::Ref<engine::Label> _lbCanvasAlphaText;
     engine::Ref<engine::CanvasGroup> _canvasGroup;
     engine::Ref<engine::Toggle> _expandToggle;
+    engine::Ref<UiChatCellController> _chatList;
     ALPHA_STATE _currentAlphaState = ALPHA_STATE::MAX;
     bool _chatRegistered = false;
 };

@@ -17,9 +17,11 @@
 #include "player/UserManager.h"
 #include "player/record/RecordUtil.h"
 #include "screens/tutorial/TutorialScript.h"
+#include "screens/tutorial/UiGachaTutorialEvent.h"
 #include "screens/tutorial/UiTutorialWindow.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UiEventManager.h"
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/util/UiUtil.h"
 #include "world/actors/PlayerContext.h"
@@ -54,9 +56,10 @@ UiNotifyTarget* FindSkillSlotTarget(int32_t order) {
 /// Prepares the gacha window's tab for a guided draw: its first banner's multi-draw button gets a notify target.
 void PrepareGachaTab(GACHA_TYPE gacha) {
     if (gacha != GACHA_TYPE::EQUIPMENT && gacha != GACHA_TYPE::COSTUME) return;
-    // PENDING: the town gacha window (MainUiController::UiTownGachaWindow) calls SetTutorial() on its equipment
-    // or costume tab, which puts a TOWN_GACHA_EQUIPMENT_MULTI or TOWN_GACHA_COSTUME_MULTI target on the first
-    // banner's multi-draw button (gacha screens issue).
+    // The gacha window is a screen above the tutorial's: made here if needed, it hears the step by the event.
+    MainUiController* root = UiUtil::GetMainUiController();
+    if (!root || !root->WindowByKey("UiTownGachaWindow")) return;
+    UiEventManager::Instance().GetUiEvent<UiGachaTutorialEvent>().SetGacha(gacha).Notify();
 }
 
 /// The state component of the player's own character in the running world; null without one.

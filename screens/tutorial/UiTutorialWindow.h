@@ -58,17 +58,27 @@ public:
     engine::Button* ButtonWindow() const { return _buttonWindow.Get(); }
     engine::Button* ButtonSkip() const { return _buttonSkip.Get(); }
 
+    /// The band the world's fighters stand in, with their plates (scene units above the ground line).
+    static constexpr float FighterBandBottom = -0.3f;
+    static constexpr float FighterBandTop = 2.9f;
+
 protected:
     void OnCreate() override;
-    /// The hole follows the highlighted element (position, size and scale) one frame at a time.
+    /// The hole follows the highlighted element (position, size and scale) one frame at a time; then the speech
+    /// box, the skip button and the marker are placed so that none covers another, the element or the fighters.
     void OnUpdate() override;
     bool WantsFrameCalls() const override { return true; }
 
 private:
+    /// Places the speech box, the skip button and the marker (TutorialLayout).
+    void Arrange();
+
     engine::Ref<UiTutorialDialogue> _tutorialDialogue;
     engine::Ref<engine::RectTransform> _rectFocusClick;
     engine::Ref<engine::RectTransform> _rectSoftMaskTarget;
     engine::Ref<engine::RectTransform> _currentFocusTarget;
     engine::Ref<engine::Button> _buttonWindow;
     engine::Ref<engine::Button> _buttonSkip;
+    engine::Ref<engine::RectTransform> _rectSkip;
+    engine::Ref<engine::RectTransform> _imageFocusClick; // the marker's picture, placed beside the target
 };

@@ -16,10 +16,15 @@
 #include "online/SocialNotices.h"
 #include "player/UserManager.h"
 #include "records/NetPlayerData.h"
+#include "screens/arena/ArenaKinds.h"
 #include "screens/battle/BattleComponentKinds.h"
 #include "screens/character/CharacterKinds.h"
 #include "screens/inventory/InventoryKinds.h"
+#include "screens/chat/ChatKinds.h"
 #include "screens/devtools/DevtoolsKinds.h"
+#include "screens/gacha/GachaKinds.h"
+#include "screens/friend/FriendKinds.h"
+#include "screens/guild/GuildKinds.h"
 #include "screens/lobby/LobbyKinds.h"
 #include "screens/notices/UiEconomyNotices.h"
 #include "screens/notices/UiFrameworkNotices.h"
@@ -27,6 +32,9 @@
 #include "screens/notices/UiPlayerNotices.h"
 #include "screens/notices/UiSocialNotices.h"
 #include "screens/notices/UiWorldNotices.h"
+#include "screens/shop/ShopKinds.h"
+#include "screens/pass/PassKinds.h"
+#include "screens/quest/QuestKinds.h"
 #include "screens/title/TitleKinds.h"
 #include "screens/town/TownComponentKinds.h"
 #include "shell/online/ShellOnlineNotices.h"
@@ -96,6 +104,14 @@ void RegisterScreenKinds() {
     RegisterDevtoolsKinds();
     RegisterBattleComponentKinds();
     RegisterLobbyKinds();
+    RegisterGachaKinds();
+    RegisterShopKinds();
+    RegisterGuildKinds();
+    RegisterFriendKinds();
+    RegisterChatKinds();
+    RegisterQuestKinds();
+    RegisterPassKinds();
+    RegisterArenaKinds();
 }
 
 void InstallUiRoots() {

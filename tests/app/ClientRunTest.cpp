@@ -22,8 +22,8 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunClient(const std::string& args) {
-    std::string command = std::string(CLIENT_BINARY_DIR) + "/client " + args + " 2>&1";
+RunResult RunClient(const std::string& args, const std::string& environment = "") {
+    std::string command = environment + (environment.empty() ? "" : " ") + std::string(CLIENT_BINARY_DIR) + "/client " + args + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -83,12 +83,23 @@ TEST(ClientRun, HelpListsEveryFlagTheParserTakesAndStops) {
     EXPECT_EQ(run.output.find("scene loaded"), std::string::npos) << "help must not start the game";
 }
 
-TEST(ClientRun, AScreenshotFolderGetsADistinctPictureEveryThreeSeconds) {
-    ScratchDir data("client-shots-data");
-    ScratchDir shots("client-shots");
+struct ShotsCase {
+    const char* name;
+    const char* environment; ///< put before the command
+    const char* drawing;     ///< the log line saying where it draws
+};
+
+class ClientShots : public ::testing::TestWithParam<ShotsCase> {};
+
+// Offscreen without a display, and from the window when there is one (SDL's dummy driver has windows).
+TEST_P(ClientShots, AScreenshotFolderGetsADistinctPictureEveryThreeSeconds) {
+    ScratchDir data(std::string("client-shots-data-") + GetParam().name);
+    ScratchDir shots(std::string("client-shots-") + GetParam().name);
     // 150 frames at 30 a second: five seconds, so pictures at about 0 and 3 s.
-    RunResult run = RunClient("--frames 150 --data-dir " + data.path.string() + " --screenshot-dir " + shots.path.string());
+    RunResult run = RunClient("--frames 150 --data-dir " + data.path.string() + " --screenshot-dir " + shots.path.string(),
+                              GetParam().environment);
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(GetParam().drawing), std::string::npos) << run.output;
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(shots.path)) {
         names.insert(entry.path().filename().string());
@@ -102,6 +113,11 @@ TEST(ClientRun, AScreenshotFolderGetsADistinctPictureEveryThreeSeconds) {
     EXPECT_TRUE(names.contains("shot-0003s.png"));
     EXPECT_NE(run.output.find(std::to_string(names.size()) + " screenshots in"), std::string::npos) << run.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(ClientRun, ClientShots,
+                         ::testing::Values(ShotsCase{"offscreen", "env -u DISPLAY -u WAYLAND_DISPLAY", "client: drawing offscreen"},
+                                           ShotsCase{"window", "env SDL_VIDEODRIVER=dummy", "client: drawing into a window"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClientRun, OneScreenshotWithoutAFrameCountIsWrittenAndTheRunEnds) {
     ScratchDir data("client-shot-data");

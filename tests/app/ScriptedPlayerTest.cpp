@@ -26,56 +26,81 @@ namespace {
 
 using engine::testing::UiProbe;
 
-// A step over a flag instead of a widget: the rules of stepping, not hit testing.
-struct Flags {
-    bool first = false;
-    bool second = false;
+// A step over a text instead of a widget: the rules of stepping, not hit testing. Empty is "not up"; an act
+// fails while `failing` is set.
+struct Screens {
+    std::string first;
+    std::string second;
+    bool failing = false;
 };
 
-std::vector<ScriptedPlayer::Step> TwoSteps(Flags& shown, std::vector<std::string>& acted) {
-    auto step = [&](const char* name, bool& flag) {
-        return ScriptedPlayer::Step{name, [&flag](const UiProbe&) { return flag; }, [&acted, name](UiProbe&) {
-                                        acted.push_back(name);
-                                        return true;
+std::vector<ScriptedPlayer::Step> TwoSteps(Screens& shown, std::vector<std::string>& acted) {
+    auto step = [&](const char* name, std::string& what) {
+        return ScriptedPlayer::Step{name, [&what](UiProbe&) { return what; },
+                                    [&acted, &shown, name](UiProbe&, const std::string& on) {
+                                        acted.push_back(std::string(name) + ":" + on);
+                                        return !shown.failing;
                                     }};
     };
     return {step("first", shown.first), step("second", shown.second)};
 }
 
-TEST(ScriptedPlayer, AStepActsOnceItsScreenHasStoodForTheDwellAndAgainOnlyAfterItCameBack) {
+TEST(ScriptedPlayer, AStepActsOnceWhatItShowsHasStoodForTheDwellAndAgainOnlyAfterItCameBackOrChanged) {
     engine::testing::TestDriver driver;
-    Flags shown;
+    Screens shown;
     std::vector<std::string> acted;
     ScriptedPlayer player(driver.App(), TwoSteps(shown, acted), 1.0);
     player.Tick(0.0);
     EXPECT_TRUE(acted.empty()) << "nothing is up";
-    shown.first = true;
+    shown.first = "speech 1";
     player.Tick(1.0);
     player.Tick(1.5);
     EXPECT_TRUE(acted.empty()) << "up for half the dwell";
     player.Tick(2.0);
     player.Tick(5.0);
-    EXPECT_EQ(acted, (std::vector<std::string>{"first"})) << "still up after acting: no second tap";
-    shown.first = false;
+    EXPECT_EQ(acted, (std::vector<std::string>{"first:speech 1"})) << "still up after acting: no second tap";
+    shown.first.clear();
     player.Tick(6.0);
-    shown.first = true;
+    shown.first = "speech 1";
     player.Tick(6.5);
     player.Tick(7.0);
     EXPECT_EQ(acted.size(), 1u) << "back, but not for the dwell yet";
     player.Tick(7.5);
-    EXPECT_EQ(acted, (std::vector<std::string>{"first", "first"})) << "gone and back: acts again";
+    EXPECT_EQ(acted.back(), "first:speech 1") << "gone and back: acts again";
+    shown.first = "speech 2";
+    player.Tick(8.0);
+    EXPECT_EQ(acted.size(), 2u) << "the next speech in the same place waits for its own dwell";
+    player.Tick(9.0);
+    EXPECT_EQ(acted, (std::vector<std::string>{"first:speech 1", "first:speech 1", "first:speech 2"}));
 }
 
 TEST(ScriptedPlayer, OneStepActsPerCheckInTheOrderOfTheRoad) {
     engine::testing::TestDriver driver;
-    Flags shown{true, true};
+    Screens shown{"a", "b"};
     std::vector<std::string> acted;
     ScriptedPlayer player(driver.App(), TwoSteps(shown, acted), 0.0);
     player.Tick(0.0);
-    EXPECT_EQ(acted, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(acted, (std::vector<std::string>{"first:a"}));
     player.Tick(0.1);
-    EXPECT_EQ(acted, (std::vector<std::string>{"first", "second"}));
-    EXPECT_EQ(player.Done(), acted);
+    EXPECT_EQ(acted, (std::vector<std::string>{"first:a", "second:b"}));
+    EXPECT_EQ(player.Done(), (std::vector<std::string>{"first", "second"}));
+}
+
+TEST(ScriptedPlayer, AnActThatFailsIsTriedAgainAfterEachDwellAFewTimesThenLeftAlone) {
+    engine::testing::TestDriver driver;
+    Screens shown{"a", ""};
+    shown.failing = true;
+    std::vector<std::string> acted;
+    ScriptedPlayer player(driver.App(), TwoSteps(shown, acted), 1.0);
+    for (int second = 0; second <= 10; ++second) player.Tick(second);
+    EXPECT_EQ(acted.size(), 4u) << "tried at 1, 2, 3 and 4 seconds, then given up";
+    EXPECT_TRUE(player.Done().empty()) << "a failed act is not done";
+    shown.first = "b";
+    shown.failing = false;
+    player.Tick(11.0);
+    player.Tick(12.0);
+    EXPECT_EQ(acted.back(), "first:b") << "what it shows changed: a new try";
+    EXPECT_EQ(player.Done(), (std::vector<std::string>{"first"}));
 }
 
 TEST(ScriptedPlayer, OnAFirstRunTheRoadAcceptsTheTermsAndTheDownloadAndReachesTheConnectStep) {

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/camera/FollowCameraProjection.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/framework/FrameworkNotices.h"
@@ -25,6 +26,19 @@ engine::Transform* MakeLayer(engine::SceneObject& parent, std::string_view name,
     scaler->SetReferenceResolution({1080, 1920});
     scaler->SetMatchWidthOrHeight(0.5f);
     object->AddComponent<engine::GraphicRaycaster>();
+    return &object->GetTransform();
+}
+
+/// The layer of the actors' plates, damage numbers and dropped rewards: a world-space canvas seen through the
+/// world's own camera, so what is placed at an actor's world position is drawn on the actor, in scene units (a
+/// plate sits at local scale 0.01, so a template's 100 units make one scene unit).
+engine::Transform* MakeWorldLayer(engine::SceneObject& parent, std::string_view name, int sortingOrder) {
+    engine::SceneObject* object = engine::SceneObject::Create(std::string(name), &parent);
+    object->AddComponent<engine::RectTransform>();
+    auto* canvas = object->AddComponent<engine::Canvas>();
+    canvas->SetSortingOrder(sortingOrder);
+    canvas->SetRenderMode(engine::Canvas::RenderMode::WORLD_SPACE);
+    canvas->SetWorldCamera(object->AddComponent<engine::FollowCameraProjection>());
     return &object->GetTransform();
 }
 
@@ -53,7 +67,11 @@ void MainUiController::OnCreate() {
     for (const auto& [name, field, order] : layers) {
         if (*field) continue;
         engine::SceneObject* existing = Owner().Find(name);
-        *field = existing ? &existing->GetTransform() : MakeLayer(Owner(), name, order);
+        if (existing) {
+            *field = &existing->GetTransform();
+        } else {
+            *field = field == &_hudCanvas ? MakeWorldLayer(Owner(), name, order) : MakeLayer(Owner(), name, order);
+        }
     }
 }
 

@@ -18,7 +18,8 @@
 namespace engine {
 class Transform;
 }
-/// The screen windows of the main scene and the layer each is created under, in the order of the layers.
+/// The screen windows of the main scene and the layer each is created under, in the order of the layers. The guild
+/// window's popups lie on the front layer, above the guild window of the header layer.
 #define MAIN_UI_WINDOWS(X) \
     X(UiLobbyWindow, MAIN) \
     X(UiBattleWindow, MAIN) \
@@ -32,11 +33,6 @@ class Transform;
     X(UiMonsterCardListPopupWindow, MAIN) \
     X(UiLoadingPopupWindow, MAIN) \
     X(UiInventoryBlessScrollWindow, MAIN) \
-    X(UiGuildManagePopupWindow, MAIN) \
-    X(UiGuildInfoPopupWindow, MAIN) \
-    X(UiArenaRewardPopupWindow, MAIN) \
-    X(UiGuildBanPopupWindow, MAIN) \
-    X(UiGuildApprovePopupWindow, MAIN) \
     X(UiLobbySkillPopupWindow, POPUP_FIXED_SIZE) \
     X(UiLobbyCostumePopupWindow, POPUP_FIXED_SIZE) \
     X(UiLobbyEquipmentPopupWindow, POPUP_FIXED_SIZE) \
@@ -50,15 +46,11 @@ class Transform;
     X(UiNickNameChangePopupWindow, POPUP_FIXED_SIZE) \
     X(UiStageAdRewardPopupWindow, POPUP_FIXED_SIZE) \
     X(UiStageQuickBattlePopupWindow, POPUP_FIXED_SIZE) \
-    X(UiGuildCreatePopupWindow, POPUP_FIXED_SIZE) \
-    X(UiArenaTryPopupWindow, POPUP_FIXED_SIZE) \
     X(UiMarketGoodsListPopupWindow, POPUP_FIXED_SIZE) \
     X(UiMarketRegisterPopupWindow, POPUP_FIXED_SIZE) \
     X(UiLobbyMonsterCardPopupWindow, POPUP_FIXED_SIZE) \
-    X(UiGuildMarkSelectPopupWindow, POPUP_FIXED_SIZE) \
     X(UiCouponPopupWindow, POPUP_FIXED_SIZE) \
     X(UiSelectRewardPopupWindow, POPUP_FIXED_SIZE) \
-    X(UiGuildModifyPopupWindow, POPUP_FIXED_SIZE) \
     X(UiItemInfoPopupWindow, POPUP_FIXED_SIZE) \
     X(UiTownCollectionWindow, HEADER) \
     X(UiTownCostumeWindow, HEADER) \
@@ -69,9 +61,19 @@ class Transform;
     X(UiEventPopupWindow, HEADER) \
     X(UiGuildWindow, HEADER) \
     X(UiArenaRankPopupWindow, HEADER) \
+    X(UiArenaTryPopupWindow, HEADER) \
+    X(UiArenaRewardPopupWindow, HEADER) \
+    X(UiArenaHistoryPopupWindow, HEADER) \
     X(UiTownShopWindow, HEADER) \
     X(UiInfinityTowerWindow, HEADER) \
     X(UiOpenContentsWindow, FRONT) \
+    X(UiGuildInfoPopupWindow, FRONT) \
+    X(UiGuildCreatePopupWindow, FRONT) \
+    X(UiGuildMarkSelectPopupWindow, FRONT) \
+    X(UiGuildModifyPopupWindow, FRONT) \
+    X(UiGuildManagePopupWindow, FRONT) \
+    X(UiGuildApprovePopupWindow, FRONT) \
+    X(UiGuildBanPopupWindow, FRONT) \
     X(UiLobbyBodyChattingWindow, FOOTER_FRONT) \
     X(UiTutorialWindow, TUTORIAL) \
     X(UiLobbyBodyTownWindow, LOBBY_BODY) \
@@ -84,7 +86,6 @@ class Transform;
     X(UiInventorySkillWindow, LOBBY) \
     X(UiMarketGoodPopupWindow, LOBBY) \
     X(UiMailBoxPopupWIndow, LOBBY) \
-    X(UiArenaHistoryPopupWindow, LOBBY) \
     X(UiRaidInfoPopupWindow, LOBBY) \
     X(UiRaidCreatePopupWindow, LOBBY) \
     X(UiRaidRoomPopupWindow, LOBBY)

@@ -9,6 +9,8 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "ui/framework/MainUiController.h"
+#include "ui/framework/UiUtilCore.h"
 #include "ui/widgets/UiEdgePlacement.h"
 #include "ui/widgets/UiTemplateSpawn.h"
 #include "ui/widgets/WidgetTemplate.h"
@@ -58,6 +60,14 @@ void UiContextMenuPopupWindow::OnCreate() {
     engine::Ref<UiContextMenuPopupWindow> self(this);
     if (auto* dismiss = BindNode<engine::Button>("backPanel", true))
         dismiss->OnClick().AddListener([self] { if (self) self->OnClickX(); });
+}
+
+UiContextMenuPopupWindow* UiContextMenuPopupWindow::Instance() {
+    return InstanceUnder([]() -> engine::Transform* {
+        MainUiController* root = UiUtil::GetMainUiController();
+        engine::Transform* front = root ? root->NoneHeaderCanvas() : nullptr;
+        return front ? front : UiUtil::MainCanvas();
+    });
 }
 
 void UiContextMenuPopupWindow::AddContextMenu(std::string_view text, UiContextMenu::Action ev) {

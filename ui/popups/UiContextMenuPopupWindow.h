@@ -51,6 +51,10 @@ class UiContextMenuPopupWindow : public UiPopupWindow<UiContextMenuPopupWindow> 
 public:
     static constexpr std::string_view CONTEXT_SLOT_NAME = "UiContextMenu";
 
+    /// The menu, made on the main UI root's front layer (it must show above whatever window it was opened from,
+    /// the header layer's included), else under the main canvas.
+    static UiContextMenuPopupWindow* Instance();
+
     /// A new entry, last in the list, running `ev` and then closing the menu when pressed.
     void AddContextMenu(std::string_view text, UiContextMenu::Action ev);
     /// Moves the menu group to a world point of the overlay.

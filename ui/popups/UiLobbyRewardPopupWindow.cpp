@@ -9,13 +9,13 @@
 #include "data/tables/StageTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "player/UserManager.h"
+#include "ui/layout/ContentSizeFitterWithMax.h"
 #include "ui/util/UiUtil.h"
 #include "ui/widgets/UiItemSlot.h"
 
@@ -91,7 +91,7 @@ void UiLobbyRewardPopupWindow::Quit() {
 
 void UiRewardPopupWindow::OnCreate() {
     UiLobbyRewardPopupWindow::OnCreate();
-    contentSizeFilter = BindNode<engine::ContentSizeFitter>("contentSizeFilter");
+    contentSizeFilter = BindNode<ContentSizeFitterWithMax>("contentSizeFilter");
     rootLayoutgroup = BindNode<engine::LayoutGroup>("rootLayoutgroup");
 }
 
@@ -111,7 +111,7 @@ void UiRewardPopupWindow::UpdateLayout() {
     if (engine::LayoutGroup* root = rootLayoutgroup.Get())
         if (engine::RectTransform* rect = root->GetRectTransform()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
     engine::LayoutGroup* rewards = layoutRewardInventory.Get();
-    engine::ContentSizeFitter* fitter = contentSizeFilter.Get();
+    ContentSizeFitterWithMax* fitter = contentSizeFilter.Get();
     // Vertical first: the rows the slots need decide the height before the width is settled.
     if (rewards) {
         rewards->CalculateLayoutInputVertical();

@@ -12,11 +12,11 @@
 
 namespace engine {
 class Button;
-class ContentSizeFitter;
 class Label;
 class LayoutGroup;
 class RectTransform;
 } // namespace engine
+class ContentSizeFitterWithMax;
 class UiItemSlot;
 
 /// Base of every popup that lists rewards as pooled item slots under "layoutRewardInventory"; its "buttonOk"
@@ -66,9 +66,8 @@ private:
     engine::Routine UpdateLayoutAtEndOfFrame();
     void OnChangeOrientation();
 
-    // PENDING: a ContentSizeFitterWithMax once the layout widgets land (layout widgets issue); the plain fitter
-    // sizes the popup to its slots without a maximum meanwhile.
-    engine::Ref<engine::ContentSizeFitter> contentSizeFilter;
+    /// Sizes the popup to its slots, no larger than the screen holds.
+    engine::Ref<ContentSizeFitterWithMax> contentSizeFilter;
     engine::Ref<engine::LayoutGroup> rootLayoutgroup;
     int _orientationEvent = 0;
 };

@@ -5,8 +5,12 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "ui/framework/UiComponentKinds.h"
 #include "ui/widgets/UiCellGridGroup.h"
+#include "ui/widgets/UiRewardCellController.h"
 
 void RegisterListComponentKinds() {
     if (!FirstRegistrationInRun<&RegisterListComponentKinds>()) return;
     RegisterPlainKind<UiCellGridGroup>("UiCellGridGroup");
+    RegisterSettingsKind<UiRewardCellController>("UiRewardCellController");
+    RegisterPlainKind<UiMultipleCellGroup>("UiMultipleCellGroup");
+    RegisterPlainKind<UiRewardItemCellView>("UiRewardItemCellView");
 }

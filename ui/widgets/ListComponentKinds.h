@@ -1,5 +1,5 @@
-// Template kinds of the list framework's own components (the controllers are bases: screens register theirs).
+// Template kinds of the list framework's own components: the grid row and the parts of the reward list.
 #pragma once
 
-/// Registers UiCellGridGroup (a grid row); idempotent.
+/// Registers UiCellGridGroup (a grid row) and the reward list's controller, cell group and item view; idempotent.
 void RegisterListComponentKinds();

@@ -12,6 +12,7 @@
 #include "ui/widgets/UiItemStateSlot.h"
 #include "ui/widgets/UiLineDraw.h"
 #include "ui/widgets/UiPage.h"
+#include "ui/widgets/UiPlayerSlot.h"
 #include "ui/widgets/UiSimpleToolTip.h"
 #include "ui/widgets/UiSoundPlayer.h"
 #include "ui/widgets/UiSwipeEventHandler.h"
@@ -34,6 +35,9 @@ void RegisterSharedWidgetKinds() {
     RegisterSettingsKind<UiNotificationSlot>("UiNotificationSlot");
     RegisterSettingsKind<UiTimer>("UiTimer");
     RegisterSettingsKind<UiPage>("UiPage");
+    RegisterSettingsKind<UiPlayerSlot>("UiPlayerSlot");
+    RegisterSettingsKind<UiPlayerFriendSlot>("UiPlayerFriendSlot");
+    RegisterSettingsKind<UiPlayerSearchSlot>("UiPlayerSearchSlot");
     RegisterSettingsKind<UiToggleTab>("UiToggleTab");
     RegisterSettingsKind<UiToggleObjectSwitch>("UiToggleObjectSwitch");
     RegisterSettingsKind<UiLineDraw>("UiLineDraw");

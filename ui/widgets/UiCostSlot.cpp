@@ -69,7 +69,8 @@ void UiCostSlot::SetCost(const Cost& cost, bool isDisplay) {
         if (!icon->Owner().ActiveSelf()) icon->Owner().SetActive(true);
         ShowSprite(*icon, UiUtil::GetCostSprite(cost));
     }
-    std::string price = Extensions::ToPrice(cost.Amount);
+    // The 64-bit form, which writes a free price as "0" (the 32-bit one leaves it blank beside its icon).
+    std::string price = Extensions::ToPrice(static_cast<int64_t>(cost.Amount));
     if (holding < cost.Amount) price = Extensions::ToColor(price, "red");
     if (!label) return;
     label->SetText(isDisplay ? engine::Format(TEXT_FORMAT, price, holding) : price);

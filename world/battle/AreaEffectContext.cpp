@@ -15,6 +15,7 @@
 #include "world/battle/AreaEffectComponent.h"
 #include "world/battle/AreaEffectStates.h"
 #include "world/battle/ChildEntitySpawn.h"
+#include "world/battle/EffectActiveSystem.h"
 #include "world/battle/GameUtil.h"
 #include "world/battle/SkillContext.h"
 #include "world/battle/VisualEffectContext.h"
@@ -271,16 +272,13 @@ void AreaEffectActiveSystem::OnDetect(DetectCollisionEvent& ev) {
     const EntityHandle self(area);
     const uint32_t guid = area->Guid();
     const uint32_t targetGuid = target->Guid();
-    const int32_t level = area->GetComponent<InfoComponent>()->Level;
+    // As a projectile's hit: the area's own level and skill, never passive, and no effects after the area ends.
     if (const SkillNode* root = component->CurrentSkill)
-        for (const SkillNode& node : root->ChildNodes)
-            GameEventManager::Instance()
-                .GetGameEvent<EffectActiveEvent>()
-                .SetEffectNode(&node)
-                .SetEntityGuid(guid)
-                .SetTargetGuid(targetGuid)
-                .SetLevel(level)
-                .Notify();
+        for (const SkillNode& node : root->ChildNodes) {
+            const Entity* source = self.Get();
+            if (!source) break;
+            EffectActiveSystem::RaiseSpawnedEffect(node, *source, targetGuid);
+        }
     if (!self.Get()) return;
     if (row->update_visual_effect_idx != 0)
         GetContexts().VisualEffect().CreateVisualEffectGroup(row->update_visual_effect_idx, guid,

@@ -14,6 +14,7 @@
 #include "world/battle/BattleTargetComponent.h"
 #include "world/battle/BattleTargetSortSystem.h"
 #include "world/battle/ChildEntitySpawn.h"
+#include "world/battle/EffectActiveSystem.h"
 #include "world/battle/GameUtil.h"
 #include "world/battle/ProjectileActiveSystem.h"
 #include "world/battle/ProjectileComponent.h"
@@ -263,16 +264,14 @@ void ProjectileActiveSystem::ActiveProjectile(Entity& projectile, Entity& target
     const EntityHandle self(&projectile);
     const uint32_t guid = projectile.Guid();
     const uint32_t targetGuid = target.Guid();
-    const int32_t level = projectile.GetComponent<InfoComponent>()->Level;
+    // Each effect gets the projectile's own level and skill and is never passive, whatever the shared event
+    // held before; an effect that ends the projectile ends its remaining effects too (they have no source).
     if (const SkillNode* root = row->active_script.GetRootNode())
-        for (const SkillNode& node : root->ChildNodes)
-            GameEventManager::Instance()
-                .GetGameEvent<EffectActiveEvent>()
-                .SetEffectNode(&node)
-                .SetEntityGuid(guid)
-                .SetTargetGuid(targetGuid)
-                .SetLevel(level)
-                .Notify();
+        for (const SkillNode& node : root->ChildNodes) {
+            const Entity* source = self.Get();
+            if (!source) break;
+            EffectActiveSystem::RaiseSpawnedEffect(node, *source, targetGuid);
+        }
     // The effects may have ended the skill and the projectile with it.
     if (!self.Get()) return;
     ++component->CurrentActionCount;

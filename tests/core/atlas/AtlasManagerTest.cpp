@@ -6,17 +6,22 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/atlas/AtlasManager.h"
+#include "core/atlas/AtlasSpriteSource.h"
 #include "core/resources/AssetBundleData.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/SpriteAtlas.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/base/Log.h"
+#include "engine/render/SpriteSource.h"
 #include "engine/testing/TestDriver.h"
 
 namespace {
@@ -153,6 +158,34 @@ TEST_F(Atlases, UnderBundlesARequestWaitsForTheAtlasBundleToBeRegistered) {
     ASSERT_NE(received[0], nullptr);
     EXPECT_TRUE(received[0]->GetSprite("fromBundle"));
     EXPECT_EQ(atlases.LoadCount(), 1);
+}
+
+TEST_F(Atlases, TheRendererSeesTheRectangleOfAnAtlasPageLoadedOnFirstUse) {
+    // A 4x2 page: pixel (x, y) holds x in red and y in green, so a cut-out shows where it came from.
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) rgba.insert(rgba.end(), {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 9, 255});
+    const std::optional<engine::Texture2D> page = engine::Texture2D::FromRgba(4, 2, rgba);
+    ASSERT_TRUE(page);
+    WriteBuiltIn("Lobby", R"({"name":"Lobby","pages":["Lobby_0.png"],"sprites":[
+        {"name":"right","page":0,"x":2,"y":0,"w":2,"h":2},{"name":"past","page":0,"x":3,"y":0,"w":2,"h":2}]})");
+    std::ofstream(root / "builtin/Texture/Lobby/Lobby_0.png", std::ios::binary) << page->EncodeToPNG();
+
+    AtlasManager& atlases = AtlasManager::Instance();
+    AtlasSpriteSource source;
+    const uint64_t before = source.Version();
+    // Not cached yet: the first look-up loads the atlas, and the source's version says lookups may differ now.
+    const std::optional<engine::SpriteImage> right = source.Find("Lobby/right");
+    EXPECT_TRUE(atlases.IsCachedSpriteAtlas(SPRITE_ATLAS_TYPE::Lobby));
+    EXPECT_NE(source.Version(), before);
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->width, 2);
+    EXPECT_EQ(right->height, 2);
+    EXPECT_EQ(right->rgba, (std::vector<uint8_t>{2, 0, 9, 255, 3, 0, 9, 255, 2, 1, 9, 255, 3, 1, 9, 255}));
+
+    // A rectangle past its page, an unknown sprite or atlas, a name with no atlas: left to the renderer.
+    for (const char* name : {"Lobby/past", "Lobby/nothing", "NoSuchAtlas/right", "right", "Gacha/banner"})
+        EXPECT_FALSE(source.Find(name)) << name;
 }
 
 } // namespace

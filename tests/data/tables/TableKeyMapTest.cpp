@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/tables/CellParse.h"
+#include "data/tables/CostumePsdTable.h"
 #include "data/tables/RowMap.h"
 #include "data/tables/TableManager.h"
 #include "tests/support/LogCapture.h"
@@ -52,6 +53,36 @@ TEST(TableKeyMap, MissingKeyThrowsTypedErrorAndContainsAnswersFalse) {
         EXPECT_EQ(e.Key(), "7");
         EXPECT_NE(std::string(e.what()).find("Item"), std::string::npos);
     }
+}
+
+// The tables the client carries but never loads still read their columns and answer by their keys.
+TEST(TableKeyMap, UnloadedTablesReadTheirRowsAndAnswerByTheirKeys) {
+    ItemAssembleTable assembles;
+    Load(assembles, Rows({"<idx>7</idx><base_item>101</base_item><base_item_level>3</base_item_level>"
+                          "<cost_list>[DIAMOND,20]</cost_list><reward_1>[ITEM,111,2]</reward_1><reward_2>[GOLD,500]</reward_2>"
+                          "<assemble_sec>3600</assemble_sec><tradable_ratio>5000</tradable_ratio>"
+                          "<reward_1_ratio>9000</reward_1_ratio>"}));
+    const ItemAssembleTable::ItemAssembleData& assemble = assembles.FindData(7);
+    EXPECT_EQ(assemble.base_item, 101);
+    EXPECT_EQ(assemble.base_item_level, 3);
+    ASSERT_EQ(assemble.cost_list.size(), 1u);
+    EXPECT_EQ(assemble.cost_list[0].RewardType, REWARD_TYPE::DIAMOND);
+    EXPECT_EQ(assemble.cost_list[0].Amount, 20);
+    EXPECT_EQ(assemble.reward_1, Reward::FromRecord(REWARD_TYPE::ITEM, 111, 2));
+    EXPECT_EQ(assemble.reward_2.RewardType, REWARD_TYPE::GOLD);
+    EXPECT_EQ(assemble.assemble_sec, 3600);
+    EXPECT_EQ(assemble.tradable_ratio, 5000);
+    EXPECT_EQ(assemble.reward_1_ratio, 9000);
+
+    CreateRewardTable creates;
+    Load(creates, Rows({"<job>HUNTER</job><reward_list>[ITEM,101,3][DIAMOND,300]</reward_list>",
+                        "<job>FIGHTER</job><reward_list>[GOLD,100]</reward_list>"}));
+    EXPECT_EQ(creates.FindData(JOB_TYPE::HUNTER).reward_list.size(), 2u);
+    EXPECT_EQ(creates.FindData(JOB_TYPE::FIGHTER).reward_list[0].RewardType, REWARD_TYPE::GOLD);
+    EXPECT_FALSE(creates.Contains(JOB_TYPE::MAGE));
+
+    CostumePsdTable drawing;
+    EXPECT_FALSE(drawing.CostumeLayerDatas.has_value()) << "no layers until a file is read into it";
 }
 
 TEST(TableKeyMap, TwoLevelTableMissesAtEitherLevel) {

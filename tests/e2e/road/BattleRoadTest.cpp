@@ -56,8 +56,6 @@ namespace {
 
 using namespace road;
 
-const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
-
 class BattleRoad : public RoadTest {
 protected:
     void SetUp() override {
@@ -76,7 +74,6 @@ protected:
     }
     UserManager& Store() { return UserManager::Instance(); }
     MainUiController* Root() { return UiUtil::GetMainUiController(); }
-    TitleSceneManager* Title() { return SceneController::GetTitleSceneManager(); }
     bool NoRecordKept() {
         for (const auto& kept : GameRecorder::PendingRecords())
             if (kept.Pid == Store().Pid) return false;
@@ -100,18 +97,8 @@ protected:
     }
     /// A new guest player, through the title, into the main scene's lobby on the stage tab.
     void EnterLobby() {
-        using STATE = TitleSceneManager::STATE_TYPE;
-        ASSERT_TRUE(Run([&] { return probe->IsShown(kTerms + "_toggleTermsOfUse"); }, 30s)) << "no terms popup";
-        ASSERT_TRUE(probe->Tap(kTerms + "_togglePrivacy")) << probe->LastError();
-        ASSERT_TRUE(probe->Tap(kTerms + "_toggleTermsOfUse")) << probe->LastError();
-        ASSERT_TRUE(Run([&] { return Title() && Title()->CurrentState() == STATE::BIND_PLATFORM && Title()->IsLoginPanelShown(); }));
-        ASSERT_TRUE(probe->Tap(kTitle + "_rectLogin/buttonGuestLogin")) << probe->LastError();
-        ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s));
-        ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter")) << probe->LastError();
-        ASSERT_TRUE(Run([&] { return OnlineManager::Instance().IsLogin() && Title()->CurrentState() == STATE::COMPLETE; }, 20s));
-        // Past every tutorial on this device, so the first one's overlay does not cover the lobby.
-        UserManager::Instance().PlayerData->tutorial_step_0 = UserManager::Instance().PlayerData->tutorial_step_1 = -1;
-        ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();
+        LogInNewGuest();
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Run([&] { return StageTab() != nullptr && WorldOf(GAME_TYPE::IDLE); }, 30s)) << "no stage tab";
     }
     /// Presses the stage tab's battle button and waits for the battle world; the character fights by itself.

@@ -47,6 +47,7 @@
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiLoadingPopupWindow.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
+#include "ui/popups/UiOpenContentsWindow.h"
 #include "ui/util/UiUtil.h"
 #include "world/driver/GM.h"
 #include "world/driver/GameManager.h"
@@ -156,10 +157,12 @@ protected:
         const engine::RectTransform* rect = band->RectLoading();
         return !rect || rect->AnchorMax().x <= UiLoadingPopupWindow::SIZE_ANCHOR_LEFT + 0.001f;
     }
-    /// Taps closed, one after another as the event queue opens them, the stage-clear and level-up reward popups,
-    /// each once the band is gone; true when none is left open.
+    /// Taps closed, one after another as the event queue opens them, the stage-clear and level-up reward popups and
+    /// the opened-contents popup, each once the band is gone; true when none is left open.
     bool TapAwayClearPopups() {
         const std::pair<UiBaseWindow*, std::string> popups[] = {
+            // The contents the clear opened are announced too; that popup stands in front of the others.
+            {Root().UiOpenContentsWindow(), PathOf(&Root().UiOpenContentsWindow()->Owner()) + "/fitterBg/buttonOk"},
             {Root().UiLobbyStageClearRewardPopupWindow(),
              kPopups + "UiLobbyStageClearRewardPopupWindow/contentSizeFilter/rootLayoutgroup/buttonOk"},
             {Root().UiLobbyLevelUpRewardPopupWindow(), kPopups + "UiLobbyLevelUpRewardPopupWindow/panel/buttonRow/buttonOk"},
@@ -167,13 +170,14 @@ protected:
         for (int taps = 0; taps < 40; ++taps) {
             if (!Run([&] { return BandGone(); }, 20s)) return false;
             Settle(2);
-            bool tapped = false;
+            // Several may be open at once, one in front of the others: the front one takes the tap.
+            bool open = false, tapped = false;
             for (const auto& [window, button] : popups)
                 if (window && window->IsOpen(false) && !tapped) {
-                    EXPECT_TRUE(probe->Tap(button)) << probe->LastError();
-                    tapped = true;
+                    open = true;
+                    tapped = probe->Tap(button);
                 }
-            if (!tapped) return true;
+            if (!open) return true;
         }
         return false;
     }
@@ -244,7 +248,7 @@ TEST_F(LobbyRoad, ALoggedInPlayerLivesInTheLobby) {
         const Wallet start = Current();
         ASSERT_TRUE(probe->Tap(popup + "buttonReceive")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return Store().PlayerData->today_idle_reward_pack_receive_count == 1; }, 20s));
-        EXPECT_GT(Current().gold, start.gold) << "the pack's rewards are in";
+        EXPECT_GT(Current().redGold, start.redGold) << "the pack's idle gold is in";
         EXPECT_EQ(Current().diamond, start.diamond) << "the first pack of the day costs nothing";
         EXPECT_EQ(Label(popup + "costSlot/lableCostText"), "50");
         CloseRewardPopups();  // the pack's rewards shown over the popup

@@ -25,7 +25,10 @@
 #include "engine/testing/UiProbe.h"
 #include "engine/web/Reachability.h"
 #include "net/NetManager.h"
+#include "online/OnlineManager.h"
+#include "player/UserManager.h"
 #include "shell/scene/SceneController.h"
+#include "shell/scene/TitleSceneManager.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/e2e/net/DevServer.h"
 #include "tests/e2e/net/PatientReplyWatch.h"
@@ -134,6 +137,25 @@ protected:
     /// Frames of 1/30 s with `framePause` of real time each, so sockets and transfers progress.
     bool Run(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
         return RunFrames(*driver, done, limit, framePause);
+    }
+    /// A new guest player through the title: the terms, the guest login, a new character, past every tutorial on
+    /// this device, and the title's last tap into the main scene.
+    void LogInNewGuest() {
+        using STATE = TitleSceneManager::STATE_TYPE;
+        const std::string create = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
+        const auto title = [] { return SceneController::GetTitleSceneManager(); };
+        ASSERT_TRUE(Run([&] { return probe->IsShown(kTerms + "_toggleTermsOfUse"); }, std::chrono::seconds(30))) << "no terms popup";
+        ASSERT_TRUE(probe->Tap(kTerms + "_togglePrivacy")) << probe->LastError();
+        ASSERT_TRUE(probe->Tap(kTerms + "_toggleTermsOfUse")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return title() && title()->CurrentState() == STATE::BIND_PLATFORM && title()->IsLoginPanelShown(); }));
+        ASSERT_TRUE(probe->Tap(kTitle + "_rectLogin/buttonGuestLogin")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return probe->IsShown(create + "buttonCreateCharacter"); }, std::chrono::seconds(20)));
+        ASSERT_TRUE(probe->Tap(create + "buttonCreateCharacter")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return OnlineManager::Instance().IsLogin() && title()->CurrentState() == STATE::COMPLETE; },
+                        std::chrono::seconds(20)));
+        // Past every tutorial on this device, so the first one's overlay does not cover the lobby.
+        UserManager::Instance().PlayerData->tutorial_step_0 = UserManager::Instance().PlayerData->tutorial_step_1 = -1;
+        ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();
     }
     void Shot(const std::string& name) {
         ASSERT_NE(renderer, nullptr);

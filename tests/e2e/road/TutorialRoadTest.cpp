@@ -29,6 +29,7 @@
 #include "player/UserManager.h"
 #include "player/record/GameRecorder.h"
 #include "player/record/RecordUtil.h"
+#include "screens/battle/UiBattleSkillButton.h"
 #include "screens/battle/UiBattleWindow.h"
 #include "screens/tutorial/TutorialManager.h"
 #include "screens/tutorial/UiTutorialDialogue.h"
@@ -153,6 +154,13 @@ TEST_F(TutorialRoad, ANewPlayerFollowsTheFirstTutorialThroughTheHoleIntoTheFirst
     // In the battle: the first wave is announced, then, once the character attacks, the battle waits for a tap.
     ASSERT_TRUE(Run([&] { return Speaking("몬스터가 나타났습니다"); }, 60s)) << "the first wave never came";
     Shot("tutorial-first-wave");
+    UiBattleWindow* window = UiUtil::GetMainUiController()->UiBattleWindow();
+    const auto slotShown = [&](ACTIVE_SKILL_SLOT_TYPE slot) {
+        return window->SkillButton(static_cast<size_t>(slot))->Owner().ActiveInHierarchy();
+    };
+    EXPECT_TRUE(slotShown(ACTIVE_SKILL_SLOT_TYPE::HP) && slotShown(ACTIVE_SKILL_SLOT_TYPE::MP)) << "the potions are shown";
+    for (auto slot : {ACTIVE_SKILL_SLOT_TYPE::SKILL_0, ACTIVE_SKILL_SLOT_TYPE::SKILL_3})
+        EXPECT_FALSE(slotShown(slot)) << "the skill slots wait for their step";
     // While it plays, the battle window refuses its pause, nothing is cleared or granted yet, and it cannot be
     // skipped.
     UiBattleWindow* battle = UiUtil::GetMainUiController()->UiBattleWindow();
@@ -177,7 +185,12 @@ TEST_F(TutorialRoad, ANewPlayerFollowsTheFirstTutorialThroughTheHoleIntoTheFirst
     EXPECT_FALSE(GameManager::Instance().IsPlaying()) << "the battle waits for the tap";
     Shot("tutorial-attack");
     TapOverlay();
-    ASSERT_TRUE(Run([&] { return Speaking("스킬 버튼도 열렸습니다"); }, 10s));
+    ASSERT_TRUE(Run([&] { return Speaking("스킬 칸이 열렸습니다"); }, 10s));
+    // What a new character holds: the potions, and four slots a skill has yet to fill.
+    for (size_t slot = static_cast<size_t>(ACTIVE_SKILL_SLOT_TYPE::SKILL_0); slot < UiBattleWindow::SkillButtonCount; ++slot) {
+        EXPECT_TRUE(window->SkillButton(slot)->Owner().ActiveInHierarchy()) << "skill slot " << slot << " is shown";
+        EXPECT_EQ(window->SkillButton(slot)->GetSkillId(), 0) << "and empty";
+    }
     EXPECT_TRUE(GameManager::Instance().IsPlaying()) << "the battle goes on";
     TapOverlay();
 

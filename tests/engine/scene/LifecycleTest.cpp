@@ -55,6 +55,25 @@ TEST_F(LifecycleTest, CreationRunsInsideAddAndStartBeforeFirstUpdate) {
     EXPECT_EQ(trace, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:update", "a:after"}));
 }
 
+TEST_F(LifecycleTest, WhatAnUpdateActivatesStartsInTheSameFrameBeforeTheFramesEnd) {
+    SceneObject* later = SceneObject::Create("Later");
+    later->AddComponent<Recorder>("later");
+    later->SetActive(false);
+    // An update that opens something (a tap that opens a window), and a routine at the end of the frame that
+    // looks for what it opened.
+    struct Opener : Behaviour {
+        Ref<SceneObject> target;
+        void OnUpdate() override {
+            if (SceneObject* t = target.Get(); t && !t->ActiveSelf()) t->SetActive(true);
+        }
+    };
+    SceneObject::Create("Opener")->AddComponent<Opener>()->target = later;
+    trace.clear();
+    driver.Frame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"later:enable", "later:start", "later:after"}))
+        << "started before the after-update of the frame that enabled it (its first update is the next frame's)";
+}
+
 TEST_F(LifecycleTest, InactiveObjectDefersCreationUntilActivated) {
     SceneObject* o = SceneObject::Create("A");
     o->SetActive(false);

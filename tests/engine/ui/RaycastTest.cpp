@@ -106,11 +106,24 @@ TEST_F(RaycastTest, PressReleaseClicksWithCountAndDragCancelsTheClick) {
     Input::SetMouseButton(0, false);
     driver.Frame();
     EXPECT_EQ(clicks, 2);
+    // A click that began and ended between two frames, and one on a spot the pointer left within the frame.
+    Input::BeginFrame();
+    Input::SetMouseButton(0, true);
+    Input::SetMouseButton(0, false);
+    driver.Frame();
+    EXPECT_EQ(clicks, 3);
+    Input::BeginFrame();
+    Input::SetMousePosition({50, 50});
+    Input::SetMouseButton(0, true);
+    Input::SetMouseButton(0, false);
+    Input::SetMousePosition({700, 700});
+    driver.Frame();
+    EXPECT_EQ(clicks, 4) << "pressed and released where the button is";
     // Releasing somewhere else does not click.
     auto& ui = UiSystem::Get();
     ui.PointerPress(3, {100, 100});
     ui.PointerRelease(3, {700, 700});
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 4);
 }
 
 TEST_F(RaycastTest, ThrowingClickHandlerIsLoggedAndTheFrameGoesOn) {

@@ -61,6 +61,8 @@ const TagCase kTagCases[] = {
     {"LiteralModeShowsTags", "<color=red>hi</color>", false, "[size20]<color=red>hi</color>"},
     {"NoParse", "<noparse><b></noparse>x", true, "[size20]<b>x"},
     {"Korean", "<color=yellow>확인</color>", true, "[size20 #ffff00]확인"},
+    {"GradientPresetIsHidden", "<gradient=\"Grade_6\">신화</gradient>", true, "[size20]신화"},
+    {"GradientWithoutAPresetIsShown", "<gradient>x</gradient>", true, "[size20]<gradient>x</gradient>"},
 };
 
 class RichTextTags : public ::testing::TestWithParam<TagCase> {};

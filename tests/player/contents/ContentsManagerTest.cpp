@@ -1,10 +1,14 @@
 // Content unlocks: locks by stage, the content lock of unavailable contents, and the unlock on a clear.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Selectable.h"
 #include "player/contents/ConditionChecker.h"
 #include "player/contents/ContentsManager.h"
+#include "player/notices/PlayerNotices.h"
 #include "tests/support/ProgressFixture.h"
 #include "ui/framework/UiNotifyTarget.h"
 
@@ -14,6 +18,14 @@ using T = UI_NOTIFICATION_TYPE;
 
 // Sample contents: TOWN_SHOP opens at stage 2, MAIN_TAB_EXPLORE ("탐험") and STAGE_IDLE_REWARD_PACK at 5, TOWN_COSTUME at 6, TOWN_MARKET at 12
 // and is not available.
+/// Keeps the announcements the rules asked the screens to show.
+struct AnnounceLog final : PlayerNotices {
+    std::vector<std::vector<const ContentsTable_ContentsData*>> announced;
+    void AnnounceOpenContents(const std::vector<const ContentsTable_ContentsData*>& contents) override {
+        announced.push_back(contents);
+    }
+};
+
 class ContentsManagerTest : public ProgressFixture {
 protected:
     void SetUp() override {
@@ -62,6 +74,19 @@ TEST_F(ContentsManagerTest, LocksUntilTheStageAndUnlocksOnItsClear) {
     EXPECT_EQ(announced[0]->contents_name, "탐험");
     EXPECT_EQ(announced[1]->idx, T::STAGE_IDLE_REWARD_PACK);
     EXPECT_TRUE(contents.SetClearStage(9999).empty()) << "no content opens at that stage";
+}
+
+TEST_F(ContentsManagerTest, AClearThatOpensContentsAnnouncesThemInOnePopup) {
+    ContentsManager& contents = Contents();
+    auto owned = std::make_unique<AnnounceLog>();
+    AnnounceLog& log = *owned;
+    PlayerNotices::Install(std::move(owned));
+    const auto announced = contents.SetClearStage(5);
+    ASSERT_EQ(log.announced.size(), 1u) << "one popup for the stage's contents";
+    EXPECT_EQ(log.announced[0], announced);
+    contents.SetClearStage(9999);
+    EXPECT_EQ(log.announced.size(), 1u) << "nothing opened, nothing announced";
+    PlayerNotices::Install(nullptr);
 }
 
 TEST_F(ContentsManagerTest, NoneIsNotRegisteredAndTheLastTargetWins) {

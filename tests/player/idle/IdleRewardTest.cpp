@@ -77,7 +77,7 @@ TEST_F(IdleRewardStoreTest, CommonRewardIsThePerMinuteListTimesTheMinutes) {
     const auto common = IdleReward::GetIdleCommonReward();
     ASSERT_TRUE(common.has_value());
     ASSERT_EQ(common->size(), 3u);
-    EXPECT_EQ((*common)[0].RewardType, REWARD_TYPE::GOLD);
+    EXPECT_EQ((*common)[0].RewardType, REWARD_TYPE::RED_GOLD);
     EXPECT_EQ((*common)[0].Amount, 12 * 50);
     EXPECT_EQ((*common)[1].Amount, 6 * 50);
     EXPECT_FALSE(IdleReward::GetIdleRareRewardList().has_value()) << "units count from registration: no hour boundary since 12:05";

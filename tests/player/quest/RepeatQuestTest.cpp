@@ -1,6 +1,10 @@
 // Daily and weekly quests: what is written and reported when, completion guards, and resets on the game clock.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "player/notices/PlayerNotices.h"
 #include "player/quest/QuestUtil.h"
 #include "tests/support/ProgressFixture.h"
 
@@ -129,6 +133,30 @@ TEST_F(RepeatQuestTest, PointRewardPaysAndRecords) {
     EXPECT_TRUE(Take().empty());
 }
 
+/// Keeps the quest popups and shortcuts the rules asked the screens for.
+struct QuestScreens final : PlayerNotices {
+    std::vector<std::vector<Reward>> rewards;
+    std::vector<REPEAT_QUEST_TYPE> moves;
+    void QueueQuestReward(const std::vector<Reward>& shown) override { rewards.push_back(shown); }
+    void QuickMove(REPEAT_QUEST_TYPE type) override { moves.push_back(type); }
+};
+
+TEST_F(RepeatQuestTest, AClaimShowsItsRewardsAndAShortcutMovesOnlyForKnownKinds) {
+    auto owned = std::make_unique<QuestScreens>();
+    QuestScreens& screens = *owned;
+    PlayerNotices::Install(std::move(owned));
+    QuestUtil::RewardRepeatQuest(REPEAT_TYPE::Daily, D, 2);
+    ASSERT_EQ(screens.rewards.size(), 1u);
+    EXPECT_EQ(screens.rewards[0], TableManager::Instance().DailyQuestRewardTableData()->FindData(2).reward_list);
+    QuestUtil::RewardRepeatQuest(REPEAT_TYPE::MAX, D, 2);
+    EXPECT_EQ(screens.rewards.size(), 1u) << "no claim, no popup";
+
+    for (const int kind : {-1, 0, 3, 12, 13}) QuestUtil::SetQuickMove(static_cast<REPEAT_QUEST_TYPE>(kind));
+    EXPECT_EQ(screens.moves, (std::vector<REPEAT_QUEST_TYPE>{REPEAT_QUEST_TYPE::STAGE_TRY, REPEAT_QUEST_TYPE::GIVE_FRIEND_POINT,
+                                                             REPEAT_QUEST_TYPE::EQUIPMENT_MIX}));
+    PlayerNotices::Install(nullptr);
+}
+
 TEST_F(RepeatQuestTest, TwoMidnightsAndAThursdayResetOnTime) {
     QuestManager& quests = QuestManager::Instance();
     EXPECT_EQ(quests.DailyQuestUpdateDate, Utc(2024, 3, 6));
@@ -214,7 +242,6 @@ TEST(RepeatQuestTexts, KindsAndTheEnd) {
     EXPECT_EQ(QuestUtil::GetRepeatQuestTypeText(REPEAT_QUEST_TYPE::STAGE_TRY, 5), "스테이지 5 번 도전.");
     EXPECT_EQ(QuestUtil::GetRepeatQuestTypeText(REPEAT_QUEST_TYPE::EQUIPMENT_MIX, 2), "장비 합성 2 번 시도.");
     EXPECT_EQ(QuestUtil::GetRepeatQuestTypeText(REPEAT_QUEST_TYPE::NAX, 5), "");
-    QuestUtil::SetQuickMove(REPEAT_QUEST_TYPE::NAX); // moves nowhere
 }
 
 TEST(RepeatQuestSlots, OutsideOneToTenReadsEmpty) {

@@ -10,7 +10,7 @@
 #include "engine/render/RendererFactory.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteSource.h"
-#include "engine/render/WorldDraw.h"
+#include "engine/render/CameraWorldDraw.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/Canvas.h"
@@ -30,6 +30,7 @@
 #include "world/battle/AutoSkillComponent.h"
 #include "world/driver/GM.h"
 #include "world/view/RenderComponent.h"
+#include "world/view/WorldDrawLayers.h"
 
 namespace {
 
@@ -109,19 +110,15 @@ TEST_P(BattlePicture, MidBattle) {
     ASSERT_NE(client, nullptr);
     if (!client->HasComponent<AutoSkillComponent>()) client->AddComponent<AutoSkillComponent>();
 
-    // The plates follow the actors through the world camera, which keeps the client a little left of centre.
-    engine::OrthographicCamera projection;
-    // About nine scene units of height in portrait, five in landscape, as the stage camera frames a fight.
-    projection.orthographicSize = GetParam().height > GetParam().width ? 4.5f : 2.6f;
+    // Drawn as the client draws: the world through the stage camera, the plates through the HUD canvas the main
+    // UI made, which looks through the same camera.
     auto* hudCanvas = root->HudCanvas()->Owner().GetComponent<engine::Canvas>();
     ASSERT_NE(hudCanvas, nullptr);
-    hudCanvas->SetRenderMode(engine::Canvas::RenderMode::WORLD_SPACE);
-    hudCanvas->SetWorldCamera(&projection);
-    engine::WorldCamera camera;
-    camera.halfHeight = projection.orthographicSize;
+    ASSERT_EQ(hudCanvas->GetRenderMode(), engine::Canvas::RenderMode::WORLD_SPACE);
+    const engine::ICameraProjection* projection = hudCanvas->WorldCamera();
+    ASSERT_NE(projection, nullptr);
     renderer->SetWorldDrawSource([&](engine::SceneRuntime& scenes, engine::DrawList& list) {
-        engine::AddWorldDraw(scenes, camera, {{"Bg", "Default", "Building", "Actor", "Effect"}}, renderer->Width(),
-                             renderer->Height(), list);
+        engine::AddCameraWorldDraw(scenes, WorldDrawLayers(), renderer->Width(), renderer->Height(), list);
     });
 
     // Fight until numbers fly and a skill cools down, then stop on a frame with both on screen.
@@ -140,8 +137,6 @@ TEST_P(BattlePicture, MidBattle) {
     EXPECT_GT(window->DamageGroupCount(), 0u) << "numbers are flying";
     const auto* render = client->GetComponent<RenderComponent>();
     const engine::Vector3 at = render->ThisTransform->Position();
-    projection.position = {at.x + 1.5f, at.y + projection.orthographicSize * 0.55f, 0};
-    camera.center = {projection.position.x, projection.position.y};
 
     driver.App().SetRenderer(renderer.get());
     driver.Frame();
@@ -158,6 +153,11 @@ TEST_P(BattlePicture, MidBattle) {
     ASSERT_NE(plate, nullptr);
     EXPECT_NEAR(plate->GetTransform().Position().x, at.x, 1e-3) << "the client's plate stands on the client";
     EXPECT_NEAR(plate->GetTransform().Position().y, at.y, 1e-3);
+    const engine::Vector2 feet = projection->WorldToScreenPoint(at);
+    EXPECT_GT(feet.x, 0) << "the client is on screen";
+    EXPECT_LT(feet.x, w);
+    EXPECT_GT(feet.y, 0);
+    EXPECT_LT(feet.y, h);
 }
 
 INSTANTIATE_TEST_SUITE_P(Battle, BattlePicture,

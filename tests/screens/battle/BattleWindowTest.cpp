@@ -133,6 +133,15 @@ TEST_F(BattleWindowTest, TheRemainTimeEventRewritesTheLabel) {
     EXPECT_EQ(window->TimeLimitLabel()->Text(), "1:15");
 }
 
+TEST_F(BattleWindowTest, ANewBattleShowsItsOwnTimeFromItsStartNotTheLastOnesRest) {
+    OpenBattle();
+    GameEventManager::Instance().GetGameEvent<UiRemainTimeEvent>().SetRemainSecond(12).Notify();
+    window->Quit();
+    window->Open();
+    ASSERT_TRUE(driver.RunUntil([&] { return GM::GetWorld() != nullptr && !GM::IsLockedWorld(); }, 600));
+    EXPECT_EQ(window->TimeLimitLabel()->Text(), "3:00") << "the stage's whole limit, not the last battle's 0:12";
+}
+
 TEST_F(BattleWindowTest, TheSkillSideFollowsTheStoredChoiceInPortraitOnly) {
     OpenBattle();
     UserManager::Instance().ControllerLeft = 0;

@@ -1,12 +1,15 @@
 // The lobby shell: the main scene opens it on the stage tab; each footer tab opens its window with its world and
-// its quick-slot and background visibility; the current tab again recreates its world; a bad tab changes nothing.
+// its quick-slot and background visibility; the current tab again recreates its world; a bad tab changes nothing;
+// the battle switch closes the lobby, opens the battle window and counts a stage try.
 #include <gtest/gtest.h>
 
+#include "screens/battle/UiBattleWindow.h"
 #include "screens/lobby/UiLobbyBodyExploreWindow.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
 #include "screens/lobby/UiLobbyFooterMenuTab.h"
 #include "screens/lobby/UiLobbyHeaderInfo.h"
 #include "screens/lobby/UiUtilHeader.h"
+#include "tests/screens/lobby/StageTries.h"
 #include "tests/support/LobbyTestSupport.h"
 
 namespace {
@@ -118,6 +121,29 @@ TEST_F(LobbyShellTest, QuittingTheLobbyQuitsItsTabAndDestroysTheWorld) {
     EXPECT_EQ(GameManager::Instance().GetGameType(), GAME_TYPE::IDLE);
     auto* name = lobby.Owner().Find("topBar/headerInfo/textNickname")->GetComponent<engine::Label>();
     EXPECT_EQ(name->Text(), "돌아온 모험가");
+}
+
+TEST_F(LobbyShellTest, TheBattleSwitchQuitsTheLobbyOpensTheBattleWindowAndCountsAStageTryEachTime) {
+    UiLobbyWindow& lobby = OpenLobby();
+    UiBaseWindow* battle = Root().UiBattleWindow();
+    ASSERT_NE(battle, nullptr);
+    lobby_test::TrackStageTries();
+    ASSERT_EQ(lobby_test::StageTries(), 0);
+
+    Root().OpenBattleUi();
+    EXPECT_FALSE(lobby.IsOpen(false)) << "the lobby goes, with its idle world";
+    EXPECT_TRUE(battle->IsOpen(false));
+    EXPECT_GT(lobby_test::StageTries(), 0);
+    const int once = lobby_test::StageTries();
+    SettleWorld();
+
+    // With the lobby already closed the battle window opens again.
+    battle->Quit();
+    ASSERT_FALSE(lobby.IsOpen(false));
+    Root().OpenBattleUi();
+    EXPECT_TRUE(battle->IsOpen(false));
+    EXPECT_EQ(lobby_test::StageTries(), 2 * once) << "counted again, the lobby closed or not";
+    SettleWorld();
 }
 
 TEST_F(LobbyShellTest, EveryShowAndHideOfABodyTabFoldsTheTopBarCurrencyList) {

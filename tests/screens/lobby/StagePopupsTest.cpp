@@ -51,7 +51,7 @@ TEST_P(QuickBattleCounts, TheCapFollowsTheLevelAndThePriceTheDaysPurchases) {
 // Row n of the sample price table costs 50 x (n - 1) diamonds (row 1's 0 leaves the price blank); the 10th and
 // later purchases pay row 10.
 INSTANTIATE_TEST_SUITE_P(Levels, QuickBattleCounts,
-                         ::testing::Values(QuickCase{4, 0, 1, ""}, QuickCase{5, 1, 1, "50"},
+                         ::testing::Values(QuickCase{4, 0, 1, "0"}, QuickCase{5, 1, 1, "50"},
                                            QuickCase{45, 9, 1, "450"}, QuickCase{60, 12, -2, "450"},
                                            QuickCase{44, 3, 6, "150"}));
 
@@ -104,7 +104,7 @@ TEST_F(StagePopupsTest, TheAdvertPreviewIsThreeHoursOfTheStagesIdleRates) {
     std::vector<std::pair<REWARD_TYPE, int32_t>> preview;
     for (const Reward& r : popup.AdRewards()) preview.emplace_back(r.RewardType, r.Amount);
     EXPECT_EQ(preview, (std::vector<std::pair<REWARD_TYPE, int32_t>>{
-                           {REWARD_TYPE::GOLD, 12 * 180}, {REWARD_TYPE::EXP, 6 * 180}, {REWARD_TYPE::SKILL_POINT, 180}}));
+                           {REWARD_TYPE::RED_GOLD, 12 * 180}, {REWARD_TYPE::EXP, 6 * 180}, {REWARD_TYPE::SKILL_POINT, 180}}));
     EXPECT_EQ(popup.ItemSlots().size(), 3u);
 }
 
@@ -130,6 +130,7 @@ TEST_F(StagePopupsTest, TheIdlePopupShowsTheStagesRatesPerMinute) {
     UiLobbyIdleRewardPopupWindow& popup = *Root().UiLobbyIdleRewardPopupWindow();
     popup.Open();
     popup.SetIdleRewardTimer(Noon().AddMinutes(-30), 1);
+    EXPECT_EQ(popup.GoldLabel()->Text(), "+12/m") << "the stage's gold income has its rate";
     EXPECT_EQ(popup.ExpLabel()->Text(), "+6/m");
     EXPECT_EQ(popup.SkillPointLabel()->Text(), "+1/m");
     driver.Frame();

@@ -12,9 +12,8 @@
 #include "engine/pool/SpawnPool.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteSource.h"
-#include "engine/render/WorldDraw.h"
+#include "engine/render/CameraWorldDraw.h"
 #include "engine/scene/SceneRuntime.h"
-#include "engine/ui/CameraProjection.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScreenSize.h"
@@ -32,6 +31,7 @@
 #include "world/view/RenderComponent.h"
 #include "world/view/VisualCostumeComponent.h"
 #include "world/view/VisualCostumeManager.h"
+#include "world/view/WorldDrawLayers.h"
 
 namespace {
 
@@ -122,25 +122,15 @@ TEST_P(TownPicture, TheTownTabWithNpcPlatesAndAChatBubble) {
     if (auto* menu = town->Owner().Find("quickMenu")->GetComponent<UiTownMenuExpand>())
         menu->SetState(UiTownMenuExpand::STATE_TYPE::EXPAND);
 
-    // The plates are drawn through the world camera, centred on the client a little above the street.
-    engine::OrthographicCamera projection;
-    const bool portrait = GetParam().height > GetParam().width;
-    projection.orthographicSize = portrait ? 4.5f : 2.6f;
+    // Drawn as the client draws: the street through the town camera, the plates through the HUD canvas the main
+    // UI made, which looks through the same camera.
     const engine::Vector3 at = me->GetComponent<RenderComponent>()->ThisTransform->Position();
-    projection.position = {at.x, at.y + projection.orthographicSize * 0.45f, 0};
     auto* hudCanvas = root.HudCanvas()->Owner().GetComponent<engine::Canvas>();
     ASSERT_NE(hudCanvas, nullptr);
-    hudCanvas->SetRenderMode(engine::Canvas::RenderMode::WORLD_SPACE);
-    hudCanvas->SetWorldCamera(&projection);
-    // A world canvas measures in scene units from the origin: none of its screen-space scaling stays.
-    root.HudCanvas()->SetLocalScale({1, 1, 1});
-    root.HudCanvas()->SetPosition({0, 0, 0});
-    engine::WorldCamera camera;
-    camera.halfHeight = projection.orthographicSize;
-    camera.center = {projection.position.x, projection.position.y};
+    ASSERT_EQ(hudCanvas->GetRenderMode(), engine::Canvas::RenderMode::WORLD_SPACE);
+    ASSERT_NE(hudCanvas->WorldCamera(), nullptr);
     renderer->SetWorldDrawSource([&](engine::SceneRuntime& scenes, engine::DrawList& list) {
-        engine::AddWorldDraw(scenes, camera, {{"Bg", "Default", "Building", "Actor", "Effect"}}, renderer->Width(),
-                             renderer->Height(), list);
+        engine::AddCameraWorldDraw(scenes, WorldDrawLayers(), renderer->Width(), renderer->Height(), list);
     });
     driver.Frame(1.0 / 30.0);
     driver.App().SetRenderer(renderer.get());

@@ -16,6 +16,7 @@
 #include "screens/lobby/UiHeaderStack.h"
 #include "screens/town/UiLobbyBodyTownWindow.h"
 #include "screens/town/UiOverViewWindow.h"
+#include "screens/chat/UiChatCellController.h"
 #include "screens/town/UiTownChattingWindow.h"
 #include "screens/town/UiTownMarketWindow.h"
 #include "screens/town/UiTownMenuExpand.h"
@@ -83,6 +84,24 @@ TEST_F(TownWindowsTest, TheChatFadeStartsFullAndIsKeptBetweenOpenings) {
     EXPECT_EQ(chat.AlphaLabel()->Text(), "50%");
     EXPECT_FLOAT_EQ(chat.ChatCanvasGroup()->Alpha(), 0.5f);
     EXPECT_FALSE(chat.ExpandToggle()->IsOn());
+}
+
+TEST_F(TownWindowsTest, TheChatListsTheTownLinesAndAppendsOnlyNewTownLines) {
+    ChattingManager& lines = ChattingManager::Instance();
+    const auto push = [&](CHAT_CATEGORY category, const char* text, uint64_t sequence) {
+        ChatInfo* line = ChattingManager::GetInstance();
+        line->SetSequnceId(sequence).SetChatCategory(category).SetCommunityType(CHAT_COMMUNITY_TYPE::CHATTING).SetChatText(text);
+        lines.AddChatInfo(line, true);
+    };
+    push(CHAT_CATEGORY::TOWN, "먼저 온 줄", 1);
+    UiTownChattingWindow& chat = Chat();
+    chat.Open();
+    ASSERT_NE(chat.ChatList(), nullptr);
+    EXPECT_EQ(chat.ChatList()->GetDataCount(), 1) << "the lines so far";
+    push(CHAT_CATEGORY::TOWN, "새 줄", 2);
+    push(CHAT_CATEGORY::USER, "채널 줄", 3);
+    ASSERT_EQ(chat.ChatList()->GetDataCount(), 2);
+    EXPECT_EQ(chat.ChatList()->Line(1)->ChatText, "새 줄");
 }
 
 struct SendCase {

@@ -35,9 +35,15 @@ SDL_Color MeanColour(const fs::path& png, const engine::Rect& box, int screenHei
 
 int Brightness(SDL_Color c) { return c.r + c.g + c.b; }
 
-class TutorialScreenshotTest : public TutorialTest {
+struct Orientation {
+    const char* name;
+    int width, height;
+};
+
+class TutorialScreenshotTest : public TutorialTest, public ::testing::WithParamInterface<Orientation> {
 protected:
     void SetUp() override {
+        engine::ScreenSize::Set(GetParam().width, GetParam().height);
         TutorialTest::SetUp();
         ui_test::InstallContentAtlases(&sprites);
         engine::RendererOptions options;
@@ -50,13 +56,14 @@ protected:
     void TearDown() override {
         renderer.reset();
         TutorialTest::TearDown();
+        engine::ScreenSize::Set(engine::kPortraitWidth, engine::kPortraitHeight);
     }
     engine::MemorySpriteSource sprites;
     std::unique_ptr<engine::Renderer> renderer;
     fs::path folder;
 };
 
-TEST_F(TutorialScreenshotTest, FirstStageTutorialHighlightsTheBattleButton) {
+TEST_P(TutorialScreenshotTest, FirstStageTutorialHighlightsTheBattleButton) {
     // A stand-in for the stage tab: a light backdrop and its battle button, which carries the notify target the
     // first tutorial highlights.
     engine::SceneObject* backdrop = engine::SceneObject::Create("backdrop");
@@ -83,7 +90,7 @@ TEST_F(TutorialScreenshotTest, FirstStageTutorialHighlightsTheBattleButton) {
     ASSERT_EQ(Overlay()->CurrentFocusTarget(), battle->GetRectTransform()) << "at the step that highlights the button";
     driver.Frames(2);
     renderer->Render(engine::SceneRuntime::Current());
-    const fs::path file = folder / "tutorial_step.png";
+    const fs::path file = folder / (std::string("tutorial_step_") + GetParam().name + ".png");
     ASSERT_TRUE(renderer->SavePng(file.string())) << file;
 
     const int height = engine::ScreenSize::Height();
@@ -100,5 +107,9 @@ TEST_F(TutorialScreenshotTest, FirstStageTutorialHighlightsTheBattleButton) {
     EXPECT_LT(speech.y, static_cast<float>(height) / 3) << "the speech box sits at the bottom";
     EXPECT_GT(Brightness(MeanColour(file, {speech.x + 10, speech.y + 10, 60, 40}, height)), 600) << "light speech box";
 }
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialScreenshotTest,
+                         ::testing::Values(Orientation{"portrait", 1080, 1920}, Orientation{"landscape", 1920, 1080}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

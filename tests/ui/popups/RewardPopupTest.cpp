@@ -8,8 +8,10 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "screens/notices/UiEconomyNotices.h"
+#include "screens/notices/UiSocialNotices.h"
 #include "tests/support/SharedUiTestSupport.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/widgets/UiItemSlot.h"
@@ -114,6 +116,28 @@ TEST_F(RewardPopupTest, WithoutSortingEqualRewardsKeepSlotsOfTheirOwn) {
     EXPECT_EQ(Counts(*popup), (std::vector<std::string>{"999", ""}));
 }
 
+TEST_F(RewardPopupTest, ThePopupGrowsWithItsSlotsUpToTheScreensHeight) {
+    UiRewardPopupWindow* popup = root->UiRewardPopupWindow();
+    const auto* box = popup->Owner().Find("contentSizeFilter")->GetComponent<engine::RectTransform>();
+    const auto heightFor = [&](int slots) {
+        const std::vector<Reward> rewards(static_cast<size_t>(slots), Raw(REWARD_TYPE::GOLD, 0, 10));
+        popup->SetItemRewards(&rewards, false);
+        popup->Open();
+        // The toolkit lays the popup out at the end of the frame.
+        driver.Frame();
+        const float height = box->GetRect().height;
+        popup->Quit();
+        return height;
+    };
+    const float oneRow = heightFor(4), twoRows = heightFor(8);
+    // A row of slots is 160 high with 20 between rows.
+    EXPECT_FLOAT_EQ(twoRows - oneRow, 180);
+    EXPECT_LT(twoRows, 1600);
+    // Forty slots make ten rows, more than a screen: the popup stops at its maximum.
+    EXPECT_FLOAT_EQ(heightFor(40), 1600);
+    EXPECT_LE(box->GetRect().width, 1000);
+}
+
 TEST_F(RewardPopupTest, EconomyRepliesQueueTheRewardPopupMergedOrAsTheyCame) {
     UiEconomyNotices notices;
     const std::vector<Reward> rewards{Raw(REWARD_TYPE::ITEM, 201, 5), Raw(REWARD_TYPE::ITEM, 201, 5)};
@@ -125,6 +149,30 @@ TEST_F(RewardPopupTest, EconomyRepliesQueueTheRewardPopupMergedOrAsTheyCame) {
     popup->Quit();
     notices.ShowRewardPopup(rewards, false);
     EXPECT_EQ(Counts(*popup), (std::vector<std::string>{"5", "5"}));
+}
+
+TEST_F(RewardPopupTest, AnArenaResultOpensTheClearOrFailPopupAtOnceAndAGreetingQueuesItsRewards) {
+    UserManager::Instance().BattleInfo = {BATTLE_TYPE::ARENA, 1};
+    UiSocialNotices notices;
+    UiLobbyStageClearRewardPopupWindow* clear = root->UiLobbyStageClearRewardPopupWindow();
+    UiLobbyStageFailPopupWindow* fail = root->UiLobbyStageFailPopupWindow();
+    notices.OpenArenaBattleResult(true);
+    EXPECT_TRUE(clear->IsOpen(false)) << "no frame passes: opened, not queued";
+    EXPECT_TRUE(clear->ItemSlots().empty());
+    EXPECT_EQ(clear->Owner().Find("contentSizeFilter/rootLayoutgroup/textStageName")->GetComponent<engine::Label>()->Text(), "");
+    EXPECT_FALSE(fail->IsOpen(false));
+    clear->Quit();
+    notices.OpenArenaBattleResult(false);
+    EXPECT_TRUE(fail->IsOpen(false));
+    EXPECT_FALSE(clear->IsOpen(false));
+    fail->Quit();
+
+    const std::vector<Reward> greeted{Raw(REWARD_TYPE::ITEM, 201, 2), Raw(REWARD_TYPE::ITEM, 201, 3)};
+    notices.ShowRewardPopup(greeted, true);
+    driver.Frame();
+    UiRewardPopupWindow* popup = root->UiRewardPopupWindow();
+    EXPECT_TRUE(popup->IsOpen(false));
+    EXPECT_EQ(Counts(*popup), std::vector<std::string>{"5"});
 }
 
 struct TitleCase {

@@ -1,7 +1,7 @@
 // The shared popups drawn offscreen to PNG in portrait and landscape, with the content's atlases as pack makes them:
-// the reward popup with a few slots and a slot's tooltip over it. The files are kept in <build>/screenshots/shared_ui/
-// for people to look at; the checks are pixel statistics only (the popup panel is on the screen, inside it, and
-// carries text), never a byte comparison.
+// the reward popup with a few slots, a slot's tooltip over it, and the contents a stage clear opened. The files are
+// kept in <build>/screenshots/shared_ui/ for people to look at; the checks are pixel statistics only (the popup panel
+// is on the screen, inside it, and carries text), never a byte comparison.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/ScreenshotSupport.h"
+#include "data/tables/TableManager.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
+#include "ui/popups/UiOpenContentsWindow.h"
 #include "ui/widgets/UiItemSlot.h"
 #include "ui/widgets/UiSimpleToolTip.h"
 
@@ -38,6 +40,16 @@ TEST_P(SharedPopupScreenshotTest, RewardPopupWithSixSlots) {
     UiRewardPopupWindow* popup = OpenRewards();
     const fs::path file = Draw("reward_popup");
     ExpectPanelWithContent(file, *popup->Owner().Find("contentSizeFilter")->GetComponent<engine::RectTransform>());
+}
+
+TEST_P(SharedPopupScreenshotTest, OpenedContentsOfAStageClear) {
+    UiOpenContentsWindow* popup = root->UiOpenContentsWindow();
+    const auto* contents = TableManager::Instance().ContentsTableData();
+    for (const UI_NOTIFICATION_TYPE type : {UI_NOTIFICATION_TYPE::MAIN_TAB_EXPLORE, UI_NOTIFICATION_TYPE::STAGE_IDLE_REWARD_PACK})
+        popup->AddOpenContents(contents->FindData(type));
+    popup->AddOpenEvent();
+    const fs::path file = Draw("opened_contents");
+    ExpectPanelWithContent(file, *popup->Owner().Find("fitterBg")->GetComponent<engine::RectTransform>());
 }
 
 TEST_P(SharedPopupScreenshotTest, TooltipOfALongPressedSlot) {

@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         PriceCase{"GuildCoinsShownAreTheCoinsJudged", Cost(REWARD_TYPE::GUILD_COIN, 30, 0), true, "30 (40)"},
         PriceCase{"StatPointsToo", Cost(REWARD_TYPE::STAT_POINT, 3, 0), true, kRed + "3</color> (2)"},
         PriceCase{"TokensShownAreTheTokensJudged", Cost(REWARD_TYPE::TOKEN, 9, 500002), true, "9 (9)"},
-        PriceCase{"AZeroPriceShowsNoNumber", Cost(REWARD_TYPE::DIAMOND, 0, 0), false, ""}),
+        // A free price is written, not left blank beside its icon.
+        PriceCase{"AZeroPriceReadsZero", Cost(REWARD_TYPE::DIAMOND, 0, 0), false, "0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CostSlotTest, NoPriceIsFreeWithoutAnIcon) {

@@ -18,6 +18,7 @@
 #include "ui/widgets/BaseExpandCellView.h"
 #include "ui/widgets/BaseExpandableCellController.h"
 #include "ui/widgets/UiBaseExpandCellData.h"
+#include "ui/widgets/UiRewardCellController.h"
 
 using namespace grid_fixture;
 
@@ -163,6 +164,66 @@ TEST_F(GridListTest, TenThousandEntriesScrollEndToEndOnABoundedSetOfRowsEachShow
     EXPECT_LE(grid->rowsMade, 6);
     EXPECT_LE(mostSlotsOut, 20u);
     EXPECT_LE(SlotPool().SpawnedCount() + SlotPool().WaitingCount(), 24u) << "slot copies are reused";
+}
+
+// ---- the reward list ----
+
+/// A reward list on a 1000 x 1000 recycling list, its rows from `row`.
+class RewardListTest : public ui_test::UiTest {
+protected:
+    UiRewardCellController* MakeList(engine::SpawnTemplatePtr row) {
+        engine::ScreenSize::Set(1080, 1920);
+        engine::SceneObject* canvas = engine::SceneObject::Create("Canvas");
+        canvas->AddComponent<engine::RectTransform>();
+        canvas->AddComponent<engine::Canvas>();
+        engine::SceneObject* view = engine::SceneObject::Create("Rewards", canvas);
+        view->AddComponent<engine::RectTransform>()->SetSizeDelta({1000, 1000});
+        view->AddComponent<engine::RectMask>();
+        engine::SceneObject* content = engine::SceneObject::Create("Content", view);
+        view->AddComponent<engine::ScrollRect>()->SetContent(content->AddComponent<engine::RectTransform>());
+        list = view->AddComponent<engine::RecyclingScrollList>();
+        auto* rewards = view->AddComponent<UiRewardCellController>();
+        rewards->uiMultipleCellGroup = std::move(row);
+        rewards->Initialized();
+        return rewards;
+    }
+    void AddRewards(UiRewardCellController& rewards, int count) {
+        for (int i = 0; i < count; ++i) {
+            auto* entry = rewards.GetInstance<UiRewardCellData>();
+            *entry = UiRewardCellData(REWARD_TYPE::ITEM, 101 + i, 1);
+            entry->CellSize = 250;
+            rewards.AddData(entry);
+        }
+    }
+    engine::RecyclingScrollList* list = nullptr;
+};
+
+TEST_F(RewardListTest, RowsComeFromTheRowTemplateAndTheListReloadsFromItsStart) {
+    UiRewardCellController* rewards = MakeList(RowTemplate());
+    AddRewards(*rewards, 12);
+    rewards->SetDataInfos();
+    ASSERT_FALSE(list->ActiveCellViews().empty());
+    for (engine::RecyclingCellView* view : list->ActiveCellViews()) EXPECT_NE(dynamic_cast<UiCellGridGroup*>(view), nullptr);
+    list->SetScrollPosition(500);
+    rewards->SetDataInfos();
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), 0) << "a new set of rewards starts at the top";
+}
+
+TEST_F(RewardListTest, ARowTemplateWithoutAGridRowGivesNoRows) {
+    engine::TemplateParseResult plain = engine::ParseWindowTemplate(
+        R"({"name": "PlainRow", "rect": {"size": [0, 250]}, "components": [{"kind": "UiMultipleCellGroup"}]})", "PlainRow.json");
+    ASSERT_TRUE(plain);
+    UiRewardCellController* rewards = MakeList(engine::SpawnTemplate::FromTemplate(plain.value));
+    EXPECT_EQ(rewards->SetCellView(0), nullptr);
+    EXPECT_EQ(MakeList(nullptr)->SetCellView(0), nullptr);
+}
+
+TEST(RewardCellData, AClearedEntryNamesNoReward) {
+    UiRewardCellData entry(REWARD_TYPE::GOLD, 0, 500);
+    entry.ClearData();
+    EXPECT_EQ(entry.RewardType, REWARD_TYPE::NONE);
+    EXPECT_EQ(entry.RewardIdx, INT32_MIN);
+    EXPECT_EQ(entry.RewardCount, INT32_MIN);
 }
 
 // Expandable lists.

@@ -86,7 +86,7 @@ protected:
         Tick();
         GameEventManager::Instance().AddObserver<EffectActiveEvent>(
             ObserverKey::Of(this, 30), EffectActiveEvent::TypedNotifyCallback([this](EffectActiveEvent& e) {
-                effects.push_back({e.EntityGuid, e.TargetGuid, World().GetCurrentTick()});
+                effects.push_back({e.EntityGuid, e.TargetGuid, World().GetCurrentTick(), e.Level, e.IsPassive, e.SkillGuid});
             }));
     }
     /// A monster at x on team `team`, standing still in WAIT unless it is to walk.
@@ -115,7 +115,21 @@ protected:
     struct Effect {
         uint32_t source, target;
         int32_t tick;
+        int32_t level = 0;
+        bool passive = false;
+        uint32_t skill = 0;
     };
+    /// What a passive skill's raise leaves in the shared effect event: its flag and its skill instance.
+    static void LeavePassiveInTheSharedEvent() {
+        GameEventManager::Instance().GetGameEvent<EffectActiveEvent>().SetIsPassive(true).SetSkillGuid(10004).SetLevel(9);
+    }
+    /// The effects `source` raised, each with the level, flag and skill it carried.
+    std::vector<Effect> EffectsOf(uint32_t source) const {
+        std::vector<Effect> out;
+        for (const auto& e : effects)
+            if (e.source == source) out.push_back(e);
+        return out;
+    }
     Entity* client = nullptr;
     std::vector<Effect> effects;
 };
@@ -172,6 +186,36 @@ TEST_F(ProjectileAreaTest, AProjectileHitsEnemiesOnlyWhileItsActionsLast) {
     for (int32_t i = 0; i < 60; ++i) Tick();
     EXPECT_TRUE(TargetsOf(blank->Guid()).empty());
     EXPECT_NE(Contexts().GetEntities().FindEntity(blank->Guid()), nullptr);
+}
+
+TEST_F(ProjectileAreaTest, AHitAndAnAreasTouchRaiseTheirEffectsAsTheirOwnNotAsThePreviousRaiseLeftThem) {
+    Place(client, 0);
+    Tick();
+    Standing(0);
+    Standing(30);
+    Entity* arrow = Contexts().Projectile().CreateProjectile(902, client->Guid(), GameUtil::EmptyGuid, 3, 10005);
+    ASSERT_NE(arrow, nullptr);
+    Place(arrow, 30);
+    Entity* area = Contexts().AreaEffect().CreateAreaEffect(903, client->Guid(), 4, 10006);
+    ASSERT_NE(area, nullptr);
+    const uint32_t arrowGuid = arrow->Guid(), areaGuid = area->Guid();
+    for (int32_t i = 0; i < 10; ++i) {
+        LeavePassiveInTheSharedEvent();
+        Tick();
+    }
+    const std::vector<Effect> hits = EffectsOf(arrowGuid), touches = EffectsOf(areaGuid);
+    ASSERT_FALSE(hits.empty());
+    ASSERT_FALSE(touches.empty());
+    for (const Effect& e : hits) {
+        EXPECT_FALSE(e.passive);
+        EXPECT_EQ(e.level, 3);
+        EXPECT_EQ(e.skill, 10005u);
+    }
+    for (const Effect& e : touches) {
+        EXPECT_FALSE(e.passive);
+        EXPECT_EQ(e.level, 4);
+        EXPECT_EQ(e.skill, 10006u);
+    }
 }
 
 TEST_F(ProjectileAreaTest, ARushProjectileCarriesTheEnemyItReachesAndLetsGoAtItsEnd) {

@@ -1,0 +1,5 @@
+// RegisterChatKinds: the chat screens' template kinds.
+#pragma once
+
+/// Once a run.
+void RegisterChatKinds();
