@@ -9,6 +9,7 @@
 #include "engine/base/Object.h"
 #include "player/inventory/InventorySortHandler.h"
 #include "screens/inventory/UiInventory.h"
+#include "screens/inventory/UiLobbySkillPopupWindow.h"
 #include "ui/framework/UiBaseWindow.h"
 #include "ui/widgets/UiItemSlot.h"
 
@@ -36,7 +37,7 @@ private:
 };
 
 /// The skill page. Slot changes go to the store and out as records at once. Main thread only.
-class UiCharacterSkillWindow : public UiBaseWindow, public IInventorySkillSlotHost {
+class UiCharacterSkillWindow : public UiBaseWindow, public IInventorySkillSlotHost, public ISkillPlacingHost {
 public:
     enum class WindowState : int32_t { NormalState = 0, EquipState = 1 };
     static constexpr size_t SLOT_COUNT = 4;
@@ -50,6 +51,11 @@ public:
     void SetEquipState() { SetWindowState(WindowState::EquipState); }
     void SetNormalState();
     void SetEquipSkillData(NetSkillData* skillData) { _currentNetSkillData = skillData; }
+    void BeginSkillPlacing(NetSkillData* skillData) override {
+        SetEquipState();
+        SetEquipSkillData(skillData);
+    }
+    void RefreshSkillSlots() override { Refresh(); }
     void Clear() { _currentNetSkillData = nullptr; }
     /// The dimming layer of the placing state: cancels it.
     void OnClickDimand();

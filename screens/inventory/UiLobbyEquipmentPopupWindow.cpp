@@ -23,10 +23,9 @@
 #include "player/record/RecordUtil.h"
 #include "records/NetBagData.h"
 #include "records/NetPlayerData.h"
+#include "screens/inventory/MasteryClaim.h"
 #include "screens/inventory/UiInventory.h"
-#include "ui/framework/MainUiController.h"
 #include "ui/framework/UiUtilCore.h"
-#include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/util/UiUtil.h"
 #include "ui/widgets/UiCostSlot.h"
 #include "ui/widgets/UiDetailWidgets.h"
@@ -351,24 +350,15 @@ void UiLobbyEquipmentPopupWindow::OnClickEnhance() {
 
 void UiLobbyEquipmentPopupWindow::OnClickMasteryReward(MASTERY_LEVEL masteryType, int32_t equipmentId) {
     engine::Ref<UiLobbyEquipmentPopupWindow> self(this);
-    UiUtil::SetMessage(engine::Format("숙련도 Lv. {0} 보상을 받으시겠습니까?", Extensions::ToMasteryLevel(masteryType)), "",
-                       [self, masteryType, equipmentId](bool isOk) {
-                           UiLobbyEquipmentPopupWindow* live = self.Get();
-                           if (!isOk || !live || !live->_currentMasteryData ||
-                               live->_currentEquipmentId != equipmentId)
-                               return;
-                           live->_currentMasteryData->mastery_reward_step = Extensions::ToRewardStep(masteryType);
-                           const std::vector<Reward> rewards =
-                               Extensions::GetEquipmentMasteryRewards(masteryType, equipmentId).value_or(std::vector<Reward>{});
-                           UserManager::Instance().AddRewards(REWARD_EVENT_TYPE::EQUIPMENT_MASTERY, rewards);
-                           MainUiController* root = UiUtil::GetMainUiController();
-                           if (UiRewardPopupWindow* popup = root ? root->UiRewardPopupWindow() : nullptr) {
-                               popup->SetItemRewards(&rewards, true);
-                               popup->AddOpenEvent();
-                           }
-                           live->RefreshMastery();
-                       },
-                       MessageWindowType::TwoButton);
+    MasteryClaim::Confirm(
+        masteryType, REWARD_EVENT_TYPE::EQUIPMENT_MASTERY,
+        [self, masteryType, equipmentId]() -> std::optional<std::vector<Reward>> {
+            UiLobbyEquipmentPopupWindow* live = self.Get();
+            if (!live || !live->_currentMasteryData || live->_currentEquipmentId != equipmentId) return std::nullopt;
+            live->_currentMasteryData->mastery_reward_step = Extensions::ToRewardStep(masteryType);
+            return Extensions::GetEquipmentMasteryRewards(masteryType, equipmentId).value_or(std::vector<Reward>{});
+        },
+        [self] { if (self) self->RefreshMastery(); });
 }
 
 void UiLobbyEquipmentPopupWindow::Quit() {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/pools/GameObjectPoolIds.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "data/stats/ActorStats.h"
@@ -98,7 +100,8 @@ class StageBattleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
-                 ("stage_battle_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("stage_battle_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                  std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         const std::map<std::string, std::string> extra = ExtraRows();
         test_support::UseBuiltInContent(extra.empty() ? test_support::SampleContent() : ContentWith(extra));

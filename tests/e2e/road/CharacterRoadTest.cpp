@@ -33,6 +33,9 @@
 #include "screens/inventory/UiItemInfoPopupWindow.h"
 #include "screens/inventory/UiLobbyCostumePopupWindow.h"
 #include "screens/inventory/UiLobbyEquipmentPopupWindow.h"
+#include "screens/inventory/UiLobbySkillPopupWindow.h"
+#include "screens/character/UiCharacterSkillWindow.h"
+#include "records/NetProgressData.h"
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
 #include "tests/e2e/road/RoadSetup.h"
@@ -52,6 +55,8 @@ const std::string kLobby = "MainSceneManager/MainCanvas/UiLobbyWindow/";
 const std::string kPopups = "MainSceneManager/PopupFixedSizeCanvas/";
 const std::string kEquipPopup = kPopups + "UiLobbyEquipmentPopupWindow/panel/";
 const std::string kCostumePopup = kPopups + "UiLobbyCostumePopupWindow/panel/";
+const std::string kSkillPopup = kPopups + "UiLobbySkillPopupWindow/panel/";
+constexpr int32_t kFirstSkill = 10101;  // the fighter's first skill, learned from level 1
 constexpr int32_t SWORD = 101001, HELMET = 101004, HAIR = 20101, GOLD_BOX = 201;
 
 /// What a reload must show again.
@@ -234,6 +239,22 @@ TEST_F(CharacterRoad, EquipLockRaiseWearAndTakeOffSurviveAReload) {
         ASSERT_TRUE(probe->Tap(kLobby + "bodyTransform/UiLobbyBodyCharacterWindow/_tabCharacterMenu/tab1")) << probe->LastError();
         Settle(10);
         Shots("character-skill");
+    }
+    {
+        SCOPED_TRACE("a skill's popup from the skill page, acquired or raised there");
+        UiCharacterSkillWindow& skillPage = *Tab()->CharacterSkillWindow();
+        UiLobbySkillPopupWindow& popup = *Root().UiLobbySkillPopupWindow();
+        const NetSkillData* learned = Store().FindSkillData(kFirstSkill);
+        popup.SetParent(&skillPage);
+        popup.SetSkill(learned, kFirstSkill, learned != nullptr, Store().FindActiveSkillIndex(kFirstSkill) >= 0, false);
+        popup.Open();
+        Settle(6);
+        Shots("skill-popup");
+        const bool acquire = probe->IsShown(kSkillPopup + "_buttonAcquire");
+        ASSERT_TRUE(probe->Tap(kSkillPopup + (acquire ? "_buttonAcquire" : "_buttonEnhance"))) << probe->LastError();
+        Settle(4);
+        popup.Quit();
+        Settle(4);
     }
     {
         SCOPED_TRACE("the helmet comes off from its paper-doll slot");
