@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/LoadAverage.h"
 #include "net/NetKeySettings.h"
 #include "net/client/Crypt.h"
 #include "net/client/MessageProtocol.h"
@@ -175,13 +176,6 @@ void CipherThroughput(double seconds) {
                 bytes.size(), encRate / 1e6, encRate / bareRate, decRate / 1e6, decRate / bareRate, bareRate / 1e6);
 }
 
-std::string LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    in >> one >> five >> fifteen;
-    return one.empty() ? "unknown" : one + " " + five + " " + fifteen;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -192,7 +186,7 @@ int main(int argc, char** argv) {
     keys->Apply();
 
     std::printf("net_codec: a round of typical requests, replies and pushes, enciphered, framed, JSON bodies\n");
-    std::printf("  %d pairs of %.1f s windows, C++ then Node; load average %s\n", pairs, seconds, LoadAverage().c_str());
+    std::printf("  %d pairs of %.1f s windows, C++ then Node; load average %s\n", pairs, seconds, bench::LoadAverage().c_str());
     ClientCodec codec;
     std::vector<double> ratios;
     for (int i = 1; i <= pairs; ++i) {
@@ -213,7 +207,7 @@ int main(int argc, char** argv) {
     const size_t n = sorted.size();
     const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
     std::printf("  ratio C++ / Node: median %.2f, range %.2f to %.2f over %zu pairs; load average %s\n", median,
-                sorted.front(), sorted.back(), n, LoadAverage().c_str());
+                sorted.front(), sorted.back(), n, bench::LoadAverage().c_str());
     CipherThroughput(seconds / 2);
     return 0;
 }

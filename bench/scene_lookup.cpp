@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/LoadAverage.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/testing/TestDriver.h"
@@ -81,13 +82,6 @@ double NanosPerNode(const std::vector<engine::SceneObject*>& nodes, double secon
            static_cast<double>(nodes.size());
 }
 
-std::string LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    std::string one, five, fifteen;
-    in >> one >> five >> fifteen;
-    return one.empty() ? "unknown" : one + " " + five + " " + fifteen;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -137,7 +131,7 @@ int main(int argc, char** argv) {
     }
     std::printf("scene_lookup: %zu nodes, %zu components found a walk; %d pairs of 0.5 s windows, index then casts; "
                 "load average %s\n",
-                nodes.size(), indexed, pairs, LoadAverage().c_str());
+                nodes.size(), indexed, pairs, bench::LoadAverage().c_str());
     std::vector<double> ratios, index, casts;
     for (int i = 0; i < pairs; ++i) {
         index.push_back(NanosPerNode(nodes, 0.5, AskIndexed, sink));
@@ -151,7 +145,7 @@ int main(int argc, char** argv) {
     std::sort(ratios.begin(), ratios.end());
     std::printf("scene_lookup: index %.1f ns a node, casts %.1f ns a node (medians) | ratio casts / index: median "
                 "%.2fx, range %.2f to %.2f | load average %s\n",
-                median(index), median(casts), median(ratios), ratios.front(), ratios.back(), LoadAverage().c_str());
+                median(index), median(casts), median(ratios), ratios.front(), ratios.back(), bench::LoadAverage().c_str());
     benchmark::DoNotOptimize(sink);
     return 0;
 }

@@ -20,16 +20,14 @@
 #include "screens/friend/UiFriendPopupWindow.h"
 #include "ui/util/UiUtil.h"
 #include "ui/widgets/UiPage.h"
+#include "ui/widgets/UiSlotSpawn.h"
 #include "ui/widgets/WidgetTemplate.h"
 
 namespace {
 
 template <class Slot>
 Slot* SpawnSlot(std::string_view name, engine::Transform* parent) {
-    engine::Transform* spawned = GameObjectPoolManager::Instance().SpawnUiPrefab(std::string(name), parent);
-    Slot* slot = spawned ? spawned->Owner().GetComponent<Slot>() : nullptr;
-    if (spawned) spawned->Owner().SetAsLastSibling();
-    return slot;
+    return parent ? UiUtil::SpawnUiSlot<Slot>(std::string(name), *parent) : nullptr;
 }
 
 engine::Transform* ContentOf(engine::ScrollRect* scroll) {

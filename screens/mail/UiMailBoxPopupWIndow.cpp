@@ -25,6 +25,7 @@
 #include "ui/framework/UiMessagePopupWindow.h"
 #include "ui/util/UiUtil.h"
 #include "ui/widgets/UiItemSlot.h"
+#include "ui/widgets/UiSlotSpawn.h"
 #include "ui/widgets/UiUtilReward.h"
 #include "ui/widgets/WidgetTemplate.h"
 
@@ -84,15 +85,8 @@ void UiMailBoxCellView::SetMailMessage(const NetMailboxData& mail) { SetLabel(_t
 void UiMailBoxCellView::SpawnReward(int rewardType, int index, int count) {
     engine::LayoutGroup* layout = _rewardLayout.Get();
     if (!layout) return;
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-    engine::Transform* spawned = pools.SpawnUiPrefab(std::string(ITEM_SLOT_NAME), &layout->GetTransform());
-    if (!spawned) return;
-    auto* slot = spawned->Owner().GetComponent<UiItemSlot>();
-    if (!slot) {
-        pools.DespawnUiPrefab(spawned);
-        return;
-    }
-    spawned->Owner().SetAsLastSibling();
+    auto* slot = UiUtil::SpawnUiSlot<UiItemSlot>(std::string(ITEM_SLOT_NAME), layout->GetTransform());
+    if (!slot) return;
     slot->SetIconImage(UiUtil::GetRewardTypeSprite(static_cast<REWARD_TYPE>(rewardType), index));
     slot->SetCount(count);
     _rewardInstances.emplace_back(slot);

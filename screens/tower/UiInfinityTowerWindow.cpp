@@ -21,6 +21,7 @@
 #include "ui/framework/MainUiController.h"
 #include "ui/util/UiUtil.h"
 #include "ui/widgets/UiItemSlot.h"
+#include "ui/widgets/UiSlotSpawn.h"
 #include "ui/widgets/WidgetTemplate.h"
 
 namespace {
@@ -148,15 +149,8 @@ void UiInfinityTowerWindow::SetRewards(const std::vector<Reward>& rewards) {
 void UiInfinityTowerWindow::AddItemSlot(const Reward& reward) {
     engine::LayoutGroup* layout = _itemSlotLayout.Get();
     if (!layout) return;
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-    engine::Transform* spawned = pools.SpawnUiPrefab(std::string(ITEM_SLOT_NAME), &layout->GetTransform());
-    if (!spawned) return;
-    auto* slot = spawned->Owner().GetComponent<UiItemSlot>();
-    if (!slot) {
-        pools.DespawnUiPrefab(spawned);
-        return;
-    }
-    spawned->Owner().SetAsLastSibling();
+    auto* slot = UiUtil::SpawnUiSlot<UiItemSlot>(std::string(ITEM_SLOT_NAME), layout->GetTransform());
+    if (!slot) return;
     UiUtil::ApplyItemSlotIcon(*slot, reward);
     _slotInstances.emplace_back(slot);
 }

@@ -15,25 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/ClientRun.h"
+
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult RunClient(const std::string& args, const std::string& environment = "") {
-    std::string command = environment + (environment.empty() ? "" : " ") + std::string(CLIENT_BINARY_DIR) + "/client " + args + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using test_support::RunClient;
+using test_support::RunResult;
 
 /// A data folder of its own per test, removed afterwards.
 struct ScratchDir {
