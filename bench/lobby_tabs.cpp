@@ -26,13 +26,12 @@
 #include "player/UserManager.h"
 #include "records/NetPlayerData.h"
 #include "screens/lobby/UiLobbyWindow.h"
-#include "shell/scene/GameScenes.h"
 #include "shell/scene/SceneController.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/ContentAtlases.h"
+#include "tests/support/MainSceneLoad.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiComponentKinds.h"
-#include "ui/util/UiUtil.h"
 #include "world/driver/EntityWorld.h"
 #include "world/driver/GM.h"
 #include "world/ecs/DelayActionManager.h"
@@ -97,13 +96,7 @@ int main(int argc, char** argv) {
     driver.App().SetRenderer(renderer.get());
 
     // The main scene, entered from the title as in the game; it opens the lobby on its stage tab.
-    SceneController::Reset();
-    RegisterGameScenes(driver.App().Scenes());
-    InstallUiRoots();
-    SceneController::SetSceneType(SceneController::SCENE_TYPE::TitleScene);
-    SceneController::LoadScene(SceneController::SCENE_TYPE::MainScene);
-    driver.RunUntil([] { return UiUtil::GetMainUiController() != nullptr; }, 5);
-    MainUiController* root = UiUtil::GetMainUiController();
+    MainUiController* root = ui_test::LoadMainSceneFromTitle(driver);
     UiLobbyWindow* lobby = root ? root->UiLobbyWindow() : nullptr;
     if (!lobby) {
         std::fprintf(stderr, "lobby_tabs: no lobby\n");

@@ -4,7 +4,7 @@
 // median and p99 milliseconds, with the 16 ms median / 25 ms p99 a 60 fps screen needs and the 500-widget window
 // drawn at the same time; the last frame as a pixel hash. The screen goal's town is `20 300 1080 1920`.
 //
-// Usage: bench_town_costumes [players (100)] [frames (30)] [width height (1280 720)]
+// Usage: bench_town_costumes [players (100)] [frames (30)] [width height (1280 720)] [PNG of the last frame]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
     const int width = argc > 4 ? std::max(64, std::atoi(argv[3])) : 1280;
     const int height = argc > 4 ? std::max(64, std::atoi(argv[4])) : 720;
+    const std::string picture = argc > 5 ? argv[5] : "";
     engine::Log::SetConsoleLevel(engine::LogType::Exception);
     engine::testing::TestDriver driver;
     const auto folder = std::filesystem::temp_directory_path() / "bench_town_costumes";
@@ -187,6 +188,7 @@ int main(int argc, char** argv) {
     bench::PrintBesideGoalAndPeer(figures, peer.MedianMs());
     std::printf(" | pixels %016llx | load average %s\n", static_cast<unsigned long long>(bench::PixelHash(*renderer)),
                 bench::LoadAverage().c_str());
+    if (!picture.empty()) renderer->SavePng(picture);
     driver.App().SetRenderer(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);

@@ -18,7 +18,7 @@ namespace {
 
 // Corners, in fixed point with one fractional bit, stay within this of each other so that every edge product fits
 // the 32-bit integers the reference arithmetic uses.
-constexpr int64_t kMaxSpan = 32767;
+constexpr int64_t kMaxSpan = 32000;
 constexpr float kMaxCoordinate = 1 << 20;
 
 struct Point {

@@ -22,6 +22,7 @@
 #include "shell/scene/SceneController.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/ContentAtlases.h"
+#include "tests/support/MainSceneLoad.h"
 #include "tests/support/UiTestSupport.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/util/UiUtil.h"
@@ -62,17 +63,7 @@ protected:
 
     /// Loads the main scene, whose manager object carries the UI root with its canvas layers.
     MainUiController& LoadMainScene() {
-        SceneController::Reset();
-        RegisterGameScenes(driver.App().Scenes());
-        // The UI roots are found through the scene flow, as the shell wires them at start-up.
-        InstallUiRoots();
-        // Entered from the title, as in the game: the fixture's player is the one the title logged in (a main
-        // scene started first would replace it with the local cache's).
-        SceneController::SetSceneType(SceneController::SCENE_TYPE::TitleScene);
-        SceneController::LoadScene(SceneController::SCENE_TYPE::MainScene);
-        // The main scene records itself one frame after it starts.
-        driver.RunUntil([] { return UiUtil::GetMainUiController() != nullptr; }, 5);
-        MainUiController* root = UiUtil::GetMainUiController();
+        MainUiController* root = LoadMainSceneFromTitle(driver);
         EXPECT_NE(root, nullptr);
         return *root;
     }
