@@ -15,7 +15,7 @@ namespace engine {
 struct DrawMesh;
 class Texture2D;
 
-/// Owned by a painter, for one SDL renderer. A texture is uploaded the first time a run samples it and kept while
+/// Owned by a painter, for one SDL renderer. A texture is uploaded the first time SDL draws with it and kept while
 /// its engine texture lives and is drawn now and then; textures neither alive nor drawn for a while are dropped.
 class SdlMeshPainter {
 public:
