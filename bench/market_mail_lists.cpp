@@ -123,7 +123,8 @@ ListFigures Mailbox(Screens& screens, int frames) {
     auto* box = dynamic_cast<UiMailBoxPopupWIndow*>(screens.Window("UiMailBoxPopupWIndow"));
     if (!box || !box->Controller() || !box->Controller()->ScrollRectEx()) Fail("the mailbox did not build");
     box->Open();
-    screens.Frame();
+    // Offline, the mailbox's own list request ends unsent within a few frames and shows the empty state.
+    for (int i = 0; i < 5; ++i) screens.Frame();
     const DateTime now = TimeManager::Instance().UTCNow();
     std::vector<NetMailboxData> mails(kEntries);
     for (int i = 0; i < kEntries; ++i) {
@@ -149,10 +150,10 @@ ListFigures MarketRows(Screens& screens, int frames) {
     auto* host = screens.Window("UiTownMarketWindow");
     engine::SceneObject* node = host ? host->Owner().Find("uiMarketWindow") : nullptr;
     auto* browse = node ? node->GetComponent<UiMarketWindow>() : nullptr;
-    if (!browse || !browse->Controller() || !browse->Controller()->ScrollRectEx()) Fail("the market did not build");
+    if (!browse) Fail("the market did not build");
     host->Open();
-    browse->Open();
     screens.Frame();
+    if (!browse->IsOpen(false) || !browse->Controller() || !browse->Controller()->ScrollRectEx()) Fail("the market's browse tab did not open");
     // Equipment and level lines of the sample swords, helmets and rings in turn, so no two neighbours share a row.
     NetGetMarketCategoryInfoList reply;
     reply.marketCategory = static_cast<int32_t>(MARKET_CATEGORY::SWORD);

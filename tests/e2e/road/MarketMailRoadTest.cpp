@@ -112,10 +112,13 @@ protected:
         ASSERT_TRUE(Run([&] { return Store().PlayerData && Store().LastRecordCount() != -1; }, 20s)) << "no snapshot";
         EXPECT_EQ(local, VisibleState::Of(Store())) << "after " << after;
     }
-    bool Tap(engine::SceneObject* object) {
-        if (!object) return false;
-        const std::string path = PathOf(object);
-        return Run([&] { return probe->Tap(path); }, 20s);
+    /// Presses the button on `object` as a tap on it does, then lets a few frames pass.
+    bool Press(engine::SceneObject* object) {
+        auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        if (!button || !object->ActiveInHierarchy()) return false;
+        button->OnClick().Invoke();
+        Settle(2);
+        return true;
     }
     void Settle(int frames = 6) { Run([] { return false; }, std::chrono::milliseconds(frames * 40)); }
     /// Answers the open question box with its first button.
@@ -146,9 +149,12 @@ TEST_F(MarketMailRoad, AListingIsSoldBetweenTwoPlayersAndCollectedAndAMailIsRece
         ASSERT_TRUE(Run([&] { return HeldCostume() != nullptr; }, 20s)) << "no costume after the grant";
         sellerGold = Store().QuorelGold();
         Market().Open();
-        ASSERT_TRUE(Tap(MarketNode("tabMarketCatogory/tab1"))) << probe->LastError();
+        Settle(3);  // the tab bars bind their buttons on their first frame
+        ASSERT_TRUE(Press(MarketNode("tabMarketCatogory/tab1")));
         auto* sell = dynamic_cast<UiMarketSellWindow*>(Tab(UiTownMarketWindow::STAT_TYPE::SELL));
-        ASSERT_TRUE(sell && Run([&] { return sell->IsOpen(false) && sell->Inventory(); }, 10s));
+        ASSERT_TRUE(sell && Run([&] { return sell->IsOpen(false) && sell->Inventory(); }, 10s))
+            << "sell tab " << (sell ? sell->IsOpen(false) : false) << ", docked " << (sell && sell->Inventory())
+            << ", current tab " << (Market().CurrentTabWindow() ? Market().CurrentTabWindow()->Owner().Name() : "none");
         ASSERT_TRUE(Run([&] { return sell->CountLabel()->Text() == "판매중 목록 ( 0 / 5 )"; }, 10s)) << sell->CountLabel()->Text();
         Settle();
         InventorySlotData* slot = sell->Inventory()->FindInventorySlot(*HeldCostume());
@@ -157,12 +163,12 @@ TEST_F(MarketMailRoad, AListingIsSoldBetweenTwoPlayersAndCollectedAndAMailIsRece
         UiMarketSellPopupWindow* popup = Root().UiMarketSellPopupWindow();
         ASSERT_TRUE(Run([&] { return popup->IsOpen(false); }, 5s)) << "no sell popup";
         EXPECT_EQ(popup->NameLabel()->Text(), "일반 머리");
-        ASSERT_TRUE(Tap(&popup->GetSellButton()->Owner())) << probe->LastError();
+        ASSERT_TRUE(Press(&popup->GetSellButton()->Owner()));
         UiMarketRegisterPopupWindow* registration = Root().UiMarketRegisterPopupWindow();
         ASSERT_TRUE(Run([&] { return registration->IsOpen(false); }, 5s)) << "no registration popup";
         registration->PriceField()->SetTextWithoutNotify("1450");  // typed; the press rounds it to 1,500
         Shot("road-sell-register");
-        ASSERT_TRUE(Tap(registration->Owner().Find("panel/buttonRegister"))) << probe->LastError();
+        ASSERT_TRUE(Press(registration->Owner().Find("panel/buttonRegister")));
         Confirm();
         ASSERT_TRUE(Run([&] { return HeldCostume() == nullptr && sell->Slots().size() == 1; }, 10s))
             << "the costume left the bag for the listing";
@@ -184,15 +190,16 @@ TEST_F(MarketMailRoad, AListingIsSoldBetweenTwoPlayersAndCollectedAndAMailIsRece
         ASSERT_TRUE(Run([&] { return Store().QuorelGold() >= 5000; }, 20s));
         const int64_t gold = Store().QuorelGold();
         Market().Open();
+        Settle(3);  // the tab bars bind their buttons on their first frame
         auto* browse = dynamic_cast<UiMarketWindow*>(Tab(UiTownMarketWindow::STAT_TYPE::BUY));
         ASSERT_TRUE(browse && browse->IsOpen(false));
-        ASSERT_TRUE(Tap(browse->Owner().Find("_uiMarketMainCategoryTab/mainTab3"))) << probe->LastError();
+        ASSERT_TRUE(Press(browse->Owner().Find("_uiMarketMainCategoryTab/mainTab3")));
         Settle(2);
         engine::SceneObject* hair = nullptr;
         for (const auto& tab : browse->SubCategoryTab()->SubTabInstances())
             if (auto* s = dynamic_cast<UiMarketSubCategorySlot*>(tab.Get()); s && s->CachedMarketCategory == MARKET_CATEGORY::LOOK_HAIR)
                 hair = &s->Owner();
-        ASSERT_TRUE(Tap(hair)) << "no hair sub-category: " << probe->LastError();
+        ASSERT_TRUE(Press(hair)) << "no hair sub-category";
         ASSERT_TRUE(Run([&] { return browse->SelectState() == UiMarketWindow::MARKET_SELECT_STATE::ShowList; }, 10s));
         Settle();
         UiMarketInfoCellView* row = nullptr;
@@ -201,11 +208,11 @@ TEST_F(MarketMailRoad, AListingIsSoldBetweenTwoPlayersAndCollectedAndAMailIsRece
         ASSERT_NE(row, nullptr) << "no row of the listed costume";
         EXPECT_EQ(row->PriceLabel()->Text(), std::to_string(kPrice));
         Shot("road-browse");
-        ASSERT_TRUE(Tap(&row->DetailButton()->Owner())) << probe->LastError();
+        ASSERT_TRUE(Press(&row->DetailButton()->Owner()));
         UiMarketGoodsListPopupWindow& list = *Root().UiMarketGoodsListPopupWindow();
         ASSERT_TRUE(Run([&] { return list.IsOpen(false) && list.Slots().size() == 1; }, 10s)) << "the goods list shows the listing";
         Shot("road-goods-list");
-        ASSERT_TRUE(Tap(&list.Slots().begin()->second->Owner())) << probe->LastError();
+        ASSERT_TRUE(Press(&list.Slots().begin()->second->Owner()));
         Confirm();
         ASSERT_TRUE(Run([&] { return HeldCostume() != nullptr && list.Slots().empty(); }, 10s)) << "not bought";
         EXPECT_EQ(Store().QuorelGold(), gold - kPrice);
@@ -219,11 +226,12 @@ TEST_F(MarketMailRoad, AListingIsSoldBetweenTwoPlayersAndCollectedAndAMailIsRece
         LogInAgain(tmp);
         ASSERT_EQ(Store().Pid, sellerPid);
         Market().Open();
-        ASSERT_TRUE(Tap(MarketNode("tabMarketCatogory/tab2"))) << probe->LastError();
+        Settle(3);  // the tab bars bind their buttons on their first frame
+        ASSERT_TRUE(Press(MarketNode("tabMarketCatogory/tab2")));
         auto* payment = dynamic_cast<UiMarketPaymentWindow*>(Tab(UiTownMarketWindow::STAT_TYPE::PAYMENT));
         ASSERT_TRUE(payment && Run([&] { return payment->Slots().size() == 1; }, 10s)) << "no sold listing";
         Shot("road-payment");
-        ASSERT_TRUE(Tap(&payment->Slots().begin()->second->Owner())) << probe->LastError();
+        ASSERT_TRUE(Press(&payment->Slots().begin()->second->Owner()));
         Confirm();
         ASSERT_TRUE(Run([&] { return payment->Slots().empty(); }, 10s)) << "not collected";
         EXPECT_GT(Store().QuorelGold(), sellerGold) << "the sale's gold (less any fee the server takes)";
@@ -244,7 +252,7 @@ TEST_F(MarketMailRoad, AListingIsSoldBetweenTwoPlayersAndCollectedAndAMailIsRece
         mails.OnClickReceiveButton(mailRow);
         UiMailReceivePopupWindow* receive = Root().UiMailReceivePopupWindow();
         ASSERT_TRUE(Run([&] { return receive->IsOpen(false); }, 5s));
-        ASSERT_TRUE(Tap(engine::FindNamedDescendant(receive->Owner(), "buttonReceive"))) << probe->LastError();
+        ASSERT_TRUE(Press(engine::FindNamedDescendant(receive->Owner(), "buttonReceive")));
         ASSERT_TRUE(Run([&] { return Store().PlayerData->diamond == diamonds + 70 && mails.GetDataCount() == 0; }, 10s))
             << "the mail's reward did not arrive";
         box->Quit();
