@@ -246,7 +246,7 @@ void UiMarketGoodPopupWindow::OnCreate() {
     UiPopupWindow::OnCreate();
     _textName = BindNode<engine::Label>("textName", true);
     _textBattlePoint = BindNode<engine::Label>("textBattlePoint", true);
-    _textEquipType = BindNode<engine::Label>("textEquipType", true);
+    _textEquipType = BindNode<engine::Label>("textType", true);
     _textGrade = BindNode<engine::Label>("textGrade", true);
     _textPrice = BindNode<engine::Label>("textPrice", true);
     if (engine::SceneObject* stats = BindObject("layoutStat", true)) _statLayout = &stats->GetTransform();
