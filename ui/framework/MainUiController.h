@@ -19,14 +19,13 @@ namespace engine {
 class Transform;
 }
 /// The screen windows of the main scene and the layer each is created under, in the order of the layers. The guild
-/// window's popups lie on the front layer, above the guild window of the header layer.
+/// window's popups and the tailor's mix confirmation lie on the front layer, above their windows of the header layer.
 #define MAIN_UI_WINDOWS(X) \
     X(UiLobbyWindow, MAIN) \
     X(UiBattleWindow, MAIN) \
     X(UiInventoryPopupWindow, MAIN) \
     X(UiInventoryUniteWindow, MAIN) \
     X(UiFriendPopupWindow, MAIN) \
-    X(UiMixConfirmPopupWindow, MAIN) \
     X(UiMailReceivePopupWindow, MAIN) \
     X(UiMarketSellPopupWindow, MAIN) \
     X(UiOverViewWindow, MAIN) \
@@ -67,6 +66,7 @@ class Transform;
     X(UiTownShopWindow, HEADER) \
     X(UiInfinityTowerWindow, HEADER) \
     X(UiOpenContentsWindow, FRONT) \
+    X(UiMixConfirmPopupWindow, FRONT) \
     X(UiGuildInfoPopupWindow, FRONT) \
     X(UiGuildCreatePopupWindow, FRONT) \
     X(UiGuildMarkSelectPopupWindow, FRONT) \
