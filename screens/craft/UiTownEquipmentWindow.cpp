@@ -275,12 +275,14 @@ void UiTownEquipmentEnhanceWindow::Enhance() {
     } else {
         UiUtil::SetSimpleMessage(FAILURE);
     }
-    QuestUtil::UpdateRepeatQuest(REPEAT_QUEST_TYPE::EQUIPMENT_ENHACNE, 1);
     const NetBagData* material = _sourceData;
     _sourceData = nullptr;
     if (UiInventoryEquipmentWindow* grid = _inventoryWindow.Get()) grid->RemoveSelectSlot(material);
     store.RemoveEquipment(*material);
+    // The record takes the save count right after the roll's: the server rolls at the count before the record,
+    // so the repeat quest's own record must come after it, not between.
     RecordUtil::SetEnhanceEquipmentRecord(targetRecord, sourceRecord, worn);
+    QuestUtil::UpdateRepeatQuest(REPEAT_QUEST_TYPE::EQUIPMENT_ENHACNE, 1);
     RefreshGrid();
     RefreshTargetSlot();
 }

@@ -301,6 +301,25 @@ TEST_F(EconomyHandlers, ACostumeMixShowsItsRewardsUnmergedAndAlwaysAnswersItsCal
     EXPECT_EQ(heard, (std::vector<RESULT_CODE>{RESULT_CODE::OK, RESULT_CODE::ERR_CAN_NOT_PAY_COST}));
 }
 
+// The tailor charges its price from the store in the callback; the server's gold comes after it, so the charge is
+// not taken twice.
+TEST_F(EconomyHandlers, ACostumeMixSetsTheServersGoldAfterTheCallerCharged) {
+    std::array<int64_t, 20> codes{};
+    codes[0] = 21;
+    int64_t seenInCallback = -1;
+    store->PlayerData->gold = 10000;
+    Answer<NetMixCostumeMultiple>(R"({"resultCode":1,"updatedPlayerProperties":[{"first":7,"second":"7000"}]})",
+                                  [&](NetMixCostumeMultiple& r) {
+                                      Online().OnReceiveMixCostume(r, [&](RESULT_CODE) {
+                                          seenInCallback = store->PlayerData->gold;
+                                          store->PlayerData->gold -= 3000;
+                                      });
+                                  },
+                                  std::span<const int64_t, 20>(codes));
+    EXPECT_EQ(seenInCallback, 10000);
+    EXPECT_EQ(store->PlayerData->gold, 7000) << "the server's value stands";
+}
+
 struct BlessFailureCase {
     const char* name;
     std::string reply;

@@ -270,6 +270,16 @@ protected:
         Pick(bless.InventoryWindow(), piece);
         if (scroll) Pick(bless.InventoryWindow(), *scroll);
     }
+    /// A grade-1 helmet blessed with one of `scrolls` held scrolls: the bless is sent.
+    UiTownBlessEquipmentWindow* SendBless(int32_t scrolls) {
+        NetBagData& piece = Equipment(Piece(1, 4), 0);
+        NetBagData& scroll = Item(BlessScroll, scrolls);
+        UiTownBlessEquipmentWindow* bless = OpenBless();
+        Choose(*bless, piece, &scroll);
+        bless->OnClickEnchant();
+        EXPECT_EQ(HeldItem(BlessScroll), scrolls - 1) << "one scroll is taken at once";
+        return bless;
+    }
 };
 
 class BlessLines : public BlessTest, public ::testing::WithParamInterface<int> {};
@@ -338,12 +348,7 @@ TEST_F(BlessTest, ASuccessComparesTheOptionsAndToastsAtTheNextCheck) {
 }
 
 TEST_F(BlessTest, TheLastScrollUsedEmptiesTheScrollSlot) {
-    NetBagData& piece = Equipment(Piece(1, 4), 0);
-    NetBagData& scroll = Item(BlessScroll, 1);
-    UiTownBlessEquipmentWindow* bless = OpenBless();
-    Choose(*bless, piece, &scroll);
-    bless->OnClickEnchant();
-    EXPECT_EQ(HeldItem(BlessScroll), 0);
+    UiTownBlessEquipmentWindow* bless = SendBless(1);
     bless->CompleteBless();
     EXPECT_EQ(bless->SourceData().TableId, 0);
     EXPECT_EQ(bless->BlessCount(), 0) << "emptying the scroll slot resets the count";
@@ -352,12 +357,7 @@ TEST_F(BlessTest, TheLastScrollUsedEmptiesTheScrollSlot) {
 // The request is not sent (no server here): the server took nothing, so the scroll comes back at once, with the
 // busy message, and the tab takes a new bless.
 TEST_F(BlessTest, ABlessThatNeverReachedTheServerHandsTheScrollBack) {
-    NetBagData& piece = Equipment(Piece(1, 4), 0);
-    NetBagData& scroll = Item(BlessScroll, 1);
-    UiTownBlessEquipmentWindow* bless = OpenBless();
-    Choose(*bless, piece, &scroll);
-    bless->OnClickEnchant();
-    EXPECT_EQ(HeldItem(BlessScroll), 0);
+    UiTownBlessEquipmentWindow* bless = SendBless(1);
     driver.Frames(3);
     EXPECT_EQ(HeldItem(BlessScroll), 1);
     EXPECT_EQ(Toast(), "서버가 혼잡합니다. 다시 시도해주세요.");
@@ -367,11 +367,7 @@ TEST_F(BlessTest, ABlessThatNeverReachedTheServerHandsTheScrollBack) {
 }
 
 TEST_F(BlessTest, AnUnknownOutcomeKeepsTheScrollTakenAndEndsTheWaitWithTheBusyMessage) {
-    NetBagData& piece = Equipment(Piece(1, 4), 0);
-    NetBagData& scroll = Item(BlessScroll, 2);
-    UiTownBlessEquipmentWindow* bless = OpenBless();
-    Choose(*bless, piece, &scroll);
-    bless->OnClickEnchant();
+    UiTownBlessEquipmentWindow* bless = SendBless(2);
     bless->FailBless(false);
     EXPECT_EQ(HeldItem(BlessScroll), 1);
     EXPECT_EQ(Toast(), "서버가 혼잡합니다. 다시 시도해주세요.");

@@ -177,11 +177,13 @@ TEST_P(EnhanceOutcome, TakesTheCostAndTheMaterialAndRecordsTheLevelBefore) {
     EXPECT_EQ(Player().gold, gold - 3000);
     EXPECT_EQ(HeldItem(Ore), 2);
     EXPECT_EQ(Store().EquipmentDatas.size(), pieces - 1) << "the material goes either way";
-    // One enhance record (the repeat quest's weekly record beside it).
+    // One enhance record, first: the server rolls at the save count before it, the count the client rolled at
+    // (the repeat quest's weekly record comes after it).
     const std::vector<RECORD_TYPE> kinds = RecordKinds();
-    ASSERT_EQ(std::count(kinds.begin(), kinds.end(), RECORD_TYPE::ENHANCE_EQUIPMENT), 1);
-    const auto at = static_cast<size_t>(std::find(kinds.begin(), kinds.end(), RECORD_TYPE::ENHANCE_EQUIPMENT) - kinds.begin());
-    const std::vector<uint32_t> words = RecordWords()[at];
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.front(), RECORD_TYPE::ENHANCE_EQUIPMENT);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), RECORD_TYPE::ENHANCE_EQUIPMENT), 1);
+    const std::vector<uint32_t> words = RecordWords().front();
     ASSERT_GE(words.size(), 17u);
     EXPECT_EQ(words[0], static_cast<uint32_t>(Piece(1, 4)));
     EXPECT_EQ(words[1], 2u) << "the target's level before the enhance";

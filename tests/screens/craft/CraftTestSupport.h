@@ -1,6 +1,5 @@
-// The crafting screens' fixture: a level-30 fighter of the sample tables with a bag built per test, records kept
-// offline where they can be read back, the destiny table answering for the store's player, and readers for the
-// toast, the message box and the requests sent.
+// The crafting screens' fixture: the inventory screens' player and bag, with the sample ids the crafts use and
+// readers for the toast, the message box, the records' fields and the destiny values.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +22,7 @@
 #include "records/json/NetReply.h"
 #include "screens/inventory/UiInventory.h"
 #include "tests/support/SentRequests.h"
+#include "tests/screens/inventory/InventoryTestSupport.h"
 #include "tests/support/SharedUiTestSupport.h"
 #include "ui/framework/UiMessagePopupWindow.h"
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
@@ -44,47 +44,10 @@ inline NetReply ReplyOf(const std::string& text) {
     return parsed.Ok() ? std::move(*parsed) : NetReply();
 }
 
-class CraftTest : public ui_test::SharedUiTest {
+class CraftTest : public inventory_test::InventoryTest {
 protected:
-    void SetUp() override {
-        SharedUiTest::SetUp();
-        GameRecorder::SetServerClientReadyCheck([] { return false; });
-        NetPlayerData& player = Player();
-        player.pid = 7001;
-        player.level = 30;
-        player.job = static_cast<int32_t>(JOB_TYPE::FIGHTER);
-        player.gold = 1'000'000;
-        UserManager& store = UserManager::Instance();
-        store.Pid = 7001;
-        store.JobType = JOB_TYPE::FIGHTER;
-        GameRandomManager::Create({.seed = 0, .player = [] {
-            const UserManager& s = UserManager::Instance();
-            return s.PlayerData ? std::optional<DestinyPlayer>(DestinyPlayer{s.PlayerData->pid, s.PlayerData->save_count})
-                                : std::nullopt;
-        }});
-        root = &LoadMainScene();
-        keptBefore = GameRecorder::PendingRecords().size();
-    }
-    void TearDown() override {
-        GameRecorder::SetServerClientReadyCheck({});
-        SharedUiTest::TearDown();
-    }
-
-    UserManager& Store() { return UserManager::Instance(); }
-
-    /// Appends a bag entry of `type` to its bag and returns the store's entry.
-    NetBagData& Add(BAG_TYPE type, int32_t id, int32_t level = 0, int32_t amount = 1, int32_t locked = 0) {
-        auto entry = std::make_unique<NetBagData>();
-        entry->serial_code = ++serial;
-        entry->pid = 7001;
-        entry->type = static_cast<int32_t>(type);
-        entry->attr_idx = id;
-        entry->level = level;
-        entry->locked = locked;
-        entry->amount = amount;
-        NetBagData& held = *entry;
-        Store().BagListOf(type)->push_back(std::move(entry));
-        return held;
+    NetBagData& Add(BAG_TYPE type, int32_t id, int32_t level = 0, int32_t amount = 1) {
+        return InventoryTest::Add(type, id, level, 0, 0, amount);
     }
     NetBagData& Equipment(int32_t id, int32_t level = 0) { return Add(BAG_TYPE::EQUIPMENT, id, level); }
     NetBagData& Item(int32_t id, int32_t amount) { return Add(BAG_TYPE::ITEM, id, 0, amount); }
@@ -123,16 +86,6 @@ protected:
     static void PressOk() { UiMessagePopupWindow::Instance()->OnClickOk(); }
     static void PressCancel() { UiMessagePopupWindow::Instance()->OnClickCancel(); }
 
-    /// The kinds of the records made since the fixture started.
-    std::vector<RECORD_TYPE> RecordKinds() const {
-        std::vector<RECORD_TYPE> kinds;
-        const auto& all = GameRecorder::PendingRecords();
-        for (size_t i = keptBefore; i < all.size(); ++i) {
-            size_t at = 24;
-            kinds.push_back(static_cast<RECORD_TYPE>(NetPlaintextReader::ReadUInt32(all[i].Bytes, at)));
-        }
-        return kinds;
-    }
     /// The 32-bit words of the body of the records made since the fixture started, after the kind.
     std::vector<std::vector<uint32_t>> RecordWords() const {
         std::vector<std::vector<uint32_t>> out;
@@ -157,9 +110,6 @@ protected:
         return 0;
     }
 
-    MainUiController* root = nullptr;
-    size_t keptBefore = 0;
-    int64_t serial = 9000;
 };
 
 } // namespace craft_test
