@@ -293,6 +293,7 @@ void UITownEquipmentMixWindow::OnReceiveMixComplete(NetMixEquipment& reply) {
     if (reply.resultCode == static_cast<int32_t>(RESULT_CODE::ERR_FAIL))
         LogManager::Instance().SendWebLog("equipment Mix fail //" + std::string(EnumToName(RESULT_CODE::ERR_FAIL)));
     if (!IsOk(reply.resultCode)) {
+        SetSkipState(false);
         ResetSlot();
         SetState(MIX_STATE::SELECTE);
         return;

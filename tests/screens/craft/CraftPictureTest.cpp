@@ -141,8 +141,7 @@ TEST_P(CraftPicture, AlchemistPotionsBlessAndMix) {
     ExpectDrawn(Draw("alchemist-mix"), alchemist->Owner());
     NetMixEquipment reply;
     reply.OnResponse(ReplyText(R"({"resultCode":1,"insertedObjects":[{"_type":13,"serial_code":99001,"type":1,"attr_idx":103002,"amount":1}]})"));
-    mix->OnClickMix();
-    mix->OnReceiveMixComplete(reply);
+    mix->OnReceiveMixComplete(reply);  // the answer as it comes (no request is sent here, which would fail)
     ExpectDrawn(Draw("alchemist-mix-result"), alchemist->Owner());
 }
 
