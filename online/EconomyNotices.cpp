@@ -15,6 +15,7 @@ void EconomyNotices::SetGachaResult(const std::vector<NetBagData>&, int32_t) {}
 void EconomyNotices::ShowRewardPopup(const std::vector<Reward>&, bool) {}
 void EconomyNotices::OnReceiveBuy(int32_t) {}
 void EconomyNotices::CompleteBless() {}
+void EconomyNotices::FailBless(bool) {}
 
 EconomyNotices& EconomyNotices::Get() {
     InstalledEconomyNotices& notices = engine::ApplicationStore<InstalledEconomyNotices>();

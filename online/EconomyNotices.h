@@ -24,6 +24,10 @@ public:
     virtual void OnReceiveBuy(int32_t shopProductIdx);
     /// The bless screen of the town enchant window ends its blessing.
     virtual void CompleteBless();
+    /// The bless screen learns that its blessing failed. `refused`: the request never reached the server or the
+    /// server refused it, so nothing was taken there and the scroll taken at sending goes back to the player;
+    /// otherwise (a lost connection, a time-out) the next full player data says what happened.
+    virtual void FailBless(bool refused);
 
     /// The notices installed in the current run, else ones that do nothing.
     static EconomyNotices& Get();

@@ -224,11 +224,12 @@ void OnlineManager::OnReceiveMixCostume(NetMixCostumeMultiple& request, const On
         store.DeleateObjects(request.deletedObjects);
         store.InsertedObjects(request.insertedObjects);
         store.UpdatedObjects(request.updatedObjects);
-        store.UpdatePlayerProperties(request.updatedPlayerProperties);
         EconomyNotices::Get().ShowRewardPopup(rewards, false);
     }
     RESULT_CODE result = static_cast<RESULT_CODE>(request.resultCode);
     if (callback) callback(result);
+    // After the tab charged its price from the store: the server's values (gold) are the last word.
+    if (IsOk(request.resultCode)) UserManager::Instance().UpdatePlayerProperties(request.updatedPlayerProperties);
 }
 
 void OnlineManager::SendBlessEquipment(int64_t serialcode, int32_t itemIdx) {
@@ -237,7 +238,13 @@ void OnlineManager::SendBlessEquipment(int64_t serialcode, int32_t itemIdx) {
 }
 
 void OnlineManager::OnReceiveBlessEquipment(NetBlessEquipment& request) {
-    if (!IsOk(request.resultCode)) return;
+    if (!IsOk(request.resultCode)) {
+        // Only a request the server never saw, or one it answered with a refusal, is known to have taken nothing.
+        const bool refused = !request.Failed() || request.netError == "not connected" || request.netError == "no route";
+        engine::Log::Warning("NetBlessEquipment error reason : " + ResultCodeName(request.resultCode));
+        EconomyNotices::Get().FailBless(refused);
+        return;
+    }
     UserManager& store = UserManager::Instance();
     store.DeleateObjects(request.deletedObjects);
     store.UpdatedObjects(request.updatedObjects);

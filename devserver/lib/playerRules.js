@@ -176,13 +176,13 @@ class PlayerContext {
     }
   }
 
-  /// Takes what the client takes for the same cost: gold costs are checked by `requireCosts` but, as on the
-  /// client, not taken here.
+  /// Takes what the client takes for the same cost, gold included.
   consumeCosts(list) {
     const p = this.player;
     for (const c of list) {
       switch (c.type) {
         case REWARD_TYPE.RED_GOLD: p.red_gold -= c.amount; break;
+        case REWARD_TYPE.GOLD: p.gold -= c.amount; break;
         case REWARD_TYPE.DIAMOND: p.diamond -= c.amount; break;
         case REWARD_TYPE.SKILL_POINT: if (p.skill_point >= c.amount) p.skill_point -= c.amount; break;
         case REWARD_TYPE.ITEM: this.consumeStack(BAG_TYPE.ITEM, c.tableId, c.amount); break;

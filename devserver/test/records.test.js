@@ -209,7 +209,7 @@ test('level-ups give the stat points of the level left; stat points are spent an
   });
 });
 
-test('skills are learned, enhanced and put into slots for their costs; gold is checked, not taken', () => {
+test('skills are learned, enhanced and put into slots for their costs, gold included, as the client takes them', () => {
   withPlayer({}, (h) => {
     h.store.run('UPDATE players SET skill_point = 10, gold = 5000 WHERE pid = ?', h.pid);
     ok(h.send('ACQUIRE_SKILL', { SkillIdx: 10101 }));
@@ -218,7 +218,7 @@ test('skills are learned, enhanced and put into slots for their costs; gold is c
     assert.strictEqual(skill.level, 3);
     const p = h.player();
     assert.strictEqual(p.skill_point, 10 - 1 - 2 - 3, 'learning 1, level 2 costs 2, level 3 costs 3');
-    assert.strictEqual(p.gold, 5000);
+    assert.strictEqual(p.gold, 5000 - 1000 - 1500, 'levels 2 and 3 cost 1,000 and 1,500 gold');
     ok(h.send('SET_SKILL', { SkillIdx: 10101, SlotIdx: 2 }));
     assert.strictEqual(h.player().active_skill_idx_2, 10101);
     ok(h.send('DELETE_SKILL', { SlotIdx: 2 }));

@@ -1,6 +1,8 @@
 // UiEconomyNotices: forwards the economy's results to the reward popup and the town screens.
 #include "screens/notices/UiEconomyNotices.h"
 
+#include "screens/craft/UiTownBlessEquipmentWindow.h"
+#include "screens/craft/UiTownEnchantWindow.h"
 #include "screens/gacha/UiTownGachaWindow.h"
 #include "screens/shop/UiTownShopWindow.h"
 #include "ui/framework/MainUiController.h"
@@ -26,7 +28,20 @@ void UiEconomyNotices::OnReceiveBuy(int32_t shopProductIdx) {
     if (UiTownShopWindow* shop = root ? root->UiTownShopWindow() : nullptr) shop->OnReceiveBuy(shopProductIdx);
 }
 
+namespace {
+
+UiTownBlessEquipmentWindow* BlessTab() {
+    MainUiController* root = UiUtil::GetMainUiController();
+    UiTownEnchantWindow* alchemist = root ? root->UiTownEnchantWindow() : nullptr;
+    return alchemist ? alchemist->UiTownBlessEquipmentWindow() : nullptr;
+}
+
+} // namespace
+
 void UiEconomyNotices::CompleteBless() {
-    // PENDING: the town enchant window's bless tab (UiTownBlessEquipmentWindow::CompleteBless) ends its blessing
-    // once the crafting screens are built.
+    if (UiTownBlessEquipmentWindow* bless = BlessTab()) bless->CompleteBless();
+}
+
+void UiEconomyNotices::FailBless(bool refused) {
+    if (UiTownBlessEquipmentWindow* bless = BlessTab()) bless->FailBless(refused);
 }

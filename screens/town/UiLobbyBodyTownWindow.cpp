@@ -239,11 +239,15 @@ UiBaseWindow* UiLobbyBodyTownWindow::NpcWindow(NPC_CATEGORY_TYPE category) {
     }
     case NPC_CATEGORY_TYPE::BLACKSMITH:
     case NPC_CATEGORY_TYPE::ALCHEMIST:
-    case NPC_CATEGORY_TYPE::TAILOR:
+    case NPC_CATEGORY_TYPE::TAILOR: {
+        MainUiController* root = UiUtil::GetMainUiController();
+        const char* key = category == NPC_CATEGORY_TYPE::BLACKSMITH ? "UiTownEquipmentWindow"
+                          : category == NPC_CATEGORY_TYPE::ALCHEMIST ? "UiTownEnchantWindow"
+                                                                     : "UiTownCostumeWindow";
+        return root ? root->WindowByKey(key) : nullptr;
+    }
     case NPC_CATEGORY_TYPE::GODDESS:
-        // PENDING: the controller's UiTownEquipmentWindow (BLACKSMITH), UiTownEnchantWindow (ALCHEMIST),
-        // UiTownCostumeWindow (TAILOR) and UiTownCollectionWindow (GODDESS), once the crafting and collection
-        // screens exist.
+        // PENDING: the controller's UiTownCollectionWindow (GODDESS), once the collection screens exist.
         return nullptr;
     case NPC_CATEGORY_TYPE::TRADING_AGENT:
         UiUtil::SetMessage(NotReadyText, "", nullptr, MessageWindowType::OneButton);

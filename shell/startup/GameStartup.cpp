@@ -30,6 +30,7 @@
 #include "screens/character/CharacterKinds.h"
 #include "screens/inventory/InventoryKinds.h"
 #include "screens/chat/ChatKinds.h"
+#include "screens/craft/CraftKinds.h"
 #include "screens/devtools/DevtoolsKinds.h"
 #include "screens/gacha/GachaKinds.h"
 #include "screens/friend/FriendKinds.h"
@@ -131,6 +132,7 @@ void RegisterScreenKinds() {
     RegisterLobbyKinds();
     RegisterGachaKinds();
     RegisterShopKinds();
+    RegisterCraftKinds();
     RegisterGuildKinds();
     RegisterFriendKinds();
     RegisterChatKinds();

@@ -46,6 +46,7 @@ public:
     }
     void OnReceiveBuy(int32_t shopProductIdx) override { _shown->calls.push_back("bought " + std::to_string(shopProductIdx)); }
     void CompleteBless() override { _shown->calls.push_back("blessed"); }
+    void FailBless(bool refused) override { _shown->calls.push_back(refused ? "bless refused" : "bless unknown"); }
 
 private:
     std::shared_ptr<Shown> _shown;
@@ -300,10 +301,54 @@ TEST_F(EconomyHandlers, ACostumeMixShowsItsRewardsUnmergedAndAlwaysAnswersItsCal
     EXPECT_EQ(heard, (std::vector<RESULT_CODE>{RESULT_CODE::OK, RESULT_CODE::ERR_CAN_NOT_PAY_COST}));
 }
 
-TEST_F(EconomyHandlers, ABlessAppliesItsChangesAndEndsTheBlessScreenOnlyOnSuccess) {
-    Answer<NetBlessEquipment>(R"({"resultCode":61,"updatedObjects":[{"_type":13,"serial_code":11,"type":1,"attr_idx":101003,"option_idx_0":5}]})",
-                              [&](NetBlessEquipment& r) { Online().OnReceiveBlessEquipment(r); }, int64_t{11}, 701);
-    EXPECT_TRUE(shown->calls.empty());
+// The tailor charges its price from the store in the callback; the server's gold comes after it, so the charge is
+// not taken twice.
+TEST_F(EconomyHandlers, ACostumeMixSetsTheServersGoldAfterTheCallerCharged) {
+    std::array<int64_t, 20> codes{};
+    codes[0] = 21;
+    int64_t seenInCallback = -1;
+    store->PlayerData->gold = 10000;
+    Answer<NetMixCostumeMultiple>(R"({"resultCode":1,"updatedPlayerProperties":[{"first":7,"second":"7000"}]})",
+                                  [&](NetMixCostumeMultiple& r) {
+                                      Online().OnReceiveMixCostume(r, [&](RESULT_CODE) {
+                                          seenInCallback = store->PlayerData->gold;
+                                          store->PlayerData->gold -= 3000;
+                                      });
+                                  },
+                                  std::span<const int64_t, 20>(codes));
+    EXPECT_EQ(seenInCallback, 10000);
+    EXPECT_EQ(store->PlayerData->gold, 7000) << "the server's value stands";
+}
+
+struct BlessFailureCase {
+    const char* name;
+    std::string reply;
+    const char* heard;
+};
+
+class BlessFailures : public EconomyHandlers, public ::testing::WithParamInterface<BlessFailureCase> {};
+
+// The screen hands the scroll back only when the server certainly took nothing: a refusal, or a request that was
+// never sent; after a lost connection or a time-out a late success may still have happened.
+TEST_P(BlessFailures, TellTheScreenWhetherTheServerTookNothing) {
+    Answer<NetBlessEquipment>(GetParam().reply, [&](NetBlessEquipment& r) { Online().OnReceiveBlessEquipment(r); },
+                              int64_t{11}, 701);
+    EXPECT_EQ(shown->calls, std::vector<std::string>{GetParam().heard});
+    EXPECT_EQ(store->FindBagData(11, BAG_TYPE::EQUIPMENT)->option_idx_0, 0) << "nothing applied";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, BlessFailures,
+    ::testing::Values(
+        BlessFailureCase{"Refused", R"({"resultCode":61,"updatedObjects":[{"_type":13,"serial_code":11,"type":1,"attr_idx":101003,"option_idx_0":5}]})",
+                         "bless refused"},
+        BlessFailureCase{"NotSent", R"({"resultCode":0,"netError":"not connected"})", "bless refused"},
+        BlessFailureCase{"NoRoute", R"({"resultCode":0,"netError":"no route"})", "bless refused"},
+        BlessFailureCase{"Lost", R"({"resultCode":0,"netError":"connection lost"})", "bless unknown"},
+        BlessFailureCase{"TimedOut", R"({"resultCode":0,"netError":"time-out"})", "bless unknown"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EconomyHandlers, ABlessAppliesItsChangesAndEndsTheBlessScreenOnSuccess) {
     Answer<NetBlessEquipment>(R"({"resultCode":1,"updatedObjects":[{"_type":13,"serial_code":11,"type":1,"attr_idx":101003,"option_idx_0":5}],
         "deletedObjects":[{"_type":13,"serial_code":31,"type":0,"attr_idx":101,"amount":3}]})",
                               [&](NetBlessEquipment& r) { Online().OnReceiveBlessEquipment(r); }, int64_t{11}, 701);

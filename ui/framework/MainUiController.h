@@ -19,14 +19,14 @@ namespace engine {
 class Transform;
 }
 /// The screen windows of the main scene and the layer each is created under, in the order of the layers. The guild
-/// window's and the market's popups lie on the front layer, above their host windows of the header layer.
+/// window's and the market's popups and the tailor's mix confirmation lie on the front layer, above their host
+/// windows of the header layer.
 #define MAIN_UI_WINDOWS(X) \
     X(UiLobbyWindow, MAIN) \
     X(UiBattleWindow, MAIN) \
     X(UiInventoryPopupWindow, MAIN) \
     X(UiInventoryUniteWindow, MAIN) \
     X(UiFriendPopupWindow, MAIN) \
-    X(UiMixConfirmPopupWindow, MAIN) \
     X(UiMailReceivePopupWindow, MAIN) \
     X(UiOverViewWindow, MAIN) \
     X(UiMonsterCardListPopupWindow, MAIN) \
@@ -64,6 +64,7 @@ class Transform;
     X(UiTownShopWindow, HEADER) \
     X(UiInfinityTowerWindow, HEADER) \
     X(UiOpenContentsWindow, FRONT) \
+    X(UiMixConfirmPopupWindow, FRONT) \
     X(UiMarketGoodsListPopupWindow, FRONT) \
     X(UiMarketGoodPopupWindow, FRONT) \
     X(UiMarketSellPopupWindow, FRONT) \

@@ -1,7 +1,7 @@
 // What the economy's action records do to the stored player: the same change the client made to its own copy when
 // it wrote the record (equipment enhancement by the destiny table, resource and selective boxes, monster cards,
-// masteries and their rewards), checked against the tables and the stored state. Gold and coin costs are checked
-// but, as on the client, not taken. The crafting kinds that the server decides on request (upgrade, bless, mixes,
+// masteries and their rewards), checked against the tables and the stored state. Gold is taken as the client takes
+// it; coin costs are checked but, as on the client, not taken. The crafting kinds that the server decides on request (upgrade, bless, mixes,
 // purchases, assembly) have no rule: no client sends them, and applying one would repeat a change already made.
 'use strict';
 const { sameContent } = require('../playerRules');

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "records/NetPlayerData.h"
 #include "tests/support/SharedUiTestSupport.h"
 #include "ui/framework/UiDockPannel.h"
+#include "world/math/GameRandomManager.h"
 
 namespace inventory_test {
 
@@ -45,6 +47,12 @@ protected:
         UserManager& store = UserManager::Instance();
         store.Pid = 7001;
         store.JobType = JOB_TYPE::FIGHTER;
+        // The destiny table answers for the store's player, as the shell wires it.
+        GameRandomManager::Create({.seed = 0, .player = [] {
+            const UserManager& s = UserManager::Instance();
+            return s.PlayerData ? std::optional<DestinyPlayer>(DestinyPlayer{s.PlayerData->pid, s.PlayerData->save_count})
+                                : std::nullopt;
+        }});
         root = &LoadMainScene();
         keptBefore = GameRecorder::PendingRecords().size();
     }
