@@ -40,11 +40,6 @@ protected:
     engine::SceneObject* Node(const char* name) { return engine::FindNamedDescendant(Popup().Owner(), name); }
     bool Shown(const char* name) { return Node(name)->ActiveSelf(); }
     std::string Text(const char* name) { return Node(name)->GetComponent<engine::Label>()->Text(); }
-    std::string Toast() {
-        auto* toast = UiSimpleMessagePopupWindow::Instance();
-        if (!toast || !toast->IsOpen(false)) return "";
-        return engine::FindNamedDescendant(toast->Owner(), "textMessage")->GetComponent<engine::Label>()->Text();
-    }
 };
 
 TEST_F(SkillPopupTest, AnUnlearnedSkillOffersItsAcquireCostAndNothingElse) {
