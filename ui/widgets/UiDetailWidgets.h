@@ -152,7 +152,7 @@ void StartEnhanceHold(T& owner, bool T::*pressed, bool T::*enhanced, float budge
 }
 
 /// One line per step (25, 50, 100) whose stat is not MAX: reached steps white prefix and yellow text, others grey;
-/// the 50 and 100 lines are each preceded by a line break.
+/// the 50 and 100 lines are each preceded by a line break (a missing line has none).
 std::string GetMasteryStatText(const Stat& mastery25, const Stat& mastery50, const Stat& mastery100, int32_t level);
 
 } // namespace UiDetail

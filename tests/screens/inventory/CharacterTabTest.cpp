@@ -257,6 +257,11 @@ TEST_F(CharacterTabTest, TheMasterySummaryColoursReachedSteps) {
     EXPECT_NE(text.find("<color=grey>[Lv.100]"), std::string::npos) << text;
     const std::string missing = UiDetail::GetMasteryStatText(Stat(STAT_TYPE::MAX, 0), atk50, atk100, 0);
     EXPECT_EQ(missing.front(), '\n') << "a missing 25 stat leaves the text starting with a line break";
+    const Stat none(STAT_TYPE::MAX, 0);
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), '\n'), 2);
+    EXPECT_EQ(UiDetail::GetMasteryStatText(atk25, none, atk100, 0).find("\n\n"), std::string::npos)
+        << "a missing 50 stat leaves no blank line";
+    EXPECT_EQ(UiDetail::GetMasteryStatText(none, none, none, 0), "") << "no steps, no text";
 
     UiMasterySlot slot;
     struct StateCase {

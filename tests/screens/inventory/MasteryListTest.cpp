@@ -157,6 +157,24 @@ TEST_F(MasteryListTest, SkillsOfTheJobAreListedAndALearnedOneShowsWhenTheListOpe
     EXPECT_EQ(first->MasteryLevel, 1);
 }
 
+TEST_F(MasteryListTest, ASkillWithoutMasteryStepsHidesItsSummary) {
+    constexpr int32_t HP_POTION = 1000;  // its three steps are MAX in the sample tables
+    UiMasteryCellController& list = OpenTab(UiOverViewWindow::TAB_TYPE::SKILL);
+    const std::vector<int32_t> ids = Ids(list);
+    const auto at = std::find(ids.begin(), ids.end(), HP_POTION);
+    ASSERT_NE(at, ids.end());
+    list.SetScrollSlotPosition(static_cast<int>(at - ids.begin()));
+    driver.Frames(2);
+    UiMasteryCellView* potion = ViewOf(list, HP_POTION);
+    ASSERT_NE(potion, nullptr);
+    EXPECT_FALSE(potion->IsSummaryShown());
+    EXPECT_EQ(potion->SummaryText(), "");
+    UiMasteryCellView* skill = ViewOf(list, FIRST_SKILL);
+    ASSERT_NE(skill, nullptr) << "the first skill lies just above the potions";
+    EXPECT_TRUE(skill->IsSummaryShown());
+    EXPECT_LT(potion->CurrentData()->CellSize, skill->CurrentData()->CellSize) << "sized by its summary";
+}
+
 TEST_F(MasteryListTest, AJobWithoutSkillsIsLoggedAndListsNothing) {
     LogCapture log;
     Store().JobType = JOB_TYPE::NONE;
