@@ -58,6 +58,16 @@ protected:
 
     UserManager& Store() { return UserManager::Instance(); }
 
+    /// Appends a record of `id` at `level` (a learned skill, a registered card) to the store's `list`.
+    template <class List>
+    static auto& AddRecord(List& list, int32_t id, int32_t level) {
+        auto record = std::make_unique<typename List::value_type::element_type>();
+        record->attr_idx = id;
+        record->level = level;
+        auto& held = *record;
+        list.push_back(std::move(record));
+        return held;
+    }
     /// The toast on screen now ("" when none is open).
     static std::string Toast() {
         auto* toast = UiSimpleMessagePopupWindow::Instance();

@@ -24,14 +24,7 @@ using R = RECORD_TYPE;
 class MonsterCardPopupTest : public InventoryTest {
 protected:
     UiLobbyMonsterCardPopupWindow& Popup() { return *root->UiLobbyMonsterCardPopupWindow(); }
-    NetMonsterCardData& Registered(int32_t id, int32_t level) {
-        auto card = std::make_unique<NetMonsterCardData>();
-        card->attr_idx = id;
-        card->level = level;
-        NetMonsterCardData& held = *card;
-        Store().MonsterCardDatas.push_back(std::move(card));
-        return held;
-    }
+    NetMonsterCardData& Registered(int32_t id, int32_t level) { return AddRecord(Store().MonsterCardDatas, id, level); }
     NetBagData& Copies(int32_t amount) { return Add(BAG_TYPE::ITEM, SLIME, 0, 0, 0, amount); }
     /// As the inventory and the collection open it.
     void Show(int32_t id) {

@@ -25,14 +25,7 @@ using R = RECORD_TYPE;
 class SkillPopupTest : public InventoryTest {
 protected:
     UiLobbySkillPopupWindow& Popup() { return *root->UiLobbySkillPopupWindow(); }
-    NetSkillData& Learned(int32_t id, int32_t level = 1) {
-        auto skill = std::make_unique<NetSkillData>();
-        skill->attr_idx = id;
-        skill->level = level;
-        NetSkillData& held = *skill;
-        Store().SkillDatas.push_back(std::move(skill));
-        return held;
-    }
+    NetSkillData& Learned(int32_t id, int32_t level = 1) { return AddRecord(Store().SkillDatas, id, level); }
     void Show(const NetSkillData* skill, int32_t id, bool equipped = false, bool filtered = false) {
         Popup().SetSkill(skill, id, skill != nullptr, equipped, filtered);
         Popup().Open();
