@@ -1,15 +1,15 @@
 // The masteries overview's two tabs.
 #include "screens/town/UiOverViewWindow.h"
 
-#include "screens/inventory/UiMasteryWindows.h"
 #include "screens/town/TownHostTabs.h"
 #include "ui/framework/UiBaseMenuTab.h"
 
 void UiOverViewWindow::OnCreate() {
     UiBaseWindow::OnCreate();
     _uiBaseMenuTab = BindNode<UiBaseMenuTab>("uiBaseMenuTab");
-    _uiEquipmentMasteryWindow = BindNode<UiEquipmentMasteryWindow>("uiEquipmentMasteryWindow");
-    _uiSkillMastertyWindow = BindNode<UiSkillMastertyWindow>("uiSkillMastertyWindow");
+    // The mastery lists (UiEquipmentMasteryWindow, UiSkillMastertyWindow) are only opened and closed from here.
+    _uiEquipmentMasteryWindow = BindNode<UiBaseWindow>("uiEquipmentMasteryWindow");
+    _uiSkillMastertyWindow = BindNode<UiBaseWindow>("uiSkillMastertyWindow");
     engine::Ref<UiOverViewWindow> self(this);
     if (UiBaseMenuTab* tabs = _uiBaseMenuTab.Get())
         tabs->EventOnClickTab.AddListener([self](int index) { if (self) self->OnClickTabButton(index); });

@@ -7,8 +7,6 @@
 #include "ui/framework/UiBaseWindow.h"
 
 class UiBaseMenuTab;
-class UiEquipmentMasteryWindow;
-class UiSkillMastertyWindow;
 
 /// Reached through MainUiController::UiOverViewWindow (a quick slot's action). Its two tab windows, the mastery
 /// lists, are child windows of its template ("uiEquipmentMasteryWindow", "uiSkillMastertyWindow"), held as
@@ -28,15 +26,13 @@ public:
 
     TAB_TYPE CurrentTabType() const { return _currentTabType; }
     UiBaseWindow* CurrentWindow() const { return _currentWindow.Get(); }
-    UiEquipmentMasteryWindow* EquipmentMasteryWindow() const { return _uiEquipmentMasteryWindow.Get(); }
-    UiSkillMastertyWindow* SkillMasteryWindow() const { return _uiSkillMastertyWindow.Get(); }
 
 protected:
     void OnCreate() override;
 
 private:
-    engine::Ref<UiEquipmentMasteryWindow> _uiEquipmentMasteryWindow;
-    engine::Ref<UiSkillMastertyWindow> _uiSkillMastertyWindow;
+    engine::Ref<UiBaseWindow> _uiEquipmentMasteryWindow;
+    engine::Ref<UiBaseWindow> _uiSkillMastertyWindow;
     engine::Ref<UiBaseMenuTab> _uiBaseMenuTab;
     TAB_TYPE _currentTabType = TAB_TYPE::MAX;
     engine::Ref<UiBaseWindow> _currentWindow;
