@@ -20,6 +20,7 @@ void OnlineNotices::TitleLoadPlayer() {}
 void OnlineNotices::TitleComplete() {}
 void OnlineNotices::OpenCreateCharacterPopup(std::function<void(JOB_TYPE, GENDER_TYPE)>) {}
 void OnlineNotices::RefreshLobbyHeader() {}
+void OnlineNotices::StartPlatformLogin() {}
 void OnlineNotices::CompletePlatformBind(int32_t) {}
 void OnlineNotices::GuildEnter(bool) {}
 void OnlineNotices::ShowNotice(std::string_view, std::string_view) {}

@@ -40,6 +40,8 @@ public:
     /// Refreshes the lobby's top bar.
     virtual void RefreshLobbyHeader();
 
+    /// Starts the game-service login and the binding of the account to it (the option tab's button).
+    virtual void StartPlatformLogin();
     /// The platform binding of the account finished (the login platform is recorded as bound).
     virtual void CompletePlatformBind(int32_t platformType);
     /// Raises the guild-entered event (true: joined, false: left or banned).

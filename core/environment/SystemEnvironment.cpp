@@ -196,6 +196,7 @@ std::shared_ptr<SystemEnvironment> SystemEnvironment::FromJson(std::string_view 
     enumeration("TargetAppStore", env->TargetAppStore, &ParseAppStore);
     textSetting("CDNServerURL", env->_cdnServerURL, [](std::string_view u) { return IsHttpUrl(u) && u.back() == '/'; });
     textSetting("DebugReportServerURL", env->_debugReportServerURL, &IsHttpUrl);
+    textSetting("CommunityPageURL", env->_communityPageURL, &IsHttpUrl);
     while (!env->_debugReportServerURL.empty() && env->_debugReportServerURL.back() == '/') {
         env->_debugReportServerURL.pop_back();
     }

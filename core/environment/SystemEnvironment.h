@@ -16,7 +16,8 @@
 ///   three parts mean DEV), "ClientVersionString" / "ServerVersionString": text, "Language": "KR".. or a number,
 ///   "AssetPackage": "DefaultPack" | "BundlesPack", "DesireScreenType": "None" | "ExtraFit" | "FixedWidth" |
 ///   "FixedHeight", "TargetAppStore": "GOOGLEPLAY".. or a number, "CDNServerURL": an http(s) URL ending in '/',
-///   "DebugReportServerURL": "http(s)://host:port" of the debug report server.
+///   "DebugReportServerURL": "http(s)://host:port" of the debug report server, "CommunityPageURL": an http(s) URL
+///   of the game's community page (the option tab's link).
 /// Missing members keep their defaults; a member of the wrong form is logged and keeps its default.
 class SystemEnvironment {
 public:
@@ -44,6 +45,7 @@ public:
     static constexpr std::string_view SettingsAssetName = "SystemEnvironment";
     static constexpr std::string_view DefaultCDNServerURL = "http://127.0.0.1:8080/data/release_1_0_31/";
     static constexpr std::string_view DefaultDebugReportServerURL = "http://127.0.0.1:8080";
+    static constexpr std::string_view DefaultCommunityPageURL = "http://127.0.0.1:8080/community";
 
     /// The loaded settings asset (through the resource loader, once per run), or nullptr with the error
     /// "There is no SystemEnvironment" logged at each access while it is missing.
@@ -69,6 +71,8 @@ public:
     /// Scheme, host and port of the debug report server, e.g. "http://127.0.0.1:8080".
     const std::string& DebugReportServerURL() const { return _debugReportServerURL; }
     const std::string& AssetBundleURL() const { return _assetBundleURL; }
+    /// The address of the game's community page.
+    const std::string& CommunityPageURL() const { return _communityPageURL; }
     void SetAssetBundleURL(std::string url) { _assetBundleURL = std::move(url); }
     /// The asset the settings were read from (null when made in code).
     const engine::AssetPtr& SourceAsset() const { return _source; }
@@ -99,6 +103,7 @@ public:
 private:
     std::string _cdnServerURL{DefaultCDNServerURL};
     std::string _debugReportServerURL{DefaultDebugReportServerURL};
+    std::string _communityPageURL{DefaultCommunityPageURL};
     std::string _assetBundleURL;
     engine::AssetPtr _source;
 };

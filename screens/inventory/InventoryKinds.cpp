@@ -11,6 +11,7 @@
 #include "screens/inventory/UiLobbyEquipmentPopupWindow.h"
 #include "screens/inventory/UiLobbyMonsterCardPopupWindow.h"
 #include "screens/inventory/UiLobbySkillPopupWindow.h"
+#include "screens/inventory/UiMasteryWindows.h"
 #include "ui/framework/UiComponentKinds.h"
 
 void RegisterInventoryKinds() {
@@ -26,6 +27,12 @@ void RegisterInventoryKinds() {
     RegisterWindowKind<UiLobbySkillPopupWindow>();
     RegisterWindowKind<UiLobbyCostumePopupWindow>();
     RegisterWindowKind<UiLobbyMonsterCardPopupWindow>();
+    RegisterWindowKind<UiEquipmentMasteryWindow>();
+    RegisterWindowKind<UiSkillMastertyWindow>();
+    RegisterSettingsKind<UiEquipmentMasteryController>("UiEquipmentMasteryController");
+    RegisterSettingsKind<UiSkillMasteryController>("UiSkillMasteryController");
+    RegisterSettingsKind<UiEquipmentMasteryCellView>("UiEquipmentMasteryCellView");
+    RegisterSettingsKind<UiSkillMasteryView>("UiSkillMasteryView");
     RegisterSettingsKind<UiInventoryGridCellController>("UiInventoryGridCellController");
     RegisterSettingsKind<UiInventoryBagSlot>("UiInventoryBagSlot");
     RegisterSettingsKind<UiInventorySkillSlot>("UiInventorySkillSlot");

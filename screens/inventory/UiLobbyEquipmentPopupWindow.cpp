@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/atlas/AtlasManager.h"
-#include "core/coroutine/CoroutineManager.h"
 #include "data/extensions/Extensions.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "data/tables/TableManager.h"
@@ -218,17 +217,7 @@ void UiLobbyEquipmentPopupWindow::RefreshEquipmentMasteryLevel() {
     }
     Show(_buttonEnhance.Get(), true);
     if (engine::SceneObject* group = _costGroup.Get()) group->SetActive(true);
-    for (size_t j = 0; j < _uiCostSlotInstances.size(); ++j) {
-        UiCostSlot* slot = _uiCostSlotInstances[j].Get();
-        if (!slot) continue;
-        if (j >= costs->size()) {
-            slot->Owner().SetActive(false);
-            break;
-        }
-        slot->Owner().SetActive(true);
-        slot->SetDisplay(true);
-        slot->SetCost((*costs)[j], true);
-    }
+    UiCostSlot::FillCostSlots(_uiCostSlotInstances, *costs);
 }
 
 void UiLobbyEquipmentPopupWindow::RefreshMastery() {
@@ -332,16 +321,9 @@ bool UiLobbyEquipmentPopupWindow::EnhanceMastery() {
 }
 
 void UiLobbyEquipmentPopupWindow::OnPointerDownEnhance() {
-    _isPressedEnhanceButton = true;
-    _isEnhanced = false;
-    engine::Ref<UiLobbyEquipmentPopupWindow> self(this);
-    CoroutineManager::Instance().StartRoutine(UiDetail::PressRepeat(
-        [self] { return self && self->_isPressedEnhanceButton; }, 0.6f, true,
-        [self] {
-            if (!self) return;
-            self->_isEnhanced = true;
-            self->EnhanceMastery();
-        }));
+    using Self = UiLobbyEquipmentPopupWindow;
+    UiDetail::StartEnhanceHold(*this, &Self::_isPressedEnhanceButton, &Self::_isEnhanced, 0.6f,
+                               [](Self& popup) { popup.EnhanceMastery(); });
 }
 
 void UiLobbyEquipmentPopupWindow::OnClickEnhance() {

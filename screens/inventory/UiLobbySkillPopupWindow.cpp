@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/atlas/AtlasManager.h"
-#include "core/coroutine/CoroutineManager.h"
 #include "data/extensions/Extensions.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
@@ -313,16 +312,9 @@ bool UiLobbySkillPopupWindow::EnhanceSkill() {
 }
 
 void UiLobbySkillPopupWindow::OnPointerDownEnhance() {
-    _isPressedEnhanceButton = true;
-    _isEnhanced = false;
-    engine::Ref<UiLobbySkillPopupWindow> self(this);
-    CoroutineManager::Instance().StartRoutine(UiDetail::PressRepeat(
-        [self] { return self && self->_isPressedEnhanceButton; }, 1.0f, true,
-        [self] {
-            if (!self) return;
-            self->_isEnhanced = true;
-            self->EnhanceSkill();
-        }));
+    using Self = UiLobbySkillPopupWindow;
+    UiDetail::StartEnhanceHold(*this, &Self::_isPressedEnhanceButton, &Self::_isEnhanced, 1.0f,
+                               [](Self& popup) { popup.EnhanceSkill(); });
 }
 
 void UiLobbySkillPopupWindow::OnClickEnhance() {

@@ -11,6 +11,7 @@
 #include "screens/lobby/UiLobbyResourceHeader.h"
 #include "screens/lobby/UiLobbyWindow.h"
 #include "screens/lobby/UiNickNameChangePopupWindow.h"
+#include "screens/lobby/UiProfileTabs.h"
 #include "screens/lobby/UiQuickSlot.h"
 #include "screens/lobby/UiStagePopups.h"
 #include "ui/framework/UiComponentKinds.h"
@@ -18,6 +19,9 @@
 void RegisterLobbyKinds() {
     if (!FirstRegistrationInRun<&RegisterLobbyKinds>()) return;
     RegisterWindowKind<UiLobbyWindow>();
+    RegisterWindowKind<UiProfileStatWindow>();
+    RegisterWindowKind<UiProfileGuestBookWindow>();
+    RegisterWindowKind<UiProfileOptionWindow>();
     RegisterWindowKind<UiLobbyBodyStageWindow>();
     RegisterWindowKind<UiLobbyBodyExploreWindow>();
     RegisterWindowKind<UiLobbyProfilePopupWindow>();

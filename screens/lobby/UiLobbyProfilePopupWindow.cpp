@@ -13,6 +13,7 @@
 #include "player/extensions/ExtensionsText.h"
 #include "screens/lobby/UiLobbyHeaderInfo.h"
 #include "screens/lobby/UiNickNameChangePopupWindow.h"
+#include "screens/lobby/UiProfileTabs.h"
 #include "screens/lobby/UiUtilHeader.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiBaseMenuTab.h"
@@ -21,9 +22,9 @@
 void UiLobbyProfilePopupWindow::OnCreate() {
     UiPopupWindow::OnCreate();
     _tabProfileMenu = BindNode<UiBaseMenuTab>("tabProfileMenu", true);
-    _uiProfileStatWindow = BindNode<UiBaseWindow>("uiProfileStatWindow", true);
-    _uiProfileGuestBookWindow = BindNode<UiBaseWindow>("uiProfileGuestBookWindow", true);
-    _uiProfileOptionWindow = BindNode<UiBaseWindow>("uiProfileOptionWindow", true);
+    _uiProfileStatWindow = BindNode<::UiProfileStatWindow>("uiProfileStatWindow");
+    _uiProfileGuestBookWindow = BindNode<UiProfileGuestBookWindow>("uiProfileGuestBookWindow");
+    _uiProfileOptionWindow = BindNode<::UiProfileOptionWindow>("uiProfileOptionWindow");
     _textName = BindNode<engine::Label>("textName");
     _textLevel = BindNode<engine::Label>("textLevel");
     _textJob = BindNode<engine::Label>("textJob");

@@ -12,6 +12,9 @@ class Slider;
 } // namespace engine
 class NetChangePlayerName;
 class UiBaseMenuTab;
+class UiProfileGuestBookWindow;
+class UiProfileOptionWindow;
+class UiProfileStatWindow;
 
 /// Opened from the lobby top bar; always opens on its stats sub-tab. Main thread only.
 class UiLobbyProfilePopupWindow : public UiPopupWindow<UiLobbyProfilePopupWindow> {
@@ -33,7 +36,8 @@ public:
     /// A stored name replaces the record's and both bars show it; a refusal is logged.
     void OnChangePlayerName(NetChangePlayerName& reply);
 
-    UiBaseWindow* UiProfileOptionWindow() const { return _uiProfileOptionWindow.Get(); }
+    ::UiProfileOptionWindow* UiProfileOptionWindow() const { return _uiProfileOptionWindow.Get(); }
+    ::UiProfileStatWindow* UiProfileStatWindow() const { return _uiProfileStatWindow.Get(); }
     UiBaseWindow* CurrentWindow() const { return _currentWindow.Get(); }
     TAB_TYPE CurrentTabType() const { return _currentTabType; }
 
@@ -42,11 +46,9 @@ protected:
 
 private:
     engine::Ref<UiBaseMenuTab> _tabProfileMenu;
-    // PENDING: the typed stats, guest book and option windows of the character screens (profile sub-tabs issue);
-    // until then each sub-tab is whatever window its template node carries.
-    engine::Ref<UiBaseWindow> _uiProfileStatWindow;
-    engine::Ref<UiBaseWindow> _uiProfileGuestBookWindow;
-    engine::Ref<UiBaseWindow> _uiProfileOptionWindow;
+    engine::Ref<::UiProfileStatWindow> _uiProfileStatWindow;
+    engine::Ref<UiProfileGuestBookWindow> _uiProfileGuestBookWindow;
+    engine::Ref<::UiProfileOptionWindow> _uiProfileOptionWindow;
     engine::Ref<engine::Label> _textName;
     engine::Ref<engine::Label> _textLevel;
     engine::Ref<engine::Label> _textJob;

@@ -1,16 +1,15 @@
 // The masteries overview's two tabs.
 #include "screens/town/UiOverViewWindow.h"
 
-#include "ui/framework/UiBaseMenuTab.h"
 #include "screens/town/TownHostTabs.h"
+#include "ui/framework/UiBaseMenuTab.h"
 
 void UiOverViewWindow::OnCreate() {
     UiBaseWindow::OnCreate();
     _uiBaseMenuTab = BindNode<UiBaseMenuTab>("uiBaseMenuTab");
-    // PENDING: the tabs are the mastery screens' UiEquipmentMasteryWindow and UiSkillMastertyWindow (mastery
-    // screens issue); until their templates fill these nodes the tabs open nothing.
-    _uiEquipmentMasteryWindow = BindNode<UiBaseWindow>("uiEquipmentMasteryWindow", true);
-    _uiSkillMastertyWindow = BindNode<UiBaseWindow>("uiSkillMastertyWindow", true);
+    // The mastery lists (UiEquipmentMasteryWindow, UiSkillMastertyWindow) are only opened and closed from here.
+    _uiEquipmentMasteryWindow = BindNode<UiBaseWindow>("uiEquipmentMasteryWindow");
+    _uiSkillMastertyWindow = BindNode<UiBaseWindow>("uiSkillMastertyWindow");
     engine::Ref<UiOverViewWindow> self(this);
     if (UiBaseMenuTab* tabs = _uiBaseMenuTab.Get())
         tabs->EventOnClickTab.AddListener([self](int index) { if (self) self->OnClickTabButton(index); });

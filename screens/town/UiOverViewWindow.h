@@ -8,8 +8,9 @@
 
 class UiBaseMenuTab;
 
-/// Reached through MainUiController::UiOverViewWindow (a quick slot's action). Its two tab windows are child
-/// windows of its template ("uiEquipmentMasteryWindow", "uiSkillMastertyWindow"), held as non-owning references.
+/// Reached through MainUiController::UiOverViewWindow (a quick slot's action). Its two tab windows, the mastery
+/// lists, are child windows of its template ("uiEquipmentMasteryWindow", "uiSkillMastertyWindow"), held as
+/// non-owning references.
 class UiOverViewWindow : public UiBaseWindow {
 public:
     enum class TAB_TYPE : int32_t { EQUIPMENT = 0, SKILL = 1, MAX = 2 };

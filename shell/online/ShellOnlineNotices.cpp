@@ -61,6 +61,8 @@ void ShellOnlineNotices::RefreshLobbyHeader() {
     if (UiLobbyHeaderInfo* header = UiUtil::LobbyHeaderInfo()) header->Refresh();
 }
 
+void ShellOnlineNotices::StartPlatformLogin() { PlatformManager::Instance().Login(); }
+
 void ShellOnlineNotices::CompletePlatformBind(int32_t platformType) {
     PlatformManager::Instance().CompletePlatformBind(platformType);
 }

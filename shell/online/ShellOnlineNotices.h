@@ -16,6 +16,7 @@ public:
     void TitleComplete() override;
     void OpenCreateCharacterPopup(std::function<void(JOB_TYPE, GENDER_TYPE)> create) override;
     void RefreshLobbyHeader() override;
+    void StartPlatformLogin() override;
     void CompletePlatformBind(int32_t platformType) override;
     void GuildEnter(bool entered) override;
     void ShowNotice(std::string_view name, std::string_view message) override;

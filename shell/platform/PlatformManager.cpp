@@ -11,7 +11,10 @@
 #include "net/requests/NetBindLoginPlatform.h"
 #include "net/requests/NetLoadLoginPlatformBind.h"
 #include "player/UserManager.h"
+#include "screens/lobby/UiLobbyProfilePopupWindow.h"
+#include "screens/lobby/UiProfileTabs.h"
 #include "shell/platform/PlatformScenes.h"
+#include "ui/framework/UIManager.h"
 #include "ui/util/UiUtil.h"
 
 namespace {
@@ -99,7 +102,9 @@ void PlatformManager::CompletePlatformBind(int32_t platformType) {
 
 void PlatformManager::RefreshOptionWindow() {
     if (!PlatformScenes::Get().InMainScene()) return;
-    // PENDING: when the lobby profile popup and its option window exist, refresh the option window.
+    // Only a popup already made: a binding that finishes elsewhere creates no window.
+    auto* profile = dynamic_cast<UiLobbyProfilePopupWindow*>(UIManager::Instance().FindWindowUI("UiLobbyProfilePopupWindow"));
+    if (UiProfileOptionWindow* option = profile ? profile->UiProfileOptionWindow() : nullptr) option->RefreshAccountBindType();
 }
 
 void PlatformManager::OnLoadLoginPlatformBind(NetLoadLoginPlatformBind* ev) {

@@ -122,7 +122,9 @@ for job, ids in PLAYER_SKILLS.items():
                          'cost_list': rw(['SKILL_POINT', 1 + k])})
     for potion in (1000, 1100):
         player_skills.append({'job': job, 'skill_idx': potion, 'skill_idx_2hd': 0, 'job_grade': 0,
-                              'max_level_effect_idx': '', 'mastery_25_stat': '', 'mastery_50_stat': '', 'mastery_100_stat': '',
+                              # A potion has no mastery steps: MAX marks a step without a stat.
+                              'max_level_effect_idx': '', 'mastery_25_stat': rw(['MAX', 0]), 'mastery_50_stat': rw(['MAX', 0]),
+                              'mastery_100_stat': rw(['MAX', 0]),
                               'mastery_25_reward_list': '', 'mastery_50_reward_list': '', 'mastery_100_reward_list': ''})
 effect(31000, 'BUFF', rw(['STAT', 'HP_RECOVERY', 3000, 10500]), buff='HP_RECOVERY', target='SELF', dur=10000, vfx=3)
 effect(31100, 'BUFF', rw(['STAT', 'MP_RECOVERY', 3000, 10500]), buff='MP_RECOVERY', target='SELF', dur=10000, vfx=3)

@@ -76,6 +76,20 @@ void UiCostSlot::SetCost(const Cost& cost, bool isDisplay) {
     label->SetText(isDisplay ? engine::Format(TEXT_FORMAT, price, holding) : price);
 }
 
+void UiCostSlot::FillCostSlots(const std::vector<engine::Ref<UiCostSlot>>& slots, const std::vector<Cost>& costs) {
+    for (size_t j = 0; j < slots.size(); ++j) {
+        UiCostSlot* slot = slots[j].Get();
+        if (!slot) continue;
+        if (j >= costs.size()) {
+            slot->Owner().SetActive(false);
+            break;
+        }
+        slot->Owner().SetActive(true);
+        slot->SetDisplay(true);
+        slot->SetCost(costs[j], true);
+    }
+}
+
 void UiCostSlot::SetDisplay(bool isDisplay) {
     switch (_currentSlotType) {
     case SLOT_STATE::TEXT:

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "data/enums/RewardType.h"
 #include "data/values/Cost.h"
@@ -32,6 +33,9 @@ public:
     static int64_t GetAmount(const Cost& cost);
     /// TEXT: the default currency with "----"; DISABLE: shows or hides the slot; MAX: nothing.
     void SetDisplay(bool isDisplay);
+    /// Slot j shows cost j with the holding; the first slot past the last cost is hidden and the slots after it
+    /// are left as they are.
+    static void FillCostSlots(const std::vector<engine::Ref<UiCostSlot>>& slots, const std::vector<Cost>& costs);
 
     void ApplyTemplateSettings(const engine::TemplateValue& properties, engine::TemplateBuildContext& context);
 

@@ -188,8 +188,9 @@ std::string UiDetail::GetMasteryStatText(const Stat& mastery25, const Stat& mast
     std::string text;
     for (size_t i = 0; i < std::size(steps); ++i) {
         const Step& s = steps[i];
-        if (i > 0) text += "\n";
+        // A missing step takes its line break with it, so three missing steps leave no text (the label hides).
         if (s.stat->StatType == STAT_TYPE::MAX) continue;
+        if (i > 0) text += "\n";
         const std::string name = Extensions::ToText(s.stat->StatType);
         const std::string value = Extensions::ToText(s.stat->StatType, s.stat->Amount);
         if (level >= s.level)

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/coroutine/CoroutineManager.h"
 #include "data/values/Reward.h"
 #include "data/values/Stat.h"
 #include "engine/base/Object.h"
@@ -132,8 +133,26 @@ namespace UiDetail {
 /// outlives its owner's own routines; the owner's `isPressed` must stop answering true once the owner is gone.
 engine::Routine PressRepeat(std::function<bool()> isPressed, float budget, bool shrinkStep, std::function<void()> action);
 
+/// A detail popup's enhance hold: sets `owner.*pressed`, clears `owner.*enhanced`, then PressRepeat (steps
+/// shrinking) with `budget`, each repeat setting `enhanced` and calling `action(owner)`. The routine holds only a
+/// reference, so a popup gone or released (its flag cleared) ends it.
+template <class T, class Action>
+void StartEnhanceHold(T& owner, bool T::*pressed, bool T::*enhanced, float budget, Action action) {
+    owner.*pressed = true;
+    owner.*enhanced = false;
+    engine::Ref<T> self(&owner);
+    CoroutineManager::Instance().StartRoutine(PressRepeat(
+        [self, pressed] { return self && self.Get()->*pressed; }, budget, true,
+        [self, enhanced, action] {
+            if (T* live = self.Get()) {
+                live->*enhanced = true;
+                action(*live);
+            }
+        }));
+}
+
 /// One line per step (25, 50, 100) whose stat is not MAX: reached steps white prefix and yellow text, others grey;
-/// the 50 and 100 lines are each preceded by a line break.
+/// the 50 and 100 lines are each preceded by a line break (a missing line has none).
 std::string GetMasteryStatText(const Stat& mastery25, const Stat& mastery50, const Stat& mastery100, int32_t level);
 
 } // namespace UiDetail

@@ -1,7 +1,8 @@
 // End to end: the real client headless against the development server: log in, open the character tab, equip
 // a second weapon and a helmet from the docked inventory, lock the helmet and raise its mastery, wear a costume on
-// the costume page, take the helmet off again; every record is accepted and a reload shows the same state. The
-// character pages and the detail popups are drawn portrait and landscape.
+// the costume page, take the helmet off again, register a monster card; every record is accepted and a reload
+// shows the same state. The character pages, the detail popups, the mastery lists and the profile tabs are drawn
+// portrait and landscape.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -33,13 +34,17 @@
 #include "screens/inventory/UiItemInfoPopupWindow.h"
 #include "screens/inventory/UiLobbyCostumePopupWindow.h"
 #include "screens/inventory/UiLobbyEquipmentPopupWindow.h"
+#include "screens/inventory/UiLobbyMonsterCardPopupWindow.h"
 #include "screens/inventory/UiLobbySkillPopupWindow.h"
+#include "screens/lobby/UiLobbyProfilePopupWindow.h"
+#include "screens/town/UiOverViewWindow.h"
 #include "screens/character/UiCharacterSkillWindow.h"
 #include "records/NetProgressData.h"
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
 #include "tests/e2e/road/RoadSetup.h"
 #include "ui/framework/MainUiController.h"
+#include "ui/framework/UiMessagePopupWindow.h"
 #include "ui/util/UiUtil.h"
 #include "world/driver/GM.h"
 
@@ -56,13 +61,14 @@ const std::string kPopups = "MainSceneManager/PopupFixedSizeCanvas/";
 const std::string kEquipPopup = kPopups + "UiLobbyEquipmentPopupWindow/panel/";
 const std::string kCostumePopup = kPopups + "UiLobbyCostumePopupWindow/panel/";
 const std::string kSkillPopup = kPopups + "UiLobbySkillPopupWindow/panel/";
+const std::string kCardPopup = kPopups + "UiLobbyMonsterCardPopupWindow/panel/";
 constexpr int32_t kFirstSkill = 10101;  // the fighter's first skill, learned from level 1
-constexpr int32_t SWORD = 101001, HELMET = 101004, HAIR = 20101, GOLD_BOX = 201;
+constexpr int32_t SWORD = 101001, HELMET = 101004, HAIR = 20101, GOLD_BOX = 201, SLIME_CARD = 401;
 
 /// What a reload must show again.
 struct Worn {
     int64_t mainHand = 0, head = 0, hair = 0, gold = 0;
-    int32_t helmetLocked = -1, helmetMastery = -1;
+    int32_t helmetLocked = -1, helmetMastery = -1, slimeCard = -1;
     bool operator==(const Worn&) const = default;
 };
 
@@ -140,6 +146,8 @@ protected:
         w.gold = Store().PlayerData->gold;
         if (const NetBagData* helmet = Held(BAG_TYPE::EQUIPMENT, HELMET)) w.helmetLocked = helmet->locked;
         w.helmetMastery = Store().FindMasteryLevel(HELMET);
+        const NetMonsterCardData* card = Store().FindMonsterCardData(SLIME_CARD);
+        w.slimeCard = card ? card->level : 0;
         return w;
     }
     void Reload() {
@@ -180,6 +188,7 @@ TEST_F(CharacterRoad, EquipLockRaiseWearAndTakeOffSurviveAReload) {
                                                   {{"type", 12}, {"idx", HELMET}, {"amount", 1}},
                                                   {{"type", 4}, {"idx", HAIR}, {"amount", 1}},
                                                   {{"type", 5}, {"idx", GOLD_BOX}, {"amount", 2}},
+                                                  {{"type", 5}, {"idx", SLIME_CARD}, {"amount", 3}},
                                                   {{"type", 2}, {"idx", 0}, {"amount", 50000}}}}},
                                     [&](const NetReply&) { granted = true; });
         ASSERT_TRUE(Run([&] { return granted && Held(BAG_TYPE::COSTUME, HAIR) && Held(BAG_TYPE::EQUIPMENT, HELMET); }, 20s))
@@ -283,11 +292,58 @@ TEST_F(CharacterRoad, EquipLockRaiseWearAndTakeOffSurviveAReload) {
         Settle(4);
     }
     {
+        SCOPED_TRACE("a monster card is registered from its popup, taking the whole stack");
+        UiLobbyMonsterCardPopupWindow& card = *Root().UiLobbyMonsterCardPopupWindow();
+        card.SetMosterCardData(Store().FindMonsterCardData(SLIME_CARD));
+        card.SetMonsterCardData(SLIME_CARD);
+        card.Open();
+        Settle(6);
+        Shots("monster-card-popup");
+        ASSERT_TRUE(probe->Tap(kCardPopup + "_buttonAcquire")) << probe->LastError();
+        Settle(2);
+        ASSERT_TRUE(UiMessagePopupWindow::Instance()->IsOpen(false));
+        UiMessagePopupWindow::Instance()->OnClickOk();
+        Settle(4);
+        ASSERT_NE(Store().FindMonsterCardData(SLIME_CARD), nullptr);
+        EXPECT_EQ(Held(BAG_TYPE::ITEM, SLIME_CARD), nullptr);
+        Shots("monster-card-popup-registered");
+        card.Quit();
+        Settle(4);
+    }
+    {
+        SCOPED_TRACE("the mastery lists of the overview");
+        UiOverViewWindow& overview = *Root().UiOverViewWindow();
+        overview.Open();
+        Settle(10);
+        Shots("mastery-equipment");
+        overview.OnClickTabButton(1);
+        Settle(10);
+        Shots("mastery-skill");
+        overview.Quit();
+        Settle(4);
+    }
+    {
+        SCOPED_TRACE("the profile tabs");
+        UiLobbyProfilePopupWindow& profile = *Root().UiLobbyProfilePopupWindow();
+        profile.Open();
+        Settle(10);
+        Shots("profile-stat");
+        profile.OnClickTabButton(1);
+        Settle(6);
+        Shots("profile-guest-book");
+        profile.OnClickTabButton(2);
+        Settle(6);
+        Shots("profile-option");
+        profile.Quit();
+        Settle(4);
+    }
+    {
         SCOPED_TRACE("every record is accepted and a reload shows the same state");
         ASSERT_TRUE(Run([&] { return NoRecordKept(); }, 30s)) << "the records were not all accepted";
         const Worn shown = Current();
         EXPECT_EQ(shown.helmetLocked, 1);
         EXPECT_EQ(shown.helmetMastery, 2);
+        EXPECT_EQ(shown.slimeCard, 1);
         EXPECT_EQ(shown.head, 0);
         EXPECT_NE(shown.hair, 0);
         EXPECT_NE(shown.mainHand, starterSerial);

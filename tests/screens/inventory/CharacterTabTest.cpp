@@ -19,7 +19,7 @@
 #include "screens/inventory/UiLobbyCostumePopupWindow.h"
 #include "screens/inventory/UiLobbyEquipmentPopupWindow.h"
 #include "ui/framework/MainUiController.h"
-#include "ui/framework/UiSimpleMessagePopupWindow.h"
+#include "ui/framework/UiMessagePopupWindow.h"
 #include "ui/widgets/UiDetailWidgets.h"
 
 using namespace inventory_test;
@@ -44,11 +44,6 @@ protected:
         return entry;
     }
     UiLobbyEquipmentPopupWindow& Popup() { return *root->UiLobbyEquipmentPopupWindow(); }
-    std::string Toast() {
-        auto* toast = UiSimpleMessagePopupWindow::Instance();
-        if (!toast || !toast->IsOpen(false)) return "";
-        return engine::FindNamedDescendant(toast->Owner(), "textMessage")->GetComponent<engine::Label>()->Text();
-    }
 };
 
 TEST_F(CharacterTabTest, TheTabOpensOnTheEquipmentPageWithItsDollAndItsInventory) {
@@ -167,6 +162,49 @@ TEST_F(CharacterTabTest, MasteryLevelUpsAreOneRecordOnCloseAndStopAtTheCap) {
     EXPECT_EQ(RecordKinds().size(), 1u) << "closing without level-ups sends nothing";
 }
 
+TEST_F(CharacterTabTest, MasteryStepsAreClaimedInOrderOnceReachedAndReportedOnClose) {
+    using S = UiMasterySlot::SLOT_STATE;
+    NetBagData& sword = Owned(SWORD);
+    NetMasteryData* mastery = nullptr;
+    for (const auto& m : Store().MasteryDatas)
+        if (m->attr_idx == SWORD) mastery = m.get();
+    ASSERT_NE(mastery, nullptr);
+    mastery->level = 60;
+    Popup().SetBagEquipmentData(&sword, false);
+    Popup().Open();
+    const int64_t gold = Player().gold, diamond = Player().diamond;
+    const auto states = [&] {
+        return std::vector<S>{Popup().MasterySlot(0)->CurrentState(), Popup().MasterySlot(1)->CurrentState(),
+                              Popup().MasterySlot(2)->CurrentState()};
+    };
+    struct Step {
+        const char* name;
+        MASTERY_LEVEL claim;
+        bool confirm;
+        std::vector<S> after;
+        int64_t goldGain, diamondGain;
+    };
+    // Grade 1: step 25 gives 500 gold, step 50 five diamonds; step 100 is out of reach at level 60.
+    EXPECT_EQ(states(), (std::vector<S>{S::NORMAL, S::NONE, S::NONE})) << "50 waits for 25 to be claimed";
+    for (const Step& step : {Step{"Cancelled", MASTERY_LEVEL::MASTERY25, false, {S::NORMAL, S::NONE, S::NONE}, 0, 0},
+                             Step{"First", MASTERY_LEVEL::MASTERY25, true, {S::REWARDED, S::NORMAL, S::NONE}, 500, 0},
+                             Step{"Second", MASTERY_LEVEL::MASTERY50, true, {S::REWARDED, S::REWARDED, S::NONE}, 500, 5}}) {
+        SCOPED_TRACE(step.name);
+        Popup().MasterySlot(static_cast<size_t>(step.claim))->GetButton()->OnClick().Invoke();
+        UiMessagePopupWindow* box = UiMessagePopupWindow::Instance();
+        ASSERT_TRUE(box->IsOpen(false));
+        if (step.confirm) box->OnClickOk();
+        else box->OnClickCancel();
+        EXPECT_EQ(states(), step.after);
+        EXPECT_EQ(Player().gold - gold, step.goldGain) << "granted at the claim";
+        EXPECT_EQ(Player().diamond - diamond, step.diamondGain);
+    }
+    EXPECT_TRUE(RecordKinds().empty()) << "nothing before the popup closes";
+    Popup().Quit();
+    EXPECT_EQ(mastery->mastery_reward_step, 2);
+    EXPECT_EQ(RecordKinds(), (std::vector<R>{R::REWARD_EQUIPMENT_MASTERY, R::REWARD_EQUIPMENT_MASTERY}));
+}
+
 TEST_F(CharacterTabTest, AShortPurseRefusesAndATableOnlyViewHasNoBagButtons) {
     Player().gold = 50;
     NetBagData& sword = Owned(SWORD);
@@ -219,6 +257,11 @@ TEST_F(CharacterTabTest, TheMasterySummaryColoursReachedSteps) {
     EXPECT_NE(text.find("<color=grey>[Lv.100]"), std::string::npos) << text;
     const std::string missing = UiDetail::GetMasteryStatText(Stat(STAT_TYPE::MAX, 0), atk50, atk100, 0);
     EXPECT_EQ(missing.front(), '\n') << "a missing 25 stat leaves the text starting with a line break";
+    const Stat none(STAT_TYPE::MAX, 0);
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), '\n'), 2);
+    EXPECT_EQ(UiDetail::GetMasteryStatText(atk25, none, atk100, 0).find("\n\n"), std::string::npos)
+        << "a missing 50 stat leaves no blank line";
+    EXPECT_EQ(UiDetail::GetMasteryStatText(none, none, none, 0), "") << "no steps, no text";
 
     UiMasterySlot slot;
     struct StateCase {

@@ -12,7 +12,9 @@
 
 #include "data/enums/BagType.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/templates/TemplateInstantiator.h"
 #include "engine/testing/UiProbe.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "net/binary/NetPlaintextReader.h"
 #include "player/UserManager.h"
@@ -22,6 +24,7 @@
 #include "records/NetPlayerData.h"
 #include "tests/support/SharedUiTestSupport.h"
 #include "ui/framework/UiDockPannel.h"
+#include "ui/framework/UiSimpleMessagePopupWindow.h"
 #include "world/math/GameRandomManager.h"
 
 namespace inventory_test {
@@ -62,6 +65,27 @@ protected:
     }
 
     UserManager& Store() { return UserManager::Instance(); }
+
+    /// Appends a record of `id` at `level` (a learned skill, a registered card) to the store's `list`.
+    template <class List>
+    static auto& AddRecord(List& list, int32_t id, int32_t level) {
+        auto record = std::make_unique<typename List::value_type::element_type>();
+        record->attr_idx = id;
+        record->level = level;
+        auto& held = *record;
+        list.push_back(std::move(record));
+        return held;
+    }
+    /// The toast on screen now ("" when none is open).
+    static std::string Toast() {
+        auto* toast = UiSimpleMessagePopupWindow::Instance();
+        if (!toast || !toast->IsOpen(false)) return "";
+        return engine::FindNamedDescendant(toast->Owner(), "textMessage")->GetComponent<engine::Label>()->Text();
+    }
+    /// Closes the toast, so the next refusal is seen alone.
+    static void CloseToast() {
+        if (auto* toast = UiSimpleMessagePopupWindow::Instance()) toast->Quit();
+    }
 
     /// Appends a bag entry of `type` to its bag (not marked new) and returns the store's entry.
     NetBagData& Add(BAG_TYPE type, int32_t id, int32_t level = 0, int32_t locked = 0, int32_t option = 0, int32_t amount = 1) {

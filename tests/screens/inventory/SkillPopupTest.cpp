@@ -25,14 +25,7 @@ using R = RECORD_TYPE;
 class SkillPopupTest : public InventoryTest {
 protected:
     UiLobbySkillPopupWindow& Popup() { return *root->UiLobbySkillPopupWindow(); }
-    NetSkillData& Learned(int32_t id, int32_t level = 1) {
-        auto skill = std::make_unique<NetSkillData>();
-        skill->attr_idx = id;
-        skill->level = level;
-        NetSkillData& held = *skill;
-        Store().SkillDatas.push_back(std::move(skill));
-        return held;
-    }
+    NetSkillData& Learned(int32_t id, int32_t level = 1) { return AddRecord(Store().SkillDatas, id, level); }
     void Show(const NetSkillData* skill, int32_t id, bool equipped = false, bool filtered = false) {
         Popup().SetSkill(skill, id, skill != nullptr, equipped, filtered);
         Popup().Open();
@@ -40,11 +33,6 @@ protected:
     engine::SceneObject* Node(const char* name) { return engine::FindNamedDescendant(Popup().Owner(), name); }
     bool Shown(const char* name) { return Node(name)->ActiveSelf(); }
     std::string Text(const char* name) { return Node(name)->GetComponent<engine::Label>()->Text(); }
-    std::string Toast() {
-        auto* toast = UiSimpleMessagePopupWindow::Instance();
-        if (!toast || !toast->IsOpen(false)) return "";
-        return engine::FindNamedDescendant(toast->Owner(), "textMessage")->GetComponent<engine::Label>()->Text();
-    }
 };
 
 TEST_F(SkillPopupTest, AnUnlearnedSkillOffersItsAcquireCostAndNothingElse) {

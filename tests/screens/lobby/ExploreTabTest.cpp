@@ -11,6 +11,7 @@
 #include "screens/lobby/UiLobbyProfilePopupWindow.h"
 #include "screens/lobby/UiLobbyResourceHeader.h"
 #include "screens/lobby/UiNickNameChangePopupWindow.h"
+#include "screens/lobby/UiProfileTabs.h"
 #include "screens/lobby/UiUtilHeader.h"
 #include "tests/support/LobbyTestSupport.h"
 
