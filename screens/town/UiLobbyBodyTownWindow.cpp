@@ -237,13 +237,15 @@ UiBaseWindow* UiLobbyBodyTownWindow::NpcWindow(NPC_CATEGORY_TYPE category) {
         const bool gacha = category == NPC_CATEGORY_TYPE::FORTUNE_TELLER;
         return root ? root->WindowByKey(gacha ? "UiTownGachaWindow" : "UiTownShopWindow") : nullptr;
     }
+    case NPC_CATEGORY_TYPE::GODDESS: {
+        MainUiController* root = UiUtil::GetMainUiController();
+        return root ? root->WindowByKey("UiTownCollectionWindow") : nullptr;
+    }
     case NPC_CATEGORY_TYPE::BLACKSMITH:
     case NPC_CATEGORY_TYPE::ALCHEMIST:
     case NPC_CATEGORY_TYPE::TAILOR:
-    case NPC_CATEGORY_TYPE::GODDESS:
-        // PENDING: the controller's UiTownEquipmentWindow (BLACKSMITH), UiTownEnchantWindow (ALCHEMIST),
-        // UiTownCostumeWindow (TAILOR) and UiTownCollectionWindow (GODDESS), once the crafting and collection
-        // screens exist.
+        // PENDING: the controller's UiTownEquipmentWindow (BLACKSMITH), UiTownEnchantWindow (ALCHEMIST) and
+        // UiTownCostumeWindow (TAILOR), once the crafting screens exist.
         return nullptr;
     case NPC_CATEGORY_TYPE::TRADING_AGENT:
         UiUtil::SetMessage(NotReadyText, "", nullptr, MessageWindowType::OneButton);

@@ -31,6 +31,7 @@
 #include "screens/inventory/InventoryKinds.h"
 #include "screens/chat/ChatKinds.h"
 #include "screens/devtools/DevtoolsKinds.h"
+#include "screens/collection/CollectionKinds.h"
 #include "screens/gacha/GachaKinds.h"
 #include "screens/friend/FriendKinds.h"
 #include "screens/guild/GuildKinds.h"
@@ -128,6 +129,7 @@ void RegisterScreenKinds() {
     RegisterBattleComponentKinds();
     RegisterLobbyKinds();
     RegisterGachaKinds();
+    RegisterCollectionKinds();
     RegisterShopKinds();
     RegisterGuildKinds();
     RegisterFriendKinds();

@@ -34,7 +34,7 @@
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
 #include "tests/e2e/net/EconomySession.h"
-#include "tests/e2e/road/RoadSetup.h"
+#include "tests/e2e/road/TownRoad.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiMessagePopupWindow.h"
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
@@ -49,52 +49,9 @@ namespace {
 
 using namespace road;
 
-class GachaShopRoad : public RoadTest {
+class GachaShopRoad : public TownRoadTest {
 protected:
-    void SetUp() override {
-        framePause = std::chrono::milliseconds(2);
-        const std::string prepared = PrepareRoad("gacha_shop_e2e", tmp, server);
-        ASSERT_TRUE(prepared.empty()) << prepared;
-        driver = std::make_unique<engine::testing::TestDriver>();
-        probe = std::make_unique<engine::testing::UiProbe>(*driver);
-        WireRoadGame(driver->App(), tmp);
-        SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
-    }
-    UserManager& Store() { return UserManager::Instance(); }
-    MainUiController& Root() { return *UiUtil::GetMainUiController(); }
-
-    /// A new guest player, through the title, into the main scene's lobby.
-    void EnterLobby() {
-        LogInNewGuest();
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(Run([&] {
-            MainUiController* root = UiUtil::GetMainUiController();
-            UiLobbyWindow* lobby = root ? root->UiLobbyWindow() : nullptr;
-            return lobby && lobby->IsOpen(false) && !GameManager::IsNull() && GM::GetWorld() && !GM::IsLockedWorld();
-        }, 30s)) << "no lobby";
-        NetManager::Instance().AddPacketDest("grant", "data.devHandler.");
-    }
-    /// A request by name and its reply, or no document after the wait.
-    NetReply Call(const std::string& name, const NetJson& body) {
-        std::vector<NetReply> replies;
-        NetManager::Instance().Send(name, body, [&](const NetReply& reply) { replies.push_back(reply); });
-        EXPECT_TRUE(Run([&] { return !replies.empty(); }, 10s)) << "no reply to " << name;
-        return replies.empty() ? NetReply() : replies.front();
-    }
-    void ExpectStoreMatchesSnapshot(const std::string& after) {
-        NetFullPlayerData snapshot;
-        ASSERT_TRUE(DecodeFullPlayerData(Call("getFullPlayerData", NetJson::object()).Root(), snapshot));
-        EXPECT_EQ(VisibleState::Of(Store()), VisibleState::Of(snapshot)) << "after " << after;
-    }
-    /// The town tab of the lobby, opened by its footer button.
-    UiLobbyBodyTownWindow* TownTab() {
-        UiLobbyWindow* lobby = Root().UiLobbyWindow();
-        if (lobby->GetFooterMenuTab()->CurrentTabType() != UiLobbyTabType::TOWN) {
-            EXPECT_TRUE(probe->Tap("MainSceneManager/MainCanvas/UiLobbyWindow/footerMenuTab/buttonTab0")) << probe->LastError();
-        }
-        EXPECT_TRUE(Run([&] { return !GM::IsLockedWorld() && dynamic_cast<UiLobbyBodyTownWindow*>(lobby->GetCurrentBodyWindow()); }, 30s));
-        return dynamic_cast<UiLobbyBodyTownWindow*>(lobby->GetCurrentBodyWindow());
-    }
+    void SetUp() override { StartGame("gacha_shop_e2e"); }
     /// Presses the first button of the open message box.
     void Confirm(const std::string& expected) {
         UiMessagePopupWindow* box = UiMessagePopupWindow::Instance();
