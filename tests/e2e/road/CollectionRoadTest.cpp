@@ -83,7 +83,9 @@ TEST_F(CollectionRoad, ACardRegisteredAndACostumeCollectedCompleteTheirSetsOnThe
     }
     {
         SCOPED_TRACE("registering card 401 completes its single-card set");
-        ASSERT_TRUE(probe->Tap(PathOf(&window->MenuTab()->TabButton(1)->Owner()))) << probe->LastError();
+        // Tapped once the town's loading cover has gone.
+        const std::string tab = PathOf(&window->MenuTab()->TabButton(1)->Owner());
+        ASSERT_TRUE(Run([&] { return probe->Tap(tab); }, 10s)) << probe->LastError();
         UiTownCollectionMonsterCardWindow* cards = window->MonsterCardWindow();
         ASSERT_TRUE(cards->IsOpen(false));
         cards->SetCardState();
@@ -120,14 +122,15 @@ TEST_F(CollectionRoad, ACardRegisteredAndACostumeCollectedCompleteTheirSetsOnThe
         const int32_t attack = Attack();
         const NetReply sent = Call("sendMail", {{"rewardType", 4}, {"rewardIdx", 20102}, {"rewardAmount", 1}});
         ASSERT_EQ(NetManager::GetInt32Value(sent.Root(), "resultCode"), 1);
-        std::vector<bool> received;
-        OnlineManager::Instance().SendReceiveMail(1, NetManager::GetInt64Value(sent.Root(), "serialCode"),
-                                                  [&](NetReceiveMail& reply) { received.push_back(!reply.Failed()); });
+        std::vector<int32_t> received;
+        // A personal mail (target 0), as the mailbox receives it.
+        OnlineManager::Instance().SendReceiveMail(0, NetManager::GetInt64Value(sent.Root(), "serialCode"),
+                                                  [&](NetReceiveMail& reply) { received.push_back(reply.resultCode); });
         UiCollectionNotifyWindow* notice = UiCollectionNotifyWindow::Instance();
         ASSERT_TRUE(Run([&] { return notice->IsOpen(false); }, 15s)) << "the notice shows";
         EXPECT_EQ(notice->TextMessage()->Text(), "일반 의상 수집 2 피스 완성!");
         EXPECT_EQ(notice->TextStatus()->Text(), "공격력 +10\n");
-        EXPECT_EQ(received, std::vector<bool>{true});
+        EXPECT_EQ(received, std::vector<int32_t>{1});
         EXPECT_EQ(Attack(), attack + 10);
         ASSERT_TRUE(Run([&] { return !notice->IsOpen(false); }, 5s)) << "and closes after its 1.2 s";
         ExpectStoreMatchesSnapshot("the mail");
