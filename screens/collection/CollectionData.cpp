@@ -4,6 +4,7 @@
 #include "engine/pool/SpawnTemplate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateInstantiator.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/framework/UIManager.h"
 
 engine::SceneObject* CollectionList::LoadRowTemplate(std::string_view name, engine::SceneObject& list,
@@ -14,4 +15,9 @@ engine::SceneObject* CollectionList::LoadRowTemplate(std::string_view name, engi
     engine::SceneObject* copy = engine::InstantiateTemplate(*tmpl, &list);
     if (copy) copy->SetActive(false);
     return copy;
+}
+
+float CollectionList::ContentWidth(const engine::RecyclingScrollList& list) {
+    const engine::RectTransform* rect = list.GetRectTransform();
+    return (rect ? rect->RectSize().x : 0.f) - static_cast<float>(list.paddingLeft + list.paddingRight);
 }

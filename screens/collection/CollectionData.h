@@ -13,6 +13,7 @@
 #include "engine/pool/SpawnTemplate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RecyclingScrollList.h"
+#include "ui/widgets/BaseCellController.h"
 #include "ui/widgets/UiBaseExpandCellData.h"
 
 /// What a collection member is.
@@ -76,6 +77,20 @@ protected:
 };
 
 namespace CollectionList {
+
+/// Prepares the list of `controller` the first time it is used, whichever comes first: its start or a fill.
+inline void EnsureInitialized(BaseCellController& controller) {
+    if (engine::RecyclingScrollList* list = controller.ScrollRectEx(); !list || !list->Initialized()) controller.Initialized();
+}
+
+/// Every entry of `controller` back to the pool, and its list reloaded empty.
+inline void ClearList(BaseCellController& controller) {
+    controller.ClearDataInstance();
+    if (engine::RecyclingScrollList* list = controller.ScrollRectEx(); list && list->Initialized()) list->ReloadData();
+}
+
+/// The width a row gets in a vertical list: the list's width less its side paddings.
+float ContentWidth(const engine::RecyclingScrollList& list);
 
 /// The views of `list` on screen that are a V, in list order.
 template <class V>

@@ -117,7 +117,7 @@ std::string UiMonsterCardSingleView::CardImage() const {
 // ---- UiMonsterCardSingleConstroller ----
 
 void UiMonsterCardSingleConstroller::OnStart() {
-    if (!ScrollRectEx() || !ScrollRectEx()->Initialized()) Initialized();
+    CollectionList::EnsureInitialized(*this);
 }
 
 void UiMonsterCardSingleConstroller::OnDestroy() {
@@ -133,9 +133,7 @@ float UiMonsterCardSingleConstroller::GetCellSize(int dataIndex) {
     UiMonsterCardSingleView* tmpl = Template();
     engine::RecyclingScrollList* list = ScrollRectEx();
     if (!tmpl || !list) return BaseCellController::GetCellSize(dataIndex);
-    const engine::RectTransform* rect = list->GetRectTransform();
-    const float width = (rect ? rect->RectSize().x : 0.f) - static_cast<float>(list->paddingLeft + list->paddingRight);
-    return tmpl->GetCaculateCellSize(FindData(dataIndex), width);
+    return tmpl->GetCaculateCellSize(FindData(dataIndex), CollectionList::ContentWidth(*list));
 }
 
 engine::RecyclingCellView* UiMonsterCardSingleConstroller::SetCellView(int dataIndex) {
@@ -207,8 +205,7 @@ void UiMonsterCardSingleConstroller::RefreshCardView(int32_t tableId) {
 }
 
 void UiMonsterCardSingleConstroller::Clear() {
-    ClearDataInstance();
-    if (engine::RecyclingScrollList* list = ScrollRectEx(); list && list->Initialized()) list->ReloadData();
+    CollectionList::ClearList(*this);
 }
 
 std::vector<UiMonsterCardSingleView*> UiMonsterCardSingleConstroller::Views() const {
@@ -234,7 +231,7 @@ void UiMonsterCardListPopupWindow::Open() {
 void UiMonsterCardListPopupWindow::InitilzeCardData() {
     UiMonsterCardSingleConstroller* list = _controller.Get();
     if (!list) return;
-    if (!list->ScrollRectEx() || !list->ScrollRectEx()->Initialized()) list->Initialized();
+    CollectionList::EnsureInitialized(*list);
     list->ClearDataInstance();
     const auto* sets = TableManager::Instance().MonsterCardTableSetData();
     for (const int groupId : UserManager::Instance().CardCollectionHandler->GetCompleteGroupIds()) {

@@ -274,7 +274,7 @@ void UiCollectionCostumeSlot::ResetView() {
 
 void UiCollectionCostumeController::OnStart() {
     BaseExpandableCellController::OnStart();
-    if (!ScrollRectEx() || !ScrollRectEx()->Initialized()) Initialized();
+    CollectionList::EnsureInitialized(*this);
 }
 
 void UiCollectionCostumeController::OnDestroy() {
@@ -287,7 +287,7 @@ UiCollectionCostumeSlot* UiCollectionCostumeController::Template() {
 }
 
 void UiCollectionCostumeController::AddData(const CollectionGroupTable_CollectionGroupData& groupData) {
-    if (!ScrollRectEx() || !ScrollRectEx()->Initialized()) Initialized();
+    CollectionList::EnsureInitialized(*this);
     auto* row = GetInstance<UiCollectionCostumeData>();
     if (UiCollectionCostumeSlot* tmpl = Template()) row->CellSize = tmpl->CellSize;
     _collectionSetDatas.clear();
@@ -314,8 +314,7 @@ void UiCollectionCostumeController::DespawnSlot(engine::Transform* slot) {
 }
 
 void UiCollectionCostumeController::Clear() {
-    ClearDataInstance();
-    if (engine::RecyclingScrollList* list = ScrollRectEx(); list && list->Initialized()) list->ReloadData();
+    CollectionList::ClearList(*this);
 }
 
 float UiCollectionCostumeController::GetCellSize(int dataIndex) {
@@ -323,9 +322,7 @@ float UiCollectionCostumeController::GetCellSize(int dataIndex) {
     UiCollectionCostumeSlot* tmpl = Template();
     engine::RecyclingScrollList* list = ScrollRectEx();
     if (!row || !tmpl || !list) return BaseExpandableCellController::GetCellSize(dataIndex);
-    const engine::RectTransform* rect = list->GetRectTransform();
-    const float width = (rect ? rect->RectSize().x : 0.f) - static_cast<float>(list->paddingLeft + list->paddingRight);
-    return tmpl->GetCaculateCellSize(row, width);
+    return tmpl->GetCaculateCellSize(row, CollectionList::ContentWidth(*list));
 }
 
 engine::RecyclingCellView* UiCollectionCostumeController::SetCellView(int dataIndex) {
@@ -405,7 +402,7 @@ void UiTownCollectionCostumeWindow::OnClickTabIndex(int index) {
 void UiTownCollectionCostumeWindow::InitialzeData() {
     UiCollectionCostumeController* list = _uiCollecetionContoller.Get();
     if (!list) return;
-    if (!list->ScrollRectEx() || !list->ScrollRectEx()->Initialized()) list->Initialized();
+    CollectionList::EnsureInitialized(*list);
     list->ClearDataInstance();
     const TableManager& tables = TableManager::Instance();
     const auto& groups = tables.CollectionGroupTableData()->Infos;

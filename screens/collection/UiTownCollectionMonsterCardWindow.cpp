@@ -241,7 +241,7 @@ void UiMonsterCardSetView::ResetView() {
 // ---- UiCollectionCardSetController ----
 
 void UiCollectionCardSetController::OnStart() {
-    if (!ScrollRectEx() || !ScrollRectEx()->Initialized()) Initialized();
+    CollectionList::EnsureInitialized(*this);
 }
 
 void UiCollectionCardSetController::OnDestroy() {
@@ -256,7 +256,7 @@ UiCollectionCardSetController::ViewTemplate* UiCollectionCardSetController::Temp
 }
 
 void UiCollectionCardSetController::SetState(MONSTER_CARD_SET_TYPE type) {
-    if (!ScrollRectEx() || !ScrollRectEx()->Initialized()) Initialized();
+    CollectionList::EnsureInitialized(*this);
     _currentType = type;
     ClearDataInstance();
     if (type == MONSTER_CARD_SET_TYPE::SINGLE || type == MONSTER_CARD_SET_TYPE::MULTIPLE) {
@@ -275,8 +275,7 @@ void UiCollectionCardSetController::SetState(MONSTER_CARD_SET_TYPE type) {
 void UiCollectionCardSetController::Refresh() { ReloadData(true); }
 
 void UiCollectionCardSetController::Clear() {
-    ClearDataInstance();
-    if (engine::RecyclingScrollList* list = ScrollRectEx(); list && list->Initialized()) list->ReloadData();
+    CollectionList::ClearList(*this);
 }
 
 UiCollectionSetCardData* UiCollectionCardSetController::Row(int index) const {
