@@ -9,6 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "screens/collection/UiCollectionNotifyWindow.h"
+#include "screens/gacha/UiGachaResultWindow.h"
+#include "screens/gacha/UiTownGachaWindow.h"
 #include "tests/screens/collection/CollectionTestSupport.h"
 
 namespace collection_test {
@@ -135,6 +137,27 @@ TEST_F(CollectionNotice, CollectingTheCostumeThatReachesABonusRaisesIt) {
     EXPECT_EQ(notice->QueuedCount(), 0u) << "the heads group is at one of three";
     Store().AddCollectionData(20101);
     EXPECT_EQ(notice->QueuedCount(), 0u) << "a costume collected twice counts once";
+}
+
+TEST_F(CollectionNotice, ANoticeCutOffByADrawsResultPlaysWhenTheResultCloses) {
+    // The draw's reply adds the costume (its notice starts), then the result window opens over it.
+    Store().AddCollectionData(20101);
+    Store().AddCollectionData(20102);
+    ASSERT_EQ(Shown(), "일반 의상 수집 2 피스 완성!");
+    driver.RunFor(0.3);
+    NetBagData drawn;
+    drawn.serial_code = 9500;
+    drawn.type = static_cast<int32_t>(BAG_TYPE::COSTUME);
+    drawn.attr_idx = 20102;
+    drawn.amount = 1;
+    UiTownGachaWindow* gacha = root->UiTownGachaWindow();
+    gacha->SetGachaResult({drawn}, 1);
+    UiGachaResultWindow* result = gacha->GachaResultWindow();
+    ASSERT_TRUE(result->IsOpen(false));
+    EXPECT_FALSE(notice->IsOpen(false)) << "paused under the result";
+    driver.RunFor(2);
+    result->Quit();
+    EXPECT_EQ(Watch(1.5), (std::vector<std::string>{"일반 의상 수집 2 피스 완성!", ""})) << "played whole after the result";
 }
 
 } // namespace
