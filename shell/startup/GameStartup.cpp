@@ -36,6 +36,7 @@
 #include "screens/friend/FriendKinds.h"
 #include "screens/guild/GuildKinds.h"
 #include "screens/mail/MailKinds.h"
+#include "screens/market/MarketKinds.h"
 #include "screens/raid/RaidKinds.h"
 #include "screens/lobby/LobbyKinds.h"
 #include "screens/lobby/UiHeaderStack.h"
@@ -125,6 +126,7 @@ void RegisterScreenKinds() {
     RegisterDevtoolsKinds();
     RegisterTowerKinds();
     RegisterMailKinds();
+    RegisterMarketKinds();
     RegisterRaidKinds();
     RegisterBattleComponentKinds();
     RegisterLobbyKinds();
