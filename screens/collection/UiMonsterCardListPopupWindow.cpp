@@ -187,6 +187,8 @@ void UiMonsterCardSingleConstroller::OnClickCard(const UiMonsterCardSingleCellDa
     popup->SetQuitCallBack([self, tableId] { if (self) self->RefreshCardView(tableId); });
     popup->SetMosterCardData(UserManager::Instance().FindMonsterCardData(tableId));
     popup->SetMonsterCardData(tableId);
+    // Over the window that opened it, which may share its layer.
+    popup->Owner().SetAsLastSibling();
     popup->Open();
 }
 

@@ -375,6 +375,8 @@ void UiCollectionCardSetController::OnClickMonsterCard(int32_t itemId) {
     popup->SetQuitCallBack([self] { if (self) self->Refresh(); });
     popup->SetMosterCardData(UserManager::Instance().FindMonsterCardData(itemId));
     popup->SetMonsterCardData(itemId);
+    // Over the window that opened it, which may share its layer.
+    popup->Owner().SetAsLastSibling();
     popup->Open();
 }
 
