@@ -72,7 +72,7 @@ void UserManager::AddCollectionData(int32_t tableId) {
         if (handler.IsCompeltedGroup(group)) continue;
         const int count = CollectionUtil::GetHasSetListCount(handler, group);
         if (CollectionUtil::IsExistCostumeSetData(handler, group, count)) {
-            // PENDING: show the collection set notice for (group, count) (the set-complete notice window).
+            PlayerNotices::Get().ShowCollectionNotice(group, count);
             ++reached;
         }
         // The group counts as in progress from its first owned member on, so its bonus applies now rather

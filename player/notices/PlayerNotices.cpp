@@ -29,6 +29,7 @@ void PlayerNotices::QueueClearReward(const std::vector<Reward>&) {}
 void PlayerNotices::QueueQuestReward(const std::vector<Reward>&) {}
 void PlayerNotices::QuickMove(REPEAT_QUEST_TYPE) {}
 void PlayerNotices::AnnounceOpenContents(const std::vector<const ContentsTable_ContentsData*>&) {}
+void PlayerNotices::ShowCollectionNotice(int32_t, int32_t) {}
 void PlayerNotices::UpdateExp() {}
 void PlayerNotices::UpdateToken() {}
 void PlayerNotices::UpdateItem() {}

@@ -58,6 +58,8 @@ public:
     virtual void QuickMove(REPEAT_QUEST_TYPE type);
     /// Queues the opened-contents popup listing `contents`, the contents a stage clear just opened.
     virtual void AnnounceOpenContents(const std::vector<const ContentsTable_ContentsData*>& contents);
+    /// A costume collection group reached the set bonus of `count` pieces: its set-complete notice.
+    virtual void ShowCollectionNotice(int32_t groupId, int32_t count);
 
     // A value the top bars show changed: each refreshes that value on the lobby top bar and the resource header.
     virtual void UpdateRedGold();

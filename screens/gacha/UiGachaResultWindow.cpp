@@ -20,7 +20,7 @@
 #include "net/requests/NetGachaShopRequests.h"
 #include "online/OnlineManager.h"
 #include "player/UserManager.h"
-#include "screens/character/UiCollectionNotifyWindow.h"
+#include "screens/collection/UiCollectionNotifyWindow.h"
 #include "screens/gacha/UiTownGachaWindow.h"
 #include "screens/lobby/UiLobbyResourceHeader.h"
 #include "screens/lobby/UiUtilHeader.h"

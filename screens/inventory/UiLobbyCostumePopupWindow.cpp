@@ -6,18 +6,24 @@
 #include "core/atlas/AtlasManager.h"
 #include "data/extensions/Extensions.h"
 #include "core/pools/GameObjectPoolManager.h"
+#include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/TextFormat.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "player/UserManager.h"
+#include "player/collection/CollectionUtil.h"
 #include "player/extensions/ExtensionsText.h"
 #include "player/record/RecordUtil.h"
 #include "records/NetBagData.h"
 #include "screens/inventory/UiInventory.h"
 #include "screens/inventory/UiInventoryPopupWindow.h"
+#include "ui/widgets/UiCollectionWidgets.h"
+#include "ui/widgets/UiSlotSpawn.h"
 #include "ui/widgets/UiUtilReward.h"
 
 void UiLobbyCostumePopupWindow::OnCreate() {
@@ -28,6 +34,7 @@ void UiLobbyCostumePopupWindow::OnCreate() {
     _imageIcon = BindNode<engine::Image>("_imageIcon");
     _imageGrade = BindNode<engine::Image>("_imageGrade");
     if (engine::SceneObject* layout = BindObject("_abilityLayout")) _abilityLayout = &layout->GetTransform();
+    if (engine::SceneObject* layout = BindObject("_collectionLayout")) _collectionLayout = &layout->GetTransform();
     _buttonEquip = BindNode<engine::Button>("_buttonEquip");
     _buttonUnequip = BindNode<engine::Button>("_buttonUnequip");
     _buttonLock = BindNode<engine::Button>("_buttonLock");
@@ -48,6 +55,8 @@ void UiLobbyCostumePopupWindow::DespawnLines() {
     for (auto& line : _textAbilities)
         if (engine::Label* label = line.Get()) pools.DespawnUiPrefab(&label->Owner().GetTransform());
     _textAbilities.clear();
+    // The pool's clear hook gives each panel's own slots back first.
+    UiUtil::DespawnUiSlots(_collectionSlots);
 }
 
 void UiLobbyCostumePopupWindow::SetCostumeTableData(const CostumeTable::CostumeData& row) {
@@ -77,9 +86,30 @@ void UiLobbyCostumePopupWindow::SetCostumeTableData(const CostumeTable::CostumeD
 }
 
 void UiLobbyCostumePopupWindow::AddCostumeCollectionSlot(int32_t costumeId) {
-    // PENDING: one UiCollectionCostumeSingleSlot per collection group of the costume, with the group's costumes
-    // (owned or not), its set bonuses and its title (collection screens).
-    (void)costumeId;
+    const std::vector<int>* groups = CollectionUtil::GetCostumeGroupIds(costumeId);
+    engine::Transform* layout = _collectionLayout.Get();
+    if (!groups || !layout) return;
+    const TableManager& tables = TableManager::Instance();
+    const UserManager& user = UserManager::Instance();
+    for (const int groupId : *groups) {
+        const auto* group = tables.CollectionGroupTableData()->TryFindData(groupId);
+        std::vector<const CollectionSetTable_CollectionSetData*> sets;
+        for (const auto& set : tables.CollectionSetTableData()->Infos)
+            if (set.group == groupId) sets.push_back(&set);
+        if (!group || sets.empty()) continue;
+        auto* slot = UiUtil::SpawnUiSlot<UiCollectionCostumeSingleSlot>(std::string(UiCollectionCostumeSingleSlot::TEMPLATE_NAME), *layout);
+        if (!slot) return;
+        int32_t owned = 0;
+        for (const int32_t id : group->set_list) {
+            const bool isOwn = user.FindCollectionData(id) != nullptr;
+            if (isOwn) ++owned;
+            slot->AddCostumeItem(id, isOwn);
+        }
+        for (const auto* set : sets) slot->AddStatSlot(set->set_count, set->stat_list, owned >= set->set_count);
+        slot->SetCollectionTitile(group->title, static_cast<int32_t>(group->set_list.size()), owned);
+        if (auto* rect = slot->Owner().GetComponent<engine::RectTransform>()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+        _collectionSlots.emplace_back(slot);
+    }
 }
 
 void UiLobbyCostumePopupWindow::SetEquipment(NetBagData* equipmentnData, bool isEquiped) {

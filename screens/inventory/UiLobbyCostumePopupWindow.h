@@ -8,6 +8,7 @@
 #include "ui/framework/UiPopupWindow.h"
 
 struct NetBagData;
+class UiCollectionCostumeSingleSlot;
 
 namespace engine {
 class Button;
@@ -34,6 +35,8 @@ public:
 
     const NetBagData* CurrentBagData() const { return _currentEquipmentData; }
     size_t AbilityLineCount() const { return _textAbilities.size(); }
+    /// One panel per collection group of the costume that has set bonuses, in the groups' order.
+    const std::vector<engine::Ref<UiCollectionCostumeSingleSlot>>& CollectionSlots() const { return _collectionSlots; }
 
 protected:
     void OnCreate() override;
@@ -48,6 +51,7 @@ private:
     NetBagData* _currentEquipmentData = nullptr;
     engine::Ref<UiBaseWindow> _parentWindow;
     std::vector<engine::Ref<engine::Label>> _textAbilities;
+    std::vector<engine::Ref<UiCollectionCostumeSingleSlot>> _collectionSlots;
 
     engine::Ref<engine::Label> _textName;
     engine::Ref<engine::Label> _textGrade;
@@ -55,6 +59,7 @@ private:
     engine::Ref<engine::Image> _imageIcon;
     engine::Ref<engine::Image> _imageGrade;
     engine::Ref<engine::Transform> _abilityLayout;
+    engine::Ref<engine::Transform> _collectionLayout;
     engine::Ref<engine::Button> _buttonEquip;
     engine::Ref<engine::Button> _buttonUnequip;
     engine::Ref<engine::Button> _buttonLock;

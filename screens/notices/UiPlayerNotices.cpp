@@ -3,6 +3,7 @@
 
 #include "data/tables/TableEnums.h"
 #include "player/chat/ChatInfo.h"
+#include "screens/collection/UiCollectionNotifyWindow.h"
 #include "screens/lobby/UiLobbyLevelUpRewardPopupWindow.h"
 #include "screens/lobby/UiUtilHeader.h"
 #include "screens/title/UiServicePopupWindow.h"
@@ -111,3 +112,5 @@ void UiPlayerNotices::UpdateLevel() { UiUtil::UpdateLevel(); }
 void UiPlayerNotices::UpdateExp() { UiUtil::UpdateExp(); }
 void UiPlayerNotices::UpdateToken() { UiUtil::UpdateToken(); }
 void UiPlayerNotices::UpdateItem() { UiUtil::UpdateItem(); }
+
+void UiPlayerNotices::ShowCollectionNotice(int32_t groupId, int32_t count) { UiUtil::AddCollectionNotifty(groupId, count); }

@@ -20,6 +20,7 @@ public:
     void QueueQuestReward(const std::vector<Reward>& rewards) override;
     void QuickMove(REPEAT_QUEST_TYPE type) override;
     void AnnounceOpenContents(const std::vector<const ContentsTable_ContentsData*>& contents) override;
+    void ShowCollectionNotice(int32_t groupId, int32_t count) override;
     void UpdateRedGold() override;
     void UpdateQuorelGold() override;
     void UpdateDiamond() override;

@@ -237,6 +237,10 @@ UiBaseWindow* UiLobbyBodyTownWindow::NpcWindow(NPC_CATEGORY_TYPE category) {
         const bool gacha = category == NPC_CATEGORY_TYPE::FORTUNE_TELLER;
         return root ? root->WindowByKey(gacha ? "UiTownGachaWindow" : "UiTownShopWindow") : nullptr;
     }
+    case NPC_CATEGORY_TYPE::GODDESS: {
+        MainUiController* root = UiUtil::GetMainUiController();
+        return root ? root->WindowByKey("UiTownCollectionWindow") : nullptr;
+    }
     case NPC_CATEGORY_TYPE::BLACKSMITH:
     case NPC_CATEGORY_TYPE::ALCHEMIST:
     case NPC_CATEGORY_TYPE::TAILOR: {
@@ -246,9 +250,6 @@ UiBaseWindow* UiLobbyBodyTownWindow::NpcWindow(NPC_CATEGORY_TYPE category) {
                                                                      : "UiTownCostumeWindow";
         return root ? root->WindowByKey(key) : nullptr;
     }
-    case NPC_CATEGORY_TYPE::GODDESS:
-        // PENDING: the controller's UiTownCollectionWindow (GODDESS), once the collection screens exist.
-        return nullptr;
     case NPC_CATEGORY_TYPE::TRADING_AGENT:
         UiUtil::SetMessage(NotReadyText, "", nullptr, MessageWindowType::OneButton);
         return nullptr;

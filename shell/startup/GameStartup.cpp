@@ -32,6 +32,7 @@
 #include "screens/chat/ChatKinds.h"
 #include "screens/craft/CraftKinds.h"
 #include "screens/devtools/DevtoolsKinds.h"
+#include "screens/collection/CollectionKinds.h"
 #include "screens/gacha/GachaKinds.h"
 #include "screens/friend/FriendKinds.h"
 #include "screens/guild/GuildKinds.h"
@@ -131,6 +132,7 @@ void RegisterScreenKinds() {
     RegisterBattleComponentKinds();
     RegisterLobbyKinds();
     RegisterGachaKinds();
+    RegisterCollectionKinds();
     RegisterShopKinds();
     RegisterCraftKinds();
     RegisterGuildKinds();

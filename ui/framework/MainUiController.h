@@ -19,8 +19,8 @@ namespace engine {
 class Transform;
 }
 /// The screen windows of the main scene and the layer each is created under, in the order of the layers. The guild
-/// window's and the market's popups and the tailor's mix confirmation lie on the front layer, above their host
-/// windows of the header layer.
+/// window's, the market's and the monster card popups and the tailor's mix confirmation lie on the front layer,
+/// above their host windows of the header layer.
 #define MAIN_UI_WINDOWS(X) \
     X(UiLobbyWindow, MAIN) \
     X(UiBattleWindow, MAIN) \
@@ -29,7 +29,6 @@ class Transform;
     X(UiFriendPopupWindow, MAIN) \
     X(UiMailReceivePopupWindow, MAIN) \
     X(UiOverViewWindow, MAIN) \
-    X(UiMonsterCardListPopupWindow, MAIN) \
     X(UiLoadingPopupWindow, MAIN) \
     X(UiInventoryBlessScrollWindow, MAIN) \
     X(UiLobbySkillPopupWindow, POPUP_FIXED_SIZE) \
@@ -45,7 +44,6 @@ class Transform;
     X(UiNickNameChangePopupWindow, POPUP_FIXED_SIZE) \
     X(UiStageAdRewardPopupWindow, POPUP_FIXED_SIZE) \
     X(UiStageQuickBattlePopupWindow, POPUP_FIXED_SIZE) \
-    X(UiLobbyMonsterCardPopupWindow, POPUP_FIXED_SIZE) \
     X(UiCouponPopupWindow, POPUP_FIXED_SIZE) \
     X(UiSelectRewardPopupWindow, POPUP_FIXED_SIZE) \
     X(UiItemInfoPopupWindow, POPUP_FIXED_SIZE) \
@@ -65,6 +63,8 @@ class Transform;
     X(UiInfinityTowerWindow, HEADER) \
     X(UiOpenContentsWindow, FRONT) \
     X(UiMixConfirmPopupWindow, FRONT) \
+    X(UiMonsterCardListPopupWindow, FRONT) \
+    X(UiLobbyMonsterCardPopupWindow, FRONT) \
     X(UiMarketGoodsListPopupWindow, FRONT) \
     X(UiMarketGoodPopupWindow, FRONT) \
     X(UiMarketSellPopupWindow, FRONT) \

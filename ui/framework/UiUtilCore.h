@@ -21,7 +21,7 @@ class TitleUiController;
 /// UiUtil's routines are free functions of one namespace, each declared in the folder of what it needs: these with
 /// the framework, the reward texts and icons with the widgets (ui/widgets/UiUtilReward.h), the rest in
 /// ui/util/UiUtil.h, which includes both; the top bar's with the lobby (screens/lobby/UiUtilHeader.h) and the
-/// collection notifier's with it (screens/character/UiCollectionNotifyWindow.h). Main thread only.
+/// collection notifier's with it (screens/collection/UiCollectionNotifyWindow.h). Main thread only.
 namespace UiUtil {
 
 /// Default hold time of a toast, seconds.

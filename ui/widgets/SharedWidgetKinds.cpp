@@ -4,6 +4,7 @@
 #include "ui/framework/UiComponentKinds.h"
 #include "ui/widgets/PointerListeners.h"
 #include "ui/widgets/TextTranslator.h"
+#include "ui/widgets/UiCollectionWidgets.h"
 #include "ui/widgets/UiCostSlot.h"
 #include "ui/widgets/UiDetailWidgets.h"
 #include "ui/widgets/UiGraphics.h"
@@ -27,6 +28,9 @@ void RegisterSharedWidgetKinds() {
     RegisterSettingsKind<UiItemStateSlot>("UiItemStateSlot");
     RegisterSettingsKind<UiItemExpectSlot>("UiItemExpectSlot");
     RegisterSettingsKind<UiCostSlot>("UiCostSlot");
+    RegisterSettingsKind<UiCollectionProgressSlot>("UiCollectionProgressSlot");
+    RegisterSettingsKind<UiCollectionSetSlot>("UiCollectionSetSlot");
+    RegisterSettingsKind<UiCollectionCostumeSingleSlot>("UiCollectionCostumeSingleSlot");
     RegisterSettingsKind<UiMasterySlot>("UiMasterySlot");
     RegisterSettingsKind<UiStatSlot>("UiStatSlot");
     RegisterSettingsKind<UiEnchantOptionText>("UiEnchantOptionText");

@@ -88,5 +88,7 @@ UI_EVENT_CLASS(UiSetBattleInfoEvent, UI_SET_BATTLE_INFO_EVENT_FIELDS)
 #define UI_OPEN_NPC_WINDOW_EVENT_FIELDS(X) X(NPC_CATEGORY_TYPE, TargetNpc)
 UI_EVENT_CLASS(UiOpenNpcWindowEvent, UI_OPEN_NPC_WINDOW_EVENT_FIELDS)
 
-/// A collection was completed; nothing raises it.
-class UiCompleteCollectionEventEvent : public GameEvent<UiCompleteCollectionEventEvent> {};
+/// A collection group was completed: its id and its COLLECTION_TYPE value (MONSTERCARD 0, COSTUME 1); nothing
+/// raises it.
+#define UI_COMPLETE_COLLECTION_EVENT_FIELDS(X) X(int32_t, GroupId) X(int32_t, CollectionType)
+GAME_EVENT_CLASS(UiCompleteCollectionEventEvent, UI_COMPLETE_COLLECTION_EVENT_FIELDS)

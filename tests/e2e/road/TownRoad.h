@@ -47,7 +47,8 @@ protected:
     UserManager& Store() { return UserManager::Instance(); }
     MainUiController& Root() { return *UiUtil::GetMainUiController(); }
 
-    /// A new guest player, through the title, into the main scene's lobby; the development "grant" is routed.
+    /// A new guest player, through the title, into the main scene's lobby; the development routes ("grant",
+    /// "sendMail") known.
     void EnterLobby() {
         using namespace std::chrono_literals;
         LogInNewGuest();
@@ -58,6 +59,7 @@ protected:
             return lobby && lobby->IsOpen(false) && !GameManager::IsNull() && GM::GetWorld() && !GM::IsLockedWorld();
         }, 30s)) << "no lobby";
         NetManager::Instance().AddPacketDest("grant", "data.devHandler.");
+        NetManager::Instance().AddPacketDest("sendMail", "data.economyDevHandler.");
     }
     /// A request by name and its reply, or no document after the wait.
     NetReply Call(const std::string& name, const NetJson& body) {
@@ -71,6 +73,12 @@ protected:
         for (const auto& kept : GameRecorder::PendingRecords())
             if (kept.Pid == Store().Pid) return false;
         return true;
+    }
+    /// A fresh snapshot of the player from the server.
+    NetFullPlayerData Snapshot() {
+        NetFullPlayerData snapshot;
+        EXPECT_TRUE(DecodeFullPlayerData(Call("getFullPlayerData", NetJson::object()).Root(), snapshot));
+        return snapshot;
     }
     /// The store against a fresh snapshot, once the server took every record made so far; the snapshot is kept
     /// in `snapshot` for further checks.
