@@ -18,6 +18,7 @@
 // grown to each count of "mailCounts"), three pairs of shorter windows each, with the same turns.
 //
 // Usage: bench_net_codec [window seconds (2)] [pairs of windows (5, at least 3)]
+//        bench_net_codec profile KIND [seconds (5)]   (the C++ side of one kind alone, for a profiler)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -308,6 +309,16 @@ std::optional<Ratios> Compare(const NetJson& set, const std::string& kind, doubl
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "profile") {
+        // For a profiler: the C++ side of one kind alone (codec.js's kind argument), no Node.
+        const auto keys = NetKeySettings::Load(std::filesystem::path(CLIENT_SOURCE_DIR) / "content/keys/development.json");
+        if (!keys) Fail(keys.Error().c_str());
+        keys->Apply();
+        ClientCodec codec(ReadSet(), argv[2]);
+        const double rate = codec.Window(argc > 3 ? std::atof(argv[3]) : 5.0);
+        std::printf("net_codec: %s: %.0f ns a message\n", argv[2], 1e9 / rate);
+        return 0;
+    }
     const double seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
     const int pairs = std::max(3, argc > 2 ? std::atoi(argv[2]) : 5);
     const auto keys = NetKeySettings::Load(std::filesystem::path(CLIENT_SOURCE_DIR) / "content/keys/development.json");

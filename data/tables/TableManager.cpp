@@ -176,11 +176,9 @@ void TableManager::Initialize() {
         for (TableLoadJob& job : jobs) job.asset = FetchTableAsset(_definition, job.table);
         for (TableLoadJob& job : jobs) job.Run(1);
     } else {
-        // The threads stay for the next load; one large table is parsed in pieces on them as well.
-        if (!_loadPool || _loadPool->WorkerCount() + 1 != threads) {
-            _loadPool.reset();
-            _loadPool = std::make_unique<TableLoadPool>(threads - 1);
-        }
+        // The threads stay for the next load (the count is the definition's, fixed for the registry's life); one
+        // large table is parsed in pieces on them as well.
+        if (!_loadPool) _loadPool = std::make_unique<TableLoadPool>(threads - 1);
         // Each table's messages are held back and written below in load order, on this thread, so the log and
         // its hooks read exactly as a serial load; a failure is rethrown there too.
         const auto captured = [](TableLoadJob& job, std::vector<engine::Log::CapturedMessage>& into, auto&& step) {
