@@ -4,7 +4,9 @@
 // sized ahead as a stage start sizes it, from its line-up (the effects its fighters' skills can have on show at
 // once); beside the count the bench prints the most effect items on show at once during the measured ticks and the
 // effect pool's copies, so a reader sees the stock was not simply larger than anything the fight reached by luck of
-// a long warm-up. A second line per count runs the long fight, where the effects on show reach their most.
+// a long warm-up. A second line per count runs the long fight, where the effects on show reach their most. A last
+// line plays a real stage beside these steady fights: its spawner, the monsters' deaths, the waves that follow,
+// the boss and the clear.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -34,6 +36,7 @@
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
 #include "player/UserManager.h"
+#include "player/battle/BattleDefinition.h"
 #include "player/battle/BattleDefinitionBuilder.h"
 #include "records/NetPlayerData.h"
 #include "world/actors/PlayerContext.h"
@@ -46,12 +49,15 @@
 #include "world/driver/WorldConnection.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/ecs/EcsContexts.h"
+#include "world/ecs/GameEventManager.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/IEntitySystem.h"
 #include "world/ecs/Systems.h"
 #include "world/entity/TransformComponent.h"
 #include "world/math/RandomSource.h"
 #include "world/stage/FightStock.h"
+#include "world/battle/StageResultSystem.h"
+#include "world/events/BattleEvents.h"
 #include "world/stage/StageMonsterSystem.h"
 #include "world/stage/StageTimeLimitSystem.h"
 
@@ -193,6 +199,106 @@ Figures Measure(engine::testing::TestDriver& driver, int count, int ticks) {
     return f;
 }
 
+/// A real stage as the game plays it: the stage row's spawner sends its waves and its boss, monsters die and the
+/// next wave comes, the stage clears and the client plays its victory; the clock stays. Only the client is made
+/// invincible, so the stage always ends in its clear.
+EntityWorld& StartRealStage(int32_t stage) {
+    GameManager& gm = GameManager::Instance();
+    gm.DestroyWorld();
+    DelayActionManager::Instance().Initialize();
+    BattleDefinition battle = BattleDefinitionBuilder::Battle(UserManager::Instance());
+    battle.index = stage;
+    battle.stage = TableManager::Instance().StageTableData()->TryFindData(stage);
+    gm.PlayBattleWorld(std::move(battle));
+    EntityWorld& world = *gm.GetWorld();
+    world.Contexts()->Player().GetClient()->GetComponent<HpComponent>()->SetInvincible(true);
+    return world;
+}
+
+bool Cleared(EntityWorld& world) { return world.Contexts()->GetSystems().HasSystem<StageClearSystem>(); }
+
+struct StageFigures {
+    int clearTick = -1;  ///< the tick of the clear in the measured play, or -1 when the stage did not clear
+    int warmTicks = 0;   ///< ticks of the measured play not counted
+    int ticks = 0;       ///< ticks measured
+    int deaths = 0;      ///< monsters that died during the measured ticks
+    uint64_t allocations = 0;
+    uint64_t clearAllocations = 0;  ///< of which in the tick of the clear
+    double ticksPerSecond = 0, meanUs = 0, p99Us = 0;
+};
+
+/// Counts the monsters' deaths while it lives.
+class DeathCount {
+public:
+    DeathCount() { GameEventManager::Instance().AddObserver<ActorDeathEvent, &DeathCount::OnDeath>(this); }
+    ~DeathCount() { GameEventManager::Instance().RemoveObserver<ActorDeathEvent, &DeathCount::OnDeath>(this); }
+    DeathCount(const DeathCount&) = delete;
+    DeathCount& operator=(const DeathCount&) = delete;
+    int count = 0;
+
+private:
+    void OnDeath(ActorDeathEvent&) { ++count; }
+};
+
+/// The stage played once whole as warm-up, then again in a fresh world whose ticks up to `settleTicks` after the
+/// first death are not counted; the rest is measured through the clear and `afterClear` ticks of victory.
+StageFigures MeasureRealStage(engine::testing::TestDriver& driver, int32_t stage, int settleTicks, int afterClear) {
+    constexpr int kMostTicks = 60000;
+    {
+        EntityWorld& warm = StartRealStage(stage);
+        int after = -1;
+        for (int t = 0; t < kMostTicks && after < afterClear; ++t) {
+            Step(warm);
+            BetweenTicks(driver);
+            if (after >= 0 || Cleared(warm)) ++after;
+        }
+    }
+    StageFigures f;
+    EntityWorld& world = StartRealStage(stage);
+    {
+        // Until the first monster died (every kind of hit, the death and what follows it met once), and a little.
+        DeathCount firstDeaths;
+        int after = -1;
+        for (f.warmTicks = 0; f.warmTicks < kMostTicks && after < settleTicks; ++f.warmTicks) {
+            Step(world);
+            BetweenTicks(driver);
+            if (after >= 0 || firstDeaths.count > 0) ++after;
+        }
+    }
+    DeathCount deaths;
+    std::vector<double> perTick;
+    perTick.reserve(kMostTicks);
+    double total = 0;
+    bench::allocations = 0;
+    for (int t = 0; t < kMostTicks; ++t) {
+        const bool clearedBefore = Cleared(world);
+        const uint64_t before = bench::allocations.load();
+        bench::countingAllocations = true;
+        const auto start = Clock::now();
+        Step(world);
+        const auto end = Clock::now();
+        bench::countingAllocations = false;
+        perTick.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        total += std::chrono::duration<double>(end - start).count();
+        BetweenTicks(driver);
+        if (!clearedBefore && Cleared(world)) {
+            f.clearTick = f.warmTicks + t + 1;
+            f.clearAllocations = bench::allocations.load() - before;
+        }
+        if (f.clearTick >= 0 && f.warmTicks + t + 1 - f.clearTick >= afterClear) break;
+    }
+    f.allocations = bench::allocations.load();
+    f.ticks = static_cast<int>(perTick.size());
+    f.deaths = deaths.count;
+    f.ticksPerSecond = f.ticks / total;
+    double sum = 0;
+    for (double v : perTick) sum += v;
+    f.meanUs = sum / f.ticks;
+    std::sort(perTick.begin(), perTick.end());
+    f.p99Us = perTick[static_cast<size_t>(f.ticks * 0.99)];
+    return f;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -200,12 +306,12 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogType::Warning);
     engine::testing::TestDriver driver;
     bench::SetUpStageBattleRun(driver, "bench_stage_world");
-    // A second argument runs one monster count alone, for a profiler; a third prints the call stacks of that many
-    // allocations made inside measured ticks. A run as long as the long fight has no second, long line.
+    // A second argument runs one monster count alone, for a profiler (-1: the real stages alone); a third prints
+    // the call stacks of that many allocations made inside measured ticks. A run as long as the long fight has no second, long line.
     const int only = argc > 2 ? std::atoi(argv[2]) : 0;
     if (argc > 3) bench::PrintAllocationStacks(std::atoi(argv[3]));
     for (int count : {1, 10, 50, 200}) {
-        if (only > 0 && count != only) continue;
+        if (only != 0 && count != only) continue;
         const Figures f = Measure(driver, count, ticks);
         std::printf("stage_world: %3d monsters | %9.0f ticks/s (%.0fx real time) | target %.0f ticks/s | ratio %.2fx | "
                     "mean %.2f us, p99 %.2f us per tick | %.3f heap allocations per tick (%llu in all, target 0) | "
@@ -229,6 +335,22 @@ int main(int argc, char** argv) {
             if (f.share[slot] >= 0.005)
                 std::printf(", %s %.1f%% %.2f us", kSystemNames[slot], f.share[slot] * 100, f.us[slot]);
         std::printf("\n");
+    }
+    if (only <= 0) {
+        constexpr int kSettleTicks = 30;
+        constexpr int kAfterClear = 300;
+        // The sample tables' first stage (waves, then the clear) and a rush stage (waves every few seconds until
+        // enough monsters died).
+        for (const int32_t stage : {1, 5}) {
+            const StageFigures f = MeasureRealStage(driver, stage, kSettleTicks, kAfterClear);
+            std::printf("stage_world: real stage %d | %9.0f ticks/s | mean %.2f us, p99 %.2f us per tick | %d ticks "
+                        "from tick %d, %d monsters died, %s | %llu heap allocations (%.4f per tick, target 0), %llu "
+                        "in the tick of the clear\n",
+                        stage, f.ticksPerSecond, f.meanUs, f.p99Us, f.ticks, f.warmTicks, f.deaths,
+                        f.clearTick >= 0 ? ("cleared at tick " + std::to_string(f.clearTick)).c_str() : "NOT cleared",
+                        static_cast<unsigned long long>(f.allocations), static_cast<double>(f.allocations) / f.ticks,
+                        static_cast<unsigned long long>(f.clearAllocations));
+        }
     }
     GameManager::Instance().DestroyWorld();
     return 0;

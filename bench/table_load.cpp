@@ -1,5 +1,7 @@
 // Loading the whole sample table set through the registry, key maps included, vs a bare pugixml parse of the same
-// files under the same allocator settings; prints the ratio.
+// files on one thread under the same allocator settings: the registry on its load threads (kept from one load to
+// the next) and on one thread, each taking turns with the bare parse; prints medians, the ratios and the load
+// average.
 #include <malloc.h>
 #include <pugixml.hpp>
 
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/LoadAverage.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"
@@ -27,11 +30,10 @@ double Seconds(F&& f) {
     f();
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
-template <class F>
-double BestSeconds(int runs, F&& f) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) best = std::min(best, Seconds(f));
-    return best;
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 // A table's key map, built as its first lookup would build it.
 template <class T>
@@ -81,28 +83,36 @@ int main(int argc, char** argv) {
         TABLE_LIST(BUILD_KEY_MAP)
 #undef BUILD_KEY_MAP
     };
+    // One registry at a time (the registry is the run's one): first on a single thread, then on the machine's
+    // choice of threads, each taking turns with the bare parse, so a burst of other work on the machine slows both
+    // sides of a ratio rather than one.
+    std::vector<double> bare, registry, serial, bareBesideSerial;
     TableManager::DestroyInstance();
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource(), 1});
-    const double serial = BestSeconds(runs, [&] { loadWithKeyMaps(TableManager::Instance()); });
+    for (int i = 0; i < runs; ++i) {
+        bareBesideSerial.push_back(Seconds(bareParse));
+        serial.push_back(Seconds([&] { loadWithKeyMaps(TableManager::Instance()); }));
+    }
     TableManager::DestroyInstance();
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     TableManager& tables = TableManager::Instance();
-    // The two sides take turns, so a burst of other work on the machine slows both rather than one.
-    double bare = 1e30;
-    double registry = 1e30;
     for (int i = 0; i < runs; ++i) {
-        bare = std::min(bare, Seconds(bareParse));
-        registry = std::min(registry, Seconds([&] { loadWithKeyMaps(tables); }));
+        bare.push_back(Seconds(bareParse));
+        registry.push_back(Seconds([&] { loadWithKeyMaps(tables); }));
     }
+    const double bareMedian = Median(bare), registryMedian = Median(registry), serialMedian = Median(serial);
 
     size_t rows = 0;
 #define COUNT_ROWS(Cls, Row, Name, Id, Prop, ...) rows += tables.Prop()->Infos.size();
     TABLE_LIST(COUNT_ROWS)
 #undef COUNT_ROWS
-    std::printf("table_load: %zu files, %zu rows, %zu non-empty cells, best of %d runs\n", files.size(), rows, nodes, runs);
-    std::printf("table_load: registry Initialize + key maps %.2f ms | bare pugixml parse %.2f ms | ratio %.2fx "
-                "(target <= 2x)\n",
-                registry * 1e3, bare * 1e3, registry / bare);
-    std::printf("table_load: the same on one thread %.2f ms | ratio %.2fx\n", serial * 1e3, serial / bare);
+    std::printf("table_load: %zu files, %zu rows, %zu non-empty cells, medians of %d runs; load average %s\n",
+                files.size(), rows, nodes, runs, bench::LoadAverage().c_str());
+    std::printf("table_load: registry Initialize + key maps on its threads %.2f ms | bare pugixml parse on one thread "
+                "%.2f ms | ratio %.2fx (target < 1x)\n",
+                registryMedian * 1e3, bareMedian * 1e3, registryMedian / bareMedian);
+    std::printf("table_load: the registry on one thread %.2f ms | bare parse beside it %.2f ms | ratio %.2fx (target "
+                "<= 2x)\n",
+                serialMedian * 1e3, Median(bareBesideSerial) * 1e3, serialMedian / Median(bareBesideSerial));
     return 0;
 }

@@ -15,6 +15,11 @@ function(client_test_executable name dir library)
   endif()
   add_executable(${name} ${sources})
   client_target_options(${name})
+  # The tests' own code is built as the ci build builds everything, at -O1: a release build's -O3 bought nothing
+  # for them and cost most of its compile time. What they test, the libraries, keeps the build's optimisation.
+  if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT CMAKE_CXX_FLAGS_RELEASE MATCHES "-O1")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   target_link_libraries(${name} PRIVATE ${library} GTest::gtest GTest::gmock GTest::gtest_main PkgConfig::HTTPLIB)
   target_compile_definitions(${name} PRIVATE
     CLIENT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

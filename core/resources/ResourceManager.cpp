@@ -134,7 +134,16 @@ engine::AssetPtr ResourceManager::FromBuiltIn(std::string_view path, AssetBundle
 }
 
 engine::AssetPtr ResourceManager::LoadTable(std::string_view path) {
-    return LoadByOnBundle(path, TableBundleName, AssetBundleType::ScriptableObject);
+    {
+        // LoadByOnBundle's lookups, without its last step: the file read needs no turn.
+        const std::lock_guard lock(_tableLookup);
+        if (AssetBundleManager::UseBundles()) {
+            if (engine::AssetPtr found = FromBundle(path, TableBundleName, AssetBundleType::ScriptableObject))
+                return found;
+        }
+        if (engine::AssetPtr cached = CachedAsset(path)) return cached;
+    }
+    return FromBuiltIn(path, AssetBundleType::ScriptableObject);
 }
 
 std::function<engine::AssetPtr(std::string_view path)> ResourceManager::TableSource() {
@@ -158,16 +167,22 @@ engine::AssetPtr ResourceManager::Load(std::string_view path, AssetBundleType as
     return FromBuiltIn(path, assetType);
 }
 
+engine::AssetPtr ResourceManager::FromBundle(std::string_view path, std::string_view oneKey,
+                                             AssetBundleType assetType) {
+    const std::string assetName = AssetBundleManager::Instance().GetAssetBundleNameFromPath(path);
+    if (AssetBundleData* data = BundleFor(oneKey, assetType); data && data->AssetBundle && data->AssetBundle->IsLoaded()) {
+        for (const std::string& name : data->AssetBundle->GetAllAssetNames()) {
+            if (RemoveBundleType(LastSegment(name), assetType) == assetName && IsMatchedAssetType(assetType, name))
+                return data->AssetBundle->LoadAsset(name);
+        }
+    }
+    return nullptr;
+}
+
 engine::AssetPtr ResourceManager::LoadByOnBundle(std::string_view path, std::string_view oneKey,
                                                  AssetBundleType assetType) {
     if (AssetBundleManager::UseBundles()) {
-        const std::string assetName = AssetBundleManager::Instance().GetAssetBundleNameFromPath(path);
-        if (AssetBundleData* data = BundleFor(oneKey, assetType); data && data->AssetBundle && data->AssetBundle->IsLoaded()) {
-            for (const std::string& name : data->AssetBundle->GetAllAssetNames()) {
-                if (RemoveBundleType(LastSegment(name), assetType) == assetName && IsMatchedAssetType(assetType, name))
-                    return data->AssetBundle->LoadAsset(name);
-            }
-        }
+        if (engine::AssetPtr found = FromBundle(path, oneKey, assetType)) return found;
     }
     if (engine::AssetPtr cached = CachedAsset(path)) return cached;
     return FromBuiltIn(path, assetType);

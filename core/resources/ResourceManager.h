@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,7 +83,9 @@ public:
     /// The cache's entry, or Load and cache the result.
     engine::AssetPtr LoadAndCached(std::string_view path, AssetBundleType assetType);
     /// A table asset by its path ("TableScriptableObject/<Name>"): out of the shared table bundle, else the cache,
-    /// else the built-in resources. Null when found nowhere.
+    /// else the built-in resources. Null when found nowhere. May be called from several threads at once while the
+    /// main thread waits for them (the table registry's load): the bundle and cache lookups take turns, the
+    /// files are read side by side.
     engine::AssetPtr LoadTable(std::string_view path);
     /// LoadTable of the run's loader, as the source the table registry is created with.
     static std::function<engine::AssetPtr(std::string_view path)> TableSource();
@@ -103,6 +106,8 @@ public:
 
 private:
     engine::AssetPtr FromBuiltIn(std::string_view path, AssetBundleType assetType) const;
+    /// The asset of `path` in bundle `oneKey` when bundles are used and it holds one, else null.
+    engine::AssetPtr FromBundle(std::string_view path, std::string_view oneKey, AssetBundleType assetType);
     void HoldFolderNotices() { ++_noticeHolds; }
     void ReleaseFolderNotices() {
         if (_noticeHolds > 0 && --_noticeHolds == 0) _heldNotices.reset();
@@ -110,6 +115,8 @@ private:
 
     ResourceManagerDef _definition;
     std::unordered_map<std::string, engine::AssetPtr> _resources;
+    /// Held by LoadTable around its bundle and cache lookups.
+    std::mutex _tableLookup;
     std::unique_ptr<engine::FolderWatch> _watch;
     uint64_t _cacheChanges = 0;
     int _noticeHolds = 0;

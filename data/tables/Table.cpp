@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/tables/TableLoadPool.h"
 #include "data/tables/TableXml.h"
 #include "data/values/CellWhiteSpace.h"
 #include "engine/base/Log.h"
@@ -151,9 +152,10 @@ std::vector<std::string_view> CutAtRows(std::string_view xml, size_t parts) {
 
 namespace {
 
-// Parses each piece into its own document, the first on this thread and the rest on threads of their own (or on
-// this one when no thread is to be had). False when any piece does not parse.
-bool ParsePieces(std::span<const std::string_view> pieces, std::vector<std::unique_ptr<pugi::xml_document>>& docs) {
+// Parses each piece into its own document: on a registry's kept threads and this one, or else the first on this
+// thread and the rest on threads of their own (or on this one when no thread is to be had). False when any piece does not parse.
+bool ParsePieces(std::span<const std::string_view> pieces, std::vector<std::unique_ptr<pugi::xml_document>>& docs,
+                 TableLoadPool* pool) {
     docs.clear();
     for (size_t i = 0; i < pieces.size(); ++i) docs.push_back(std::make_unique<pugi::xml_document>());
     std::vector<char> parsed(pieces.size(), 0);
@@ -162,16 +164,20 @@ bool ParsePieces(std::span<const std::string_view> pieces, std::vector<std::uniq
                                                            kTableParseOptions | pugi::parse_fragment,
                                                            pugi::encoding_utf8));
     };
-    std::vector<std::thread> helpers;
-    size_t started = 1;
-    try {
-        for (; started < pieces.size(); ++started) helpers.emplace_back(parse, started);
-    } catch (const std::system_error&) {
-        // No more threads: the rest are parsed here.
+    if (pool) {
+        pool->RunEach(pieces.size(), parse);
+    } else {
+        std::vector<std::thread> helpers;
+        size_t started = 1;
+        try {
+            for (; started < pieces.size(); ++started) helpers.emplace_back(parse, started);
+        } catch (const std::system_error&) {
+            // No more threads: the rest are parsed here.
+        }
+        parse(0);
+        for (size_t i = started; i < pieces.size(); ++i) parse(i);
+        for (std::thread& helper : helpers) helper.join();
     }
-    parse(0);
-    for (size_t i = started; i < pieces.size(); ++i) parse(i);
-    for (std::thread& helper : helpers) helper.join();
     for (const char ok : parsed)
         if (!ok) return false;
     return true;
@@ -194,15 +200,15 @@ void ReportDuplicateKey(std::string_view tableName, const std::string& key, size
 
 bool LoadRows(std::string_view tableName, std::string_view xml, std::span<const RowField> columns,
               void* (*makeRow)(void*), void (*dropRow)(void*), void (*reserveRows)(void*, size_t), void* rows,
-              size_t* badCells, std::span<const size_t> keyColumns, unsigned threads) {
+              size_t* badCells, std::span<const size_t> keyColumns, TableThreads threads) {
     const std::string table(tableName);
     // A large file is cut at row boundaries and its pieces parsed side by side; the walk below reads their rows in
     // file order, so rows, reports and row numbers are those of the whole file. Any doubt about the cut, or a
     // piece that does not parse, sends the load to the whole-file parse, which reports as it always does.
     std::vector<std::unique_ptr<pugi::xml_document>> pieceDocs;
-    if (threads > 1 && xml.size() >= kSplitBytes) {
-        const std::vector<std::string_view> pieces = CutAtRows(xml, threads);
-        if (pieces.empty() || !ParsePieces(pieces, pieceDocs)) pieceDocs.clear();
+    if (threads.count > 1 && xml.size() >= kSplitBytes) {
+        const std::vector<std::string_view> pieces = CutAtRows(xml, threads.count);
+        if (pieces.empty() || !ParsePieces(pieces, pieceDocs, threads.pool)) pieceDocs.clear();
     }
     pugi::xml_document doc;
     pugi::xml_node firstRow;

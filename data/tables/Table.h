@@ -38,6 +38,17 @@ struct RowField {
     RowField{#name,                                                                                                 \
              [](std::string_view t, void* r, std::string* e) { return ParseCell(t, static_cast<RowType*>(r)->name, e); }, \
              [](const void* r) -> const void* { return &static_cast<const RowType*>(r)->name; }},
+class TableLoadPool;
+
+/// The threads a large table file may be parsed on: up to `count` (the calling one included), taken from `pool`
+/// when the parse runs inside a registry's load, else made for the parse.
+struct TableThreads {
+    TableThreads(unsigned threadCount = 1, TableLoadPool* keptThreads = nullptr)
+        : count(threadCount), pool(keptThreads) {}
+    unsigned count;
+    TableLoadPool* pool;
+};
+
 // The row loader is defined with the field list, so each row's parsing code is compiled once, in its own unit.
 #define TABLE_ROW(RowName, COLUMNS)                                                                          \
     struct RowName {                                                                                         \
@@ -46,7 +57,7 @@ struct RowField {
         static std::span<const RowField> Fields();                                                          \
         /** A table file's rows, in authored order (see LoadTableRows). */                                   \
         static std::vector<RowName> LoadRows(std::string_view tableName, std::string_view xml, size_t* badCells, \
-                                             bool* ok, std::span<const size_t> keyColumns, unsigned threads); \
+                                             bool* ok, std::span<const size_t> keyColumns, TableThreads threads); \
         bool operator==(const RowName&) const = default;                                                     \
     };
 #define DEFINE_TABLE_ROW_FIELDS(RowName, COLUMNS)                                                          \
@@ -56,7 +67,7 @@ struct RowField {
         return fields;                                                                                     \
     }                                                                                                      \
     std::vector<RowName> RowName::LoadRows(std::string_view tableName, std::string_view xml, size_t* badCells, \
-                                           bool* ok, std::span<const size_t> keyColumns, unsigned threads) { \
+                                           bool* ok, std::span<const size_t> keyColumns, TableThreads threads) { \
         return table_detail::LoadRowsOf<RowName>(tableName, xml, badCells, ok, keyColumns, threads);       \
     }
 
@@ -72,7 +83,7 @@ namespace table_detail {
 /// reports are exactly those of a parse of the whole file.
 bool LoadRows(std::string_view tableName, std::string_view xml, std::span<const RowField> columns,
               void* (*makeRow)(void*), void (*dropRow)(void*), void (*reserveRows)(void*, size_t), void* rows,
-              size_t* badCells, std::span<const size_t> keyColumns, unsigned threads = 1);
+              size_t* badCells, std::span<const size_t> keyColumns, TableThreads threads = {});
 /// A table file cut into about `parts` runs of whole <row> elements, in file order, each parsable on its own (the
 /// pieces a large file is parsed in on several threads); empty when the cut is in any doubt and the file must be
 /// parsed whole.
@@ -99,7 +110,7 @@ namespace table_detail {
 /// The body of a row class's LoadRows: the XML walk fed with the row's columns.
 template <class Row>
 std::vector<Row> LoadRowsOf(std::string_view tableName, std::string_view xml, size_t* badCells, bool* ok,
-                            std::span<const size_t> keyColumns, unsigned threads) {
+                            std::span<const size_t> keyColumns, TableThreads threads) {
     std::vector<Row> rows;
     const bool parsed = LoadRows(
         tableName, xml, Row::Fields(), [](void* v) -> void* { return &static_cast<std::vector<Row>*>(v)->emplace_back(); },
@@ -116,7 +127,7 @@ std::vector<Row> LoadRowsOf(std::string_view tableName, std::string_view xml, si
 /// `keyColumns` are the columns whose empty cells are reported; a large file may be parsed on up to `threads`.
 template <class Row>
 std::vector<Row> LoadTableRows(std::string_view tableName, std::string_view xml, size_t* badCells = nullptr,
-                               bool* ok = nullptr, std::span<const size_t> keyColumns = {}, unsigned threads = 1) {
+                               bool* ok = nullptr, std::span<const size_t> keyColumns = {}, TableThreads threads = {}) {
     return Row::LoadRows(tableName, xml, badCells, ok, keyColumns, threads);
 }
 
@@ -260,7 +271,7 @@ TableHolder MakeTable() {
 /// Replaces the rows of a `T` held by a TableHolder with those parsed from a table file's text, a large file on up
 /// to `threads` threads.
 template <class T>
-void LoadTableText(void* table, std::string_view xml, size_t& badCells, unsigned threads = 1) {
+void LoadTableText(void* table, std::string_view xml, size_t& badCells, TableThreads threads = {}) {
     T& into = *static_cast<T*>(table);
     into.SetRows(
         LoadTableRows<typename T::RowType>(into.TableName(), xml, &badCells, nullptr, T::KeyColumns(), threads));
@@ -275,9 +286,9 @@ void ClearTable(void* table) {
 // The registry's functions for a table class: defined in one unit, declared wherever the class is.
 #define DEFINE_TABLE_CLASS(Cls)                                                                \
     template table_detail::TableHolder table_detail::MakeTable<Cls>();                         \
-    template void table_detail::LoadTableText<Cls>(void*, std::string_view, size_t&, unsigned); \
+    template void table_detail::LoadTableText<Cls>(void*, std::string_view, size_t&, TableThreads); \
     template void table_detail::ClearTable<Cls>(void*);
 #define DECLARE_TABLE_CLASS(Cls)                                                                      \
     extern template table_detail::TableHolder table_detail::MakeTable<Cls>();                         \
-    extern template void table_detail::LoadTableText<Cls>(void*, std::string_view, size_t&, unsigned); \
+    extern template void table_detail::LoadTableText<Cls>(void*, std::string_view, size_t&, TableThreads); \
     extern template void table_detail::ClearTable<Cls>(void*);

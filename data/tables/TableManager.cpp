@@ -1,5 +1,5 @@
-// Table registry: fetching each table asset through the resource loader in load order, parsing them on a few
-// threads, and committing rows and messages in load order.
+// Table registry: fetching and parsing the table assets on a few threads the registry keeps, and committing
+// rows and messages in load order.
 #include "data/tables/TableManager.h"
 
 #include <sched.h>
@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/audio/BgmLookup.h"
+#include "data/tables/TableLoadPool.h"
 #include "data/tables/TableUtil.h"
 #include "engine/assets/Asset.h"
 #include "engine/base/Log.h"
@@ -96,7 +97,7 @@ engine::AssetPtr FetchTableAsset(const TableManagerDef& definition, TableManager
 
 // The table functions of one table class.
 struct TableFunctions {
-    void (*loadText)(void* table, std::string_view xml, size_t& badCells, unsigned threads);
+    void (*loadText)(void* table, std::string_view xml, size_t& badCells, TableThreads threads);
     void (*clear)(void* table);
     size_t (*rowCount)(const void* table);
 };
@@ -108,7 +109,7 @@ size_t RowCountOf(const void* table) {
 
 // Fills `into` from an asset already fetched; false (table emptied, logged) when there is no data asset.
 bool LoadFetchedTable(TableManager::TABLE_NAME table, const engine::AssetPtr& asset, TableFunctions functions,
-                      void* into, size_t& badCells, unsigned threads) {
+                      void* into, size_t& badCells, TableThreads threads) {
     if (!asset || asset->Kind() != engine::AssetKind::DataAsset) {
         const std::string name(TableManager::TableNameOf(table));
         engine::Log::Error("Table asset " + std::string(TableManager::TABLE_PATH) + name +
@@ -120,10 +121,9 @@ bool LoadFetchedTable(TableManager::TABLE_NAME table, const engine::AssetPtr& as
     return true;
 }
 
-// One table of an Initialize: fetched on the calling thread, parsed on any, committed in load order.
+// One table of an Initialize: fetched and parsed on any thread, committed in load order.
 struct TableLoadJob {
-    TableLoadJob(TableManager::TABLE_NAME t, engine::AssetPtr a, TableFunctions f, void* i)
-        : table(t), asset(std::move(a)), functions(f), into(i) {}
+    TableLoadJob(TableManager::TABLE_NAME t, TableFunctions f, void* i) : table(t), functions(f), into(i) {}
 
     TableManager::TABLE_NAME table;
     engine::AssetPtr asset;
@@ -131,12 +131,13 @@ struct TableLoadJob {
     void* into;
     bool found = false;
     size_t badCells = 0;
+    std::vector<engine::Log::CapturedMessage> fetchMessages;
     std::vector<engine::Log::CapturedMessage> messages;
     std::exception_ptr failure;
 
     /// The bytes to parse, for ordering the work; 0 when there is nothing to parse.
     size_t Size() const { return asset && asset->Kind() == engine::AssetKind::DataAsset ? asset->Bytes().size() : 0; }
-    void Run(unsigned threads) { found = LoadFetchedTable(table, asset, functions, into, badCells, threads); }
+    void Run(TableThreads threads) { found = LoadFetchedTable(table, asset, functions, into, badCells, threads); }
 };
 
 unsigned LoadThreadCount(unsigned requested, size_t jobs) {
@@ -160,51 +161,54 @@ void TableManager::Initialize() {
     _partial.clear();
     _badCells = 0;
     _loadedRows = 0;
-    // The source is only asked on this thread, in load order; parsing is what runs in parallel.
     std::vector<TableLoadJob> jobs;
     jobs.reserve(std::size(kLoadOrder));
-#define TABLE_MANAGER_JOB(Cls, Row, Name, ...)                                               \
-    jobs.emplace_back(TABLE_NAME::Name, FetchTableAsset(_definition, TABLE_NAME::Name),      \
-                      TableFunctions{&table_detail::LoadTableText<::Cls>, &table_detail::ClearTable<::Cls>,   \
-                                     &RowCountOf<::Cls>},                                                \
+#define TABLE_MANAGER_JOB(Cls, Row, Name, ...)                                                                   \
+    jobs.emplace_back(TABLE_NAME::Name,                                                                          \
+                      TableFunctions{&table_detail::LoadTableText<::Cls>, &table_detail::ClearTable<::Cls>,     \
+                                     &RowCountOf<::Cls>},                                                         \
                       _##Cls.get());
     TABLE_LIST(TABLE_MANAGER_JOB)
 #undef TABLE_MANAGER_JOB
 
     const unsigned threads = LoadThreadCount(_definition.loadThreads, jobs.size());
     if (threads <= 1) {
+        for (TableLoadJob& job : jobs) job.asset = FetchTableAsset(_definition, job.table);
         for (TableLoadJob& job : jobs) job.Run(1);
     } else {
-        // The largest files are started first, so no large one starts last and keeps the others waiting; one
-        // large enough is parsed in pieces on threads of its own as well.
+        // The threads stay for the next load (the count is the definition's, fixed for the registry's life); one
+        // large table is parsed in pieces on them as well.
+        if (!_loadPool) _loadPool = std::make_unique<TableLoadPool>(threads - 1);
+        // Each table's messages are held back and written below in load order, on this thread, so the log and
+        // its hooks read exactly as a serial load; a failure is rethrown there too.
+        const auto captured = [](TableLoadJob& job, std::vector<engine::Log::CapturedMessage>& into, auto&& step) {
+            engine::Log::BeginThreadCapture();
+            try {
+                step();
+            } catch (...) {
+                if (!job.failure) job.failure = std::current_exception();
+            }
+            into = engine::Log::EndThreadCapture();
+        };
+        // The files are read side by side first, so their sizes are known: then the largest are parsed first,
+        // and no large one starts last and keeps the others waiting. As in a serial load, what the fetches
+        // write comes before what the parses write.
+        _loadPool->RunEach(jobs.size(), [&](size_t i) {
+            TableLoadJob& job = jobs[i];
+            captured(job, job.fetchMessages, [&] { job.asset = FetchTableAsset(_definition, job.table); });
+        });
+        for (TableLoadJob& job : jobs) {
+            for (const engine::Log::CapturedMessage& m : job.fetchMessages) engine::Log::Write(m.type, m.message, m.stackTrace);
+            if (job.failure) std::rethrow_exception(job.failure);
+        }
         std::vector<size_t> order(jobs.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = i;
         std::stable_sort(order.begin(), order.end(),
                          [&](size_t a, size_t b) { return jobs[a].Size() > jobs[b].Size(); });
-        std::atomic<size_t> next{0};
-        auto work = [&] {
-            for (size_t i; (i = next.fetch_add(1)) < order.size();) {
-                TableLoadJob& job = jobs[order[i]];
-                // Each table's messages are held back and written below in load order, on this thread,
-                // so the log and its hooks read exactly as a serial load.
-                engine::Log::BeginThreadCapture();
-                try {
-                    job.Run(threads);
-                } catch (...) {
-                    job.failure = std::current_exception();
-                }
-                job.messages = engine::Log::EndThreadCapture();
-            }
-        };
-        std::vector<std::thread> pool;
-        pool.reserve(threads - 1);
-        try {
-            for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            // No more threads to be had: the ones running and this one share the rest.
-        }
-        work();
-        for (std::thread& thread : pool) thread.join();
+        _loadPool->RunEach(order.size(), [&](size_t i) {
+            TableLoadJob& job = jobs[order[i]];
+            captured(job, job.messages, [&] { job.Run(TableThreads{threads, _loadPool.get()}); });
+        });
         for (TableLoadJob& job : jobs) {
             for (const engine::Log::CapturedMessage& m : job.messages) engine::Log::Write(m.type, m.message, m.stackTrace);
             if (job.failure) std::rethrow_exception(job.failure);

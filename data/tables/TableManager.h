@@ -14,6 +14,8 @@
 #include "data/tables/Tables.h"
 #include "engine/assets/Asset.h"
 
+class TableLoadPool;
+
 /// How the registry hands out a table: read-only, unless its class says the game edits it (`Writable`).
 template <class T>
 using TableAccess = std::conditional_t<requires { requires T::Writable; }, T, const T>;
@@ -23,6 +25,8 @@ struct TableManagerDef {
     /// The asset of a table by its path (TABLE_PATH and the table's name), or null when the run has none. The
     /// tables do not know where their bytes come from: the shell hands them the resource loader's assets, tests
     /// hand them fixture folders. Without a source every table stays empty (logged).
+    /// With more than one load thread the source is asked from those threads, several tables at once, while
+    /// Initialize runs.
     std::function<engine::AssetPtr(std::string_view path)> tableSource;
     /// Threads that parse the tables at Initialize: 0 lets the machine decide (serial on two cores or fewer, at
     /// most four), 1 parses on the calling thread only. The result and the log read the same either way.
@@ -53,8 +57,8 @@ public:
     explicit TableManager(TableManagerDef definition = {});
     ~TableManager() override;
 
-    /// Loads every table, synchronously: assets are fetched and rows, messages and counts committed in load
-    /// order, while the parsing may run on a few threads (TableManagerDef::loadThreads). A missing asset leaves
+    /// Loads every table, synchronously: rows, messages and counts are committed in load order, while the
+    /// fetching and parsing may run on a few threads (TableManagerDef::loadThreads), kept for the next load. A missing asset leaves
     /// its table empty (logged); a cell that does not parse is logged with table, row and column and its row is
     /// skipped.
     void Initialize();
@@ -94,6 +98,7 @@ private:
     TABLE_LIST(TABLE_MANAGER_MEMBER)
 #undef TABLE_MANAGER_MEMBER
     TableManagerDef _definition;
+    std::unique_ptr<TableLoadPool> _loadPool;
     std::vector<TABLE_NAME> _missing;
     std::vector<TABLE_NAME> _empty;
     std::vector<TABLE_NAME> _partial;

@@ -3,6 +3,9 @@
 // enciphered framed reply and push. The server's wire is built once (server work, not timed); a request and its
 // reply carry the same id, as on the C++ side. Each request, reply and push counts as one message. Prints
 // "messages_per_second=N".
+//
+// A third argument times one kind of message alone, a round holding only it: "request:I" encodes request I,
+// "reply:I" decodes its reply, "mails:N" decodes the mail list reply grown to N mails, "push:I" decodes push I.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -19,11 +22,31 @@ function serverWire(id, type, route, body) {
   return Package.encode(Package.TYPE_DATA, streamCipher.encrypt(keys, message));
 }
 
-const requests = set.requests.map((r) => ({ route: r.route, id: r.id, body: r.body }));
-const received = [
-  ...set.requests.map((r) => ({ wire: serverWire(r.id, Message.TYPE_RESPONSE, null, r.reply), key: 'resultCode' })),
-  ...set.pushes.map((p) => ({ wire: serverWire(0, Message.TYPE_PUSH, 'jsonPush', p), key: 'PKT' })),
-];
+// The mail list reply with `count` mails, taken in turn from the set's own list (as the C++ side builds it).
+function mailReply(count) {
+  const source = set.requests.find((r) => r.route === set.mailRoute);
+  const mails = [];
+  for (let i = 0; i < count; i++) mails.push(source.reply.mails[i % source.reply.mails.length]);
+  return { id: source.id, reply: { ...source.reply, mails } };
+}
+
+const replyOf = (r) => ({ wire: serverWire(r.id, Message.TYPE_RESPONSE, null, r.reply), key: 'resultCode' });
+const pushOf = (p) => ({ wire: serverWire(0, Message.TYPE_PUSH, 'jsonPush', p), key: 'PKT' });
+const asRequest = (r) => ({ route: r.route, id: r.id, body: r.body });
+
+let requests = set.requests.map(asRequest);
+let received = [...set.requests.map(replyOf), ...set.pushes.map(pushOf)];
+const kind = process.argv[4];
+if (kind) {
+  const [what, which] = kind.split(':');
+  const n = Number(which);
+  requests = what === 'request' ? [asRequest(set.requests[n])] : [];
+  if (what === 'reply') received = [replyOf(set.requests[n])];
+  else if (what === 'mails') received = [replyOf(mailReply(n))];
+  else if (what === 'push') received = [pushOf(set.pushes[n])];
+  else received = [];
+  if (requests.length + received.length !== 1) throw new Error(`no message of kind ${kind}`);
+}
 const perRound = requests.length + received.length;
 
 function round() {

@@ -26,9 +26,10 @@ public:
     template <class T> T& Get() {
         const void* key = &typeid(T);
         if (void* found = Lookup(key)) return *static_cast<T*>(found);
-        // Made outside the lock: T's constructor may ask for other stores.
-        auto made = std::make_unique<T>();
-        return *static_cast<T*>(Insert(key, made.release(), [](void* object) { delete static_cast<T*>(object); }));
+        // Made outside the lock: T's constructor may ask for other stores. A plain new hands the object straight
+        // to Insert, as a released std::unique_ptr would; naming that smart pointer for every store type made a
+        // unit naming hundreds of them compile many times slower.
+        return *static_cast<T*>(Insert(key, new T(), &DestroyAs<T>));
     }
     /// The object of type T when it was made, else nullptr.
     template <class T> T* Find() const { return static_cast<T*>(Lookup(&typeid(T))); }
@@ -38,6 +39,8 @@ public:
     size_t Count() const;
 
 private:
+    template <class T> static void DestroyAs(void* object) { delete static_cast<T*>(object); }
+
     struct Entry {
         const void* key;
         void* object;

@@ -1,4 +1,5 @@
-// DelayActionManager: a small ordered entry list scanned once per tick; the callbacks wait in slots beside it.
+// DelayActionManager: a small ordered entry list scanned once per tick; the callbacks wait in slots beside it,
+// found by key through an open-addressing index.
 #include "world/ecs/DelayActionManager.h"
 
 #include <algorithm>
@@ -18,21 +19,67 @@ void DelayActionManager::Initialize() {
     _currentTick = 0;
 }
 
-size_t DelayActionManager::KeyBucket(DelayActionKey key) {
+size_t DelayActionManager::KeyHash(DelayActionKey key) {
     const uint64_t mixed = (reinterpret_cast<uintptr_t>(key.Target) ^ (uint64_t{key.Action} << 1)) *
                            uint64_t{0x9E3779B97F4A7C15};
-    return static_cast<size_t>(mixed >> 58);
+    return static_cast<size_t>(mixed >> 32);
 }
 
 size_t DelayActionManager::FindPending(DelayActionKey key) const {
-    if (_keyCounts[KeyBucket(key)] == 0) return SIZE_MAX;
-    for (size_t i = 0; i < _pending.size(); ++i)
-        if (_pending[i].key == key && !_pending[i].dead) return i;
+    if (_indexed == 0) return SIZE_MAX;
+    const size_t mask = _index.size() - 1;
+    for (size_t at = KeyHash(key) & mask; _index[at] != 0; at = (at + 1) & mask) {
+        const Payload& payload = _payloads[_index[at] - 1];
+        if (payload.key == key) return payload.entry;
+    }
     return SIZE_MAX;
 }
 
+void DelayActionManager::RebuildIndex(size_t count) {
+    size_t cells = 16;
+    while (cells < count * 2) cells *= 2;
+    _index.assign(cells, 0);
+    _indexed = 0;
+    for (const Entry& entry : _pending)
+        if (!entry.dead) IndexSlot(entry.slot);
+}
+
+void DelayActionManager::IndexSlot(uint32_t slot) {
+    if ((_indexed + 1) * 2 > _index.size()) {
+        // The slot's entry is listed already, so the rebuild files it with the others.
+        RebuildIndex(std::max<size_t>(_indexed + 1, _index.size()));
+        return;
+    }
+    const size_t mask = _index.size() - 1;
+    size_t at = KeyHash(_payloads[slot].key) & mask;
+    while (_index[at] != 0) at = (at + 1) & mask;
+    _index[at] = slot + 1;
+    ++_indexed;
+}
+
+void DelayActionManager::UnindexSlot(uint32_t slot) {
+    const size_t mask = _index.size() - 1;
+    size_t hole = KeyHash(_payloads[slot].key) & mask;
+    while (_index[hole] != slot + 1) hole = (hole + 1) & mask;
+    _index[hole] = 0;
+    --_indexed;
+    // Backward shift: a later cell of the same run moves into the hole unless its home lies after the hole.
+    for (size_t at = (hole + 1) & mask; _index[at] != 0; at = (at + 1) & mask) {
+        const size_t home = KeyHash(_payloads[_index[at] - 1].key) & mask;
+        const bool stays = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
+        if (stays) continue;
+        _index[hole] = _index[at];
+        _index[at] = 0;
+        hole = at;
+    }
+}
+
+void DelayActionManager::RenumberFrom(size_t from) {
+    for (size_t i = from; i < _pending.size(); ++i) _payloads[_pending[i].slot].entry = static_cast<uint32_t>(i);
+}
+
 void DelayActionManager::Retire(Entry& entry) {
-    --_keyCounts[KeyBucket(entry.key)];
+    UnindexSlot(entry.slot);
     _freeSlots.push_back(entry.slot);
 }
 
@@ -47,6 +94,7 @@ void DelayActionManager::Drop(size_t index) {
         ++_deadCount;
     } else {
         _pending.erase(_pending.begin() + static_cast<std::ptrdiff_t>(index));
+        RenumberFrom(index);
     }
 }
 
@@ -67,10 +115,13 @@ DelayActionKey DelayActionManager::AddDelayAction(DelayActionKey key, ActionDele
         slot = static_cast<uint32_t>(_payloads.size());
         _payloads.emplace_back();
     }
-    _payloads[slot].action = std::move(action);
-    _payloads[slot].actor = actor;
+    Payload& payload = _payloads[slot];
+    payload.action = std::move(action);
+    payload.actor = actor;
+    payload.key = key;
+    payload.entry = static_cast<uint32_t>(_pending.size());
     _pending.push_back({key, _currentTick + delayTick, slot, false});
-    ++_keyCounts[KeyBucket(key)];
+    IndexSlot(slot);
     return key;
 }
 
@@ -88,6 +139,7 @@ void DelayActionManager::Reserve(size_t count) {
     _pending.reserve(count * 2);
     _payloads.reserve(count * 2);
     _freeSlots.reserve(count * 2);
+    if (_index.size() < count * 4) RebuildIndex(count * 2);
 }
 
 void DelayActionManager::Execute() {
@@ -122,6 +174,7 @@ void DelayActionManager::Execute() {
     if (_deadCount > 0) {
         std::erase_if(_pending, [](const Entry& e) { return e.dead; });
         _deadCount = 0;
+        RenumberFrom(0);
     }
 }
 
@@ -130,6 +183,7 @@ void DelayActionManager::Clear() {
     _deadCount = 0;
     _payloads.clear();
     _freeSlots.clear();
-    _keyCounts.fill(0);
+    std::fill(_index.begin(), _index.end(), 0u);
+    _indexed = 0;
     _runLimit = 0;
 }

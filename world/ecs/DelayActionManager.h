@@ -85,28 +85,39 @@ private:
         bool dead = false;
     };
     /// A callback and the entity it was scheduled for; an entry names its slot by number, so entries come and go
-    /// without moving the callbacks.
+    /// without moving the callbacks. A slot in use also knows its key and where its entry stands in `_pending`.
     struct Payload {
         ActionDelegate action;
         EntityHandle actor;
+        DelayActionKey key;
+        uint32_t entry = 0;
     };
 
     /// Index in `_pending` of the live entry of `key`, or SIZE_MAX.
     size_t FindPending(DelayActionKey key) const;
-    /// Which of the `_keyCounts` counters a key counts in.
-    static size_t KeyBucket(DelayActionKey key);
-    /// Ends a live entry's life: its key is counted out and its callback slot freed.
+    static size_t KeyHash(DelayActionKey key);
+    /// Ends a live entry's life: its key leaves the index and its callback slot is freed.
     void Retire(Entry& entry);
     /// Drops the entry at `index`: marked while a run walks the list (its indices must hold), erased otherwise.
     void Drop(size_t index);
+    /// Files the live entry of callback slot `slot` under its key; grows the index when it fills up.
+    void IndexSlot(uint32_t slot);
+    /// Takes the key of slot `slot` out of the index.
+    void UnindexSlot(uint32_t slot);
+    /// Sizes the index for `count` live keys (a power of two at least twice that) and files every live entry.
+    void RebuildIndex(size_t count);
+    /// Tells each callback slot from `from` on where its entry stands now.
+    void RenumberFrom(size_t from);
 
     /// Entries in the order they were made.
     std::vector<Entry> _pending;
     /// Dead entries in `_pending`.
     size_t _deadCount = 0;
-    /// Live entries per key bucket: a key whose bucket counts none is not pending, which spares most schedulings
-    /// (nearly every key is new) the walk over the list.
-    std::array<uint32_t, 64> _keyCounts{};
+    /// The live keys, by open addressing with linear probing: callback slot + 1 per cell, 0 for an empty cell.
+    /// Nearly every key scheduled is new, and a world of many fighters keeps hundreds pending: a look-up walks a
+    /// cell or two instead of the whole list.
+    std::vector<uint32_t> _index;
+    size_t _indexed = 0;
     /// Callback slots; `_freeSlots` lists the unused ones (reused last in first out).
     std::vector<Payload> _payloads;
     std::vector<uint32_t> _freeSlots;

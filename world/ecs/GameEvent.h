@@ -75,6 +75,9 @@ public:
     using TypedNotifyCallback = typename ObserverDelegator<T>::TypedNotifyCallback;
 
     GameEvent() = default;
+    ~GameEvent() override {
+        for (ObserverDelegator<T>* delegator : _made) delete delegator;
+    }
     GameEvent(const GameEvent&) = delete;
     GameEvent& operator=(const GameEvent&) = delete;
 
@@ -111,8 +114,8 @@ public:
     ObserverDelegator<T>* TakeDelegator(ObserverKey key) {
         ObserverDelegator<T>* delegator;
         if (_free.empty()) {
-            _made.push_back(std::make_unique<ObserverDelegator<T>>());
-            delegator = _made.back().get();
+            _made.reserve(_made.size() + 1);
+            delegator = _made.emplace_back(new ObserverDelegator<T>());
             _free.reserve(_made.size());
             _retired.reserve(_made.size());
         } else {
@@ -144,7 +147,9 @@ private:
     };
 
     std::vector<IObserver<T>*> _observers;
-    std::vector<std::unique_ptr<ObserverDelegator<T>>> _made;
+    /// Owned, destroyed with the event. Raw pointers: a std::unique_ptr named for every event class made a unit
+    /// naming hundreds of them compile many times slower.
+    std::vector<ObserverDelegator<T>*> _made;
     std::vector<ObserverDelegator<T>*> _free;
     std::vector<ObserverDelegator<T>*> _retired;
     int32_t _depth = 0;

@@ -99,10 +99,11 @@ E& GameEventManager::GetGameEvent() {
     static_assert(std::is_base_of_v<GameEvent<E>, E>, "event classes derive from GameEvent<themselves>");
     if (E* found = FindGameEvent<E>()) return *found;
     if (!_graveyard.empty()) SweepGraveyard();
-    auto made = std::make_unique<E>();
-    E& event = *made;
-    Insert(TypeKey<E>(), std::move(made));
-    return event;
+    // Held as the interface at once: naming a smart pointer of every event class made a unit naming hundreds of
+    // them compile many times slower.
+    E* event = new E();
+    Insert(TypeKey<E>(), std::unique_ptr<IGenericObservable>(event));
+    return *event;
 }
 
 template <class E>

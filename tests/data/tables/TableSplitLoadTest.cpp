@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/tables/TableLoadPool.h"
 #include "data/tables/TableManager.h"
 #include "tests/support/LogCapture.h"
 
@@ -39,7 +40,7 @@ struct Load {
     std::vector<std::string> log;
 };
 
-Load LoadOn(const std::string& xml, unsigned threads) {
+Load LoadOn(const std::string& xml, TableThreads threads) {
     LogCapture log;
     CostumeMixRewardTable table;
     Load load;
@@ -74,6 +75,10 @@ TEST(TableSplitLoad, LargeTableLoadsInPiecesAsFromTheWholeFile) {
     ASSERT_GE(whole.log.size(), 10u);
     ExpectSameLoad(whole, LoadOn(xml, 4));
     ExpectSameLoad(whole, LoadOn(xml, 3));
+    // On a registry's kept threads, twice over the same ones.
+    TableLoadPool kept(3);
+    ExpectSameLoad(whole, LoadOn(xml, TableThreads{4, &kept}));
+    ExpectSameLoad(whole, LoadOn(xml, TableThreads{4, &kept}));
 }
 
 struct CutHazard {

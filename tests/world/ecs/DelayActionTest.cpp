@@ -193,7 +193,7 @@ TEST_F(DelayActionTest, ACallbackSlotFreedByARemovalOrARunServesTheNextEntryWith
 }
 
 TEST_F(DelayActionTest, WithManyKeysPendingEachIsKnownAndStillWinsFirstAfterOthersLeave) {
-    // Far more keys than the counters that let a new key skip the walk over the list, so buckets are shared.
+    // Far more keys than the key index starts with, so it grows while they come and loses cells as they go.
     int targets[300]{};
     for (int& t : targets) Manager().AddDelayAction(DelayActionKey::Of(&t, 1), Note("first"), 2);
     for (int i = 0; i < 300; i += 2) Manager().RemoveDelayAction(DelayActionKey::Of(&targets[i], 1));
@@ -211,6 +211,58 @@ TEST_F(DelayActionTest, WithManyKeysPendingEachIsKnownAndStillWinsFirstAfterOthe
     EXPECT_EQ(std::count(ran.begin(), ran.end(), "new"), 150);
     EXPECT_EQ(std::count(ran.begin(), ran.end(), "second"), 0) << "a pending key keeps its first scheduling";
     EXPECT_EQ(Manager().GetPendingCount(), 0u);
+}
+
+// Random scheduling, removal and runs over a few dozen keys (many sharing an object, so their index cells
+// collide), checked against a plain list after every step: which keys are pending, and what each run runs.
+TEST_F(DelayActionTest, RandomSchedulingRemovalAndRunsAgreeWithAPlainList) {
+    struct Expected {
+        DelayActionKey key;
+        int32_t due;
+        int label;
+    };
+    std::vector<Expected> model;
+    std::vector<int> ranLabels, expectedLabels;
+    int objects[6]{};
+    uint32_t seed = 12345;
+    const auto next = [&](uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    int label = 0;
+    int32_t tick = 0;
+    for (int step = 0; step < 4000; ++step) {
+        const DelayActionKey key = DelayActionKey::Of(&objects[next(6)], next(8));
+        const auto pending = std::find_if(model.begin(), model.end(), [&](const Expected& e) { return e.key == key; });
+        switch (next(4)) {
+            case 0:
+            case 1: {
+                const int32_t delay = static_cast<int32_t>(next(5));
+                const int mine = label++;
+                Manager().AddDelayAction(key, [&ranLabels, mine] { ranLabels.push_back(mine); }, delay);
+                if (pending == model.end()) model.push_back({key, tick + std::max(delay, 1), mine});
+                break;
+            }
+            case 2:
+                Manager().RemoveDelayAction(key);
+                if (pending != model.end()) model.erase(pending);
+                break;
+            default:
+                ++tick;
+                Manager().Execute();
+                for (const Expected& e : model)
+                    if (e.due <= tick) expectedLabels.push_back(e.label);
+                std::erase_if(model, [&](const Expected& e) { return e.due <= tick; });
+                ASSERT_EQ(ranLabels, expectedLabels) << "step " << step;
+        }
+        ASSERT_EQ(Manager().GetPendingCount(), model.size()) << "step " << step;
+        for (int o = 0; o < 6; ++o)
+            for (uint32_t a = 0; a < 8; ++a) {
+                const DelayActionKey probe = DelayActionKey::Of(&objects[o], a);
+                const bool expected = std::any_of(model.begin(), model.end(), [&](const Expected& e) { return e.key == probe; });
+                ASSERT_EQ(Manager().HasDelayAction(probe), expected) << "step " << step << ", key " << o << "." << a;
+            }
+    }
 }
 
 } // namespace
