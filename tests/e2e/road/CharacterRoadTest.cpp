@@ -61,7 +61,7 @@ const std::string kPopups = "MainSceneManager/PopupFixedSizeCanvas/";
 const std::string kEquipPopup = kPopups + "UiLobbyEquipmentPopupWindow/panel/";
 const std::string kCostumePopup = kPopups + "UiLobbyCostumePopupWindow/panel/";
 const std::string kSkillPopup = kPopups + "UiLobbySkillPopupWindow/panel/";
-const std::string kCardPopup = kPopups + "UiLobbyMonsterCardPopupWindow/panel/";
+const std::string kCardPopup = "MainSceneManager/FrontCanvas/UiLobbyMonsterCardPopupWindow/panel/";
 constexpr int32_t kFirstSkill = 10101;  // the fighter's first skill, learned from level 1
 constexpr int32_t SWORD = 101001, HELMET = 101004, HAIR = 20101, GOLD_BOX = 201, SLIME_CARD = 401;
 

@@ -254,7 +254,7 @@ TEST_F(QuestPassArenaRoad, AMainQuestDailyQuestsABoxPassStepsAndAnArenaBattle) {
     ASSERT_EQ(daily->Rows().size(), 5u);
     for (int i = 0; i < 5; ++i) {
         UiQuestSlot* row = daily->Rows().front().second;
-        ASSERT_EQ(row->State(), UiQuestSlot::SLOT_STATE::COMPLETE);
+        ASSERT_EQ(row->State(), UiQuestSlot::SLOT_STATE::COMPLETE) << "daily quest " << daily->Rows().front().first;
         Press(row->GetCompleteButton()->Owner());
     }
     for (const auto& [idx, row] : daily->Rows()) EXPECT_EQ(row->State(), UiQuestSlot::SLOT_STATE::REWARDED) << idx;
