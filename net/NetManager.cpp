@@ -209,10 +209,9 @@ NetManager::~NetManager() {
 
 void NetManager::OnCreate() {
     if (engine::Application::HasCurrent()) {
-        engine::Application& app = engine::Application::Current();
-        _shared->_waker = app.Waker();
+        _shared->_waker = engine::CurrentFrameWaker();
         // A reply that arrives between frames is handed over then, not at the next frame's fixed step.
-        _shared->_wakeHandler = app.AddWakeHandler([this] { RunFixedStep(); });
+        _shared->_wakeHandler = engine::AddWakeHandler([this] { RunFixedStep(); });
     }
     const std::filesystem::path file = _shared->_keyFile.empty() ? NetKeySettings::DefaultPath() : _shared->_keyFile;
     const engine::Result<NetKeySettings> keys = NetKeySettings::Load(file);
@@ -232,7 +231,7 @@ const std::string& NetManager::ConfigurationError() const { return _shared->_con
 
 void NetManager::OnDestroy() {
     if (_shared->_wakeHandler != 0 && engine::Application::HasCurrent())
-        engine::Application::Current().RemoveWakeHandler(_shared->_wakeHandler);
+        engine::RemoveWakeHandler(_shared->_wakeHandler);
     _shared->_wakeHandler = 0;
     if (auto old = _shared->Forget()) old->disconnect();
     MonoSingleton<NetManager>::OnDestroy();

@@ -15,8 +15,7 @@ namespace engine {
 
 Application::Application(ApplicationConfig config)
     : _config(std::move(config)),
-      _clock(_config.clock ? _config.clock : std::make_shared<SystemClock>()),
-      _waker(std::make_shared<FrameWaker>()) {
+      _clock(_config.clock ? _config.clock : std::make_shared<SystemClock>()) {
     Log::SetMainThread();
     _startReal = _clock->NowSeconds();
     _lastReal = _startReal;
@@ -125,13 +124,30 @@ void Application::Frame() {
     _scenes.EndFrame();
 }
 
-int Application::AddWakeHandler(std::function<void()> handler) {
-    return AddEntry(_wakeHandlers, _nextCallbackId++, std::move(handler));
+namespace {
+
+/// A run's waker and the handlers its wakes run, kept by the Application.
+struct FrameWaking {
+    struct Handler {
+        int id;
+        std::function<void()> fn;
+        bool removed = false;
+    };
+    std::shared_ptr<FrameWaker> waker = std::make_shared<FrameWaker>();
+    std::vector<std::shared_ptr<Handler>> handlers;
+    int nextId = 1;
+};
+
+} // namespace
+
+std::shared_ptr<FrameWaker> CurrentFrameWaker() { return ApplicationStore<FrameWaking>().waker; }
+
+int AddWakeHandler(std::function<void()> handler) {
+    FrameWaking& waking = ApplicationStore<FrameWaking>();
+    return AddEntry(waking.handlers, waking.nextId++, std::move(handler));
 }
 
-void Application::RemoveWakeHandler(int id) { RemoveEntry(_wakeHandlers, id); }
-
-void Application::RunWakeHandlers() { CallEach(_wakeHandlers, "wake handler"); }
+void RemoveWakeHandler(int id) { RemoveEntry(ApplicationStore<FrameWaking>().handlers, id); }
 
 void Application::Run(int maxFrames) {
     int frames = 0;
@@ -147,7 +163,8 @@ void Application::Run(int maxFrames) {
             const auto until = std::chrono::steady_clock::now() +
                                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                    std::chrono::duration<double>(budget - spent));
-            while (!_quitRequested && _waker->WaitUntil(until)) RunWakeHandlers();
+            FrameWaking& waking = Store<FrameWaking>();
+            while (!_quitRequested && waking.waker->WaitUntil(until)) CallEach(waking.handlers, "wake handler");
         }
     }
 }

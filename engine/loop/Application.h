@@ -13,7 +13,6 @@
 
 namespace engine {
 
-class FrameWaker;
 class IFrameRenderer;
 
 struct ApplicationConfig {
@@ -75,12 +74,6 @@ public:
     /// during the callbacks runs from the next frame on; one removed during them is not called again.
     int AddAfterUpdateCallback(std::function<void()> callback);
     void RemoveAfterUpdateCallback(int id);
-    /// Ends Run()'s sleep between frames when another thread has work for the main thread.
-    const std::shared_ptr<FrameWaker>& Waker() const { return _waker; }
-    /// Called on the main thread, in the order added, each time a wake ends Run()'s sleep (then the sleep goes on
-    /// to the frame's end); returns an id. Frames stepped by hand (Frame()) never call it.
-    int AddWakeHandler(std::function<void()> handler);
-    void RemoveWakeHandler(int id);
     /// Drawn once per frame; not owned. nullptr draws nothing.
     void SetRenderer(IFrameRenderer* renderer) { _renderer = renderer; }
     IFrameRenderer* GetRenderer() const { return _renderer; }
@@ -112,9 +105,6 @@ private:
     // Held by pointer so that adding a callback while they run moves no callable that is running.
     std::vector<std::shared_ptr<AfterUpdate>> _afterUpdate;
     int _nextCallbackId = 1;
-    void RunWakeHandlers();
-    std::shared_ptr<FrameWaker> _waker;
-    std::vector<std::shared_ptr<AfterUpdate>> _wakeHandlers;
     IFrameRenderer* _renderer = nullptr;
     double _startReal = 0;
     double _lastReal = 0;

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 namespace engine {
@@ -32,5 +34,13 @@ private:
     std::condition_variable _signal;
     bool _woken = false;
 };
+
+/// The current Application's waker; a worker thread keeps its own handle to it.
+std::shared_ptr<FrameWaker> CurrentFrameWaker();
+/// Called on the main thread of the current Application, in the order added, each time a wake ends Run()'s sleep
+/// between frames (then the sleep goes on to the frame's end); returns an id. Frames stepped by hand (Frame())
+/// never call it.
+int AddWakeHandler(std::function<void()> handler);
+void RemoveWakeHandler(int id);
 
 } // namespace engine

@@ -20,12 +20,12 @@ TEST(FrameWake, AWakeFromAnotherThreadRunsTheHandlersOnTheMainThreadBeforeTheFra
     const std::thread::id main = std::this_thread::get_id();
     int calls = 0;
     bool onMain = false;
-    app.AddWakeHandler([&] {
+    engine::AddWakeHandler([&] {
         ++calls;
         onMain = std::this_thread::get_id() == main;
         app.Quit();
     });
-    std::thread worker([waker = app.Waker()] {
+    std::thread worker([waker = engine::CurrentFrameWaker()] {
         std::this_thread::sleep_for(20ms);
         waker->Wake();
     });
@@ -41,13 +41,13 @@ TEST(FrameWake, AWakeFromAnotherThreadRunsTheHandlersOnTheMainThreadBeforeTheFra
 TEST(FrameWake, FramesSteppedByHandNeverRunTheHandlersAndARemovedOneIsNotCalled) {
     engine::testing::TestDriver driver;
     int calls = 0;
-    const int id = driver.App().AddWakeHandler([&] { ++calls; });
-    driver.App().Waker()->Wake();
+    const int id = engine::AddWakeHandler([&] { ++calls; });
+    engine::CurrentFrameWaker()->Wake();
     driver.Frames(3);
     EXPECT_EQ(calls, 0);
-    driver.App().RemoveWakeHandler(id);
+    engine::RemoveWakeHandler(id);
     driver.App().SetTargetFrameRate(1000);
-    driver.App().Waker()->Wake();
+    engine::CurrentFrameWaker()->Wake();
     driver.App().Run(1);
     EXPECT_EQ(calls, 0);
 }
