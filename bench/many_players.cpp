@@ -26,6 +26,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/support/ServerCpu.h"
+
 #include "net/NetKeySettings.h"
 #include "net/binary/NetPlaintextMaker.h"
 #include "net/client/Crypt.h"
@@ -97,24 +99,7 @@ struct Cluster {
     }
 
     /// CPU seconds the instance's server processes used so far (user and system).
-    double CpuSeconds() const {
-        static const double ticks = static_cast<double>(::sysconf(_SC_CLK_TCK));
-        double total = 0;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(runDir / "pids", ec)) {
-            std::ifstream pidFile(entry.path());
-            int pid = 0;
-            pidFile >> pid;
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-            const size_t close = text.rfind(')');
-            if (close == std::string::npos) continue;
-            std::istringstream fields(text.substr(close + 2));
-            std::vector<std::string> f((std::istream_iterator<std::string>(fields)), std::istream_iterator<std::string>());
-            if (f.size() > 12) total += (std::stod(f[11]) + std::stod(f[12])) / ticks;  // utime, stime
-        }
-        return total;
-    }
+    double CpuSeconds() const { return bench::ProcessesCpuSeconds(runDir / "pids"); }
 };
 
 /// Latencies of one step over every player, in milliseconds.

@@ -1,5 +1,5 @@
 // NetManager: connection attempts on a worker thread, generation-stamped callbacks so an old client's events
-// are ignored, and the fixed-step hand-over of one reply at a time.
+// are ignored, and the fixed-step hand-over of every reply that has arrived.
 #include "net/NetManager.h"
 
 #include <algorithm>
@@ -17,6 +17,8 @@
 #include "core/save/DevicePathUtil.h"
 #include "data/enums/ResultCode.h"
 #include "engine/base/Log.h"
+#include "engine/loop/Application.h"
+#include "engine/loop/FrameWaker.h"
 #include "net/NetKeySettings.h"
 #include "net/NetManagerUtil.h"
 #include "net/NetNotices.h"
@@ -72,6 +74,14 @@ struct NetManager::Shared {
         Outcome outcome = Outcome::None;
     } _attempt;
 
+    /// Ends the main loop's sleep when a reply or a connect outcome is queued; set once, before any client.
+    std::shared_ptr<engine::FrameWaker> _waker;
+    int _wakeHandler = 0;
+
+    void WakeMainThread() const {
+        if (_waker) _waker->Wake();
+    }
+
     // Main thread only.
     std::shared_ptr<PomeloClient> _netClient;
     std::map<std::string, std::string> _packetDestServerMap;
@@ -90,7 +100,10 @@ struct NetManager::Shared {
     }
 
     void SetOutcomeLocked(uint64_t gen, Outcome outcome) {
-        if (_attempt.open && _attempt.generation == gen && _attempt.outcome == Outcome::None) _attempt.outcome = outcome;
+        if (_attempt.open && _attempt.generation == gen && _attempt.outcome == Outcome::None) {
+            _attempt.outcome = outcome;
+            WakeMainThread();
+        }
         _outcomeSignal.notify_all();
     }
 
@@ -104,6 +117,7 @@ struct NetManager::Shared {
     void FailPendingLocked(std::string_view reason) {
         for (auto& [id, callback] : _requestCallbackMap)
             _responseQueue.push_back({std::move(callback), FailureReply(RESULT_CODE::ERR_NOT_ONLINE, reason)});
+        if (!_requestCallbackMap.empty()) WakeMainThread();
         _requestCallbackMap.clear();
     }
 
@@ -145,6 +159,7 @@ struct NetManager::Shared {
         else
             _responseQueue.push_back({std::move(it->second), FailureReply(RESULT_CODE::ERR_FAIL, "malformed reply")});
         _requestCallbackMap.erase(it);
+        WakeMainThread();
     }
 
     void ReceivePushCallback(uint64_t gen, const NetReply& data) {
@@ -193,6 +208,11 @@ NetManager::~NetManager() {
 }
 
 void NetManager::OnCreate() {
+    if (engine::Application::HasCurrent()) {
+        _shared->_waker = engine::CurrentFrameWaker();
+        // A reply that arrives between frames is handed over then, not at the next frame's fixed step.
+        _shared->_wakeHandler = engine::AddWakeHandler([this] { RunFixedStep(); });
+    }
     const std::filesystem::path file = _shared->_keyFile.empty() ? NetKeySettings::DefaultPath() : _shared->_keyFile;
     const engine::Result<NetKeySettings> keys = NetKeySettings::Load(file);
     if (keys) {
@@ -210,6 +230,9 @@ void NetManager::OnCreate() {
 const std::string& NetManager::ConfigurationError() const { return _shared->_configurationError; }
 
 void NetManager::OnDestroy() {
+    if (_shared->_wakeHandler != 0 && engine::Application::HasCurrent())
+        engine::RemoveWakeHandler(_shared->_wakeHandler);
+    _shared->_wakeHandler = 0;
     if (auto old = _shared->Forget()) old->disconnect();
     MonoSingleton<NetManager>::OnDestroy();
 }
@@ -516,15 +539,18 @@ void NetManager::RunFixedStep() {
     if (s._errorHookPending.exchange(false)) CreateNetworkErrorWindow();
     if (s._disconnectHookPending.exchange(false)) CreateNetworkDisconnectWindow();
 
-    CallbackDataPair reply;
+    // Every reply that has arrived by now reaches its caller in this step, in arrival order, so a chain of requests
+    // waits for the server and not for steps. Replies queued while these run (a refusal is queued at once) wait
+    // for the next step: a caller that sends again on every failure cannot hold the step.
+    std::deque<CallbackDataPair> ready;
     {
         std::lock_guard guard(*s._lock);
-        if (s._responseQueue.empty()) return;
-        reply = std::move(s._responseQueue.front());
-        s._responseQueue.pop_front();
+        ready.swap(s._responseQueue);
     }
-    if (!reply.Callback) return;
-    engine::Log::Guarded("NetManager reply callback", [&] { reply.Callback(reply.Data); });
+    for (CallbackDataPair& reply : ready) {
+        if (!reply.Callback) continue;
+        engine::Log::Guarded("NetManager reply callback", [&] { reply.Callback(reply.Data); });
+    }
 }
 
 void NetManager::DisplayError(const std::string& text) { NetNotices::Get().DisplayError(text); }

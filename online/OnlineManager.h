@@ -92,6 +92,10 @@ public:
     static constexpr const char* UpdateRequiredMessage = "애플리케이션 업데이트가 필요합니다.";
     static constexpr const char* PlatformBindFailedMessage = "계정연동에 실패하였습니다.";
     static constexpr const char* GuildBannedMessage = "길드에서 강퇴되었습니다.";
+    /// Shown on the title, with a retry, where the login chain stops: the connect failed, or a step of the login
+    /// (enter, the player list, creation, loading, the snapshot) was refused or came back unreadable.
+    static constexpr std::string_view ConnectFailedMessage = ServerState::FetchFailedMessage;
+    static constexpr const char* LoginFailedMessage = "로그인에 실패했습니다.";
     /// Shown where the server refused an action record (the refusal is also posted to the web log).
     static constexpr const char* RecordRefusedMessage = "서버가 기록을 거부했습니다. 서버의 정보로 다시 불러옵니다.";
     /// The fixed "enter" and "createPlayer" values.
@@ -176,6 +180,9 @@ public:
     bool IsLogin() const { return _isLogin; }
     /// Forgets the server client (the account reset).
     void LogOut();
+    /// Where the login chain stops: logs `why` and, while the title is current, has it show `message` with a
+    /// retry (elsewhere the world driver's reconnect sequence owns the retrying).
+    void FailLogin(std::string_view message, std::string_view why);
     /// One connect attempt with the chosen server and the stored account (the old connection is dropped and
     /// the login chain runs again); the world driver's reconnect sequence calls it for every attempt.
     void SetOnlineState();

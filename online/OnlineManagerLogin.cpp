@@ -1,6 +1,7 @@
 // OnlineManager's road to a logged-in player: server-state document, server choice, connect, "enter", player
 // selection, the kept action records, the snapshot and its follow-ups, the ping, the per-frame push draining.
 #include <random>
+#include <string>
 
 #include "core/coroutine/CoroutineManager.h"
 #include "core/environment/SystemEnvironment.h"
@@ -26,6 +27,14 @@
 #include "player/UserManager.h"
 #include "player/record/GameRecorder.h"
 #include "world/math/RandomSource.h"
+
+namespace {
+/// Why a step of the chain got no usable answer: the client's own failure, else the server's result code.
+template <class Request>
+std::string ReplyFailure(const Request& ev) {
+    return ev.Failed() ? ev.netError : "result " + std::to_string(ev.resultCode);
+}
+} // namespace
 
 OnlineManager::OnlineManager() : _random(std::make_unique<SeededRandomSource>(std::random_device{}())) {}
 OnlineManager::~OnlineManager() = default;
@@ -134,7 +143,11 @@ engine::Routine OnlineManager::WaitForConnectTimeOut() {
 }
 
 void OnlineManager::OnConnectSever(bool result) {
-    if (!result) return;
+    if (!result) {
+        FailLogin(ConnectFailedMessage, "the connection to " + _netContextData.ServerHost + ":" +
+                                            std::to_string(_netContextData.ServerPort) + " failed");
+        return;
+    }
     if (_netContextData.MyUid != 0) {
         SendEnter();
         return;
@@ -164,7 +177,10 @@ void OnlineManager::SendEnter() {
                                      _netContextData.MyUid);
         },
         [](std::string_view what) { engine::Log::Error("OnlineManager: no login token: " + std::string(what)); });
-    if (!made) return;
+    if (!made) {
+        FailLogin(LoginFailedMessage, "no login token");
+        return;
+    }
     engine::Ref<OnlineManager> self(this);
     NetEnter::Take()->Send(EnterVersion, token, EnterOsType, EnterStore, EnterPushAlarm, [self](NetEnter& ev) {
         if (self) self->OnNetEnter(ev);
@@ -172,12 +188,16 @@ void OnlineManager::SendEnter() {
 }
 
 void OnlineManager::OnNetEnter(NetEnter& ev) {
-    if (!IsOk(ev.resultCode)) return;
+    if (!IsOk(ev.resultCode)) {
+        FailLogin(LoginFailedMessage, "enter refused (" + ReplyFailure(ev) + ")");
+        return;
+    }
     if (!UserManager::IsIssuedIdentity(ev.uid, ev.pw)) {
         // An "OK" that names no account must not overwrite the one the device has: the chain stops as for a
         // refused enter, and the stored account is tried again on the next connect.
         engine::Log::Error("OnlineManager: the enter reply names no usable account (uid " + std::to_string(ev.uid) +
                            (ev.pw.empty() ? ", no password" : "") + "); the stored account is kept");
+        FailLogin(LoginFailedMessage, "enter named no account");
         return;
     }
     UserManager& store = UserManager::Instance();
@@ -224,6 +244,7 @@ void OnlineManager::SendListMyPlayers() {
 void OnlineManager::OnListMyPlayers(NetListMyPlayers& ev) {
     if (!IsOk(ev.resultCode)) {
         engine::Log::Info("PACKET ERR");
+        FailLogin(LoginFailedMessage, "listMyPlayers refused (" + ReplyFailure(ev) + ")");
         return;
     }
     if (!ev.playerList.empty()) {
@@ -241,8 +262,13 @@ void OnlineManager::SendCreatePlayer(JOB_TYPE jobType, GENDER_TYPE genderType) {
     NetCreatePlayer::Take()->Send(NewPlayerName, static_cast<int32_t>(jobType), static_cast<int32_t>(genderType), 2, 3, 5,
                                   [self](NetCreatePlayer& ev) {
                                       if (!self) return;
-                                      if (IsOk(ev.resultCode)) self->SendLoadPlayer(ev.player.pid);
-                                      else engine::Log::Info("PACKET ERR");
+                                      if (IsOk(ev.resultCode)) {
+                                          self->SendLoadPlayer(ev.player.pid);
+                                          return;
+                                      }
+                                      engine::Log::Info("PACKET ERR");
+                                      self->FailLogin(LoginFailedMessage,
+                                                      "createPlayer refused (" + ReplyFailure(ev) + ")");
                                   });
 }
 
@@ -257,6 +283,7 @@ void OnlineManager::SendLoadPlayer(int64_t myPid) {
 void OnlineManager::OnLoadPlayer(NetLoadPlayer& ev) {
     if (!IsOk(ev.resultCode)) {
         engine::Log::Info("PACKET ERR");
+        FailLogin(LoginFailedMessage, "loadPlayer refused (" + ReplyFailure(ev) + ")");
         return;
     }
     ResendRecordsThenSnapshot();
@@ -284,6 +311,7 @@ void OnlineManager::SendGetFullPlayerData() {
 void OnlineManager::OnGetFullPlayerData(NetGetFullPlayerData& ev) {
     if (!IsOk(ev.resultCode)) {
         engine::Log::Info("PACKET ERR");
+        FailLogin(LoginFailedMessage, "getFullPlayerData refused (" + ReplyFailure(ev) + ")");
         return;
     }
     UserManager::Instance().ApplySnapshot(std::move(static_cast<NetFullPlayerData&>(ev)));
@@ -302,7 +330,9 @@ void OnlineManager::OnDataRefresh() {
 }
 
 void OnlineManager::OnDataRefreshGetFullPlayerData(NetGetFullPlayerData& ev) {
-    OnGetFullPlayerData(ev);
+    // A refused refresh is no login failure: the player keeps playing on the state they have.
+    if (IsOk(ev.resultCode)) OnGetFullPlayerData(ev);
+    else engine::Log::Info("PACKET ERR");
     OnlineNotices::Get().RefreshLobbyHeader();
 }
 
@@ -346,6 +376,11 @@ void OnlineManager::DrainPushes() {
 }
 
 void OnlineManager::OnUpdate() { DrainPushes(); }
+
+void OnlineManager::FailLogin(std::string_view message, std::string_view why) {
+    engine::Log::Error("OnlineManager: login stopped: " + std::string(why));
+    if (OnlineNotices::Get().IsTitleScene()) OnlineNotices::Get().TitleLoginFailed(message);
+}
 
 void OnlineManager::LogOut() {
     if (!NetManager::IsNull()) NetManager::Instance().RemoveNetClient();

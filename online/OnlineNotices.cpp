@@ -18,6 +18,7 @@ bool OnlineNotices::IsTitleScene() { return false; }
 void OnlineNotices::TitleBindPlatform() {}
 void OnlineNotices::TitleLoadPlayer() {}
 void OnlineNotices::TitleComplete() {}
+void OnlineNotices::TitleLoginFailed(std::string_view) {}
 void OnlineNotices::OpenCreateCharacterPopup(std::function<void(JOB_TYPE, GENDER_TYPE)>) {}
 void OnlineNotices::RefreshLobbyHeader() {}
 void OnlineNotices::StartPlatformLogin() {}

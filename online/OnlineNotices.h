@@ -35,6 +35,8 @@ public:
     virtual void TitleLoadPlayer();
     /// The title hides its login panel and progress bar and shows the tap-to-start prompt.
     virtual void TitleComplete();
+    /// The title shows why the connect or login failed, with a button that runs the chain again.
+    virtual void TitleLoginFailed(std::string_view message);
     /// Opens the title's character-creation popup with `create` as its create event.
     virtual void OpenCreateCharacterPopup(std::function<void(JOB_TYPE, GENDER_TYPE)> create);
     /// Refreshes the lobby's top bar.

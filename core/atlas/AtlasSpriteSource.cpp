@@ -26,7 +26,10 @@ engine::AssetPtr LoadPage(SPRITE_ATLAS_TYPE type, const std::string& atlas, cons
         const std::string bundle = bundles.GetAssetBundleNameFromPath(AtlasManager::GetAtlasPath(type));
         if (AssetBundleData* data = bundles.GetAssetBundle(bundle, AssetBundleType::Atlas);
             data && data->AssetBundle && data->AssetBundle->IsLoaded()) {
-            const std::string wanted = "/" + Lower(page);
+            // Appended, not "/" + Lower(...): GCC 12 takes the insert at the front for an overlapping copy
+            // (-Wrestrict) in optimised builds.
+            std::string wanted = "/";
+            wanted.append(Lower(page));
             for (const std::string& name : data->AssetBundle->GetAllAssetNames())
                 if (name.size() >= wanted.size() && name.compare(name.size() - wanted.size(), wanted.size(), wanted) == 0)
                     return data->AssetBundle->LoadAsset(name);

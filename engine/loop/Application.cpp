@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/loop/FrameRenderer.h"
+#include "engine/loop/FrameWaker.h"
 #include "engine/loop/Screen.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/Component.h"
@@ -40,32 +41,48 @@ Application& Application::Current() { return static_cast<Application&>(RunContex
 
 bool Application::HasCurrent() { return RunContext::HasCurrent(); }
 
-int Application::AddAfterUpdateCallback(std::function<void()> callback) {
-    int id = _nextCallbackId++;
-    _afterUpdate.push_back(std::make_shared<AfterUpdate>(AfterUpdate{id, std::move(callback)}));
+namespace {
+
+// The after-update callbacks and the wake handlers are kept alike: by id, in the order added, called in place.
+template <class List>
+int AddEntry(List& list, int id, std::function<void()> fn) {
+    using Entry = typename List::value_type::element_type;
+    list.push_back(std::make_shared<Entry>(Entry{id, std::move(fn)}));
     return id;
 }
 
-void Application::RemoveAfterUpdateCallback(int id) {
-    for (const auto& entry : _afterUpdate)
+template <class List>
+void RemoveEntry(List& list, int id) {
+    for (const auto& entry : list)
         if (entry->id == id) entry->removed = true;
-    std::erase_if(_afterUpdate, [id](const auto& entry) { return entry->id == id; });
+    std::erase_if(list, [id](const auto& entry) { return entry->id == id; });
 }
 
-void Application::RunAfterUpdateCallbacks() {
-    // The list may change under the calls: the handles taken here keep each entry alive while it runs, and an
-    // entry removed meanwhile is skipped. The callables are called in place, so what they capture by value and
-    // change (a timer, a counter) is still changed on the next frame.
-    const std::vector<std::shared_ptr<AfterUpdate>> entries = _afterUpdate;
+// The list may change under the calls: the handles taken here keep each entry alive while it runs, and an entry
+// removed meanwhile is skipped. The callables are called in place, so what they capture by value and change (a
+// timer, a counter) is still changed on the next call.
+template <class List>
+void CallEach(const List& list, const char* what) {
+    const List entries = list;
     for (const auto& entry : entries) {
         if (entry->removed || !entry->fn) continue;
         try {
             entry->fn();
         } catch (const std::exception& e) {
-            Log::Exception(e, "after-update callback");
+            Log::Exception(e, what);
         }
     }
 }
+
+} // namespace
+
+int Application::AddAfterUpdateCallback(std::function<void()> callback) {
+    return AddEntry(_afterUpdate, _nextCallbackId++, std::move(callback));
+}
+
+void Application::RemoveAfterUpdateCallback(int id) { RemoveEntry(_afterUpdate, id); }
+
+void Application::RunAfterUpdateCallbacks() { CallEach(_afterUpdate, "after-update callback"); }
 
 void Application::Frame() {
     double now = _clock->NowSeconds();
@@ -107,6 +124,31 @@ void Application::Frame() {
     _scenes.EndFrame();
 }
 
+namespace {
+
+/// A run's waker and the handlers its wakes run, kept by the Application.
+struct FrameWaking {
+    struct Handler {
+        int id;
+        std::function<void()> fn;
+        bool removed = false;
+    };
+    std::shared_ptr<FrameWaker> waker = std::make_shared<FrameWaker>();
+    std::vector<std::shared_ptr<Handler>> handlers;
+    int nextId = 1;
+};
+
+} // namespace
+
+std::shared_ptr<FrameWaker> CurrentFrameWaker() { return ApplicationStore<FrameWaking>().waker; }
+
+int AddWakeHandler(std::function<void()> handler) {
+    FrameWaking& waking = ApplicationStore<FrameWaking>();
+    return AddEntry(waking.handlers, waking.nextId++, std::move(handler));
+}
+
+void RemoveWakeHandler(int id) { RemoveEntry(ApplicationStore<FrameWaking>().handlers, id); }
+
 void Application::Run(int maxFrames) {
     int frames = 0;
     while (!_quitRequested && (maxFrames < 0 || frames < maxFrames)) {
@@ -116,7 +158,13 @@ void Application::Run(int maxFrames) {
         if (_config.targetFrameRate > 0) {
             double budget = 1.0 / _config.targetFrameRate;
             double spent = _clock->NowSeconds() - start;
-            if (spent < budget) std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+            if (spent >= budget) continue;
+            // The rest of the frame's time is slept, except that work handed over meanwhile runs at once.
+            const auto until = std::chrono::steady_clock::now() +
+                               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(budget - spent));
+            FrameWaking& waking = Store<FrameWaking>();
+            while (!_quitRequested && waking.waker->WaitUntil(until)) CallEach(waking.handlers, "wake handler");
         }
     }
 }

@@ -45,6 +45,10 @@ void ShellOnlineNotices::TitleComplete() {
     if (TitleSceneManager* title = SceneController::GetTitleSceneManager()) title->Complete();
 }
 
+void ShellOnlineNotices::TitleLoginFailed(std::string_view message) {
+    if (TitleSceneManager* title = SceneController::GetTitleSceneManager()) title->ShowLoginFailure(message);
+}
+
 void ShellOnlineNotices::OpenCreateCharacterPopup(std::function<void(JOB_TYPE, GENDER_TYPE)> create) {
     TitleSceneManager* title = SceneController::GetTitleSceneManager();
     TitleUiController* controller = title ? title->GetTitleUiController() : nullptr;

@@ -14,6 +14,7 @@ public:
     void TitleBindPlatform() override;
     void TitleLoadPlayer() override;
     void TitleComplete() override;
+    void TitleLoginFailed(std::string_view message) override;
     void OpenCreateCharacterPopup(std::function<void(JOB_TYPE, GENDER_TYPE)> create) override;
     void RefreshLobbyHeader() override;
     void StartPlatformLogin() override;

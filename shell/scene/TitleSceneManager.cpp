@@ -261,6 +261,21 @@ void TitleSceneManager::Complete() {
     if (engine::SceneObject* touch = _touchPress.Get()) touch->SetActive(true);
 }
 
+void TitleSceneManager::ShowLoginFailure(std::string_view message) {
+    engine::Ref<TitleSceneManager> self(this);
+    UiUtil::SetMessage(message, OnlineManager::ErrorTitle,
+                       [self](bool) {
+                           if (TitleSceneManager* title = self.Get()) title->RetryLogin();
+                       },
+                       MessageWindowType::OneButton, RetryCaption);
+}
+
+void TitleSceneManager::RetryLogin() {
+    _currentState = STATE_TYPE::CONNECT;
+    // From the document on: the service may have stopped meanwhile, and another server of the list may answer.
+    CoroutineManager::Instance().Play(ConnectTaskName, OnlineManager::Instance().ConnectServer());
+}
+
 void TitleSceneManager::OnClickGameStart() {
     if (_isEntered || !OnlineManager::Instance().IsLogin()) return;
     _isEntered = true;

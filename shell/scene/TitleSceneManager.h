@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Object.h"
 #include "engine/routine/Routine.h"
@@ -40,6 +41,8 @@ public:
     static constexpr const char* ResetWarningText = "기존의 계정이 삭제됩니다.\n계정을 초기화하시겠습니까?";
     static constexpr const char* ResetQuitText = "앱이 종료됩니다. 다시 실행해주세요.";
     static constexpr const char* ResetTitle = "경고";
+    /// The button of the login-failure message.
+    static constexpr const char* RetryCaption = "재시도";
 
     /// Name of the title's layout template (the canvas and the objects below).
     static constexpr const char* LayoutTemplateName = "TitleScene";
@@ -61,6 +64,11 @@ public:
     void LoadPlayer();
     /// Logged in: hides the login panel and the progress bar, shows the tap-to-start object.
     void Complete();
+    /// The connect or login failed: the one-button message with `message`, whose "재시도" runs the connection
+    /// chain again from the server-state document.
+    void ShowLoginFailure(std::string_view message);
+    /// Back to CONNECT and the connect task started again (the retry of a failed login).
+    void RetryLogin();
     void RefreshVersion();
     /// Loads the tables and starts the server connection.
     void Initialize();

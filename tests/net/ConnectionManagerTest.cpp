@@ -1,14 +1,9 @@
 // The connection manager against small raw peers on loopback: silent and half-answering servers fail within a
 // bound, the key file and the override file are configuration, and the route table resolves names exactly.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -27,98 +22,14 @@
 #include "net/client/PackageProtocol.h"
 #include "net/client/PomeloClient.h"
 #include "net/client/Protocol.h"
+#include "tests/support/RawPeer.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-/// What the raw peer does once a client connected.
-enum class PeerMode {
-    SILENT,                 ///< accepts and never sends a byte
-    HALF_HANDSHAKE,         ///< sends the first bytes of a handshake reply and stops
-    HANDSHAKE_THEN_PARTIAL, ///< answers the handshake (heartbeat 1 s), then sends a package cut short
-    HANDSHAKE_ZERO_BEAT,    ///< answers the handshake with heartbeat 0 and then stays quiet
-};
-
-class RawPeer {
-public:
-    explicit RawPeer(PeerMode mode) : _mode(mode) {
-        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(_listener, 4) != 0 ||
-            ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        _port = ntohs(address.sin_port);
-        _thread = std::thread([this] { Serve(); });
-    }
-    ~RawPeer() {
-        // Only the serving thread touches the sockets while it runs: it waits in short polls and sees the stop
-        // flag, so nothing is shut down or closed under it (a peer no client ever reached included).
-        _stop = true;
-        if (_thread.joinable()) _thread.join();
-        if (_connection >= 0) ::close(_connection);
-        if (_listener >= 0) ::close(_listener);
-    }
-    int Port() const { return _port; }
-    /// Whether the client closed its end (the peer read end-of-stream).
-    bool SawClose() const { return _sawClose; }
-
-private:
-    void Write(const std::vector<uint8_t>& bytes) { (void)::send(_connection, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-    static std::vector<uint8_t> Handshake(int heartbeat) {
-        const std::string text = R"({"code":200,"sys":{"heartbeat":)" + std::to_string(heartbeat) + "}}";
-        return PackageProtocol::encode(PackageType::PKG_HANDSHAKE, std::vector<uint8_t>(text.begin(), text.end()));
-    }
-    /// Waits until `fd` is readable or the peer is stopped; false when stopped.
-    bool WaitReadable(int fd) const {
-        while (!_stop) {
-            pollfd entry{fd, POLLIN, 0};
-            if (::poll(&entry, 1, 20) > 0) return true;
-        }
-        return false;
-    }
-    void Serve() {
-        if (!WaitReadable(_listener)) return;
-        _connection = ::accept(_listener, nullptr, nullptr);
-        if (_connection < 0) return;
-        bool answered = false;
-        uint8_t buffer[512];
-        while (WaitReadable(_connection)) {
-            const ssize_t n = ::recv(_connection, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                _sawClose = n == 0;
-                return;
-            }
-            if (answered) continue;
-            answered = true;
-            switch (_mode) {
-                case PeerMode::SILENT: break;
-                case PeerMode::HALF_HANDSHAKE: {
-                    const std::vector<uint8_t> reply = Handshake(1);
-                    Write(std::vector<uint8_t>(reply.begin(), reply.begin() + 6));
-                    break;
-                }
-                case PeerMode::HANDSHAKE_THEN_PARTIAL:
-                    Write(Handshake(1));
-                    // A data package announcing 100 body bytes, of which 3 ever arrive.
-                    Write({static_cast<uint8_t>(PackageType::PKG_DATA), 0, 0, 100, 1, 2, 3});
-                    break;
-                case PeerMode::HANDSHAKE_ZERO_BEAT: Write(Handshake(0)); break;
-            }
-        }
-    }
-
-    PeerMode _mode;
-    int _listener = -1;
-    int _connection = -1;
-    int _port = 0;
-    std::atomic<bool> _stop{false};
-    std::atomic<bool> _sawClose{false};
-    std::thread _thread;
-};
+using test_support::PeerMode;
+using test_support::RawPeer;
 
 class ConnectionManager : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // The connection manager's hand-over of replies and pushes whose bodies a real server never sends: a peer on a
-// loopback socket answers with texts that are no JSON, null, empty or no object, and the callers still hear back.
+// loopback socket answers with texts that are no JSON, null, empty or no object, and the callers still hear back;
+// every reply that has arrived is handed over at the next step.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -163,6 +164,28 @@ TEST_F(ManagerReplies, UnreadablePushesAreDroppedAndTheRestReachTheMainThreadInt
     EXPECT_EQ(NetManager::GetInt32Value(pushes[0].Received.Root(), "n"), 1);
     EXPECT_EQ(pushes[1].Name, "playerMove");
     EXPECT_EQ(NetManager::GetInt64Value(pushes[1].Received.Root(), "pid"), 42);
+}
+
+TEST_F(ManagerReplies, EveryArrivedReplyReachesItsCallerInOneStepAndARefusalMadeMeanwhileWaitsForTheNext) {
+    LoopbackPeer peer({Answer{{}, R"({"resultCode":1,"n":1})"}, Answer{{}, R"({"resultCode":1,"n":2})"},
+                       Answer{{}, R"({"resultCode":1,"n":3})"}});
+    ASSERT_NE(peer.Port(), 0);
+    Connect(peer.Port());
+    std::vector<int64_t> order;
+    for (int i = 0; i < 3; ++i)
+        manager->Send("listMail", NetJson::object(), [&](const NetReply& r) {
+            order.push_back(r["n"].GetInt64().value_or(0));
+            // A caller that asks again at once: its refusal is queued now, and must not hold this step.
+            if (order.size() == 3) manager->Send("noSuchRoute", NetJson::object(), [&](const NetReply&) { order.push_back(-1); });
+        });
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (manager->PendingResponseCount() < 3 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(manager->PendingResponseCount(), 3u) << "the replies did not all arrive";
+    driver.Frame(0.02);
+    EXPECT_EQ(order, (std::vector<int64_t>{1, 2, 3})) << "one step, arrival order";
+    EXPECT_EQ(manager->PendingResponseCount(), 1u);
+    driver.Frame(0.02);
+    EXPECT_EQ(order, (std::vector<int64_t>{1, 2, 3, -1}));
 }
 
 } // namespace

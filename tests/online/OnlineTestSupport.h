@@ -30,6 +30,7 @@ public:
     void TitleBindPlatform() override { Add("TitleBindPlatform"); }
     void TitleLoadPlayer() override { Add("TitleLoadPlayer"); }
     void TitleComplete() override { Add("TitleComplete"); }
+    void TitleLoginFailed(std::string_view message) override { Add("TitleLoginFailed:" + std::string(message)); }
     void OpenCreateCharacterPopup(std::function<void(JOB_TYPE, GENDER_TYPE)> create) override {
         Add("OpenCreateCharacterPopup");
         lastCreate = std::move(create);

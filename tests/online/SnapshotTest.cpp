@@ -1,6 +1,6 @@
 // The login chain's replies through the facade, against a scripted peer that counts the routes it is asked for:
 // an "enter" that names no account leaves the stored one alone, what each applied snapshot replaces and sends
-// after it, and what a failed one leaves alone.
+// after it, what a failed one leaves alone, and every place the chain stops shown on the title once.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "tests/online/OnlineTestSupport.h"
 #include "tests/online/ScriptedPeer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RawPeer.h"
 
 using namespace std::chrono_literals;
 
@@ -37,7 +38,8 @@ protected:
         engine::DataFolders::SetBase(folder / "data");
         std::ofstream(folder / "keys.json") << R"({"streamCipher":{"multiplier":1,"addend":0,"initialKey":0,"enabled":false},)"
                                                R"("loginToken":{"aesKey":"0123456789abcdef0123456789abcdef","aesIv":"0123456789abcdef"}})";
-        NetManager::CreateInstance(NetManagerDef{.documentsFolder = folder, .keyFile = folder / "keys.json"});
+        NetManager::CreateInstance(NetManagerDef{
+            .documentsFolder = folder, .keyFile = folder / "keys.json", .handshakeTimeoutMSec = handshakeTimeoutMSec});
         auto notices = std::make_unique<RecordingOnlineNotices>();
         notices->calls = &calls;
         notices->titleScene = true;
@@ -76,7 +78,12 @@ protected:
     engine::testing::TestDriver driver;
     std::filesystem::path folder;
     std::vector<std::string> calls;
+    /// How long a connected server may keep the handshake unanswered.
+    int handshakeTimeoutMSec = 10000;
 };
+
+const std::string kLoginFailed = std::string("TitleLoginFailed:") + OnlineManager::LoginFailedMessage;
+const std::string kConnectFailed = "TitleLoginFailed:" + std::string(OnlineManager::ConnectFailedMessage);
 
 TEST_F(Snapshot, EachAppliedSnapshotReplacesEveryListAndSendsItsFollowUpsOnceAndAFailedOneChangesNothing) {
     const std::string first =
@@ -179,7 +186,7 @@ TEST_P(EnterReply, NeverReplacesTheStoredAccountWithAnEmptyOrZeroOne) {
     }
     ASSERT_TRUE(Step([&] { return log.Contains("enter"); })) << "the refusal is logged";
     driver.Frames(10, 0.02);
-    EXPECT_TRUE(calls.empty()) << "the chain stops at the refused reply";
+    EXPECT_EQ(calls, std::vector<std::string>{kLoginFailed}) << "the chain stops at the refused reply and says so";
     EXPECT_EQ(UserManager::GetSavedUid(), 41);
     EXPECT_EQ(UserManager::GetSavedPw(), "kept-secret");
 }
@@ -195,5 +202,111 @@ INSTANTIATE_TEST_SUITE_P(
                       EnterCase{"UidAsDecimalText", R"({"resultCode":1,"uid":"52","pw":"new-secret"})", true},
                       EnterCase{"Account", R"({"resultCode":1,"uid":52,"pw":"new-secret"})", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each step of the login that is refused or comes back unreadable stops the chain there and has the title show
+// the login failure, once; nothing after the step is asked for.
+struct StopCase {
+    const char* name;
+    std::map<std::string, std::deque<std::string>> answers;
+    std::vector<std::string> calls;
+    /// How often each route of the chain was asked for: the failed step once, nothing after it.
+    std::map<std::string, int> asked;
+};
+
+class LoginStop : public Snapshot, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(LoginStop, StopsTheChainAtTheStepAndShowsTheTitleTheLoginFailureOnce) {
+    const StopCase& c = GetParam();
+    UserManager::SaveUid(41);
+    UserManager::SaveUdid(7);
+    UserManager::SavePw("kept-secret");
+    ES3Util::SaveConfig<int64_t>("last_pid", 0);
+    ScriptedPeer peer(c.answers);
+    auto& notices = static_cast<RecordingOnlineNotices&>(OnlineNotices::Get());
+    StartConnect(peer.Port());
+    // The title's part of the chain, as the title does it: load the player once entered, create the character
+    // the popup offers.
+    size_t seen = 0;
+    ASSERT_TRUE(Step([&] {
+        for (; seen < calls.size(); ++seen) {
+            if (calls[seen] == "TitleLoadPlayer") OnlineManager::Instance().LoadPlayer();
+            if (calls[seen] == "OpenCreateCharacterPopup") notices.lastCreate(JOB_TYPE::FIGHTER, GENDER_TYPE::MALE);
+        }
+        return !calls.empty() && calls.back().rfind("TitleLoginFailed:", 0) == 0;
+    })) << "no failure shown";
+    driver.Frames(10, 0.02);
+    EXPECT_EQ(calls, c.calls);
+    for (const auto& [route, count] : c.asked) EXPECT_EQ(peer.Count(route), count) << route;
+    EXPECT_FALSE(OnlineManager::Instance().IsLogin());
+}
+
+const char* const kEnterOk = R"({"resultCode":1,"uid":41,"pw":"kept-secret","lastPid":0})";
+const char* const kEnterOkWithPlayer = R"({"resultCode":1,"uid":41,"pw":"kept-secret","lastPid":9})";
+const char* const kRefused = R"({"resultCode":0})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LoginStop,
+    ::testing::Values(
+        StopCase{"EnterRefused", {{"enter", {R"({"resultCode":3})"}}}, {kLoginFailed}, {{"enter", 1}, {"listMyPlayers", 0}}},
+        StopCase{"EnterUnreadable", {{"enter", {"[1,2]"}}}, {kLoginFailed}, {{"enter", 1}, {"listMyPlayers", 0}}},
+        StopCase{"EnterWithoutAccount", {{"enter", {R"({"resultCode":1})"}}}, {kLoginFailed},
+                 {{"enter", 1}, {"listMyPlayers", 0}}},
+        StopCase{"PlayerListRefused", {{"enter", {kEnterOk}}, {"listMyPlayers", {kRefused}}},
+                 {"TitleLoadPlayer", kLoginFailed}, {{"listMyPlayers", 1}, {"createPlayer", 0}, {"loadPlayer", 0}}},
+        StopCase{"CreationRefused",
+                 {{"enter", {kEnterOk}}, {"listMyPlayers", {R"({"resultCode":1,"playerList":[]})"}},
+                  {"createPlayer", {R"({"resultCode":7})"}}},
+                 {"TitleLoadPlayer", "OpenCreateCharacterPopup", kLoginFailed}, {{"createPlayer", 1}, {"loadPlayer", 0}}},
+        StopCase{"LoadRefused", {{"enter", {kEnterOkWithPlayer}}, {"loadPlayer", {kRefused}}},
+                 {"TitleLoadPlayer", kLoginFailed}, {{"loadPlayer", 1}, {"getFullPlayerData", 0}}},
+        StopCase{"SnapshotRefused", {{"enter", {kEnterOkWithPlayer}}, {"getFullPlayerData", {kRefused}}},
+                 {"TitleLoadPlayer", kLoginFailed}, {{"getFullPlayerData", 1}, {"getFreeGachaCount", 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Snapshot, AStopOutsideTheTitleIsOnlyLogged) {
+    UserManager::SaveUid(41);
+    UserManager::SaveUdid(7);
+    UserManager::SavePw("kept-secret");
+    auto& notices = static_cast<RecordingOnlineNotices&>(OnlineNotices::Get());
+    notices.titleScene = false;
+    ScriptedPeer peer(std::map<std::string, std::deque<std::string>>{{"enter", {R"({"resultCode":3})"}}});
+    LogCapture log;
+    StartConnect(peer.Port());
+    ASSERT_TRUE(Step([&] { return log.Contains("enter refused"); }));
+    driver.Frames(10, 0.02);
+    EXPECT_TRUE(calls.empty()) << "the world's reconnect sequence owns retries there";
+}
+
+// A connect that fails, however it fails, stops before "enter" with the connection failure on the title.
+class ConnectStop : public Snapshot {
+protected:
+    ConnectStop() { handshakeTimeoutMSec = 300; }
+};
+
+TEST_F(ConnectStop, ANoServerASilentOneAndAHalfHandshakeEachShowTheConnectionFailure) {
+    UserManager::SaveUid(41);
+    UserManager::SaveUdid(7);
+    UserManager::SavePw("kept-secret");
+    int closedPort = 0;
+    {
+        test_support::RawPeer gone(test_support::PeerMode::SILENT);
+        closedPort = gone.Port();
+    }
+    struct Server {
+        const char* name;
+        std::unique_ptr<test_support::RawPeer> peer;
+    };
+    Server servers[] = {{"no server", nullptr},
+                        {"silent", std::make_unique<test_support::RawPeer>(test_support::PeerMode::SILENT)},
+                        {"half handshake", std::make_unique<test_support::RawPeer>(test_support::PeerMode::HALF_HANDSHAKE)}};
+    for (Server& server : servers) {
+        SCOPED_TRACE(server.name);
+        calls.clear();
+        StartConnect(server.peer ? server.peer->Port() : closedPort);
+        ASSERT_TRUE(Step([&] { return !calls.empty(); }, 4000ms)) << "no failure shown";
+        driver.Frames(10, 0.02);
+        EXPECT_EQ(calls, std::vector<std::string>{kConnectFailed});
+    }
+}
 
 } // namespace

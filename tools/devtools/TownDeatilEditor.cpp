@@ -51,7 +51,7 @@ template <class Data>
 std::string PlacementCell(const std::vector<Data>& placements, int32_t Data::*id) {
     std::string cell;
     for (const Data& placement : placements)
-        cell += "[" + std::to_string(placement.*id) + "," + std::to_string(placement.PositionX) + "]";
+        cell.append("[").append(std::to_string(placement.*id)).append(",").append(std::to_string(placement.PositionX)).append("]");
     return cell;
 }
 

@@ -252,7 +252,7 @@ TEST_F(ManagerSession, RefusedRequestsAnswerWithAFailureOnAFixedStep) {
     EXPECT_EQ(errors, std::vector<std::string>{"no registed packet : noSuchRequest"});
 }
 
-TEST_F(ManagerSession, PushesQueueForTheMainThreadAndRepliesComeOnePerFixedStep) {
+TEST_F(ManagerSession, PushesQueueForTheMainThreadAndEveryArrivedReplyComesAtTheNextFixedStepInOrder) {
     Connect();
     manager->AddPacketDest("pushMe", "connector.devHandler.");
     manager->AddPacketDest("echo", "connector.devHandler.");
@@ -263,7 +263,7 @@ TEST_F(ManagerSession, PushesQueueForTheMainThreadAndRepliesComeOnePerFixedStep)
     ASSERT_TRUE(Step([&] { return manager->PendingResponseCount() == 3 || order.size() == 3; }));
     if (manager->PendingResponseCount() == 3) {
         driver.Frame(0.02);
-        EXPECT_EQ(order, std::vector<int>{1}) << "one reply per fixed step";
+        EXPECT_EQ(order, (std::vector<int>{1, 2, 3})) << "all three in one fixed step, in arrival order";
     }
     ASSERT_TRUE(Step([&] { return order.size() == 3 && manager->GetPacketCount() == 2; }));
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));

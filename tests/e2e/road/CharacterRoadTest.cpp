@@ -85,15 +85,6 @@ protected:
         if (driver) engine::ScreenSize::Set(engine::kPortraitWidth, engine::kPortraitHeight);
         RoadTest::TearDown();
     }
-    void UseScreen(int width, int height) {
-        renderer.reset();
-        std::unique_ptr<engine::SdlRenderer> sdl = engine::SdlRenderer::OpenOffscreen(width, height, {});
-        ASSERT_NE(sdl, nullptr);
-        renderer = std::move(sdl);
-        engine::ScreenSize::Set(width, height);
-    }
-    void UsePortrait() { UseScreen(engine::kPortraitWidth, engine::kPortraitHeight); }
-    void UseLandscape() { UseScreen(engine::kPortraitHeight, engine::kPortraitWidth); }
     void Settle(int frames = 20) {
         for (int i = 0; i < frames; ++i) {
             driver->Frame(1.0 / 30.0);

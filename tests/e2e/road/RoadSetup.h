@@ -9,6 +9,7 @@
 #include <sstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -18,11 +19,14 @@
 #include <stdlib.h>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/RendererFactory.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"
 #include "engine/testing/UiProbe.h"
+#include "engine/ui/ScreenSize.h"
 #include "engine/web/Reachability.h"
 #include "net/NetManager.h"
 #include "online/OnlineManager.h"
@@ -103,15 +107,23 @@ inline std::string PrepareRoad(const std::string& prefix, std::filesystem::path&
     return PackAndWriteResources(tmp, *server);
 }
 
-/// Wires the game into `app` as the client does, on the device folder `tmp/data` with the resources of `tmp/res`.
-inline void WireRoadGame(engine::Application& app, const std::filesystem::path& tmp) {
-    engine::DataFolders::SetBase(tmp / "data");
-    engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+/// The client's start-up definition on the resources of `tmp/res` with the development keys (its documents folder
+/// `tmp/documents` made).
+inline GameStartupDef RoadGameDefinition(const std::filesystem::path& tmp) {
     GameStartupDef def{tmp / "res"};
     def.net.keyFile = kSource / "content/keys/development.json";
     def.net.documentsFolder = tmp / "documents";
     std::filesystem::create_directories(tmp / "documents");
-    WireGame(app, def);
+    return def;
+}
+
+/// Wires the game into `app` as the client does, on the device folder `tmp/data` with `def` (by default
+/// RoadGameDefinition(tmp)).
+inline void WireRoadGame(engine::Application& app, const std::filesystem::path& tmp,
+                         std::optional<GameStartupDef> def = std::nullopt) {
+    engine::DataFolders::SetBase(tmp / "data");
+    engine::Reachability::Set(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    WireGame(app, def ? *def : RoadGameDefinition(tmp));
     test_support::UsePatientReplyWatch();
 }
 
@@ -157,6 +169,16 @@ protected:
         UserManager::Instance().PlayerData->tutorial_step_0 = UserManager::Instance().PlayerData->tutorial_step_1 = -1;
         ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();
     }
+    /// Draws offscreen at `width` x `height` from now on, the screen that size.
+    void UseScreen(int width, int height) {
+        renderer.reset();
+        std::unique_ptr<engine::SdlRenderer> sdl = engine::SdlRenderer::OpenOffscreen(width, height, {});
+        ASSERT_NE(sdl, nullptr);
+        renderer = std::move(sdl);
+        engine::ScreenSize::Set(width, height);
+    }
+    void UsePortrait() { UseScreen(engine::kPortraitWidth, engine::kPortraitHeight); }
+    void UseLandscape() { UseScreen(engine::kPortraitHeight, engine::kPortraitWidth); }
     void Shot(const std::string& name) {
         ASSERT_NE(renderer, nullptr);
         renderer->Render(engine::SceneRuntime::Current());

@@ -2,12 +2,14 @@
 // start tap, the progress label and the account reset, all driven through taps as a player would.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/environment/SystemEnvironment.h"
@@ -23,6 +25,8 @@
 #include "engine/testing/UiProbe.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "net/NetManager.h"
+#include "online/OnlineManager.h"
 #include "shell/platform/PlatformManager.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/SceneController.h"
@@ -31,6 +35,7 @@
 #include "shell/scene/TitleUiController.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleContent.h"
+#include "tests/support/RawPeer.h"
 #include "tests/support/SampleGame.h"
 #include "ui/framework/UiMessagePopupWindow.h"
 
@@ -67,6 +72,16 @@ protected:
         CoroutineManager::Instance().Stop(TitleSceneManager::ConnectTaskName);
         driver.Frame();
         return SceneController::GetTitleSceneManager();
+    }
+    /// Connects the game-server client to the loopback `port` outside the login chain; whether it connected.
+    bool ConnectTo(int port) {
+        std::optional<bool> connected;
+        NetManager::Instance().ConnectToServer("127.0.0.1", port, [&connected](bool ok) { connected = ok; });
+        for (int i = 0; i < 500 && !connected; ++i) {
+            driver.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return connected.value_or(false);
     }
     UiMessagePopupWindow* OpenMessage() {
         if (!UiMessagePopupWindow::IsInstance()) return nullptr;
@@ -137,6 +152,9 @@ TEST_F(TitleSceneTest, WithoutItsLayoutTheStateMachineStillRuns) {
 TEST_F(TitleSceneTest, TheLoginPanelIsUpExactlyWhileWaitingForALoginChoice) {
     TitleSceneManager* title = LoadTitle();
     ASSERT_NE(title, nullptr);
+    // A server that takes the connection and never answers a request: the guest's "enter" stays in flight.
+    test_support::RawPeer server(test_support::PeerMode::HANDSHAKE_ZERO_BEAT);
+    ASSERT_TRUE(ConnectTo(server.Port()));
     title->BindPlatform();
     EXPECT_FALSE(title->IsLoginPanelShown()) << "the per-frame hook shows it";
     driver.Frame();
@@ -145,9 +163,10 @@ TEST_F(TitleSceneTest, TheLoginPanelIsUpExactlyWhileWaitingForALoginChoice) {
 
     // Guest login sends "enter" and waits for its reply in the same state.
     ASSERT_TRUE(probe.Tap(kScreen + "_rectLogin/buttonGuestLogin")) << probe.LastError();
-    driver.Frame();
+    driver.Frames(3);
     EXPECT_EQ(title->CurrentState(), STATE::BIND_PLATFORM);
     EXPECT_TRUE(title->IsLoginPanelShown());
+    EXPECT_EQ(OpenMessage(), nullptr) << "an enter still waiting for its reply is no failure";
     // The game-service button starts the platform's sign-in.
     ASSERT_TRUE(probe.Tap(kScreen + "_rectLogin/buttonGoogleLogin")) << probe.LastError();
     EXPECT_TRUE(PlatformManager::Instance().IsWaiting());
@@ -173,6 +192,31 @@ TEST_F(TitleSceneTest, TheLoginPanelIsUpExactlyWhileWaitingForALoginChoice) {
         EXPECT_EQ(title->IsTouchPressShown(), step.touch);
         EXPECT_FALSE(title->IsSliderShown());
     }
+}
+
+TEST_F(TitleSceneTest, ALoginFailureShowsItsMessageOverThePanelAndItsRetryRunsTheChainAgain) {
+    TitleSceneManager* title = LoadTitle();
+    ASSERT_NE(title, nullptr);
+    title->BindPlatform();
+    driver.Frame();
+    // No connection: the guest's "enter" is refused by the client itself, which is a failed login.
+    ASSERT_TRUE(probe.Tap(kScreen + "_rectLogin/buttonGuestLogin")) << probe.LastError();
+    driver.Frames(3);
+    UiMessagePopupWindow* box = OpenMessage();
+    ASSERT_NE(box, nullptr) << "no failure shown";
+    EXPECT_EQ(box->TextMessage()->Text(), OnlineManager::LoginFailedMessage);
+    EXPECT_EQ(box->TextTitle()->Text(), OnlineManager::ErrorTitle);
+    EXPECT_EQ(box->TextButtonOk()->Text(), TitleSceneManager::RetryCaption);
+    EXPECT_FALSE(box->ObjectTwoButton()->ActiveSelf()) << "one button: nothing to do but retry";
+
+    ASSERT_TRUE(probe.Tap(kMessage + "buttons/objectOneButton/buttonOne")) << probe.LastError();
+    EXPECT_EQ(title->CurrentState(), STATE::CONNECT);
+    bool connecting = false;
+    for (const auto& item : CoroutineManager::Instance().Items())
+        if (item && item->MethodName == TitleSceneManager::ConnectTaskName && item->IsPlay()) connecting = true;
+    EXPECT_TRUE(connecting) << "the connect task runs again from the server-state document";
+    driver.Frame();
+    EXPECT_FALSE(title->IsLoginPanelShown()) << "the panel is down while the chain runs";
 }
 
 TEST_F(TitleSceneTest, CompleteHidesTheProgressBarAndShowsTheStartPrompt) {
