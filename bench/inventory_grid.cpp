@@ -110,6 +110,7 @@ InventoryFigures Inventory(int frames) {
     engine::Log::SetConsoleEnabled(false);
     engine::DataFolders::SetBase(std::filesystem::temp_directory_path() / "bench_inventory_grid");
     ResourceManager::CreateInstance(ResourceManagerDef{std::string(CLIENT_SOURCE_DIR) + "/content"});
+    AssetBundleManager::CreateInstance();
     AssetBundleManager::SetUseBundles(false);
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     TableManager::Instance().Initialize();

@@ -10,6 +10,7 @@
 
 #include "core/atlas/PlaceholderAtlas.h"
 #include "core/pools/GameObjectPoolManager.h"
+#include "core/resources/DataLoadManager.h"
 #include "core/resources/ResourceManager.h"
 #include "core/save/ES3Util.h"
 #include "engine/assets/Asset.h"
@@ -22,13 +23,21 @@
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/SceneController.h"
 #include "shell/startup/GameStartup.h"
+#include "tests/support/Managers.h"
 #include "tests/support/UiTestSupport.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/util/UiUtil.h"
+#include "world/driver/GameManager.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
 
 namespace ui_test {
 
 void LoadSampleTables();
+/// Makes what the screens find, in the order the game's wiring makes them (the notifications read the loaded
+/// tables, so the tables come first): the routines, the clock, the sound, the atlases, the orientation, the UI event bus and header stack, battle passes, the world's event and delay
+/// managers, the costume caches, the tutorial and the notifications.
+void MakeScreenManagers();
 
 /// Puts every atlas the content names into the resource cache, as pack would ship it, and optionally the
 /// sprites' pixels into `sprites` under their image names.
@@ -65,6 +74,7 @@ protected:
         LoadSampleTables();
         RegisterUiComponentKinds();
         InstallContentAtlases();
+        test_support::MakeManagers<DataLoadManager, GameObjectPoolManager>();
         auto& pools = GameObjectPoolManager::Instance();
         pools.StartRoutine(pools.CreateDynamicPool());
         driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60);
@@ -76,7 +86,11 @@ protected:
         player->level = 1;
         // Past every tutorial, so no tutorial overlay covers the screens under test.
         player->tutorial_step_0 = player->tutorial_step_1 = -1;
+        UserManager::CreateInstance();
         UserManager::Instance().PlayerData = std::move(player);
+        // What the screens find, in the order the game's wiring makes them; the notifications read the loaded
+        // tables. The world driver is made by the fixture that defines it, else with the main scene.
+        MakeScreenManagers();
     }
     void TearDown() override {
         SceneController::Reset();
@@ -90,6 +104,12 @@ protected:
 
     /// Loads the main scene, whose manager object carries the UI root with its canvas layers.
     MainUiController& LoadMainScene() {
+        // The stage tab drives the idle field: a fixture that needs its own driver has made it by now. The default
+        // driver's connection asks the server client each frame.
+        if (GameManager::IsNull()) {
+            test_support::MakeManagers<NetManager, NetRequestWatch>();
+            GameManager::Create({});
+        }
         SceneController::Reset();
         RegisterGameScenes(driver.App().Scenes());
         // The UI roots are found through the scene flow, as the shell wires them at start-up.

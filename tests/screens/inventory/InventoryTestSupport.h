@@ -21,6 +21,7 @@
 #include "records/NetPlayerData.h"
 #include "tests/support/SharedUiTestSupport.h"
 #include "ui/framework/UiDockPannel.h"
+#include "player/quest/QuestManager.h"
 
 namespace inventory_test {
 
@@ -45,6 +46,7 @@ protected:
         UserManager& store = UserManager::Instance();
         store.Pid = 7001;
         store.JobType = JOB_TYPE::FIGHTER;
+        QuestManager::CreateInstance();
         root = &LoadMainScene();
         keptBefore = GameRecorder::PendingRecords().size();
     }
