@@ -2,7 +2,7 @@
 // frame of it (a world tick, the screen's update, layout and the routines of the numbers, and an offscreen draw of
 // the world and the window, 1080 x 1920 unless asked otherwise) timed beside the same frame undrawn and the world tick
 // alone, as mean, median and p99 milliseconds and their ratios, with the 16 ms median / 25 ms p99 a 60 fps screen
-// needs.
+// needs and the 500-widget window drawn at the same time; the last drawn frame as a pixel hash.
 //
 // Usage: bench_battle_screen [frames (600)] [width height (1080 1920)]
 #include <algorithm>
@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/FrameTimes.h"
+#include "bench/support/LoadAverage.h"
 #include "bench/support/StageBattleRun.h"
 #include "core/pools/GameObjectPoolIds.h"
 #include "core/pools/GameObjectPoolManager.h"
@@ -54,30 +56,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kMonsters = 50;
 
 void Tick(EntityWorld& world) {
     DelayActionManager::Instance().Execute();
     world.Update();
-}
-
-struct Figures {
-    double meanMs = 0, medianMs = 0, p99Ms = 0;
-};
-
-Figures Summarise(std::vector<double>& ms) {
-    Figures f;
-    for (double v : ms) f.meanMs += v;
-    f.meanMs /= static_cast<double>(ms.size());
-    std::sort(ms.begin(), ms.end());
-    f.medianMs = ms[ms.size() / 2];
-    f.p99Ms = ms[static_cast<size_t>(static_cast<double>(ms.size()) * 0.99)];
-    return f;
-}
-
-double Since(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 } // namespace
@@ -142,42 +125,48 @@ int main(int argc, char** argv) {
         driver.Frame(1.0 / 30.0);
         between();
     }
+    bench::WindowPeer peer(width, height);
+    peer.Sample(frames / 10);
     std::vector<double> screen(static_cast<size_t>(frames));
     size_t numbers = 0;
     for (int i = 0; i < frames; ++i) {
-        const auto start = Clock::now();
+        const auto start = bench::FrameClock::now();
         Tick(*world);
         driver.Frame(1.0 / 30.0);
-        screen[static_cast<size_t>(i)] = Since(start);
+        screen[static_cast<size_t>(i)] = bench::MillisecondsSince(start);
         numbers += window->DamageGroupCount();
         between();
     }
+    peer.Sample(frames / 10);
+    const uint64_t pixels = bench::PixelHash(*renderer);
     const size_t plates = window->HudCount();
     driver.App().SetRenderer(nullptr);
     // The same frames without the draw: what the screen's own update, layout and routines cost.
     std::vector<double> undrawn(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
-        const auto start = Clock::now();
+        const auto start = bench::FrameClock::now();
         Tick(*world);
         driver.Frame(1.0 / 30.0);
-        undrawn[static_cast<size_t>(i)] = Since(start);
+        undrawn[static_cast<size_t>(i)] = bench::MillisecondsSince(start);
         between();
     }
     std::vector<double> tick(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
-        const auto start = Clock::now();
+        const auto start = bench::FrameClock::now();
         Tick(*world);
-        tick[static_cast<size_t>(i)] = Since(start);
+        tick[static_cast<size_t>(i)] = bench::MillisecondsSince(start);
         between();
     }
-    const Figures s = Summarise(screen), u = Summarise(undrawn), t = Summarise(tick);
+    const bench::FrameFigures s = bench::Summarise(screen), u = bench::Summarise(undrawn), t = bench::Summarise(tick);
     std::printf("battle_screen: %d monsters, %zu plates, %.1f damage groups in flight on average, %dx%d offscreen | "
                 "battle screen frame median %.3f ms, p99 %.3f ms, mean %.3f ms (undrawn median %.3f ms, p99 %.3f ms) | "
-                "world tick alone median %.3f ms, p99 %.3f ms | ratio %.1fx (undrawn %.1fx) | goal at 60 fps: median "
-                "16 ms (%.2f of it), p99 25 ms (%.2f of it)\n",
+                "world tick alone median %.3f ms, p99 %.3f ms | ratio %.1fx (undrawn %.1fx)",
                 kMonsters, plates, static_cast<double>(numbers) / frames, width, height, s.medianMs, s.p99Ms,
                 s.meanMs, u.medianMs, u.p99Ms, t.medianMs, t.p99Ms, t.medianMs > 0 ? s.medianMs / t.medianMs : 0.0,
-                t.medianMs > 0 ? u.medianMs / t.medianMs : 0.0, s.medianMs / 16.0, s.p99Ms / 25.0);
+                t.medianMs > 0 ? u.medianMs / t.medianMs : 0.0);
+    bench::PrintBesideGoalAndPeer(s, peer.MedianMs());
+    std::printf(" | pixels %016llx | load average %s\n", static_cast<unsigned long long>(pixels),
+                bench::LoadAverage().c_str());
     window->Quit();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/FiveHundredWidgets.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
@@ -51,50 +52,6 @@ double Ms(Clock::time_point start) { return std::chrono::duration<double, std::m
 void Fail(const char* what) {
     std::fprintf(stderr, "inventory_grid: %s\n", what);
     std::exit(1);
-}
-
-/// The 500-widget window of window_layout_render: 100 rows of a frame, an icon, a name, a count and a button.
-std::string FiveHundredWidgets() {
-    std::string rows;
-    for (int r = 0; r < 100; ++r) {
-        const std::string n = std::to_string(r);
-        if (r) rows += ",";
-        rows += R"({"name":"row)" + n + R"(","components":[{"kind":"Image","sprite":"slot_frame"},)"
-                R"({"kind":"HorizontalLayoutGroup","spacing":12,"childForceExpandWidth":false,"childControlWidth":true,)"
-                R"("childControlHeight":true},{"kind":"LayoutElement","preferredHeight":130}],"children":[)"
-                R"({"name":"icon","components":[{"kind":"Image","sprite":"item_icon"},{"kind":"LayoutElement","preferredWidth":110}]},)"
-                R"({"name":"textName","components":[{"kind":"Label","fontSize":36,"text":"강화석 )" + n +
-                R"("},{"kind":"LayoutElement","flexibleWidth":1}]},)"
-                R"({"name":"textCount","components":[{"kind":"Label","fontSize":28,"text":"보유 )" + n +
-                R"("},{"kind":"LayoutElement","preferredWidth":160}]},)"
-                R"({"name":"button","components":[{"kind":"Image","sprite":"btn_common"},{"kind":"Button"},)"
-                R"({"kind":"LayoutElement","preferredWidth":220}]}]})";
-    }
-    return R"({"format":1,"name":"BenchWindow","components":[{"kind":"Canvas"},{"kind":"CanvasScaler",)"
-           R"("scaleMode":"SCALE_WITH_SCREEN_SIZE","referenceResolution":[1080,1920],"matchWidthOrHeight":0.5}],)"
-           R"("children":[{"name":"viewport","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"size":[-80,-400]},)"
-           R"("components":[{"kind":"RectMask"}],"children":[{"name":"content","rect":{"anchorMin":[0,1],)"
-           R"("anchorMax":[1,1],"pivot":[0.5,1],"size":[0,0]},"components":[{"kind":"VerticalLayoutGroup",)"
-           R"("spacing":6,"childForceExpandHeight":false,"childControlWidth":true,"childControlHeight":true},)"
-           R"({"kind":"ContentSizeFitter","verticalFit":"PREFERRED_SIZE"}],"children":[)" + rows + "]}]}]}";
-}
-
-double FiveHundredWidgetFrameMs(int frames) {
-    engine::testing::TestDriver driver;
-    engine::ScreenSize::Set(engine::kPortraitWidth, engine::kPortraitHeight);
-    auto renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
-    engine::TemplateParseResult parsed = engine::ParseWindowTemplate(FiveHundredWidgets(), "BenchWindow");
-    if (!renderer || !parsed) Fail("the 500-widget window did not build");
-    engine::InstantiateTemplate(*parsed.value, nullptr);
-    driver.Frame();
-    renderer->Render(driver.App().Scenes());
-    const auto start = Clock::now();
-    for (int i = 0; i < frames; ++i) {
-        engine::ui::MarkLayoutDirty();
-        driver.Frame();
-        renderer->Render(driver.App().Scenes());
-    }
-    return Ms(start) / frames;
 }
 
 struct InventoryFigures {
@@ -186,7 +143,7 @@ InventoryFigures Inventory(int frames) {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(20, std::atoi(argv[1])) : 300;
     const InventoryFigures inventory = Inventory(frames);
-    const double window = FiveHundredWidgetFrameMs(std::max(20, frames / 5));
+    const double window = bench::FiveHundredWidgetFrameMs(std::max(20, frames / 5));
     std::printf("inventory_grid: an equipment inventory of %d entries (%d cells), drawn offscreen at 1080 x 1920\n",
                 kEntries, inventory.cells);
     std::printf("  open (build, sort, filter, first frame): %8.3f ms\n", inventory.openMs);

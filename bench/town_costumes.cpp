@@ -1,9 +1,10 @@
 // A town with 100 other players: dressing one player uncached (parts built, textures packed into a new atlas) beside
 // dressing from the cache, and the time to draw a frame of the 100 dressed characters over a town background
 // (offscreen software rendering, 1280 x 720 unless asked otherwise) beside the 33.3 ms of one world tick, as mean,
-// median and p99 milliseconds, with the 16 ms median / 25 ms p99 a 60 fps screen needs.
+// median and p99 milliseconds, with the 16 ms median / 25 ms p99 a 60 fps screen needs and the 500-widget window
+// drawn at the same time; the last frame as a pixel hash. The screen goal's town is `20 300 1080 1920`.
 //
-// Usage: bench_town_costumes [players (100)] [frames (30)] [width height (1280 720)]
+// Usage: bench_town_costumes [players (100)] [frames (30)] [width height (1280 720)] [PNG of the last frame]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/FrameTimes.h"
+#include "bench/support/LoadAverage.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
@@ -100,6 +103,7 @@ int main(int argc, char** argv) {
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
     const int width = argc > 4 ? std::max(64, std::atoi(argv[3])) : 1280;
     const int height = argc > 4 ? std::max(64, std::atoi(argv[4])) : 720;
+    const std::string picture = argc > 5 ? argv[5] : "";
     engine::Log::SetConsoleLevel(engine::LogType::Exception);
     engine::testing::TestDriver driver;
     const auto folder = std::filesystem::temp_directory_path() / "bench_town_costumes";
@@ -173,22 +177,23 @@ int main(int argc, char** argv) {
     });
     driver.App().SetRenderer(renderer.get());
     driver.Frame(); // textures uploaded
+    bench::WindowPeer peer(width, height);
+    peer.Sample(std::max(1, frames / 10));
     std::vector<double> ms(static_cast<size_t>(frames));
     for (int f = 0; f < frames; ++f) {
         const auto start = Clock::now();
         driver.Frame();
         ms[static_cast<size_t>(f)] = Micros(Clock::now() - start) / 1000.0;
     }
-    double frameMs = 0;
-    for (double v : ms) frameMs += v;
-    frameMs /= frames;
-    std::sort(ms.begin(), ms.end());
-    const double medianMs = ms[ms.size() / 2];
-    const double p99Ms = ms[std::min(ms.size() - 1, static_cast<size_t>(static_cast<double>(ms.size()) * 0.99))];
+    peer.Sample(std::max(1, frames / 10));
+    const bench::FrameFigures figures = bench::Summarise(ms);
     std::printf("town_costumes: draw median %.2f ms, p99 %.2f ms, mean %.2f ms per frame (%d characters, %dx%d "
-                "offscreen) | world tick 33.33 ms | ratio %.2f of a tick | goal at 60 fps: median 16 ms (%.2f of it), "
-                "p99 25 ms (%.2f of it)\n",
-                medianMs, p99Ms, frameMs, players, width, height, medianMs / 33.333, medianMs / 16.0, p99Ms / 25.0);
+                "offscreen) | world tick 33.33 ms | ratio %.2f of a tick",
+                figures.medianMs, figures.p99Ms, figures.meanMs, players, width, height, figures.medianMs / 33.333);
+    bench::PrintBesideGoalAndPeer(figures, peer.MedianMs());
+    std::printf(" | pixels %016llx | load average %s\n", static_cast<unsigned long long>(bench::PixelHash(*renderer)),
+                bench::LoadAverage().c_str());
+    if (!picture.empty()) renderer->SavePng(picture);
     driver.App().SetRenderer(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/render/SoftBlend.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -13,7 +15,7 @@ namespace engine {
 struct DrawMesh;
 class Texture2D;
 
-/// Owned by a painter, for one SDL renderer. A texture is uploaded the first time a run samples it and kept while
+/// Owned by a painter, for one SDL renderer. A texture is uploaded the first time SDL draws with it and kept while
 /// its engine texture lives and is drawn now and then; textures neither alive nor drawn for a while are dropped.
 class SdlMeshPainter {
 public:
@@ -22,8 +24,10 @@ public:
     SdlMeshPainter(const SdlMeshPainter&) = delete;
     SdlMeshPainter& operator=(const SdlMeshPainter&) = delete;
 
-    /// Draws every run of `mesh`; `white` stands in for runs without a texture.
-    void Draw(const DrawMesh& mesh, SDL_Texture* white);
+    /// Draws every run of `mesh`; `white` stands in for runs without a texture. With `target` (the pixels the
+    /// software renderer draws into, 32-bit ARGB) the triangles are blended there on the CPU, the same pixels
+    /// SDL would give, and SDL draws only the ones that code leaves to it.
+    void Draw(const DrawMesh& mesh, SDL_Texture* white, const PixelRows* target = nullptr);
     /// Ends a frame: textures unused for long enough are released.
     void EndFrame();
     size_t CachedTextures() const { return _textures.size(); }

@@ -187,7 +187,14 @@ void SdlPainter::Execute(const DrawCommand& command) {
         }
         return;
     case DrawCommandKind::MESH:
-        if (command.mesh) _meshes.Draw(*command.mesh, White());
+        if (command.mesh) {
+            if (_target) {
+                const PixelRows target{static_cast<uint8_t*>(_target->pixels), _target->w, _target->h, _target->pitch};
+                _meshes.Draw(*command.mesh, White(), &target);
+            } else {
+                _meshes.Draw(*command.mesh, White());
+            }
+        }
         return;
     case DrawCommandKind::RECT:
     case DrawCommandKind::IMAGE:

@@ -34,8 +34,8 @@ public:
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
-    /// The surface a software renderer draws into; with one in 32-bit ARGB, blended fills and same-size copies are
-    /// blended here on the CPU, faster than the renderer's own. nullptr (the default) leaves all drawing to SDL.
+    /// The surface a software renderer draws into; with one in 32-bit ARGB, blended fills, same-size copies and
+    /// world meshes are blended here on the CPU, faster than the renderer's own. nullptr (the default) leaves all drawing to SDL.
     void SetTargetSurface(SDL_Surface* surface);
     /// Whether stretched images are filtered (a window) or take the nearest pixel (the default, so offscreen frames
     /// are the same whatever else the process opened). Applies to textures made from then on.

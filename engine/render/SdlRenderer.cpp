@@ -178,6 +178,7 @@ void SdlRenderer::Draw(const DrawList& list) {
     _offscreen->painter->Paint(list, _options.background);
     SDL_RenderFlush(_offscreen->renderer);
     _offscreenFrame = _frames + 1;
+    _lastCommands = list.Size();
     AfterFrame();
 }
 
@@ -188,6 +189,7 @@ void SdlRenderer::DrawOwned(DrawList&& list) {
     }
     _windowPainter->Paint(list, _options.background);
     SDL_RenderPresent(_windowRenderer);
+    _lastCommands = list.Size();
     _last = std::move(list);
     AfterFrame();
 }

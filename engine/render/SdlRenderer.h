@@ -48,6 +48,8 @@ public:
     int Width() const override { return _width; }
     int Height() const override { return _height; }
     int64_t Frames() const override { return _frames; }
+    /// Commands in the last frame's draw list.
+    size_t LastCommandCount() const { return _lastCommands; }
     bool SavePng(const std::string& path) override;
     /// The last frame as straight RGBA rows, top to bottom; empty before the first frame.
     std::vector<uint8_t> ReadPixels();
@@ -91,6 +93,7 @@ private:
     DrawSource _world;
     DrawList _last; // window mode: the last frame, repainted offscreen for SavePng
     int64_t _frames = 0;
+    size_t _lastCommands = 0;
     int64_t _offscreenFrame = 0; // the frame the offscreen surface holds
     bool _closed = false;
     bool _screenshotWritten = false;

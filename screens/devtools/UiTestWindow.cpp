@@ -1,7 +1,8 @@
-// The test window's two buttons: the mailbox (arriving with the mail screens) and the town market.
+// The test window's two buttons: the mailbox and the town market.
 #include "screens/devtools/UiTestWindow.h"
 
 #include "engine/ui/Selectable.h"
+#include "screens/mail/UiMailBoxPopupWIndow.h"
 #include "screens/town/UiTownMarketWindow.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/util/UiUtil.h"
@@ -16,7 +17,8 @@ void UiTestWindow::OnCreate() {
 }
 
 void UiTestWindow::OnClickMailBox() {
-    // PENDING: UiMailBoxPopupWIndow::Instance()->Open() once the mailbox popup exists (mail screens issue).
+    if (MainUiController* root = UiUtil::GetMainUiController())
+        if (UiMailBoxPopupWIndow* mailbox = root->UiMailBoxPopupWIndow()) mailbox->Open();
 }
 
 void UiTestWindow::OnClickMarket() {

@@ -15,7 +15,10 @@
 #include "player/extensions/ExtensionsText.h"
 #include "player/record/RecordUtil.h"
 #include "records/NetBagData.h"
+#include "screens/shop/UiSelectRewardPopupWindow.h"
+#include "ui/framework/MainUiController.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
+#include "ui/util/UiUtil.h"
 #include "ui/widgets/UiUtilReward.h"
 
 void UiItemInfoPopupWindow::OnCreate() {
@@ -84,9 +87,12 @@ void UiItemInfoPopupWindow::OnClickUseButton() {
     if (!entry) return;
     const int32_t tableId = entry->attr_idx;
     if (_currentItemType == ITEM_TYPE::SELECTIVE_BOX) {
-        // PENDING: UiSelectRewardPopupWindow::SetSelectiveBox(tableId) and its Open() (shop screens), which spends
-        // the box once the player picks a reward.
-        (void)tableId;
+        // The box is spent by that popup once the player picks a reward.
+        if (MainUiController* root = UiUtil::GetMainUiController())
+            if (UiSelectRewardPopupWindow* popup = root->UiSelectRewardPopupWindow()) {
+                popup->SetSelectiveBox(tableId);
+                popup->Open();
+            }
         Quit();
         return;
     }

@@ -21,6 +21,7 @@
 #include "online/OnlineManager.h"
 #include "player/extensions/ExtensionsText.h"
 #include "player/mail/MailText.h"
+#include "screens/shop/UiSelectRewardPopupWindow.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiMessagePopupWindow.h"
 #include "ui/util/UiUtil.h"
@@ -279,9 +280,13 @@ void UiMailBoxCellController::OpenSelctBoxWindow() {
     engine::Ref<UiMailBoxCellController> self(this);
     message->SetMessage(SELECT_BOX_TEXT, "", [self, id](bool ok) {
         if (!ok || !self) return;
-        // PENDING: UiSelectRewardPopupWindow::SetSelectiveBox(id), OpenSelctBoxWindow added to its quit callbacks,
-        // then its Open() (the selective box popup of the gacha and shop screens).
-        (void)id;
+        MainUiController* root = UiUtil::GetMainUiController();
+        UiSelectRewardPopupWindow* popup = root ? root->UiSelectRewardPopupWindow() : nullptr;
+        if (!popup) return;
+        popup->SetSelectiveBox(id);
+        // Closing the box's popup offers the next queued box.
+        popup->SetQuitCallBack([self] { if (self) self->OpenSelctBoxWindow(); });
+        popup->Open();
     }, MessageWindowType::TwoButton, {}, {});
     message->AddOpenEvent();
 }

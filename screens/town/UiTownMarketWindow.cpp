@@ -10,11 +10,10 @@
 void UiTownMarketWindow::OnCreate() {
     UiBaseWindow::OnCreate();
     _tabMarketCatogory = BindNode<UiBaseMenuTab>("tabMarketCatogory");
-    // PENDING: the three tabs are the market screens' UiMarketWindow, UiMarketSellWindow and UiMarketPaymentWindow
-    // (market screens issue); until their templates fill these nodes the tabs open nothing.
-    _uiMarketWindow = BindNode<UiBaseWindow>("uiMarketWindow", true);
-    _uiMarketSellWindow = BindNode<UiBaseWindow>("uiMarketSellWindow", true);
-    _uiMarketPaymentWindow = BindNode<UiBaseWindow>("uiMarketPaymentWindow", true);
+    // The browse, sell and sales collection tabs are the market screens' windows on these nodes.
+    _uiMarketWindow = BindNode<UiBaseWindow>("uiMarketWindow");
+    _uiMarketSellWindow = BindNode<UiBaseWindow>("uiMarketSellWindow");
+    _uiMarketPaymentWindow = BindNode<UiBaseWindow>("uiMarketPaymentWindow");
     engine::Ref<UiTownMarketWindow> self(this);
     if (UiBaseMenuTab* tabs = _tabMarketCatogory.Get())
         tabs->EventOnClickTab.AddListener([self](int index) { if (self) self->OnClickMenu(index); });
@@ -49,6 +48,6 @@ void UiTownMarketWindow::Quit() {
 void UiTownMarketWindow::OnMyGoodsRegisted() {
     UiBaseWindow* sell = _uiMarketSellWindow.Get();
     if (!sell || _currentTabWindow.Get() != sell) return;
-    // PENDING: UiMarketSellWindow::RequestMarketPage() asks the server for the sell tab's page again (market
-    // screens issue).
+    // The sell tab's refresh asks the server for its listings again.
+    sell->RefreshWindow();
 }

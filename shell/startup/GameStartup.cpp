@@ -35,6 +35,7 @@
 #include "screens/friend/FriendKinds.h"
 #include "screens/guild/GuildKinds.h"
 #include "screens/mail/MailKinds.h"
+#include "screens/market/MarketKinds.h"
 #include "screens/raid/RaidKinds.h"
 #include "screens/lobby/LobbyKinds.h"
 #include "screens/lobby/UiHeaderStack.h"
@@ -124,6 +125,7 @@ void RegisterScreenKinds() {
     RegisterDevtoolsKinds();
     RegisterTowerKinds();
     RegisterMailKinds();
+    RegisterMarketKinds();
     RegisterRaidKinds();
     RegisterBattleComponentKinds();
     RegisterLobbyKinds();

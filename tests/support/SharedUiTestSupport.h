@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "core/atlas/PlaceholderAtlas.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/DataLoadManager.h"
 #include "core/resources/ResourceManager.h"
@@ -18,54 +17,29 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/templates/WindowTemplate.h"
 #include "engine/testing/TempDataFolder.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
 #include "records/NetPlayerData.h"
 #include "player/UserManager.h"
 #include "shell/scene/GameScenes.h"
 #include "shell/scene/SceneController.h"
 #include "shell/startup/GameStartup.h"
+#include "tests/support/ContentAtlases.h"
+#include "tests/support/MainSceneLoad.h"
 #include "tests/support/Managers.h"
 #include "tests/support/UiTestSupport.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/util/UiUtil.h"
 #include "world/driver/GameManager.h"
-#include "net/NetManager.h"
-#include "net/requests/NetRequestWatch.h"
 
 namespace ui_test {
 
 void LoadSampleTables();
 /// Makes what the screens find, in the order the game's wiring makes them (the notifications read the loaded
-/// tables, so the tables come first): the routines, the clock, the sound, the atlases, the orientation, the UI event bus and header stack, battle passes, the world's event and delay
-/// managers, the costume caches, the tutorial and the notifications.
+/// tables, so the tables come first): the routines, the clock, the sound, the atlases, the orientation, the UI
+/// event bus and header stack, battle passes, the world's event and delay managers, the costume caches, the
+/// tutorial and the notifications.
 void MakeScreenManagers();
-
-/// Puts every atlas the content names into the resource cache, as pack would ship it, and optionally the
-/// sprites' pixels into `sprites` under their image names.
-inline void InstallContentAtlases(engine::MemorySpriteSource* sprites = nullptr) {
-    const auto content = std::filesystem::path(CLIENT_SOURCE_DIR) / "content";
-    for (const auto& [atlas, names] : PlaceholderAtlases::CollectSpriteNames(content)) {
-        const PlaceholderAtlas made = PlaceholderAtlases::Make(atlas, names);
-        const std::string path = "Texture/" + atlas + "/" + atlas;
-        ResourceManager::Instance().Cached(path, std::make_shared<engine::Asset>(atlas, engine::AssetKind::Atlas,
-                                                                                made.index, path));
-        if (!sprites) continue;
-        int i = 0;
-        const int columns = made.page.Width() / PlaceholderAtlases::CellSize;
-        for (const std::string& name : names) {
-            const int left = (i % columns) * PlaceholderAtlases::CellSize;
-            const int top = (i / columns) * PlaceholderAtlases::CellSize;
-            std::vector<uint8_t> rgba;
-            rgba.reserve(static_cast<size_t>(PlaceholderAtlases::CellSize * PlaceholderAtlases::CellSize * 4));
-            for (int y = 0; y < PlaceholderAtlases::CellSize; ++y)
-                for (int x = 0; x < PlaceholderAtlases::CellSize; ++x) {
-                    const engine::Color32 c = made.page.GetPixel(left + x, top + y);
-                    rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
-                }
-            sprites->Add(atlas + "/" + name, PlaceholderAtlases::CellSize, PlaceholderAtlases::CellSize, std::move(rgba));
-            ++i;
-        }
-    }
-}
 
 class SharedUiTest : public UiTest {
 protected:
@@ -110,17 +84,7 @@ protected:
             test_support::MakeManagers<NetManager, NetRequestWatch>();
             GameManager::Create({});
         }
-        SceneController::Reset();
-        RegisterGameScenes(driver.App().Scenes());
-        // The UI roots are found through the scene flow, as the shell wires them at start-up.
-        InstallUiRoots();
-        // Entered from the title, as in the game: the fixture's player is the one the title logged in (a main
-        // scene started first would replace it with the local cache's).
-        SceneController::SetSceneType(SceneController::SCENE_TYPE::TitleScene);
-        SceneController::LoadScene(SceneController::SCENE_TYPE::MainScene);
-        // The main scene records itself one frame after it starts.
-        driver.RunUntil([] { return UiUtil::GetMainUiController() != nullptr; }, 5);
-        MainUiController* root = UiUtil::GetMainUiController();
+        MainUiController* root = LoadMainSceneFromTitle(driver);
         EXPECT_NE(root, nullptr);
         return *root;
     }

@@ -19,7 +19,7 @@ namespace engine {
 class Transform;
 }
 /// The screen windows of the main scene and the layer each is created under, in the order of the layers. The guild
-/// window's popups lie on the front layer, above the guild window of the header layer.
+/// window's and the market's popups lie on the front layer, above their host windows of the header layer.
 #define MAIN_UI_WINDOWS(X) \
     X(UiLobbyWindow, MAIN) \
     X(UiBattleWindow, MAIN) \
@@ -28,7 +28,6 @@ class Transform;
     X(UiFriendPopupWindow, MAIN) \
     X(UiMixConfirmPopupWindow, MAIN) \
     X(UiMailReceivePopupWindow, MAIN) \
-    X(UiMarketSellPopupWindow, MAIN) \
     X(UiOverViewWindow, MAIN) \
     X(UiMonsterCardListPopupWindow, MAIN) \
     X(UiLoadingPopupWindow, MAIN) \
@@ -46,8 +45,6 @@ class Transform;
     X(UiNickNameChangePopupWindow, POPUP_FIXED_SIZE) \
     X(UiStageAdRewardPopupWindow, POPUP_FIXED_SIZE) \
     X(UiStageQuickBattlePopupWindow, POPUP_FIXED_SIZE) \
-    X(UiMarketGoodsListPopupWindow, POPUP_FIXED_SIZE) \
-    X(UiMarketRegisterPopupWindow, POPUP_FIXED_SIZE) \
     X(UiLobbyMonsterCardPopupWindow, POPUP_FIXED_SIZE) \
     X(UiCouponPopupWindow, POPUP_FIXED_SIZE) \
     X(UiSelectRewardPopupWindow, POPUP_FIXED_SIZE) \
@@ -67,6 +64,10 @@ class Transform;
     X(UiTownShopWindow, HEADER) \
     X(UiInfinityTowerWindow, HEADER) \
     X(UiOpenContentsWindow, FRONT) \
+    X(UiMarketGoodsListPopupWindow, FRONT) \
+    X(UiMarketGoodPopupWindow, FRONT) \
+    X(UiMarketSellPopupWindow, FRONT) \
+    X(UiMarketRegisterPopupWindow, FRONT) \
     X(UiGuildInfoPopupWindow, FRONT) \
     X(UiGuildCreatePopupWindow, FRONT) \
     X(UiGuildMarkSelectPopupWindow, FRONT) \
@@ -84,7 +85,6 @@ class Transform;
     X(UiInventoryEquipmentWindow, LOBBY) \
     X(UiInventoryCostumeWindow, LOBBY) \
     X(UiInventorySkillWindow, LOBBY) \
-    X(UiMarketGoodPopupWindow, LOBBY) \
     X(UiMailBoxPopupWIndow, LOBBY) \
     X(UiRaidInfoPopupWindow, LOBBY) \
     X(UiRaidCreatePopupWindow, LOBBY) \
