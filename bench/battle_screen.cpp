@@ -53,6 +53,13 @@
 #include "world/math/RandomSource.h"
 #include "world/stage/StageMonsterSystem.h"
 #include "world/stage/StageTimeLimitSystem.h"
+#include "core/atlas/AtlasManager.h"
+#include "core/coroutine/CoroutineManager.h"
+#include "core/platform/OrientationManager.h"
+#include "player/notify/NotificationManager.h"
+#include "screens/tutorial/TutorialManager.h"
+#include "tests/support/Managers.h"
+#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -73,6 +80,9 @@ int main(int argc, char** argv) {
     engine::testing::TestDriver driver;
     engine::ScreenSize::Set(width, height);
     bench::SetUpStageBattleRun(driver, "bench_battle_screen");
+    // What the battle screen finds besides the world's managers.
+    test_support::MakeManagers<CoroutineManager, AtlasManager, OrientationManager, UIManager, TutorialManager,
+                               NotificationManager>();
     UserManager::Instance().LastPid = 7001;
 
     RegisterScreenKinds();

@@ -19,6 +19,11 @@
 #include "engine/ui/ScreenSize.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/support/TestGridList.h"
+#include "core/coroutine/CoroutineManager.h"
+#include "core/platform/OrientationManager.h"
+#include "core/resources/ResourceManager.h"
+#include "tests/support/Managers.h"
+#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -51,6 +56,7 @@ Figures Measure(engine::testing::TestDriver& driver, int steps, Scroll scroll) {
 
 Figures RecyclingGrid(int steps, int& rowsMade, size_t& mostSlotsOut) {
     engine::testing::TestDriver driver;
+    test_support::MakeManagers<ResourceManager, CoroutineManager, OrientationManager, UIManager>();
     engine::ScreenSize::Set(1080, 1920);
     if (!grid_fixture::CacheGridTemplates() || !grid_fixture::CreateUiPool(driver)) {
         std::fprintf(stderr, "grid_list_scroll: the fixture templates did not load\n");
@@ -76,6 +82,7 @@ Figures RecyclingGrid(int steps, int& rowsMade, size_t& mostSlotsOut) {
 /// The same 200 x 250 slots, 4 to a row with spacing 10, all built under a grid group in a scroll view.
 Figures EveryCellBuilt(int steps) {
     engine::testing::TestDriver driver;
+    test_support::MakeManagers<ResourceManager, CoroutineManager, OrientationManager, UIManager>();
     engine::ScreenSize::Set(1080, 1920);
     std::string bytes;
     engine::ReadWholeFile(grid_fixture::FixtureDir() / "Prefab/Ui/TestGridSlot.json", bytes);

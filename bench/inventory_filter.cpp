@@ -23,6 +23,7 @@ void StartTables() {
     engine::Log::SetConsoleEnabled(false);
     engine::DataFolders::SetBase(std::filesystem::temp_directory_path() / "bench_inventory_filter");
     ResourceManager::CreateInstance(ResourceManagerDef{std::string(CLIENT_SOURCE_DIR) + "/content"});
+    AssetBundleManager::CreateInstance();
     AssetBundleManager::SetUseBundles(false);
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     TableManager::Instance().Initialize();

@@ -40,6 +40,14 @@
 #include "ui/framework/UiBaseWindow.h"
 #include "ui/framework/UiDockPannel.h"
 #include "ui/util/UiUtilDock.h"
+#include "core/atlas/AtlasManager.h"
+#include "core/coroutine/CoroutineManager.h"
+#include "core/platform/OrientationManager.h"
+#include "core/resources/DataLoadManager.h"
+#include "core/time/TimeManager.h"
+#include "player/notify/NotificationManager.h"
+#include "screens/tutorial/TutorialManager.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -67,11 +75,16 @@ InventoryFigures Inventory(int frames) {
     engine::Log::SetConsoleEnabled(false);
     engine::DataFolders::SetBase(std::filesystem::temp_directory_path() / "bench_inventory_grid");
     ResourceManager::CreateInstance(ResourceManagerDef{std::string(CLIENT_SOURCE_DIR) + "/content"});
+    AssetBundleManager::CreateInstance();
     AssetBundleManager::SetUseBundles(false);
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     TableManager::Instance().Initialize();
     InstallScreenNotices();
     RegisterScreenKinds();
+    // What the inventory screens find, made as the game's wiring makes them.
+    test_support::MakeManagers<CoroutineManager, TimeManager, AtlasManager, OrientationManager, UIManager,
+                               TutorialManager, DataLoadManager, GameObjectPoolManager, UserManager,
+                               NotificationManager>();
     GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
     pools.StartRoutine(pools.CreateDynamicPool());
     if (!driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60)) Fail("no UI pool");

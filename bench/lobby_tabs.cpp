@@ -36,6 +36,16 @@
 #include "world/driver/GM.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/view/WorldDrawLayers.h"
+#include "core/atlas/AtlasManager.h"
+#include "core/coroutine/CoroutineManager.h"
+#include "core/platform/OrientationManager.h"
+#include "core/resources/DataLoadManager.h"
+#include "player/notify/NotificationManager.h"
+#include "screens/tutorial/TutorialManager.h"
+#include "tests/support/Managers.h"
+#include "ui/framework/UIManager.h"
+#include "core/pools/GameObjectPoolManager.h"
+#include "core/resources/AssetBundleManager.h"
 
 namespace {
 
@@ -71,6 +81,9 @@ int main(int argc, char** argv) {
     engine::testing::TestDriver driver;
     engine::ScreenSize::Set(width, height);
     bench::SetUpStageBattleRun(driver, "bench_lobby_tabs");
+    // What the lobby finds besides the world's managers, made as the game's wiring makes them.
+    test_support::MakeManagers<CoroutineManager, AtlasManager, OrientationManager, UIManager, TutorialManager,
+                               NotificationManager>();
     // The lobby tests' fixture: the screens' notices and kinds, the content's atlases, a player past the terms
     // and every tutorial.
     InstallScreenNotices();

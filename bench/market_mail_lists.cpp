@@ -18,6 +18,9 @@
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "core/time/TimeManager.h"
+#include "net/NetManager.h"
+#include "screens/lobby/UiHeaderStack.h"
+#include "net/requests/NetRequestWatch.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -37,6 +40,13 @@
 #include "shell/startup/GameStartup.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiBaseWindow.h"
+#include "core/atlas/AtlasManager.h"
+#include "core/coroutine/CoroutineManager.h"
+#include "core/platform/OrientationManager.h"
+#include "core/resources/DataLoadManager.h"
+#include "player/notify/NotificationManager.h"
+#include "screens/tutorial/TutorialManager.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -69,11 +79,16 @@ struct Screens {
         engine::Log::SetConsoleEnabled(false);
         engine::DataFolders::SetBase(std::filesystem::temp_directory_path() / "bench_market_mail_lists");
         ResourceManager::CreateInstance(ResourceManagerDef{std::string(CLIENT_SOURCE_DIR) + "/content"});
+        AssetBundleManager::CreateInstance();
         AssetBundleManager::SetUseBundles(false);
         TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
         TableManager::Instance().Initialize();
         InstallScreenNotices();
         RegisterScreenKinds();
+        // What the market and mail screens find, made as the game's wiring makes them.
+        test_support::MakeManagers<CoroutineManager, TimeManager, NetManager, NetRequestWatch, AtlasManager,
+                                   OrientationManager, UIManager, UiHeaderStack, TutorialManager, DataLoadManager,
+                                   GameObjectPoolManager, UserManager, NotificationManager>();
         GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
         pools.StartRoutine(pools.CreateDynamicPool());
         if (!driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60)) Fail("no UI pool");

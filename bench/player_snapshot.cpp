@@ -11,6 +11,9 @@
 #include "engine/testing/TestDriver.h"
 #include "records/NetFullPlayerData.h"
 #include "player/UserManager.h"
+#include "core/time/TimeManager.h"
+#include "player/battlepass/BattlePassManager.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -44,9 +47,12 @@ void BM_ApplyLargeSnapshot(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     engine::DataFolders::SetBase(std::filesystem::temp_directory_path() / "bench_player_snapshot");
     ResourceManager::CreateInstance(ResourceManagerDef{std::string(CLIENT_SOURCE_DIR) + "/content"});
+    AssetBundleManager::CreateInstance();
     AssetBundleManager::SetUseBundles(false);
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     TableManager::Instance().Initialize();
+    // What applying a snapshot finds, made as the game's wiring makes them.
+    test_support::MakeManagers<TimeManager, BattlePassManager, UserManager>();
     const NetFullPlayerData source = MakeSnapshot();
     for (auto _ : state) {
         NetFullPlayerData copy = source;

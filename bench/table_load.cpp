@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogType::Warning);
     engine::testing::TestDriver driver;
     ResourceManager::CreateInstance(ResourceManagerDef{content});
+    AssetBundleManager::CreateInstance();
     AssetBundleManager::SetUseBundles(false);
 
     std::vector<std::filesystem::path> files;

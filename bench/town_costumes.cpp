@@ -48,6 +48,9 @@
 #include "world/view/VisualCostumeEquipSystem.h"
 #include "world/view/VisualCostumeManager.h"
 #include "world/view/WorldDrawLayers.h"
+#include "core/resources/DataLoadManager.h"
+#include "tests/support/Managers.h"
+#include "world/ecs/GameEventManager.h"
 
 namespace {
 
@@ -106,11 +109,13 @@ int main(int argc, char** argv) {
     const auto folder = std::filesystem::temp_directory_path() / "bench_town_costumes";
     engine::DataFolders::SetBase(folder);
     ResourceManager::CreateInstance(ResourceManagerDef{kContent});
+    AssetBundleManager::CreateInstance();
     AssetBundleManager::SetUseBundles(false);
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     TableManager::Instance().Initialize();
     GameManagerDef def;
     def.random = std::make_shared<SeededRandomSource>(1);
+    test_support::MakeManagers<DataLoadManager, GameEventManager, DelayActionManager, GameObjectPoolManager>();
     GameManager::Create(std::move(def));
     DelayActionManager::Instance().Initialize();
     VisualCostumeManager::CreateInstance(VisualCostumeManagerDef{});

@@ -40,6 +40,7 @@
 #include "world/stats/StatComponent.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/SpineComponent.h"
+#include "tests/support/Managers.h"
 
 
 namespace {
@@ -220,6 +221,7 @@ int main(int argc, char** argv) {
     const int ticks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000;
     engine::Log::SetConsoleLevel(engine::LogType::Warning);
     engine::testing::TestDriver driver;
+    test_support::MakeManagers<GameEventManager, DelayActionManager>();
     DelayActionManager::Instance().Initialize();
 
     // Visits: N actors through the stage world's systems, against index arrays of the same membership.

@@ -24,6 +24,9 @@
 #include "net/requests/NetMarketRequests.h"
 #include "player/UserManager.h"
 #include "tests/support/SampleContent.h"
+#include "core/time/TimeManager.h"
+#include "player/battlepass/BattlePassManager.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -35,6 +38,8 @@ struct Run {
     Run() {
         test_support::UseBuiltInContent(test_support::SampleContent());
         TableManager::Instance().Initialize();
+        // The managers the handlers find, made as the game's wiring makes them.
+        test_support::MakeManagers<TimeManager, OnlineManager, BattlePassManager, UserManager>();
         std::ifstream in(std::string(CLIENT_SOURCE_DIR) + "/tests/fixtures/player/full_snapshot.json");
         std::stringstream text;
         text << in.rdbuf();

@@ -14,6 +14,11 @@
 #include "online/PushPacketProcessor.h"
 #include "player/UserManager.h"
 #include "records/json/NetReply.h"
+#include "core/log/LogManager.h"
+#include "core/resources/ResourceManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "player/chat/ChattingManager.h"
+#include "tests/support/Managers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Log::SetConsoleEnabled(false);
@@ -21,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!parsed) return 0;
     // Each input gets a run of its own, so no store carries one push's effects into the next input.
     engine::testing::TestDriver driver;
+    // The managers a push reaches, made as the game's wiring makes them.
+    test_support::MakeManagers<ResourceManager, LogManager, NetManager, NetRequestWatch, OnlineManager, UserManager,
+                               ChattingManager>();
     UserManager::Instance().PlayerData = std::make_unique<NetPlayerData>();
     NET_PACKET packet;
     packet.Received = *parsed;

@@ -42,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The store's own load reads every cache key through the server records' codec.
     ES3Util::SaveConfig<int64_t>("last_pid", 1);
     fuzz::WriteInput(ES3Util::PlayerFile(1), data, size);
+    // Made over the input's config, which its creation reads, as the title makes it over the device's.
+    UserManager::CreateInstance();
     (void)UserManager::Instance().LoadLastPlayerData();
     UserManager::Instance().ClearPlayerState();
     fuzz::Clear(persistent);

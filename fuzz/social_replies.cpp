@@ -19,6 +19,13 @@
 #include "net/requests/NetMazeRequests.h"
 #include "net/requests/NetRoomWorldRequests.h"
 #include "player/UserManager.h"
+#include "core/resources/ResourceManager.h"
+#include "core/time/TimeManager.h"
+#include "data/tables/TableManager.h"
+#include "player/chat/ChattingManager.h"
+#include "player/quest/QuestManager.h"
+#include "tests/support/Managers.h"
+#include "shell/startup/GameStartup.h"
 
 namespace {
 
@@ -26,6 +33,10 @@ engine::testing::TestDriver& Driver() {
     static engine::testing::TestDriver* driver = [] {
         engine::Log::SetConsoleEnabled(false);
         auto* d = new engine::testing::TestDriver();
+        // The managers the handlers find (no tables are loaded: a lookup finds no row).
+        test_support::MakeManagers<ResourceManager, TableManager, TimeManager, OnlineManager>();
+        MakeWorldEventManagers();
+        test_support::MakeManagers<UserManager, ChattingManager, QuestManager>();
         UserManager::Instance().PlayerData = std::make_unique<NetPlayerData>();
         return d;
     }();

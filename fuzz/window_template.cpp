@@ -12,6 +12,11 @@
 #include "engine/testing/TestDriver.h"
 #include "fuzz/FuzzFolder.h"
 #include "shell/startup/GameStartup.h"
+#include "core/platform/OrientationManager.h"
+#include "data/tables/TableManager.h"
+#include "player/UserManager.h"
+#include "player/notify/NotificationManager.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -22,6 +27,8 @@ engine::testing::TestDriver& Driver() {
         // Components may save settings or make the player store, whose files must not land in the working tree.
         fuzz::UseTemporaryDataFolders();
         RegisterScreenKinds();
+        // What the screens' components find when they start (no tables are loaded).
+        test_support::MakeManagers<TableManager, OrientationManager, UserManager, NotificationManager>();
         return d;
     }();
     return *driver;

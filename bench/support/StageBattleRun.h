@@ -20,6 +20,12 @@
 #include "world/driver/WorldConnection.h"
 #include "world/ecs/DelayActionManager.h"
 #include "world/math/RandomSource.h"
+#include "core/audio/SoundManager.h"
+#include "core/resources/DataLoadManager.h"
+#include "tests/support/Managers.h"
+#include "world/ecs/GameEventManager.h"
+#include "world/math/GameRandomManager.h"
+#include "world/view/VisualCostumeManager.h"
 
 namespace bench {
 
@@ -35,10 +41,14 @@ public:
 inline void SetUpStageBattleRun(engine::testing::TestDriver& driver, const std::string& dataFolder) {
     const std::filesystem::path content = std::filesystem::path(CLIENT_SOURCE_DIR) / "content";
     ResourceManager::CreateInstance(ResourceManagerDef{content});
+    AssetBundleManager::CreateInstance();
     AssetBundleManager::SetUseBundles(false);
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
     engine::DataFolders::SetBase(std::filesystem::temp_directory_path() / dataFolder);
     TableManager::Instance().Initialize();
+    // What a battle finds besides its driver, made as the game's wiring makes them.
+    test_support::MakeManagers<DataLoadManager, SoundManager, GameEventManager, DelayActionManager, VisualCostumeManager,
+                               GameRandomManager, UserManager, GameObjectPoolManager>();
     auto& pools = GameObjectPoolManager::Instance();
     pools.StartRoutine(pools.CreateDynamicPool());
     driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60);

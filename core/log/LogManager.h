@@ -57,7 +57,7 @@ class LogManager : public MonoSingleton<LogManager> {
 public:
     static constexpr std::string_view ReportPath = "/reportdebug";
 
-    /// Made by CreateInstance(definition) at start-up, or naming nobody by the first Instance().
+    /// Made by CreateInstance(definition) at start-up (a default definition names nobody).
     explicit LogManager(LogManagerDef definition = {});
 
     /// One debug record; members in the order of its JSON text.

@@ -22,7 +22,7 @@ struct AssetBundleManagerDef {
 
 class AssetBundleManager : public MonoSingleton<AssetBundleManager> {
 public:
-    /// Made by CreateInstance(definition) at start-up, or with no bundle folder by the first Instance().
+    /// Made by CreateInstance(definition) at start-up (a default definition has no bundle folder).
     explicit AssetBundleManager(AssetBundleManagerDef definition = {});
 
     /// Whether assets come from downloaded bundles (the environment's AssetPackage is BundlesPack). Set by the

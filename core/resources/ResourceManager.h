@@ -43,8 +43,8 @@ public:
     /// The one shared bundle that holds every table asset under BundlesPack.
     static constexpr std::string_view TableBundleName = "tablescriptableobject";
 
-    /// Made by CreateInstance(definition) at start-up, or with the default definition ("content" below the
-    /// working directory) by the first Instance().
+    /// Made by CreateInstance(definition) at start-up (a default definition reads "content" below the working
+    /// directory).
     explicit ResourceManager(ResourceManagerDef definition = {});
     ~ResourceManager() override;
 

@@ -1,4 +1,4 @@
-// MonoSingleton<T>: base of the run's manager components, found or created on first use and kept under "ManagerRoot".
+// MonoSingleton<T>: base of the run's manager components, made explicitly, found by Instance() and kept under "ManagerRoot".
 #pragma once
 
 #include <string_view>
@@ -23,25 +23,27 @@ public:
     static constexpr std::string_view StaticManagerOption = "(Static)";
     static constexpr std::string_view DynamicManagerOption = "(Dynamic)";
 
-    /// The live manager: the stored one, else the first found in the loaded scenes (adopted), else a new one.
+    /// The live manager: the stored one, else the first found in the loaded scenes (adopted). It never makes one:
+    /// a manager nobody made is a wiring fault, and the run stops there naming it (SingletonRoot::MissingManager),
+    /// rather than going on with an empty one.
     static T& Instance() {
         if (T* live = HeldManager().Get()) return *live;
         ENGINE_ASSERT(SingletonRoot::IsRunning(), "MonoSingleton::Instance needs a running scene runtime");
         // The search also finds a component whose own OnCreate is asking, so no second manager is made.
-        if (T* found = engine::SceneRuntime::Current().FindObjectOfType<T>()) {
-            HeldManager() = found;
-            SetInstanceObject(&found->Owner());
-        } else {
-            CreateInstance();
-        }
-        return *HeldManager().Get();
+        T* found = engine::SceneRuntime::Current().FindObjectOfType<T>();
+        if (!found) SingletonRoot::MissingManager(typeid(T));
+        HeldManager() = found;
+        SetInstanceObject(&found->Owner());
+        return *found;
     }
 
     /// True when no live manager is stored (always without a running Application); never searches, never creates.
+    /// The query for code that may run where a manager is legitimately absent (tear-down, tools, partial wiring).
     static bool IsNull() { return !SingletonRoot::IsRunning() || !HeldManager(); }
 
-    /// Creates the manager on a new scene object named after T, constructed from `definition` (managers that take
+    /// Makes the manager on a new scene object named after T, constructed from `definition` (managers that take
     /// a definition struct get it before their creation hook runs); nothing when one is live or nothing runs.
+    /// The wiring calls it for every manager, and test fixtures for the ones their code finds.
     template <class... Definition>
     static void CreateInstance(Definition&&... definition) {
         if (!SingletonRoot::IsRunning() || HeldManager()) return;

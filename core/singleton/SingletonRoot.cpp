@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/base/Log.h"
 #include "engine/base/Object.h"
 #include "engine/loop/Application.h"
 #include "engine/scene/SceneObject.h"
@@ -37,6 +38,13 @@ void SingletonRoot::DestroyInstance() {
     auto& root = RootRef();
     if (root) engine::DestroyImmediate(root.Get());
     root.Reset();
+}
+
+void SingletonRoot::MissingManager(const std::type_info& type) {
+    const std::string name = BareTypeName(type);
+    engine::AssertFailed("made before use",
+                         name + " was asked for but never made: make it at wiring (or in the test's fixture) first",
+                         engine::SourceLocation::current());
 }
 
 std::string SingletonRoot::BareTypeName(const std::type_info& type) {

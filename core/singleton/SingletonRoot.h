@@ -20,6 +20,9 @@ public:
     static void DestroyInstance();
     /// Whether a scene runtime exists, i.e. the game is running.
     static bool IsRunning();
+    /// Stops the run (an engine assertion: logged, then abort) naming the manager `type` that Instance() was asked
+    /// for and nobody made. Not a throw: the callback boundaries would log it and carry on without the manager.
+    [[noreturn]] static void MissingManager(const std::type_info& type);
     /// The class name of a type without namespaces, e.g. "UserManager".
     static std::string BareTypeName(const std::type_info& type);
 };

@@ -53,7 +53,7 @@ public:
         MAX = 92,
     };
 
-    /// Made by CreateInstance(definition) at start-up, or without a source by the first Instance().
+    /// Made by CreateInstance(definition) at start-up (a default definition has no source).
     explicit TableManager(TableManagerDef definition = {});
     ~TableManager() override;
 

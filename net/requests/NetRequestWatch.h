@@ -20,7 +20,7 @@ struct NetRequestWatchDef {
     double replyTimeOutSeconds = 30.0;
 };
 
-/// One for the run, made on first use; main thread only. Holds the sends in flight weakly (a send that ended,
+/// One for the run, made at wiring; main thread only. Holds the sends in flight weakly (a send that ended,
 /// or whose object is gone, drops out) and, every frame, fails those past their deadline, oldest first.
 class NetRequestWatch : public MonoSingleton<NetRequestWatch> {
 public:

@@ -31,7 +31,7 @@ public:
 
     /// The live store of the current run, or null (never makes one).
     static PlayerStore* Find();
-    /// The live store, made on first use.
+    /// The live store (UserManager::Instance(): made at the title's consent, or by a test's fixture).
     static PlayerStore& Current();
 
     /// Grants rewards as the store does for every source of rewards: currencies, bags, collections, experience.

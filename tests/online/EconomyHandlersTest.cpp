@@ -15,6 +15,9 @@
 #include "net/requests/NetMailRequests.h"
 #include "player/notices/PlayerNotices.h"
 #include "tests/support/PlayerFixture.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -69,6 +72,7 @@ class EconomyHandlers : public PlayerFixture {
 protected:
     void SetUp() override {
         PlayerFixture::SetUp();
+        test_support::MakeManagers<NetManager, NetRequestWatch, OnlineManager>();
         store = &ApplyFixture();
         EconomyNotices::Install(std::make_unique<RecordingEconomyNotices>(shown));
         PlayerNotices::Install(std::make_unique<RecordingPlayerNotices>(shown));

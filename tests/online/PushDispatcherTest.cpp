@@ -32,6 +32,10 @@
 #include "tests/support/PackagePeer.h"
 #include "world/ecs/GameEventManager.h"
 #include "world/events/TownEvents.h"
+#include "core/log/LogManager.h"
+#include "core/resources/ResourceManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
 
 using namespace std::chrono_literals;
 
@@ -53,6 +57,8 @@ protected:
         notices->calls = &calls;
         notices->raidRoomOpen = GetParam().raidRoomOpen;
         OnlineNotices::Install(std::move(notices));
+        test_support::MakeManagers<ResourceManager, LogManager, CoroutineManager, NetRequestWatch, OnlineManager,
+                                   GameEventManager, UserManager, ChattingManager>();
         UserManager::Instance().PlayerData = std::make_unique<NetPlayerData>();
         GameEventManager& bus = GameEventManager::Instance();
         bus.AddObserver<TownPlayerEnterEvent>(ObserverKey::Of(this, 1), [this] { ++townEvents; });
@@ -127,6 +133,8 @@ protected:
         auto notices = std::make_unique<RecordingOnlineNotices>();
         notices->calls = &calls;
         OnlineNotices::Install(std::move(notices));
+        test_support::MakeManagers<ResourceManager, LogManager, CoroutineManager, NetRequestWatch, OnlineManager,
+                                   GameEventManager, UserManager, ChattingManager>();
         UserManager::Instance().PlayerData = std::make_unique<NetPlayerData>();
     }
     bool Dispatch(const std::string& text) {
@@ -225,6 +233,7 @@ protected:
         auto notices = std::make_unique<RecordingOnlineNotices>();
         notices->calls = &calls;
         OnlineNotices::Install(std::move(notices));
+        test_support::MakeManagers<CoroutineManager, NetRequestWatch, OnlineManager, UserManager>();
     }
     void TearDown() override {
         NetManager::Instance().RemoveNetClient();

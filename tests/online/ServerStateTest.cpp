@@ -14,6 +14,7 @@
 #include "online/OnlineManager.h"
 #include "online/ServerState.h"
 #include "tests/online/OnlineTestSupport.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ protected:
         notices->calls = &calls;
         recorder = notices.get();
         OnlineNotices::Install(std::move(notices));
+        test_support::MakeManagers<CoroutineManager, OnlineManager>();
     }
     engine::testing::TestDriver driver;
     std::vector<std::string> calls;

@@ -23,6 +23,12 @@
 #include "tests/online/ScriptedPeer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RawPeer.h"
+#include "core/coroutine/CoroutineManager.h"
+#include "core/time/TimeManager.h"
+#include "data/tables/TableManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "player/battlepass/BattlePassManager.h"
+#include "tests/support/Managers.h"
 
 using namespace std::chrono_literals;
 
@@ -40,6 +46,8 @@ protected:
                                                R"("loginToken":{"aesKey":"0123456789abcdef0123456789abcdef","aesIv":"0123456789abcdef"}})";
         NetManager::CreateInstance(NetManagerDef{
             .documentsFolder = folder, .keyFile = folder / "keys.json", .handshakeTimeoutMSec = handshakeTimeoutMSec});
+        // The table registry has no source here: a snapshot's lookups find no rows.
+        test_support::MakeManagers<TableManager, CoroutineManager, TimeManager, NetRequestWatch, BattlePassManager>();
         auto notices = std::make_unique<RecordingOnlineNotices>();
         notices->calls = &calls;
         notices->titleScene = true;
@@ -62,7 +70,7 @@ protected:
     }
     /// Starts the connect to the peer; a device with a stored account sends "enter" once connected.
     void StartConnect(int port) {
-        UserManager::Instance();
+        test_support::MakeManagers<UserManager, OnlineManager>();
         OnlineManager& online = OnlineManager::Instance();
         online.SetServerState(R"({"State":0,"Version":"1.0.0.3","MinVersion":"0.0.0.0","AosInfos":[{"Host":"127.0.0.1","Port":)" +
                               std::to_string(port) + "}]}");

@@ -17,6 +17,9 @@
 #include "player/chat/ChattingManager.h"
 #include "player/social/FriendUtil.h"
 #include "tests/support/PlayerFixture.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -71,9 +74,12 @@ class SocialWrappers : public PlayerFixture {
 protected:
     void SetUp() override {
         PlayerFixture::SetUp();
+        test_support::MakeManagers<NetManager, NetRequestWatch, OnlineManager>();
         ApplyFixture();
         PlayerNotices::Install(std::make_unique<RecordingPlayerNotices>(shown));
         SocialNotices::Install(std::make_unique<RecordingSocialNotices>(shown));
+        // Its fixed channels are announced through the notices, so it comes after them.
+        ChattingManager::CreateInstance();
     }
     void TearDown() override {
         SocialNotices::Install(nullptr);

@@ -69,6 +69,7 @@ TEST_F(DebugReportIdentity, NamesThePlayerAndTheStageOnlyInTheMainScene) {
 }
 
 TEST_F(DebugReportIdentity, WithoutAPlayerRecordTheReportIsAnonymous) {
+    UserManager::CreateInstance();
     UserManager::Instance().ClearPlayerState();
     SceneController::SetSceneType(SceneController::SCENE_TYPE::MainScene);
     const nlohmann::json record = Report("identity without a player");

@@ -230,6 +230,7 @@ TEST_F(StoreRules, SaveFilesAreTypedAndThePasswordLeavesTheConfigFile) {
     ES3Util::SaveConfig<std::string>("pw", "secret");
     ES3Util::SaveConfig<int64_t>("uid", 5);
     EXPECT_THROW(ES3Util::LoadConfig<int32_t>("uid"), SaveFileError);
+    UserManager::CreateInstance();
     UserManager& s = UserManager::Instance();
     s.InitializeConfig();
     EXPECT_FALSE(ES3Util::IsContainsConfigKey("pw"));
@@ -262,6 +263,7 @@ namespace {
 // record's, and what would change it is logged and ignored.
 TEST_F(StoreRules, WithoutAPlayerDerivedValuesReadAnEmptyRecordAndChangesAreIgnored) {
     for (const bool cleared : {false, true}) {
+        UserManager::CreateInstance();
         UserManager& s = UserManager::Instance();
         if (cleared) {
             ApplyFixture();

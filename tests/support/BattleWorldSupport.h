@@ -37,6 +37,7 @@
 #include "world/view/RenderComponent.h"
 #include "world/view/SkeletonController.h"
 #include "world/view/SpineComponent.h"
+#include "tests/support/Managers.h"
 
 namespace battle_world {
 
@@ -89,6 +90,7 @@ protected:
         def.pathDatas[static_cast<size_t>(PATH_TYPE::SLIDE)].Points = {{5000, 0}, {10000, 0}};
         def.pathDatas[static_cast<size_t>(PATH_TYPE::HOMERUN)].Points = {{1000, 5000}};
         PrepareDriver(def);
+        test_support::MakeManagers<GameEventManager, DelayActionManager>();
         GameManager::Create(std::move(def));
         DelayActionManager::Instance().Initialize();
         contexts = std::make_unique<WorldContexts>();

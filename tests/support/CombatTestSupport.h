@@ -38,6 +38,7 @@
 #include "world/math/RandomSource.h"
 #include "world/physics/TeamComponent.h"
 #include "world/stats/StatComponent.h"
+#include "tests/support/Managers.h"
 
 namespace combat_test {
 
@@ -107,6 +108,7 @@ protected:
         auto recording = std::make_unique<RecordingNotices>();
         notices = recording.get();
         PlayerNotices::Install(std::move(recording));
+        test_support::MakeManagers<GameEventManager, DelayActionManager>();
         GameManager::Create({.random = random});
         DelayActionManager::Instance().Initialize();
         contexts = std::make_unique<WorldContexts>();

@@ -32,6 +32,14 @@
 #include "world/view/VisualCostumeComponent.h"
 #include "world/view/VisualCostumeEquipSystem.h"
 #include "world/view/VisualCostumeManager.h"
+#include "tests/support/Managers.h"
+#include "world/ecs/GameEventManager.h"
+#include "core/audio/SoundManager.h"
+#include "core/pools/GameObjectPoolManager.h"
+#include "core/resources/DataLoadManager.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "player/UserManager.h"
 
 namespace costume_world {
 
@@ -66,6 +74,8 @@ protected:
         def.renderClock = std::make_shared<engine::testing::ManualClock>();
         def.animationClock = std::make_shared<engine::testing::ManualClock>();
         def.random = std::make_shared<SeededRandomSource>(7);
+        test_support::MakeManagers<NetManager, NetRequestWatch, DataLoadManager, SoundManager, GameEventManager,
+                                   DelayActionManager, UserManager, GameObjectPoolManager>();
         GameManager::Create(std::move(def));
         DelayActionManager::Instance().Initialize();
         VisualCostumeManager::CreateInstance(ManagerDef());

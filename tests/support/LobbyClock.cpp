@@ -1,6 +1,7 @@
-// The lobby tests' game clock.
+// The lobby tests' game clock, and the managers whose headers bring the clock's.
 #include "core/time/TimeManager.h"
 #include "engine/loop/Time.h"
+#include "player/quest/QuestManager.h"
 
 namespace lobby_test {
 
@@ -9,5 +10,7 @@ void SetGameClock(DateTime now) {
     clock.ServerTime = now;
     clock.ServerRealTime = static_cast<float>(engine::Time::RealtimeSinceStartup());
 }
+
+void MakeLobbyManagers() { QuestManager::CreateInstance(); }
 
 } // namespace lobby_test

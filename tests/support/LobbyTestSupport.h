@@ -25,6 +25,10 @@ namespace lobby_test {
 
 /// Sets the game clock to `now` (kept in its own file: the clock's header clashes with the world events').
 void SetGameClock(DateTime now);
+/// Makes the quests (in the same file, for the same reason); called once the clock reads the fixture's noon, as
+/// the quests date their resets from it. The online facade and the chat are the cases' own to make: with the
+/// facade the lobby asks the server for its mail count as it opens, and the chat reads the environment.
+void MakeLobbyManagers();
 
 /// A connection that stays up.
 class SteadyConnection final : public WorldConnection {
@@ -54,6 +58,7 @@ protected:
         store.JobType = JOB_TYPE::FIGHTER;
         SetCleared(0);
         SetNow(Noon());
+        MakeLobbyManagers();
     }
     void TearDown() override {
         GameEventManager::Instance().Clear();

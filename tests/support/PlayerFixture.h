@@ -16,6 +16,13 @@
 #include "shell/startup/GameStartup.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SampleContent.h"
+#include "core/atlas/AtlasManager.h"
+#include "core/coroutine/CoroutineManager.h"
+#include "core/time/TimeManager.h"
+#include "player/battlepass/BattlePassManager.h"
+#include "player/notify/NotificationManager.h"
+#include "tests/support/Managers.h"
+#include "ui/framework/UIManager.h"
 
 class PlayerFixture : public ::testing::Test {
 protected:
@@ -29,6 +36,10 @@ protected:
         std::filesystem::remove_all(folder);
         engine::DataFolders::SetBase(folder);
         TableManager::Instance().Initialize();
+        // What the store's rules find; the notifications read the loaded tables. The store itself is made by the
+        // case (ApplyFixture makes it), as its creation reads the data folder the case may prepare.
+        test_support::MakeManagers<CoroutineManager, TimeManager, AtlasManager, UIManager, BattlePassManager,
+                                   NotificationManager>();
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
@@ -41,6 +52,7 @@ protected:
     UserManager& ApplyFixture(const nlohmann::ordered_json& json) {
         NetFullPlayerData snapshot;
         EXPECT_TRUE(DecodeFullPlayerData(NetReply::FromJson(json).Root(), snapshot));
+        UserManager::CreateInstance();
         UserManager& store = UserManager::Instance();
         store.ApplySnapshot(std::move(snapshot));
         return store;

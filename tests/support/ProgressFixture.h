@@ -23,6 +23,9 @@
 #include "player/record/RecordType.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleContent.h"
+#include "player/notify/NotificationManager.h"
+#include "tests/support/Managers.h"
+#include "ui/framework/UIManager.h"
 
 /// One captured record: its kind, its save count and its 32-bit fields after the kind.
 struct SeenRecord {
@@ -47,6 +50,9 @@ protected:
         wall = std::make_shared<engine::testing::ManualWallClock>(0, 0);
         DeviceClock::Set(wall);
         TableManager::Instance().Initialize();
+        // What the quest, pass and social rules find; the store and its notifications read the folder and the
+        // loaded tables.
+        test_support::MakeManagers<TimeManager, UIManager, BattlePassManager, UserManager, NotificationManager>();
         // Offline: every record lands in the recorder's backlog in the order it was made.
         GameRecorder::SetServerClientReadyCheck([] { return false; });
         keptBefore = GameRecorder::PendingRecords().size();
@@ -77,6 +83,8 @@ protected:
     /// What the store does with the quest and pass state after a snapshot.
     void LoadProgress() {
         UserManager& store = UserManager::Instance();
+        // Made here, once the game clock is set: its creation dates the next daily and weekly resets.
+        QuestManager::CreateInstance();
         QuestManager& quests = QuestManager::Instance();
         quests.SetWeeklyQuestData(*store.WeeklyQuestData);
         quests.SetDailyQuestData(*store.DailyQuestData);

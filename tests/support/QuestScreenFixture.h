@@ -22,6 +22,8 @@
 #include "engine/loop/Time.h"
 #include "tests/support/SharedUiTestSupport.h"
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
+#include "screens/lobby/UiHeaderStack.h"
+#include "tests/support/Managers.h"
 
 namespace quest_test {
 
@@ -36,6 +38,7 @@ class QuestScreenTest : public ui_test::SharedUiTest {
 protected:
     void SetUp() override {
         SharedUiTest::SetUp();
+        test_support::MakeManagers<UiHeaderStack, BattlePassManager>();
         SetNow(Noon());
         UserManager& store = UserManager::Instance();
         store.Pid = 7001;
@@ -49,6 +52,7 @@ protected:
         Player().reg_date = Noon().AddDays(-1);
         store.ResetDailyQuest();
         store.ResetWeeklyQueset();
+        QuestManager::CreateInstance();
         QuestManager::Instance().Initialize();
         store.ApplyAchieveData();
         _kept = GameRecorder::PendingRecords().size();

@@ -10,10 +10,11 @@
 
 namespace test_support {
 
-/// Creates the loader over `root` and the table registry reading through it (both must not exist yet in this
-/// run); tables are not loaded.
+/// Creates the loader over `root`, the bundle registry (bundles off) and the table registry reading through the
+/// loader (none of them may exist yet in this run); tables are not loaded.
 inline void UseBuiltInContent(const std::filesystem::path& root) {
     ResourceManager::CreateInstance(ResourceManagerDef{root});
+    AssetBundleManager::CreateInstance();
     AssetBundleManager::SetUseBundles(false);
     TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
 }

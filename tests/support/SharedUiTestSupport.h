@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/pools/GameObjectPoolManager.h"
+#include "core/resources/DataLoadManager.h"
 #include "core/resources/ResourceManager.h"
 #include "core/save/ES3Util.h"
 #include "engine/assets/Asset.h"
@@ -16,6 +17,8 @@
 #include "engine/templates/TemplateInstantiator.h"
 #include "engine/templates/WindowTemplate.h"
 #include "engine/testing/TempDataFolder.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
 #include "records/NetPlayerData.h"
 #include "player/UserManager.h"
 #include "shell/scene/GameScenes.h"
@@ -23,13 +26,20 @@
 #include "shell/startup/GameStartup.h"
 #include "tests/support/ContentAtlases.h"
 #include "tests/support/MainSceneLoad.h"
+#include "tests/support/Managers.h"
 #include "tests/support/UiTestSupport.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/util/UiUtil.h"
+#include "world/driver/GameManager.h"
 
 namespace ui_test {
 
 void LoadSampleTables();
+/// Makes what the screens find, in the order the game's wiring makes them (the notifications read the loaded
+/// tables, so the tables come first): the routines, the clock, the sound, the atlases, the orientation, the UI
+/// event bus and header stack, battle passes, the world's event and delay managers, the costume caches, the
+/// tutorial and the notifications.
+void MakeScreenManagers();
 
 class SharedUiTest : public UiTest {
 protected:
@@ -38,6 +48,7 @@ protected:
         LoadSampleTables();
         RegisterUiComponentKinds();
         InstallContentAtlases();
+        test_support::MakeManagers<DataLoadManager, GameObjectPoolManager>();
         auto& pools = GameObjectPoolManager::Instance();
         pools.StartRoutine(pools.CreateDynamicPool());
         driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60);
@@ -49,7 +60,11 @@ protected:
         player->level = 1;
         // Past every tutorial, so no tutorial overlay covers the screens under test.
         player->tutorial_step_0 = player->tutorial_step_1 = -1;
+        UserManager::CreateInstance();
         UserManager::Instance().PlayerData = std::move(player);
+        // What the screens find, in the order the game's wiring makes them; the notifications read the loaded
+        // tables. The world driver is made by the fixture that defines it, else with the main scene.
+        MakeScreenManagers();
     }
     void TearDown() override {
         SceneController::Reset();
@@ -63,6 +78,12 @@ protected:
 
     /// Loads the main scene, whose manager object carries the UI root with its canvas layers.
     MainUiController& LoadMainScene() {
+        // The stage tab drives the idle field: a fixture that needs its own driver has made it by now. The default
+        // driver's connection asks the server client each frame.
+        if (GameManager::IsNull()) {
+            test_support::MakeManagers<NetManager, NetRequestWatch>();
+            GameManager::Create({});
+        }
         MainUiController* root = LoadMainSceneFromTitle(driver);
         EXPECT_NE(root, nullptr);
         return *root;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/audio/SoundManager.h"
 #include "core/resources/ResourceManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -18,6 +19,13 @@
 #include "tests/support/WavBytes.h"
 
 namespace sound_test {
+
+/// The sound manager, made the first time a case asks for it: its creation reads the stored volumes and the
+/// mixer, which the cases set up first.
+inline SoundManager& Sound() {
+    SoundManager::CreateInstance();
+    return SoundManager::Instance();
+}
 
 class SoundTest : public ::testing::Test {
 protected:

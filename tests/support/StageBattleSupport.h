@@ -46,6 +46,11 @@
 #include "world/entity/TransformComponent.h"
 #include "world/events/BattleEvents.h"
 #include "world/math/RandomSource.h"
+#include "core/audio/SoundManager.h"
+#include "core/resources/DataLoadManager.h"
+#include "tests/support/Managers.h"
+#include "world/math/GameRandomManager.h"
+#include "world/view/VisualCostumeManager.h"
 
 namespace stage_battle {
 
@@ -107,6 +112,9 @@ protected:
         test_support::UseBuiltInContent(extra.empty() ? test_support::SampleContent() : ContentWith(extra));
         engine::DataFolders::SetBase(folder / "data");
         TableManager::Instance().Initialize();
+        // What a battle finds besides its driver, which each test makes with its own seed.
+        test_support::MakeManagers<DataLoadManager, SoundManager, GameEventManager, DelayActionManager,
+                                   VisualCostumeManager, GameRandomManager, UserManager, GameObjectPoolManager>();
         auto& pools = GameObjectPoolManager::Instance();
         pools.StartRoutine(pools.CreateDynamicPool());
         driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60);

@@ -21,6 +21,8 @@
 #include "ui/framework/UiComponentKinds.h"
 #include "ui/widgets/BaseGridCellController.h"
 #include "ui/widgets/UiCellGridGroup.h"
+#include "core/resources/DataLoadManager.h"
+#include "tests/support/Managers.h"
 
 namespace grid_fixture {
 
@@ -130,6 +132,7 @@ inline bool CacheGridTemplates() {
 
 /// Creates the game's scene-object pools and runs frames until the UI pool exists.
 inline bool CreateUiPool(engine::testing::TestDriver& driver) {
+    test_support::MakeManagers<DataLoadManager, GameObjectPoolManager>();
     GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
     pools.StartRoutine(pools.CreateDynamicPool());
     return driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60);

@@ -15,11 +15,15 @@
 #include "engine/testing/TestDriver.h"
 #include "engine/ui/Label.h"
 #include "shell/startup/GameStartup.h"
+#include "screens/tutorial/TutorialManager.h"
+#include "tests/support/Managers.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiBaseDockWindow.h"
 #include "ui/framework/UiComponentKinds.h"
 #include "ui/framework/UiPopupWindow.h"
 #include "ui/framework/UiStaticPopupWindow.h"
+#include "core/coroutine/CoroutineManager.h"
+#include "core/platform/OrientationManager.h"
 
 namespace ui_test {
 
@@ -80,6 +84,9 @@ class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResourceManager::CreateInstance(ResourceManagerDef{std::filesystem::path(CLIENT_SOURCE_DIR) / "content"});
+        // The window registry, the shared routines and the orientation the windows follow, and the tutorial every
+        // change of the current window is reported to.
+        test_support::MakeManagers<CoroutineManager, OrientationManager, UIManager, TutorialManager>();
         // The player rules the windows react to show themselves through the screens, as in the game, whose
         // templates find every screen's kinds.
         InstallScreenNotices();

@@ -84,6 +84,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(folder); }
 
     UserManager& Store(int32_t cleared = 0, BATTLE_TYPE battle = BATTLE_TYPE::STAGE) {
+        UserManager::CreateInstance();
         UserManager& store = UserManager::Instance();
         store.PlayerData = std::make_unique<NetPlayerData>();
         store.PlayerData->pid = 7001;

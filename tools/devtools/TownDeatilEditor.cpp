@@ -178,6 +178,9 @@ void TownDeatilEditor::LoadEntityWorld() {
     TableManager::Instance().Initialize();
     FillLists();
     GetTownDetailTable();
+    // A tool scene passes no title, which makes the store in a game: it is made here, where the preview first needs
+    // the player's town (a player left in the data folder is read as the title would).
+    UserManager::CreateInstance();
     UserManager& store = UserManager::Instance();
     store.SetPlayerTownId();
     GM::CreateTownPreviewWorld(BattleDefinitionBuilder::Town(store));

@@ -395,7 +395,9 @@ void PlayerContext::DestroyPlayer(int64_t pid) {
 }
 
 void PlayerContext::DestroyPlayer(Entity& entity) {
-    GameEventManager::Instance().GetGameEvent<UiRemoveHudEvent>().SetGuid(entity.Guid()).Notify();
+    // A world destroyed at shut-down may outlive the event manager.
+    if (!GameEventManager::IsNull())
+        GameEventManager::Instance().GetGameEvent<UiRemoveHudEvent>().SetGuid(entity.Guid()).Notify();
     DespawnActorOf(entity);
     std::erase(_players, &entity);
     if (const auto* player = entity.GetComponent<PlayerComponent>()) {

@@ -167,7 +167,9 @@ void MonsterContext::SetState(Entity& entity) {
 
 void MonsterContext::DestroyMonster(Entity& entity) {
     Contexts().Skill().RemoveEntity(entity);
-    GameEventManager::Instance().GetGameEvent<UiRemoveHudEvent>().SetGuid(entity.Guid()).Notify();
+    // A world destroyed at shut-down may outlive the event manager.
+    if (!GameEventManager::IsNull())
+        GameEventManager::Instance().GetGameEvent<UiRemoveHudEvent>().SetGuid(entity.Guid()).Notify();
     DespawnActorOf(entity);
     std::erase(_monsters, &entity);
     DestroyEntity(entity.Guid());

@@ -34,8 +34,7 @@ struct GameRandomManagerDef {
     std::function<std::optional<DestinyPlayer>()> player;
 };
 
-/// One for the run (MonoSingleton); main thread only. Create it with a definition at start-up, or it is made
-/// on first use with the default one.
+/// One for the run (MonoSingleton); main thread only. Made with a definition at start-up (Create).
 class GameRandomManager : public MonoSingleton<GameRandomManager> {
 public:
     /// The manager, made with `def` when none exists yet.

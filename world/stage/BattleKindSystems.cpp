@@ -136,7 +136,8 @@ void ArenaSystem::Clear() {
     // At shut-down the manager may already be gone; asking for it then would make a new one mid-teardown.
     if (!DelayActionManager::IsNull())
         DelayActionManager::Instance().RemoveDelayAction(DelayActionKey::Of<&ArenaSystem::LoseWithoutOpponent>(this));
-    GameEventManager::Instance().RemoveObserver<ActorDeathEvent, &ArenaSystem::OnDeathPlayer>(this);
+    if (!GameEventManager::IsNull())
+        GameEventManager::Instance().RemoveObserver<ActorDeathEvent, &ArenaSystem::OnDeathPlayer>(this);
     ReactiveSystem::Clear();
     _client = nullptr;
     _arenaTarget = nullptr;
@@ -189,7 +190,9 @@ Entity* RaidSystem::CreateMemberPlayer(const OtherPlayerDefinition& data) {
 void RaidSystem::OnDeathPlayer(ActorDeathEvent&) {}
 
 void RaidSystem::Clear() {
-    GameEventManager::Instance().RemoveObserver<ActorDeathEvent, &RaidSystem::OnDeathPlayer>(this);
+    // At shut-down the event manager may already be gone.
+    if (!GameEventManager::IsNull())
+        GameEventManager::Instance().RemoveObserver<ActorDeathEvent, &RaidSystem::OnDeathPlayer>(this);
     ReactiveSystem::Clear();
     _client = nullptr;
     _memberPlayerList.clear();

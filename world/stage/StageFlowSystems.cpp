@@ -59,7 +59,9 @@ void StageMonsterSystem::Initialize(EcsContexts& contexts) {
 }
 
 void StageMonsterSystem::Clear() {
-    GameEventManager::Instance().RemoveObserver<ActorDeathEvent, &StageMonsterSystem::OnDeathMonster>(this);
+    // At shut-down the event manager may already be gone.
+    if (!GameEventManager::IsNull())
+        GameEventManager::Instance().RemoveObserver<ActorDeathEvent, &StageMonsterSystem::OnDeathMonster>(this);
     ReactiveSystem::Clear();
     _monsters.clear();
 }

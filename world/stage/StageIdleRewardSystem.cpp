@@ -70,7 +70,9 @@ void StageIdleRewardSystem::Initialize(EcsContexts& contexts) {
 
 void StageIdleRewardSystem::Clear() {
     ReactiveSystem::Clear();
-    GameEventManager::Instance().RemoveObserver<ActorDeathEvent, &StageIdleRewardSystem::OnDeathMonster>(this);
+    // At shut-down the event manager may already be gone.
+    if (!GameEventManager::IsNull())
+        GameEventManager::Instance().RemoveObserver<ActorDeathEvent, &StageIdleRewardSystem::OnDeathMonster>(this);
     // The tasks still running hold this list: emptying it tells them their icon is gone.
     for (const auto& reward : _shared->rewards)
         if (engine::Transform* icon = reward->Instance.Get(); icon && _shared->view) _shared->view->Despawn(*icon);

@@ -120,9 +120,11 @@ Entity* NpcContext::FindNpc(NPC_CATEGORY_TYPE category) const {
 
 void NpcContext::DestroyNpc(Entity& npc) {
     const uint32_t guid = npc.Guid();
-    GameEventManager::Instance().GetGameEvent<UiRemoveHudEvent>().SetGuid(guid).Notify();
+    // A world destroyed at shut-down may outlive the event manager and the pools; nobody is left to tell then.
+    if (!GameEventManager::IsNull()) GameEventManager::Instance().GetGameEvent<UiRemoveHudEvent>().SetGuid(guid).Notify();
     if (auto* render = npc.GetComponent<RenderComponent>())
-        if (engine::Transform* object = render->ThisTransform.Get()) GameObjectPoolManager::Instance().DespawnActorPrefab(object);
+        if (engine::Transform* object = render->ThisTransform.Get(); object && !GameObjectPoolManager::IsNull())
+            GameObjectPoolManager::Instance().DespawnActorPrefab(object);
     _npcs.erase(std::remove(_npcs.begin(), _npcs.end(), guid), _npcs.end());
     for (auto it = _categoryNpcs.begin(); it != _categoryNpcs.end(); ++it)
         if (it->second == guid) {

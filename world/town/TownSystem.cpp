@@ -10,6 +10,7 @@
 #include "data/tables/TableManager.h"
 #include "data/tables/TownDetailTable.h"
 #include "engine/base/Log.h"
+#include "net/NetManager.h"
 #include "net/requests/NetRoomWorldRequests.h"
 #include "player/battle/BattleDefinition.h"
 #include "player/chat/ChattingManager.h"
@@ -97,7 +98,8 @@ void TownSystem::OnEnterWorld(NetEnterWorld& reply) {
 }
 
 void TownSystem::SendLeaveWorld() {
-    if (!SingletonRoot::IsRunning()) return;
+    // A town destroyed at shut-down may outlive the server client: there is nobody to tell then.
+    if (!SingletonRoot::IsRunning() || NetManager::IsNull()) return;
     NetLeaveWorld::Take()->Send();
 }
 

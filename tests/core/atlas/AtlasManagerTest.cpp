@@ -40,6 +40,7 @@ protected:
         ResourceManager::CreateInstance(ResourceManagerDef{root / "builtin"});
         AssetBundleManager::CreateInstance(AssetBundleManagerDef{root / "bundles"});
         AssetBundleManager::SetUseBundles(false);
+        AtlasManager::CreateInstance();
         hook = engine::Log::AddHandler([this](std::string_view text, std::string_view, engine::LogType type) {
             if (type == engine::LogType::Error) errors.emplace_back(text);
         });

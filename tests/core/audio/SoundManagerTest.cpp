@@ -15,7 +15,7 @@
 using sound_test::SoundTest;
 
 namespace {
-float MusicVolume() { return SoundManager::Instance().MusicChannel()->Volume(); }
+float MusicVolume() { return sound_test::Sound().MusicChannel()->Volume(); }
 
 // The music rows as the table floor hands them: row 7 is the town's looping music, row 8 the title's once.
 class TwoRowLookup final : public BgmLookup {
@@ -31,7 +31,7 @@ public:
 TEST_F(SoundTest, StartUpReadsTheStoredVolumesAndRoutesTheChannels) {
     engine::Preferences::SetFloat("BGVolume", 0.3f);
     engine::Preferences::SetFloat("EffectVolume", 0.6f);
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     EXPECT_FLOAT_EQ(sound.BGVolume(), 0.3f);
     EXPECT_FLOAT_EQ(sound.EffectVolume(), 0.6f);
     EXPECT_FLOAT_EQ(sound.BackAudioTypeB()->Volume(), 0.3f);
@@ -41,12 +41,12 @@ TEST_F(SoundTest, StartUpReadsTheStoredVolumesAndRoutesTheChannels) {
 }
 
 TEST_F(SoundTest, FreshPreferencesStartAtFullVolume) {
-    EXPECT_FLOAT_EQ(SoundManager::Instance().BGVolume(), 1.0f);
-    EXPECT_FLOAT_EQ(SoundManager::Instance().EffectVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(sound_test::Sound().BGVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(sound_test::Sound().EffectVolume(), 1.0f);
 }
 
 TEST_F(SoundTest, MusicFadesInOverHalfASecondWhateverTheFrameRate) {
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     sound.SetMusicVolume(0.8f);
     sound.PlayBGSound("title", false, true, false);
     EXPECT_TRUE(sound.MusicChannel()->IsPlaying());
@@ -61,7 +61,7 @@ TEST_F(SoundTest, MusicFadesInOverHalfASecondWhateverTheFrameRate) {
 }
 
 TEST_F(SoundTest, TheSameMusicIsNotRestartedUnlessAsked) {
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     sound.PlayBGSound("title", false, true, false);
     driver.RunFor(0.6);
     sound.PlayBGSound("title", false, true, false);
@@ -73,7 +73,7 @@ TEST_F(SoundTest, TheSameMusicIsNotRestartedUnlessAsked) {
 }
 
 TEST_F(SoundTest, MusicAskedForAtVolumeZeroStartsWhenTheVolumeComesBack) {
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     sound.SetMusicVolume(0);
     sound.PlayBGSound("town", false, true, false);
     EXPECT_EQ(out.PlayCount("town"), 0);
@@ -85,7 +85,7 @@ TEST_F(SoundTest, MusicAskedForAtVolumeZeroStartsWhenTheVolumeComesBack) {
 }
 
 TEST_F(SoundTest, VolumeZeroPausesAndTheNextVolumeRestartsFromTheBeginning) {
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     sound.PlayBGSound("title", false, true, false);
     driver.RunFor(0.6);
     sound.SetMusicVolume(0);
@@ -97,7 +97,7 @@ TEST_F(SoundTest, VolumeZeroPausesAndTheNextVolumeRestartsFromTheBeginning) {
 }
 
 TEST_F(SoundTest, RaisingTheVolumeDuringAFadeAimsTheFadeAtTheNewVolume) {
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     sound.SetMusicVolume(0.4f);
     sound.PlayBGSound("title", false, true, false);
     driver.Frames(3);
@@ -107,7 +107,7 @@ TEST_F(SoundTest, RaisingTheVolumeDuringAFadeAimsTheFadeAtTheNewVolume) {
 }
 
 TEST_F(SoundTest, CrossFadeMovesToTheOtherChannelAndStopsTheOldOne) {
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     sound.PlayBGSound("title", false, true, false);
     driver.RunFor(0.6);
     sound.PlayBGSound("town", true, true, false);
@@ -127,7 +127,7 @@ TEST_F(SoundTest, CrossFadeMovesToTheOtherChannelAndStopsTheOldOne) {
 }
 
 TEST_F(SoundTest, MissingOrForeignClipsPlayNothingAndAreTriedAgain) {
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     EXPECT_FALSE(sound.PlayEffectSound("nothing", false, 1));
     EXPECT_FALSE(sound.PlayEffectSound("notes", false, 1)) << "a text file is not a clip";
     sound.PlayBGSound("absent", false, true, false);
@@ -137,7 +137,7 @@ TEST_F(SoundTest, MissingOrForeignClipsPlayNothingAndAreTriedAgain) {
 }
 
 TEST_F(SoundTest, AMissIsRememberedOnlyUntilTheAssetsChange) {
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     std::filesystem::remove_all(root / "Sounds/FX");
     for (int hit = 0; hit < 3; ++hit) EXPECT_FALSE(sound.PlayEffectSound("slash", false, 1));
     Write("Sounds/FX/slash.wav", audio_test::WavBytes(400));
@@ -164,7 +164,7 @@ struct OverlapCase {
 class NotOverlapGuard : public SoundTest, public ::testing::WithParamInterface<OverlapCase> {};
 
 TEST_P(NotOverlapGuard, HoldsTheNameForATenthOfASecond) {
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     ASSERT_TRUE(sound.PlayEffectSoundNotOverlap("hit", 1));
     driver.RunFor(GetParam().laterAt, 0.01);
     EXPECT_EQ(static_cast<bool>(sound.PlayEffectSoundNotOverlap("hit", 1)), GetParam().plays);
@@ -178,14 +178,14 @@ INSTANTIATE_TEST_SUITE_P(Times, NotOverlapGuard,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundTest, TheGuardHoldsOnlyTheNameItPlayed) {
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     EXPECT_TRUE(sound.PlayEffectOrCheckNotOverlap("hit", false, 1));
     EXPECT_TRUE(sound.PlayEffectOrCheckNotOverlap("rain", false, 1));
     EXPECT_FALSE(sound.PlayEffectOrCheckNotOverlap("rain", true, 1)) << "the check flag refuses outright";
 }
 
 TEST_F(SoundTest, OneShotsOverlapWhileALoopingEffectReplacesTheLastOne) {
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     sound.PlayEffectOrCheck("hit", false, false, 1);
     sound.PlayEffectOrCheck("hit", false, false, 1);
     EXPECT_EQ(out.CountPlaying("hit"), 2);
@@ -197,7 +197,7 @@ TEST_F(SoundTest, OneShotsOverlapWhileALoopingEffectReplacesTheLastOne) {
 }
 
 TEST_F(SoundTest, EffectVolumeTimesTheCallersFactor) {
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     sound.SetEffectVolume(0.5f);
     sound.PlayEffectSound("hit", false, 0.4f);
     EXPECT_FLOAT_EQ(sound.EffectChannel()->Volume(), 0.2f);
@@ -207,7 +207,7 @@ TEST_F(SoundTest, EffectVolumeTimesTheCallersFactor) {
 }
 
 TEST_F(SoundTest, ADeviceOnSilentMutesEffectsButNotMusic) {
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     sound.PlayBGSound("title", false, true, false);
     engine::DeviceInfo::SetMuted(true);
     EXPECT_FALSE(sound.PlayEffectSound("hit", false, 1));
@@ -215,7 +215,7 @@ TEST_F(SoundTest, ADeviceOnSilentMutesEffectsButNotMusic) {
 }
 
 TEST_F(SoundTest, RegisteredPathsAndCaches) {
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     sound.AddDynamicSoundResourcePath("boom", "Extra/boom");
     sound.AddDynamicSoundResourcePath("boom", "Sounds/FX/hit");
     ASSERT_TRUE(sound.PlayEffectSound("boom", false, 1));
@@ -228,7 +228,7 @@ TEST_F(SoundTest, RegisteredPathsAndCaches) {
 }
 
 TEST_F(SoundTest, MuteSetsTheExposedVolumeAndUnmuteRestoresTheStoredLevels) {
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     sound.PlayBGSound("title", false, true, false);
     driver.RunFor(0.6);
     float db = 0;
@@ -248,14 +248,14 @@ TEST_F(SoundTest, MuteSetsTheExposedVolumeAndUnmuteRestoresTheStoredLevels) {
 
 TEST_F(SoundTest, TheMixerAssetIsUsedAndABrokenOneFallsBackToTheBuiltInLayout) {
     Write("Sounds/SoundMixer.json", "{ not json");
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     ASSERT_TRUE(sound.Mixer());
     EXPECT_EQ(sound.MusicChannel()->OutputGroup()->Name(), "BGM");
     EXPECT_EQ(sound.EffectChannel()->OutputGroup()->Name(), "Effect");
 }
 
 TEST_F(SoundTest, NumberedMusicIsTheInstalledLookupsRowAndNothingElse) {
-    SoundManager& sound = SoundManager::Instance();
+    SoundManager& sound = sound_test::Sound();
     sound.PlayBGM(7);
     EXPECT_FALSE(sound.MusicChannel()->IsPlaying()) << "without a lookup no row has music";
     BgmLookup::Install(std::make_unique<TwoRowLookup>());

@@ -13,6 +13,7 @@ namespace {
 class CoroutineManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        CoroutineManager::CreateInstance();
         hook = engine::Log::AddHandler([this](std::string_view m, std::string_view, engine::LogType t) {
             if (t == engine::LogType::Error || t == engine::LogType::Exception) errors.emplace_back(m);
         });

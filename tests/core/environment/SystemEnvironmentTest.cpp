@@ -29,6 +29,7 @@ engine::AssetPtr SettingsAsset(std::string json) {
 class SystemEnvironmentTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResourceManager::CreateInstance();
         hook = engine::Log::AddHandler([this](std::string_view m, std::string_view, engine::LogType t) {
             if (t == engine::LogType::Error) errors.emplace_back(m);
         });

@@ -12,6 +12,7 @@
 #include "engine/testing/TestDriver.h"
 #include "engine/web/WebRequest.h"
 #include "tests/support/ReportServer.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ TEST(LogRedaction, SecretsNeverLeaveInAnyForm) {
 class LogManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A case that needs its own reporter definition has made it already.
+        test_support::MakeManagers<ResourceManager, LogManager>();
         ResourceManager::Instance().Cached(
             ResourceManager::SettingsAssetName,
             std::make_shared<engine::Asset>("SystemEnvironment", engine::AssetKind::Template,

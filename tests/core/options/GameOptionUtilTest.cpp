@@ -13,6 +13,8 @@ protected:
     void SetUp() override {
         SoundTest::SetUp();
         GameOptionUtil::ReadStoredOptions();
+        // The volume setters pass their value on to the sound manager.
+        SoundManager::CreateInstance();
     }
 };
 
@@ -22,11 +24,11 @@ TEST_F(GameOptionTest, FirstStartReadsOne) {
 }
 
 TEST_F(GameOptionTest, SettingMusicToZeroStoresBothKeysAndPausesTheMusic) {
-    SoundManager::Instance().PlayBGSound("title", false, true, false);
+    sound_test::Sound().PlayBGSound("title", false, true, false);
     GameOptionUtil::SetBGM_Volume(0);
     EXPECT_FLOAT_EQ(engine::Preferences::GetFloat("BGM_Volume", -1), 0.0f);
     EXPECT_FLOAT_EQ(engine::Preferences::GetFloat("BGVolume", -1), 0.0f);
-    EXPECT_FALSE(SoundManager::Instance().MusicChannel()->IsPlaying());
+    EXPECT_FALSE(sound_test::Sound().MusicChannel()->IsPlaying());
     GameOptionUtil::SetEffectSound_Volume(0.25f);
     EXPECT_FLOAT_EQ(engine::Preferences::GetFloat("EffectSound_Volume", -1), 0.25f);
     EXPECT_FLOAT_EQ(engine::Preferences::GetFloat("EffectVolume", -1), 0.25f);

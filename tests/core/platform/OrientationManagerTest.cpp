@@ -55,6 +55,7 @@ protected:
     void SetUp() override {
         engine::ScreenSize::Set(1080, 1920);
         engine::ScreenSize::SetDpi(440);
+        OrientationManager::CreateInstance();
     }
     void TearDown() override {
         engine::ScreenSize::Set(1080, 1920);

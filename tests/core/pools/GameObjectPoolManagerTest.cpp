@@ -22,6 +22,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/testing/TestDriver.h"
+#include "core/resources/DataLoadManager.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ protected:
         ResourceManager::CreateInstance(ResourceManagerDef{root});
         AssetBundleManager::CreateInstance(AssetBundleManagerDef{root / "bundles"});
         AssetBundleManager::SetUseBundles(false);
+        test_support::MakeManagers<DataLoadManager, GameObjectPoolManager>();
         hook = engine::Log::AddHandler([this](std::string_view text, std::string_view, engine::LogType type) {
             if (type == engine::LogType::Error) errors.emplace_back(text);
         });

@@ -131,6 +131,7 @@ TEST_F(ResourceLoading, AFileWrittenWhileNoticesAreHeldMovesTheGenerationWhenThe
 
 TEST(DataLoadLists, NamesPerPoolOnceEach) {
     engine::testing::TestDriver driver;
+    DataLoadManager::CreateInstance();
     auto& data = DataLoadManager::Instance();
     EXPECT_FALSE(data.AddDataName(GameBundleIds::Actor, "knight"));
     EXPECT_TRUE(data.LoadGameData());

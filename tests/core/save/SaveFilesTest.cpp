@@ -70,6 +70,8 @@ TEST_F(SaveFilesTest, LegacyPasswordMovesToTheCredentialStoreOnce) {
     ES3Util::SaveConfig<int64_t>("uid", 7);
     ES3Util::SaveConfig<std::string>("pw", "hunter2-secret");
     ES3Util::SaveConfig<int32_t>("agree", 1);
+    // The store's creation reads the config too, so it is made only now, over the legacy file.
+    UserManager::CreateInstance();
     UserManager::Instance().InitializeConfig();
     EXPECT_FALSE(ES3Util::IsContainsConfigKey("pw"));
     EXPECT_EQ(ReadAll(ES3Util::ConfigFile()).find("hunter2-secret"), std::string::npos);

@@ -1,4 +1,5 @@
-// Scene-spanning managers: found or created once, kept under "ManagerRoot" across loads, absent once destroyed.
+// Scene-spanning managers: made once explicitly, found afterwards, kept under "ManagerRoot" across loads, absent
+// once destroyed; one asked for but never made stops the run naming it.
 #include <gtest/gtest.h>
 
 #include "core/singleton/MonoSingleton.h"
@@ -49,9 +50,11 @@ size_t CountComponents(SceneObject& root, auto* typeTag) {
     return root.GetComponentsInChildren<T>(true).size();
 }
 
-TEST_F(MonoSingletonTest, CreatesOnceNamedAfterTheBareClassNameUnderTheRoot) {
+TEST_F(MonoSingletonTest, MadeOnceNamedAfterTheBareClassNameUnderTheRoot) {
     EXPECT_TRUE(HiddenManager::IsNull());
     EXPECT_TRUE(HiddenManager::IsNull()) << "IsNull must not create";
+    HiddenManager::CreateInstance();
+    HiddenManager::CreateInstance();
     HiddenManager& first = HiddenManager::Instance();
     HiddenManager& second = HiddenManager::Instance();
     EXPECT_EQ(&first, &second);
@@ -67,6 +70,8 @@ TEST_F(MonoSingletonTest, CreatesOnceNamedAfterTheBareClassNameUnderTheRoot) {
 }
 
 TEST_F(MonoSingletonTest, OnlyAppearableManagersAreVisibleInTheTree) {
+    HiddenManager::CreateInstance();
+    VisibleManager::CreateInstance();
     HiddenManager& hidden = HiddenManager::Instance();
     VisibleManager& visible = VisibleManager::Instance();
     EXPECT_TRUE(hidden.Owner().HiddenInTree());
@@ -78,6 +83,7 @@ TEST_F(MonoSingletonTest, OnlyAppearableManagersAreVisibleInTheTree) {
 }
 
 TEST_F(MonoSingletonTest, AccessFromTheManagersOwnCreationFindsItself) {
+    SelfAskingManager::CreateInstance();
     SelfAskingManager& manager = SelfAskingManager::Instance();
     EXPECT_EQ(manager.seenFromCreate, &manager);
     SceneObject* root = driver.Find("ManagerRoot");
@@ -110,19 +116,22 @@ TEST_F(MonoSingletonTest, PlacedComponentIsAdoptedAndSurvivesASceneLoad) {
     EXPECT_NE(driver.Find("Other"), nullptr);
 }
 
-TEST_F(MonoSingletonTest, DestroyedManagerCountsAsAbsentAndIsRecreated) {
+TEST_F(MonoSingletonTest, DestroyedManagerCountsAsAbsentAndCanBeMadeAgain) {
+    HiddenManager::CreateInstance();
     HiddenManager& first = HiddenManager::Instance();
     engine::Ref<HiddenManager> old(&first);
     engine::Destroy(&first.Owner());
     driver.Frame();
     EXPECT_FALSE(old);
     EXPECT_TRUE(HiddenManager::IsNull());
+    HiddenManager::CreateInstance();
     HiddenManager& again = HiddenManager::Instance();
     EXPECT_EQ(again.created, 1);
     EXPECT_FALSE(HiddenManager::IsNull());
 }
 
 TEST_F(MonoSingletonTest, DestructibleManagerStaysInItsSceneAndForgetsItselfOnDestroy) {
+    SceneLocalManager::CreateInstance();
     SceneLocalManager& local = SceneLocalManager::Instance();
     EXPECT_EQ(local.Owner().Parent(), nullptr);
     EXPECT_EQ(driver.Find("ManagerRoot"), nullptr);
@@ -137,8 +146,31 @@ TEST_F(MonoSingletonTest, AFreshApplicationStartsWithoutManagersOrRoot) {
     EXPECT_TRUE(HiddenManager::IsNull());
     EXPECT_TRUE(VisibleManager::IsNull());
     EXPECT_EQ(driver.Find("ManagerRoot"), nullptr);
-    HiddenManager::Instance();
+    HiddenManager::CreateInstance();
     EXPECT_NE(driver.Find("ManagerRoot"), nullptr);
+}
+
+// A manager the wiring forgot must not be made empty behind its callers' backs (an empty table registry looks
+// like a game without rows): the run stops at the first ask, naming it. A throw would not do, since every
+// callback boundary logs exceptions and carries on.
+TEST(MonoSingletonDeathTest, AskingForAManagerNobodyMadeStopsTheRunNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            engine::testing::TestDriver driver;
+            HiddenManager::Instance();
+        },
+        "HiddenManager was asked for but never made");
+    // Also when it was made once and is gone: nothing makes it again by itself.
+    EXPECT_DEATH(
+        {
+            engine::testing::TestDriver driver;
+            HiddenManager::CreateInstance();
+            engine::Destroy(&HiddenManager::Instance().Owner());
+            driver.Frame();
+            HiddenManager::Instance();
+        },
+        "HiddenManager was asked for but never made");
 }
 
 TEST(SingletonRootNames, BareTypeNameDropsNamespaces) {

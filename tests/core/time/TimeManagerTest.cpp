@@ -90,6 +90,7 @@ class TimeManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DeviceClock::Set(std::make_shared<engine::testing::ManualWallClock>(0, 0));
+        TimeManager::CreateInstance();
         hook = engine::Log::AddHandler([this](std::string_view m, std::string_view, engine::LogType t) {
             if (t == engine::LogType::Exception) exceptions.emplace_back(m);
         });

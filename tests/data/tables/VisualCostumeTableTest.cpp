@@ -82,6 +82,7 @@ class VisualSprite : public ::testing::Test {
 protected:
     void SetUp() override {
         ResourceManager::CreateInstance(ResourceManagerDef{root / ""});
+        AssetBundleManager::CreateInstance();
         AssetBundleManager::SetUseBundles(false);
     }
     /// A `w` x `h` PNG at the part's path below the resources folder.

@@ -18,6 +18,14 @@
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleContent.h"
 #include "tests/e2e/net/PatientReplyWatch.h"
+#include "core/coroutine/CoroutineManager.h"
+#include "core/time/TimeManager.h"
+#include "online/OnlineManager.h"
+#include "player/UserManager.h"
+#include "player/battlepass/BattlePassManager.h"
+#include "player/notify/NotificationManager.h"
+#include "tests/support/Managers.h"
+#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -98,6 +106,9 @@ void EconomySession::SetUp() {
     test_support::UseBuiltInContent(test_support::SampleContent());
     InstallScreenNotices();
     TableManager::Instance().Initialize();
+    // The server client is this session's own component; the rest the economy's rules find.
+    test_support::MakeManagers<CoroutineManager, TimeManager, UIManager, OnlineManager, BattlePassManager, UserManager,
+                               NotificationManager>();
     test_support::UsePatientReplyWatch();
     manager = engine::SceneObject::Create("NetManager")
                   ->AddComponent<NetManager>(NetManagerDef{.documentsFolder = folder, .keyFile = kKeyFile});

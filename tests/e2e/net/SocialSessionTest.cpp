@@ -39,6 +39,10 @@
 #include "shell/startup/GameStartup.h"
 #include "tests/support/SampleContent.h"
 #include "tests/e2e/net/PatientReplyWatch.h"
+#include "core/time/TimeManager.h"
+#include "player/battlepass/BattlePassManager.h"
+#include "player/chat/ChattingManager.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -91,6 +95,8 @@ protected:
         InstallScreenNotices();
         PlayerNotices::Install(std::make_unique<ToastLog>(toasts));
         TableManager::Instance().Initialize();
+        // The server client is this session's own component; the rest the social rules find.
+        test_support::MakeManagers<TimeManager, OnlineManager, BattlePassManager, UserManager, ChattingManager>();
         test_support::UsePatientReplyWatch();
         manager = engine::SceneObject::Create("NetManager")
                       ->AddComponent<NetManager>(NetManagerDef{.documentsFolder = folder, .keyFile = kKeyFile});

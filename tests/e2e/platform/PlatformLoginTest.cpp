@@ -39,7 +39,7 @@ protected:
         auto signInDouble = std::make_unique<engine::testing::ScriptedGameSignIn>();
         signIn = signInDouble.get();
         engine::MobileServices::SetSignIn(std::move(signInDouble));
-        UserManager::Instance();
+        UserManager::CreateInstance();
         // The facade's own road up to the connection; "enter" is the test's to send.
         OnlineManager& online = OnlineManager::Instance();
         online.SetServerState(R"({"State":0,"Version":"1.0.0.3","MinVersion":"0.0.0.0","AosInfos":[{"Host":"127.0.0.1","Port":)" +

@@ -37,6 +37,7 @@
 #include "world/driver/GameManager.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server.Error().empty()) << server.Error();
         SharedUiTest::SetUp();
+        ChattingManager::CreateInstance();
         test_support::UsePatientReplyWatch();
         StandInForTheVisitorsBody();
         GameManagerDef def;
@@ -85,6 +87,7 @@ protected:
         ASSERT_TRUE(DecodeFullPlayerData(replies.front().Root(), snapshot));
         UserManager::Instance().ApplySnapshot(std::move(snapshot));
         UserManager::Instance().PlayerTownId = 1;
+        OnlineManager::CreateInstance();
         pushes = std::make_unique<PushPacketProcessor>(OnlineManager::Instance());
     }
     void TearDown() override {

@@ -16,6 +16,9 @@
 #include "net/requests/NetMailRequests.h"
 #include "net/requests/NetMarketRequests.h"
 #include "records/json/NetJson.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -133,6 +136,7 @@ const BodyCase kBodies[] = {
 
 class EconomyBodies : public ::testing::TestWithParam<BodyCase> {
 protected:
+    void SetUp() override { test_support::MakeManagers<NetManager, NetRequestWatch>(); }
     engine::testing::TestDriver driver;
 };
 
@@ -264,6 +268,7 @@ struct RangeCase {
 
 class EconomyOutOfRange : public ::testing::TestWithParam<RangeCase> {
 protected:
+    void SetUp() override { test_support::MakeManagers<NetManager, NetRequestWatch>(); }
     engine::testing::TestDriver driver;
 };
 

@@ -14,6 +14,8 @@
 #include "net/requests/NetRequest.h"
 #include "records/json/NetJson.h"
 #include "tests/support/LogCapture.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -95,6 +97,7 @@ protected:
         return driver.RunUntil(done, 200);
     }
     InstancePoolManager& Pool() { return InstancePoolManager::Instance(); }
+    void SetUp() override { test_support::MakeManagers<NetManager, NetRequestWatch>(); }
 
     engine::testing::TestDriver driver;
 };

@@ -41,6 +41,8 @@
 #include "net/requests/NetLoadLoginPlatformBind.h"
 #include "net/requests/NetLoadPlayer.h"
 #include "net/requests/NetPing.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -110,6 +112,7 @@ const BodyCase kBodies[] = {
 
 class RequestBodies : public ::testing::TestWithParam<BodyCase> {
 protected:
+    void SetUp() override { test_support::MakeManagers<NetManager, NetRequestWatch>(); }
     engine::testing::TestDriver driver;
 };
 

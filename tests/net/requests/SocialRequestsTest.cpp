@@ -15,6 +15,9 @@
 #include "net/requests/NetMazeRequests.h"
 #include "net/requests/NetRoomWorldRequests.h"
 #include "records/json/NetJson.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -55,6 +58,7 @@ BodyCase Body(const char* body, A... args) {
 
 class SocialRequests : public ::testing::Test {
 protected:
+    void SetUp() override { test_support::MakeManagers<NetManager, NetRequestWatch>(); }
     engine::testing::TestDriver driver;
 };
 

@@ -14,6 +14,10 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProgressFixture.h"
 #include "ui/framework/UiNetworkLoadingWindow.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
+#include "ui/framework/UiEventManager.h"
 
 namespace {
 
@@ -27,6 +31,7 @@ protected:
     void SetUp() override {
         ProgressFixture::SetUp();
         StartPlayer(Utc(2024, 3, 1), Utc(2024, 3, 5)).PlayerData->guild_id = 31;
+        test_support::MakeManagers<NetManager, NetRequestWatch, UiEventManager, ChattingManager>();
         chat = &ChattingManager::Instance();
     }
     bool CoverOpen() {

@@ -14,6 +14,8 @@
 #include "player/filter/StringFilter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProgressFixture.h"
+#include "net/NetManager.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ protected:
         ProgressFixture::SetUp();
         StartPlayer(Utc(2024, 3, 1), Utc(2024, 3, 5));
         StringUtil::Filter().ReloadWordTable();
+        test_support::MakeManagers<NetManager, UiEventManager, ChattingManager>();
         chat = &ChattingManager::Instance();
         chat->AddChatReceiver(&receiver);
         usedBefore = InstancePoolManager::Instance().UsedCount<ChatInfo>();

@@ -33,6 +33,7 @@ protected:
         StartPlayer(Utc(2024, 3, 1), Utc(2024, 3, 5));
         ClearUpTo(4);
         driver.Frame();
+        ContentsManager::CreateInstance();
     }
     static void ClearUpTo(int stage) {
         auto& clears = UserManager::Instance().StageClearDatas;

@@ -55,6 +55,7 @@ TEST_F(StatRoutines, MasteryThresholdsUnlockOneStatEach) {
     const std::pair<int32_t, size_t> cases[] = {{24, 0}, {25, 1}, {49, 1}, {50, 2}, {99, 2}, {100, 3}, {500, 3}};
     for (const auto& [level, count] : cases) EXPECT_EQ(FindEquipmentMasteryStats(level, STAFF_1).size(), count) << level;
     EXPECT_TRUE(FindEquipmentMasteryStats(100, 999).empty()) << "an unknown equipment unlocks nothing";
+    UserManager::CreateInstance();
     UserManager::Instance().ClearPlayerState();
     EXPECT_EQ(FindSkillMasteryStats(50, MAGE_SKILL).size(), 0u) << "no player record: no job, no skill row";
     ApplyFixture();

@@ -19,6 +19,8 @@ protected:
         auto double_ = std::make_unique<engine::testing::MemoryLocalNotifications>();
         notifications = double_.get();
         engine::MobileServices::SetNotifications(std::move(double_));
+        // Its creation initialises the device's notifications, so it comes after their double.
+        NotificationManager::CreateInstance();
     }
     void TearDown() override { engine::MobileServices::Reset(); }
     engine::testing::TestDriver driver;

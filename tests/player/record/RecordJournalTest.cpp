@@ -19,6 +19,9 @@
 #include "engine/testing/TestDriver.h"
 #include "player/record/GameRecorder.h"
 #include "player/record/RecordJournal.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -45,6 +48,7 @@ protected:
         driver.reset();
         driver = std::make_unique<engine::testing::TestDriver>();
         engine::DataFolders::SetBase(base);  // the data folders belong to the run
+        test_support::MakeManagers<NetManager, NetRequestWatch>();
         sends = 0;
         // Every send is counted at the readiness check it passes; none reaches a server.
         GameRecorder::SetServerClientReadyCheck([this] {

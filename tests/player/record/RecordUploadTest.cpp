@@ -15,6 +15,9 @@
 #include "player/UserManager.h"
 #include "player/record/GameRecorder.h"
 #include "player/record/RecordUtil.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -29,6 +32,7 @@ protected:
         std::filesystem::remove_all(base);
         engine::DataFolders::SetBase(base);
         DeviceClock::Set(std::make_shared<engine::testing::ManualWallClock>(0, 0));
+        test_support::MakeManagers<TimeManager, NetManager, NetRequestWatch, UserManager>();
         UserManager& store = UserManager::Instance();
         store.Pid = 70001;
         store.PlayerData = std::make_unique<NetPlayerData>();

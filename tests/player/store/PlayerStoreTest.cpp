@@ -9,6 +9,7 @@ using PlayerStoreLife = PlayerFixture;
 
 TEST_F(PlayerStoreLife, TheFacadeIsTheLiveStoreWhileItsObjectLives) {
     EXPECT_EQ(PlayerStore::Find(), nullptr) << "looking makes no store";
+    UserManager::CreateInstance();
     UserManager& store = UserManager::Instance();
     EXPECT_EQ(PlayerStore::Find(), &store);
     EXPECT_EQ(&PlayerStore::Current(), &store);
@@ -16,6 +17,7 @@ TEST_F(PlayerStoreLife, TheFacadeIsTheLiveStoreWhileItsObjectLives) {
     UserManager::DestroyInstance();
     driver.Frame();
     EXPECT_EQ(PlayerStore::Find(), nullptr) << "a destroyed store is found no more";
+    UserManager::CreateInstance();
     UserManager& next = UserManager::Instance();
     EXPECT_EQ(PlayerStore::Find(), &next) << "the next store is the live one";
 }

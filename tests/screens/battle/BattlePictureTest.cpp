@@ -31,6 +31,12 @@
 #include "world/driver/GM.h"
 #include "world/view/RenderComponent.h"
 #include "world/view/WorldDrawLayers.h"
+#include "core/atlas/AtlasManager.h"
+#include "core/coroutine/CoroutineManager.h"
+#include "core/platform/OrientationManager.h"
+#include "player/notify/NotificationManager.h"
+#include "tests/support/Managers.h"
+#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -48,6 +54,7 @@ protected:
         const Orientation& o = GetParam();
         engine::ScreenSize::Set(o.width, o.height);
         StageBattleTest::SetUp();
+        test_support::MakeManagers<CoroutineManager, AtlasManager, OrientationManager, UIManager, NotificationManager>();
         ui_test::InstallContentAtlases(&sprites);
         // A weak hitter, so that each monster takes several numbers before it falls.
         stage_battle::FighterStats weak;

@@ -16,6 +16,11 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UiComponentKinds.h"
 #include "world/driver/GM.h"
+#include "core/atlas/AtlasManager.h"
+#include "core/platform/OrientationManager.h"
+#include "player/notify/NotificationManager.h"
+#include "screens/tutorial/TutorialManager.h"
+#include "tests/support/Managers.h"
 
 namespace battle_ui {
 
@@ -24,6 +29,9 @@ protected:
     void SetUp() override {
         engine::ScreenSize::Set(1080, 1920);
         StageBattleTest::SetUp();
+        // What the battle screen finds besides the world's managers.
+        test_support::MakeManagers<CoroutineManager, AtlasManager, OrientationManager, UIManager, TutorialManager,
+                                   NotificationManager>();
         Store(0, BATTLE_TYPE::STAGE);
         UserManager::Instance().LastPid = 7001;
         Driver();

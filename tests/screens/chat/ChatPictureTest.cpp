@@ -26,6 +26,7 @@ class ChatPicture : public PopupScreenshotTest {
 protected:
     void SetUp() override {
         PopupScreenshotTest::SetUp();
+        ChattingManager::CreateInstance();
         folder = fs::path(CLIENT_BINARY_DIR) / "evidence" / "chat";
         fs::create_directories(folder);
         lobby_test::SetGameClock(kNow);

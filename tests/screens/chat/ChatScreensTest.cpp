@@ -24,6 +24,10 @@
 #include "ui/framework/UiEventManager.h"
 #include "ui/framework/UiGameEvents.h"
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
+#include "online/OnlineManager.h"
 
 namespace {
 
@@ -77,6 +81,7 @@ class ChatScreens : public lobby_test::LobbyTest {
 protected:
     void SetUp() override {
         LobbyTest::SetUp();
+        test_support::MakeManagers<NetManager, NetRequestWatch, OnlineManager, ChattingManager>();
         Lobby();
         Player().guild_id = 0;
         ChattingManager& chat = ChattingManager::Instance();

@@ -23,6 +23,9 @@
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
 #include "ui/widgets/UiPage.h"
 #include "ui/widgets/UiPlayerSlot.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -64,6 +67,7 @@ class FriendScreens : public lobby_test::LobbyTest {
 protected:
     void SetUp() override {
         LobbyTest::SetUp();
+        test_support::MakeManagers<NetManager, NetRequestWatch, OnlineManager>();
         Lobby();
     }
     std::string Toast() {

@@ -16,6 +16,7 @@
 #include "tests/support/SentRequests.h"
 #include "tests/support/SharedUiTestSupport.h"
 #include "ui/framework/UiMessagePopupWindow.h"
+#include "online/OnlineManager.h"
 
 namespace lobby_test {
 /// Sets the game clock to `now` (tests/support/LobbyClock.cpp).
@@ -28,6 +29,7 @@ class GachaTest : public ui_test::SharedUiTest {
 protected:
     void SetUp() override {
         SharedUiTest::SetUp();
+        OnlineManager::CreateInstance();
         root = &LoadMainScene();
         UserManager::Instance().JobType = JOB_TYPE::FIGHTER;
         Player().level = 10;

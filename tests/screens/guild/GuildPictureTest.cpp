@@ -19,6 +19,7 @@
 #include "ui/popups/UiContextMenuPopupWindow.h"
 #include "tests/support/LobbyTestSupport.h"
 #include "tests/support/ScreenshotSupport.h"
+#include "online/OnlineManager.h"
 
 using namespace screenshot_test;
 
@@ -52,6 +53,7 @@ class GuildPicture : public PopupScreenshotTest {
 protected:
     void SetUp() override {
         PopupScreenshotTest::SetUp();
+        OnlineManager::CreateInstance();
         folder = fs::path(CLIENT_BINARY_DIR) / "evidence" / "guild";
         fs::create_directories(folder);
         lobby_test::SetGameClock(DateTime(2026, 3, 14, 12, 0, 0, DateTimeKind::Utc));

@@ -29,6 +29,10 @@
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
 #include "ui/popups/UiContextMenuPopupWindow.h"
 #include "ui/widgets/UiPlayerSlot.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
+#include "online/OnlineManager.h"
 
 namespace {
 
@@ -173,6 +177,7 @@ class GuildScreens : public lobby_test::LobbyTest {
 protected:
     void SetUp() override {
         LobbyTest::SetUp();
+        test_support::MakeManagers<NetManager, NetRequestWatch, OnlineManager>();
         Lobby();
         Player().guild_id = 0;
         UserManager::Instance().Uid = 900;

@@ -26,6 +26,7 @@
 #include "ui/framework/UiDockPannel.h"
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
 #include "world/math/GameRandomManager.h"
+#include "player/quest/QuestManager.h"
 
 namespace inventory_test {
 
@@ -56,6 +57,7 @@ protected:
             return s.PlayerData ? std::optional<DestinyPlayer>(DestinyPlayer{s.PlayerData->pid, s.PlayerData->save_count})
                                 : std::nullopt;
         }});
+        QuestManager::CreateInstance();
         root = &LoadMainScene();
         keptBefore = GameRecorder::PendingRecords().size();
     }

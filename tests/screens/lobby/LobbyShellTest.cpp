@@ -11,6 +11,10 @@
 #include "screens/lobby/UiUtilHeader.h"
 #include "tests/screens/lobby/StageTries.h"
 #include "tests/support/LobbyTestSupport.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "player/chat/ChattingManager.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -41,7 +45,14 @@ struct TabCase {
     bool explore;
 };
 
-class LobbyTabTable : public LobbyShellTest, public ::testing::WithParamInterface<TabCase> {};
+class LobbyTabTable : public LobbyShellTest, public ::testing::WithParamInterface<TabCase> {
+protected:
+    void SetUp() override {
+        LobbyShellTest::SetUp();
+        // The town and chat tabs enter their chat channels through the server client.
+        test_support::MakeManagers<NetManager, NetRequestWatch, ChattingManager>();
+    }
+};
 
 TEST_P(LobbyTabTable, EachTabOpensItsWindowWorldAndVisibility) {
     const TabCase& c = GetParam();

@@ -12,6 +12,7 @@
 #include "screens/lobby/UiNickNameChangePopupWindow.h"
 #include "tests/support/SharedUiTestSupport.h"
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
+#include "online/OnlineManager.h"
 
 using namespace ui_test;
 
@@ -42,6 +43,7 @@ class NicknamePopupTest : public SharedUiTest {
 protected:
     void SetUp() override {
         SharedUiTest::SetUp();
+        OnlineManager::CreateInstance();
         root = &LoadMainScene();
         popup = root->UiNickNameChangePopupWindow();
         ASSERT_NE(popup, nullptr);

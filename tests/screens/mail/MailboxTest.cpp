@@ -110,6 +110,7 @@ class MailboxTest : public SharedUiTest {
 protected:
     void SetUp() override {
         SharedUiTest::SetUp();
+        LogManager::CreateInstance();
         root = &LoadMainScene();
         box = root->UiMailBoxPopupWIndow();
         ASSERT_NE(box, nullptr);

@@ -16,13 +16,23 @@
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/popups/UiOpenContentsWindow.h"
 #include "ui/widgets/UiItemSlot.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
+#include "player/chat/ChattingManager.h"
 
 namespace {
 
 using TAB = UiLobbyWindow::TAB_TYPE;
 using Q = REPEAT_QUEST_TYPE;
 
-class UiPlayerNoticesTest : public lobby_test::LobbyTest {};
+class UiPlayerNoticesTest : public lobby_test::LobbyTest {
+protected:
+    void SetUp() override {
+        LobbyTest::SetUp();
+        test_support::MakeManagers<NetManager, NetRequestWatch, ChattingManager>();
+    }
+};
 
 TEST_F(UiPlayerNoticesTest, OpenedContentsComeUpTogetherInTheQueuedPopup) {
     OpenLobby();

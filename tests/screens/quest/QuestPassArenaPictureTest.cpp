@@ -41,6 +41,7 @@ class QuestPassArenaPicture : public PopupScreenshotTest {
 protected:
     void SetUp() override {
         PopupScreenshotTest::SetUp();
+        QuestManager::CreateInstance();
         RegisterQuestKinds();
         RegisterPassKinds();
         RegisterArenaKinds();

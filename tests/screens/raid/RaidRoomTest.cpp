@@ -14,6 +14,7 @@
 #include "screens/raid/UiRaidPopups.h"
 #include "tests/support/SharedUiTestSupport.h"
 #include "ui/framework/MainUiController.h"
+#include "player/quest/QuestManager.h"
 
 using namespace ui_test;
 
@@ -35,6 +36,7 @@ class RaidRoomTest : public SharedUiTest {
 protected:
     void SetUp() override {
         SharedUiTest::SetUp();
+        QuestManager::CreateInstance();
         root = &LoadMainScene();
         room = root->UiRaidRoomPopupWindow();
         ASSERT_NE(room, nullptr);

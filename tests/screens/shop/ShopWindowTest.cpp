@@ -33,6 +33,7 @@
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
 #include "ui/widgets/UiCostSlot.h"
 #include "ui/widgets/UiSimpleToolTip.h"
+#include "online/OnlineManager.h"
 
 namespace lobby_test {
 void SetGameClock(DateTime now);
@@ -46,6 +47,7 @@ class ShopTest : public ui_test::SharedUiTest {
 protected:
     void SetUp() override {
         SharedUiTest::SetUp();
+        OnlineManager::CreateInstance();
         root = &LoadMainScene();
         UserManager::Instance().JobType = JOB_TYPE::FIGHTER;
         Player().diamond = 1000;

@@ -51,7 +51,7 @@ class TermsOnCreation : public TermsConsent, public ::testing::WithParamInterfac
 TEST_P(TermsOnCreation, OpensUnlessTheConsentIsStored) {
     const ConfigCase& c = GetParam();
     c.seed();
-    UserManager::Instance();
+    UserManager::CreateInstance();
     EXPECT_EQ(TermsShown(), c.opens);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TermsConsent, AFirstRunWritesTheAccountDefaultsBeforeAnythingReadsThem) {
     ASSERT_FALSE(ES3Util::IsExistConfigFile());
-    UserManager::Instance();
+    UserManager::CreateInstance();
     ASSERT_TRUE(ES3Util::IsExistConfigFile());
     EXPECT_EQ(UserManager::GetSavedUid(), 0);
     EXPECT_EQ(UserManager::GetSavedPw(), "");
@@ -79,14 +79,14 @@ TEST_F(TermsConsent, AFirstRunWritesTheAccountDefaultsBeforeAnythingReadsThem) {
 TEST_F(TermsConsent, AnEarlierVersionsPasswordMovesOutOfTheFileAtCreation) {
     ES3Util::SaveConfig<int32_t>("agree", 1);
     ES3Util::SaveConfig<std::string>("pw", "old-secret");
-    UserManager::Instance();
+    UserManager::CreateInstance();
     EXPECT_FALSE(ES3Util::IsContainsConfigKey("pw"));
     EXPECT_EQ(UserManager::GetSavedPw(), "old-secret");
     EXPECT_FALSE(TermsShown());
 }
 
 TEST_F(TermsConsent, TappingBothTermsStoresTheConsentSoTheNextRunAsksNoMore) {
-    UserManager::Instance();
+    UserManager::CreateInstance();
     ASSERT_TRUE(TermsShown());
     ASSERT_TRUE(probe.Tap(kTerms + "/_toggleTermsOfUse")) << probe.LastError();
     EXPECT_TRUE(TermsShown()) << "one of two is not a consent";

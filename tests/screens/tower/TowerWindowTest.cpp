@@ -14,6 +14,7 @@
 #include "tests/support/SharedUiTestSupport.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
+#include "player/quest/QuestManager.h"
 
 using namespace ui_test;
 
@@ -23,6 +24,7 @@ class TowerWindowTest : public SharedUiTest {
 protected:
     void SetUp() override {
         SharedUiTest::SetUp();
+        QuestManager::CreateInstance();
         root = &LoadMainScene();
         tower = root->UiInfinityTowerWindow();
         ASSERT_NE(tower, nullptr);

@@ -8,10 +8,20 @@
 #include "engine/pool/SpawnPool.h"
 #include "tests/support/LobbyTestSupport.h"
 #include "screens/town/UiLobbyBodyTownWindow.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
+#include "player/chat/ChattingManager.h"
 
 namespace {
 
-class TownLobbyTabTest : public lobby_test::LobbyTest {};
+class TownLobbyTabTest : public lobby_test::LobbyTest {
+protected:
+    void SetUp() override {
+        LobbyTest::SetUp();
+        test_support::MakeManagers<NetManager, NetRequestWatch, ChattingManager>();
+    }
+};
 
 TEST_F(TownLobbyTabTest, TheTownTabRunsTheTownWorldWithItsHudsAndMusicUntilAnotherTabIsChosen) {
     UserManager::Instance().PlayerTownId = 1;

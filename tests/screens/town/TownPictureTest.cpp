@@ -32,6 +32,9 @@
 #include "world/view/VisualCostumeComponent.h"
 #include "world/view/VisualCostumeManager.h"
 #include "world/view/WorldDrawLayers.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -51,6 +54,7 @@ protected:
     void SetUp() override {
         engine::ScreenSize::Set(GetParam().width, GetParam().height);
         SharedUiTest::SetUp();
+        test_support::MakeManagers<NetManager, NetRequestWatch, ChattingManager>();
         ui_test::InstallContentAtlases(&sprites);
         DelayActionManager::Instance().Initialize();
         GameManagerDef def;

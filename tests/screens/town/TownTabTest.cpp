@@ -49,6 +49,7 @@ class TownTabTest : public SharedUiTest {
 protected:
     void SetUp() override {
         SharedUiTest::SetUp();
+        ChattingManager::CreateInstance();
         LoadMainScene();
         UserManager& store = UserManager::Instance();
         store.PlayerTownId = 1;

@@ -32,6 +32,7 @@ class TownWindowsTest : public SharedUiTest {
 protected:
     void SetUp() override {
         SharedUiTest::SetUp();
+        ChattingManager::CreateInstance();
         LoadMainScene();
     }
     void TearDown() override {

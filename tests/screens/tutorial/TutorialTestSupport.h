@@ -51,6 +51,7 @@ protected:
         // from the rows the test sets, for a player who has cleared none.
         if (!TutorialManager::IsNull()) engine::Destroy(&TutorialManager::Instance().Owner());
         driver.Frame();
+        TutorialManager::CreateInstance();
         Player().tutorial_step_0 = Player().tutorial_step_1 = 0;
         RegisterWindowKind<TutorialTestWindow>();
         const std::string tmpl =

@@ -19,6 +19,9 @@
 #include "shell/bundle/AssetBundlePatcher.h"
 #include "tests/support/CdnServer.h"
 #include "tests/support/CdnContent.h"
+#include "core/resources/ResourceManager.h"
+#include "tests/support/Managers.h"
+#include "ui/framework/UIManager.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ protected:
         root = std::filesystem::temp_directory_path() / ("listdownload-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root);
         engine::DataFolders::SetBase(root);
-        AssetBundleDownload::CreateInstance();
+        test_support::MakeManagers<ResourceManager, UIManager, AssetBundleDownload>();
     }
     void TearDown() override { std::filesystem::remove_all(root); }
 

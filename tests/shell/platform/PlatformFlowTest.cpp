@@ -24,6 +24,9 @@
 #include "ui/framework/UiMessagePopupWindow.h"
 #include "ui/framework/UiNetworkLoadingWindow.h"
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
+#include "tests/support/Managers.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
 
 namespace {
 
@@ -31,6 +34,8 @@ class PlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WireGame(driver.App(), test_support::SampleGame());
+        // Made by the title in a run, which these cases skip.
+        UserManager::CreateInstance();
         auto signInDouble = std::make_unique<engine::testing::ScriptedGameSignIn>();
         auto adsDouble = std::make_unique<engine::testing::ScriptedRewardedAds>();
         signIn = signInDouble.get();
@@ -53,6 +58,8 @@ protected:
 
 TEST_F(PlatformTest, PlacementsAreMadeInOrderOnceTheServiceIsUp) {
     ads->initializeCompletes = false;
+    // Made by the first game in a run; its creation starts the advert service as the case has set it up.
+    AdManager::CreateInstance();
     AdManager& manager = AdManager::Instance();
     driver.Frames(2);
     EXPECT_EQ(ads->Count("create:stat_reset"), 0);
@@ -76,6 +83,8 @@ struct AdCase {
 class AdFlow : public PlatformTest, public ::testing::WithParamInterface<AdCase> {};
 
 TEST_P(AdFlow, TheCallbackHearsTheOutcomeOnce) {
+    // Made by the first game in a run; its creation starts the advert service as the case has set it up.
+    AdManager::CreateInstance();
     AdManager& manager = AdManager::Instance();
     driver.Frame();
     if (GetParam().ready) ads->ready.insert("idle_box");
@@ -96,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, AdFlow,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlatformTest, ASecondPlayReplacesThePendingCallback) {
+    // Made by the first game in a run; its creation starts the advert service as the case has set it up.
+    AdManager::CreateInstance();
     AdManager& manager = AdManager::Instance();
     driver.Frame();
     ads->ready.insert("stat_reset");
@@ -186,6 +197,7 @@ TEST_F(PlatformTest, ABoundAccountWithoutAnIdOrPasswordLeavesTheStoredAccount) {
 
 TEST(PlatformReplies, MalformedRepliesReadAsFailures) {
     engine::testing::TestDriver driver;
+    test_support::MakeManagers<NetManager, NetRequestWatch>();
     NetLoadLoginPlatformBind request;
     int calls = 0;
     // Without a connection the request is refused with a failure, at a fixed step as every request is.

@@ -54,6 +54,7 @@ void RunOnce() {
         return title && title->CurrentState() >= TitleSceneManager::STATE_TYPE::CONNECT;
     }, 60));
     ASSERT_FALSE(TableManager::Instance().ItemTableData()->Infos.empty());
+    UserManager::CreateInstance();
     UserManager::Instance().Uid = 9001;
 
     engine::ScreenSize::Set(640, 480);
@@ -106,6 +107,7 @@ TEST(TwoRuns, TheSecondApplicationStartsCleanAfterTheFirstRanTheGame) {
     // Game-wide stores (the store made below writes its configuration into a folder of this test).
     engine::testing::TempDataFolder data("two_runs_second");
     EXPECT_TRUE(UserManager::IsNull());
+    UserManager::CreateInstance();
     EXPECT_EQ(UserManager::Instance().Uid, 0);
     EXPECT_TRUE(TableManager::IsNull());
     EXPECT_EQ(SceneController::CurrentSceneType(), SCENE::MAX);

@@ -30,6 +30,10 @@
 #include "world/events/TownEvents.h"
 #include "world/math/RandomSource.h"
 #include "world/view/VisualCostumeComponent.h"
+#include "core/coroutine/CoroutineManager.h"
+#include "core/resources/DataLoadManager.h"
+#include "tests/support/Managers.h"
+#include "world/view/VisualCostumeManager.h"
 
 namespace {
 
@@ -45,6 +49,8 @@ protected:
         def.renderClock = std::make_shared<engine::testing::ManualClock>();
         def.animationClock = std::make_shared<engine::testing::ManualClock>();
         def.random = std::make_shared<SeededRandomSource>(7);
+        test_support::MakeManagers<CoroutineManager, DataLoadManager, GameEventManager, DelayActionManager,
+                                   VisualCostumeManager>();
         GameManager::Create(std::move(def));
         DelayActionManager::Instance().Initialize();
     }

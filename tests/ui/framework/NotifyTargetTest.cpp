@@ -15,6 +15,7 @@
 #include "tests/support/UiTestSupport.h"
 #include "ui/framework/UiNotifyTarget.h"
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
+#include "tests/support/Managers.h"
 
 using namespace ui_test;
 
@@ -30,6 +31,7 @@ protected:
         UiTest::SetUp();
         LoadSampleTables();
         RegisterUiComponentKinds();
+        test_support::MakeManagers<UserManager, NotificationManager>();
         // The guild button's content opens at stage 10 of the sample contents table.
         auto& clears = UserManager::Instance().StageClearDatas;
         for (int id = 1; id <= ClearedStageAtStart(); ++id) {

@@ -28,6 +28,7 @@ struct Screen {
 
 class UiEventBusTest : public ::testing::Test {
 protected:
+    void SetUp() override { UiEventManager::CreateInstance(); }
     UiEventManager& Bus() { return UiEventManager::Instance(); }
     static UiEventCallback<void(GuildEnterEvent&)> Enter(Screen& s) {
         return UiEventCallback<void(GuildEnterEvent&)>::Of(&s, &Screen::OnEnter);

@@ -18,6 +18,9 @@
 #include "ui/layout/UiLandscape.h"
 #include "ui/layout/UiOrientationObjectSwitch.h"
 #include "ui/layout/UiScreenSizeFitter.h"
+#include "core/coroutine/CoroutineManager.h"
+#include "core/platform/OrientationManager.h"
+#include "tests/support/Managers.h"
 
 using namespace switcher_test;
 using engine::Vector2;
@@ -106,6 +109,11 @@ TEST_F(SwitcherTest, ADynamicLayoutKeepsTheTemplatesGroupAndSwapsItOnATurn) {
 
 class ObjectSwitch : public SwitcherTest {
 protected:
+    void SetUp() override {
+        SwitcherTest::SetUp();
+        // The switch follows the orientation and refreshes on the shared routines.
+        test_support::MakeManagers<CoroutineManager, OrientationManager>();
+    }
     void Build(bool activate = true) {
         holder = Inactive("Switch");
         portrait = engine::SceneObject::Create("PortraitOnly", holder);

@@ -27,11 +27,19 @@
 #include "world/view/SpineComponent.h"
 #include "world/view/VisualCostumeComponent.h"
 #include "world/view/VisualCostumeManager.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
 class CharacterLooks : public stage_battle::StageBattleTest {
 protected:
+    void SetUp() override {
+        StageBattleTest::SetUp();
+        // The town's visitors come through the server client.
+        test_support::MakeManagers<NetManager, NetRequestWatch>();
+    }
     static SkeletonController* Skeleton(const Entity* e) { return e->GetComponent<SpineComponent>()->Skeleton(); }
     static int Order(const Entity* e) { return Skeleton(e)->SortingOrder(); }
     static std::string Body(const Entity* e) { return Skeleton(e)->GetSkeletonData()->Name(); }

@@ -46,6 +46,10 @@
 #include "world/view/RenderComponent.h"
 #include "world/view/SkeletonController.h"
 #include "world/view/SpineComponent.h"
+#include "core/audio/SoundManager.h"
+#include "core/pools/GameObjectPoolManager.h"
+#include "tests/support/Managers.h"
+#include "world/math/GameRandomManager.h"
 
 namespace {
 
@@ -86,6 +90,8 @@ protected:
         def.pathDatas[static_cast<size_t>(PATH_TYPE::RUSH)].Points = {{0, 0}, {5000, 0}, {10000, 0}};
         def.pathDatas[static_cast<size_t>(PATH_TYPE::SLIDE)].Points = {{5000, 0}, {10000, 0}};
         def.pathDatas[static_cast<size_t>(PATH_TYPE::HOMERUN)].Points = {{1000, 5000}};
+        test_support::MakeManagers<SoundManager, GameEventManager, DelayActionManager, GameRandomManager,
+                                   GameObjectPoolManager>();
         GameManager::Create(std::move(def));
         DelayActionManager::Instance().Initialize();
         world.Initialize();

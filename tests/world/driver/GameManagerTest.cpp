@@ -25,6 +25,12 @@
 #include "world/ecs/GameEventManager.h"
 #include "world/events/BattleEvents.h"
 #include "world/math/RandomSource.h"
+#include "core/audio/SoundManager.h"
+#include "core/coroutine/CoroutineManager.h"
+#include "core/resources/DataLoadManager.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -82,6 +88,13 @@ public:
 
 class GameManagerTest : public world_test::WorldTablesTest {
 protected:
+    void SetUp() override {
+        WorldTablesTest::SetUp();
+        // What the driver and its worlds find besides the driver itself, which each case makes with its own parts.
+        test_support::MakeManagers<LogManager, CoroutineManager, NetManager, NetRequestWatch, DataLoadManager,
+                                   SoundManager, GameEventManager, DelayActionManager, GameObjectPoolManager,
+                                   UserManager>();
+    }
     GameManager& Driver(GameManagerDef def = {}) {
         if (!def.notices) def.notices = notices;
         if (!def.connection) def.connection = connection;

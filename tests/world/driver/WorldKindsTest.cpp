@@ -30,6 +30,14 @@
 #include "world/view/RenderSystem.h"
 #include "world/view/TownBgSystem.h"
 #include "world/view/TownCameraSystem.h"
+#include "core/audio/SoundManager.h"
+#include "core/pools/GameObjectPoolManager.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
+#include "world/ecs/DelayActionManager.h"
+#include "world/ecs/GameEventManager.h"
+#include "world/driver/GameManager.h"
 
 namespace {
 
@@ -82,7 +90,18 @@ struct KindCase {
     std::set<int32_t> slots;
 };
 
-class WorldKinds : public world_test::WorldTablesTest, public ::testing::WithParamInterface<KindCase> {};
+/// What a world finds when it is built outside the game's wiring: the driver with its default parts and the rest.
+class WorldKindsBase : public world_test::WorldTablesTest {
+protected:
+    void SetUp() override {
+        WorldTablesTest::SetUp();
+        test_support::MakeManagers<NetManager, NetRequestWatch, SoundManager, GameEventManager, DelayActionManager,
+                                   GameObjectPoolManager>();
+        GameManager::Create({});
+    }
+};
+
+class WorldKinds : public WorldKindsBase, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(WorldKinds, EachKindMakesItsSystems) {
     const KindCase& c = GetParam();
@@ -118,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"Costume", Kind::Costume, 0, 0, {2, 25, 27, 28}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class WorldBuild : public world_test::WorldTablesTest {
+class WorldBuild : public WorldKindsBase {
 protected:
     std::unique_ptr<EntityWorld> Built(Kind kind) {
         auto world = Make(kind);

@@ -18,7 +18,10 @@ namespace {
 class DelayActionTest : public ::testing::Test {
 protected:
     DelayActionManager& Manager() { return DelayActionManager::Instance(); }
-    void SetUp() override { Manager().Initialize(); }
+    void SetUp() override {
+        DelayActionManager::CreateInstance();
+        Manager().Initialize();
+    }
     /// Runs the manager `n` times, as the driver does before each world tick.
     void Runs(int n) {
         for (int i = 0; i < n; ++i) Manager().Execute();

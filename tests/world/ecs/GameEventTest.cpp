@@ -27,6 +27,7 @@ std::vector<bool> HaveNumbered(GameEventManager& bus, std::integer_sequence<int,
 
 class GameEventTest : public ::testing::Test {
 protected:
+    void SetUp() override { GameEventManager::CreateInstance(); }
     GameEventManager& Bus() { return GameEventManager::Instance(); }
     engine::testing::TestDriver driver;
     std::vector<std::string> heard;

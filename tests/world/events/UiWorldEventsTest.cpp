@@ -15,6 +15,7 @@ namespace {
 
 class UiWorldEventsTest : public ::testing::Test {
 protected:
+    void SetUp() override { GameEventManager::CreateInstance(); }
     GameEventManager& Bus() { return GameEventManager::Instance(); }
     engine::testing::TestDriver driver;
 };
@@ -46,6 +47,7 @@ TEST_F(UiWorldEventsTest, FieldsARaiseLeavesAloneKeepThePreviousValues) {
 class HeldEvents : public UiWorldEventsTest {
 protected:
     void SetUp() override {
+        UiWorldEventsTest::SetUp();
         Bus().AddObserver<UiDamageEvent>(
             ObserverKey::Of(this, 1), UiDamageEvent::TypedNotifyCallback([this](UiDamageEvent& e) {
                 seen.push_back("damage " + std::to_string(e.EntityGuid) + " " + std::to_string(e.DamageValue));

@@ -19,6 +19,7 @@
 #include "world/stage/StageIdleRewardSystem.h"
 #include "world/stage/StageIdleRewardView.h"
 #include "world/view/RenderComponent.h"
+#include "core/coroutine/CoroutineManager.h"
 
 namespace {
 
@@ -70,6 +71,11 @@ public:
 
 class StageIdleRewardTest : public stage_battle::StageBattleTest {
 public:
+    void SetUp() override {
+        StageBattleTest::SetUp();
+        // The reward icons' flights run on the shared routines.
+        CoroutineManager::CreateInstance();
+    }
     /// The running world's contexts, for the case tables.
     EcsContexts& Ecs() { return Contexts(); }
     /// The idle field of stage 2 with the tab's side installed; no tick has run yet.

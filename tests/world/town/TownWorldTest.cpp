@@ -25,6 +25,9 @@
 #include "world/view/StageBgSystem.h"
 #include "world/view/TownBgSystem.h"
 #include "world/view/VisualCostumeComponent.h"
+#include "net/NetManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "tests/support/Managers.h"
 
 namespace {
 
@@ -32,6 +35,8 @@ class TownWorld : public stage_battle::StageBattleTest {
 protected:
     void SetUp() override {
         StageBattleTest::SetUp();
+        // The town's visitors come through the server client.
+        test_support::MakeManagers<NetManager, NetRequestWatch>();
         Store(0, BATTLE_TYPE::STAGE);
         UserManager::Instance().PlayerTownId = 1;
         Driver().PlayTownWorld(BattleDefinitionBuilder::Town(UserManager::Instance()));
