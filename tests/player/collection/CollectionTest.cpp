@@ -1,6 +1,7 @@
 // Collections: progress, completion, percentages, screen order and the stat bonuses of costume groups and card sets.
 #include <gtest/gtest.h>
 
+#include "core/coroutine/CoroutineManager.h"
 #include "records/NetBagData.h"
 #include "player/collection/CollectionHandler.h"
 #include "player/collection/CollectionUtil.h"
@@ -15,6 +16,7 @@ class CollectionTest : public ProgressFixture {
 protected:
     void SetUp() override {
         ProgressFixture::SetUp();
+        CoroutineManager::CreateInstance(); // the set-complete notice is played through it
         StartPlayer(Utc(2024, 3, 1), Utc(2024, 3, 5));
         CollectionUtil::InitializeTableData();
     }

@@ -11,6 +11,8 @@
 
 #include "engine/ui/RectTransform.h"
 #include "net/requests/NetItemRequests.h"
+#include "online/OnlineManager.h"
+#include "player/quest/QuestManager.h"
 #include "player/record/GameRecorder.h"
 #include "records/NetProgressData.h"
 #include "screens/craft/UITownEquipmentMixWindow.h"
@@ -39,6 +41,9 @@ class CraftPicture : public PopupScreenshotTest {
 protected:
     void SetUp() override {
         PopupScreenshotTest::SetUp();
+        // The crafting requests go through the online facade; the potion and bless steps count their quests.
+        OnlineManager::CreateInstance();
+        QuestManager::CreateInstance();
         GameRecorder::SetServerClientReadyCheck([] { return false; });
         UserManager::Instance().JobType = JOB_TYPE::FIGHTER;
         Player().level = 30;

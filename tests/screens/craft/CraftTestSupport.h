@@ -11,6 +11,7 @@
 #include "data/tables/TableManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"
+#include "online/OnlineManager.h"
 #include "net/binary/NetPlaintextReader.h"
 #include "player/UserManager.h"
 #include "player/inventory/InventorySlotData.h"
@@ -46,6 +47,10 @@ inline NetReply ReplyOf(const std::string& text) {
 
 class CraftTest : public inventory_test::InventoryTest {
 protected:
+    void SetUp() override {
+        InventoryTest::SetUp();
+        OnlineManager::CreateInstance(); // the crafting requests go through the online facade
+    }
     NetBagData& Add(BAG_TYPE type, int32_t id, int32_t level = 0, int32_t amount = 1) {
         return InventoryTest::Add(type, id, level, 0, 0, amount);
     }

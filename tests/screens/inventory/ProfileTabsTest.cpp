@@ -31,7 +31,7 @@ protected:
         auto adsDouble = std::make_unique<engine::testing::ScriptedRewardedAds>();
         ads = adsDouble.get();
         engine::MobileServices::SetAds(std::move(adsDouble));
-        AdManager::Instance();
+        AdManager::CreateInstance();
         driver.Frame();
         ads->ready.insert("stat_reset");
     }
