@@ -26,6 +26,7 @@
 #include "engine/ui/RecyclingScrollList.h"
 #include "engine/ui/ScreenSize.h"
 #include "engine/ui/UiSystem.h"
+#include "player/UserManager.h"
 #include "player/chat/ChatInfo.h"
 #include "screens/chat/ChatKinds.h"
 #include "screens/chat/UiChatCellController.h"
@@ -75,6 +76,7 @@ struct ChatList {
 
     ChatList() {
         engine::ScreenSize::Set(1080, 1920);
+        UserManager::CreateInstance(); // the cells ask whose line each is
         RegisterUiComponentKinds();
         RegisterListComponentKinds();
         RegisterSharedWidgetKinds();

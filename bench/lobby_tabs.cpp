@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ClockManagers.h"
 #include "bench/support/FrameTimes.h"
 #include "bench/support/LoadAverage.h"
 #include "bench/support/StageBattleRun.h"
@@ -40,6 +41,11 @@
 #include "core/coroutine/CoroutineManager.h"
 #include "core/platform/OrientationManager.h"
 #include "core/resources/DataLoadManager.h"
+#include "net/NetManager.h"
+#include "screens/lobby/UiHeaderStack.h"
+#include "ui/framework/UiEventManager.h"
+#include "net/requests/NetRequestWatch.h"
+#include "player/chat/ChattingManager.h"
 #include "player/notify/NotificationManager.h"
 #include "screens/tutorial/TutorialManager.h"
 #include "tests/support/Managers.h"
@@ -83,7 +89,9 @@ int main(int argc, char** argv) {
     bench::SetUpStageBattleRun(driver, "bench_lobby_tabs");
     // What the lobby finds besides the world's managers, made as the game's wiring makes them.
     test_support::MakeManagers<CoroutineManager, AtlasManager, OrientationManager, UIManager, TutorialManager,
-                               NotificationManager>();
+                               NotificationManager, NetManager, NetRequestWatch,
+                               ChattingManager, UiEventManager, UiHeaderStack>();
+    bench::MakeClockManagers();
     // The lobby tests' fixture: the screens' notices and kinds, the content's atlases, a player past the terms
     // and every tutorial.
     InstallScreenNotices();
