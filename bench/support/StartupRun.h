@@ -57,7 +57,11 @@ inline std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-inline std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+inline std::string Quote(const fs::path& p) {
+    std::string quoted(1, '\'');
+    quoted.append(p.string()).push_back('\'');
+    return quoted;
+}
 
 /// The middle value of `v` (0 when empty).
 inline double Median(std::vector<double> v) {
