@@ -58,20 +58,7 @@ using namespace road;
 
 class BattleRoad : public RoadTest {
 protected:
-    void SetUp() override {
-        const std::string prepared = PrepareRoad("battle_e2e", tmp, server);
-        ASSERT_TRUE(prepared.empty()) << prepared;
-        evidence = kBinary / "evidence" / "battle";
-        fs::create_directories(evidence);
-
-        driver = std::make_unique<engine::testing::TestDriver>();
-        probe = std::make_unique<engine::testing::UiProbe>(*driver);
-        WireRoadGame(driver->App(), tmp);
-        // The battle's hand-over to the lobby goes through the world's notices on the screens.
-        GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
-        renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
-        SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
-    }
+    void SetUp() override { StartDrawnRoad("battle_e2e", "battle"); }
     UserManager& Store() { return UserManager::Instance(); }
     MainUiController* Root() { return UiUtil::GetMainUiController(); }
     bool NoRecordKept() {

@@ -72,18 +72,7 @@ using Digest = std::tuple<int64_t, int64_t, std::vector<int>, std::vector<std::v
 
 class QuestPassArenaRoad : public RoadTest {
 protected:
-    void SetUp() override {
-        const std::string prepared = PrepareRoad("quest_e2e", tmp, server);
-        ASSERT_TRUE(prepared.empty()) << prepared;
-        evidence = kBinary / "evidence" / "quest";
-        fs::create_directories(evidence);
-        driver = std::make_unique<engine::testing::TestDriver>();
-        probe = std::make_unique<engine::testing::UiProbe>(*driver);
-        WireRoadGame(driver->App(), tmp);
-        GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
-        renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
-        SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
-    }
+    void SetUp() override { StartDrawnRoad("quest_e2e", "quest"); }
     UserManager& Store() { return UserManager::Instance(); }
     MainUiController* Root() { return UiUtil::GetMainUiController(); }
     TitleSceneManager* Title() { return SceneController::GetTitleSceneManager(); }

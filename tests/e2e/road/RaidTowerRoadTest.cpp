@@ -51,18 +51,7 @@ const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayo
 
 class RaidTowerRoad : public RoadTest {
 protected:
-    void SetUp() override {
-        const std::string prepared = PrepareRoad("tower_e2e", tmp, server);
-        ASSERT_TRUE(prepared.empty()) << prepared;
-        evidence = kBinary / "evidence" / "tower";
-        fs::create_directories(evidence);
-        driver = std::make_unique<engine::testing::TestDriver>();
-        probe = std::make_unique<engine::testing::UiProbe>(*driver);
-        WireRoadGame(driver->App(), tmp);
-        GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
-        renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
-        SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
-    }
+    void SetUp() override { StartDrawnRoad("tower_e2e", "tower"); }
     UserManager& Store() { return UserManager::Instance(); }
     MainUiController* Root() { return UiUtil::GetMainUiController(); }
     TitleSceneManager* Title() { return SceneController::GetTitleSceneManager(); }

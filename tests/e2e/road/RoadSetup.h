@@ -20,6 +20,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
+#include "engine/render/RendererFactory.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
@@ -33,9 +34,11 @@
 #include "player/UserManager.h"
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
+#include "screens/notices/UiWorldNotices.h"
 #include "shell/startup/GameStartup.h"
 #include "tests/e2e/net/DevServer.h"
 #include "tests/e2e/net/PatientReplyWatch.h"
+#include "world/driver/GameManager.h"
 
 namespace road {
 
@@ -145,6 +148,21 @@ protected:
         SceneController::Reset();
         probe.reset();
         driver.reset();
+    }
+    /// A new development server with the sample content (its folder named after `prefix`) and the game wired
+    /// against it at the intro scene: the world's notices reach the screens, and an offscreen renderer at portrait
+    /// size draws the pictures, which go to evidence/`pictures`.
+    void StartDrawnRoad(const std::string& prefix, const std::string& pictures) {
+        const std::string prepared = PrepareRoad(prefix, tmp, server);
+        ASSERT_TRUE(prepared.empty()) << prepared;
+        evidence = kBinary / "evidence" / pictures;
+        std::filesystem::create_directories(evidence);
+        driver = std::make_unique<engine::testing::TestDriver>();
+        probe = std::make_unique<engine::testing::UiProbe>(*driver);
+        WireRoadGame(driver->App(), tmp);
+        GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
+        renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
+        SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
     }
     /// Frames of 1/30 s with `framePause` of real time each, so sockets and transfers progress.
     bool Run(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
