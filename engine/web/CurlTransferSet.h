@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -55,8 +56,8 @@ public:
         return *holder.set;
     }
 
-    /// Configures and starts the transfer (its request goes out now, not at the next frame), advanced from now on
-    /// in every frame of the current run and whenever its socket is ready between frames.
+    /// Configures and starts the transfer, advanced from now on in every frame of the current run and, while the
+    /// loop sleeps between frames, as soon as it can go on (so one started between frames goes out then).
     void Add(std::shared_ptr<T> transfer) {
         EnsurePoller();
         CURL* easy = curl_easy_init();
@@ -70,7 +71,9 @@ public:
             return transfer->TransferFailed("cannot start the transfer");
         }
         _active.push_back(std::move(transfer));
-        Advance();
+        // Outside a frame nothing else would move it before the next one; a frame moves it at its after-updates.
+        _startPending = true;
+        _waker->Wake();
     }
 
     void Remove(T& transfer) {
@@ -136,7 +139,7 @@ private:
     };
 
     explicit CurlTransferSet(const char* pollerName)
-        : _pollerName(pollerName), _watch(std::make_unique<SocketWatch>(CurrentFrameWaker())) {
+        : _pollerName(pollerName), _waker(CurrentFrameWaker()), _watch(std::make_unique<SocketWatch>(_waker)) {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         _multi = curl_multi_init();
     }
@@ -153,7 +156,8 @@ private:
         p->advance = [this] { Advance(); };
         // A socket that became ready while the loop slept is taken up then: an ending is handed over at once.
         const int wake = AddWakeHandler([this] {
-            if (_watch->TakeReady()) Poll();
+            const bool started = std::exchange(_startPending, false);
+            if (_watch->TakeReady() || started) Poll();
         });
         p->abort = [this, wake] {
             RemoveWakeHandler(wake);
@@ -192,7 +196,9 @@ private:
     }
 
     const char* _pollerName;
+    std::shared_ptr<FrameWaker> _waker;
     std::unique_ptr<SocketWatch> _watch;
+    bool _startPending = false;
     CURLM* _multi = nullptr;
     std::vector<std::shared_ptr<T>> _active;
     Ref<TransferPoller> _poller;

@@ -308,8 +308,14 @@ void TitleSceneManager::RetryLogin() {
 void TitleSceneManager::OnClickGameStart() {
     if (_isEntered || !OnlineManager::Instance().IsLogin()) return;
     _isEntered = true;
-    // Nothing is waited for: the main scene comes at this frame's end (an asynchronous load would take a frame
-    // more), and the popups stay as they are, as they would with that load.
+    StartRoutine(EnterMainScene());
+}
+
+engine::Routine TitleSceneManager::EnterMainScene() {
+    // Nothing is waited for, so the main scene comes at the end of the tap's frame (an asynchronous load would
+    // take a frame more); from there, not at once, so the title is never destroyed under the tap's own handler.
+    // The popups stay as they are.
+    co_await CoroutineManager::Waitforendofframe;
     SceneController::LoadScene(SceneController::SceneName(SceneController::SCENE_TYPE::MainScene));
 }
 
