@@ -22,7 +22,10 @@ namespace {
 engine::SkeletonDataPtr JobSkeleton(const std::string& name) {
     const engine::AssetPtr asset =
         ResourceManager::Instance().Load("Prefab/Actor/" + name + "/" + name, AssetBundleType::Prefab);
-    if (!asset) return nullptr;
+    if (!asset) {
+        engine::Log::Warning("character preview: no skeleton " + name + "; that job shows nothing");
+        return nullptr;
+    }
     auto data = engine::SkeletonData::FromAsset(asset);
     if (!data) {
         engine::Log::Error("character preview: " + data.Error());
@@ -64,8 +67,8 @@ void UiCharacterPreview::OnUpdate() {
     skeleton->Update(delta);
     animation->Update(delta);
     animation->Apply(*skeleton);
+    // The skeleton renderer rebuilds its mesh from this pose after the frame's updates.
     skeleton->UpdateWorldTransform();
-    if (engine::SkeletonRenderer* graphic = _character->Graphic()) graphic->UpdateMesh();
 }
 
 std::string UiCharacterPreview::IdleAnimationName() {
