@@ -144,13 +144,7 @@ void TimeManager::StartTimer() {
 void TimeManager::Tick() {
     for (auto& [name, alarm] : _timeAlarms) {
         // One failing alarm must not silence the others or end the loop.
-        try {
-            alarm->TimeProcess(UTCNow());
-        } catch (const std::exception& e) {
-            engine::Log::Exception(e, "time alarm " + name);
-        } catch (...) {
-            engine::Log::Exception("unknown exception", "time alarm " + name);
-        }
+        engine::Log::Guarded([&name] { return "time alarm " + name; }, [&] { alarm->TimeProcess(UTCNow()); });
     }
     while (!_passedTimeAlrams.empty()) {
         const PassedAlarm passed = std::move(_passedTimeAlrams.front());
