@@ -142,9 +142,11 @@ void TimeManager::StartTimer() {
 }
 
 void TimeManager::Tick() {
-    for (auto& [name, alarm] : _timeAlarms) {
+    for (auto& entry : _timeAlarms) {
         // One failing alarm must not silence the others or end the loop.
-        engine::Log::Guarded([&name] { return "time alarm " + name; }, [&] { alarm->TimeProcess(UTCNow()); });
+        const std::string& name = entry.first;
+        TimeAlarm& alarm = *entry.second;
+        engine::Log::Guarded([&name] { return "time alarm " + name; }, [&] { alarm.TimeProcess(UTCNow()); });
     }
     while (!_passedTimeAlrams.empty()) {
         const PassedAlarm passed = std::move(_passedTimeAlrams.front());
