@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <fstream>
 #include <span>
 #include <sstream>
@@ -60,15 +59,12 @@ Run& TheRun() {
 }
 
 /// Reads `reply` into a fresh T, then lets `handle` apply it; a missing table row ends a handler with an
-/// exception, which the engine's callback boundary logs, so it is caught here as there.
+/// exception, which the engine's callback boundary logs, so it goes through that boundary here as well.
 template <class T, class Handle>
 void Apply(const NetReply& reply, Handle handle) {
     T request;
     request.OnResponse(reply);
-    try {
-        handle(request);
-    } catch (const std::exception&) {
-    }
+    engine::Log::Guarded("economy reply handler", [&] { handle(request); });
 }
 
 } // namespace

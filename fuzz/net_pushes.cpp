@@ -2,8 +2,8 @@
 // writes, whatever its name, keys or payload.
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/base/Log.h"
@@ -32,11 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UserManager::Instance().PlayerData = std::make_unique<NetPlayerData>();
     NET_PACKET packet;
     packet.Received = *parsed;
-    try {
-        packet.Name = NetManager::GetStringValue(packet.Received.Root(), "PKT");
-    } catch (const std::exception&) {
-        return 0;  // the server client queues no push whose name cannot be read
-    }
+    engine::Result<std::string> name = NetManager::GetStringValue(packet.Received.Root(), "PKT");
+    if (!name) return 0;  // the server client queues no push whose name cannot be read
+    packet.Name = std::move(*name);
     PushPacketProcessor(OnlineManager::Instance()).Dispatch(packet);
     return 0;
 }

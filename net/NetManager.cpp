@@ -559,20 +559,19 @@ void NetManager::CreateNetworkErrorWindow() { NetNotices::Get().CreateNetworkErr
 
 // ---- value getters ----
 
-namespace {
-
-// The getters' callers take a value that does not convert as the end of their handling.
-template <class T>
-T ValueOrThrow(engine::Result<T> read) {
-    if (!read) throw std::invalid_argument(read.Error());
-    return std::move(*read);
+engine::Result<bool> NetManager::GetBoolValue(NetValue source, std::string_view key) { return NetReadBool(source, key); }
+engine::Result<uint32_t> NetManager::GetUInt32Value(NetValue source, std::string_view key) {
+    return NetReadUInt32(source, key);
 }
-
-} // namespace
-
-bool NetManager::GetBoolValue(NetValue source, std::string_view key) { return ValueOrThrow(NetReadBool(source, key)); }
-uint32_t NetManager::GetUInt32Value(NetValue source, std::string_view key) { return ValueOrThrow(NetReadUInt32(source, key)); }
-uint64_t NetManager::GetUInt64Value(NetValue source, std::string_view key) { return ValueOrThrow(NetReadUInt64(source, key)); }
-int32_t NetManager::GetInt32Value(NetValue source, std::string_view key) { return ValueOrThrow(NetReadInt32(source, key)); }
-int64_t NetManager::GetInt64Value(NetValue source, std::string_view key) { return ValueOrThrow(NetReadInt64(source, key)); }
-std::string NetManager::GetStringValue(NetValue source, std::string_view key) { return ValueOrThrow(NetReadText(source, key)); }
+engine::Result<uint64_t> NetManager::GetUInt64Value(NetValue source, std::string_view key) {
+    return NetReadUInt64(source, key);
+}
+engine::Result<int32_t> NetManager::GetInt32Value(NetValue source, std::string_view key) {
+    return NetReadInt32(source, key);
+}
+engine::Result<int64_t> NetManager::GetInt64Value(NetValue source, std::string_view key) {
+    return NetReadInt64(source, key);
+}
+engine::Result<std::string> NetManager::GetStringValue(NetValue source, std::string_view key) {
+    return NetReadText(source, key);
+}

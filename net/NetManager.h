@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/singleton/MonoSingleton.h"
+#include "engine/base/Result.h"
 #include "net/NetConnectionStep.h"
 #include "net/client/NetWorkState.h"
 #include "records/json/NetJsonFwd.h"
@@ -108,15 +109,14 @@ public:
     /// Replies waiting for their fixed step.
     size_t PendingResponseCount() const;
 
-    /// Value getters of a reply object (or any object value in it), for callers that end their handling on a
-    /// value that does not convert: the readers of records/json/NetValueRead.h, with their error thrown as
-    /// std::invalid_argument. Decoders use those readers themselves.
-    static bool GetBoolValue(NetValue source, std::string_view key);
-    static uint32_t GetUInt32Value(NetValue source, std::string_view key);
-    static uint64_t GetUInt64Value(NetValue source, std::string_view key);
-    static int32_t GetInt32Value(NetValue source, std::string_view key);
-    static int64_t GetInt64Value(NetValue source, std::string_view key);
-    static std::string GetStringValue(NetValue source, std::string_view key);
+    /// Value getters of a reply object (or any object value in it): the readers of records/json/NetValueRead.h.
+    /// A value that does not convert is an error the caller ends its handling on (ENGINE_TRY hands it up).
+    static engine::Result<bool> GetBoolValue(NetValue source, std::string_view key);
+    static engine::Result<uint32_t> GetUInt32Value(NetValue source, std::string_view key);
+    static engine::Result<uint64_t> GetUInt64Value(NetValue source, std::string_view key);
+    static engine::Result<int32_t> GetInt32Value(NetValue source, std::string_view key);
+    static engine::Result<int64_t> GetInt64Value(NetValue source, std::string_view key);
+    static engine::Result<std::string> GetStringValue(NetValue source, std::string_view key);
 
     /// Hand-offs to the installed NetNotices.
     void DisplayError(const std::string& text);

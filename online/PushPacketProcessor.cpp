@@ -144,7 +144,7 @@ bool PushPacketProcessor::Dispatch(const NET_PACKET& packet) {
     for (const Row& row : kPushes) {
         if (row.name != packet.Name) continue;
         Payload payload(packet.Received.Root());
-        engine::Log::Guarded("push " + packet.Name, [&] { row.handler(_onlineManager, payload); });
+        engine::Log::Guarded([&] { return "push " + packet.Name; }, [&] { row.handler(_onlineManager, payload); });
         if (!payload.Status()) engine::Log::Warning("push " + packet.Name + " dropped: " + payload.Status().Error());
         return true;
     }

@@ -18,11 +18,7 @@ void UserManager::OnCreate() {
     MonoSingleton<UserManager>::OnCreate();
     // A configuration that cannot be read or written gives no consent: the player is asked.
     bool openTerms = true;
-    try {
-        openTerms = InitializeConfig();
-    } catch (const std::exception& e) {
-        engine::Log::Exception(e, "UserManager creation");
-    }
+    engine::Log::Guarded("UserManager creation", [&] { openTerms = InitializeConfig(); });
     if (!openTerms) return;
     PlayerNotices::Get().OpenTermsPopup();
 }

@@ -45,20 +45,12 @@ bool UserManager::LoadLastPlayerData() {
         [this] { ApplyCollectionData(); },    [this] { ApplyPlayerStat(); },      [this] { ApplyAchieveData(); },
         [this] { ApplyGuildData(); },
     };
-    for (const auto& step : steps) {
-        try {
-            step();
-        } catch (const std::exception& e) {
-            engine::Log::Exception(e, "LoadLastPlayerData");
-        }
-    }
-    try {
+    for (const auto& step : steps) engine::Log::Guarded("LoadLastPlayerData", step);
+    engine::Log::Guarded("LoadLastPlayerData", [this] {
         RebuildCostumeHandler();
         // The hide options were read with the record; the new layer set keeps them.
         for (size_t type = 0; type < CostumeHideFlags.size(); ++type)
             if (CostumeHideFlags[type] == 1) CostumeHandler.SetHideCostume(static_cast<COSTUME_EQUIP_TYPE>(type), true);
-    } catch (const std::exception& e) {
-        engine::Log::Exception(e, "LoadLastPlayerData");
-    }
+    });
     return true;
 }

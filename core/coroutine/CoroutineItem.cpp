@@ -18,12 +18,7 @@ void CoroutineItem::Stop() {
 
 engine::Routine CoroutineItem::RunToEnd(engine::Routine routine) {
     // A failing task must not leave its item marked playing for the rest of the run.
-    try {
-        co_await routine;
-    } catch (const std::exception& e) {
-        engine::Log::Exception(e, "task " + MethodName);
-    } catch (...) {
-        engine::Log::Exception("unknown exception", "task " + MethodName);
-    }
+    if (const std::exception_ptr failed = co_await engine::Settled(std::move(routine)))
+        engine::Log::Exception(failed, "task " + MethodName);
     _isPlay = false;
 }

@@ -26,13 +26,7 @@ void TimeAlarm::Notify() {
     const std::vector<IObserver<bool>*> observers = _observers;
     for (IObserver<bool>* observer : observers) {
         if (!observer) continue;
-        try {
-            observer->OnValueChange(true);
-        } catch (const std::exception& e) {
-            engine::Log::Exception(e, "time alarm observer");
-        } catch (...) {
-            engine::Log::Exception("unknown exception", "time alarm observer");
-        }
+        engine::Log::Guarded("time alarm observer", [observer] { observer->OnValueChange(true); });
     }
 }
 

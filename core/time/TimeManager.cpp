@@ -142,15 +142,11 @@ void TimeManager::StartTimer() {
 }
 
 void TimeManager::Tick() {
-    for (auto& [name, alarm] : _timeAlarms) {
+    for (auto& entry : _timeAlarms) {
         // One failing alarm must not silence the others or end the loop.
-        try {
-            alarm->TimeProcess(UTCNow());
-        } catch (const std::exception& e) {
-            engine::Log::Exception(e, "time alarm " + name);
-        } catch (...) {
-            engine::Log::Exception("unknown exception", "time alarm " + name);
-        }
+        const std::string& name = entry.first;
+        TimeAlarm& alarm = *entry.second;
+        engine::Log::Guarded([&name] { return "time alarm " + name; }, [&] { alarm.TimeProcess(UTCNow()); });
     }
     while (!_passedTimeAlrams.empty()) {
         const PassedAlarm passed = std::move(_passedTimeAlrams.front());

@@ -219,9 +219,11 @@ void AnimationState::Update(float delta) {
         TrackEntry& entry = *r.entry;
         if (r.complete) {
             if (entry._onComplete)
-                Log::Guarded("animation completion of " + entry.GetAnimation().Name(), [&] { entry._onComplete(entry); });
+                Log::Guarded([&] { return "animation completion of " + entry.GetAnimation().Name(); },
+                             [&] { entry._onComplete(entry); });
         } else if (entry._onEvent) {
-            Log::Guarded("animation event " + r.event->name + " of " + entry.GetAnimation().Name(),
+            // The report holds the entry, and the entry its animation's events, so the names outlive a throw.
+            Log::Guarded([&] { return "animation event " + r.event->name + " of " + entry.GetAnimation().Name(); },
                          [&] { entry._onEvent(entry, *r.event); });
         }
     }

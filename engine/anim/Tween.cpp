@@ -53,13 +53,7 @@ Tween* FindTween(uint64_t id) {
 
 void Finish(Tween& t) {
     t.done = true;
-    if (auto cb = std::move(t.complete)) {
-        try {
-            cb();
-        } catch (const std::exception& e) {
-            Log::Exception(e, "tween completion");
-        }
-    }
+    if (auto cb = std::move(t.complete)) Log::Guarded("tween completion", cb);
 }
 
 void Apply(Tween& t, float fraction) {
@@ -70,12 +64,7 @@ void Apply(Tween& t, float fraction) {
     float k = EvaluateEase(t.ease, fraction);
     float v[4];
     for (int i = 0; i < t.components; ++i) v[i] = t.start[i] + (t.end[i] - t.start[i]) * k;
-    try {
-        t.write(v);
-    } catch (const std::exception& e) {
-        Log::Exception(e, "tween update");
-        t.done = true;
-    }
+    if (!Log::Guarded("tween update", [&] { t.write(v); })) t.done = true;
 }
 
 /// Steps the tweens after every after-update of the application that created it.
@@ -237,10 +226,7 @@ void Tweens::Step(float scaledDelta, float unscaledDelta) {
         }
         if (!t.started) {
             t.started = true;
-            try {
-                t.read(t.start);
-            } catch (const std::exception& e) {
-                Log::Exception(e, "tween start");
+            if (!Log::Guarded("tween start", [&] { t.read(t.start); })) {
                 t.done = true;
                 continue;
             }

@@ -1,8 +1,11 @@
 // Log sink and hooks. Hooks run on the main thread only, so they need no lock of their own beyond the list's.
 #include "engine/base/Log.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -68,6 +71,19 @@ std::string Where(const SourceLocation& where) {
     auto slash = file.find_last_of('/');
     if (slash != std::string::npos) file = file.substr(slash + 1);
     return std::string(where.function_name()) + " (at " + file + ":" + std::to_string(where.line()) + ")";
+}
+
+// A type's name as written in code ("std::runtime_error"), or the compiler's name where it cannot be read back.
+std::string TypeName(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && readable ? std::string(readable.get()) : std::string(mangled);
+}
+
+// The type of the exception being handled, which the runtime knows even when it is no std::exception.
+std::string ThrownTypeName() {
+    const std::type_info* thrown = abi::__cxa_current_exception_type();
+    return thrown ? TypeName(thrown->name()) : std::string("exception");
 }
 
 } // namespace
@@ -169,12 +185,41 @@ void WarningOnce(std::string_view key, std::string_view message, SourceLocation 
 }
 
 void Exception(const std::exception& error, std::string_view context) {
-    std::string trace = std::string(typeid(error).name()) + " at " + std::string(context);
-    Write(LogType::Exception, error.what(), trace);
+    Write(LogType::Exception, error.what(), TypeName(typeid(error).name()) + " at " + std::string(context));
 }
 
 void Exception(std::string_view what, std::string_view context) {
     Write(LogType::Exception, what, std::string("exception at ") + std::string(context));
+}
+
+void Exception(const std::exception_ptr& error, std::string_view context) {
+    if (!error) return;
+    try {
+        std::rethrow_exception(error);
+    } catch (...) {
+        CurrentException(context);
+    }
+}
+
+void CurrentException(std::string_view context) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Exception(e, context);
+    } catch (...) {
+        Write(LogType::Exception, "unknown exception", ThrownTypeName() + " at " + std::string(context));
+    }
+}
+
+std::string Describe(const std::exception_ptr& error) {
+    if (!error) return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an exception of type " + ThrownTypeName();
+    }
 }
 
 void BeginThreadCapture() {

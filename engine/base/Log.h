@@ -7,6 +7,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -48,9 +49,17 @@ void Error(std::string_view message, SourceLocation where = SourceLocation::curr
 /// A warning written only the first time `key` is seen by this process's log (the first 4096 keys; later ones
 /// are dropped), for faults that would otherwise repeat every frame.
 void WarningOnce(std::string_view key, std::string_view message, SourceLocation where = SourceLocation::current());
-/// An exception caught at a callback boundary; `context` names the boundary (e.g. "OnUpdate of Player").
+/// An exception caught at a callback boundary; `context` names the boundary (e.g. "OnUpdate of Player"). The
+/// line carries the exception's type name beside the boundary.
 void Exception(const std::exception& error, std::string_view context);
 void Exception(std::string_view what, std::string_view context);
+/// A failure kept for later (a routine's, from std::current_exception), logged as the two above log one; an
+/// empty pointer logs nothing.
+void Exception(const std::exception_ptr& error, std::string_view context);
+/// The exception being handled, logged with `context`; only for use inside a catch handler.
+void CurrentException(std::string_view context);
+/// What a kept failure says: a std::exception's message, otherwise the name of the type thrown.
+std::string Describe(const std::exception_ptr& error);
 /// Runs `fn` as a callback boundary: an exception it throws is logged with `context` and goes no further.
 /// True when `fn` ran to its end.
 template <class F>
@@ -58,10 +67,22 @@ bool Guarded(std::string_view context, F&& fn) {
     try {
         fn();
         return true;
-    } catch (const std::exception& e) {
-        Exception(e, context);
     } catch (...) {
-        Exception("unknown exception", context);
+        CurrentException(context);
+    }
+    return false;
+}
+/// The same boundary for calls made every frame or for every entity: `context` makes the boundary's name (a
+/// callable returning a string) and is called only when `fn` throws, so a call that ends well builds no text.
+template <class Context, class F>
+    requires std::invocable<Context&> && std::convertible_to<std::invoke_result_t<Context&>, std::string_view> &&
+             std::invocable<F&> && (!std::invocable<F&, std::string_view>)
+bool Guarded(Context&& context, F&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (...) {
+        CurrentException(context());
     }
     return false;
 }

@@ -66,11 +66,7 @@ void CallEach(const List& list, const char* what) {
     const List entries = list;
     for (const auto& entry : entries) {
         if (entry->removed || !entry->fn) continue;
-        try {
-            entry->fn();
-        } catch (const std::exception& e) {
-            Log::Exception(e, what);
-        }
+        Log::Guarded(what, [&] { entry->fn(); });
     }
 }
 
@@ -98,11 +94,7 @@ void Application::Frame() {
 
     _scenes.BeginFrame();
     if (_inputPump) {
-        try {
-            _inputPump();
-        } catch (const std::exception& e) {
-            Log::Exception(e, "input");
-        }
+        Log::Guarded("input", [&] { _inputPump(); });
     }
     while (_fixedTime + _config.fixedDeltaTime <= _scaledTime + 1e-9) {
         _fixedTime += _config.fixedDeltaTime;
@@ -114,11 +106,7 @@ void Application::Frame() {
     _scenes.RunAfterUpdate();
     RunAfterUpdateCallbacks();
     if (_renderer) {
-        try {
-            _renderer->Render(_scenes);
-        } catch (const std::exception& e) {
-            Log::Exception(e, "render");
-        }
+        Log::Guarded("render", [&] { _renderer->Render(_scenes); });
     }
     _routines.ResumeEndOfFrame();
     _scenes.EndFrame();

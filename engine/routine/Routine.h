@@ -51,6 +51,8 @@ public:
 
     bool Valid() const { return static_cast<bool>(_handle); }
     bool Done() const { return !_handle || _handle.done(); }
+    /// What the routine failed with; empty while it runs and when it ended well.
+    std::exception_ptr Failure() const { return _handle ? _handle.promise().error : nullptr; }
     Handle Release() { return std::exchange(_handle, {}); }
 
     // Awaiting a child routine: it starts at once; its failure propagates to the caller.
@@ -69,6 +71,22 @@ private:
         _handle = {};
     }
     Handle _handle{};
+};
+
+/// Awaiting it runs the routine as awaiting the routine itself does, but the routine's failure comes back as the
+/// value of the wait (empty when it ended well) instead of being thrown into the awaiting routine:
+/// `if (std::exception_ptr failed = co_await Settled(Step())) ...`.
+class Settled {
+public:
+    explicit Settled(Routine routine) : _routine(std::move(routine)) {}
+    bool await_ready() const noexcept { return _routine.await_ready(); }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<> caller) noexcept {
+        return _routine.await_suspend(caller);
+    }
+    std::exception_ptr await_resume() const noexcept { return _routine.Failure(); }
+
+private:
+    Routine _routine;
 };
 
 /// Identifies a started routine; stays valid (and reports not running) after it ends.

@@ -78,15 +78,8 @@ void RoutineScheduler::Resume(Entry& e) {
     --e.executing;
     _current = saved;
     if (e.root.done()) {
-        if (e.root.promise().error) {
-            try {
-                std::rethrow_exception(e.root.promise().error);
-            } catch (const std::exception& ex) {
-                Log::Exception(ex, "routine of " + (e.ownerName.empty() ? std::string("(none)") : e.ownerName));
-            } catch (...) {
-                Log::Exception("unknown exception", "routine of " + e.ownerName);
-            }
-        }
+        if (e.root.promise().error)
+            Log::Exception(e.root.promise().error, "routine of " + (e.ownerName.empty() ? std::string("(none)") : e.ownerName));
         Finish(e);
     } else if (e.stopped && e.executing == 0) {
         Finish(e);
@@ -162,13 +155,13 @@ bool RoutineScheduler::Eligible(Entry& e, uint64_t phaseSeq) {
     case Kind::RealSeconds: return e.parkFrame < frame && _real() + kTimeSlack >= e.wakeAt;
     case Kind::Until: {
         if (e.parkFrame >= frame) return false;
-        try {
-            return e.park.condition() == e.park.wantTrue;
-        } catch (const std::exception& ex) {
-            Log::Exception(ex, "routine condition of " + e.ownerName);
+        bool met = false;
+        if (!Log::Guarded([&] { return "routine condition of " + e.ownerName; },
+                          [&] { met = e.park.condition() == e.park.wantTrue; })) {
             Finish(e);
             return false;
         }
+        return met;
     }
     case Kind::Routine: return e.parkSeq < phaseSeq && !IsRunning(RoutineHandle(e.park.waitFor));
     case Kind::Async: return e.park.op == nullptr || e.park.op->isDone;

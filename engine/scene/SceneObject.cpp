@@ -44,11 +44,7 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::FinishCreation(Component& c) {
     c._created = true;
-    try {
-        c.OnCreate();
-    } catch (const std::exception& e) {
-        Log::Exception(e, "OnCreate of " + Name());
-    }
+    Log::Guarded([this] { return "OnCreate of " + Name(); }, [&c] { c.OnCreate(); });
 }
 
 void SceneObject::RefreshActivity(bool parentActive) {

@@ -14,13 +14,7 @@ namespace {
 
 template <class Fn>
 void Guarded(Component& c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Exception(e, std::string(hook) + " of " + c.Owner().Name());
-    } catch (...) {
-        Log::Exception("unknown exception", std::string(hook) + " of " + c.Owner().Name());
-    }
+    Log::Guarded([&] { return std::string(hook) + " of " + c.Owner().Name(); }, fn);
 }
 } // namespace
 
@@ -115,11 +109,7 @@ void SceneRuntime::PerformLoad(const std::string& name, LoadSceneMode mode) {
         _scenes.insert(_scenes.begin(), std::make_unique<Scene>(name));
     }
     Scene& scene = *_scenes.front();
-    try {
-        it->second(scene);
-    } catch (const std::exception& e) {
-        Log::Exception(e, "building scene " + name);
-    }
+    Log::Guarded([&] { return "building scene " + name; }, [&] { it->second(scene); });
     if (mode == LoadSceneMode::Additive && _scenes.size() > 1) {
         auto built = std::move(_scenes.front());
         _scenes.erase(_scenes.begin());

@@ -29,12 +29,7 @@ bool FormatArg::AppendTo(std::string& out, std::string_view format) const {
     case Kind::Bool: text = _i ? "True" : "False"; break;
     case Kind::Text: out.append(_text); return true;
     case Kind::Custom:
-        try {
-            text = _customFormat(_custom, format);
-        } catch (const std::exception& e) {
-            Log::Exception(e, "FormatValue");
-            return false;
-        }
+        if (!Log::Guarded("FormatValue", [&] { text = _customFormat(_custom, format); })) return false;
         break;
     }
     out += text;

@@ -42,13 +42,7 @@ bool ExecuteOn(SceneObject* o, Fn&& fn, const char* eventName) {
     for (auto& ref : handlers) {
         Component* c = ref.Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
-        try {
-            fn(*dynamic_cast<H*>(c));
-        } catch (const std::exception& e) {
-            Log::Exception(e, std::string(eventName) + " of " + o->Name());
-        } catch (...) {
-            Log::Exception("unknown exception", std::string(eventName) + " of " + o->Name());
-        }
+        Log::Guarded([&] { return std::string(eventName) + " of " + o->Name(); }, [&] { fn(*dynamic_cast<H*>(c)); });
     }
     return !handlers.empty();
 }

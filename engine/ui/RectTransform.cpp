@@ -18,11 +18,7 @@ void ForEachUiBehaviour(SceneObject& owner, Fn&& fn) {
     for (size_t i = 0; i < owner.ComponentCount(); ++i) {
         auto* b = dynamic_cast<UiBehaviour*>(owner.ComponentAt(i));
         if (!b || !b->IsActiveAndEnabled()) continue;
-        try {
-            fn(*b);
-        } catch (const std::exception& e) {
-            Log::Exception(e, "UI hook of " + owner.Name());
-        }
+        Log::Guarded([&] { return "UI hook of " + owner.Name(); }, [&] { fn(*b); });
     }
 }
 } // namespace

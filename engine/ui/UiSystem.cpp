@@ -392,11 +392,9 @@ void UiSystem::UpdateCanvases() {
     if (!state.layoutDirty) return;
     state.rebuilding = true;
     _rebuilding = true;
-    try {
+    Log::Guarded("UI layout", [&] {
         for (Canvas* c : SortedRootCanvases()) LayoutRebuilder::RebuildTree(c->Owner());
-    } catch (const std::exception& e) {
-        Log::Exception(e, "UI layout");
-    }
+    });
     state.rebuilding = false;
     _rebuilding = false;
     state.layoutDirty = false;

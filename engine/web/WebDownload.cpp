@@ -124,13 +124,7 @@ void WebDownload::Finish(WebResult result, long code, std::string error) {
     _responseCode = code;
     _error = std::move(error);
     if (auto callback = std::move(_completed)) {
-        try {
-            callback(*this);
-        } catch (const std::exception& e) {
-            Log::Exception(e, "download completion of " + _url);
-        } catch (...) {
-            Log::Exception("unknown exception", "download completion of " + _url);
-        }
+        Log::Guarded([this] { return "download completion of " + _url; }, [&] { callback(*this); });
     }
     _operation->Complete();
 }

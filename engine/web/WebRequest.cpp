@@ -72,13 +72,7 @@ void WebRequest::Finish(WebResult result, long code, std::string error) {
     if (result == WebResult::Success) _progress = 1;
     // Completion callbacks are a boundary: their faults are logged, never passed into the loop.
     if (auto callback = std::move(_completed)) {
-        try {
-            callback(*this);
-        } catch (const std::exception& e) {
-            Log::Exception(e, "web request completion of " + _url);
-        } catch (...) {
-            Log::Exception("unknown exception", "web request completion of " + _url);
-        }
+        Log::Guarded([this] { return "web request completion of " + _url; }, [&] { callback(*this); });
     }
     _operation->Complete();
 }

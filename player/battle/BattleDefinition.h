@@ -65,7 +65,7 @@ struct OtherPlayerDefinition {
 };
 
 /// A battle (or the idle field of a stage): its kind and index, its row in the read-only tables, the player's
-/// character and the other players it meets.
+/// character, the other players it meets and the seed its rolls start from.
 struct BattleDefinition {
     BATTLE_TYPE battleType = BATTLE_TYPE::STAGE;
     /// The stage (a stage battle, the idle field) or the tower floor (a tower battle) it is fought on.
@@ -82,6 +82,9 @@ struct BattleDefinition {
     /// The battle the player is set to when this one is handed over, which the hand-over follows (the builder
     /// answers with the store's choice at that moment); none: this definition's kind.
     std::function<BATTLE_TYPE()> selection;
+    /// The seed of the world's random source for this battle, handed in by whoever asks for the battle (the store
+    /// knows none), so the same definition replays the same rolls. None: the driver's source goes on as it is.
+    std::optional<uint32_t> seed;
 };
 
 /// The town (and the layout editor's preview): the player's character and the street it stands on.

@@ -62,11 +62,10 @@ void MigrateEarlierBacklog(int64_t pid) {
     const fs::path playerFile = ES3Util::PlayerFile(pid);
     if (!ES3Util::IsContainKey(pid, GameRecorder::BacklogKey)) return;
     std::vector<int64_t> counts;
-    try {
-        counts = ParseCounts(ES3Util::LoadPlayerInfo<std::string>(pid, GameRecorder::BacklogKey));
-    } catch (const std::exception& error) {
-        engine::Log::Warning(std::string("Record backlog of an earlier version unreadable: ") + error.what());
-    }
+    engine::Log::Guarded([&] { counts = ParseCounts(ES3Util::LoadPlayerInfo<std::string>(pid, GameRecorder::BacklogKey)); },
+                         [](std::string_view what) {
+                             engine::Log::Warning("Record backlog of an earlier version unreadable: " + std::string(what));
+                         });
     for (const int64_t saveCount : counts) {
         if (RecordJournal::Names(pid, saveCount)) continue;
         const std::vector<uint8_t> bytes = GameRecorder::LoadRecord(pid, saveCount);
@@ -76,12 +75,14 @@ void MigrateEarlierBacklog(int64_t pid) {
         }
         if (!RecordJournal::Keep(pid, saveCount, bytes)) return;  // left where it is, for the next start
     }
-    try {
-        ES3Util::RemoveKey(playerFile, GameRecorder::BacklogKey);
-        for (const int64_t saveCount : counts) ES3Util::RemoveKey(playerFile, CountKey(saveCount));
-    } catch (const std::exception& error) {
-        engine::Log::Warning(std::string("Record backlog of an earlier version not removed: ") + error.what());
-    }
+    engine::Log::Guarded(
+        [&] {
+            ES3Util::RemoveKey(playerFile, GameRecorder::BacklogKey);
+            for (const int64_t saveCount : counts) ES3Util::RemoveKey(playerFile, CountKey(saveCount));
+        },
+        [](std::string_view what) {
+            engine::Log::Warning("Record backlog of an earlier version not removed: " + std::string(what));
+        });
 }
 } // namespace
 
@@ -222,13 +223,10 @@ void GameRecorder::SaveRecord(const RecordEvent& recordEvent) {
 
 std::vector<uint8_t> GameRecorder::LoadRecord(int64_t pid, int64_t eventId) {
     const std::string key = CountKey(eventId);
-    try {
-        if (!ES3Util::IsContainKey(pid, key)) return {};
-        return ES3Util::LoadRecord(pid, key);
-    } catch (const std::exception& error) {
-        engine::Log::Warning(std::string("Record file: ") + error.what());
-        return {};
-    }
+    std::vector<uint8_t> bytes;
+    engine::Log::Guarded([&] { if (ES3Util::IsContainKey(pid, key)) bytes = ES3Util::LoadRecord(pid, key); },
+                         [](std::string_view what) { engine::Log::Warning("Record file: " + std::string(what)); });
+    return bytes;
 }
 
 bool GameRecorder::IsServerClientReady() {

@@ -36,14 +36,12 @@ void PlayerStatCalculator::ApplyEquipStat(ActorStats& stats, std::span<NetBagDat
     for (NetBagData* e : equipDatas) {
         if (!e) continue;
         // One entry whose row is missing is logged and left out; the others still count.
-        try {
+        engine::Log::Guarded("ApplyPlayerEquipStat", [&] {
             if (e->type == static_cast<int32_t>(BAG_TYPE::EQUIPMENT))
                 Extensions::AddEquipmentStat(stats, *e, masteryLevelOf(e->attr_idx), isWorn(*e));
             else
                 Extensions::AddCostumeStat(stats, *e);
-        } catch (const std::exception& ex) {
-            engine::Log::Exception(ex, "ApplyPlayerEquipStat");
-        }
+        });
     }
 }
 

@@ -108,11 +108,8 @@ void PlayerLoadout::RebuildCostumeHandler() {
     // An entry the tables do not know is left off the look; the others are still worn.
     for (const NetBagData* entry : EquipDatas) {
         if (!entry) continue;
-        try {
-            CostumeDressing::Equip(CostumeHandler, entry->type, entry->attr_idx);
-        } catch (const std::exception& e) {
-            engine::Log::Exception(e, "RebuildCostumeHandler");
-        }
+        engine::Log::Guarded("RebuildCostumeHandler",
+                             [&] { CostumeDressing::Equip(CostumeHandler, entry->type, entry->attr_idx); });
     }
 }
 

@@ -3,6 +3,8 @@
 #include "screens/battle/UiBattleWindow.h"
 
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "core/audio/SoundManager.h"
@@ -33,6 +35,7 @@
 #include "world/ecs/GameEventManager.h"
 #include "world/events/BattleEvents.h"
 #include "world/events/UiWorldEvents.h"
+#include "world/math/RandomSource.h"
 
 namespace {
 
@@ -54,6 +57,14 @@ void BindClick(UiBaseWindow& window, engine::Button* button, void (UiBattleWindo
     button->OnClick().AddListener([self, handler] {
         if (UiBattleWindow* w = self.Get()) (w->*handler)();
     });
+}
+
+/// A seed for the next battle, drawn from the world driver's source: each battle rolls from a seed of its own,
+/// and a driver made with a fixed seed replays the battles this screen starts.
+std::optional<uint32_t> NextBattleSeed() {
+    if (GameManager::IsNull()) return std::nullopt;
+    const int32_t drawn = GameManager::Instance().GetRandom().Range(0, std::numeric_limits<int32_t>::max());
+    return static_cast<uint32_t>(drawn);
 }
 
 } // namespace
@@ -107,7 +118,9 @@ void UiBattleWindow::Open() {
     if (engine::Label* label = _textTimeLimit.Get()) label->SetLiteralText("");
     InitializeSkillButtons();
     SubscribeHandlers();
-    GM::CreateBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
+    BattleDefinition battle = BattleDefinitionBuilder::Battle(UserManager::Instance());
+    battle.seed = NextBattleSeed();
+    GM::CreateBattleWorld(std::move(battle));
     RefreshControllerToggle();
     if (!_orientationSubscribed) {
         engine::Ref<UiBattleWindow> self(this);

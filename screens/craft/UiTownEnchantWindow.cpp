@@ -81,12 +81,13 @@ void UiPotionSlot::InitilizeSkillInfo(int32_t attr_skillId, int32_t level, bool 
     if (engine::Label* lv = _lbSkilLevel.Get()) lv->SetText(engine::Format(LEVEL_FORMAT, level));
     std::string now;
     std::string next;
-    try {
-        now = Extensions::StatsToDescription(*row, user.PlayerStats, user.PlayerMainStat, level);
-        if (isUpgradable) next = Extensions::StatsToDescription(*row, user.PlayerStats, user.PlayerMainStat, level + 1);
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("potion: ") + e.what());
-    }
+    engine::Log::Guarded(
+        [&] {
+            now = Extensions::StatsToDescription(*row, user.PlayerStats, user.PlayerMainStat, level);
+            if (isUpgradable)
+                next = Extensions::StatsToDescription(*row, user.PlayerStats, user.PlayerMainStat, level + 1);
+        },
+        [](std::string_view what) { engine::Log::Error("potion: " + std::string(what)); });
     if (engine::Label* label = _lbCurrentPotionDescription.Get()) label->SetText(now);
     const auto* price = isUpgradable ? PriceOfLevel(level + 1) : nullptr;
     if (isUpgradable) {

@@ -251,12 +251,11 @@ void UiTownEquipmentEnhanceWindow::Enhance() {
         return;
     }
     int32_t roll = 0;
-    try {
-        roll = GameRandomManager::Instance().GetDestinyRandom(0);
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("enhance: no destiny value: ") + e.what());
+    if (!engine::Log::Guarded([&] { roll = GameRandomManager::Instance().GetDestinyRandom(0); },
+                              [](std::string_view what) {
+                                  engine::Log::Error("enhance: no destiny value: " + std::string(what));
+                              }))
         return;
-    }
     if (const auto* cost = CostRow(row->grade, next)) {
         if (!store.IsEnoughCost(&cost->cost_list)) {
             UiUtil::SetSimpleMessage(NOT_ENOUGH_COST);

@@ -11,6 +11,7 @@
 #include "data/tables/TableManager.h"
 #include "data/tables/UiTables.h"
 #include "engine/assets/Asset.h"
+#include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/ui/Selectable.h"
@@ -201,14 +202,8 @@ engine::Routine TutorialManager::PlayTutorial(int32_t idx) {
     _currentWasCleared = IsClearTutorial(idx);
     _stepError.clear();
     for (TutorialNode& node : script->Nodes) {
-        std::string failure;
-        try {
-            co_await ProcessNode(node);
-        } catch (const std::exception& e) {
-            failure = e.what();
-        } catch (...) {
-            failure = "an unknown error";
-        }
+        const std::exception_ptr thrown = co_await engine::Settled(ProcessNode(node));
+        std::string failure = engine::Log::Describe(thrown);
         if (failure.empty()) failure = std::exchange(_stepError, {});
         if (!failure.empty()) {
             Abort("step " + EnumToNameOrNumber(node.EventType) + " failed: " + failure);

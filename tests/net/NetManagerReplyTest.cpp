@@ -20,6 +20,7 @@
 #include "net/client/Crypt.h"
 #include "net/client/MessageProtocol.h"
 #include "net/client/PackageProtocol.h"
+#include "tests/support/NetValues.h"
 #include "tests/support/PackagePeer.h"
 
 namespace {
@@ -141,7 +142,7 @@ TEST_F(ManagerReplies, EveryRequestIsAnsweredOnceWhateverItsReplyHolds) {
         EXPECT_EQ(replies[i]["resultCode"].GetInt64(), cases[i].resultCode) << cases[i].body;
         EXPECT_EQ(replies[i]["netError"].GetString().value_or(""), cases[i].netError) << cases[i].body;
     }
-    EXPECT_EQ(NetManager::GetInt32Value(replies[8].Root(), "resultCode"), 1) << "a repeated key reads its last value";
+    EXPECT_EQ(test_support::ReadValue(NetManager::GetInt32Value(replies[8].Root(), "resultCode")), 1) << "a repeated key reads its last value";
     EXPECT_EQ(manager->ConnectionState(), NetConnectionStep::ConnectedToConnector) << "bad bodies do not close";
 }
 
@@ -161,9 +162,9 @@ TEST_F(ManagerReplies, UnreadablePushesAreDroppedAndTheRestReachTheMainThreadInt
     ASSERT_EQ(pushes.size(), 2u);
     EXPECT_EQ(pushes[0].Name, "chat");
     EXPECT_EQ(pushes[0].Received["line"].GetString(), "안녕");
-    EXPECT_EQ(NetManager::GetInt32Value(pushes[0].Received.Root(), "n"), 1);
+    EXPECT_EQ(test_support::ReadValue(NetManager::GetInt32Value(pushes[0].Received.Root(), "n")), 1);
     EXPECT_EQ(pushes[1].Name, "playerMove");
-    EXPECT_EQ(NetManager::GetInt64Value(pushes[1].Received.Root(), "pid"), 42);
+    EXPECT_EQ(test_support::ReadValue(NetManager::GetInt64Value(pushes[1].Received.Root(), "pid")), 42);
 }
 
 TEST_F(ManagerReplies, EveryArrivedReplyReachesItsCallerInOneStepAndARefusalMadeMeanwhileWaitsForTheNext) {

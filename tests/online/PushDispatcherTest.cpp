@@ -29,6 +29,7 @@
 #include "player/social/FriendUtil.h"
 #include "tests/online/OnlineTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NetValues.h"
 #include "tests/support/PackagePeer.h"
 #include "world/ecs/GameEventManager.h"
 #include "world/events/TownEvents.h"
@@ -70,7 +71,7 @@ protected:
         EXPECT_TRUE(reply.Ok()) << text;
         NET_PACKET packet;
         packet.Received = *reply;
-        packet.Name = NetManager::GetStringValue(packet.Received.Root(), "PKT");
+        packet.Name = test_support::ReadValue(NetManager::GetStringValue(packet.Received.Root(), "PKT"));
         PushPacketProcessor dispatcher(OnlineManager::Instance());
         return dispatcher.Dispatch(packet);
     }
@@ -140,7 +141,7 @@ protected:
     bool Dispatch(const std::string& text) {
         NET_PACKET packet;
         packet.Received = *NetReply::Parse(text);
-        packet.Name = NetManager::GetStringValue(packet.Received.Root(), "PKT");
+        packet.Name = test_support::ReadValue(NetManager::GetStringValue(packet.Received.Root(), "PKT"));
         return PushPacketProcessor(OnlineManager::Instance()).Dispatch(packet);
     }
     engine::testing::TestDriver driver;

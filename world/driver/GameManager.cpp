@@ -2,6 +2,7 @@
 #include "world/driver/GameManager.h"
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -153,17 +154,16 @@ void GameManager::StartWorld(std::unique_ptr<EntityWorld> world, GAME_TYPE kind)
     // A new battle may be handed over again. Reset before the build, not after it: a loss reported while the world
     // is built (a member or an opponent that cannot be made) must still reach the loop driver.
     if (kind == GAME_TYPE::BATTLE) _isGameEnd = false;
-    try {
-        _buildingWorld = world.get();
+    _buildingWorld = world.get();
+    const bool built = engine::Log::Guarded("building a world", [&] {
         world->Initialize();
         world->Contexts()->SetAbilityGuidCounter(&_abilityGuid);
         world->Create();
         if (kind != GAME_TYPE::COSTUME) world->CreateActor();
-        _buildingWorld = nullptr;
-    } catch (const std::exception& e) {
-        _buildingWorld = nullptr;
+    });
+    _buildingWorld = nullptr;
+    if (!built) {
         // A half-built world is not left running: the build is undone and no world starts.
-        engine::Log::Exception(e, "building a world");
         world->HandOverResults();
         world->Destroy();
         return;
@@ -206,6 +206,8 @@ void GameManager::PlayBattleWorld(BattleDefinition definition) {
                            std::to_string(static_cast<int32_t>(battle)));
         return;
     }
+    // The battle's rolls start from its own seed, whatever the worlds before it drew.
+    if (const std::optional<uint32_t> seed = world->Battle().seed) _random = std::make_shared<SeededRandomSource>(*seed);
     _battleType = battle;
     _battleSelection = world->Battle().selection;
     StartWorld(std::move(world), GAME_TYPE::BATTLE);

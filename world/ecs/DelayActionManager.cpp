@@ -161,13 +161,7 @@ void DelayActionManager::Execute() {
         payload.actor = {};
         Retire(entry);
         if (gone || !action) continue;
-        try {
-            action();
-        } catch (const std::exception& e) {
-            engine::Log::Exception(e, "delayed action");
-        } catch (...) {
-            engine::Log::Exception("unknown exception", "delayed action");
-        }
+        engine::Log::Guarded("delayed action", action);
     }
     _running = false;
     _runLimit = 0;

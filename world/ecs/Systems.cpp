@@ -51,13 +51,7 @@ void Systems::Update() {
     for (size_t i = 0; i < EntitySystemCount; ++i) {
         IEntitySystem* system = _slots[i].get();
         if (!system) continue;
-        try {
-            system->Execute();
-        } catch (const std::exception& e) {
-            engine::Log::Exception(e, "world system " + std::to_string(i));
-        } catch (...) {
-            engine::Log::Exception("unknown exception", "world system " + std::to_string(i));
-        }
+        engine::Log::Guarded([i] { return "world system " + std::to_string(i); }, [system] { system->Execute(); });
     }
     _updating = false;
     _retired.clear();

@@ -153,11 +153,9 @@ void TownMoveSystem::OnMoveToTargetNpc(TownPlayerMoveToNpcEvent& ev) {
         transform->SetPosition({stop, 0});
         move->TargetPosition = stop;
         move->Direction = direction;
-        try {
+        engine::Log::Guarded("TownMoveSystem arrival effect", [&] {
             GetContexts().VisualEffect().CreateVisualEffectGroup(ArrivalVisualEffectGroup, client->Guid(), 10000);
-        } catch (const std::exception& e) {
-            engine::Log::Exception(e, "TownMoveSystem arrival effect");
-        }
+        });
     } else {
         move->TargetPosition = stop;
         move->Direction = direction;

@@ -14,6 +14,7 @@
 #include "net/requests/NetMailRequests.h"
 #include "net/requests/NetMarketRequests.h"
 #include "player/store/PlayerTypes.h"
+#include "tests/support/NetValues.h"
 
 namespace {
 
@@ -96,19 +97,19 @@ TEST_F(EconomyServer, AnIdleClaimGivesWhatItsListsSayOnce) {
 
 TEST_F(EconomyServer, ACostumeSoldBetweenTwoPlayersMovesOnceWithItsGold) {
     RawPlayer seller(server.ConnectorPort(), "판매" + std::to_string(pid % 1000));
-    ASSERT_EQ(NetManager::GetInt32Value(
+    ASSERT_EQ(test_support::ReadValue(NetManager::GetInt32Value(
                   seller.Request("data.devHandler.grant", {{"rewards", {{{"type", 3}, {"idx", 0}, {"amount", 100}}}}}).Root(),
-                  "resultCode"),
+                  "resultCode")),
               1);
     const NetReply draw = seller.Request("data.gachaHandler.gacha", {{"gacha_idx", 2}, {"free", 0}});
-    const int64_t costume = NetManager::GetInt64Value(draw["insertedObjects"].At(0), "serial_code");
+    const int64_t costume = test_support::ReadValue(NetManager::GetInt64Value(draw["insertedObjects"].At(0), "serial_code"));
     ASSERT_NE(costume, 0);
     const NetReply listed = seller.Request("data.inventoryHandler.registerGoodsToMarket",
                                            {{"serialCode", costume}, {"price", 700}, {"amount", 1}});
-    ASSERT_EQ(NetManager::GetInt32Value(listed.Root(), "resultCode"), 1);
+    ASSERT_EQ(test_support::ReadValue(NetManager::GetInt32Value(listed.Root(), "resultCode")), 1);
     const NetReply mine = seller.Request("center.marketHandler.getMyMarketGoodsList", NetJson::object());
-    const int64_t listing = NetManager::GetInt64Value(mine["marketObjectList"].At(0), "serial_code");
-    const int32_t attr = NetManager::GetInt32Value(mine["marketObjectList"].At(0), "goods_attr_idx");
+    const int64_t listing = test_support::ReadValue(NetManager::GetInt64Value(mine["marketObjectList"].At(0), "serial_code"));
+    const int32_t attr = test_support::ReadValue(NetManager::GetInt32Value(mine["marketObjectList"].At(0), "goods_attr_idx"));
 
     // The buyer finds it through the market's pages, and buys it once it has the gold.
     int32_t totalPage = -1;
@@ -137,14 +138,14 @@ TEST_F(EconomyServer, ACostumeSoldBetweenTwoPlayersMovesOnceWithItsGold) {
     EXPECT_EQ(again, static_cast<int32_t>(RESULT_CODE::ERR_NOT_EXIST)) << "sold already";
 
     const NetReply collected = seller.Request("center.marketHandler.bringSaleGold", {{"marketSerialCode", listing}});
-    EXPECT_EQ(NetManager::GetInt64Value(collected.Root(), "addGold"), 700);
+    EXPECT_EQ(test_support::ReadValue(NetManager::GetInt64Value(collected.Root(), "addGold")), 700);
     const NetReply twice = seller.Request("center.marketHandler.bringSaleGold", {{"marketSerialCode", listing}});
-    EXPECT_EQ(NetManager::GetInt32Value(twice.Root(), "resultCode"), static_cast<int32_t>(RESULT_CODE::ERR_NOT_EXIST));
+    EXPECT_EQ(test_support::ReadValue(NetManager::GetInt32Value(twice.Root(), "resultCode")), static_cast<int32_t>(RESULT_CODE::ERR_NOT_EXIST));
 }
 
 TEST_F(EconomyServer, AMailRewardIsReceivedOnceAndACouponsRewardsComeByMail) {
     const NetReply sent = Call("sendMail", {{"rewardType", 3}, {"rewardAmount", 70}});
-    const int64_t mail = NetManager::GetInt64Value(sent.Root(), "serialCode");
+    const int64_t mail = test_support::ReadValue(NetManager::GetInt64Value(sent.Root(), "serialCode"));
     ASSERT_NE(mail, 0);
     std::vector<int32_t> heard;
     Online().SendReceiveMail(0, mail, [&](NetReceiveMail& r) { heard.push_back(r.resultCode); });

@@ -16,6 +16,7 @@
 #include "net/client/Crypt.h"
 #include "net/client/PomeloClient.h"
 #include "shell/startup/GameStartup.h"
+#include "tests/support/NetValues.h"
 #include "tests/support/SampleContent.h"
 #include "tests/e2e/net/PatientReplyWatch.h"
 #include "core/coroutine/CoroutineManager.h"
@@ -122,13 +123,13 @@ void EconomySession::SetUp() {
 
     const NetReply enter = Call("enter", {{"version", 100}, {"token", Crypt::EncryptAES("5||0|0")}, {"os_type", 2},
                                           {"store", 12}, {"push_alarm", 1}});
-    ASSERT_EQ(NetManager::GetInt32Value(enter.Root(), "resultCode"), 1);
+    ASSERT_EQ(test_support::ReadValue(NetManager::GetInt32Value(enter.Root(), "resultCode")), 1);
     const std::string name = "경제" + std::to_string(::getpid() % 10000);
     const NetReply created = Call("createPlayer", {{"name", name}, {"job", 1}, {"gender", 0}, {"hairIdx", 0},
                                                    {"faceIdx", 0}, {"colorIdx", 0}});
-    ASSERT_EQ(NetManager::GetInt32Value(created.Root(), "resultCode"), 1);
-    pid = NetManager::GetInt64Value(created["player"], "pid");
-    ASSERT_EQ(NetManager::GetInt32Value(Call("loadPlayer", {{"pid", pid}, {"udid", 1}}).Root(), "resultCode"), 1);
+    ASSERT_EQ(test_support::ReadValue(NetManager::GetInt32Value(created.Root(), "resultCode")), 1);
+    pid = test_support::ReadValue(NetManager::GetInt64Value(created["player"], "pid"));
+    ASSERT_EQ(test_support::ReadValue(NetManager::GetInt32Value(Call("loadPlayer", {{"pid", pid}, {"udid", 1}}).Root(), "resultCode")), 1);
     ApplySnapshot();
 }
 
@@ -147,7 +148,7 @@ NetReply EconomySession::Call(const std::string& name, const NetJson& body) {
 }
 
 void EconomySession::Grant(const NetJson& rewards) {
-    ASSERT_EQ(NetManager::GetInt32Value(Call("grant", {{"rewards", rewards}}).Root(), "resultCode"), 1);
+    ASSERT_EQ(test_support::ReadValue(NetManager::GetInt32Value(Call("grant", {{"rewards", rewards}}).Root(), "resultCode")), 1);
     ApplySnapshot();
 }
 
@@ -206,12 +207,12 @@ RawPlayer::RawPlayer(int port, const std::string& name) {
     const NetReply enter = Request("connector.entryHandler.enter",
                                    {{"version", 100}, {"token", Crypt::EncryptAES("5||0|0")}, {"os_type", 2},
                                     {"store", 12}, {"push_alarm", 1}});
-    EXPECT_EQ(NetManager::GetInt32Value(enter.Root(), "resultCode"), 1);
+    EXPECT_EQ(test_support::ReadValue(NetManager::GetInt32Value(enter.Root(), "resultCode")), 1);
     const NetReply created = Request("data.playerHandler.createPlayer", {{"name", name}, {"job", 1}, {"gender", 0}});
-    EXPECT_EQ(NetManager::GetInt32Value(created.Root(), "resultCode"), 1);
-    _pid = NetManager::GetInt64Value(created["player"], "pid");
-    EXPECT_EQ(NetManager::GetInt32Value(Request("data.playerHandler.loadPlayer", {{"pid", _pid}, {"udid", 2}}).Root(),
-                                        "resultCode"),
+    EXPECT_EQ(test_support::ReadValue(NetManager::GetInt32Value(created.Root(), "resultCode")), 1);
+    _pid = test_support::ReadValue(NetManager::GetInt64Value(created["player"], "pid"));
+    EXPECT_EQ(test_support::ReadValue(NetManager::GetInt32Value(Request("data.playerHandler.loadPlayer", {{"pid", _pid}, {"udid", 2}}).Root(),
+                                        "resultCode")),
               1);
 }
 

@@ -27,6 +27,7 @@
 #include "net/client/MessageProtocol.h"
 #include "net/client/PomeloClient.h"
 #include "net/client/Protocol.h"
+#include "tests/support/NetValues.h"
 
 namespace {
 
@@ -225,8 +226,8 @@ TEST_F(ManagerSession, LoginChainEntersWithAnEncryptedTokenAndReadsTheReply) {
     manager->Send("enter", enter, [&](const NetReply& d) { replies.push_back(d); });
     ASSERT_TRUE(Step([&] { return !replies.empty(); }));
     EXPECT_EQ(replies[0]["resultCode"].GetInt64(), 1);
-    EXPECT_GT(NetManager::GetInt64Value(replies[0].Root(), "uid"), 0);
-    EXPECT_FALSE(NetManager::GetStringValue(replies[0].Root(), "pw").empty());
+    EXPECT_GT(test_support::ReadValue(NetManager::GetInt64Value(replies[0].Root(), "uid")), 0);
+    EXPECT_FALSE(test_support::ReadValue(NetManager::GetStringValue(replies[0].Root(), "pw")).empty());
     enter["token"] = "not a token";
     manager->Send("enter", enter, [&](const NetReply& d) { replies.push_back(d); });
     ASSERT_TRUE(Step([&] { return replies.size() == 2; }));

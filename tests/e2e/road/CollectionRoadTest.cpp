@@ -18,6 +18,7 @@
 #include "engine/ui/Selectable.h"
 #include "net/NetManager.h"
 #include "net/requests/NetMailRequests.h"
+#include "tests/support/NetValues.h"
 #include "ui/framework/UiBaseMenuTab.h"
 #include "online/OnlineManager.h"
 #include "player/UserManager.h"
@@ -50,7 +51,7 @@ protected:
     void SetUp() override { StartRoad("collection_e2e"); }
     /// Gives the rewards and waits for the reload the server asks for.
     void Grant(const NetJson& rewards, const std::function<bool()>& arrived) {
-        ASSERT_EQ(NetManager::GetInt32Value(Call("grant", {{"rewards", rewards}}).Root(), "resultCode"), 1);
+        ASSERT_EQ(test_support::ReadValue(NetManager::GetInt32Value(Call("grant", {{"rewards", rewards}}).Root(), "resultCode")), 1);
         ASSERT_TRUE(Run(arrived, 15s)) << "the grant reloads the player";
     }
     /// The single-card set row of `card` in the shown list, or null.
@@ -121,10 +122,10 @@ TEST_F(CollectionRoad, ACardRegisteredAndACostumeCollectedCompleteTheirSetsOnThe
         SCOPED_TRACE("a costume by mail brings group 1 to two pieces: the notice plays and attack rises by 10");
         const int32_t attack = Attack();
         const NetReply sent = Call("sendMail", {{"rewardType", 4}, {"rewardIdx", 20102}, {"rewardAmount", 1}});
-        ASSERT_EQ(NetManager::GetInt32Value(sent.Root(), "resultCode"), 1);
+        ASSERT_EQ(test_support::ReadValue(NetManager::GetInt32Value(sent.Root(), "resultCode")), 1);
         std::vector<int32_t> received;
         // A personal mail (target 0), as the mailbox receives it.
-        OnlineManager::Instance().SendReceiveMail(0, NetManager::GetInt64Value(sent.Root(), "serialCode"),
+        OnlineManager::Instance().SendReceiveMail(0, test_support::ReadValue(NetManager::GetInt64Value(sent.Root(), "serialCode")),
                                                   [&](NetReceiveMail& reply) { received.push_back(reply.resultCode); });
         UiCollectionNotifyWindow* notice = UiCollectionNotifyWindow::Instance();
         ASSERT_TRUE(Run([&] { return notice->IsOpen(false); }, 15s)) << "the notice shows";

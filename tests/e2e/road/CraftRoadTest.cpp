@@ -37,6 +37,7 @@
 #include "tests/e2e/net/EconomySession.h"
 #include "tests/e2e/road/RoadSetup.h"
 #include "tests/e2e/road/TownRoad.h"
+#include "tests/support/NetValues.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiMessagePopupWindow.h"
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
@@ -105,7 +106,7 @@ TEST_F(CraftRoad, EveryCraftReachesTheServerAndTheStoreMatchesItsSnapshot) {
     for (int i = 0; i < 12; ++i) rewards.push_back({{"type", 12}, {"idx", HELMET}, {"amount", 1}});
     for (int i = 0; i < 5; ++i) rewards.push_back({{"type", 12}, {"idx", SWORD}, {"amount", 1}});
     for (int i = 0; i < 2; ++i) rewards.push_back({{"type", 4}, {"idx", HAIR}, {"amount", 1}});
-    ASSERT_EQ(NetManager::GetInt32Value(Call("grant", {{"rewards", rewards}}).Root(), "resultCode"), 1);
+    ASSERT_EQ(test_support::ReadValue(NetManager::GetInt32Value(Call("grant", {{"rewards", rewards}}).Root(), "resultCode")), 1);
     ASSERT_TRUE(Run([&] { return All(BAG_TYPE::EQUIPMENT, HELMET).size() == 12 && Held(SCROLL) == 1; }, 15s))
         << "the grant reloads the player";
     Settle(10);

@@ -36,6 +36,7 @@
 #include "tests/e2e/net/EconomySession.h"
 #include "tests/e2e/road/RoadSetup.h"
 #include "tests/e2e/road/TownRoad.h"
+#include "tests/support/NetValues.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiMessagePopupWindow.h"
 #include "ui/framework/UiSimpleMessagePopupWindow.h"
@@ -79,8 +80,8 @@ TEST_F(GachaShopRoad, DrawsPurchasesACouponAndTheFreeDiamondAreTheServers) {
     EnterLobby();
     ASSERT_FALSE(HasFatalFailure());
     const int64_t start = Store().PlayerData->diamond;
-    ASSERT_EQ(NetManager::GetInt32Value(Call("grant", {{"rewards", {{{"type", 3}, {"idx", 0}, {"amount", 1400}}}}}).Root(),
-                                        "resultCode"),
+    ASSERT_EQ(test_support::ReadValue(NetManager::GetInt32Value(Call("grant", {{"rewards", {{{"type", 3}, {"idx", 0}, {"amount", 1400}}}}}).Root(),
+                                        "resultCode")),
               1);
     ASSERT_TRUE(Run([&] { return Store().PlayerData->diamond == start + 1400; }, 15s)) << "the grant reloads the player";
     {

@@ -28,6 +28,7 @@
 #include "shell/scene/TitleSceneManager.h"
 #include "tests/e2e/net/EconomySession.h"
 #include "tests/e2e/road/RoadSetup.h"
+#include "tests/support/NetValues.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/framework/UiBaseDynamicMenuTab.h"
 #include "ui/framework/UiMessagePopupWindow.h"
@@ -100,7 +101,7 @@ protected:
         NetManager& net = NetManager::Instance();
         net.AddPacketDest(route, prefix);
         int32_t code = -1;
-        net.Send(route, body, [&](const NetReply& reply) { code = NetManager::GetInt32Value(reply.Root(), "resultCode"); });
+        net.Send(route, body, [&](const NetReply& reply) { code = test_support::ReadValue(NetManager::GetInt32Value(reply.Root(), "resultCode")); });
         ASSERT_TRUE(Run([&] { return code != -1; }, 10s));
         ASSERT_EQ(code, 1) << route;
     }

@@ -1,6 +1,8 @@
 // Routine waits, nesting, and stopping with the owner.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -155,6 +157,37 @@ TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
     EXPECT_EQ(exceptions, 1);
     EXPECT_FALSE(bad.IsRunning());
     EXPECT_TRUE(good.IsRunning());
+}
+
+Routine EndsWell(std::vector<int>& out) {
+    co_await NextFrame{};
+    out.push_back(1);
+}
+
+// Awaits each child settled and notes what it failed with ("" for none), then goes on to its own end.
+Routine SettlesEach(std::vector<std::string>& failures, std::vector<int>& out) {
+    failures.push_back(Log::Describe(co_await Settled(Throws())));
+    failures.push_back(Log::Describe(co_await Settled(EndsWell(out))));
+    failures.push_back(Log::Describe(co_await Settled([]() -> Routine {
+        throw 7;
+        co_return;
+    }())));
+    out.push_back(2);
+}
+
+TEST_F(RoutineTest, ASettledWaitHandsTheChildsFailureBackAndTheAwaiterGoesOn) {
+    int exceptions = 0;
+    int hook = Log::AddHandler([&](std::string_view, std::string_view, LogType t) {
+        if (t == LogType::Exception) ++exceptions;
+    });
+    std::vector<std::string> failures;
+    RoutineHandle settling = host->StartRoutine(SettlesEach(failures, steps));
+    for (int i = 0; i < 3; ++i) driver.Frame();
+    Log::RemoveHandler(hook);
+    EXPECT_EQ(failures, (std::vector<std::string>{"routine failed", "", "an exception of type int"}));
+    EXPECT_EQ(steps, (std::vector<int>{1, 2})) << "the awaiter ran past both failures to its end";
+    EXPECT_FALSE(settling.IsRunning());
+    EXPECT_EQ(exceptions, 0) << "a failure handed back is the awaiter's to report";
 }
 
 Routine StopsItself(Host* h, std::vector<int>& out) {

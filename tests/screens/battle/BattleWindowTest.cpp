@@ -1,5 +1,6 @@
 // The battle window's lifetime over a real battle world: subscriptions, battle info, pause, retry, the remaining
 // time and the skill buttons' side.
+#include <optional>
 #include <tuple>
 
 #include "core/save/ES3Util.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "screens/lobby/UiLobbyBodyStageWindow.h"
 #include "tests/screens/battle/BattleWindowFixture.h"
+#include "world/driver/EntityWorld.h"
 #include "world/driver/GameManager.h"
 #include "world/ecs/GameEventManager.h"
 #include "world/events/UiWorldEvents.h"
@@ -36,6 +38,18 @@ TEST_F(BattleWindowTest, OpeningAgainLeavesOneSubscriptionOfEachHandler) {
     OpenBattle();
     EXPECT_EQ(ObserverCounts(), std::vector<size_t>(12, 1));
     EXPECT_GT(window->HudCount(), 0u) << "the new world's actors got their plates";
+}
+
+TEST_F(BattleWindowTest, EachBattleItOpensRollsFromASeedOfItsOwn) {
+    OpenBattle();
+    ASSERT_NE(GM::GetWorld(), nullptr);
+    const std::optional<uint32_t> first = GM::GetWorld()->Battle().seed;
+    window->Quit();
+    OpenBattle();
+    ASSERT_NE(GM::GetWorld(), nullptr);
+    const std::optional<uint32_t> second = GM::GetWorld()->Battle().seed;
+    ASSERT_TRUE(first.has_value() && second.has_value()) << "the window hands the battle its seed";
+    EXPECT_NE(*first, *second) << "drawn afresh for each battle";
 }
 
 // At shut-down the scenes go before the stores: the window is destroyed open, its world still alive, and the

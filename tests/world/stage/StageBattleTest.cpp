@@ -2,6 +2,7 @@
 // every build (the per-tick trace is hashed), and its end reaches the screens exactly once.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,48 @@ TEST_F(StageBattleTest, AScenarioStageIsWonWaveAfterWave) {
     EXPECT_EQ(notices->Count("fail stage"), 0u);
     EXPECT_EQ(TraceHash(), 18353763891394862522ull) << trace.size() << " lines";
 }
+
+/// A stage battle played on a driver of its own seed, after other rolls were drawn from it, with or without a seed
+/// in the battle's definition.
+struct SeedCase {
+    const char* name;
+    uint32_t driverSeed;
+    int32_t drawsBefore;
+    std::optional<uint32_t> battleSeed;
+    /// Whether the battle replays the one the driver seeded with 20 plays when nothing is drawn before it.
+    bool replaysTheSeededBattle;
+};
+
+class BattleSeed : public StageBattleTest, public ::testing::WithParamInterface<SeedCase> {};
+
+TEST_P(BattleSeed, TheDefinitionsSeedDecidesTheRollsWhateverTheDriverDrewBefore) {
+    const SeedCase& c = GetParam();
+    Store(0, BATTLE_TYPE::STAGE);
+    GameManager& gm = Driver(c.driverSeed);
+    ObserveBattle();
+    for (int32_t i = 0; i < c.drawsBefore; ++i) gm.GetRandom().Range(0, 10000);
+    BattleDefinition battle = BattleDefinitionBuilder::Battle(UserManager::Instance());
+    battle.seed = c.battleSeed;
+    gm.PlayBattleWorld(std::move(battle));
+    ASSERT_NE(gm.GetWorld(), nullptr);
+    Entity* client = Contexts().Player().GetClient();
+    ASSERT_NE(client, nullptr);
+    client->AddComponent<AutoSkillComponent>();
+    Systems& systems = Contexts().GetSystems();
+    TickUntil([&] { return systems.HasSystem<StageClearSystem>(); }, 5400);
+    Tick();
+    DumpTrace();
+    constexpr uint64_t SeededBattle = 18353763891394862522ull;  // AScenarioStageIsWonWaveAfterWave
+    if (c.replaysTheSeededBattle) EXPECT_EQ(TraceHash(), SeededBattle) << trace.size() << " lines";
+    else EXPECT_NE(TraceHash(), SeededBattle) << "without a seed of its own the battle rolls what the driver gives";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, BattleSeed,
+    ::testing::Values(SeedCase{"AnotherDriverSeedAndEarlierDraws", 99, 5, 20u, true},
+                      SeedCase{"TheSameDriverSeedAndEarlierDraws", 20, 3, 20u, true},
+                      SeedCase{"AnotherDriverSeedAndNoBattleSeed", 99, 3, std::nullopt, false}),
+    [](const ::testing::TestParamInfo<SeedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StageBattleTest, ALossReportedWhileTheWorldIsBuiltIsHandedOver) {
     Store(0, BATTLE_TYPE::STAGE);
