@@ -181,7 +181,9 @@ private:
 
     /// Seconds of the timed part of one batch.
     double Batch() {
-        for (const Request& r : _unanswered) _sink += _codec.encodePackage(r.route, r.id, r.body).size();
+        // The replies' requests, sent untimed as binary requests: the codec records their routes the same way,
+        // and a profile of a reply kind then shows the decode alone.
+        for (const Request& r : _unanswered) _sink += _codec.compositePlaintext(r.route, r.id, {}).size();
         const auto start = std::chrono::steady_clock::now();
         if (!_unanswered.empty()) {
             _framer.processBytes(_received);
