@@ -181,7 +181,8 @@ void Run(std::span<uint8_t> bytes) {
         Encipher(bytes, keys);
     } else {
 #if defined(CRYPT_WIDE_DECIPHER)
-        if ((keys.c1 & 1) && bytes.size() >= 16 && HasWideRegisters()) return DecipherWide(bytes, keys);
+        // Below two blocks the wide pass's set-up costs what it saves.
+        if ((keys.c1 & 1) && bytes.size() >= 64 && HasWideRegisters()) return DecipherWide(bytes, keys);
 #endif
         Decipher(bytes, keys);
     }
