@@ -46,8 +46,8 @@ Keys Load() {
 // away, with nothing above them to mask. The next key is c1*k + c2 + c1*out: the first two terms depend on k
 // alone and are formed beside the byte's own XOR, the empty asm keeps the compiler from folding them back into
 // c1*(k + out) + c2, so the chain is shift, XOR, multiply, add.
-void Encipher(std::span<uint8_t> bytes, const Keys& keys) {
-    uint32_t k = keys.key << 16;
+// `k` is the running key in its top 16 bits; returns it after the bytes.
+uint32_t Encipher(std::span<uint8_t> bytes, const Keys& keys, uint32_t k) {
     const uint32_t c1 = keys.c1, c1High = keys.c1 << 16, c2High = keys.c2 << 16;
     for (uint8_t& b : bytes) {
         const uint32_t out = (k >> 24) ^ b;
@@ -58,6 +58,7 @@ void Encipher(std::span<uint8_t> bytes, const Keys& keys) {
 #endif
         k = next + c1High * out;
     }
+    return k;
 }
 
 void DecipherBytes(uint8_t* b, size_t n, uint32_t k, const Keys& keys) {
@@ -178,7 +179,7 @@ void Run(std::span<uint8_t> bytes) {
     if (gCipherMode.load(std::memory_order_acquire) != 1) return;
     const Keys keys = Load();
     if constexpr (Encrypt) {
-        Encipher(bytes, keys);
+        Encipher(bytes, keys, keys.key << 16);
     } else {
 #if defined(CRYPT_WIDE_DECIPHER)
         // Below two blocks the wide pass's set-up costs what it saves.
@@ -206,6 +207,16 @@ void Crypt::setAESKeys(std::string_view key, std::string_view iv) {
     std::lock_guard lock(gAesMutex);
     gAesKey = key;
     gAesIv = iv;
+}
+
+Crypt::Encipherer::Encipherer()
+    : _on(gCipherMode.load(std::memory_order_acquire) == 1),
+      _c1(static_cast<uint32_t>(gC1.load(std::memory_order_relaxed))),
+      _c2(static_cast<uint32_t>(gC2.load(std::memory_order_relaxed))),
+      _key(static_cast<uint32_t>(gKey.load(std::memory_order_relaxed)) << 16) {}
+
+void Crypt::Encipherer::encrypt(std::span<uint8_t> bytes) {
+    if (_on) _key = Encipher(bytes, Keys{_c1, _c2, 0}, _key);
 }
 
 bool Crypt::enabled() { return gCipherMode.load(std::memory_order_acquire) == 1; }
