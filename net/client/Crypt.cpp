@@ -3,7 +3,6 @@
 
 #include <array>
 #include <atomic>
-#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -62,6 +61,14 @@ uint32_t Encipher(std::span<uint8_t> bytes, const Keys& keys, uint32_t k) {
     return k;
 }
 
+void DecipherBytes(uint8_t* b, size_t n, uint32_t k, const Keys& keys) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t in = b[i];
+        b[i] = static_cast<uint8_t>(in ^ (k >> 8));
+        k = keys.c1 * (k + in) + keys.c2;
+    }
+}
+
 #if defined(__SSE2__)
 // Deciphering advances the key by the cipher text, which is known up front: k[j+1] = c1*k[j] + (c1*in[j] + c2)
 // is a linear recurrence, so the keys of 8 bytes are c1^j * k[0] plus a prefix sum computed in three doubling
@@ -92,31 +99,16 @@ void Decipher(std::span<uint8_t> bytes, const Keys& keys) {
         k = static_cast<uint16_t>(c8 * k + static_cast<uint32_t>(_mm_extract_epi16(t, 7)));
         return _mm_xor_si128(in, _mm_srli_epi16(key, 8));
     };
-    const auto sixteen = [&](uint8_t* at) {
-        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
         const __m128i lo = block(_mm_unpacklo_epi8(in, zero));
         const __m128i hi = block(_mm_unpackhi_epi8(in, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(lo, hi));
-    };
-    size_t i = 0;
-    for (; i + 16 <= n; i += 16) sixteen(b + i);
-    if (i < n) {
-        // The last bytes as one more block, in a copy: a byte at a time would cost a key step each.
-        uint8_t tail[16] = {};
-        std::memcpy(tail, b + i, n - i);
-        sixteen(tail);
-        std::memcpy(b + i, tail, n - i);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b + i), _mm_packus_epi16(lo, hi));
     }
+    DecipherBytes(b + i, n - i, k, keys);
 }
 #else
-void DecipherBytes(uint8_t* b, size_t n, uint32_t k, const Keys& keys) {
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t in = b[i];
-        b[i] = static_cast<uint8_t>(in ^ (k >> 8));
-        k = keys.c1 * (k + in) + keys.c2;
-    }
-}
-
 void Decipher(std::span<uint8_t> bytes, const Keys& keys) { DecipherBytes(bytes.data(), bytes.size(), keys.key, keys); }
 #endif
 
@@ -190,8 +182,8 @@ void Run(std::span<uint8_t> bytes) {
         Encipher(bytes, keys, keys.key << 16);
     } else {
 #if defined(CRYPT_WIDE_DECIPHER)
-        // Below two blocks the wide pass's set-up costs what it saves.
-        if ((keys.c1 & 1) && bytes.size() >= 64 && HasWideRegisters()) return DecipherWide(bytes, keys);
+        // Below about 40 bytes the wide pass's set-up costs more than the narrow pass's byte-wise tail.
+        if ((keys.c1 & 1) && bytes.size() >= 40 && HasWideRegisters()) return DecipherWide(bytes, keys);
 #endif
         Decipher(bytes, keys);
     }
