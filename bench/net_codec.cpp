@@ -139,12 +139,16 @@ public:
             } else {
                 // A reply is decoded only for a request sent and not yet answered: each timed batch of rounds
                 // reads replies to as many requests, sent before the batch outside the time.
+                // The batch's bytes stay within MaxBatchBytes, so a large reply is read from the cache as Node
+                // reads its one reply buffer, not from memory as a batch of hundreds of them would be.
                 const NetJson r = what == "reply" ? requests.at(n) : MailRequest(set, n);
-                for (uint32_t k = 0; k < RoundsPerBatch; ++k) {
+                const size_t wireSize = ReplyWire(1000, r["reply"]).size();
+                const auto rounds = static_cast<uint32_t>(std::clamp<size_t>(MaxBatchBytes / wireSize, 1, RoundsPerBatch));
+                for (uint32_t k = 0; k < rounds; ++k) {
                     _unanswered.push_back({r["route"].get<std::string>(), 1000 + k, r["body"]});
                     Append(_received, ReplyWire(1000 + k, r["reply"]));
                 }
-                _receivedPerBatch = RoundsPerBatch;
+                _receivedPerBatch = rounds;
             }
         }
         if (_receivedPerBatch == 0) _receivedPerBatch = RoundsPerBatch * _receivedPerRound;
@@ -169,6 +173,7 @@ public:
 
 private:
     static constexpr uint32_t RoundsPerBatch = 200;
+    static constexpr size_t MaxBatchBytes = 256 * 1024;
     struct Request {
         std::string route;
         uint32_t id;
@@ -181,7 +186,9 @@ private:
 
     /// Seconds of the timed part of one batch.
     double Batch() {
-        for (const Request& r : _unanswered) _sink += _codec.encodePackage(r.route, r.id, r.body).size();
+        // The replies' requests, sent untimed as binary requests: the codec records their routes the same way,
+        // and a profile of a reply kind then shows the decode alone.
+        for (const Request& r : _unanswered) _sink += _codec.compositePlaintext(r.route, r.id, {}).size();
         const auto start = std::chrono::steady_clock::now();
         if (!_unanswered.empty()) {
             _framer.processBytes(_received);

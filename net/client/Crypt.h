@@ -30,6 +30,19 @@ public:
     static std::vector<uint8_t> encrypt(std::vector<uint8_t> bytes);
     static std::vector<uint8_t> decrypt(std::vector<uint8_t> bytes);
 
+    /// Enciphers one message handed over in pieces, in order: the pieces come out as encrypt() of them joined
+    /// would. The keys are taken when it is made.
+    class Encipherer {
+    public:
+        Encipherer();
+        void encrypt(std::span<uint8_t> bytes);
+
+    private:
+        bool _on;
+        uint32_t _c1, _c2;
+        uint32_t _key;  // the running key, in the top 16 bits
+    };
+
     /// AES-256-CBC (zero padding) of the text's UTF-8 bytes, as padded Base64. Throws std::logic_error
     /// when no login-token key has been set.
     static std::string EncryptAES(std::string_view text);

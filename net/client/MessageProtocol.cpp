@@ -66,7 +66,7 @@ void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const 
         binary = std::move(*encoded);
     }
     // The body is written straight after the route; a request body of typical size needs no second allocation.
-    out.reserve(start + 1 + 5 + 1 + route.size() + (binary ? binary->size() : 128));
+    out.reserve(start + 1 + 5 + 1 + route.size() + (binary ? binary->size() : 256));
     out.resize(start);
     const auto type = id > 0 ? MessageType::MSG_REQUEST : MessageType::MSG_NOTIFY;
     out.push_back(static_cast<uint8_t>(static_cast<uint8_t>(type) << 1));
@@ -79,11 +79,16 @@ void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const 
         out.push_back(static_cast<uint8_t>(route.size()));
         out.insert(out.end(), route.begin(), route.end());
     }
+    // The head is enciphered before the body is written: the cipher is one long chain of dependent steps, and
+    // the body's writing runs beside the head's part of it.
+    Crypt::Encipherer cipher;
+    const size_t head = out.size();
+    cipher.encrypt(std::span<uint8_t>(out).subspan(start));
     if (binary) out.insert(out.end(), binary->begin(), binary->end());
     else NetJsonAppendText(msg, out);
     if (out.size() - start > maxBody) throw NetProtocolError("package body too long");
     if (id > 0) _reqMap[id] = route;
-    Crypt::encrypt(std::span<uint8_t>(out).subspan(start));
+    cipher.encrypt(std::span<uint8_t>(out).subspan(head));
 }
 
 std::vector<uint8_t> MessageProtocol::encode(const std::string& route, uint32_t id, const NetJson& msg) {

@@ -18,11 +18,19 @@ public:
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
+    /// Room for `n` more bytes at once (n at most the buffer's size): where they go; commit() counts them.
+    uint8_t* room(size_t n) {
+        if (n > sizeof _buffer - _used) flush();
+        return _buffer + _used;
+    }
+    void commit(size_t n) { _used += n; }
+    static constexpr size_t Capacity = 512;
+
     void put(char c) {
         if (_used == sizeof _buffer) flush();
         _buffer[_used++] = static_cast<uint8_t>(c);
     }
-    void put(std::string_view text) {
+    [[gnu::always_inline]] void put(std::string_view text) {
         if (text.size() > sizeof _buffer - _used) {
             flush();
             if (text.size() > sizeof _buffer) {
@@ -61,7 +69,7 @@ private:
     }
 
     std::vector<uint8_t>& _out;
-    uint8_t _buffer[512];
+    uint8_t _buffer[Capacity];
     size_t _used = 0;
 };
 
@@ -125,11 +133,64 @@ StringKind Classify(const unsigned char* s, size_t n) {
     return seen ? StringKind::Escaped : StringKind::Plain;
 }
 
+uint64_t Load8(const unsigned char* s) {
+    uint64_t w;
+    std::memcpy(&w, s, 8);
+    return w;
+}
+
+uint32_t Load4(const unsigned char* s) {
+    uint32_t w;
+    std::memcpy(&w, s, 4);
+    return w;
+}
+
+// Copies the `n` bytes of `s` to `to` a word at a time and says whether they are all ASCII that needs no
+// escape: the common key or value, written in one pass. Short tails are read as overlapping words (bytes
+// before the tail count twice, which does not change the answer).
+bool CopyPlainAscii(const unsigned char* s, size_t n, uint8_t* to) {
+    constexpr uint64_t Filler = 0x6161616161616161ull;  // "aaaaaaaa": plain
+    bool plain = true;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint64_t w = Load8(s + i);
+        std::memcpy(to + i, &w, 8);
+        plain &= PlainAscii8(reinterpret_cast<const unsigned char*>(&w));
+    }
+    if (i == n) return plain;
+    uint64_t w = Filler;
+    if (n >= 8) {
+        w = Load8(s + n - 8);
+        std::memcpy(to + n - 8, &w, 8);
+    } else if (n >= 4) {
+        const uint32_t head = Load4(s), tail = Load4(s + n - 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+        w = (uint64_t(head) << 32) | tail;
+    } else {
+        for (size_t k = 0; k < n; ++k) {
+            to[k] = s[k];
+            w = (w << 8) | s[k];
+        }
+    }
+    return plain && PlainAscii8(reinterpret_cast<const unsigned char*>(&w));
+}
+
 // The quoted string with nlohmann's escapes (ensure_ascii off); false, with nothing written, for a string that
 // is not valid UTF-8.
 bool PutQuoted(std::string_view text, TextWriter& out) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
+    if (n + 2 <= TextWriter::Capacity) {
+        // Written in place, quotes and all; anything but plain ASCII is written again below, over it.
+        uint8_t* to = out.room(n + 2);
+        to[0] = '"';
+        if (CopyPlainAscii(s, n, to + 1)) {
+            to[n + 1] = '"';
+            out.commit(n + 2);
+            return true;
+        }
+    }
     const StringKind kind = Classify(s, n);
     if (kind == StringKind::Invalid) return false;
     out.put('"');

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -228,8 +229,10 @@ size_t GrownCapacity(size_t current, size_t size, size_t kept) {
 NetValue NetValue::operator[](std::string_view key) const {
     if (_kind != NetValueKind::OBJECT) return {};
     NetValue found;
+    // Lengths and first bytes rule out most members before a full compare.
     for (const auto field : ObjectOf(*this))
-        if (field.key == key) found = Access::Wrap(field.value);
+        if (field.key.size() == key.size() && (key.empty() || (field.key[0] == key[0] && field.key == key)))
+            found = Access::Wrap(field.value);
     return found;
 }
 
@@ -435,8 +438,26 @@ NetJson ToNetJson(NetValue value) {
 
 // ---- NetReplyPool ----
 
+namespace {
+
+// The pool's lock is held for a push or a pop: a flag taken with one exchange and let go with a plain store
+// costs half what a mutex's lock and unlock do, and a reply is taken and given back once each.
+class SpinLock {
+public:
+    void lock() {
+        while (_held.exchange(true, std::memory_order_acquire))
+            while (_held.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void unlock() { _held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> _held{false};
+};
+
+} // namespace
+
 struct NetReplyPool::State {
-    mutable std::mutex mutex;
+    mutable SpinLock mutex;
     std::vector<NetReplySlot*> free;
 };
 

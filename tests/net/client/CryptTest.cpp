@@ -51,7 +51,8 @@ std::vector<uint8_t> ByteByByte(std::vector<uint8_t> bytes, const KeyCase& keys,
 TEST_P(StreamCipher, BothDirectionsMatchTheByteByByteDefinitionAtEveryLength) {
     std::mt19937 rng(11);
     std::vector<size_t> lengths;
-    for (size_t n = 0; n <= 70; ++n) lengths.push_back(n);  // every remainder of the 16-byte blocks, and then some
+    // Every remainder of the 16-byte blocks, and of the 32-byte blocks past the 40 bytes where wide registers take over.
+    for (size_t n = 0; n <= 130; ++n) lengths.push_back(n);
     lengths.insert(lengths.end(), {255, 256, 257, 4099});
     for (size_t length : lengths) {
         std::vector<uint8_t> bytes(length);

@@ -125,6 +125,21 @@ TEST(NetJsonWriter, EveryShortByteSequenceInAStringIsWrittenAsNlohmannWritesIt) 
     EXPECT_EQ(failures, 0u);
 }
 
+TEST(NetJsonWriter, OneSpecialByteAtEveryPlaceOfShortStringsIsWrittenAsNlohmannWritesIt) {
+    // The writer reads short strings as whole and overlapping words: a byte that needs an escape, or starts a
+    // UTF-8 sequence, must be seen at every place of every short length.
+    size_t failures = 0;
+    for (size_t length = 1; length <= 24; ++length)
+        for (size_t at = 0; at < length; ++at)
+            for (const char special : {'"', '\\', '\x01', '\x1F', '\x7F', '\x80', '\xC3', '\xFF'}) {
+                std::string s(length, 'k');
+                s[at] = special;
+                for (const NetJson& value : {NetJson(s), NetJson{{s, 1}}})
+                    if (Appended(value) != NetJsonText(value) && ++failures <= 10) ADD_FAILURE() << Printable(s);
+            }
+    EXPECT_EQ(failures, 0u);
+}
+
 const char* const ReaderCases[] = {
     "{}", "[]", "\"s\"", "1", "null", "  {}  \n", "\xEF\xBB\xBF{}", "",
     " ", "{} x", "{}{}", "{\"a\":1 \"b\":2}", "{,}", "{\"a\" 1}", "{\"a\":1,}", "{\"a\":[1,]}",
