@@ -14,6 +14,12 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 // Ended entries kept for reuse at most: a burst of routines does not pin its memory for good.
 constexpr size_t kMostSpare = 64;
+
+/// Where `id` stands, or would stand, in an id-ordered list.
+template <class List>
+auto IdPlace(List& byId, uint64_t id) {
+    return std::lower_bound(byId.begin(), byId.end(), id, [](const auto& p, uint64_t key) { return p.first < key; });
+}
 }
 
 struct RoutineScheduler::Entry {
@@ -109,15 +115,13 @@ void RoutineScheduler::Finish(Entry& e) {
         auto root = std::exchange(e.root, {});
         root.destroy();
     }
-    const auto it = std::lower_bound(_byId.begin(), _byId.end(), e.id,
-                                     [](const std::pair<uint64_t, Entry*>& p, uint64_t id) { return p.first < id; });
+    const auto it = IdPlace(_byId, e.id);
     if (it != _byId.end() && it->first == e.id) _byId.erase(it);
     _dirty = true;
 }
 
 RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) const {
-    const auto it = std::lower_bound(_byId.begin(), _byId.end(), id,
-                                     [](const std::pair<uint64_t, Entry*>& p, uint64_t key) { return p.first < key; });
+    const auto it = IdPlace(_byId, id);
     return it != _byId.end() && it->first == id ? it->second : nullptr;
 }
 
