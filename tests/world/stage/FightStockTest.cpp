@@ -24,6 +24,7 @@
 #include "world/battle/VisualEffectContext.h"
 #include "world/battle/VisualEffectStates.h"
 #include "world/ecs/StateComponent.h"
+#include "world/ecs/Systems.h"
 #include "world/ecs/WorldPool.h"
 #include "world/entity/InfoComponent.h"
 #include "world/stage/FightStock.h"
