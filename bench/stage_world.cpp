@@ -306,6 +306,9 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogType::Warning);
     engine::testing::TestDriver driver;
     bench::SetUpStageBattleRun(driver, "bench_stage_world");
+    // The headless backend keeps a voice per sound until ended voices are dropped at twice the kept count: its
+    // record's growth is the stand-in's, not the world's, so it is sized once, beyond what a battle here reaches.
+    if (engine::NullAudioBackend* audio = engine::Audio::Null()) audio->ReserveVoices(1024);
     // A second argument runs one monster count alone, for a profiler (-1: the real stages alone); a third prints
     // the call stacks of that many allocations made inside measured ticks. A run as long as the long fight has no second, long line.
     const int only = argc > 2 ? std::atoi(argv[2]) : 0;

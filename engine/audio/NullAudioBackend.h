@@ -54,6 +54,9 @@ public:
     const Voice* Find(VoiceId voice) const;
     /// Voices kept now, sounding or not.
     size_t VoiceCount() const { return _voices.size(); }
+    /// Makes room for `voices` kept at once, so a run that measures its own allocations does not count this
+    /// record's growth.
+    void ReserveVoices(size_t voices) { _voices.reserve(voices); }
     /// Voices sounding now whose clip is `clip`.
     int CountPlaying(std::string_view clip) const;
     /// Number of PLAY calls of `clip`.

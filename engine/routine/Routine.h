@@ -2,6 +2,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "engine/routine/AsyncOperation.h"
+#include "engine/routine/RoutineFrames.h"
 
 namespace engine {
 
@@ -19,6 +21,11 @@ class RoutineScheduler;
 class Routine {
 public:
     struct promise_type {
+        /// Frames are reused (RoutineFramePool): a routine started mid-game, such as a battle's hand-over, costs no
+        /// allocation once one of its size has run.
+        static void* operator new(std::size_t size) { return RoutineFramePool::Take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::Give(frame, size); }
+
         std::coroutine_handle<> continuation;
         std::exception_ptr error;
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -12,6 +12,14 @@ namespace engine {
 namespace {
 // Frame times are sums of float deltas; a wait due "now" must not slip a frame on rounding.
 constexpr double kTimeSlack = 1e-6;
+// Ended entries kept for reuse at most: a burst of routines does not pin its memory for good.
+constexpr size_t kMostSpare = 64;
+
+/// Where `id` stands, or would stand, in an id-ordered list.
+template <class List>
+auto IdPlace(List& byId, uint64_t id) {
+    return std::lower_bound(byId.begin(), byId.end(), id, [](const auto& p, uint64_t key) { return p.first < key; });
+}
 }
 
 struct RoutineScheduler::Entry {
@@ -52,7 +60,13 @@ void RoutineScheduler::SetClocks(std::function<double()> scaled, std::function<d
 
 RoutineHandle RoutineScheduler::Start(const Object* owner, Routine routine, std::string ownerName) {
     if (!routine.Valid() || routine.Done()) return {};
-    auto entry = std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry;
+    if (_spare.empty()) {
+        entry = std::make_unique<Entry>();
+    } else {
+        entry = std::move(_spare.back());
+        _spare.pop_back();
+    }
     entry->id = _nextId++;
     entry->owner = owner;
     if (owner) {
@@ -62,7 +76,7 @@ RoutineHandle RoutineScheduler::Start(const Object* owner, Routine routine, std:
     entry->root = routine.Release();
     entry->leaf = entry->root;
     Entry& e = *entry;
-    _byId[e.id] = &e;
+    _byId.emplace_back(e.id, &e);
     _entries.push_back(std::move(entry));
     RoutineHandle handle(e.id);
     Resume(e);
@@ -94,8 +108,14 @@ void RoutineScheduler::Finish(Entry& e) {
         auto root = std::exchange(e.root, {});
         root.destroy();
     }
-    _byId.erase(e.id);
+    const auto it = IdPlace(_byId, e.id);
+    if (it != _byId.end() && it->first == e.id) _byId.erase(it);
     _dirty = true;
+}
+
+RoutineScheduler::Entry* RoutineScheduler::Find(uint64_t id) const {
+    const auto it = IdPlace(_byId, id);
+    return it != _byId.end() && it->first == id ? it->second : nullptr;
 }
 
 void RoutineScheduler::ParkCurrent(std::coroutine_handle<> leaf, Park park) {
@@ -110,9 +130,9 @@ void RoutineScheduler::ParkCurrent(std::coroutine_handle<> leaf, Park park) {
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    auto it = _byId.find(handle.Id());
-    if (it == _byId.end()) return;
-    Entry& e = *it->second;
+    Entry* found = Find(handle.Id());
+    if (!found) return;
+    Entry& e = *found;
     e.stopped = true;
     if (e.executing == 0) Finish(e);
 }
@@ -128,8 +148,8 @@ void RoutineScheduler::StopAll(const Object* owner) {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    auto it = _byId.find(handle.Id());
-    return it != _byId.end() && !it->second->stopped;
+    const Entry* e = Find(handle.Id());
+    return e && !e->stopped;
 }
 
 size_t RoutineScheduler::RunningCount() const { return _byId.size(); }
@@ -206,7 +226,32 @@ void RoutineScheduler::ResumeCompletedWaits() {
 
 void RoutineScheduler::Compact() {
     if (!_dirty || _current != nullptr) return;
-    std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) { return e->done && e->executing == 0; });
+    size_t kept = 0;
+    for (size_t i = 0; i < _entries.size(); ++i) {
+        std::unique_ptr<Entry>& e = _entries[i];
+        if (!(e->done && e->executing == 0)) {
+            if (kept != i) _entries[kept] = std::move(e);
+            ++kept;
+            continue;
+        }
+        if (_spare.size() >= kMostSpare) continue;
+        // Emptied now, not at its reuse: what it holds (its owner's life, a wait's condition) goes when it ends.
+        std::unique_ptr<Entry> spare = std::move(e);
+        spare->owner = nullptr;
+        spare->ownerLife.reset();
+        spare->ownerName.clear();
+        spare->root = {};
+        spare->leaf = {};
+        spare->park = {};
+        spare->wakeAt = 0;
+        spare->parkFrame = 0;
+        spare->parkSeq = 0;
+        spare->stopped = false;
+        spare->done = false;
+        spare->executing = 0;
+        _spare.push_back(std::move(spare));
+    }
+    _entries.resize(kept);
     _dirty = false;
 }
 
@@ -219,6 +264,7 @@ void RoutineScheduler::Shutdown() {
     }
     _entries.clear();
     _byId.clear();
+    _spare.clear();
 }
 
 // Awaiters.

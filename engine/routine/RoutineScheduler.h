@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -57,6 +57,8 @@ public:
         std::shared_ptr<AsyncOperation> op;
     };
     void ParkCurrent(std::coroutine_handle<> leaf, Park park);
+    /// Where this run's coroutine frames are kept for reuse.
+    RoutineFramePool& Frames() { return _frames; }
 
 private:
     struct Entry;
@@ -65,9 +67,17 @@ private:
     bool Eligible(Entry& e, uint64_t phaseSeq);
     void Compact();
     template <class Pred> void RunPhase(Pred&& eligible);
+    /// The live entry of `id`, or null.
+    Entry* Find(uint64_t id) const;
 
+    /// First, so it goes last: the scheduler's shut-down gives its frames back here.
+    RoutineFramePool _frames;
     std::vector<std::unique_ptr<Entry>> _entries;
-    std::unordered_map<uint64_t, Entry*> _byId;
+    /// Live entries by id, in ascending id order (ids only grow, so a start appends): kept in a vector, whose room
+    /// stays, so starting a routine allocates nothing once warm.
+    std::vector<std::pair<uint64_t, Entry*>> _byId;
+    /// Ended entries emptied for reuse.
+    std::vector<std::unique_ptr<Entry>> _spare;
     uint64_t _nextId = 1;
     uint64_t _seq = 0;
     std::function<double()> _scaled;

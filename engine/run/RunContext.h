@@ -27,6 +27,8 @@ public:
         ENGINE_ASSERT(part != nullptr, "the run lends no part of this type");
         return *static_cast<T*>(part);
     }
+    /// The part of type T its owner lent, or null.
+    template <class T> T* TryPart() const { return static_cast<T*>(FindPart(&typeid(T))); }
 
 protected:
     /// Makes this run current for its whole life; the previous one is current again when it ends.

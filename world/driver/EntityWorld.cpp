@@ -33,6 +33,7 @@
 #include "world/battle/SkillContext.h"
 #include "world/battle/SkillCooldownSystem.h"
 #include "world/battle/SkillToggleSystem.h"
+#include "world/battle/StageResultSystem.h"
 #include "world/battle/StanceSystem.h"
 #include "world/battle/TerrainMoveSystem.h"
 #include "world/battle/VisualEffectContext.h"
@@ -82,6 +83,9 @@ void PlaceAt(Entity* entity, int32_t x, int32_t y) {
 }
 
 constexpr int32_t kArenaTimeLimitRatio = 900000;
+/// Room in the result systems' lists for the players a battle's end sends to their last state (the client and a
+/// party).
+constexpr size_t kResultPlayers = 8;
 
 /// The stage row the definition hands in; one the tables lack fails the build as the missing row it is.
 const StageTable::StageData& StageRow(const BattleDefinition& battle) {
@@ -154,6 +158,11 @@ void EntityWorld::CreateBattleSystems() {
 void EntityWorld::CreateSystem() {
     CreateBattleSystems();
     CreateStageSystem();
+    // The battle's end is made in the middle of the tick that decides it; made ahead (after every other system
+    // joined its group), it allocates nothing then.
+    Systems& systems = _contexts->GetSystems();
+    systems.Prepare<StageClearSystem>(kResultPlayers);
+    systems.Prepare<StageFailSystem>(kResultPlayers);
 }
 
 void EntityWorld::CreateStageSystem() {

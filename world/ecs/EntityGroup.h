@@ -31,6 +31,8 @@ public:
     bool Remove(Entity& entity);
     /// Makes room for `count` members.
     void Reserve(size_t count) { _entities.reserve(count); }
+    /// Makes room for `more` listeners beyond those present.
+    void ReserveListeners(size_t more) { _listeners.reserve(_listeners.size() + more); }
     /// Adds a listener of entries and exits (the system's OnAddEntity and OnRemoveEntity).
     void AddListener(IEntitySystem& system);
     /// Drops a listener (a system that is destroyed).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "world/ecs/EcsContexts.h"
 #include "world/ecs/EntityGroup.h"
 #include "world/ecs/ReactiveSystem.h"
 
@@ -59,4 +60,17 @@ void Systems::Update() {
 
 void Systems::Destroy() {
     for (size_t i = 0; i < EntitySystemCount; ++i) DestroySystem(static_cast<EntitySystemIds>(i));
+    // Never initialised, so bound to nothing: simply dropped.
+    for (auto& spare : _prepared) spare.reset();
+}
+
+void Systems::ReserveFor(IEntitySystem& system, size_t entities) {
+    system.Reserve(entities);
+    EntityGroup* group = _contexts.FindGroup(system.GetTriggerComponentIds());
+    if (!group) return;
+    // Every prepared system of this group may join it in one battle (a clear and a fail both), so room for all.
+    size_t joining = 0;
+    for (const auto& spare : _prepared)
+        if (spare && _contexts.FindGroup(spare->GetTriggerComponentIds()) == group) ++joining;
+    group->ReserveListeners(joining);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "world/ecs/EntitySystemIds.h"
@@ -25,6 +26,12 @@ public:
     /// (whatever stood there is cleared and dropped).
     template <class T>
     T& CreateSystem();
+    /// Makes a T ahead and keeps it aside, uninitialised and out of its slot, until CreateSystem<T> asks for one: a
+    /// system a world makes in the middle of a tick (the stage's clear or fail) then costs no allocation at that
+    /// moment, and is initialised and stored exactly when it would have been made. Its entity list gets room for
+    /// `entities`, and the group it will join, when the world has that group already, room for one more listener.
+    template <class T>
+    void Prepare(size_t entities);
     /// The present system that is a T, or nullptr: looked for in the slot T names (a town camera stands in the
     /// stage camera's slot and answers a stage camera query), else the first in ascending slot order.
     template <class T>
@@ -55,11 +62,18 @@ public:
 private:
     void Store(std::unique_ptr<IEntitySystem> system);
     void Retire(std::unique_ptr<IEntitySystem> system);
+    /// Sizes a prepared system's lists and its group's listener list.
+    void ReserveFor(IEntitySystem& system, size_t entities);
+    /// The prepared T of its slot, handed over, or null (none prepared, or one of another class).
+    template <class T>
+    std::unique_ptr<T> TakePrepared();
 
     EcsContexts& _contexts;
     std::array<std::unique_ptr<IEntitySystem>, EntitySystemCount> _slots;
     /// Systems destroyed while a tick runs; dropped when it ends.
     std::vector<std::unique_ptr<IEntitySystem>> _retired;
+    /// Systems made ahead by Prepare, by the slot they will stand in.
+    std::array<std::unique_ptr<IEntitySystem>, EntitySystemCount> _prepared;
     bool _updating = false;
 };
 
@@ -67,7 +81,8 @@ template <class T>
 T& Systems::CreateSystem() {
     static_assert(std::is_base_of_v<IEntitySystem, T>);
     if (T* present = GetSystem<T>()) return *present;
-    auto system = std::make_unique<T>();
+    std::unique_ptr<T> system = TakePrepared<T>();
+    if (!system) system = std::make_unique<T>();
     T& created = *system;
     try {
         created.Initialize(_contexts);
@@ -78,6 +93,25 @@ T& Systems::CreateSystem() {
     }
     Store(std::move(system));
     return created;
+}
+
+template <class T>
+void Systems::Prepare(size_t entities) {
+    static_assert(std::is_base_of_v<IEntitySystem, T>);
+    static_assert(requires { T::SystemId; }, "a prepared system names its slot");
+    auto& spare = _prepared[static_cast<size_t>(T::SystemId)];
+    if (!spare || typeid(*spare) != typeid(T)) spare = std::make_unique<T>();
+    ReserveFor(*spare, entities);
+}
+
+template <class T>
+std::unique_ptr<T> Systems::TakePrepared() {
+    if constexpr (requires { T::SystemId; }) {
+        auto& spare = _prepared[static_cast<size_t>(T::SystemId)];
+        // Exactly a T: a prepared class derived from T must not answer for T.
+        if (spare && typeid(*spare) == typeid(T)) return std::unique_ptr<T>(static_cast<T*>(spare.release()));
+    }
+    return nullptr;
 }
 
 template <class T>

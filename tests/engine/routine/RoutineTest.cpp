@@ -1,4 +1,4 @@
-// Routine waits, nesting, and stopping with the owner.
+// Routine waits, nesting, stopping with the owner, and the reuse of ended routines' frames and records.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -202,6 +202,48 @@ TEST_F(RoutineTest, StoppingItselfEndsAtTheNextWait) {
     host->StartRoutine(StopsItself(host, steps));
     driver.Frame();
     EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+}
+
+TEST_F(RoutineTest, AnEndedRoutinesFrameServesTheNextOfItsSize) {
+    RoutineFramePool& frames = RoutineScheduler::Current().Frames();
+    const size_t before = frames.KeptCount();
+    host->StartRoutine(CountFrames(steps, 1));
+    driver.Frame();
+    ASSERT_EQ(frames.KeptCount(), before + 1) << "the ended frame is kept";
+    std::vector<int> second;
+    host->StartRoutine(CountFrames(second, 2));
+    EXPECT_EQ(frames.KeptCount(), before) << "and taken by the next";
+    driver.Frame();
+    driver.Frame();
+    EXPECT_EQ(second, (std::vector<int>{0, 1})) << "the reused frame holds the new routine's own state";
+}
+
+TEST_F(RoutineTest, AHandleOfAnEndedRoutineNamesNothingOnceItsRecordServesAnother) {
+    const RoutineHandle ended = host->StartRoutine(CountFrames(steps, 1));
+    driver.Frame();
+    ASSERT_FALSE(ended.IsRunning());
+    std::vector<int> later;
+    const RoutineHandle running = host->StartRoutine(CountFrames(later, 5));
+    EXPECT_NE(ended, running);
+    EXPECT_FALSE(ended.IsRunning());
+    RoutineScheduler::Current().Stop(ended);
+    EXPECT_TRUE(running.IsRunning()) << "stopping the ended one stops nothing else";
+    driver.Frame();
+    EXPECT_EQ(later, (std::vector<int>{0, 1}));
+}
+
+TEST(RoutineFrames, AFrameMadeInARunMayEndAfterItAndOneMayBeMadeWithoutARun) {
+    std::vector<int> steps;
+    Routine kept;
+    {
+        engine::testing::TestDriver driver;
+        kept = CountFrames(steps, 1);
+    }
+    EXPECT_TRUE(kept.Valid());
+    kept = Routine();
+    Routine bare = CountFrames(steps, 1);
+    EXPECT_TRUE(bare.Valid());
+    EXPECT_TRUE(steps.empty()) << "never started, never run";
 }
 
 } // namespace

@@ -253,4 +253,46 @@ TEST_F(SystemsTest, GroupMembershipFollowsTheWholeListThroughAddsAndRemovesPastT
         for (Entity* member : group->GetEntities()) EXPECT_NE(member, es[0]);
 }
 
+/// A probe that names its slot as the game's systems do, so a world can make it ahead.
+template <EntitySystemIds Id>
+class SlotProbe : public ProbeSystem<Id> {
+public:
+    static constexpr EntitySystemIds SystemId = Id;
+};
+
+TEST_F(SystemsTest, APreparedSystemStaysOutOfItsSlotAndJoinsItsGroupOnlyWhenCreated) {
+    using Clear = SlotProbe<S::StageClear>;
+    using Fail = SlotProbe<S::StageFail>;
+    Clear::Reset(&journal, {C::Player});
+    Fail::Reset(&journal, {C::Player});
+    entities.CreateEntity()->AddComponent<PlayerComponent>();
+    contexts.GetGroup(std::vector<C>{C::Player});
+    systems.Prepare<Clear>(4);
+    EXPECT_EQ(systems.GetSystem<Clear>(), nullptr);
+    EXPECT_EQ(Clear::initializeCount, 0);
+    EXPECT_TRUE(journal.lines.empty()) << "a prepared system hears of nothing";
+    systems.Update();
+    EXPECT_TRUE(journal.lines.empty()) << "nor ticks";
+
+    // Made after the fail, it hears after it, as a system made then for the first time would.
+    systems.CreateSystem<Fail>();
+    Clear& clear = systems.CreateSystem<Clear>();
+    EXPECT_EQ(systems.GetSystem<Clear>(), &clear);
+    EXPECT_EQ(Clear::initializeCount, 1);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"s36+0", "s35+0"}));
+    entities.CreateEntity()->AddComponent<PlayerComponent>();
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"s36+0", "s35+0", "s36+1", "s35+1"}));
+    EXPECT_EQ(&systems.CreateSystem<Clear>(), &clear) << "asked again, the present one";
+    EXPECT_EQ(Clear::initializeCount, 1);
+}
+
+TEST_F(SystemsTest, APreparedSystemOfADerivedClassDoesNotAnswerForItsBase) {
+    using Clear = SlotProbe<S::StageClear>;
+    class LoudClear final : public Clear {};
+    Clear::Reset(&journal, {C::Player});
+    systems.Prepare<LoudClear>(1);
+    Clear& made = systems.CreateSystem<Clear>();
+    EXPECT_EQ(dynamic_cast<LoudClear*>(&made), nullptr);
+}
+
 } // namespace

@@ -1,8 +1,10 @@
 // The stock a fight is sized with from its line-up: the effects its fighters' skills can have on show at once,
-// worked out from the sample tables, and arena and raid fights that make no heap allocation once they run.
+// worked out from the sample tables, arena and raid fights that make no heap allocation once they run, and a stage
+// clear that makes none once one has run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,14 @@
 #include "records/NetSocialData.h"
 #include "tests/support/StageBattleSupport.h"
 #include "world/actors/PlayerContext.h"
+#include "data/tables/TableManager.h"
 #include "world/battle/AutoSkillComponent.h"
+#include "world/battle/HpComponent.h"
+#include "world/battle/StageResultSystem.h"
 #include "world/battle/VisualEffectContext.h"
 #include "world/battle/VisualEffectStates.h"
 #include "world/ecs/StateComponent.h"
+#include "world/ecs/Systems.h"
 #include "world/ecs/WorldPool.h"
 #include "world/entity/InfoComponent.h"
 #include "world/stage/FightStock.h"
@@ -185,5 +191,45 @@ INSTANTIATE_TEST_SUITE_P(
                       FightCase{"Raid", BATTLE_TYPE::RAID, "", true},
                       FightCase{"RaidWithSkills", BATTLE_TYPE::RAID, "[10101,1][10102,1][10103,1][10104,1]", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+/// Plays the sample's first stage (its waves, then the clear) with the client unhurt, as the driver runs it, until
+/// the clear and two seconds more of frames (the hand-over's waits); the heap allocations of the tick of the clear,
+/// or UINT64_MAX when the stage did not clear.
+uint64_t PlayStageToItsClear(engine::testing::TestDriver& driver) {
+    GameManager& gm = GameManager::Instance();
+    gm.DestroyWorld();
+    DelayActionManager::Instance().Initialize();
+    BattleDefinition battle = BattleDefinitionBuilder::Battle(UserManager::Instance());
+    battle.index = 1;
+    battle.stage = TableManager::Instance().StageTableData()->TryFindData(1);
+    gm.PlayBattleWorld(std::move(battle));
+    EcsContexts& contexts = *gm.GetWorld()->Contexts();
+    contexts.Player().GetClient()->GetComponent<HpComponent>()->SetInvincible(true);
+    uint64_t atClear = UINT64_MAX;
+    for (int t = 0; t < 20000 && atClear == UINT64_MAX; ++t) {
+        bench::allocations = 0;
+        bench::countingAllocations = true;
+        DelayActionManager::Instance().Execute();
+        gm.GetWorld()->Update();
+        bench::countingAllocations = false;
+        if (contexts.GetSystems().HasSystem<StageClearSystem>()) atClear = bench::allocations.load();
+        driver.Frame(1.0 / 30.0);
+    }
+    for (int f = 0; f < 90; ++f) driver.Frame(1.0 / 30.0);
+    return atClear;
+}
+
+// The clear is made in the middle of a tick: its system, its place among its group's listeners, its list of
+// players and the hand-over routine it starts must not cost allocations then, once a first clear has run.
+TEST_F(StageBattleTest, AStageClearAllocatesNothingOnceOneHasRun) {
+    Store(0, BATTLE_TYPE::STAGE, {.hp = 5000000});
+    Driver();
+    ASSERT_NE(PlayStageToItsClear(driver), UINT64_MAX) << "the first play clears";
+    ASSERT_EQ(std::count(notices->calls.begin(), notices->calls.end(), "clear stage"), 1)
+        << "the first clear was handed over";
+    EXPECT_EQ(PlayStageToItsClear(driver), 0u);
+    EXPECT_EQ(std::count(notices->calls.begin(), notices->calls.end(), "clear stage"), 2)
+        << "the second clear was handed over as the first";
+}
 
 } // namespace
