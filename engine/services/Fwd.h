@@ -6,6 +6,7 @@ class IGameSignIn;
 class IRewardedAds;
 class ILocalNotifications;
 class INativeAlert;
+class IAddressOpener;
 class MobileServices;
 class DeviceInfo;
 class ScreenRotation;

@@ -2,6 +2,7 @@
 #include "engine/services/MobileServices.h"
 
 #include "engine/loop/Application.h"
+#include "engine/services/AddressOpener.h"
 #include "engine/services/GameSignIn.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/services/NativeAlert.h"
@@ -17,6 +18,7 @@ struct Providers {
     std::unique_ptr<IRewardedAds> ads;
     std::unique_ptr<ILocalNotifications> notifications;
     std::unique_ptr<INativeAlert> alert;
+    std::unique_ptr<IAddressOpener> addresses;
 };
 Providers& P() { return ApplicationStore<Providers>(); }
 } // namespace
@@ -42,12 +44,19 @@ INativeAlert& MobileServices::Alert() {
     return *P().alert;
 }
 
+IAddressOpener& MobileServices::Addresses() {
+    if (!P().addresses) P().addresses = std::make_unique<DesktopAddressOpener>();
+    return *P().addresses;
+}
+
 void MobileServices::SetSignIn(std::unique_ptr<IGameSignIn> provider) { P().signIn = std::move(provider); }
 void MobileServices::SetAds(std::unique_ptr<IRewardedAds> provider) { P().ads = std::move(provider); }
 void MobileServices::SetNotifications(std::unique_ptr<ILocalNotifications> provider) {
     P().notifications = std::move(provider);
 }
 void MobileServices::SetAlert(std::unique_ptr<INativeAlert> provider) { P().alert = std::move(provider); }
+
+void MobileServices::SetAddresses(std::unique_ptr<IAddressOpener> provider) { P().addresses = std::move(provider); }
 
 void MobileServices::Reset() { P() = Providers{}; }
 

@@ -1,4 +1,4 @@
-// MobileServices: the process-wide providers of sign-in, adverts, notifications and alerts.
+// MobileServices: the process-wide providers of sign-in, adverts, notifications, alerts and the address opener.
 #pragma once
 
 #include <filesystem>
@@ -18,11 +18,13 @@ public:
     static IRewardedAds& Ads();
     static ILocalNotifications& Notifications();
     static INativeAlert& Alert();
+    static IAddressOpener& Addresses();
 
     static void SetSignIn(std::unique_ptr<IGameSignIn> provider);
     static void SetAds(std::unique_ptr<IRewardedAds> provider);
     static void SetNotifications(std::unique_ptr<ILocalNotifications> provider);
     static void SetAlert(std::unique_ptr<INativeAlert> provider);
+    static void SetAddresses(std::unique_ptr<IAddressOpener> provider);
     /// Drops every provider; the next use makes the desktop defaults again (notifications in the persistent folder).
     static void Reset();
 };

@@ -11,6 +11,7 @@
 #include "engine/services/GameSignIn.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/services/NativeAlert.h"
+#include "engine/services/AddressOpener.h"
 #include "engine/services/RewardedAds.h"
 
 namespace engine::testing {
@@ -153,6 +154,17 @@ public:
     void Show(std::string_view title, std::string_view message, std::function<void()> onClose = {}) override {
         shown.push_back({std::string(title), std::string(message)});
         if (onClose) onClose();
+    }
+};
+
+/// Records the addresses handed to the browser, checked as the desktop provider checks them.
+class RecordingAddressOpener final : public IAddressOpener {
+public:
+    std::vector<std::string> opened;
+    bool Open(std::string_view address) override {
+        if (!IsOpenableAddress(address)) return false;
+        opened.emplace_back(address);
+        return true;
     }
 };
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/services/MobileServices.h"
+#include "engine/services/AddressOpener.h"
 #include "shell/platform/PlatformManager.h"
 #include "shell/scene/SceneController.h"
 #include "shell/scene/TitleSceneManager.h"
@@ -25,8 +27,7 @@ void ShellOnlineNotices::SetMessage(std::string_view message, std::string_view t
 }
 
 void ShellOnlineNotices::OpenUrl(std::string_view url) {
-    // PENDING: hand `url` to the platform's browser once the platform layer offers an open-address service.
-    engine::Log::Info("open address: " + std::string(url));
+    engine::MobileServices::Addresses().Open(url);
 }
 
 bool ShellOnlineNotices::IsIosDevice() { return PlatformManager::Instance().PlatformType() == PLATFORM_TYPE::IOS; }
