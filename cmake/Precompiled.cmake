@@ -1,6 +1,6 @@
-# Precompiled headers: the standard library (and GoogleTest for the tests) parsed once a target instead of once a
-# unit, which was about a third of each unit's compile time. Only headers from outside the tree: a project header in
-# here would rebuild everything when it changed and hide a missing include of it.
+# Precompiled headers: the standard library (and GoogleTest for the tests) parsed once for all the libraries and once
+# for all the test programs instead of once a unit. Only headers from outside the tree: a project header in here
+# would rebuild everything when it changed and hide a missing include of it.
 # A unit that forgets an include of its own still compiles with these forced in, so the ci build leaves them out
 # (CMakePresets.json) and such a fault fails there.
 option(CLIENT_PCH "Compile the libraries and test programs over precompiled standard headers" ON)
