@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
     NetPlayerData& player = *UserManager::Instance().PlayerData;
     player.name = "모험가";
     player.tutorial_step_0 = player.tutorial_step_1 = -1;
+    // The player's look, as a load rebuilds it, so the character tab draws its dressed preview.
+    UserManager::Instance().ApplyEquipData();
 
     engine::RendererOptions options;
     options.sprites = &sprites;

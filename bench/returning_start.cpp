@@ -4,7 +4,8 @@
 // built, the "touch to start" tapped on the first frame it shows. Prints the wall time of that span beside the
 // 0.3 s goal as a ratio, with the client's CPU in the span (every thread of the process) and the server's CPU
 // (its share of the wait) named beside it.
-// Usage: bench_returning_start [runs 5]
+// With --frames each frame of the span is printed as it ends: its time from the start and where the start-up was.
+// Usage: bench_returning_start [runs 5] [--frames]
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,8 +51,19 @@ int Fail(const std::string& what) {
     return 1;
 }
 
+/// Where the start-up is at the end of a frame: the title's state, else the scene.
+std::string Where() {
+    static constexpr const char* kStates[] = {"NONE", "DOWNLOAD", "LOADING", "CONNECT", "ENTER",
+                                              "BIND_PLATFORM", "LOAD_PLAYER", "COMPLETE"};
+    if (TitleSceneManager* title = Title()) {
+        const auto state = static_cast<size_t>(title->CurrentState());
+        return std::string("title ") + (state < std::size(kStates) ? kStates[state] : "?") + (LoggedIn() ? ", logged in" : "");
+    }
+    return std::string(SceneController::SceneName(SceneController::CurrentSceneType())) + (LobbyShown() ? ", lobby shown" : "");
+}
+
 /// One start of the returning device in the engine's own loop; nothing when it did not reach the lobby.
-std::optional<Span> MeasuredStart(const Server& server, const fs::path& tmp) {
+std::optional<Span> MeasuredStart(const Server& server, const fs::path& tmp, bool printFrames) {
     engine::ApplicationConfig config;
     config.targetFrameRate = 30;
     std::optional<Span> span;
@@ -82,6 +95,9 @@ std::optional<Span> MeasuredStart(const Server& server, const fs::path& tmp) {
         });
         app.AddAfterUpdateCallback([&] {
             ++frame;
+            if (printFrames && start)
+                std::printf("    frame %2d at %6.1f ms: %s\n", frame - frameStart,
+                            std::chrono::duration<double, std::milli>(Clock::now() - *start).count(), Where().c_str());
             if (start && LobbyShown()) {
                 span = Span{std::chrono::duration<double, std::milli>(Clock::now() - *start).count(), titleMs,
                             (ProcessCpuSeconds() - cpuStart) * 1000.0, (server.CpuSeconds() - serverStart) * 1000.0,
@@ -102,7 +118,11 @@ std::optional<Span> MeasuredStart(const Server& server, const fs::path& tmp) {
 
 int main(int argc, char** argv) {
     int runs = 5;
-    if (argc > 1) runs = std::max(1, std::atoi(argv[1]));
+    bool printFrames = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--frames") printFrames = true;
+        else runs = std::max(1, std::atoi(argv[i]));
+    }
     engine::Log::SetConsoleLevel(engine::LogType::Warning);
     fs::path tmp;
     {
@@ -111,7 +131,8 @@ int main(int argc, char** argv) {
         if (!prepared.empty()) return Fail(prepared);
         std::vector<double> wall, title, cpu, serverCpu, frames;
         for (int i = 0; i < runs; ++i) {
-            const std::optional<Span> span = MeasuredStart(server, tmp);
+            if (printFrames) std::printf("run %d:\n", i + 1);
+            const std::optional<Span> span = MeasuredStart(server, tmp, printFrames);
             if (!span) return Fail("run " + std::to_string(i + 1) + " did not reach the lobby");
             wall.push_back(span->wallMs);
             title.push_back(span->titleMs);

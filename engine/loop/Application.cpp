@@ -164,7 +164,11 @@ void Application::Run(int maxFrames) {
                                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                    std::chrono::duration<double>(budget - spent));
             FrameWaking& waking = Store<FrameWaking>();
-            while (!_quitRequested && waking.waker->WaitUntil(until)) CallEach(waking.handlers, "wake handler");
+            while (!_quitRequested && waking.waker->WaitUntil(until)) {
+                CallEach(waking.handlers, "wake handler");
+                // What the handlers completed lets the routines that await it go on now.
+                _routines.ResumeCompletedWaits();
+            }
         }
     }
 }

@@ -38,8 +38,8 @@ private:
 /// The current Application's waker; a worker thread keeps its own handle to it.
 std::shared_ptr<FrameWaker> CurrentFrameWaker();
 /// Called on the main thread of the current Application, in the order added, each time a wake ends Run()'s sleep
-/// between frames (then the sleep goes on to the frame's end); returns an id. Frames stepped by hand (Frame())
-/// never call it.
+/// between frames; then the routines awaiting an operation the handlers completed go on, and the sleep goes on to
+/// the frame's end. Returns an id. Frames stepped by hand (Frame()) never call it.
 int AddWakeHandler(std::function<void()> handler);
 void RemoveWakeHandler(int id);
 

@@ -29,9 +29,6 @@ constexpr size_t kTextCacheLimit = 4096;
 // this many times the surface (beyond that the image is drawn the plain way, slowly but without the memory).
 constexpr size_t kStretchBudgetBytes = size_t{64} << 20;
 constexpr int64_t kStretchMaxSurfaces = 2;
-// Placeholder labels are rendered once at this size and scaled to fit their image.
-constexpr float kPlaceholderLabelSize = 24;
-constexpr float kPlaceholderLabelHeight = 18;
 
 Uint8 To8(float v) {
     if (!(v > 0)) return 0; // also NaN
@@ -380,7 +377,7 @@ void SdlPainter::DrawPlaceholder(const DrawCommand& command, float alpha) {
     Color base = PlaceholderColor(command.sprite);
     Color tint = command.color;
     Color fillColor{base.r * tint.r, base.g * tint.g, base.b * tint.b, tint.a};
-    // The plain rectangle is a fill (far faster than stretching a texture) with an outline and the name.
+    // The plain rectangle is a fill (far faster than stretching a texture) with an outline and a glyph.
     bool plain = (command.fill == FillKind::NONE || command.fillAmount >= 1) && command.rotation == 0;
     if (!plain) {
         DrawTexturedQuad(white, nullptr, command, fillColor, alpha);
@@ -401,21 +398,17 @@ void SdlPainter::DrawPlaceholder(const DrawCommand& command, float alpha) {
                           {r.x, r.y + t, t, r.height - 2 * t},
                           {r.x + r.width - t, r.y + t, t, r.height - 2 * t}};
     SDL_RenderFillRectsF(_renderer, sides, 4);
-    // The name goes small in the top-left corner, so a caption drawn over the image stays readable.
-    if (command.sprite.empty() || r.height < 10) return;
-    const TextEntry* label = Text(command.sprite, kPlaceholderLabelSize, false);
-    if (!label) return;
-    float scale = std::min({kPlaceholderLabelHeight / static_cast<float>(label->height),
-                            (r.width - 2 * t - 4) / static_cast<float>(label->width),
-                            (r.height - 2 * t - 2) / static_cast<float>(label->height)});
-    if (scale <= 0.2f) return;
-    float lum = 0.3f * fillColor.r + 0.59f * fillColor.g + 0.11f * fillColor.b;
-    SDL_Color ink = ToSdl(lum > 0.5f ? Color{0.1f, 0.1f, 0.1f, tint.a} : Color{1, 1, 1, tint.a}, alpha);
-    float w = static_cast<float>(label->width) * scale, h = static_cast<float>(label->height) * scale;
-    SDL_FRect dst{std::round(r.x + t + 2), std::round(r.y + t + 1), w, h};
-    SDL_SetTextureColorMod(label->texture, ink.r, ink.g, ink.b);
-    SDL_SetTextureAlphaMod(label->texture, ink.a);
-    SDL_RenderCopyF(_renderer, label->texture, nullptr, &dst);
+    // No text: a name written over the image reads as a fault. An icon-shaped image gets a diamond in a lighter
+    // shade in its middle, which marks it as a stand-in; a wide or tall one (a button, a band, a panel), where a
+    // caption usually lies, and an image without a sprite name stay a plain framed fill.
+    if (command.sprite.empty() || std::max(r.width, r.height) > 1.5f * std::min(r.width, r.height)) return;
+    const float side = std::min(r.width, r.height) * 0.34f;
+    if (side < 6) return;
+    DrawCommand glyph;
+    glyph.rect = {r.x + (r.width - side) / 2, r.y + (r.height - side) / 2, side, side};
+    glyph.rotation = 45;
+    const auto lighter = [](float v) { return v + (1 - v) * 0.45f; };
+    DrawTexturedQuad(white, nullptr, glyph, {lighter(fillColor.r), lighter(fillColor.g), lighter(fillColor.b), tint.a}, alpha);
 }
 
 void SdlPainter::DrawText(const DrawCommand& command, float alpha) {

@@ -7,9 +7,11 @@
 #include "engine/anim/SkeletonRenderer.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/SkeletonGraphic.h"
 
 namespace engine {
 
@@ -45,38 +47,11 @@ private:
     float _width, _height, _ppu;
 };
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-void AddRun(DrawMesh& mesh, const std::shared_ptr<const Texture2D>& texture, size_t firstIndex) {
-    const auto first = static_cast<uint32_t>(firstIndex);
-    const auto count = static_cast<uint32_t>(mesh.indices.size() - firstIndex);
-    if (count == 0) return;
-    if (!mesh.runs.empty() && mesh.runs.back().texture == texture &&
-        mesh.runs.back().firstIndex + mesh.runs.back().indexCount == first) {
-        mesh.runs.back().indexCount += count;
-        return;
-    }
-    mesh.runs.push_back({texture, first, count});
-}
-
 std::shared_ptr<DrawMesh> SkeletonQuads(const SkeletonRenderer& renderer, const ScreenMap& map) {
-    const SkeletonMesh& source = renderer.Mesh();
-    if (source.vertices.empty()) return nullptr;
     const Transform& transform = renderer.Owner().GetTransform();
     const Color tint = renderer.PropertyBlock().GetColor("_Color").value_or(Color::White());
-    auto mesh = std::make_shared<DrawMesh>();
-    mesh->vertices.reserve(source.vertices.size());
-    for (const SkeletonMesh::Vertex& v : source.vertices)
-        mesh->vertices.push_back(
-            {map(transform.TransformPoint({v.position.x, v.position.y, 0})), v.uv, Multiply(v.color, tint)});
-    // One quad per texture entry, four vertices and six indices each, in draw order.
-    for (size_t quad = 0; quad < source.quadTextures.size(); ++quad) {
-        const size_t first = mesh->indices.size();
-        for (size_t i = quad * 6; i < quad * 6 + 6 && i < source.triangles.size(); ++i)
-            mesh->indices.push_back(static_cast<int>(source.triangles[i]));
-        AddRun(*mesh, source.quadTextures[quad], first);
-    }
-    return mesh;
+    return SkeletonScreenMesh(
+        renderer.Mesh(), [&](Vector2 p) { return map(transform.TransformPoint({p.x, p.y, 0})); }, tint);
 }
 
 std::shared_ptr<DrawMesh> SpriteQuads(const SpriteRenderer& sprite, const ScreenMap& map) {
@@ -110,7 +85,7 @@ void AddWorldDraw(SceneRuntime& scenes, const WorldCamera& camera, const WorldSo
     std::vector<Item> items;
     size_t sequence = 0;
     for (const SkeletonRenderer* s : scenes.FindObjectsOfType<SkeletonRenderer>())
-        if (s->Enabled() && s->IsMeshVisible())
+        if (s->Enabled() && s->IsMeshVisible() && !s->Owner().GetComponent<SkeletonGraphic>())
             items.push_back({layers.Rank(s->SortingLayer()), s->SortingOrder(), sequence++, s, nullptr});
     for (const SpriteRenderer* s : scenes.FindObjectsOfType<SpriteRenderer>())
         if (s->Enabled() && s->texture)

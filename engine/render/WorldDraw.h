@@ -23,7 +23,8 @@ struct WorldSortingLayers {
     int Rank(const std::string& name) const;
 };
 
-/// Adds one MESH command per visible skeleton mesh and sprite of the active scene objects to `list`, back to front:
+/// Adds one MESH command per visible skeleton mesh and sprite of the active scene objects to `list` (skeletons a
+/// canvas shows through a SkeletonGraphic excepted), back to front:
 /// by sorting layer, then sorting order, then scene order. Skeleton vertices go through their object's transform
 /// (a facing turned half about the vertical axis mirrors them); the "_Color" property of a skeleton's applied block
 /// tints it. Screen y grows downwards; `width` x `height` is the surface in pixels.

@@ -163,7 +163,7 @@ private:
     std::function<bool()> _condition;
 };
 
-/// Resume in the first frame after the operation is done.
+/// Resume in the first frame after the operation is done, or between frames when a wake of the loop completed it.
 class WaitAsync {
 public:
     explicit WaitAsync(std::shared_ptr<AsyncOperation> op) : _op(std::move(op)) {}

@@ -206,6 +206,11 @@ void RoutineScheduler::ResumeEndOfFrame() {
     });
 }
 
+void RoutineScheduler::ResumeCompletedWaits() {
+    if (_current != nullptr) return;
+    RunPhase([this](Entry& e, uint64_t seq) { return e.park.kind == Kind::Async && Eligible(e, seq); });
+}
+
 void RoutineScheduler::Compact() {
     if (!_dirty || _current != nullptr) return;
     std::erase_if(_entries, [](const std::unique_ptr<Entry>& e) { return e->done && e->executing == 0; });

@@ -41,6 +41,9 @@ public:
     void ResumeFixedStep();
     void ResumeFrame();
     void ResumeEndOfFrame();
+    /// Between frames: every routine whose awaited operation completed meanwhile (work handed over through the
+    /// frame waker) goes on now instead of at the next frame.
+    void ResumeCompletedWaits();
     void Shutdown();
 
     // Used by the awaiters of Routine.h.

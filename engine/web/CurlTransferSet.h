@@ -1,19 +1,24 @@
-// CurlTransferSet: one curl multi handle per transfer kind, the transfers of that kind in flight, and the hidden
-// component that advances them twice per frame. Included only by the web module's sources (it pulls in curl).
+// CurlTransferSet: one curl multi handle per transfer kind, the transfers of that kind in flight, the hidden
+// component that advances them twice per frame, and the socket watch that advances them between frames as soon
+// as an answer comes in. Included only by the web module's sources (it pulls in curl).
 #pragma once
 
 #include <curl/curl.h>
+#include <sys/select.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Object.h"
 #include "engine/loop/Application.h"
+#include "engine/loop/FrameWaker.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/SceneRuntime.h"
+#include "engine/web/SocketWatch.h"
 
 namespace engine::web_detail {
 
@@ -51,7 +56,8 @@ public:
         return *holder.set;
     }
 
-    /// Configures and starts the transfer, polled from now on in every frame of the current run.
+    /// Configures and starts the transfer, advanced from now on in every frame of the current run and, while the
+    /// loop sleeps between frames, as soon as it can go on (so one started between frames goes out then).
     void Add(std::shared_ptr<T> transfer) {
         EnsurePoller();
         CURL* easy = curl_easy_init();
@@ -65,6 +71,9 @@ public:
             return transfer->TransferFailed("cannot start the transfer");
         }
         _active.push_back(std::move(transfer));
+        // Outside a frame nothing else would move it before the next one; a frame moves it at its after-updates.
+        _startPending = true;
+        _waker->Wake();
     }
 
     void Remove(T& transfer) {
@@ -75,7 +84,7 @@ public:
 
     /// Advances every transfer; each that finished leaves the set and hears TransferDone, kept alive meanwhile.
     void Poll() {
-        if (_active.empty()) return;
+        if (_active.empty()) return Rearm();
         int running = 0;
         curl_multi_perform(_multi, &running);
         int queued = 0;
@@ -94,13 +103,15 @@ public:
             Detach(*keep);
             keep->TransferDone(code, status);
         }
+        Rearm();
     }
 
     /// Moves every transfer's bytes along without handing over any ending (Poll does that).
     void Advance() {
-        if (_active.empty()) return;
+        if (_active.empty()) return Rearm();
         int running = 0;
         curl_multi_perform(_multi, &running);
+        Rearm();
     }
 
     /// Ends every transfer in flight: the run that asked for them is gone.
@@ -111,6 +122,7 @@ public:
             Detach(*t);
             t->RunEnded(why);
         }
+        Rearm();
     }
 
     size_t Count() const { return _active.size(); }
@@ -126,7 +138,8 @@ private:
         std::unique_ptr<CurlTransferSet> set;
     };
 
-    explicit CurlTransferSet(const char* pollerName) : _pollerName(pollerName) {
+    explicit CurlTransferSet(const char* pollerName)
+        : _pollerName(pollerName), _waker(CurrentFrameWaker()), _watch(std::make_unique<SocketWatch>(_waker)) {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         _multi = curl_multi_init();
     }
@@ -141,8 +154,38 @@ private:
         TransferPoller* p = object->AddComponent<TransferPoller>();
         p->poll = [this] { Poll(); };
         p->advance = [this] { Advance(); };
-        p->abort = [this] { AbortAll("the application ended"); };
+        // A socket that became ready while the loop slept is taken up then: an ending is handed over at once.
+        const int wake = AddWakeHandler([this] {
+            const bool started = std::exchange(_startPending, false);
+            if (_watch->TakeReady() || started) Poll();
+        });
+        p->abort = [this, wake] {
+            RemoveWakeHandler(wake);
+            AbortAll("the application ended");
+        };
         _poller = p;
+    }
+
+    /// Hands the watch the sockets curl now waits on (none once nothing is in flight). Descriptors past what
+    /// select(2) can name are not watched; their transfers advance with the frames.
+    void Rearm() {
+        std::vector<pollfd> sockets;
+        if (!_active.empty()) {
+            fd_set reads, writes, errors;
+            FD_ZERO(&reads);
+            FD_ZERO(&writes);
+            FD_ZERO(&errors);
+            int highest = -1;
+            curl_multi_fdset(_multi, &reads, &writes, &errors, &highest);
+            for (int fd = 0; fd <= highest && fd < FD_SETSIZE; ++fd) {
+                short events = 0;
+                if (FD_ISSET(fd, &reads)) events |= POLLIN;
+                if (FD_ISSET(fd, &writes)) events |= POLLOUT;
+                if (FD_ISSET(fd, &errors)) events |= POLLPRI;
+                if (events != 0) sockets.push_back(pollfd{fd, events, 0});
+            }
+        }
+        _watch->Watch(std::move(sockets));
     }
 
     void Detach(T& transfer) {
@@ -153,6 +196,9 @@ private:
     }
 
     const char* _pollerName;
+    std::shared_ptr<FrameWaker> _waker;
+    std::unique_ptr<SocketWatch> _watch;
+    bool _startPending = false;
     CURLM* _multi = nullptr;
     std::vector<std::shared_ptr<T>> _active;
     Ref<TransferPoller> _poller;

@@ -1,4 +1,5 @@
-// WebDownload: transfers on their own curl multi handle, advanced by a hidden component once per frame.
+// WebDownload: transfers on their own curl multi handle, advanced by a hidden component each frame and by the
+// socket watch between frames.
 #include "engine/web/WebDownload.h"
 
 #include <curl/curl.h>

@@ -1,4 +1,5 @@
-// WebDownload: an HTTP GET streamed into a file, verified before it replaces the target, polled once per frame.
+// WebDownload: an HTTP GET streamed into a file, verified before it replaces the target, advanced on the main thread
+// each frame and as soon as its socket is ready between frames.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
     void SetStallSeconds(long seconds) { _stallSeconds = seconds; }
     void SetCompletedCallback(std::function<void(WebDownload&)> callback) { _completed = std::move(callback); }
 
-    /// Starts the transfer; completion is seen in a later frame.
+    /// Starts the transfer; completion is seen in a later frame, or between frames while the loop sleeps.
     std::shared_ptr<AsyncOperation> Send();
     /// Stops an unfinished transfer: the temporary file is removed, the result is a ConnectionError.
     void Abort();

@@ -1,4 +1,5 @@
-// WebRequest: transfers on one curl multi handle, advanced by a hidden component's update once per frame.
+// WebRequest: transfers on one curl multi handle, advanced by a hidden component each frame and by the socket watch
+// between frames.
 #include "engine/web/WebRequest.h"
 
 #include <curl/curl.h>

@@ -1,4 +1,5 @@
-// WebRequest: one HTTP request run on libcurl's multi interface, polled once per frame on the main thread.
+// WebRequest: one HTTP request run on libcurl's multi interface on the main thread, advanced each frame and as soon
+// as its socket is ready between frames.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +49,8 @@ public:
     static std::shared_ptr<WebRequest> Get(std::string url);
     static std::shared_ptr<WebRequest> Post(std::string url, const WebForm& form);
 
-    /// Starts the transfer; completion is seen in a later frame. Returns the operation to await (WaitAsync).
+    /// Starts the transfer; completion is never seen inside Send: in a later frame, or between frames while the loop
+    /// sleeps. Returns the operation to await (WaitAsync).
     std::shared_ptr<AsyncOperation> Send();
     /// Stops an unfinished request; it completes as a ConnectionError.
     void Abort();

@@ -99,7 +99,7 @@ void UiCharacterEquipWindow::OnCreate() {
 }
 
 UiVisualCostumeCharacter* UiCharacterEquipWindow::Preview() const {
-    const UiCharacterPreview* preview = _preview.Get();
+    UiCharacterPreview* preview = _preview.Get();
     return preview ? preview->Character() : nullptr;
 }
 

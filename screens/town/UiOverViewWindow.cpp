@@ -1,6 +1,7 @@
 // The masteries overview's two tabs.
 #include "screens/town/UiOverViewWindow.h"
 
+#include "engine/ui/Selectable.h"
 #include "screens/town/TownHostTabs.h"
 #include "ui/framework/UiBaseMenuTab.h"
 
@@ -13,6 +14,8 @@ void UiOverViewWindow::OnCreate() {
     engine::Ref<UiOverViewWindow> self(this);
     if (UiBaseMenuTab* tabs = _uiBaseMenuTab.Get())
         tabs->EventOnClickTab.AddListener([self](int index) { if (self) self->OnClickTabButton(index); });
+    if (auto* close = BindNode<engine::Button>("buttonClose", true))
+        close->OnClick().AddListener([self] { if (self) self->OnClickX(); });
 }
 
 void UiOverViewWindow::Open() {

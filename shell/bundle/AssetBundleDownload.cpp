@@ -59,7 +59,6 @@ void RecordUnpackedBundles() {
 } // namespace
 
 engine::Routine AssetBundleDownload::WebCheckerZip() {
-    co_await engine::NextFrame{};
     if (Exists(Persistent() / AssetBundlePatcher::ManifestFileName)) {
         co_await ExtractZip();
         co_return;

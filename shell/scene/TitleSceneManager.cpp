@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/coroutine/CoroutineManager.h"
 #include "core/environment/SystemEnvironment.h"
@@ -12,8 +16,10 @@
 #include "core/resources/AssetBundleManager.h"
 #include "core/save/CredentialStore.h"
 #include "data/tables/TableManager.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/base/Log.h"
 #include "engine/loop/Application.h"
+#include "engine/loop/ThreadJobs.h"
 #include "engine/loop/Screen.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/storage/Preferences.h"
@@ -173,34 +179,57 @@ engine::Routine TitleSceneManager::FinishPatch() {
     co_await LoadAssetBundle();
     if (!self) co_return;
     AssetBundlePatcher::Clear();
-    co_await CoroutineManager::Waitforendofframe;
-    if (!self) co_return;
     Initialize();
 }
 
 engine::Routine TitleSceneManager::LoadAssetBundle() {
     engine::Ref<TitleSceneManager> self(this);
-    // A copy: the list is walked over several frames.
-    const std::vector<AssetBundlePatchInfo> entries = AssetBundlePatcher::AssetBundlePatchInfos();
-    if (entries.empty()) {
-        co_await engine::NextFrame{};
-        co_return;
+    struct Opening {
+        std::shared_ptr<AssetBundleData> data;
+        std::filesystem::path file;
+        std::unique_ptr<engine::AssetBundle> bundle;
+        std::string error;
+    };
+    // Shared with the threads that open them, so a title gone meanwhile takes nothing from under them.
+    auto openings = std::make_shared<std::vector<Opening>>();
+    for (const AssetBundlePatchInfo& entry : AssetBundlePatcher::AssetBundlePatchInfos()) {
+        if (!entry.IsStatic || !entry.FileName) continue;
+        auto data = std::make_shared<AssetBundleData>(nullptr, *entry.FileName, entry.Type, entry.IsStatic);
+        const std::filesystem::path& folder = AssetBundleManager::BundleFolder();
+        std::error_code ec;
+        std::filesystem::path file = folder.empty() ? std::filesystem::path() : folder / data->GetAssetBundleName();
+        // A bundle without its file is left out, as a lone open would leave it.
+        if (file.empty() || !std::filesystem::is_regular_file(file, ec)) file.clear();
+        openings->push_back({std::move(data), std::move(file), nullptr, {}});
     }
+    if (openings->empty()) co_return;
     ShowSlider(true);
+    // Every file is opened at once, each on a thread of its own; they are registered in the manifest's order.
+    std::vector<std::function<void()>> jobs;
+    for (size_t i = 0; i < openings->size(); ++i) {
+        if ((*openings)[i].file.empty()) continue;
+        jobs.emplace_back([openings, i] {
+            Opening& opening = (*openings)[i];
+            opening.bundle = engine::AssetBundle::Open(opening.file, &opening.error);
+        });
+    }
+    co_await engine::WaitAsync(engine::RunOnThreads(std::move(jobs)));
+    if (!self) co_return;
     const int total = std::max<int>(AssetBundlePatcher::StaticPatchCount, 1);
     int count = 0;
-    for (const AssetBundlePatchInfo& entry : entries) {
-        if (!entry.IsStatic || !entry.FileName) continue;
+    for (Opening& opening : *openings) {
         ++count;
         const float progress = std::min(1.0f, static_cast<float>(count) / static_cast<float>(total));
         SetSlider(progress);
         SetDownloadPercent(progress);
-        AssetBundleManager::LocalConnect_NotCoroutine(
-            std::make_shared<AssetBundleData>(nullptr, *entry.FileName, entry.Type, entry.IsStatic));
-        co_await engine::NextFrame{};
-        if (!self) co_return;
+        if (opening.file.empty()) continue;
+        if (!opening.bundle) {
+            engine::Log::Error("Cannot open asset bundle " + opening.error);
+            continue;
+        }
+        opening.data->AssetBundle = std::move(opening.bundle);
+        AssetBundleManager::Instance().AddAssetBundle(opening.data);
     }
-    co_await engine::NextFrame{};
 }
 
 void TitleSceneManager::RefreshVersion() {
@@ -279,7 +308,15 @@ void TitleSceneManager::RetryLogin() {
 void TitleSceneManager::OnClickGameStart() {
     if (_isEntered || !OnlineManager::Instance().IsLogin()) return;
     _isEntered = true;
-    SceneController::LoadSceneAsync(SceneController::SCENE_TYPE::MainScene);
+    StartRoutine(EnterMainScene());
+}
+
+engine::Routine TitleSceneManager::EnterMainScene() {
+    // Nothing is waited for, so the main scene comes at the end of the tap's frame (an asynchronous load would
+    // take a frame more); from there, not at once, so the title is never destroyed under the tap's own handler.
+    // The popups stay as they are.
+    co_await CoroutineManager::Waitforendofframe;
+    SceneController::LoadScene(SceneController::SceneName(SceneController::SCENE_TYPE::MainScene));
 }
 
 void TitleSceneManager::OnClickGoogleLogin() { PlatformManager::Instance().Login(); }

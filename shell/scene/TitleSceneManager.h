@@ -97,7 +97,10 @@ private:
     engine::Routine CheckPatchFile();
     engine::Routine OnUpdateProcess();
     engine::Routine FinishPatch();
+    /// Opens the static bundles of the manifest side by side and registers them in its order.
     engine::Routine LoadAssetBundle();
+    /// The main scene, loaded at the end of the current frame (of the next one between frames).
+    engine::Routine EnterMainScene();
     /// Finds the screen objects by name and connects their buttons.
     void BindScreen();
     void SetDownloadPercent(float progress);

@@ -124,11 +124,14 @@ engine::Routine GameManager::LoadGame(std::function<void(GameManager&)> play) {
     LockGuard lock(*this);
     const engine::Ref<GameManager> self(this);
     DataLoadManager::Instance().LoadGameData();
-    // The pools are made by the first game loaded, which fills them.
+    // The pools are made by the first game loaded, which fills them; the world is built on the frame after they
+    // are done (also when no bundle had to be opened for them), and stays locked until then.
     if (GameObjectPoolManager::IsNull()) {
         GameObjectPoolManager::CreateInstance();
         GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
         co_await pools.StartRoutine(pools.CreateDynamicPool());
+        if (!self) co_return;
+        co_await engine::NextFrame{};
         if (!self) co_return;
     }
     DelayActionManager::Instance().Initialize();

@@ -98,7 +98,7 @@ protected:
     /// follow camera.
     void UseScreen(int width, int height) {
         renderer.reset();
-        std::unique_ptr<engine::SdlRenderer> sdl = engine::SdlRenderer::OpenOffscreen(width, height, {});
+        std::unique_ptr<engine::SdlRenderer> sdl = engine::SdlRenderer::OpenOffscreen(width, height, DrawOptions());
         ASSERT_NE(sdl, nullptr);
         sdl->SetWorldDrawSource([width, height](engine::SceneRuntime& scenes, engine::DrawList& list) {
             auto* follow = scenes.FindObjectOfType<engine::CameraFollow2D>();

@@ -67,7 +67,7 @@ protected:
         driver = std::make_unique<engine::testing::TestDriver>();
         probe = std::make_unique<engine::testing::UiProbe>(*driver);
         WireRoadGame(driver->App(), folder);
-        renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
+        renderer = MakeRenderer();
         engine::ScreenSize::Set(engine::kPortraitWidth, engine::kPortraitHeight);
         SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
     }

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/time/TimeManager.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/scene/SceneObject.h"
@@ -54,6 +55,7 @@
 #include "tests/e2e/road/RoadSetup.h"
 #include "ui/framework/MainUiController.h"
 #include "ui/popups/UiLobbyRewardPopupWindow.h"
+#include "ui/popups/UiOpenContentsWindow.h"
 #include "ui/util/UiUtil.h"
 #include "world/driver/GM.h"
 #include "world/driver/GameManager.h"
@@ -100,6 +102,21 @@ protected:
         Store().PlayerData->tutorial_step_0 = Store().PlayerData->tutorial_step_1 = -1;
         ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return Lobby() != nullptr && IdleWorld(); }, 30s)) << "no lobby";
+        StartOnAWholeDay();
+    }
+    /// The game clock of a road runs far ahead of the wall clock and the server's (each frame is 1/30 s of game
+    /// time and a few milliseconds of real time; a tap that waits out its 5 s adds minutes). The day's quests
+    /// start over at the client's UTC midnight, so a road begun late in the client's day could lose the tries it
+    /// counted in the middle of its daily step. Such a road starts on the client's next day instead, once that
+    /// day's reset has run; the server keeps a day's quests by the day count the client's records carry.
+    void StartOnAWholeDay() {
+        constexpr double kRoadGameSeconds = 2 * 60 * 60;
+        TimeManager& clock = TimeManager::Instance();
+        const double left = clock.RemainTimeOfDay().TotalSeconds();
+        if (left > kRoadGameSeconds) return;
+        clock.ServerTime = clock.ServerTime.AddSeconds(left + 1);
+        ASSERT_TRUE(Run([&] { return QuestManager::Instance().DailyQuestUpdateDate > clock.UTCNow(); }, 10s))
+            << "the day's quests were not reset at the client's midnight";
     }
     UiLobbyBodyStageWindow* StageTab() {
         UiLobbyWindow* lobby = Lobby();
@@ -128,6 +145,8 @@ protected:
         for (int i = 0; i < 3; ++i) {
             if (auto* clear = Root()->UiLobbyStageClearRewardPopupWindow(); clear->IsOpen(false)) clear->Quit();
             if (auto* level = Root()->UiLobbyLevelUpRewardPopupWindow(); level->IsOpen(false)) level->Quit();
+            // The announcement of what the clear opened lies over every window until it is tapped away.
+            if (auto* opened = Root()->UiOpenContentsWindow(); opened && opened->IsOpen(false)) opened->Quit();
             driver->Frame(1.0 / 30.0);
         }
         ASSERT_TRUE(Run([&] { return NoRecordKept(); }, 20s));

@@ -18,6 +18,7 @@
 
 #include <stdlib.h>
 
+#include "core/atlas/AtlasSpriteSource.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererFactory.h"
 #include "engine/render/RendererFactory.h"
@@ -161,8 +162,20 @@ protected:
         probe = std::make_unique<engine::testing::UiProbe>(*driver);
         WireRoadGame(driver->App(), tmp);
         GameManager::Instance().InstallNotices(std::make_shared<UiWorldNotices>());
-        renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
+        renderer = MakeRenderer();
         SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
+    }
+    /// What a renderer of the road takes: the sprites of the atlases the game loaded, drawn as the client draws them.
+    engine::RendererOptions DrawOptions() {
+        if (!sprites) sprites = std::make_unique<AtlasSpriteSource>();
+        engine::RendererOptions options;
+        options.sprites = sprites.get();
+        return options;
+    }
+    /// An offscreen renderer at portrait size with DrawOptions.
+    std::unique_ptr<engine::Renderer> MakeRenderer() {
+        return engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight,
+                                      DrawOptions());
     }
     /// Frames of 1/30 s with `framePause` of real time each, so sockets and transfers progress.
     bool Run(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(60)) {
@@ -190,7 +203,7 @@ protected:
     /// Draws offscreen at `width` x `height` from now on, the screen that size.
     void UseScreen(int width, int height) {
         renderer.reset();
-        std::unique_ptr<engine::SdlRenderer> sdl = engine::SdlRenderer::OpenOffscreen(width, height, {});
+        std::unique_ptr<engine::SdlRenderer> sdl = engine::SdlRenderer::OpenOffscreen(width, height, DrawOptions());
         ASSERT_NE(sdl, nullptr);
         renderer = std::move(sdl);
         engine::ScreenSize::Set(width, height);
@@ -208,6 +221,8 @@ protected:
     std::unique_ptr<DevServer> server;
     std::unique_ptr<engine::testing::TestDriver> driver;
     std::unique_ptr<engine::testing::UiProbe> probe;
+    /// What the renderer draws images from; it outlives the renderer.
+    std::unique_ptr<AtlasSpriteSource> sprites;
     std::unique_ptr<engine::Renderer> renderer;
     std::chrono::milliseconds framePause{1};
 };

@@ -76,7 +76,7 @@ protected:
         driver = std::make_unique<engine::testing::TestDriver>();
         probe = std::make_unique<engine::testing::UiProbe>(*driver);
         WireRoadGame(driver->App(), tmp);
-        renderer = engine::SdlRenderer::OpenOffscreen(engine::kPortraitWidth, engine::kPortraitHeight, {});
+        renderer = engine::SdlRenderer::OpenOffscreen(engine::kPortraitWidth, engine::kPortraitHeight, DrawOptions());
         engine::ScreenSize::Set(engine::kPortraitWidth, engine::kPortraitHeight);
         SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
         ASSERT_TRUE(Run([&] { return probe->IsShown(kTerms + "_toggleTermsOfUse"); }, 30s)) << "no terms popup";

@@ -77,7 +77,7 @@ protected:
         driver = std::make_unique<engine::testing::TestDriver>();
         probe = std::make_unique<engine::testing::UiProbe>(*driver);
         WireRoadGame(driver->App(), tmp);
-        renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
+        renderer = MakeRenderer();
         SceneController::LoadScene(SceneController::SCENE_TYPE::IntroScene);
     }
     void TearDown() override {

@@ -216,26 +216,35 @@ INSTANTIATE_TEST_SUITE_P(
                   {{4, 4, kRed}}}),
     [](const ::testing::TestParamInfo<PaintCase>& info) { return info.param.name; });
 
-TEST(Placeholder, ShowsAStableShapeWithItsNameWritten) {
+TEST(Placeholder, ShowsAStableShapeWithNoText) {
     engine::testing::TestDriver driver;
     auto renderer = render_test::Offscreen(200, 100);
     ASSERT_TRUE(renderer);
+    // An icon-shaped stand-in: a framed fill with a lighter diamond in the middle and nothing written.
     DrawList list;
-    list.AddImage({0, 0, 200, 100}, "icon_sword", Color::White());
+    list.AddImage({0, 0, 100, 100}, "CommonIcon/lobby_tab_off", Color::White());
     renderer->Draw(list);
     Frame first(*renderer);
-    Rgba fill = first.At(4, 50);
+    Rgba fill = first.At(6, 50);
     EXPECT_GT(fill.r + fill.g + fill.b, 200) << "a missing sprite must still show a visible shape";
-    // The name is written along the top: many pixels there differ from the shape's own colour.
-    EXPECT_GT(first.CountDiffering({4, 4, 192, 18}, fill), 100);
-    EXPECT_EQ(first.CountDiffering({4, 30, 192, 60}, fill), 0) << "the middle stays free for a caption";
+    EXPECT_EQ(first.CountDiffering({4, 4, 92, 18}, fill), 0) << "no name is written along the top";
+    EXPECT_EQ(first.CountDiffering({4, 4, 18, 92}, fill), 0) << "nor beside the glyph";
+    Rgba mark = first.At(50, 50);
+    EXPECT_GT(mark.r + mark.g + mark.b, fill.r + fill.g + fill.b + 60) << "a lighter glyph sits in the middle";
     renderer->Draw(list);
     EXPECT_EQ(Frame(*renderer).Pixels(), first.Pixels()) << "placeholder art is the same every frame";
 
+    // A wide one, where a caption lies: the framed fill alone.
+    DrawList wide;
+    wide.AddImage({0, 0, 200, 60}, "CommonIcon/lobby_tab_off", Color::White());
+    renderer->Draw(wide);
+    Frame band(*renderer);
+    EXPECT_EQ(band.CountDiffering({4, 4, 192, 52}, band.At(6, 30)), 0) << "nothing inside the frame";
+
     DrawList other;
-    other.AddImage({0, 0, 200, 100}, "icon_shield", Color::White());
+    other.AddImage({0, 0, 100, 100}, "CommonIcon/lobby_tab_on", Color::White());
     renderer->Draw(other);
-    Rgba otherFill = Frame(*renderer).At(4, 50);
+    Rgba otherFill = Frame(*renderer).At(6, 50);
     EXPECT_FALSE(otherFill.r == fill.r && otherFill.g == fill.g && otherFill.b == fill.b)
         << "different names get different colours";
 }

@@ -183,4 +183,18 @@ TEST_F(MasteryListTest, AJobWithoutSkillsIsLoggedAndListsNothing) {
     EXPECT_TRUE(log.Contains("Job is wrong // NONE"));
 }
 
+TEST_F(MasteryListTest, TheCloseButtonClosesTheOverviewWithItsOpenList) {
+    for (const auto tab : {UiOverViewWindow::TAB_TYPE::EQUIPMENT, UiOverViewWindow::TAB_TYPE::SKILL}) {
+        SCOPED_TRACE(static_cast<int>(tab));
+        OpenTab(tab);
+        UiBaseWindow* list = Overview().CurrentWindow();
+        ASSERT_NE(list, nullptr);
+        engine::testing::UiProbe probe(driver);
+        ASSERT_TRUE(probe.Tap(PathOf(&Overview().Owner()) + "/buttonClose")) << probe.LastError();
+        EXPECT_FALSE(Overview().IsOpen(false));
+        EXPECT_FALSE(list->IsOpen(false)) << "the tab's list closes with it";
+        EXPECT_EQ(Overview().CurrentWindow(), nullptr);
+    }
+}
+
 } // namespace

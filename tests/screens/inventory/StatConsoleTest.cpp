@@ -5,7 +5,10 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/RectTransform.h"
 #include "screens/lobby/UiLobbyLevelUpRewardPopupWindow.h"
+#include "screens/lobby/UiLobbyProfilePopupWindow.h"
+#include "screens/lobby/UiProfileTabs.h"
 #include "screens/lobby/UiStatConsole.h"
 #include "ui/framework/MainUiController.h"
 
@@ -86,6 +89,57 @@ TEST_F(StatConsoleTest, RevertAndResetDropUnsavedAdditionsWithoutARecord) {
     EXPECT_EQ(console.AddedStat(M::DEX), 0);
     EXPECT_TRUE(RecordKinds().empty());
     EXPECT_EQ(Player().stat_dex, 0);
+}
+
+/// The screen rectangle of a node.
+engine::Rect ScreenBox(const engine::SceneObject& node) {
+    return engine::RectTransformUtility::ScreenRect(dynamic_cast<const engine::RectTransform&>(node.GetTransform()));
+}
+
+bool Overlap(engine::Rect a, engine::Rect b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+bool Inside(engine::Rect inner, engine::Rect outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.xMax() <= outer.xMax() && inner.yMax() <= outer.yMax();
+}
+
+TEST_F(StatConsoleTest, TheRecommendMarkerSitsInsideItsRowClearOfTheTitleAndTheOtherRows) {
+    root->UiLobbyLevelUpRewardPopupWindow()->Open();
+    UiLobbyProfilePopupWindow& profile = *root->UiLobbyProfilePopupWindow();
+    profile.Open();
+    profile.SetGroupWindowTab(UiLobbyProfilePopupWindow::TAB_TYPE::STAT);
+    struct Host {
+        const char* name;
+        UiStatConsole* console;
+    };
+    const Host hosts[] = {{"level-up popup", &Console()}, {"profile stat tab", profile.UiProfileStatWindow()->StatConsole()}};
+    const std::pair<STAT_TYPE, const char*> stats[] = {{STAT_TYPE::STR, "statSTR"}, {STAT_TYPE::DEX, "statDEX"},
+                                                       {STAT_TYPE::INT, "statINT"}, {STAT_TYPE::CON, "statCON"},
+                                                       {STAT_TYPE::AGI, "statAGI"}, {STAT_TYPE::WIS, "statWIS"}};
+    for (const Host& host : hosts) {
+        SCOPED_TRACE(host.name);
+        ASSERT_NE(host.console, nullptr);
+        engine::SceneObject& console = host.console->Owner();
+        engine::SceneObject* marker = engine::FindNamedDescendant(console, "recommand");
+        ASSERT_NE(marker, nullptr);
+        for (const auto& [stat, rowName] : stats) {
+            SCOPED_TRACE(rowName);
+            Store().PlayerMainStat = stat;
+            host.console->ResetConsole();
+            driver.Frame();
+            engine::SceneObject* row = engine::FindNamedDescendant(console, rowName);
+            ASSERT_EQ(marker->Parent(), row);
+            const engine::Rect box = ScreenBox(*marker);
+            EXPECT_TRUE(Inside(box, ScreenBox(*row))) << "on its own row";
+            EXPECT_FALSE(Overlap(box, ScreenBox(*engine::FindNamedDescendant(console, "textStatConsole"))))
+                << "clear of the title";
+            for (const auto& [other, otherName] : stats)
+                if (other != stat) {
+                    EXPECT_FALSE(Overlap(box, ScreenBox(*engine::FindNamedDescendant(console, otherName)))) << otherName;
+                }
+        }
+    }
 }
 
 } // namespace

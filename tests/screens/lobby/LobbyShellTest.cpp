@@ -1,6 +1,7 @@
 // The lobby shell: the main scene opens it on the stage tab; each footer tab opens its window with its world and
 // its quick-slot and background visibility; the current tab again recreates its world; a bad tab changes nothing;
-// the battle switch closes the lobby, opens the battle window and counts a stage try.
+// the battle switch closes the lobby, opens the battle window and counts a stage try; while a world is being made
+// both switches change nothing.
 #include <gtest/gtest.h>
 
 #include "screens/battle/UiBattleWindow.h"
@@ -11,6 +12,7 @@
 #include "screens/lobby/UiUtilHeader.h"
 #include "tests/screens/lobby/StageTries.h"
 #include "tests/support/LobbyTestSupport.h"
+#include "core/pools/GameObjectPoolManager.h"
 #include "net/NetManager.h"
 #include "net/requests/NetRequestWatch.h"
 #include "player/chat/ChattingManager.h"
@@ -144,7 +146,8 @@ TEST_F(LobbyShellTest, TheBattleSwitchQuitsTheLobbyOpensTheBattleWindowAndCounts
     Root().OpenBattleUi();
     EXPECT_FALSE(lobby.IsOpen(false)) << "the lobby goes, with its idle world";
     EXPECT_TRUE(battle->IsOpen(false));
-    EXPECT_GT(lobby_test::StageTries(), 0);
+    ASSERT_GT(lobby_test::StageTryQuests(), 0);
+    EXPECT_EQ(lobby_test::StageTries(), lobby_test::StageTryQuests()) << "one try for each quest that counts them";
     const int once = lobby_test::StageTries();
     SettleWorld();
 
@@ -155,6 +158,42 @@ TEST_F(LobbyShellTest, TheBattleSwitchQuitsTheLobbyOpensTheBattleWindowAndCounts
     EXPECT_TRUE(battle->IsOpen(false));
     EXPECT_EQ(lobby_test::StageTries(), 2 * once) << "counted again, the lobby closed or not";
     SettleWorld();
+}
+
+TEST_F(LobbyShellTest, WhileTheFirstWorldIsBuiltTheBattleAndLobbySwitchesChangeNothing) {
+    UiLobbyWindow& lobby = OpenLobby();
+    UiBaseWindow* battle = Root().UiBattleWindow();
+    ASSERT_NE(battle, nullptr);
+    Root().OpenLobbyUi(TAB::EXPLORE);
+    SettleWorld();
+    // The first world of a run makes the scene pools, and holds the world lock until it runs.
+    GameObjectPoolManager::DestroyInstance();
+    driver.Frame();
+    ASSERT_TRUE(GameObjectPoolManager::IsNull());
+    lobby_test::TrackStageTries();
+    Root().OpenLobbyUi(TAB::STAGE);
+    ASSERT_TRUE(GM::IsLockedWorld()) << "the idle world is being made";
+    UiBaseWindow* stage = Root().UiLobbyBodyStageWindow();
+    ASSERT_EQ(lobby.GetCurrentBodyWindow(), stage);
+
+    Root().OpenBattleUi();
+    EXPECT_TRUE(lobby.IsOpen(false)) << "the lobby stays";
+    EXPECT_FALSE(battle->IsOpen(false));
+    EXPECT_EQ(lobby_test::StageTries(), 0) << "a refused battle is no try";
+    Root().OpenLobbyUi(TAB::EXPLORE);
+    EXPECT_EQ(lobby.GetCurrentBodyWindow(), stage) << "the tab stays";
+    EXPECT_TRUE(stage->IsOpen(false));
+    EXPECT_FALSE(Root().UiLobbyBodyExploreWindow()->IsOpen(false));
+    EXPECT_EQ(lobby.GetFooterMenuTab()->CurrentTabType(), TAB::STAGE);
+
+    SettleWorld();
+    ASSERT_EQ(GameManager::Instance().GetGameType(), GAME_TYPE::IDLE) << "the idle world the stage tab asked for";
+    Root().OpenBattleUi();
+    EXPECT_FALSE(lobby.IsOpen(false));
+    EXPECT_TRUE(battle->IsOpen(false)) << "once the world runs, the switch goes through";
+    EXPECT_EQ(lobby_test::StageTries(), lobby_test::StageTryQuests());
+    SettleWorld();
+    for (const auto& e : errors) ADD_FAILURE() << e;
 }
 
 TEST_F(LobbyShellTest, EveryShowAndHideOfABodyTabFoldsTheTopBarCurrencyList) {

@@ -19,4 +19,12 @@ int StageTries() {
     return tries;
 }
 
+int StageTryQuests() {
+    const TableManager& tables = TableManager::Instance();
+    int quests = 0;
+    for (const auto& row : tables.DailyQuestTableData()->Infos) quests += row.repeat_quest_type == REPEAT_QUEST_TYPE::STAGE_TRY;
+    for (const auto& row : tables.WeeklyQuestTableData()->Infos) quests += row.repeat_quest_type == REPEAT_QUEST_TYPE::STAGE_TRY;
+    return quests;
+}
+
 } // namespace lobby_test

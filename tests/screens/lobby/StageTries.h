@@ -8,5 +8,7 @@ namespace lobby_test {
 void TrackStageTries();
 /// The stage tries counted so far, daily and weekly quests together.
 int StageTries();
+/// The daily and weekly quests that count stage tries.
+int StageTryQuests();
 
 } // namespace lobby_test
