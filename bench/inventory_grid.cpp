@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/support/FiveHundredWidgets.h"
+#include "bench/support/SampleScreens.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
@@ -57,11 +58,6 @@ constexpr float kStep = 97;
 
 double Ms(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-void Fail(const char* what) {
-    std::fprintf(stderr, "inventory_grid: %s\n", what);
-    std::exit(1);
-}
-
 struct InventoryFigures {
     double openMs = 0;
     double scrollMeanMs = 0;
@@ -71,24 +67,10 @@ struct InventoryFigures {
 };
 
 InventoryFigures Inventory(int frames) {
-    engine::testing::TestDriver driver;
-    engine::Log::SetConsoleEnabled(false);
-    engine::DataFolders::SetBase(std::filesystem::temp_directory_path() / "bench_inventory_grid");
-    ResourceManager::CreateInstance(ResourceManagerDef{std::string(CLIENT_SOURCE_DIR) + "/content"});
-    AssetBundleManager::CreateInstance();
-    AssetBundleManager::SetUseBundles(false);
-    TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
-    TableManager::Instance().Initialize();
-    InstallScreenNotices();
-    RegisterScreenKinds();
     // What the inventory screens find, made as the game's wiring makes them.
-    test_support::MakeManagers<CoroutineManager, TimeManager, AtlasManager, OrientationManager, UIManager,
-                               TutorialManager, DataLoadManager, GameObjectPoolManager, UserManager,
-                               NotificationManager>();
-    GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-    pools.StartRoutine(pools.CreateDynamicPool());
-    if (!driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60)) Fail("no UI pool");
-
+    bench::SampleScreens<CoroutineManager, TimeManager, AtlasManager, OrientationManager, UIManager, TutorialManager,
+                         DataLoadManager, GameObjectPoolManager, UserManager, NotificationManager>
+        screens("inventory_grid");
     UserManager& store = UserManager::Instance();
     auto player = std::make_unique<NetPlayerData>();
     player->level = 50;
@@ -106,27 +88,18 @@ InventoryFigures Inventory(int frames) {
         store.EquipmentDatas.push_back(std::move(entry));
     }
 
-    engine::ScreenSize::Set(engine::kPortraitWidth, engine::kPortraitHeight);
-    auto renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
-    if (!renderer) Fail("no offscreen renderer");
-    engine::SceneObject* canvas = engine::SceneObject::Create("Canvas");
-    canvas->AddComponent<engine::RectTransform>()->SetSizeDelta({1080, 1920});
-    canvas->AddComponent<engine::Canvas>();
-    auto* host = dynamic_cast<UiBaseWindow*>(UIManager::Instance().CreateWindowUI("UiInventoryPopupWindow", &canvas->GetTransform(), true));
-    auto* inventory = dynamic_cast<UiInventoryEquipmentWindow*>(
-        UIManager::Instance().CreateWindowUI("UiInventoryEquipmentWindow", &canvas->GetTransform(), false));
+    UiBaseWindow* host = screens.Window("UiInventoryPopupWindow", true);
+    auto* inventory = dynamic_cast<UiInventoryEquipmentWindow*>(screens.Window("UiInventoryEquipmentWindow"));
     UiDockPannel* panel = host ? host->Owner().Find("panel/_dockPannel")->GetComponent<UiDockPannel>() : nullptr;
-    if (!inventory || !panel) Fail("the inventory window did not build");
-    driver.Frame();
-    renderer->Render(driver.App().Scenes());
+    if (!inventory || !panel) screens.Fail("the inventory window did not build");
+    screens.Frame();
 
     InventorySortHandler handler;
     handler.AddFilterOption(INVENTORY_FILTER_FLAG::EQUIPABLE);
     InventoryFigures figures;
     const auto open = Clock::now();
     DockInventory(inventory, host, panel, &handler, UiInventoryBase::OnClickInvneoryDelegate{}, DockOrder::OPEN_FIRST);
-    driver.Frame();
-    renderer->Render(driver.App().Scenes());
+    screens.Frame();
     figures.openMs = Ms(open);
 
     UiInventoryGridCellController& grid = *inventory->Grid();
@@ -138,8 +111,7 @@ InventoryFigures Inventory(int frames) {
         const auto start = Clock::now();
         position = position >= list.ScrollSize() ? 0 : position + kStep;
         list.SetScrollPosition(position);
-        driver.Frame();
-        renderer->Render(driver.App().Scenes());
+        screens.Frame();
         ms.push_back(Ms(start));
         figures.mostSlotViews = std::max(figures.mostSlotViews, grid.SpawnedSlotCount());
     }

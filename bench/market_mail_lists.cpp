@@ -14,6 +14,7 @@
 
 #include "bench/support/FiveHundredWidgets.h"
 #include "bench/support/LoadAverage.h"
+#include "bench/support/SampleScreens.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
@@ -56,11 +57,6 @@ constexpr float kStep = 97;
 
 double Ms(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-void Fail(const char* what) {
-    std::fprintf(stderr, "market_mail_lists: %s\n", what);
-    std::exit(1);
-}
-
 struct ListFigures {
     double openMs = 0;
     double scrollMeanMs = 0;
@@ -69,46 +65,12 @@ struct ListFigures {
     int rows = 0;
 };
 
-/// The game's screens on the sample content, offscreen at 1080 x 1920, with a canvas to build windows under.
-struct Screens {
-    engine::testing::TestDriver driver;
-    std::unique_ptr<engine::Renderer> renderer;
-    engine::SceneObject* canvas = nullptr;
+/// The game's screens on the sample content with what the market and mail screens find.
+struct Screens : bench::SampleScreens<CoroutineManager, TimeManager, NetManager, NetRequestWatch, AtlasManager,
+                                      OrientationManager, UIManager, UiHeaderStack, TutorialManager, DataLoadManager,
+                                      GameObjectPoolManager, UserManager, NotificationManager> {
+    Screens() : SampleScreens("market_mail_lists") {}
 
-    Screens() {
-        engine::Log::SetConsoleEnabled(false);
-        engine::DataFolders::SetBase(std::filesystem::temp_directory_path() / "bench_market_mail_lists");
-        ResourceManager::CreateInstance(ResourceManagerDef{std::string(CLIENT_SOURCE_DIR) + "/content"});
-        AssetBundleManager::CreateInstance();
-        AssetBundleManager::SetUseBundles(false);
-        TableManager::CreateInstance(TableManagerDef{ResourceManager::TableSource()});
-        TableManager::Instance().Initialize();
-        InstallScreenNotices();
-        RegisterScreenKinds();
-        // What the market and mail screens find, made as the game's wiring makes them.
-        test_support::MakeManagers<CoroutineManager, TimeManager, NetManager, NetRequestWatch, AtlasManager,
-                                   OrientationManager, UIManager, UiHeaderStack, TutorialManager, DataLoadManager,
-                                   GameObjectPoolManager, UserManager, NotificationManager>();
-        GameObjectPoolManager& pools = GameObjectPoolManager::Instance();
-        pools.StartRoutine(pools.CreateDynamicPool());
-        if (!driver.RunUntil([&] { return pools.Pool(GameObjectPoolIds::Ui) != nullptr; }, 60)) Fail("no UI pool");
-        auto player = std::make_unique<NetPlayerData>();
-        player->level = 50;
-        UserManager::Instance().PlayerData = std::move(player);
-        engine::ScreenSize::Set(engine::kPortraitWidth, engine::kPortraitHeight);
-        renderer = engine::CreateRenderer(engine::RenderMode::OFFSCREEN_PNG, engine::kPortraitWidth, engine::kPortraitHeight);
-        if (!renderer) Fail("no offscreen renderer");
-        canvas = engine::SceneObject::Create("Canvas");
-        canvas->AddComponent<engine::RectTransform>()->SetSizeDelta({1080, 1920});
-        canvas->AddComponent<engine::Canvas>();
-    }
-    void Frame() {
-        driver.Frame();
-        renderer->Render(driver.App().Scenes());
-    }
-    UiBaseWindow* Window(const char* name) {
-        return dynamic_cast<UiBaseWindow*>(UIManager::Instance().CreateWindowUI(name, &canvas->GetTransform(), false));
-    }
     /// `fill` builds the list's rows; then one frame, timed together as the open; then scroll frames.
     ListFigures Measure(engine::RecyclingScrollList& list, const std::function<int()>& fill, int frames) {
         ListFigures figures;
@@ -136,7 +98,7 @@ struct Screens {
 
 ListFigures Mailbox(Screens& screens, int frames) {
     auto* box = dynamic_cast<UiMailBoxPopupWIndow*>(screens.Window("UiMailBoxPopupWIndow"));
-    if (!box || !box->Controller() || !box->Controller()->ScrollRectEx()) Fail("the mailbox did not build");
+    if (!box || !box->Controller() || !box->Controller()->ScrollRectEx()) screens.Fail("the mailbox did not build");
     box->Open();
     // Offline, the mailbox's own list request ends unsent within a few frames and shows the empty state.
     for (int i = 0; i < 5; ++i) screens.Frame();
@@ -165,10 +127,10 @@ ListFigures MarketRows(Screens& screens, int frames) {
     auto* host = screens.Window("UiTownMarketWindow");
     engine::SceneObject* node = host ? host->Owner().Find("uiMarketWindow") : nullptr;
     auto* browse = node ? node->GetComponent<UiMarketWindow>() : nullptr;
-    if (!browse) Fail("the market did not build");
+    if (!browse) screens.Fail("the market did not build");
     host->Open();
     screens.Frame();
-    if (!browse->IsOpen(false) || !browse->Controller() || !browse->Controller()->ScrollRectEx()) Fail("the market's browse tab did not open");
+    if (!browse->IsOpen(false) || !browse->Controller() || !browse->Controller()->ScrollRectEx()) screens.Fail("the market's browse tab did not open");
     // Equipment and level lines of the sample swords, helmets and rings in turn, so no two neighbours share a row.
     NetGetMarketCategoryInfoList reply;
     reply.marketCategory = static_cast<int32_t>(MARKET_CATEGORY::SWORD);
