@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/BundleResources.h"
 
 #include "bench/support/ServerCpu.h"
 
@@ -105,17 +106,7 @@ inline std::string PackFor(const Server& server, const fs::path& tmp) {
                              " --game-server 127.0.0.1:" + std::to_string(server.connector) + " > " +
                              Quote(tmp / "pack.out") + " 2>&1";
     if (std::system(pack.c_str()) != 0) return "pack failed:\n" + ReadFile(tmp / "pack.out");
-    const fs::path res = tmp / "res";
-    fs::create_directories(res / "ScriptableObject");
-    for (const auto& entry : fs::directory_iterator(kSource / "content")) {
-        const std::string name = entry.path().filename().string();
-        if (name == "tables" || name == "ScriptableObject") continue;
-        fs::create_directory_symlink(entry.path(), res / name);
-    }
-    auto settings = nlohmann::json::parse(ReadFile(kSource / "content/ScriptableObject/SystemEnvironment.json"));
-    settings["AssetPackage"] = "BundlesPack";
-    settings["CDNServerURL"] = "http://127.0.0.1:" + std::to_string(server.http) + "/";
-    std::ofstream(res / "ScriptableObject/SystemEnvironment.json") << settings.dump(2);
+    test_support::WriteBundleResources(tmp / "res", server.http);
     return {};
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include "tests/support/BundleResources.h"
 
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
@@ -92,17 +93,7 @@ protected:
     /// The client's resources: every content folder but the tables (they must come out of the downloaded
     /// bundle) and the settings, which point at the CDN with bundles on.
     void WriteResources(int port) {
-        const fs::path res = tmp / "res";
-        fs::create_directories(res / "ScriptableObject");
-        for (const auto& entry : fs::directory_iterator(kSource / "content")) {
-            const std::string name = entry.path().filename().string();
-            if (name == "tables" || name == "ScriptableObject") continue;
-            fs::create_directory_symlink(entry.path(), res / name);
-        }
-        auto settings = nlohmann::json::parse(ReadFile(kSource / "content/ScriptableObject/SystemEnvironment.json"));
-        settings["AssetPackage"] = "BundlesPack";
-        settings["CDNServerURL"] = "http://127.0.0.1:" + std::to_string(port) + "/";
-        std::ofstream(res / "ScriptableObject/SystemEnvironment.json") << settings.dump(2);
+        test_support::WriteBundleResources(tmp / "res", port);
     }
 
     /// Stores the player's consent to the terms the way the terms popup does, so the title goes on downloading.

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include "tests/support/BundleResources.h"
 
 #include <stdlib.h>
 
@@ -78,23 +79,12 @@ inline bool RunFrames(engine::testing::TestDriver& driver, const std::function<b
 /// Packs the sample content into `tmp/cdn` (which the server serves) for the server's connector, and writes
 /// `tmp/res`: the built-in resources as shipped, set to fetch bundles from the server. "" or what failed.
 inline std::string PackAndWriteResources(const std::filesystem::path& tmp, const DevServer& server) {
-    namespace fs = std::filesystem;
     const std::string command = (kBinary / "pack").string() + " --cdn '" + (tmp / "cdn").string() + "' --content '" +
                                 (kSource / "content").string() + "' --tables '" + (kSource / "content/tables").string() +
                                 "' --game-server 127.0.0.1:" + std::to_string(server.ConnectorPort()) + " > '" +
                                 (tmp / "pack.out").string() + "' 2>&1";
     if (std::system(command.c_str()) != 0) return "pack failed: " + ReadFile(tmp / "pack.out");
-    const fs::path res = tmp / "res";
-    fs::create_directories(res / "ScriptableObject");
-    for (const auto& entry : fs::directory_iterator(kSource / "content")) {
-        const std::string name = entry.path().filename().string();
-        if (name == "tables" || name == "ScriptableObject") continue;
-        fs::create_directory_symlink(entry.path(), res / name);
-    }
-    auto settings = nlohmann::json::parse(ReadFile(kSource / "content/ScriptableObject/SystemEnvironment.json"));
-    settings["AssetPackage"] = "BundlesPack";
-    settings["CDNServerURL"] = "http://127.0.0.1:" + std::to_string(server.HttpPort()) + "/";
-    std::ofstream(res / "ScriptableObject/SystemEnvironment.json") << settings.dump(2);
+    test_support::WriteBundleResources(tmp / "res", server.HttpPort());
     return {};
 }
 
