@@ -76,10 +76,7 @@ class CharacterRoad : public RoadTest {
 protected:
     void SetUp() override {
         framePause = std::chrono::milliseconds(2);
-        const std::string prepared = PrepareRoad("character_e2e", tmp, server);
-        ASSERT_TRUE(prepared.empty()) << prepared;
-        evidence = kBinary / "evidence" / "character";
-        fs::create_directories(evidence);
+        PrepareRoadAndPictures("character_e2e", "character");
     }
     void TearDown() override {
         if (driver) engine::ScreenSize::Set(engine::kPortraitWidth, engine::kPortraitHeight);

@@ -75,10 +75,7 @@ class LobbyRoad : public RoadTest {
 protected:
     void SetUp() override {
         framePause = std::chrono::milliseconds(2);
-        const std::string prepared = PrepareRoad("lobby_e2e", tmp, server);
-        ASSERT_TRUE(prepared.empty()) << prepared;
-        evidence = kBinary / "evidence" / "lobby";
-        fs::create_directories(evidence);
+        PrepareRoadAndPictures("lobby_e2e", "lobby");
     }
     void TearDown() override {
         if (driver) engine::ScreenSize::Set(engine::kPortraitWidth, engine::kPortraitHeight);

@@ -51,11 +51,9 @@ class LoginRoad : public RoadTest {
 protected:
     void SetUp() override {
         framePause = std::chrono::milliseconds(2);
-        const std::string prepared = PrepareRoad("road_e2e", tmp, server);
-        ASSERT_TRUE(prepared.empty()) << prepared;
+        PrepareRoadAndPictures("road_e2e", "road");
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_GT(server->HttpPort(), 0);
-        evidence = kBinary / "evidence" / "road";
-        fs::create_directories(evidence);
     }
     /// A new run of the game on the device's data folder (the previous run ended first).
     void StartRun() {

@@ -50,10 +50,8 @@ class MarketMailRoad : public RoadTest {
 protected:
     void SetUp() override {
         framePause = std::chrono::milliseconds(2);
-        const std::string prepared = PrepareRoad("market_e2e", tmp, server);
-        ASSERT_TRUE(prepared.empty()) << prepared;
-        evidence = kBinary / "evidence" / "market";
-        fs::create_directories(evidence);
+        PrepareRoadAndPictures("market_e2e", "market");
+        if (HasFatalFailure()) return;
         // The second device shares the packed resources and has a folder of its own.
         fs::create_directories(tmp / "deviceB");
         fs::create_directory_symlink(tmp / "res", tmp / "deviceB" / "res");

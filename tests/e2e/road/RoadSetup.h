@@ -140,14 +140,19 @@ protected:
         probe.reset();
         driver.reset();
     }
-    /// A new development server with the sample content (its folder named after `prefix`) and the game wired
-    /// against it at the intro scene: the world's notices reach the screens, and an offscreen renderer at portrait
-    /// size draws the pictures, which go to evidence/`pictures`.
-    void StartDrawnRoad(const std::string& prefix, const std::string& pictures) {
+    /// PrepareRoad into `tmp` and `server` (named after `prefix`), and the pictures' folder evidence/`pictures`.
+    void PrepareRoadAndPictures(const std::string& prefix, const std::string& pictures) {
         const std::string prepared = PrepareRoad(prefix, tmp, server);
         ASSERT_TRUE(prepared.empty()) << prepared;
         evidence = kBinary / "evidence" / pictures;
         std::filesystem::create_directories(evidence);
+    }
+    /// A new development server with the sample content (its folder named after `prefix`) and the game wired
+    /// against it at the intro scene: the world's notices reach the screens, and an offscreen renderer at portrait
+    /// size draws the pictures, which go to evidence/`pictures`.
+    void StartDrawnRoad(const std::string& prefix, const std::string& pictures) {
+        PrepareRoadAndPictures(prefix, pictures);
+        if (HasFatalFailure()) return;
         driver = std::make_unique<engine::testing::TestDriver>();
         probe = std::make_unique<engine::testing::UiProbe>(*driver);
         WireRoadGame(driver->App(), tmp);

@@ -56,10 +56,7 @@ class SocialRoad : public RoadTest {
 protected:
     void SetUp() override {
         framePause = std::chrono::milliseconds(2);
-        const std::string prepared = PrepareRoad("social_e2e", tmp, server);
-        ASSERT_TRUE(prepared.empty()) << prepared;
-        evidence = kBinary / "evidence" / "social";
-        fs::create_directories(evidence);
+        PrepareRoadAndPictures("social_e2e", "social");
     }
     void TearDown() override {
         other.reset();

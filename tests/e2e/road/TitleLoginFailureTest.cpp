@@ -49,10 +49,7 @@ class TitleLoginFailure : public RoadTest, public ::testing::WithParamInterface<
 protected:
     void SetUp() override {
         framePause = 2ms;
-        const std::string prepared = PrepareRoad("title_failure_e2e", tmp, server);
-        ASSERT_TRUE(prepared.empty()) << prepared;
-        evidence = kBinary / "evidence" / "title";
-        fs::create_directories(evidence);
+        PrepareRoadAndPictures("title_failure_e2e", "title");
     }
     void TearDown() override {
         if (driver) engine::ScreenSize::Set(engine::kPortraitWidth, engine::kPortraitHeight);

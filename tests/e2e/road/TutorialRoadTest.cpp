@@ -69,10 +69,8 @@ std::string PathOf(const engine::SceneObject& object) {
 class TutorialRoad : public RoadTest {
 protected:
     void SetUp() override {
-        const std::string prepared = PrepareRoad("tutorial_e2e", tmp, server);
-        ASSERT_TRUE(prepared.empty()) << prepared;
-        evidence = kBinary / "evidence" / "tutorial";
-        fs::create_directories(evidence);
+        PrepareRoadAndPictures("tutorial_e2e", "tutorial");
+        if (HasFatalFailure()) return;
 
         driver = std::make_unique<engine::testing::TestDriver>();
         probe = std::make_unique<engine::testing::UiProbe>(*driver);
