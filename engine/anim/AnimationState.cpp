@@ -18,13 +18,19 @@ void TrackEntry::SetTrackTime(float time) {
 
 float TrackEntry::AnimationTime() const { return _animation->TimeAt(_trackTime, _loop); }
 
+void TrackEntry::LearnAnimation() {
+    _duration = _animation ? _animation->Duration() : 0;
+    _hasEvents = _animation && !_animation->Events().empty();
+    _keysSlots = _animation && !_animation->SlotTimelines().empty();
+}
+
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : _data(std::move(data)) {}
 
 const SkeletonData& AnimationState::Data() const { return *_data; }
 
 std::shared_ptr<TrackEntry> AnimationState::MakeCurrent(int track, std::shared_ptr<const Animation> animation,
                                                         bool loop) {
-    if (static_cast<size_t>(track) >= _tracks.size()) _tracks.resize(static_cast<size_t>(track) + 1);
+    _trackCount = std::max(_trackCount, static_cast<uint32_t>(track) + 1);
     TrackEntryPtr& current = _tracks[static_cast<size_t>(track)];
     if (current && current.use_count() == 1) {
         // Nobody else holds the entry being replaced, so nobody can tell it apart from a new one: a fighter that
@@ -34,6 +40,7 @@ std::shared_ptr<TrackEntry> AnimationState::MakeCurrent(int track, std::shared_p
             entry._slotsToReset.push_back(s.slotIndex);
         entry._next.reset();
         entry._animation = std::move(animation);
+        entry.LearnAnimation();
         entry._trackIndex = track;
         entry._loop = loop;
         entry._trackTime = 0;
@@ -117,22 +124,28 @@ TrackEntryPtr AnimationState::AddAnimation(int track, std::shared_ptr<const Anim
 }
 
 void AnimationState::ClearTrack(int track) {
-    if (track < 0 || static_cast<size_t>(track) >= _tracks.size()) return;
+    if (track < 0 || static_cast<size_t>(track) >= _trackCount) return;
     Release(_tracks[static_cast<size_t>(track)]);
 }
 
 void AnimationState::ClearTracks() {
-    for (size_t i = 0; i < _tracks.size(); ++i) ClearTrack(static_cast<int>(i));
+    for (size_t i = 0; i < _trackCount; ++i) ClearTrack(static_cast<int>(i));
 }
 
 void AnimationState::Reset() {
     ClearTracks();
+    _trackCount = 0;
     _timeScale = 1;
     _reports.clear();
 }
 
+void AnimationState::Reset(std::shared_ptr<const SkeletonData> data) {
+    Reset();
+    _data = std::move(data);
+}
+
 TrackEntryPtr AnimationState::GetCurrent(int track) const {
-    if (track < 0 || static_cast<size_t>(track) >= _tracks.size()) return nullptr;
+    if (track < 0 || static_cast<size_t>(track) >= _trackCount) return nullptr;
     return _tracks[static_cast<size_t>(track)];
 }
 
@@ -148,10 +161,11 @@ void AnimationState::Advance(TrackEntry& entry, const TrackEntryPtr& owner, floa
     entry._trackTime = to;
     entry._reportedTime = to;
     if (to <= from) return;
-    const double duration = entry.GetAnimation().Duration();
+    const double duration = entry._duration;
     if (!entry._loop || duration <= 0) {
         const double end = std::min<double>(to, duration);
-        if (from < end || from < 0) ReportEvents(owner, static_cast<float>(from), static_cast<float>(end));
+        if (entry._hasEvents && (from < end || from < 0))
+            ReportEvents(owner, static_cast<float>(from), static_cast<float>(end));
         if (from < duration && to >= duration) _reports.push_back(Report{owner, true, nullptr});
         return;
     }
@@ -169,7 +183,7 @@ void AnimationState::Advance(TrackEntry& entry, const TrackEntryPtr& owner, floa
         const double passStart = (first + i) * duration;
         const double lo = start - passStart;
         const double hi = std::min<double>(to - passStart, duration);
-        ReportEvents(owner, static_cast<float>(lo), static_cast<float>(hi));
+        if (entry._hasEvents) ReportEvents(owner, static_cast<float>(lo), static_cast<float>(hi));
         if (start < passStart + duration && to >= passStart + duration)
             _reports.push_back(Report{owner, true, nullptr});
     }
@@ -177,7 +191,7 @@ void AnimationState::Advance(TrackEntry& entry, const TrackEntryPtr& owner, floa
 
 void AnimationState::Update(float delta) {
     delta *= _timeScale;
-    for (size_t i = 0; i < _tracks.size(); ++i) {
+    for (size_t i = 0; i < _trackCount; ++i) {
         // Raw pointers: nothing below runs a callback, and the track's slot owns whichever entry is current.
         TrackEntry* entry = _tracks[i].get();
         if (!entry) continue;
@@ -200,8 +214,9 @@ void AnimationState::Update(float delta) {
             Advance(*entry, _tracks[i], handOver);
             const float left = entry->_timeScale > 0 ? (target - handOver) / entry->_timeScale : 0;
             next->_slotsToReset = std::move(entry->_slotsToReset);
-            for (const Animation::SlotTimeline& s : entry->GetAnimation().SlotTimelines())
-                next->_slotsToReset.push_back(s.slotIndex);
+            if (entry->_keysSlots)
+                for (const Animation::SlotTimeline& s : entry->GetAnimation().SlotTimelines())
+                    next->_slotsToReset.push_back(s.slotIndex);
             next->_delay = 0;
             TrackEntryPtr done = std::exchange(_tracks[i], std::move(entry->_next));
             Release(done);
@@ -244,7 +259,7 @@ void AnimationState::ResetSlots(TrackEntry& entry, Skeleton& skeleton) {
 
 void AnimationState::Apply(Skeleton& skeleton) {
     bool bonesReset = false;
-    for (const TrackEntryPtr& entry : _tracks) {
+    for (const TrackEntryPtr& entry : Tracks()) {
         if (!entry || entry->_delay > 0) continue;
         if (!bonesReset) {
             skeleton.SetBonesToSetupPose();
@@ -259,7 +274,7 @@ void AnimationState::ApplyDeferred(Skeleton& skeleton) {
     // Bones and slots never read each other while posed, so the slots can change now and the bones later, and with
     // no track playing nothing is posed at all, as in Apply.
     bool begun = false;
-    for (const TrackEntryPtr& entry : _tracks) {
+    for (const TrackEntryPtr& entry : Tracks()) {
         if (!entry || entry->_delay > 0) continue;
         if (!begun) {
             skeleton.BeginBonePose();
@@ -267,15 +282,14 @@ void AnimationState::ApplyDeferred(Skeleton& skeleton) {
         }
         // Most ticks have no slot to give back: the skeleton's slot list is then not touched at all.
         if (!entry->_slotsToReset.empty()) ResetSlots(*entry, skeleton);
-        const Animation& animation = entry->GetAnimation();
-        if (animation.SlotTimelines().empty()) {
+        if (!entry->_keysSlots) {
             // The wrap into a looping animation costs a division: with no slots to key now, it waits for the pose,
             // which most ticks never compute.
             skeleton.AddToBonePose(entry->AnimationPtr(), entry->_trackTime, entry->_loop);
             continue;
         }
         const float time = entry->AnimationTime();
-        animation.ApplySlots(skeleton, time);
+        entry->GetAnimation().ApplySlots(skeleton, time);
         skeleton.AddToBonePose(entry->AnimationPtr(), time);
     }
     if (!begun) skeleton.UpdateWorldTransform();

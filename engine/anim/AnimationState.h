@@ -1,8 +1,11 @@
 // AnimationState: animations playing on numbered tracks, queued entries, time scales, completion and events.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +22,9 @@ public:
     using EventCallback = std::function<void(TrackEntry& entry, const Event& event)>;
 
     TrackEntry(std::shared_ptr<const Animation> animation, int trackIndex, bool loop)
-        : _animation(std::move(animation)), _trackIndex(trackIndex), _loop(loop) {}
+        : _loop(loop), _trackIndex(trackIndex), _animation(std::move(animation)) {
+        LearnAnimation();
+    }
 
     const Animation& GetAnimation() const { return *_animation; }
     const std::shared_ptr<const Animation>& AnimationPtr() const { return _animation; }
@@ -40,7 +45,7 @@ public:
     /// before it starts to play.
     float Delay() const { return _delay; }
     /// Played through to the end of the animation at least once.
-    bool IsComplete() const { return _trackTime >= _animation->Duration(); }
+    bool IsComplete() const { return _trackTime >= _duration; }
     /// The entry queued after this one, or null.
     const TrackEntryPtr& Next() const { return _next; }
 
@@ -52,15 +57,23 @@ public:
 private:
     friend class AnimationState;
 
-    std::shared_ptr<const Animation> _animation;
-    int _trackIndex;
-    bool _loop;
+    /// Takes from the animation what every advance reads, so that a tick reads the entry alone.
+    void LearnAnimation();
+
+    // What every tick reads and changes comes first, so that a tick touches one line of the entry.
     float _trackTime = 0;
     /// The track time up to which events and completions were reported; -1 before the first report, so that
     /// what is keyed at 0 is reported too.
     float _reportedTime = -1;
     float _timeScale = 1;
     float _delay = 0;
+    /// The animation's duration, and whether it keys events or slots at all.
+    float _duration = 0;
+    bool _hasEvents = false;
+    bool _keysSlots = false;
+    bool _loop;
+    int _trackIndex;
+    std::shared_ptr<const Animation> _animation;
     TrackEntryPtr _next;
     CompleteCallback _onComplete;
     EventCallback _onEvent;
@@ -82,6 +95,11 @@ public:
     explicit AnimationState(std::shared_ptr<const SkeletonData> data);
 
     const SkeletonData& Data() const;
+    /// The data it plays, or null.
+    const std::shared_ptr<const SkeletonData>& DataPtr() const { return _data; }
+    /// What the constructor makes of `data`: no track, time scale 1; as Reset, entries nobody else holds are kept
+    /// to be handed out again (they hold no animation while kept).
+    void Reset(std::shared_ptr<const SkeletonData> data);
 
     /// Plays the animation of that name at once, replacing the track's current and queued entries; null (and the
     /// track left as it was) when the data has no such animation or the track number is out of range.
@@ -100,6 +118,8 @@ public:
     void Reset();
     /// The track's current entry, or null.
     TrackEntryPtr GetCurrent(int track) const;
+    /// Track 0's slot when it is in use, for a reader that wants the entry ahead of its use; it takes no count.
+    const TrackEntryPtr* FirstTrack() const { return _trackCount > 0 ? &_tracks[0] : nullptr; }
 
     /// Multiplies every track's speed.
     float TimeScale() const { return _timeScale; }
@@ -136,9 +156,15 @@ private:
     /// Gives the slots the entry's replaced animations keyed back their setup attachment.
     static void ResetSlots(TrackEntry& entry, Skeleton& skeleton);
 
-    std::shared_ptr<const SkeletonData> _data;
-    std::vector<TrackEntryPtr> _tracks;
+    /// The slots of tracks 0 to `_trackCount - 1` (a track in range may still be empty).
+    std::span<TrackEntryPtr> Tracks() { return {_tracks.data(), _trackCount}; }
+    std::span<const TrackEntryPtr> Tracks() const { return {_tracks.data(), _trackCount}; }
+
+    // What every tick reads comes first, the lowest tracks with it: most skeletons play on track 0 alone.
     float _timeScale = 1;
+    uint32_t _trackCount = 0;
+    std::array<TrackEntryPtr, MaxTracks> _tracks;
+    std::shared_ptr<const SkeletonData> _data;
     std::vector<Report> _reports;
     /// The buffer the last reports were run from, kept for the next Update.
     std::vector<Report> _spareReports;

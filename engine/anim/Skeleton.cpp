@@ -99,8 +99,8 @@ void Skeleton::BeginBonePose() {
 
 Skeleton::PoseStep* Skeleton::NextPoseStep(const std::shared_ptr<const Animation>& animation) {
     if (!_posePending || !animation) return nullptr;
-    if (_poseSteps == _pose.size()) _pose.emplace_back();
-    PoseStep& step = _pose[_poseSteps++];
+    if (_poseSteps > _morePoseSteps.size()) _morePoseSteps.emplace_back();
+    PoseStep& step = PoseStepAt(_poseSteps++);
     if (step.animation != animation) step.animation = animation;
     return &step;
 }
@@ -125,7 +125,7 @@ void Skeleton::PoseBones() {
     _posePending = false;
     for (Bone& b : _bones) b.SetupPose();
     for (size_t i = 0; i < _poseSteps; ++i) {
-        const PoseStep& step = _pose[i];
+        const PoseStep& step = PoseStepAt(i);
         const float time = step.trackTime ? step.animation->TimeAt(step.time, step.loop) : step.time;
         step.animation->ApplyBones(*this, time);
     }

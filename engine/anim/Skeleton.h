@@ -188,6 +188,7 @@ private:
         bool loop = false;
     };
     PoseStep* NextPoseStep(const std::shared_ptr<const Animation>& animation);
+    PoseStep& PoseStepAt(size_t i) { return i == 0 ? _firstPoseStep : _morePoseSteps[i - 1]; }
 
     /// Computes the waiting pose.
     void PoseBones();
@@ -197,9 +198,11 @@ private:
     float _time = 0;
     bool _posePending = false;
     size_t _poseSteps = 0;
-    /// The waiting pose's animations: the first `_poseSteps` of them. The rest keep their animations only so that
-    /// the next pose of the same animations takes no reference count.
-    std::vector<PoseStep> _pose;
+    /// The waiting pose's animations: the first `_poseSteps` of them, the first one here (a skeleton mostly plays
+    /// one track) and the others after it. The rest keep their animations only so that the next pose of the same
+    /// animations takes no reference count.
+    PoseStep _firstPoseStep;
+    std::vector<PoseStep> _morePoseSteps;
     std::vector<Bone> _bones;
     std::vector<Slot> _slots;
     std::vector<Slot*> _drawOrder;

@@ -36,17 +36,15 @@ SkeletonController::~SkeletonController() = default;
 
 void SkeletonController::NewAnimationState() {
     const engine::SkeletonDataPtr& data = GetSkeletonData();
-    if (_spineAnimation && data && &_spineAnimation->Data() == data.get()) {
-        // A pooled effect spawns again with the same data: the state it had is set back as made instead of being
-        // allocated anew, and the animations found for it stay good.
-        _spineAnimation->Reset();
+    if (_hasState && data && _state.DataPtr() == data) {
+        // A pooled effect spawns again with the same data: the state it had is set back as made, and the
+        // animations found for it stay good.
+        _state.Reset();
         return;
     }
-    if (data) {
-        _spineAnimation = std::make_unique<engine::AnimationState>(data);
-    } else {
-        _spineAnimation.reset();
-    }
+    // The state lives inside the controller, so a tick finds it beside the controller's own fields.
+    _state.Reset(data);
+    _hasState = data != nullptr;
     // The animations found for the old state may belong to other data.
     _recentAnimations = {};
     _nextRecent = 0;
@@ -68,7 +66,7 @@ void SkeletonController::Initialize() {
 
 void SkeletonController::Clear() {
     _bones.clear();
-    if (_spineAnimation) _spineAnimation->ClearTrack(0);
+    if (State()) State()->ClearTrack(0);
 }
 
 void SkeletonController::ResetSpineRenderer() {
@@ -81,7 +79,7 @@ std::shared_ptr<const engine::Animation> SkeletonController::FindPlayable(std::s
     // Names are unique within the data, so the one found lately under this very name is what a lookup finds.
     for (const auto& recent : _recentAnimations)
         if (recent && recent->Name() == name) return recent;
-    auto found = _spineAnimation->Data().FindAnimation(name);
+    auto found = State()->Data().FindAnimation(name);
     if (found) {
         _recentAnimations[_nextRecent] = found;
         _nextRecent = (_nextRecent + 1) % RecentAnimationCount;
@@ -93,14 +91,14 @@ void SkeletonController::PlayAnimation(std::string_view name, bool loop, float t
     (void)time;
     _isPlayAnimation = true;
     Show();
-    if (_spineAnimation) {
-        const engine::SkeletonData& data = _spineAnimation->Data();
+    if (State()) {
+        const engine::SkeletonData& data = State()->Data();
         if (name.empty()) {
-            _spineAnimation->ClearTrack(0);
+            State()->ClearTrack(0);
         } else if (auto exact = FindPlayable(name)) {
-            _spineAnimation->SetAnimation(0, std::move(exact), loop);
+            State()->SetAnimation(0, std::move(exact), loop);
         } else if (auto lower = data.FindAnimation(ToLower(name))) {
-            _spineAnimation->SetAnimation(0, std::move(lower), loop);
+            State()->SetAnimation(0, std::move(lower), loop);
         }
     }
     _animationFrame = 0;
@@ -108,18 +106,18 @@ void SkeletonController::PlayAnimation(std::string_view name, bool loop, float t
 }
 
 void SkeletonController::AddAnimation(std::string_view name, bool loop) {
-    if (name.empty() || !_spineAnimation) return;
-    if (auto animation = FindPlayable(name)) _spineAnimation->AddAnimation(0, std::move(animation), loop, 0);
+    if (name.empty() || !State()) return;
+    if (auto animation = FindPlayable(name)) State()->AddAnimation(0, std::move(animation), loop, 0);
 }
 
 void SkeletonController::StopAnimation() {
     _isPlayAnimation = false;
-    if (_spineAnimation) _spineAnimation->ClearTrack(0);
+    if (State()) State()->ClearTrack(0);
 }
 
 const engine::Animation* SkeletonController::CurrentAnimation() const {
-    if (!_spineAnimation) return nullptr;
-    const engine::TrackEntryPtr entry = _spineAnimation->GetCurrent(0);
+    if (!State()) return nullptr;
+    const engine::TrackEntryPtr entry = State()->GetCurrent(0);
     return entry ? &entry->GetAnimation() : nullptr;
 }
 
@@ -158,18 +156,18 @@ std::string SkeletonController::GetAnimationName() const {
 }
 
 bool SkeletonController::IsLoop() const {
-    if (!_spineAnimation) return false;
-    const engine::TrackEntryPtr entry = _spineAnimation->GetCurrent(0);
+    if (!State()) return false;
+    const engine::TrackEntryPtr entry = State()->GetCurrent(0);
     return entry && entry->Loop();
 }
 
 void SkeletonController::SetAnimationTimeScale(float scale) {
-    if (_spineAnimation) _spineAnimation->SetTimeScale(scale);
+    if (State()) State()->SetTimeScale(scale);
 }
 
 void SkeletonController::SetAnimationTime(float delta) {
     if (engine::Skeleton* skeleton = GetSkeleton()) skeleton->Update(delta);
-    if (_spineAnimation) _spineAnimation->Update(delta);
+    if (State()) State()->Update(delta);
 }
 
 void SkeletonController::OnFrameMove(float delta, bool apply) {
@@ -177,24 +175,24 @@ void SkeletonController::OnFrameMove(float delta, bool apply) {
     ++_animationFrame;
     if (!apply) return;
     engine::Skeleton* skeleton = GetSkeleton();
-    if (!skeleton || !_spineAnimation) return;
+    if (!skeleton || !State()) return;
     const float scaled = _animationSpeed * delta;
     skeleton->Update(scaled);
-    _spineAnimation->Update(scaled);
+    State()->Update(scaled);
     // Most skeletons are neither drawn nor have their bones read between two ticks (a headless world never draws):
     // the bones are posed when something reads them.
-    _spineAnimation->ApplyDeferred(*skeleton);
+    State()->ApplyDeferred(*skeleton);
 }
 
 void SkeletonController::OnFrameMoveWithContorlBone(bool apply, const std::function<void()>& controlBone) {
     if (!_isRender || !_isPlayAnimation) return;
     engine::Skeleton* skeleton = GetSkeleton();
-    if (apply && skeleton && _spineAnimation) {
+    if (apply && skeleton && State()) {
         const float t = static_cast<float>(_animationFrame) / static_cast<float>(CurrentFps());
         const float delta = t - _currentAnimationTime;
         skeleton->Update(delta);
-        _spineAnimation->Update(delta);
-        _spineAnimation->Apply(*skeleton);
+        State()->Update(delta);
+        State()->Apply(*skeleton);
         if (controlBone) controlBone();
         skeleton->UpdateWorldTransform();
         _currentAnimationTime = t;

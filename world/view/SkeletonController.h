@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/anim/AnimationState.h"
 #include "engine/anim/SkeletonRenderer.h"
 #include "world/math/Vector2Int.h"
 
@@ -111,9 +112,14 @@ public:
     engine::Bone* FindBone(std::string_view name);
     engine::Slot* FindSlot(std::string_view name);
     engine::Skeleton* Skeleton() const { return GetSkeleton(); }
-    engine::AnimationState* AnimationState() const { return _spineAnimation.get(); }
+    engine::AnimationState* AnimationState() const { return State(); }
+    /// Asks for the skeleton and the animation state a tick reads, ahead of their use; it only reads.
+    void WarmTick() const {
+        __builtin_prefetch(GetSkeleton());
+        if (const engine::TrackEntryPtr* first = _state.FirstTrack()) __builtin_prefetch(first->get());
+    }
     /// Where the fields a tick reads lie: the renderer's and this controller's own.
-    std::array<const void*, 2> HotLines() const { return {&GetSkeletonData(), &_spineAnimation}; }
+    std::array<const void*, 2> HotLines() const { return {&GetSkeletonData(), &_animationFrame}; }
 
     /// The world point of a bone of `entity`'s skeleton: its skeleton-space position through the entity's scene
     /// transform, in world units; (0, 0) without a transform and a render component (or a placed scene object).
@@ -141,14 +147,19 @@ private:
     /// fighter plays the same few names over and over, and the names are compared instead of hashed.
     std::shared_ptr<const engine::Animation> FindPlayable(std::string_view name);
 
-    // What every tick reads sits together, so that a tick touches one line of the controller.
-    std::unique_ptr<engine::AnimationState> _spineAnimation;
+    engine::AnimationState* State() const { return _hasState ? &_state : nullptr; }
+
+    // What every tick reads sits together, the animation state's own first fields with it, so that a tick touches
+    // one line of the controller.
     int32_t _animationFrame = 0;
     float _currentAnimationTime = 0;
     float _animationSpeed = 1;
+    float _alpha = 1;
     bool _isPlayAnimation = false;
     bool _isRender = true;
-    float _alpha = 1;
+    /// Whether `_state` plays any data (it is null without skeleton data).
+    bool _hasState = false;
+    mutable engine::AnimationState _state{nullptr};
     /// Animations of the state's data found by name lately (they belong to the state's data for as long as the
     /// state lives: a new state empties them), and where the next one found goes.
     static constexpr size_t RecentAnimationCount = 4;

@@ -16,32 +16,28 @@ int64_t NowMicros(EcsContexts& contexts) {
     return std::llround(contexts.Services().AnimationClock().NowSeconds() * 1e6);
 }
 
-// Each entity, component, liveness record, controller, skeleton and state sit in memory of their own, one pointer
-// leading to the next. The walk ahead asks for them in stages, each stage reading only what an earlier one already
-// asked for, so that it does not wait on memory itself. It only reads; the controller is looked up afresh at its
-// turn, as a callback of an earlier one may have changed it.
-constexpr size_t EntityAhead = 8;
+/// A span's total milliseconds (as a time span counts them) times 0.001; nothing after a gap of over a second.
+float TickDelta(double elapsedSeconds) {
+    return elapsedSeconds > 1.0 ? 0.0f : static_cast<float>(elapsedSeconds * 1000.0 * 0.001);
+}
+
+// Each component, liveness record, controller, skeleton and state sit in memory of their own, one pointer leading
+// to the next. The walk ahead asks for them in stages, each stage reading only what an earlier one already asked
+// for, so that it does not wait on memory itself. It only reads; the controller is looked up afresh at its turn,
+// as a callback of an earlier one may have changed it.
 constexpr size_t ComponentAhead = 6;
 constexpr size_t ControllerAhead = 4;
 constexpr size_t StateAhead = 2;
 
-/// The entity's first lines (at most four), where its component slots are.
-void WarmEntity(const Entity* entity) {
-    constexpr size_t Line = 64;
-    const auto* bytes = reinterpret_cast<const char*>(entity);
-    for (size_t offset = 0; offset < std::min<size_t>(sizeof(Entity), 4 * Line); offset += Line)
-        __builtin_prefetch(bytes + offset);
+void WarmState(const SpineComponent& spine) {
+    if (const SkeletonController* controller = spine.Skeleton()) controller->WarmTick();
 }
-void WarmComponent(const Entity& entity) { __builtin_prefetch(entity.GetComponent<SpineComponent>()); }
-void WarmController(const Entity& entity) {
-    if (const auto* spine = entity.GetComponent<SpineComponent>()) spine->WarmSkeleton();
-}
-void WarmState(const Entity& entity) {
-    if (const auto* spine = entity.GetComponent<SpineComponent>())
-        if (const SkeletonController* controller = spine->Skeleton()) {
-            __builtin_prefetch(controller->Skeleton());
-            __builtin_prefetch(controller->AnimationState());
-        }
+
+void Tick(SpineComponent* spine, float delta) {
+    SkeletonController* controller = spine ? spine->Skeleton() : nullptr;
+    if (!controller) return;
+    controller->OnFrameMove(delta, true);
+    controller->UpdateMesh();
 }
 
 } // namespace
@@ -51,26 +47,44 @@ void SpineAnimationSystem::Initialize(EcsContexts& contexts) {
     _prevTime = NowMicros(contexts);
 }
 
+void SpineAnimationSystem::OnAddEntity(Entity& entity) {
+    ReactiveSystem::OnAddEntity(entity);
+    _spines.push_back(entity.GetComponent<SpineComponent>());
+}
+
+void SpineAnimationSystem::OnRemoveEntity(Entity& entity) {
+    const size_t at = RemoveFromList(entity);
+    if (at < _spines.size()) _spines.erase(_spines.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void SpineAnimationSystem::Reserve(size_t entities) {
+    ReactiveSystem::Reserve(entities);
+    _spines.reserve(entities);
+}
+
 void SpineAnimationSystem::Execute(const std::vector<Entity*>& entities) {
     const int64_t now = NowMicros(GetContexts());
     const double elapsed = static_cast<double>(now - _prevTime) * 1e-6;
-    const size_t n = entities.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + EntityAhead < n) WarmEntity(entities[i + EntityAhead]);
-        if (i + ComponentAhead < n) WarmComponent(*entities[i + ComponentAhead]);
-        if (i + ControllerAhead < n) WarmController(*entities[i + ControllerAhead]);
-        if (i + StateAhead < n) WarmState(*entities[i + StateAhead]);
-        Animate(*entities[i], elapsed);
+    if (&entities != &GetEntities()) {
+        for (Entity* entity : entities) Animate(*entity, elapsed);
+        _prevTime = now;
+        return;
+    }
+    const float delta = TickDelta(elapsed);
+    const size_t n = _spines.size();
+    for (size_t i = 0; i < n && i < _spines.size(); ++i) {
+        const SpineComponent* const* spines = _spines.data();
+        const size_t listed = _spines.size();
+        if (i + ComponentAhead < listed) __builtin_prefetch(spines[i + ComponentAhead]);
+        if (i + ControllerAhead < listed && spines[i + ControllerAhead]) spines[i + ControllerAhead]->WarmSkeleton();
+        if (i + StateAhead < listed && spines[i + StateAhead]) WarmState(*spines[i + StateAhead]);
+        // A component listed is the one in its slot; the entity is asked only should that ever not hold.
+        SpineComponent* spine = _spines[i];
+        Tick(spine && spine->GetEntity() == entities[i] ? spine : entities[i]->GetComponent<SpineComponent>(), delta);
     }
     _prevTime = now;
 }
 
 void SpineAnimationSystem::Animate(Entity& entity, double elapsedSeconds) {
-    auto* spine = entity.GetComponent<SpineComponent>();
-    SkeletonController* controller = spine ? spine->Skeleton() : nullptr;
-    if (!controller) return;
-    // A span's total milliseconds (as a time span counts them) times 0.001.
-    const float delta = elapsedSeconds > 1.0 ? 0.0f : static_cast<float>(elapsedSeconds * 1000.0 * 0.001);
-    controller->OnFrameMove(delta, true);
-    controller->UpdateMesh();
+    Tick(entity.GetComponent<SpineComponent>(), TickDelta(elapsedSeconds));
 }
