@@ -60,8 +60,9 @@ private:
     /// Takes from the animation what every advance reads, so that a tick reads the entry alone.
     void LearnAnimation();
 
-    // What every tick reads and changes comes first, so that a tick touches one line of the entry.
-    float _trackTime = 0;
+    // What every tick reads and changes comes first, on a line of its own, so that a tick touches one line of
+    // the entry.
+    alignas(64) float _trackTime = 0;
     /// The track time up to which events and completions were reported; -1 before the first report, so that
     /// what is keyed at 0 is reported too.
     float _reportedTime = -1;

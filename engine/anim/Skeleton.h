@@ -193,9 +193,8 @@ private:
     /// Computes the waiting pose.
     void PoseBones();
 
-    SkeletonDataPtr _data;
-    // What every tick changes comes first, so that a tick touches one line of the skeleton.
-    float _time = 0;
+    // What every tick changes comes first, on a line of its own, so that a tick touches one line of the skeleton.
+    alignas(64) float _time = 0;
     bool _posePending = false;
     size_t _poseSteps = 0;
     /// The waiting pose's animations: the first `_poseSteps` of them, the first one here (a skeleton mostly plays
@@ -203,6 +202,7 @@ private:
     /// animations takes no reference count.
     PoseStep _firstPoseStep;
     std::vector<PoseStep> _morePoseSteps;
+    SkeletonDataPtr _data;
     std::vector<Bone> _bones;
     std::vector<Slot> _slots;
     std::vector<Slot*> _drawOrder;

@@ -108,17 +108,18 @@ protected:
 private:
     void RebuildMesh() const;
 
-    // What every tick reads and marks sits together, the rarely read after it.
     SkeletonDataPtr _data;
-    std::unique_ptr<Skeleton> _skeleton;
-    int64_t _meshUpdates = 0;
-    mutable bool _meshStale = false;
-    bool _meshVisible = true;
     // Built on read: a cache of the skeleton's pose, so a const reader may fill it.
     mutable SkeletonMesh _mesh;
     std::string _sortingLayer{"Default"};
     int _sortingOrder = 0;
     MaterialPropertyBlock _propertyBlock;
+    bool _meshVisible = true;
+    // What every tick reads and marks comes last and starts a line of its own, so that it shares the line with
+    // the first fields of a subclass that ticks as well (64 bytes are left for them).
+    alignas(64) int64_t _meshUpdates = 0;
+    std::unique_ptr<Skeleton> _skeleton;
+    mutable bool _meshStale = false;
 };
 
 } // namespace engine

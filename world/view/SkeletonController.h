@@ -119,7 +119,7 @@ public:
         if (const engine::TrackEntryPtr* first = _state.FirstTrack()) __builtin_prefetch(first->get());
     }
     /// Where the fields a tick reads lie: the renderer's and this controller's own.
-    std::array<const void*, 2> HotLines() const { return {&GetSkeletonData(), &_animationFrame}; }
+    std::array<const void*, 2> HotLines() const { return {&_animationFrame, &_state}; }
 
     /// The world point of a bone of `entity`'s skeleton: its skeleton-space position through the entity's scene
     /// transform, in world units; (0, 0) without a transform and a render component (or a placed scene object).
