@@ -2,9 +2,12 @@
 // taking over at the right time, time scales, delays and callbacks that change the state.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimationState.h"
@@ -258,6 +261,73 @@ TEST(AnimationState, ATinyLoopSteppedFarReportsABoundedNumberOfPasses) {
         state.Update(1);
         EXPECT_LE(completions, 2 * AnimationState::MaxPassesPerUpdate);
     }
+}
+
+} // namespace
+
+namespace {
+
+/// A one-bone skeleton with one-shot clips of the given names and lengths, no keys at all.
+SkeletonDataPtr Clips(std::initializer_list<std::pair<const char*, float>> clips) {
+    auto data = std::make_shared<SkeletonData>();
+    BoneData root;
+    root.name = "root";
+    data->AddBone(root);
+    for (const auto& [name, seconds] : clips)
+        data->AddAnimation(std::make_shared<Animation>(name, seconds, std::vector<Animation::BoneTimeline>{},
+                                                       std::vector<Animation::SlotTimeline>{}, std::vector<Event>{}));
+    return data;
+}
+
+struct ReuseCase {
+    const char* name;
+    /// The first clip is cleared off the track before the second is set (its entry is then a spare), instead of
+    /// being replaced by it (its entry is then taken over where it stands).
+    bool clearFirst;
+    const char* first;
+    const char* second;
+    /// Completions of the second clip after 0.5 s of it.
+    int completions;
+};
+
+class EntryReuse : public ::testing::TestWithParam<ReuseCase> {};
+
+TEST_P(EntryReuse, AnEntryUsedAgainEndsWhenItsNewClipEnds) {
+    const ReuseCase& c = GetParam();
+    AnimationState state(Clips({{"long", 2}, {"short", 0.5f}}));
+    state.SetAnimation(0, c.first, false);
+    state.Update(0.25f);
+    if (c.clearFirst) state.ClearTrack(0);
+    TrackEntryPtr second = state.SetAnimation(0, c.second, false);
+    int completions = 0;
+    second->SetOnComplete([&](TrackEntry&) { ++completions; });
+    state.Update(0.5f);
+    EXPECT_EQ(completions, c.completions);
+    EXPECT_EQ(second->IsComplete(), c.completions > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntryReuse,
+                         ::testing::Values(ReuseCase{"ReplacedLongByShort", false, "long", "short", 1},
+                                           ReuseCase{"ReplacedShortByLong", false, "short", "long", 0},
+                                           ReuseCase{"SpareLongThenShort", true, "long", "short", 1},
+                                           ReuseCase{"SpareShortThenLong", true, "short", "long", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AnimationState, ResetOnOtherDataPlaysOnlyItsClipsAndLeavesHeldEntriesWhereTheyWere) {
+    AnimationState state(Clips({{"long", 2}}));
+    TrackEntryPtr held = state.SetAnimation(3, "long", true);
+    state.Update(0.5f);
+    const SkeletonDataPtr other = Clips({{"short", 0.5f}});
+    state.Reset(other);
+    EXPECT_EQ(state.DataPtr(), other);
+    for (int track = 0; track < AnimationState::MaxTracks; ++track) EXPECT_EQ(state.GetCurrent(track), nullptr);
+    EXPECT_EQ(state.SetAnimation(0, "long", true), nullptr) << "the old data's clip";
+    TrackEntryPtr playing = state.SetAnimation(0, "short", false);
+    ASSERT_TRUE(playing);
+    state.Update(0.25f);
+    EXPECT_FLOAT_EQ(held->TrackTime(), 0.5f) << "an entry of the old data no longer advances";
+    EXPECT_EQ(held->GetAnimation().Name(), "long") << "but stays readable";
+    EXPECT_FLOAT_EQ(playing->TrackTime(), 0.25f);
 }
 
 } // namespace

@@ -212,6 +212,34 @@ TEST_F(SkeletonTest, ClipsFoundByNameAreThoseOfTheDataPlayingNow) {
     EXPECT_EQ(&skeleton->AnimationState()->GetCurrent(0)->GetAnimation(), idle);
 }
 
+TEST_F(SkeletonTest, EachSkeletonTicksOnceAsEntitiesLeaveAndJoinAnywhereInTheList) {
+    animation();
+    std::vector<Entity*> actors{actor, MakeActor({.states = false}), MakeActor({.states = false}),
+                                MakeActor({.states = false})};
+    std::vector<SkeletonController*> skeletons;
+    for (Entity* e : actors) {
+        skeletons.push_back(SkeletonOf(*e));
+        ASSERT_TRUE(skeletons.back());
+        skeletons.back()->PlayAnimation("idle", true, 0);
+    }
+    Animate(1.0 / 30);
+    // The second and then the first leave: those after them move up the list.
+    actors[1]->RemoveComponent<SpineComponent>();
+    Animate(1.0 / 30);
+    actors[0]->RemoveComponent<SpineComponent>();
+    Animate(1.0 / 30);
+    Entity* late = MakeActor({.states = false});
+    SkeletonController* lateSkeleton = SkeletonOf(*late);
+    ASSERT_TRUE(lateSkeleton);
+    lateSkeleton->PlayAnimation("idle", true, 0);
+    Animate(1.0 / 30);
+    EXPECT_EQ(skeletons[0]->AnimationFrame(), 2) << "ticked until it left";
+    EXPECT_EQ(skeletons[2]->AnimationFrame(), 4);
+    EXPECT_EQ(skeletons[3]->AnimationFrame(), 4);
+    EXPECT_NEAR(skeletons[3]->AnimationState()->GetCurrent(0)->TrackTime(), 4.0f / 30, 1e-6f);
+    EXPECT_EQ(lateSkeleton->AnimationFrame(), 1) << "the one that joined last ticks from then on";
+}
+
 TEST_F(SkeletonTest, LosingTheSpineComponentClearsTheTrack) {
     skeleton->PlayAnimation("run", true, 0);
     actor->RemoveComponent<SpineComponent>();
