@@ -131,7 +131,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         _parent = nullptr;
         _scene->_roots.push_back(std::move(self));
     }
-    _transform->ForgetChain();
+    _transform->ParentChanged();
     if (worldPositionStays) _transform->SetPosition(world);
     RefreshActivity(_parent ? _parent->_activeInHierarchy : true);
 }

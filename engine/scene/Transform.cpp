@@ -55,17 +55,31 @@ bool Transform::ChainIsIdentity() const {
         const bool here = zero(_localPosition.x) && zero(_localPosition.y) && zero(_localPosition.z) &&
                           _localEuler.x == 0 && _localEuler.y == 0 && _localEuler.z == 0 && _localScale.x == 1 &&
                           _localScale.y == 1 && _localScale.z == 1;
-        const Transform* parent = Parent();
-        _chain = here && (!parent || parent->ChainIsIdentity()) ? Chain::IDENTITY : Chain::MOVES;
+        // What is above is read even when this transform moves points itself: a known state must imply known
+        // ancestors, or a later change above would not reach this state and a mark taken of it would still hold.
+        const bool stillAbove = AboveState() != Above::MOVES;
+        _chain = here && stillAbove ? Chain::IDENTITY : Chain::MOVES;
     }
     return _chain == Chain::IDENTITY;
+}
+
+Transform::Above Transform::AboveState() const {
+    if (_above == Above::UNKNOWN) {
+        const Transform* parent = Parent();
+        _above = !parent ? Above::ROOT : parent->ChainIsIdentity() ? Above::IDENTITY : Above::MOVES;
+    }
+    return _above;
 }
 
 void Transform::ForgetChain() {
     if (_chain == Chain::UNKNOWN) return;
     _chain = Chain::UNKNOWN;
     ++_forgets;
-    for (const auto& child : Owner().Children()) child->GetTransform().ForgetChain();
+    for (const auto& child : Owner().Children()) {
+        Transform& t = child->GetTransform();
+        t._above = Above::UNKNOWN;
+        t.ForgetChain();
+    }
 }
 
 uint32_t Transform::PlaceMark() const {
@@ -94,20 +108,22 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Vector3 Transform::Position() const {
-    Transform* parent = Parent();
-    return parent ? parent->TransformPoint(_localPosition) : _localPosition;
+    switch (AboveState()) {
+    case Above::ROOT: return _localPosition;
+    case Above::IDENTITY: return _localPosition + Vector3{}; // as the parent's TransformPoint gives it
+    default: return Parent()->TransformPoint(_localPosition);
+    }
 }
 
 void Transform::SetPosition(Vector3 world) {
-    Transform* parent = Parent();
-    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
+    // Under a chain that leaves points as they are, the way back gives the very point.
+    SetLocalPosition(AboveState() == Above::MOVES ? Parent()->InverseTransformPoint(world) : world);
 }
 
 Vector3 Transform::LossyScale() const {
     Vector3 s = _localScale;
-    Transform* parent = Parent();
-    if (parent && parent->ChainIsIdentity()) return s;
-    for (Transform* t = parent; t; t = t->Parent()) s = Vector3::Scale(s, t->LocalScale());
+    if (AboveState() != Above::MOVES) return s;
+    for (Transform* t = Parent(); t; t = t->Parent()) s = Vector3::Scale(s, t->LocalScale());
     return s;
 }
 

@@ -46,9 +46,19 @@ private:
     /// objects under such containers (pools, roots), so a position set no longer walks the chain.
     enum class Chain : uint8_t { UNKNOWN, IDENTITY, MOVES };
     bool ChainIsIdentity() const;
+    /// What stands above this transform, kept so that placing a moving object under still containers reads neither
+    /// its scene object nor its parent: no parent, a parent whose chain leaves points as they are, or one that moves
+    /// them. Known only while the parent's chain state is known, so the parent forgets it along with its own.
+    enum class Above : uint8_t { UNKNOWN, ROOT, IDENTITY, MOVES };
+    Above AboveState() const;
     /// Forgets the chain state of this transform and every descendant. A known state implies known ancestors, so an
     /// unknown one has no known descendant and the walk stops there.
     void ForgetChain();
+    /// The object was given another parent: what stood above it and its chain no longer hold.
+    void ParentChanged() {
+        _above = Above::UNKNOWN;
+        ForgetChain();
+    }
     void LocalChanged() {
         ForgetChain();
         OnTransformChanged();
@@ -58,6 +68,7 @@ private:
     Vector3 _localEuler{};
     Vector3 _localScale{1, 1, 1};
     mutable Chain _chain = Chain::UNKNOWN;
+    mutable Above _above = Above::UNKNOWN;
     /// Times the chain state was forgotten. A known state is only ever forgotten through ForgetChain, so a known
     /// state with the count a mark holds is a chain untouched since the mark.
     uint32_t _forgets = 0;

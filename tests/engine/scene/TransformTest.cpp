@@ -153,6 +153,43 @@ TEST_P(TransformChain, AMarkTakenBeforeAnAncestorsChangeNoLongerHolds) {
     EXPECT_TRUE(t.PlaceUnchangedSince(t.PlaceMark())) << "a mark taken after the change holds";
 }
 
+TEST_P(TransformChain, APlacementUnderStillAncestorsFollowsTheirLaterChange) {
+    SceneObject* grandparent = SceneObject::Create("grandparent");
+    SceneObject* parent = SceneObject::Create("parent", grandparent);
+    SceneObject* child = SceneObject::Create("child", parent);
+    Transform& t = child->GetTransform();
+    // Placed and read while nothing above is moved, turned or scaled, as a moving object under its pool is.
+    t.SetPosition({1, 2, 0});
+    ASSERT_EQ(t.Position(), (Vector3{1, 2, 0}));
+    ASSERT_EQ(t.LossyScale(), (Vector3{1, 1, 1}));
+    GetParam().change(*grandparent, *parent);
+    // The object kept its local place (1, 2), so it now stands where the change carries that point.
+    const Vector3 world = GetParam().world;
+    EXPECT_NEAR(t.Position().x, world.x, 1e-5f);
+    EXPECT_NEAR(t.Position().y, world.y, 1e-5f);
+    EXPECT_NEAR(t.Position().z, world.z, 1e-5f);
+    // Placed somewhere else, it goes back through the changed chain.
+    t.SetPosition({0, 0, 0});
+    EXPECT_NEAR(t.Position().x, 0, 1e-5f);
+    EXPECT_NEAR(t.Position().y, 0, 1e-5f);
+    t.SetPosition(world);
+    EXPECT_NEAR(t.LocalPosition().x, 1, 1e-5f);
+    EXPECT_NEAR(t.LocalPosition().y, 2, 1e-5f);
+    EXPECT_NEAR(t.LocalPosition().z, 0, 1e-5f);
+}
+
+TEST_P(TransformChain, AMarkOfAnObjectThatMovesItselfFailsWhenAnAncestorChanges) {
+    SceneObject* grandparent = SceneObject::Create("grandparent");
+    SceneObject* parent = SceneObject::Create("parent", grandparent);
+    SceneObject* child = SceneObject::Create("child", parent);
+    Transform& t = child->GetTransform();
+    // The object's own step already moves points; nothing above it has been read before the mark.
+    t.SetLocalPosition({3, 0, 0});
+    const uint32_t mark = t.PlaceMark();
+    GetParam().change(*grandparent, *parent);
+    EXPECT_FALSE(t.PlaceUnchangedSince(mark));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TransformChain, ::testing::ValuesIn(kAncestorChanges),
                          [](const auto& info) { return std::string(info.param.name); });
 
