@@ -645,8 +645,10 @@ void PhysicsWorld::Flush() {
 // ---- placement and queries ----
 
 void PhysicsWorld::SetTransform(BodyId id, Vector2 position, float angle) {
-    if (!IsValid(id)) return;
-    BodySlot& body = _bodies[id.index];
+    if (IsValid(id)) Place(_bodies[id.index], position, angle);
+}
+
+void PhysicsWorld::Place(BodySlot& body, Vector2 position, float angle) {
     body.position = position;
     if (!(body.angle == angle)) {
         body.angle = angle;
