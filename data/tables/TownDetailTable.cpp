@@ -26,6 +26,11 @@ bool TownDetailNpcData::TryParse(std::string_view text, TownDetailNpcData& out, 
     return true;
 }
 
+TownDetailTable::TownDetailTable() : TableRows("TownDetail") {}
+TownDetailTable::~TownDetailTable() = default;
+
+void TownDetailTable::OnRowsReplaced() { _dataDictionary.reset(); }
+
 const TownDetailTable::Map& TownDetailTable::GetDataDictionary() const {
     if (!_dataDictionary) {
         _dataDictionary.emplace(&Infos);

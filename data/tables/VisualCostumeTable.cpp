@@ -11,6 +11,11 @@
 
 DEFINE_TABLE_ROW_FIELDS(VisualCostumeTable_visual_costume_data, VISUALCOSTUMETABLE_VISUAL_COSTUME_DATA_COLUMNS)
 
+VisualCostumeTable::VisualCostumeTable() : TableRows("VisualCostume") {}
+VisualCostumeTable::~VisualCostumeTable() = default;
+
+void VisualCostumeTable::OnRowsReplaced() { _costumeDictionary.reset(); }
+
 bool VisualCostumeTable_costume_parts::TryParse(std::string_view text, VisualCostumeTable_costume_parts& out,
                                                 std::string* error) {
     // The tokens are viewed in the cell text; only the sprite path is copied, into the part.
