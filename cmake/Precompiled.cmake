@@ -18,9 +18,10 @@ set(CLIENT_PCH_CCACHE_SLOPPINESS pch_defines,time_macros,include_file_mtime,incl
 
 # client_precompile(target KIND): compiles `target` over the precompiled headers of KIND (STANDARD or TESTS). The
 # first target of a kind compiles them; the others reuse that one file, their compile flags being the same.
-# Over a precompiled <string>, GCC 12 at -O1 reports false -Warray-bounds in std::string's move from an inlined
-# operator+ in a few test files, which the same units compiled plainly do not; the test programs compiled over
-# them leave that warning to the ci build, which compiles every unit plainly with -Werror.
+# Over a precompiled <string>, GCC 12 at -O1 reports false -Warray-bounds and -Wstringop-overflow in std::string's
+# move from an inlined operator+ in a few test files, which the same units compiled plainly do not; the test
+# programs compiled over them leave those two warnings to the ci build, which compiles every unit plainly with
+# -Werror.
 function(client_precompile target kind)
   if(NOT CLIENT_PCH)
     return()
@@ -33,7 +34,7 @@ function(client_precompile target kind)
     set_property(GLOBAL PROPERTY CLIENT_PCH_OWNER_${kind} ${target})
   endif()
   if(kind STREQUAL "TESTS")
-    target_compile_options(${target} PRIVATE -Wno-array-bounds)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   endif()
   if(CCACHE_PROGRAM)
     set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
