@@ -12,3 +12,8 @@ ItemAssembleTable::ItemAssembleTable() : KeyedTable("ItemAssemble") {}
 ItemAssembleTable::~ItemAssembleTable() = default;
 CreateRewardTable::CreateRewardTable() : KeyedTable("CreateReward") {}
 CreateRewardTable::~CreateRewardTable() = default;
+
+// The constructors, destructors and registry functions of the area's table classes.
+#undef TABLE_IN_ITEM
+#define TABLE_IN_ITEM(...) __VA_ARGS__
+TABLE_AREA_CLASS_BODIES

@@ -98,3 +98,8 @@ int32_t VisualCostumeTable::GetCostumeEquipTypeIdx(COSTUME_EQUIP_TYPE equipType)
     return GetCostumeEquipTypeCount(equipType) + static_cast<int32_t>(equipType) * COSTUME_EQUIP_IDX_VALUE +
            COSTUME_EQUIP_IDX_VALUE;
 }
+
+// The constructors, destructors and registry functions of the area's table classes.
+#undef TABLE_IN_VISUAL_COSTUME
+#define TABLE_IN_VISUAL_COSTUME(...) __VA_ARGS__
+TABLE_AREA_CLASS_BODIES
