@@ -10,6 +10,7 @@
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"
+#include "data/tables/UiTables.h"
 #include "engine/base/Log.h"
 #include "engine/storage/DataFolders.h"
 #include "engine/testing/TestDriver.h"

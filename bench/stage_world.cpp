@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/StageTables.h"
 #include "tests/support/CountingAllocator.h"
 #include "bench/support/StageBattleRun.h"
 #include "core/pools/BaseDynamicPool.h"

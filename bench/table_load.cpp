@@ -17,6 +17,7 @@
 #include "core/resources/ResourceManager.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableXml.h"
+#include "data/tables/Tables.h"
 #include "engine/assets/BuiltInResources.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestDriver.h"

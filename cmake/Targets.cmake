@@ -15,6 +15,7 @@ function(client_test_executable name dir library)
   endif()
   add_executable(${name} ${sources})
   client_target_options(${name})
+  client_precompile(${name} TESTS)
   # The tests' own code is built as the ci build builds everything, at -O1: a release build's -O3 bought nothing
   # for them and cost most of its compile time. What they test, the libraries, keeps the build's optimisation.
   if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT CMAKE_CXX_FLAGS_RELEASE MATCHES "-O1")

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "data/enums/ResultCode.h"
+#include "data/tables/GachaShopTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "engine/testing/TestDriver.h"

@@ -5,6 +5,8 @@
 
 #include "data/costume/CostumeDressing.h"
 #include "data/extensions/Extensions.h"
+#include "data/tables/ActorTables.h"
+#include "data/tables/EquipmentTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

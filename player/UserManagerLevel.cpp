@@ -1,4 +1,6 @@
 // UserManager experience, level-ups and battle clears.
+#include "data/tables/ActorTables.h"
+#include "data/tables/StageTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "player/notices/PlayerNotices.h"

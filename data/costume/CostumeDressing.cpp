@@ -4,6 +4,8 @@
 #include "data/costume/CostumeLayerHandler.h"
 #include "data/enums/BagType.h"
 #include "data/extensions/Extensions.h"
+#include "data/tables/CostumeTables.h"
+#include "data/tables/EquipmentTables.h"
 #include "data/tables/TableManager.h"
 
 namespace {

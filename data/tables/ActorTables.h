@@ -10,7 +10,7 @@
 #include "data/tables/TableEnums.h"
 #include "data/values/Cost.h"
 #include "data/values/StatParam.h"
-#include "data/tables/Table.h"
+#include "data/tables/TableClasses.h"
 
 #define ACTORTABLE_ACTORDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -82,3 +82,8 @@ TABLE_ROW(PlayerLevelTable_PlayerLevelData, PLAYERLEVELTABLE_PLAYERLEVELDATA_COL
     X(std::vector<Cost>, cost_list)
 TABLE_ROW(StatEnhanceCostTable_StatEnhanceCostData, STATENHANCECOSTTABLE_STATENHANCECOSTDATA_COLUMNS)
 
+#undef TABLE_IN_ACTOR
+#define TABLE_IN_ACTOR(...) __VA_ARGS__
+TABLE_AREA_CLASSES
+#undef TABLE_IN_ACTOR
+#define TABLE_IN_ACTOR(...)

@@ -8,7 +8,7 @@
 #include "data/tables/TableEnums.h"
 #include "data/values/Cost.h"
 #include "data/values/Stat.h"
-#include "data/tables/Table.h"
+#include "data/tables/TableClasses.h"
 
 #define COLLECTIONGROUPTABLE_COLLECTIONGROUPDATA_COLUMNS(X) \
     X(int32_t, group) \
@@ -42,3 +42,8 @@ TABLE_ROW(MonsterCardSetTable_MonsterCardSetData, MONSTERCARDSETTABLE_MONSTERCAR
     X(std::vector<Cost>, cost_list)
 TABLE_ROW(MonsterCardEnhanceCostTable_MonsterCardEnhanceCostData, MONSTERCARDENHANCECOSTTABLE_MONSTERCARDENHANCECOSTDATA_COLUMNS)
 
+#undef TABLE_IN_COLLECTION
+#define TABLE_IN_COLLECTION(...) __VA_ARGS__
+TABLE_AREA_CLASSES
+#undef TABLE_IN_COLLECTION
+#define TABLE_IN_COLLECTION(...)

@@ -11,7 +11,7 @@
 #include "data/values/CostumeParam.h"
 #include "data/values/Reward.h"
 #include "data/values/Stat.h"
-#include "data/tables/Table.h"
+#include "data/tables/TableClasses.h"
 
 #define COSTUMETABLE_COSTUMEDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -46,3 +46,8 @@ TABLE_ROW(CostumeMixRewardTable_CostumeMixRewardData, COSTUMEMIXREWARDTABLE_COST
     X(std::vector<CostumeParam>, costumes)
 TABLE_ROW(ActorCostumeTable_ActorCostumeData, ACTORCOSTUMETABLE_ACTORCOSTUMEDATA_COLUMNS)
 
+#undef TABLE_IN_COSTUME
+#define TABLE_IN_COSTUME(...) __VA_ARGS__
+TABLE_AREA_CLASSES
+#undef TABLE_IN_COSTUME
+#define TABLE_IN_COSTUME(...)

@@ -12,7 +12,7 @@
 #include "data/values/Reward.h"
 #include "data/values/Stat.h"
 #include "data/values/StatParam.h"
-#include "data/tables/Table.h"
+#include "data/tables/TableClasses.h"
 
 #define EQUIPMENTTABLE_EQUIPMENTDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -114,3 +114,8 @@ TABLE_ROW(BlessScrollTable_BlessScrollData, BLESSSCROLLTABLE_BLESSSCROLLDATA_COL
     X(int32_t, value)
 TABLE_ROW(RatioDestinyTable_RatioDestinyData, RATIODESTINYTABLE_RATIODESTINYDATA_COLUMNS)
 
+#undef TABLE_IN_EQUIPMENT
+#define TABLE_IN_EQUIPMENT(...) __VA_ARGS__
+TABLE_AREA_CLASSES
+#undef TABLE_IN_EQUIPMENT
+#define TABLE_IN_EQUIPMENT(...)

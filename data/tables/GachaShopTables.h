@@ -10,7 +10,7 @@
 #include "data/tables/TableEnums.h"
 #include "data/values/Cost.h"
 #include "data/values/Reward.h"
-#include "data/tables/Table.h"
+#include "data/tables/TableClasses.h"
 
 #define GACHAGROUPTABLE_GACHAGROUPDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -86,3 +86,8 @@ TABLE_ROW(ShopProductTable_ShopProductData, SHOPPRODUCTTABLE_SHOPPRODUCTDATA_COL
     X(std::vector<Cost>, cost_list)
 TABLE_ROW(TicketCostTable_TicketCostData, TICKETCOSTTABLE_TICKETCOSTDATA_COLUMNS)
 
+#undef TABLE_IN_GACHA_SHOP
+#define TABLE_IN_GACHA_SHOP(...) __VA_ARGS__
+TABLE_AREA_CLASSES
+#undef TABLE_IN_GACHA_SHOP
+#define TABLE_IN_GACHA_SHOP(...)

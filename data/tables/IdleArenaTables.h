@@ -8,7 +8,7 @@
 #include "data/enums/JobType.h"
 #include "data/values/Cost.h"
 #include "data/values/Reward.h"
-#include "data/tables/Table.h"
+#include "data/tables/TableClasses.h"
 
 #define IDLECOMMONREWARDTABLE_IDLECOMMONREWARDDATA_COLUMNS(X) \
     X(int32_t, stage_idx) \
@@ -69,3 +69,8 @@ TABLE_ROW(ArenaDailyRewardTable_ArenaDailyRewardData, ARENADAILYREWARDTABLE_AREN
     X(std::vector<Reward>, reward_list)
 TABLE_ROW(ArenaSeasonRewardTable_ArenaSeasonRewardData, ARENASEASONREWARDTABLE_ARENASEASONREWARDDATA_COLUMNS)
 
+#undef TABLE_IN_IDLE_ARENA
+#define TABLE_IN_IDLE_ARENA(...) __VA_ARGS__
+TABLE_AREA_CLASSES
+#undef TABLE_IN_IDLE_ARENA
+#define TABLE_IN_IDLE_ARENA(...)

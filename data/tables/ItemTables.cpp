@@ -7,3 +7,13 @@ DEFINE_TABLE_ROW_FIELDS(BenefitTable_BenefitData, BENEFITTABLE_BENEFITDATA_COLUM
 DEFINE_TABLE_ROW_FIELDS(SelectiveBoxTable_SelectiveBoxData, SELECTIVEBOXTABLE_SELECTIVEBOXDATA_COLUMNS)
 DEFINE_TABLE_ROW_FIELDS(ItemAssembleTable_ItemAssembleData, ITEMASSEMBLETABLE_ITEMASSEMBLEDATA_COLUMNS)
 DEFINE_TABLE_ROW_FIELDS(CreateRewardTable_CreateRewardData, CREATEREWARDTABLE_CREATEREWARDDATA_COLUMNS)
+
+ItemAssembleTable::ItemAssembleTable() : KeyedTable("ItemAssemble") {}
+ItemAssembleTable::~ItemAssembleTable() = default;
+CreateRewardTable::CreateRewardTable() : KeyedTable("CreateReward") {}
+CreateRewardTable::~CreateRewardTable() = default;
+
+// The constructors, destructors and registry functions of the area's table classes.
+#undef TABLE_IN_ITEM
+#define TABLE_IN_ITEM(...) __VA_ARGS__
+TABLE_AREA_CLASS_BODIES

@@ -13,7 +13,7 @@
 #include "data/values/Cost.h"
 #include "data/values/Reward.h"
 #include "data/values/Stat.h"
-#include "data/tables/Table.h"
+#include "data/tables/TableClasses.h"
 
 #define ITEMTABLE_ITEMDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -63,7 +63,8 @@ TABLE_ROW(ItemAssembleTable_ItemAssembleData, ITEMASSEMBLETABLE_ITEMASSEMBLEDATA
 class ItemAssembleTable : public KeyedTable<ItemAssembleTable_ItemAssembleData, &ItemAssembleTable_ItemAssembleData::idx> {
 public:
     using ItemAssembleData = ItemAssembleTable_ItemAssembleData;
-    ItemAssembleTable() : KeyedTable("ItemAssemble") {}
+    ItemAssembleTable();
+    ~ItemAssembleTable() override;
 };
 
 #define CREATEREWARDTABLE_CREATEREWARDDATA_COLUMNS(X) \
@@ -75,5 +76,12 @@ TABLE_ROW(CreateRewardTable_CreateRewardData, CREATEREWARDTABLE_CREATEREWARDDATA
 class CreateRewardTable : public KeyedTable<CreateRewardTable_CreateRewardData, &CreateRewardTable_CreateRewardData::job> {
 public:
     using CreateRewardData = CreateRewardTable_CreateRewardData;
-    CreateRewardTable() : KeyedTable("CreateReward") {}
+    CreateRewardTable();
+    ~CreateRewardTable() override;
 };
+
+#undef TABLE_IN_ITEM
+#define TABLE_IN_ITEM(...) __VA_ARGS__
+TABLE_AREA_CLASSES
+#undef TABLE_IN_ITEM
+#define TABLE_IN_ITEM(...)

@@ -9,7 +9,7 @@
 #include "data/tables/SharedTableEnums.h"
 #include "data/tables/TableEnums.h"
 #include "data/values/Reward.h"
-#include "data/tables/Table.h"
+#include "data/tables/TableClasses.h"
 
 #define MAINQUESTTABLE_MAINQUESTDATA_COLUMNS(X) \
     X(int32_t, group_idx) \
@@ -104,3 +104,8 @@ TABLE_ROW(BattlePassTable_BattlePassData, BATTLEPASSTABLE_BATTLEPASSDATA_COLUMNS
     X(std::vector<Reward>, pay_reward_list)
 TABLE_ROW(BattlePassStepTable_BattlePassStepData, BATTLEPASSSTEPTABLE_BATTLEPASSSTEPDATA_COLUMNS)
 
+#undef TABLE_IN_QUEST
+#define TABLE_IN_QUEST(...) __VA_ARGS__
+TABLE_AREA_CLASSES
+#undef TABLE_IN_QUEST
+#define TABLE_IN_QUEST(...)

@@ -14,7 +14,7 @@
 #include "data/values/SkillScript.h"
 #include "data/values/Stat.h"
 #include "data/values/StatParam.h"
-#include "data/tables/Table.h"
+#include "data/tables/TableClasses.h"
 
 /// One event of a skill animation: where in the animation it falls, in 1/10000. Cell text: [ratio].
 struct SkillAnimationEvent {
@@ -184,3 +184,8 @@ TABLE_ROW(VisualEffectItemTable_VisualEffectItemData, VISUALEFFECTITEMTABLE_VISU
     X(std::vector<Cost>, cost_list)
 TABLE_ROW(MasteryEnhanceCostTable_MasteryEnhanceCostData, MASTERYENHANCECOSTTABLE_MASTERYENHANCECOSTDATA_COLUMNS)
 
+#undef TABLE_IN_SKILL
+#define TABLE_IN_SKILL(...) __VA_ARGS__
+TABLE_AREA_CLASSES
+#undef TABLE_IN_SKILL
+#define TABLE_IN_SKILL(...)

@@ -9,7 +9,7 @@
 #include "data/tables/TableEnums.h"
 #include "data/values/MonsterParam.h"
 #include "data/values/Reward.h"
-#include "data/tables/Table.h"
+#include "data/tables/TableClasses.h"
 
 #define STAGETABLE_STAGEDATA_COLUMNS(X) \
     X(int32_t, idx) \
@@ -97,3 +97,8 @@ TABLE_ROW(BuildingTable_BuildingData, BUILDINGTABLE_BUILDINGDATA_COLUMNS)
     X(NPC_CATEGORY_TYPE, actor_type)
 TABLE_ROW(NpcTable_NpcData, NPCTABLE_NPCDATA_COLUMNS)
 
+#undef TABLE_IN_STAGE
+#define TABLE_IN_STAGE(...) __VA_ARGS__
+TABLE_AREA_CLASSES
+#undef TABLE_IN_STAGE
+#define TABLE_IN_STAGE(...)

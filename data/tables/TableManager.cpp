@@ -15,6 +15,7 @@
 
 #include "core/audio/BgmLookup.h"
 #include "data/tables/TableLoadPool.h"
+#include "data/tables/Tables.h"
 #include "data/tables/TableUtil.h"
 #include "engine/assets/Asset.h"
 #include "engine/base/Log.h"

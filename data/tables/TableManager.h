@@ -10,15 +10,27 @@
 #include <vector>
 
 #include "core/singleton/MonoSingleton.h"
+#include "data/tables/Table.h"
 #include "data/tables/TableList.h"
-#include "data/tables/Tables.h"
 #include "engine/assets/Asset.h"
 
 class TableLoadPool;
 
-/// How the registry hands out a table: read-only, unless its class says the game edits it (`Writable`).
+// The table classes, declared only: a unit that reads a table includes its area's rows header (ItemTables.h, ...),
+// which makes the class; data/tables/Tables.h has them all.
+#define TABLE_CLASS_FORWARD(Cls, ...) class Cls;
+TABLE_LIST(TABLE_CLASS_FORWARD)
+#undef TABLE_CLASS_FORWARD
+
+/// The tables the game edits after the load (the town detail editor appends towns), handed out writable.
 template <class T>
-using TableAccess = std::conditional_t<requires { requires T::Writable; }, T, const T>;
+inline constexpr bool kWritableTable = false;
+template <>
+inline constexpr bool kWritableTable<TownDetailTable> = true;
+
+/// How the registry hands out a table: read-only, unless the game edits it.
+template <class T>
+using TableAccess = std::conditional_t<kWritableTable<T>, T, const T>;
 
 /// What the registry is created with.
 struct TableManagerDef {

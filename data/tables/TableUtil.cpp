@@ -5,6 +5,17 @@
 #include <limits>
 
 #include "core/util/CellText.h"
+#include "data/tables/ActorTables.h"
+#include "data/tables/CostumeTables.h"
+#include "data/tables/EquipmentTables.h"
+#include "data/tables/GachaShopTables.h"
+#include "data/tables/IdleArenaTables.h"
+#include "data/tables/ItemTables.h"
+#include "data/tables/QuestTables.h"
+#include "data/tables/SkillTables.h"
+#include "data/tables/StageTables.h"
+#include "data/tables/TableManager.h"
+#include "data/tables/UiTables.h"
 #include "engine/base/Log.h"
 
 namespace {

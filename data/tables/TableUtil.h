@@ -8,9 +8,33 @@
 #include <utility>
 #include <vector>
 
-#include "data/tables/TableManager.h"
+#include "data/enums/JobType.h"
+#include "data/enums/RewardType.h"
+#include "data/tables/TableEnums.h"
 #include "data/values/Cost.h"
 #include "data/values/Reward.h"
+
+// The rows the lookups answer with; a caller that reads one includes its area's rows header.
+struct ArenaBattleCostTable_ArenaBattleCostData;
+struct BlessOptionTable_BlessOptionData;
+struct ChatChannelTable_ChatChannelData;
+struct CommonBattlePassTable_CommonBattlePassData;
+struct CostumeMixRewardTable_CostumeMixRewardData;
+struct CostumeTable_CostumeData;
+struct EquipMixRewardTable_EquipMixRewardData;
+struct EquipmentTable_EquipmentData;
+struct EventBattlePassTable_EventBattlePassData;
+struct GachaPercentTable_GachaPercentData;
+struct GuildMarkTable_GuildMarkData;
+struct InfiniteTowerTable_InfiniteTowerData;
+struct ItemTable_ItemData;
+struct MainQuestTable_MainQuestData;
+struct PlayerSkillTable_PlayerSkillData;
+struct SelectiveBoxTable_SelectiveBoxData;
+struct ShopProductTable_ShopProductData;
+struct SkillTable_SkillData;
+struct StatEnhanceCostTable_StatEnhanceCostData;
+struct TicketCostTable_TicketCostData;
 
 /// One line of a gacha rate popup: the grade, "확률\n1.2345 %", and the pick-up text when it has one.
 struct GachaRateLine {
@@ -32,24 +56,24 @@ public:
     static constexpr int32_t DESTINY_COUNT = 10000;
 
     // Finds: the row, or null when the table has none under the key.
-    static const ItemTable::ItemData* FindItemTableData(int32_t tableId);
-    static const ShopProductTable::ShopProductData* FindShopProductTableData(int32_t tableId);
-    static const SelectiveBoxTable::SelectiveBoxData* FindSelectableBoxTableData(int32_t tableId);
-    static const CostumeTable::CostumeData* FindCostumeTableData(int32_t tableId);
-    static const SkillTable::SkillData* FindSkillTableData(int32_t tableId);
+    static const ItemTable_ItemData* FindItemTableData(int32_t tableId);
+    static const ShopProductTable_ShopProductData* FindShopProductTableData(int32_t tableId);
+    static const SelectiveBoxTable_SelectiveBoxData* FindSelectableBoxTableData(int32_t tableId);
+    static const CostumeTable_CostumeData* FindCostumeTableData(int32_t tableId);
+    static const SkillTable_SkillData* FindSkillTableData(int32_t tableId);
     /// Note the order: skill id first, job second (the table's own keys are job, then skill).
-    static const PlayerSkillTable::PlayerSkillData* FindPlayerSkillTableData(int32_t tableId, JOB_TYPE job);
-    static const EquipmentTable::EquipmentData* FindEquipmentTableData(int32_t tableId);
-    static const MainQuestTable::MainQuestData* FindMainQuestTableData(int32_t tableId, int32_t sequenceId);
-    static const CommonBattlePassTable::CommonBattlePassData* FindCommonBattlePassTableData(int32_t tableId);
-    static const EventBattlePassTable::EventBattlePassData* FindEventBattlePassTableData(int32_t tableId);
-    static const GuildMarkTable::GuildMarkData* FindGuildMarkTableData(int32_t tableId);
-    static const BlessOptionTable::BlessOptionData* FindBlessOptionTableData(int32_t tableId);
-    static const ChatChannelTable::ChatChannelData* FindChatChannelData(const std::string& tableId);
-    static const TicketCostTable::TicketCostData* FindTicketCostData(TICKET_TYPE ticketType);
-    static const InfiniteTowerTable::InfiniteTowerData* FindInfinityTowerData(int32_t tableId);
-    static const ArenaBattleCostTable::ArenaBattleCostData* FindArenaBattleCostTableData(int32_t tableId);
-    static const StatEnhanceCostTable::StatEnhanceCostData* FindStatEnhanceCostData(int32_t tableId);
+    static const PlayerSkillTable_PlayerSkillData* FindPlayerSkillTableData(int32_t tableId, JOB_TYPE job);
+    static const EquipmentTable_EquipmentData* FindEquipmentTableData(int32_t tableId);
+    static const MainQuestTable_MainQuestData* FindMainQuestTableData(int32_t tableId, int32_t sequenceId);
+    static const CommonBattlePassTable_CommonBattlePassData* FindCommonBattlePassTableData(int32_t tableId);
+    static const EventBattlePassTable_EventBattlePassData* FindEventBattlePassTableData(int32_t tableId);
+    static const GuildMarkTable_GuildMarkData* FindGuildMarkTableData(int32_t tableId);
+    static const BlessOptionTable_BlessOptionData* FindBlessOptionTableData(int32_t tableId);
+    static const ChatChannelTable_ChatChannelData* FindChatChannelData(const std::string& tableId);
+    static const TicketCostTable_TicketCostData* FindTicketCostData(TICKET_TYPE ticketType);
+    static const InfiniteTowerTable_InfiniteTowerData* FindInfinityTowerData(int32_t tableId);
+    static const ArenaBattleCostTable_ArenaBattleCostData* FindArenaBattleCostTableData(int32_t tableId);
+    static const StatEnhanceCostTable_StatEnhanceCostData* FindStatEnhanceCostData(int32_t tableId);
 
     /// Rows of the arena battle cost table.
     static int32_t GetArenaBattleCostCount();
@@ -74,14 +98,14 @@ public:
 
     /// The mix result for a pair of `grade` and one destiny value: rows of that grade in row order, the first whose
     /// running ratio sum exceeds the value. Null when none does — the caller must stop before consuming anything.
-    static const EquipMixRewardTable::EquipMixRewardData* PickEquipMixReward(int32_t grade, int32_t destinyValue);
-    static const CostumeMixRewardTable::CostumeMixRewardData* PickCostumeMixReward(int32_t grade, int32_t destinyValue);
+    static const EquipMixRewardTable_EquipMixRewardData* PickEquipMixReward(int32_t grade, int32_t destinyValue);
+    static const CostumeMixRewardTable_CostumeMixRewardData* PickCostumeMixReward(int32_t grade, int32_t destinyValue);
     /// Logs every grade of the two mix result tables whose ratios do not cover the destiny range (so a pick could
     /// come out empty); returns the number of such grades. Run by TableManager::Initialize.
     static int CheckWeightedPickTables();
 
     /// The rate popup lines of a rate group, grades 6 down to 1, leaving out grades whose rate is 0.
-    static std::vector<GachaRateLine> GetGachaRateLines(const GachaPercentTable::GachaPercentData& rates);
+    static std::vector<GachaRateLine> GetGachaRateLines(const GachaPercentTable_GachaPercentData& rates);
     /// A rate in millionths as a percentage with four decimals: 12345 -> "1.2345".
     static std::string FormatGachaRate(int64_t millionths);
 };

@@ -26,6 +26,11 @@ bool TownDetailNpcData::TryParse(std::string_view text, TownDetailNpcData& out, 
     return true;
 }
 
+TownDetailTable::TownDetailTable() : TableRows("TownDetail") {}
+TownDetailTable::~TownDetailTable() = default;
+
+void TownDetailTable::OnRowsReplaced() { _dataDictionary.reset(); }
+
 const TownDetailTable::Map& TownDetailTable::GetDataDictionary() const {
     if (!_dataDictionary) {
         _dataDictionary.emplace(&Infos);
@@ -45,3 +50,8 @@ const TownDetailTable::TownDetailData& TownDetailTable::FindData(int32_t idx) co
 bool TownDetailTable::HasData(int32_t idx) const { return GetDataDictionary().Contains(idx); }
 
 void TownDetailTable::AddData(TownDetailData data) { Infos.push_back(std::move(data)); }
+
+// The constructors, destructors and registry functions of the area's table classes.
+#undef TABLE_IN_TOWN_DETAIL
+#define TABLE_IN_TOWN_DETAIL(...) __VA_ARGS__
+TABLE_AREA_CLASS_BODIES

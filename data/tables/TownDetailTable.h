@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/tables/Table.h"
+#include "data/tables/TableClasses.h"
 
 /// A building placed in a town. Cell text of a list: [buildingId,positionX][...].
 struct TownDetailBuildingData {
@@ -34,16 +34,16 @@ struct TownDetailNpcData {
     X(std::vector<TownDetailNpcData>, NpcDatas)
 TABLE_ROW(TownDetailTable_TownDetailData, TOWNDETAILTABLE_TOWNDETAILDATA_COLUMNS)
 
-/// The TownDetail table, keyed by Idx (a town id). Not an ITable; HasData stands for Contains.
+/// The TownDetail table, keyed by Idx (a town id). Not an ITable; HasData stands for Contains. The town detail editor
+/// appends rows, so the registry hands it out writable (kWritableTable in TableManager.h).
 class TownDetailTable : public TableRows<TownDetailTable_TownDetailData> {
 public:
     using TownDetailData = TownDetailTable_TownDetailData;
     using BuildingData = TownDetailBuildingData;
     using NpcData = TownDetailNpcData;
     using Map = RowMap<int32_t, TownDetailData>;
-    /// The town detail editor appends rows, so the registry hands this table out writable.
-    static constexpr bool Writable = true;
-    TownDetailTable() : TableRows("TownDetail") {}
+    TownDetailTable();
+    ~TownDetailTable() override;
 
     /// The key map, built on first use; rows added later by AddData are not in it.
     const Map& GetDataDictionary() const;
@@ -54,8 +54,14 @@ public:
     void AddData(TownDetailData data);
 
 protected:
-    void OnRowsReplaced() override { _dataDictionary.reset(); }
+    void OnRowsReplaced() override;
 
 private:
     mutable std::optional<Map> _dataDictionary;
 };
+
+#undef TABLE_IN_TOWN_DETAIL
+#define TABLE_IN_TOWN_DETAIL(...) __VA_ARGS__
+TABLE_AREA_CLASSES
+#undef TABLE_IN_TOWN_DETAIL
+#define TABLE_IN_TOWN_DETAIL(...)

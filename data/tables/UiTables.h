@@ -10,7 +10,7 @@
 #include "data/tables/TableEnums.h"
 #include "data/tables/UiNotificationType.h"
 #include "data/values/Reward.h"
-#include "data/tables/Table.h"
+#include "data/tables/TableClasses.h"
 
 #define CONTENTSTABLE_CONTENTSDATA_COLUMNS(X) \
     X(UI_NOTIFICATION_TYPE, idx) \
@@ -60,3 +60,8 @@ TABLE_ROW(TutorialTable_TutorialData, TUTORIALTABLE_TUTORIALDATA_COLUMNS)
     X(std::string, word)
 TABLE_ROW(WordFilterTable_WordFilterData, WORDFILTERTABLE_WORDFILTERDATA_COLUMNS)
 
+#undef TABLE_IN_UI
+#define TABLE_IN_UI(...) __VA_ARGS__
+TABLE_AREA_CLASSES
+#undef TABLE_IN_UI
+#define TABLE_IN_UI(...)

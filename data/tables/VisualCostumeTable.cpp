@@ -11,6 +11,11 @@
 
 DEFINE_TABLE_ROW_FIELDS(VisualCostumeTable_visual_costume_data, VISUALCOSTUMETABLE_VISUAL_COSTUME_DATA_COLUMNS)
 
+VisualCostumeTable::VisualCostumeTable() : TableRows("VisualCostume") {}
+VisualCostumeTable::~VisualCostumeTable() = default;
+
+void VisualCostumeTable::OnRowsReplaced() { _costumeDictionary.reset(); }
+
 bool VisualCostumeTable_costume_parts::TryParse(std::string_view text, VisualCostumeTable_costume_parts& out,
                                                 std::string* error) {
     // The tokens are viewed in the cell text; only the sprite path is copied, into the part.
@@ -93,3 +98,8 @@ int32_t VisualCostumeTable::GetCostumeEquipTypeIdx(COSTUME_EQUIP_TYPE equipType)
     return GetCostumeEquipTypeCount(equipType) + static_cast<int32_t>(equipType) * COSTUME_EQUIP_IDX_VALUE +
            COSTUME_EQUIP_IDX_VALUE;
 }
+
+// The constructors, destructors and registry functions of the area's table classes.
+#undef TABLE_IN_VISUAL_COSTUME
+#define TABLE_IN_VISUAL_COSTUME(...) __VA_ARGS__
+TABLE_AREA_CLASS_BODIES

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/enums/CostumeType.h"
-#include "data/tables/Table.h"
+#include "data/tables/TableClasses.h"
 #include "data/tables/TableEnums.h"
 #include "engine/assets/Fwd.h"
 
@@ -57,7 +57,8 @@ public:
     using Map = RowMap<int32_t, visual_costume_data>;
     /// The Idx block size per equip type.
     static constexpr int32_t COSTUME_EQUIP_IDX_VALUE = 100000;
-    VisualCostumeTable() : TableRows("VisualCostume") {}
+    VisualCostumeTable();
+    ~VisualCostumeTable() override;
 
     /// The first row with exactly this name (case-sensitive) and equip type; null when none.
     const visual_costume_data* FindCostumeData(std::string_view name, COSTUME_EQUIP_TYPE costumeEquipType) const;
@@ -70,8 +71,14 @@ public:
     int32_t GetCostumeEquipTypeIdx(COSTUME_EQUIP_TYPE equipType) const;
 
 protected:
-    void OnRowsReplaced() override { _costumeDictionary.reset(); }
+    void OnRowsReplaced() override;
 
 private:
     mutable std::optional<Map> _costumeDictionary;
 };
+
+#undef TABLE_IN_VISUAL_COSTUME
+#define TABLE_IN_VISUAL_COSTUME(...) __VA_ARGS__
+TABLE_AREA_CLASSES
+#undef TABLE_IN_VISUAL_COSTUME
+#define TABLE_IN_VISUAL_COSTUME(...)

@@ -358,11 +358,10 @@ void PhysicsWorld::Sweep() {
             continue;
         }
         shape.loose = false;
+        // A new shape lands anywhere in its lane (a search circle comes and goes mid-crowd): found by halving and
+        // put in by one move of the tail, where stepping it down from the end copied each proxy it passed.
         std::vector<Proxy>& proxies = LaneOf(shape).proxies;
-        proxies.push_back(proxy);
-        size_t at = proxies.size() - 1;
-        for (; at > 0 && less(proxy, proxies[at - 1]); --at) proxies[at] = proxies[at - 1];
-        proxies[at] = proxy;
+        proxies.insert(std::upper_bound(proxies.begin(), proxies.end(), proxy, less), proxy);
     }
     _loose.resize(stillLoose);
 
@@ -646,8 +645,10 @@ void PhysicsWorld::Flush() {
 // ---- placement and queries ----
 
 void PhysicsWorld::SetTransform(BodyId id, Vector2 position, float angle) {
-    if (!IsValid(id)) return;
-    BodySlot& body = _bodies[id.index];
+    if (IsValid(id)) Place(_bodies[id.index], position, angle);
+}
+
+void PhysicsWorld::Place(BodySlot& body, Vector2 position, float angle) {
     body.position = position;
     if (!(body.angle == angle)) {
         body.angle = angle;

@@ -78,6 +78,11 @@ public:
 
     /// Places the body: `position` in world units, `angle` in radians (it turns the shapes' offsets).
     void SetTransform(BodyId body, Vector2 position, float angle);
+    /// What an owner's sync does with a body each tick, with one look-up: placed at `position`, turned to
+    /// `angle()` (asked only then) and woken when it stands elsewhere; otherwise put to sleep when `sleepsUnmoved`,
+    /// else woken. Nothing for an invalid handle.
+    template <class AngleOf>
+    void Follow(BodyId body, Vector2 position, AngleOf&& angle, bool sleepsUnmoved);
     // Position, IsAwake, SetAwake and IsValid(BodyId) are inline, below the class: a sync asks them of every body.
     Vector2 Position(BodyId body) const;
     float Angle(BodyId body) const;
@@ -194,6 +199,7 @@ private:
         ShapeId shape;
     };
 
+    void Place(BodySlot& body, Vector2 position, float angle);
     /// Fills `out` for a shape that takes part in this step; false (nothing written) for one that does not.
     bool MakeProxy(uint32_t shape, Proxy& out) const;
     /// Places `proxy` where its body stands now; false for a body that takes no part in this step.
@@ -290,5 +296,17 @@ inline void PhysicsWorld::SetAwake(BodyId id, bool awake) {
     if (IsValid(id)) _bodies[id.index].awake = awake;
 }
 inline bool PhysicsWorld::IsAwake(BodyId id) const { return IsValid(id) && _bodies[id.index].awake; }
+
+template <class AngleOf>
+inline void PhysicsWorld::Follow(BodyId id, Vector2 position, AngleOf&& angle, bool sleepsUnmoved) {
+    if (!IsValid(id)) return;
+    BodySlot& body = _bodies[id.index];
+    if (!(body.position == position)) {
+        Place(body, position, angle());
+        body.awake = true;
+    } else {
+        body.awake = !sleepsUnmoved;
+    }
+}
 
 } // namespace engine

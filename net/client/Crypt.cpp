@@ -127,30 +127,54 @@ constexpr auto ShiftIndex = [] {
     return index;
 }();
 
-__attribute__((target("avx512bw,avx512vl"))) void DecipherWide(std::span<uint8_t> bytes, const Keys& keys) {
-    uint8_t* b = bytes.data();
-    const size_t n = bytes.size();
-    __m512i shifts[5];
-    __mmask32 kept[5];
+__attribute__((target("avx512bw,avx512vl"))) void LoadShifts(__m512i (&shifts)[5], __mmask32 (&kept)[5]) {
     for (int s = 0; s < 5; ++s) {
         shifts[s] = _mm512_loadu_si512(ShiftIndex[s].data());
         kept[s] = static_cast<__mmask32>(~((1u << (1 << s)) - 1));  // lanes that receive a shifted lane
     }
+}
+
+// The lanes that depend on the multipliers alone: a reply of a few dozen bytes spends as long making them as
+// deciphering, so a Decipherer keeps them for the keys in use.
+using WideLanes = Crypt::Decipherer::Lanes;
+
+__attribute__((target("avx512bw,avx512vl"))) void MakeWideLanes(WideLanes& lanes, const Keys& keys) {
+    __m512i shifts[5];
+    __mmask32 kept[5];
+    LoadShifts(shifts, kept);
     const auto c1 = static_cast<uint16_t>(keys.c1);
     uint16_t inverse = c1;  // Newton's steps double the correct low bits: 3, 6, 12, 24
     for (int i = 0; i < 3; ++i) inverse = static_cast<uint16_t>(inverse * (2 - c1 * inverse));
     uint16_t power32 = c1;
     for (int i = 0; i < 5; ++i) power32 = static_cast<uint16_t>(power32 * power32);
-    // c1^j and c1^-j in lane j: prefix products of (1, x, x, ...), made on each call since the keys may change.
+    // c1^j and c1^-j in lane j: prefix products of (1, x, x, ...).
     const __m512i ones = _mm512_set1_epi16(1);
     __m512i powers[2] = {_mm512_mask_blend_epi16(1, _mm512_set1_epi16(static_cast<short>(c1)), ones),
                          _mm512_mask_blend_epi16(1, _mm512_set1_epi16(static_cast<short>(inverse)), ones)};
     for (int s = 0; s < 5; ++s)
         for (__m512i& p : powers) p = _mm512_mullo_epi16(p, _mm512_mask_permutexvar_epi16(ones, kept[s], shifts[s], p));
-    const __m512i scale = powers[0];
-    const __m512i inverseScale = powers[1];
-    const __m512i addend = _mm512_mullo_epi16(inverseScale, _mm512_set1_epi16(static_cast<short>(inverse * keys.c2)));
-    const __m512i c32 = _mm512_set1_epi16(static_cast<short>(power32));
+    _mm512_storeu_si512(lanes.scale, powers[0]);
+    _mm512_storeu_si512(lanes.inverseScale, powers[1]);
+    _mm512_storeu_si512(lanes.addend,
+                       _mm512_mullo_epi16(powers[1], _mm512_set1_epi16(static_cast<short>(inverse * keys.c2))));
+    lanes.power32 = power32;
+    lanes.c1 = keys.c1;
+    lanes.c2 = keys.c2;
+    lanes.made = true;
+}
+
+__attribute__((target("avx512bw,avx512vl"))) void DecipherWide(std::span<uint8_t> bytes, const Keys& keys,
+                                                               WideLanes& lanes) {
+    uint8_t* b = bytes.data();
+    const size_t n = bytes.size();
+    if (!lanes.made || lanes.c1 != keys.c1 || lanes.c2 != keys.c2) MakeWideLanes(lanes, keys);
+    __m512i shifts[5];
+    __mmask32 kept[5];
+    LoadShifts(shifts, kept);
+    const __m512i scale = _mm512_loadu_si512(lanes.scale);
+    const __m512i inverseScale = _mm512_loadu_si512(lanes.inverseScale);
+    const __m512i addend = _mm512_loadu_si512(lanes.addend);
+    const __m512i c32 = _mm512_set1_epi16(static_cast<short>(lanes.power32));
     const __m512i last = _mm512_set1_epi16(31);
     __m512i k = _mm512_set1_epi16(static_cast<short>(keys.key));
     for (size_t i = 0; i < n; i += 32) {
@@ -175,7 +199,7 @@ bool HasWideRegisters() {
 #endif
 
 template <bool Encrypt>
-void Run(std::span<uint8_t> bytes) {
+void Run(std::span<uint8_t> bytes, [[maybe_unused]] WideLanes* kept = nullptr) {
     if (gCipherMode.load(std::memory_order_acquire) != 1) return;
     const Keys keys = Load();
     if constexpr (Encrypt) {
@@ -183,7 +207,10 @@ void Run(std::span<uint8_t> bytes) {
     } else {
 #if defined(CRYPT_WIDE_DECIPHER)
         // Below about 40 bytes the wide pass's set-up costs more than the narrow pass's byte-wise tail.
-        if ((keys.c1 & 1) && bytes.size() >= 40 && HasWideRegisters()) return DecipherWide(bytes, keys);
+        if ((keys.c1 & 1) && bytes.size() >= 40 && HasWideRegisters()) {
+            WideLanes once;
+            return DecipherWide(bytes, keys, kept ? *kept : once);
+        }
 #endif
         Decipher(bytes, keys);
     }
@@ -224,6 +251,7 @@ bool Crypt::configured() { return gCipherMode.load(std::memory_order_acquire) !=
 
 void Crypt::encrypt(std::span<uint8_t> bytes) { Run<true>(bytes); }
 void Crypt::decrypt(std::span<uint8_t> bytes) { Run<false>(bytes); }
+void Crypt::Decipherer::decrypt(std::span<uint8_t> bytes) { Run<false>(bytes, &_lanes); }
 
 std::vector<uint8_t> Crypt::encrypt(std::vector<uint8_t> bytes) {
     Run<true>(bytes);

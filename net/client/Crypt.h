@@ -43,6 +43,23 @@ public:
         uint32_t _key;  // the running key, in the top 16 bits
     };
 
+    /// Deciphers messages one after another as decrypt() does; what the wide pass makes from the multipliers
+    /// alone is made once for the keys in use instead of for every message. The keys are read on each call.
+    class Decipherer {
+    public:
+        void decrypt(std::span<uint8_t> bytes);
+
+        struct Lanes {
+            uint32_t c1 = 0, c2 = 0;
+            bool made = false;
+            uint16_t power32 = 0;
+            uint16_t scale[32], inverseScale[32], addend[32];
+        };
+
+    private:
+        Lanes _lanes;
+    };
+
     /// AES-256-CBC (zero padding) of the text's UTF-8 bytes, as padded Base64. Throws std::logic_error
     /// when no login-token key has been set.
     static std::string EncryptAES(std::string_view text);

@@ -87,8 +87,24 @@ void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const 
     if (binary) out.insert(out.end(), binary->begin(), binary->end());
     else NetJsonAppendText(msg, out);
     if (out.size() - start > maxBody) throw NetProtocolError("package body too long");
-    if (id > 0) _reqMap[id] = route;
+    if (id > 0) record(id, route);
     cipher.encrypt(std::span<uint8_t>(out).subspan(head));
+}
+
+void MessageProtocol::record(uint32_t id, const std::string& route) {
+    if (_spareNodes.empty()) {
+        _reqMap[id] = route;
+        return;
+    }
+    auto node = std::move(_spareNodes.back());
+    _spareNodes.pop_back();
+    node.key() = id;
+    node.mapped() = route;
+    auto placed = _reqMap.insert(std::move(node));
+    if (!placed.inserted) {
+        placed.position->second = route;
+        _spareNodes.push_back(std::move(placed.node));
+    }
 }
 
 std::vector<uint8_t> MessageProtocol::encode(const std::string& route, uint32_t id, const NetJson& msg) {
@@ -120,12 +136,12 @@ std::vector<uint8_t> MessageProtocol::compositePlaintext(const std::string& rout
     std::copy(varint.begin(), varint.end(), out.begin() + 1);
     std::copy(route.begin(), route.end(), out.begin() + 5);
     std::copy(bytes.begin(), bytes.end(), out.begin() + 5 + static_cast<std::ptrdiff_t>(route.size()));
-    if (id != 0) _reqMap[id] = route;
+    if (id != 0) record(id, route);
     return out;
 }
 
 engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t> body, bool padded) {
-    Crypt::decrypt(body);
+    _decipherer.decrypt(body);
     if (body.empty()) return engine::Error{"empty data message"};
     const uint8_t flag = body[0];
     Message m;
@@ -137,8 +153,9 @@ engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t
         auto it = _reqMap.find(*id);
         if (*id == 0 || it == _reqMap.end()) return std::optional<Message>();
         m.id = *id;
-        m.route = std::move(it->second);
-        _reqMap.erase(it);
+        auto node = _reqMap.extract(it);
+        m.route = std::move(node.mapped());
+        if (_spareNodes.size() < MaxSpareNodes) _spareNodes.push_back(std::move(node));
     } else if (m.type == MessageType::MSG_PUSH) {
         if (flag & 1) {
             if (body.size() < 3) return engine::Error{"push route code cut short"};

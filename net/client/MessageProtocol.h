@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Result.h"
+#include "net/client/Crypt.h"
 #include "net/client/Message.h"
 #include "net/client/Protobuf.h"
 #include "records/json/NetJson.h"
@@ -61,7 +62,14 @@ private:
 
     std::map<std::string, uint16_t> _dict;
     std::map<uint16_t, std::string> _abbrs;
+    /// Records the route of request `id` (replacing one recorded under the same id).
+    void record(uint32_t id, const std::string& route);
+
     std::map<uint32_t, std::string> _reqMap;
+    /// Entries of answered requests, reused for the next ones: a reply then frees nothing of the map's.
+    static constexpr size_t MaxSpareNodes = 16;
+    std::vector<std::map<uint32_t, std::string>::node_type> _spareNodes;
     Protobuf _protobuf;
     NetReplyReader _reader;
+    Crypt::Decipherer _decipherer;
 };

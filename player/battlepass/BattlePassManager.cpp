@@ -6,6 +6,7 @@
 
 #include "core/time/TimeManager.h"
 #include "core/util/DateUtil.h"
+#include "data/tables/QuestTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "engine/text/TextFormat.h"

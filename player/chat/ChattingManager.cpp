@@ -13,6 +13,7 @@
 #include "core/util/StringUtil.h"
 #include "data/extensions/Extensions.h"
 #include "data/tables/TableUtil.h"
+#include "data/tables/UiTables.h"
 #include "engine/base/Log.h"
 #include "records/NetInfoRecords.h"
 #include "records/NetSocialData.h"

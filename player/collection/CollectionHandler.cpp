@@ -1,6 +1,7 @@
 // CollectionHandler: owned ids and the group marks made from them.
 #include "player/collection/CollectionHandler.h"
 
+#include "data/tables/CollectionTables.h"
 #include "data/tables/TableManager.h"
 #include "records/NetProgressData.h"
 #include "player/collection/CollectionUtil.h"

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "data/tables/CollectionTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/loop/Application.h"
 #include "records/NetBagData.h"

@@ -2,6 +2,7 @@
 #include "player/contents/ContentsManager.h"
 
 #include "data/tables/TableManager.h"
+#include "data/tables/UiTables.h"
 #include "player/notices/PlayerNotices.h"
 #include "player/store/PlayerStore.h"
 

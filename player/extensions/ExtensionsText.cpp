@@ -9,6 +9,8 @@
 #include "core/time/TimeSpan.h"
 #include "core/util/StringUtil.h"
 #include "data/stats/ActorStats.h"
+#include "data/tables/EquipmentTables.h"
+#include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/text/NumberFormat.h"

@@ -7,6 +7,7 @@
 #include "core/singleton/SingletonRoot.h"
 #include "core/util/StringUtil.h"
 #include "data/tables/TableManager.h"
+#include "data/tables/UiTables.h"
 #include "engine/loop/Application.h"
 #include "engine/text/UnicodeCategory.h"
 #include "engine/text/Utf.h"

@@ -6,6 +6,8 @@
 
 #include "core/time/TimeManager.h"
 #include "core/util/DateUtil.h"
+#include "data/tables/EquipmentTables.h"
+#include "data/tables/IdleArenaTables.h"
 #include "data/tables/TableManager.h"
 #include "player/store/PlayerStore.h"
 

@@ -6,6 +6,9 @@
 
 #include "core/util/EnumNames.h"
 #include "data/extensions/Extensions.h"
+#include "data/tables/CostumeTables.h"
+#include "data/tables/EquipmentTables.h"
+#include "data/tables/ItemTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

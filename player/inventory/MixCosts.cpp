@@ -1,6 +1,7 @@
 // MixCosts: summing the costume mix's prices by (reward type, table id).
 #include "player/inventory/MixCosts.h"
 
+#include "data/tables/CostumeTables.h"
 #include "data/tables/TableManager.h"
 #include "player/inventory/MixPairData.h"
 

@@ -5,6 +5,9 @@
 
 #include "core/time/TimeManager.h"
 #include "core/util/StringUtil.h"
+#include "data/enums/BagType.h"
+#include "data/tables/IdleArenaTables.h"
+#include "data/tables/ItemTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

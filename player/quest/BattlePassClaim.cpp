@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "data/tables/QuestTables.h"
 #include "data/tables/TableManager.h"
 #include "player/battlepass/BattlePassManager.h"
 #include "player/quest/QuestUtil.h"

@@ -6,6 +6,7 @@
 
 #include "core/time/TimeManager.h"
 #include "data/extensions/Extensions.h"
+#include "data/tables/QuestTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "core/time/TimeManager.h"
+#include "data/tables/ItemTables.h"
+#include "data/tables/QuestTables.h"
+#include "data/tables/StageTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

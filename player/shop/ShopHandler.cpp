@@ -4,6 +4,7 @@
 #include "core/pool/InstancePoolManager.h"
 #include "core/time/TimeManager.h"
 #include "core/util/DateUtil.h"
+#include "data/tables/GachaShopTables.h"
 #include "data/tables/TableManager.h"
 #include "records/NetInfoRecords.h"
 #include "player/store/PlayerStore.h"

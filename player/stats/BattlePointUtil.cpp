@@ -2,6 +2,7 @@
 #include "player/stats/BattlePointUtil.h"
 
 #include "data/stats/ActorStats.h"
+#include "data/tables/SkillTables.h"
 #include "data/tables/TableUtil.h"
 #include "records/NetProgressData.h"
 

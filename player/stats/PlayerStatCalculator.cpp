@@ -7,6 +7,7 @@
 #include "data/enums/BagType.h"
 #include "data/stats/ActorStats.h"
 #include "data/stats/StatModifier.h"
+#include "data/tables/ActorTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "player/extensions/ExtensionsStat.h"

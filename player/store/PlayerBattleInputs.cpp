@@ -1,6 +1,7 @@
 // PlayerBattleInputs: the setters of the coming battle's inputs.
 #include "player/store/PlayerBattleInputs.h"
 
+#include "data/tables/StageTables.h"
 #include "data/tables/TableManager.h"
 
 void PlayerBattleInputs::SetBattleInfo(BATTLE_TYPE battleType, int32_t tableId) {

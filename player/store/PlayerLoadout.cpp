@@ -7,6 +7,7 @@
 
 #include "data/costume/CostumeDressing.h"
 #include "data/extensions/Extensions.h"
+#include "data/tables/EquipmentTables.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
 #include "player/store/BagEntry.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "records/json/NetJson.h"
+#include "records/json/NetSmallRead.h"
 
 namespace dom = simdjson::dom;
 
@@ -22,8 +23,9 @@ namespace dom = simdjson::dom;
 struct NetReplySlot {
     std::atomic<uint32_t> refs{0};
     dom::document document;
-    /// The pool the slot goes back to; none for documents read on their own.
-    std::shared_ptr<NetReplyPool> pool;
+    /// The pool the slot goes back to; none for documents read on their own. The pool lives until every
+    /// slot it handed out is back (it holds itself meanwhile).
+    NetReplyPool* pool = nullptr;
 };
 
 struct NetValueAccess {
@@ -383,8 +385,7 @@ void NetReply::Release() {
     _slot = nullptr;
     _root = {};
     if (!slot || slot->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-    // The pool may be held by nothing but this slot: keep it alive until the slot is back.
-    if (std::shared_ptr<NetReplyPool> pool = std::move(slot->pool)) pool->Give(slot);
+    if (NetReplyPool* pool = slot->pool) pool->Give(slot);
     else delete slot;
 }
 
@@ -459,6 +460,12 @@ private:
 struct NetReplyPool::State {
     mutable SpinLock mutex;
     std::vector<NetReplySlot*> free;
+    /// Slots handed out and not yet back, and readers taking from the pool.
+    size_t out = 0;
+    size_t readers = 0;
+    /// The pool itself while a reader takes from it or a slot is out. Counting those under the lock that each
+    /// take and give holds anyway spares every reply two atomic counts of a shared pointer of its own.
+    std::shared_ptr<NetReplyPool> self;
 };
 
 std::shared_ptr<NetReplyPool> NetReplyPool::Create(Limits limits) {
@@ -469,6 +476,19 @@ NetReplyPool::NetReplyPool(Limits limits) : _limits(limits), _state(std::make_un
 
 NetReplyPool::~NetReplyPool() {
     for (NetReplySlot* slot : _state->free) delete slot;
+}
+
+void NetReplyPool::Attach() {
+    std::shared_ptr<NetReplyPool> self = shared_from_this();
+    std::lock_guard lock(_state->mutex);
+    ++_state->readers;
+    if (!_state->self) _state->self = std::move(self);
+}
+
+void NetReplyPool::Detach() {
+    std::shared_ptr<NetReplyPool> let;  // let go once the lock is: it may be the pool's last holder
+    std::lock_guard lock(_state->mutex);
+    if (--_state->readers == 0 && _state->out == 0) let = std::move(_state->self);
 }
 
 size_t NetReplyPool::FreeCount() const {
@@ -487,25 +507,30 @@ NetReplySlot* NetReplyPool::Take() {
     NetReplySlot* slot = nullptr;
     {
         std::lock_guard lock(_state->mutex);
+        ++_state->out;
         if (!_state->free.empty()) {
             slot = _state->free.back();
             _state->free.pop_back();
         }
     }
     if (!slot) slot = new NetReplySlot();
-    slot->pool = shared_from_this();
+    slot->pool = this;
     return slot;
 }
 
 void NetReplyPool::Give(NetReplySlot* slot) {
-    if (slot->document.capacity() <= _limits.maxCapacity) {
+    const bool small = slot->document.capacity() <= _limits.maxCapacity;
+    bool kept = false;
+    std::shared_ptr<NetReplyPool> let;  // let go once the lock is: it may be the pool's last holder
+    {
         std::lock_guard lock(_state->mutex);
-        if (_state->free.size() < _limits.maxDocuments) {
+        if (small && _state->free.size() < _limits.maxDocuments) {
             _state->free.push_back(slot);
-            return;
+            kept = true;
         }
+        if (--_state->out == 0 && _state->readers == 0) let = std::move(_state->self);
     }
-    delete slot;
+    if (!kept) delete slot;
 }
 
 // ---- NetReplyReader ----
@@ -516,24 +541,17 @@ struct NetReplyReader::Impl {
     dom::parser parser;
 };
 
-NetReplyReader::NetReplyReader(std::shared_ptr<NetReplyPool> pool) : _pool(std::move(pool)), _impl(std::make_unique<Impl>()) {}
+NetReplyReader::NetReplyReader(std::shared_ptr<NetReplyPool> pool) : _pool(std::move(pool)), _impl(std::make_unique<Impl>()) {
+    if (_pool) _pool->Attach();
+}
 
-NetReplyReader::~NetReplyReader() = default;
+NetReplyReader::~NetReplyReader() {
+    if (_pool) _pool->Detach();
+}
 
 engine::Result<NetReply> NetReplyReader::Read(std::span<const uint8_t> text, bool padded) {
     // An empty body may have no bytes at all (a null pointer), which must not reach the parser's copy.
     if (text.empty()) return engine::Error{std::string("not a JSON text: ") + simdjson::error_message(simdjson::EMPTY)};
-    std::optional<dom::parser> large;
-    dom::parser* parser = &_impl->parser;
-    if (text.size() > ReusedCapacity) {
-        parser = &large.emplace();
-        if (parser->allocate(text.size(), MaxDepth) != simdjson::SUCCESS)
-            return engine::Error{"the reply of " + std::to_string(text.size()) + " bytes does not fit in memory"};
-    } else if (parser->capacity() < text.size() || parser->capacity() == 0) {
-        if (parser->allocate(GrownCapacity(parser->capacity(), text.size(), ReusedCapacity), MaxDepth) != simdjson::SUCCESS)
-            return engine::Error{"the reply of " + std::to_string(text.size()) + " bytes does not fit in memory"};
-    }
-
     NetReplySlot* slot = nullptr;
     if (_pool) {
         slot = _pool->Take();
@@ -546,6 +564,22 @@ engine::Result<NetReply> NetReplyReader::Read(std::span<const uint8_t> text, boo
     if (slot->document.capacity() < text.size() &&
         slot->document.allocate(GrownCapacity(slot->document.capacity(), text.size(), kept)) != simdjson::SUCCESS)
         return engine::Error{"the reply of " + std::to_string(text.size()) + " bytes does not fit in memory"};
+
+    if (text.size() <= net_small_read::MaxSize && net_small_read::Read(slot->document, text.data(), text.size())) {
+        reply._root = NetValueAccess::Wrap(slot->document.root());
+        return reply;
+    }
+
+    std::optional<dom::parser> large;
+    dom::parser* parser = &_impl->parser;
+    if (text.size() > ReusedCapacity) {
+        parser = &large.emplace();
+        if (parser->allocate(text.size(), MaxDepth) != simdjson::SUCCESS)
+            return engine::Error{"the reply of " + std::to_string(text.size()) + " bytes does not fit in memory"};
+    } else if (parser->capacity() < text.size() || parser->capacity() == 0) {
+        if (parser->allocate(GrownCapacity(parser->capacity(), text.size(), ReusedCapacity), MaxDepth) != simdjson::SUCCESS)
+            return engine::Error{"the reply of " + std::to_string(text.size()) + " bytes does not fit in memory"};
+    }
 
     dom::element root;
     simdjson::error_code error =

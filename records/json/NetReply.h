@@ -195,6 +195,10 @@ private:
     friend class NetReplyReader;
     friend class NetReply;
     explicit NetReplyPool(Limits limits);
+    /// A reader takes from the pool from now on, or no more: while one does or a slot is out, the pool holds
+    /// itself, so slots need no shared pointer of their own.
+    void Attach();
+    void Detach();
     /// A kept document, or a new one; the slot holds the pool until it comes back.
     NetReplySlot* Take();
     void Give(NetReplySlot* slot);

@@ -1,6 +1,7 @@
 // The arena reward popup: a band between each table row and the next, the last row closing the band before it.
 #include "screens/arena/UiArenaRewardPopupWindow.h"
 
+#include "data/tables/IdleArenaTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/pool/SpawnPool.h"
 #include "engine/scene/SceneObject.h"

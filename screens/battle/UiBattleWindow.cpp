@@ -10,6 +10,7 @@
 #include "core/audio/SoundManager.h"
 #include "core/coroutine/CoroutineManager.h"
 #include "core/platform/OrientationManager.h"
+#include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/loop/Time.h"
 #include "engine/pool/SpawnPool.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/extensions/Extensions.h"
+#include "data/tables/EquipmentTables.h"
 #include "data/tables/TableUtil.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/base/Log.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/extensions/Extensions.h"
+#include "data/tables/SkillTables.h"
 #include "data/tables/TableUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Selectable.h"

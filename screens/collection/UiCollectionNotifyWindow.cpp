@@ -2,6 +2,7 @@
 #include "screens/collection/UiCollectionNotifyWindow.h"
 
 #include "core/coroutine/CoroutineManager.h"
+#include "data/tables/CollectionTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/anim/Tween.h"
 #include "engine/scene/SceneObject.h"

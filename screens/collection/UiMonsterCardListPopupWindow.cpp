@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/enums/MonsterCardSetLevel.h"
+#include "data/tables/CollectionTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/TextFormat.h"

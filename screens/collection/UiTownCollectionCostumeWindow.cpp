@@ -9,6 +9,7 @@
 #include "core/coroutine/CoroutineManager.h"
 #include "core/platform/OrientationManager.h"
 #include "core/pools/GameObjectPoolManager.h"
+#include "data/tables/CostumeTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"

@@ -6,6 +6,7 @@
 
 #include "core/atlas/AtlasManager.h"
 #include "core/pools/GameObjectPoolManager.h"
+#include "data/tables/ItemTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"

@@ -6,6 +6,8 @@
 
 #include "core/coroutine/CoroutineManager.h"
 #include "core/pool/InstancePoolManager.h"
+#include "data/tables/CostumeTables.h"
+#include "data/tables/EquipmentTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

@@ -5,6 +5,7 @@
 
 #include "core/atlas/AtlasManager.h"
 #include "data/enums/BagType.h"
+#include "data/tables/CostumeTables.h"
 #include "data/tables/TableUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/text/TextFormat.h"

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/coroutine/CoroutineManager.h"
+#include "data/tables/EquipmentTables.h"
+#include "data/tables/ItemTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

@@ -9,6 +9,7 @@
 #include "core/pool/InstancePoolManager.h"
 #include "core/pools/GameObjectPoolManager.h"
 #include "data/enums/ResultCode.h"
+#include "data/tables/CostumeTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

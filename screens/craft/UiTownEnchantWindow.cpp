@@ -7,6 +7,7 @@
 
 #include "core/atlas/AtlasManager.h"
 #include "core/coroutine/CoroutineManager.h"
+#include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

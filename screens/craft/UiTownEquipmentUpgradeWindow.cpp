@@ -5,6 +5,7 @@
 
 #include "core/pool/InstancePoolManager.h"
 #include "data/enums/ItemGradeType.h"
+#include "data/tables/EquipmentTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

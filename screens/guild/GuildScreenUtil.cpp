@@ -3,6 +3,7 @@
 
 #include "core/atlas/AtlasManager.h"
 #include "data/tables/TableUtil.h"
+#include "data/tables/UiTables.h"
 #include "engine/base/Log.h"
 
 std::string GuildScreenUtil::MarkImage(int32_t markId) {

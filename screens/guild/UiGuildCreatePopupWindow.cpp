@@ -5,6 +5,7 @@
 
 #include "core/util/StringUtil.h"
 #include "data/enums/ResultCode.h"
+#include "data/tables/GachaShopTables.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"

@@ -5,6 +5,7 @@
 
 #include "core/pools/GameObjectPoolManager.h"
 #include "data/tables/TableManager.h"
+#include "data/tables/UiTables.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"

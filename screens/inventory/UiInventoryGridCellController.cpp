@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/pools/GameObjectPoolManager.h"
+#include "data/tables/SkillTables.h"
 #include "data/tables/TableUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"

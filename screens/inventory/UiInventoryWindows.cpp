@@ -5,6 +5,10 @@
 #include <string>
 
 #include "data/extensions/Extensions.h"
+#include "data/tables/CostumeTables.h"
+#include "data/tables/EquipmentTables.h"
+#include "data/tables/ItemTables.h"
+#include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

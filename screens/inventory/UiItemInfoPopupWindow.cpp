@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/atlas/AtlasManager.h"
+#include "data/tables/ItemTables.h"
 #include "data/tables/TableUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Graphic.h"

@@ -6,6 +6,7 @@
 #include "core/atlas/AtlasManager.h"
 #include "data/extensions/Extensions.h"
 #include "core/pools/GameObjectPoolManager.h"
+#include "data/tables/CollectionTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/scene/SceneObject.h"

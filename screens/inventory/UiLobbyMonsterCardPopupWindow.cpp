@@ -5,6 +5,8 @@
 
 #include "core/atlas/AtlasManager.h"
 #include "core/pools/GameObjectPoolManager.h"
+#include "data/tables/CollectionTables.h"
+#include "data/tables/ItemTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

@@ -5,6 +5,7 @@
 
 #include "core/atlas/AtlasManager.h"
 #include "data/extensions/Extensions.h"
+#include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/scene/SceneObject.h"

@@ -8,6 +8,8 @@
 #include "core/atlas/AtlasManager.h"
 #include "core/util/EnumNames.h"
 #include "data/extensions/Extensions.h"
+#include "data/tables/EquipmentTables.h"
+#include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

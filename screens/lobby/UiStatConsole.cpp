@@ -6,6 +6,7 @@
 
 #include "core/atlas/AtlasManager.h"
 #include "data/extensions/Extensions.h"
+#include "data/tables/ActorTables.h"
 #include "data/tables/TableUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/templates/TemplateValue.h"

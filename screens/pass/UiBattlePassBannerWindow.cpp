@@ -3,6 +3,7 @@
 #include "screens/pass/UiBattlePassBannerWindow.h"
 
 #include "core/atlas/AtlasManager.h"
+#include "data/tables/QuestTables.h"
 #include "data/tables/TableUtil.h"
 #include "engine/pool/SpawnPool.h"
 #include "engine/scene/SceneObject.h"

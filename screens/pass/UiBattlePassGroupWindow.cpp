@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/platform/OrientationManager.h"
+#include "data/tables/QuestTables.h"
 #include "data/tables/TableUtil.h"
 #include "engine/pool/SpawnPool.h"
 #include "engine/scene/SceneObject.h"

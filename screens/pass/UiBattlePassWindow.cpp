@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "data/tables/QuestTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/pool/SpawnPool.h"

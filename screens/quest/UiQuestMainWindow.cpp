@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/tables/QuestTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "engine/base/Log.h"

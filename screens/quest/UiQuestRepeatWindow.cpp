@@ -5,6 +5,7 @@
 
 #include "core/coroutine/CoroutineManager.h"
 #include "core/time/TimeManager.h"
+#include "data/tables/QuestTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/pool/SpawnPool.h"
 #include "engine/scene/SceneObject.h"

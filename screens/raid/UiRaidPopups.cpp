@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "data/enums/ResultCode.h"
+#include "data/tables/StageTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "engine/scene/SceneObject.h"

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/tables/StageTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Object.h"
 #include "engine/pool/SpawnTemplate.h"

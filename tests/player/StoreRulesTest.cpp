@@ -1,4 +1,5 @@
 // Store rules over a snapshot: reward merging, tradeable by event, level-ups, deltas, stacks, properties, save files.
+#include "data/tables/StageTables.h"
 #include "tests/support/PlayerFixture.h"
 
 #include "core/save/ES3Util.h"

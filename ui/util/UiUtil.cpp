@@ -1,6 +1,7 @@
 // UiUtil's experience ratio of the player's level.
 #include <algorithm>
 
+#include "data/tables/ActorTables.h"
 #include "data/tables/TableManager.h"
 #include "player/UserManager.h"
 #include "ui/util/UiUtil.h"

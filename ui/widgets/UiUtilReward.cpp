@@ -5,6 +5,10 @@
 
 #include "core/atlas/AtlasManager.h"
 #include "data/extensions/Extensions.h"
+#include "data/tables/CostumeTables.h"
+#include "data/tables/EquipmentTables.h"
+#include "data/tables/ItemTables.h"
+#include "data/tables/SkillTables.h"
 #include "data/tables/TableManager.h"
 #include "player/stats/BattlePointUtil.h"
 #include "player/extensions/ExtensionsStat.h"

@@ -1,4 +1,9 @@
 // UiUtil's long-press tooltip text and reward description lines.
+#include "data/tables/CostumeTables.h"
+#include "data/tables/EquipmentTables.h"
+#include "data/tables/ItemTables.h"
+#include "data/tables/SkillTables.h"
+#include "data/values/StatParam.h"
 #include "ui/widgets/UiUtilReward.h"
 
 #include <string>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/tables/ActorTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/base/Log.h"
 #include "world/ecs/EcsContexts.h"

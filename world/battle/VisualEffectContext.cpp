@@ -21,6 +21,7 @@
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
+#include "world/ecs/GuidList.h"
 #include "world/ecs/StateComponent.h"
 #include "world/ecs/TickController.h"
 #include "world/entity/InfoComponent.h"
@@ -202,7 +203,8 @@ void VisualEffectContext::DestroyVisualEffect(Entity& entity) {
 void VisualEffectContext::DestroyForcedVisualEffect(uint32_t guid) {
     Entities& entities = Contexts().GetEntities();
     Entity* entity = entities.FindEntity(guid);
-    _effects.erase(std::remove(_effects.begin(), _effects.end(), guid), _effects.end());
+    if (const size_t listed = FindGuid(_effects, guid); listed < _effects.size())
+        _effects.erase(_effects.begin() + static_cast<std::ptrdiff_t>(listed));
     Forget(guid);
     if (!entity) return;
     uint32_t groupGuid = 0xFFFFFFFFu;

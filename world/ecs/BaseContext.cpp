@@ -1,11 +1,12 @@
 // BaseContext: ownership list of the entities a factory made.
 #include "world/ecs/BaseContext.h"
 
-#include <algorithm>
+#include <cstddef>
 
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entities.h"
 #include "world/ecs/Entity.h"
+#include "world/ecs/GuidList.h"
 
 Entity* BaseContext::CreateEntity() {
     Entities& entities = _contexts.GetEntities();
@@ -15,9 +16,9 @@ Entity* BaseContext::CreateEntity() {
 }
 
 void BaseContext::DestroyEntity(uint32_t guid) {
-    auto it = std::find(_owned.begin(), _owned.end(), guid);
-    if (it == _owned.end()) return;
-    _owned.erase(it);
+    const size_t at = FindGuid(_owned, guid);
+    if (at == _owned.size()) return;
+    _owned.erase(_owned.begin() + static_cast<std::ptrdiff_t>(at));
     _contexts.GetEntities().DestroyEntity(guid);
 }
 

@@ -8,12 +8,14 @@
 #include "engine/base/Log.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
+#include "world/ecs/GuidList.h"
 
 Entities::Entities(EcsContexts& contexts) : _contexts(contexts) { Initialize(); }
 
 void Entities::Initialize() {
     _index.Clear();
     _entities.clear();
+    _guids.clear();
 }
 
 Entity* Entities::CreateEntity(uint32_t guid) {
@@ -25,12 +27,14 @@ Entity* Entities::CreateEntity(uint32_t guid) {
     entity->_contexts = &_contexts;
     entity->SetEntity(guid);
     _entities.push_back(entity);
+    _guids.push_back(guid);
     _index.Insert(guid, entity);
     return entity;
 }
 
 void Entities::Reserve(size_t count) {
     _entities.reserve(count);
+    _guids.reserve(count);
     _index.Reserve(count);
 }
 
@@ -39,9 +43,11 @@ void Entities::DestroyEntity(uint32_t guid) {
     if (!entity) return;
     entity->RemoveAllComponent();
     _index.Erase(guid);
-    // Listed once; what goes soonest (effects, projectiles) came last, so look from the back.
-    auto it = std::find(_entities.rbegin(), _entities.rend(), entity);
-    if (it != _entities.rend()) _entities.erase(std::next(it).base());
+    // Listed once, under its guid: no two live entities share one.
+    if (const size_t at = FindGuid(_guids, guid); at < _guids.size()) {
+        _entities.erase(_entities.begin() + static_cast<std::ptrdiff_t>(at));
+        _guids.erase(_guids.begin() + static_cast<std::ptrdiff_t>(at));
+    }
     entity->SetActive(false);
     _contexts.Pool().Return(entity);
 }

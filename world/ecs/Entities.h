@@ -47,5 +47,7 @@ private:
     EcsContexts& _contexts;
     GuidMap _index;
     std::vector<Entity*> _entities;
+    /// The guid of each entity of `_entities`, index for index, to find an entity without reading the others.
+    std::vector<uint32_t> _guids;
     uint32_t _guidCounter = 0;
 };

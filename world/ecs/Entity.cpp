@@ -1,6 +1,7 @@
 // Entity: slot bookkeeping; the component index (Components) does the listening.
 #include "world/ecs/Entity.h"
 
+#include <bit>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -80,7 +81,15 @@ void Entity::RemoveComponent(EntityComponentIds id) {
 }
 
 void Entity::RemoveAllComponent() {
-    for (size_t i = EntityComponentCount; i-- > 0;) RemoveComponent(static_cast<EntityComponentIds>(i));
+    // Only the filled slots, highest first, read afresh after each removal: a listener that fills a lower slot
+    // meanwhile has it removed too, one that fills a higher slot does not, as a walk over every slot would do.
+    for (size_t below = EntityComponentCount; below > 0;) {
+        const uint64_t filled = _componentBits & ((uint64_t{1} << below) - 1);
+        if (filled == 0) return;
+        const size_t slot = 63 - static_cast<size_t>(std::countl_zero(filled));
+        RemoveComponent(static_cast<EntityComponentIds>(slot));
+        below = slot;
+    }
 }
 
 void Entity::Reuse() {

@@ -114,6 +114,9 @@ private:
     uint64_t _removing = 0;
     /// Membership bits of the first 64 groups of the world (faster than searching their member lists).
     uint64_t _groupBits = 0;
+    /// For each of the first 64 groups it belongs to, the number it joined under: rising along the group's list,
+    /// so the group finds it there by halving. Read only while its group bit is set.
+    std::array<uint32_t, 64> _joinStamps{};
     /// Kept with `_components`: set when a slot is filled, cleared when it is emptied.
     uint64_t _componentBits = 0;
     bool _active = false;

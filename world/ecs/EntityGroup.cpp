@@ -27,7 +27,7 @@ bool EntityFilter::IsCollect(std::span<const EntityComponentIds> ids) const {
 }
 
 EntityGroup::EntityGroup(std::span<const EntityComponentIds> ids, uint32_t index)
-    : _filter(ids), _bit(index < 64 ? uint64_t{1} << index : 0) {
+    : _filter(ids), _bit(index < 64 ? uint64_t{1} << index : 0), _index(index) {
     for (EntityComponentIds id : ids)
         _needed |= IsValidComponentId(id) ? uint64_t{1} << static_cast<size_t>(id) : ~uint64_t{0};
 }
@@ -40,15 +40,42 @@ bool EntityGroup::Contains(const Entity& entity) const {
 bool EntityGroup::Add(Entity& entity) {
     if (Contains(entity)) return false;
     _entities.push_back(&entity);
+    if (_bit) {
+        if (_nextStamp == UINT32_MAX) Restamp();
+        entity._joinStamps[_index] = _nextStamp;
+        _stamps.push_back(_nextStamp++);
+    }
     entity._groupBits |= _bit;
     return true;
 }
 
+size_t EntityGroup::Find(const Entity& entity) const {
+    if (_bit) {
+        // Members stand in the order they joined, so their stamps rise along the list.
+        const auto found = std::lower_bound(_stamps.begin(), _stamps.end(), entity._joinStamps[_index]);
+        const size_t at = static_cast<size_t>(found - _stamps.begin());
+        if (at < _entities.size() && _entities[at] == &entity) return at;
+    }
+    // A member is held once; the newest leave soonest, so look from the back.
+    const auto it = std::find(_entities.rbegin(), _entities.rend(), &entity);
+    return it == _entities.rend() ? _entities.size() : static_cast<size_t>(_entities.rend() - it) - 1;
+}
+
+void EntityGroup::Restamp() {
+    for (size_t i = 0; i < _entities.size(); ++i) {
+        _stamps[i] = static_cast<uint32_t>(i);
+        _entities[i]->_joinStamps[_index] = static_cast<uint32_t>(i);
+    }
+    _nextStamp = static_cast<uint32_t>(_entities.size());
+}
+
 bool EntityGroup::Remove(Entity& entity) {
     if (!Contains(entity)) return false;
-    // A member is held once; the newest leave soonest, so look from the back.
-    auto it = std::find(_entities.rbegin(), _entities.rend(), &entity);
-    if (it != _entities.rend()) _entities.erase(std::next(it).base());
+    if (const size_t at = Find(entity); at < _entities.size()) {
+        _removedAt = at;
+        _entities.erase(_entities.begin() + static_cast<std::ptrdiff_t>(at));
+        if (_bit) _stamps.erase(_stamps.begin() + static_cast<std::ptrdiff_t>(at));
+    }
     entity._groupBits &= ~_bit;
     return true;
 }

@@ -34,7 +34,15 @@ void ReactiveSystem::OnAddEntity(Entity& entity) { _entities.push_back(&entity);
 void ReactiveSystem::OnRemoveEntity(Entity& entity) { RemoveFromList(entity); }
 
 size_t ReactiveSystem::RemoveFromList(const Entity& entity) {
-    // An entity is listed once, and the short-lived ones (effect items) are the newest: look from the back.
+    // An entity is listed once. Heard from its group, it stands where it stood in the group's list, which this
+    // list follows; otherwise the short-lived ones (effect items) are the newest: look from the back.
+    if (_group) {
+        const size_t at = _group->RemovedAt();
+        if (at < _entities.size() && _entities[at] == &entity) {
+            _entities.erase(_entities.begin() + static_cast<std::ptrdiff_t>(at));
+            return at;
+        }
+    }
     for (size_t i = _entities.size(); i-- > 0;) {
         if (_entities[i] != &entity) continue;
         _entities.erase(_entities.begin() + static_cast<std::ptrdiff_t>(i));

@@ -3,6 +3,8 @@
 
 #include "data/enums/BagType.h"
 #include "data/extensions/Extensions.h"
+#include "data/tables/CostumeTables.h"
+#include "data/tables/EquipmentTables.h"
 #include "data/tables/TableManager.h"
 #include "records/NetBagData.h"
 

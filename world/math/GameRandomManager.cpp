@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/time/DeviceClock.h"
+#include "data/tables/EquipmentTables.h"
 #include "data/tables/TableManager.h"
 
 uint32_t GameRandom::Next() {

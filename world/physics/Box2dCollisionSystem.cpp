@@ -99,17 +99,9 @@ void Box2dCollisionSystem::Sync(Entity& entity) {
             body.Angle = body._angleCache.Degrees(body.Direction, transform->Angle());
         }
     }
-    const engine::BodyId id = body.PhysicsBody;
-    const engine::Vector2 placed = _physicsWorld->Position(id);
-    const engine::Vector2 target = ToVector(body.Position);
-    if (!(placed == target)) {
-        _physicsWorld->SetTransform(id, target, body._angleCache.Radians(body.Angle));
-        if (!_physicsWorld->IsAwake(id)) _physicsWorld->SetAwake(id, true);
-    } else if (body._isAutoSleeping) {
-        if (_physicsWorld->IsAwake(id)) _physicsWorld->SetAwake(id, false);
-    } else if (!_physicsWorld->IsAwake(id)) {
-        _physicsWorld->SetAwake(id, true);
-    }
+    _physicsWorld->Follow(
+        body.PhysicsBody, ToVector(body.Position), [&body] { return body._angleCache.Radians(body.Angle); },
+        body._isAutoSleeping);
 }
 
 void Box2dCollisionSystem::Clear() {

@@ -4,8 +4,14 @@
 #include <set>
 #include <string>
 
+#include "data/enums/BagType.h"
+#include "data/enums/QuestType.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
+#include "data/tables/Tables.h"
+#include "data/tables/UiNotificationType.h"
+#include "data/values/MonsterParam.h"
+#include "data/values/SkillScript.h"
 #include "engine/testing/TestDriver.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SampleContent.h"

@@ -7,8 +7,15 @@
 
 #include "data/tables/CellParse.h"
 #include "data/tables/CostumePsdTable.h"
+#include "data/tables/EquipmentTables.h"
+#include "data/tables/GachaShopTables.h"
+#include "data/tables/IdleArenaTables.h"
+#include "data/tables/ItemTables.h"
+#include "data/tables/QuestTables.h"
 #include "data/tables/RowMap.h"
 #include "data/tables/TableManager.h"
+#include "data/tables/TownDetailTable.h"
+#include "data/tables/UiTables.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

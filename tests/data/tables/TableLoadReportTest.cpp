@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/CostumeTables.h"
+#include "data/tables/EquipmentTables.h"
 #include "data/tables/TableManager.h"
 #include "tests/support/LogCapture.h"
 

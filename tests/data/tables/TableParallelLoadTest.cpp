@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/tables/TableManager.h"
+#include "data/tables/Tables.h"
 #include "engine/testing/TestDriver.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SampleContent.h"

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/tables/CostumeTables.h"
 #include "data/tables/TableLoadPool.h"
 #include "data/tables/TableManager.h"
 #include "tests/support/LogCapture.h"

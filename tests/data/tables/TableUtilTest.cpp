@@ -5,6 +5,8 @@
 
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
+#include "data/tables/EquipmentTables.h"
+#include "data/tables/GachaShopTables.h"
 #include "data/tables/TableUtil.h"
 #include "engine/testing/TestDriver.h"
 #include "tests/support/LogCapture.h"

@@ -10,7 +10,9 @@
 
 #include "core/resources/AssetBundleManager.h"
 #include "core/resources/ResourceManager.h"
+#include "data/tables/ItemTables.h"
 #include "data/tables/TableManager.h"
+#include "data/tables/UiTables.h"
 #include "engine/testing/TestDriver.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SampleContent.h"

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/pool/InstancePoolManager.h"
+#include "data/tables/EquipmentTables.h"
 #include "data/tables/TableManager.h"
 #include "online/OnlineManager.h"
 #include "net/requests/NetGachaShopRequests.h"

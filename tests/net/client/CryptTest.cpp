@@ -84,6 +84,29 @@ INSTANTIATE_TEST_SUITE_P(Keys, StreamCipher,
                                            KeyCase{-393394651, 497032710, 1259804179}, KeyCase{65536, 3, 0x7FFF},
                                            KeyCase{65537, 9, 0x4242}, KeyCase{2, 0, 0x12345678}));
 
+// One decipherer kept across key changes (as a connection's is across a reconnection with new keys) reads
+// each message with the keys in use, never with what it made for the previous ones.
+TEST(StreamDecipherer, FollowsTheKeysInUseFromMessageToMessage) {
+    Crypt::Decipherer decipherer;
+    std::mt19937 rng(5);
+    const KeyCase keys[] = {{1103515245, 12345, 0x5A5A1234}, {-393394651, 497032710, 1259804179},
+                            {1103515245, 777, 0x11}, {65537, 9, 0x4242}, {2, 0, 0x12345678}, {-7, -1, -1}};
+    for (const KeyCase& k : keys) {
+        Crypt::setKeys(k.c1, k.c2, k.key);
+        for (size_t length : {0u, 1u, 39u, 40u, 41u, 64u, 100u, 257u}) {
+            std::vector<uint8_t> bytes(length);
+            for (auto& b : bytes) b = static_cast<uint8_t>(rng());
+            std::vector<uint8_t> read = bytes;
+            decipherer.decrypt(read);
+            EXPECT_EQ(read, ByteByByte(bytes, k, false)) << "keys " << k.c1 << "/" << k.c2 << ", length " << length;
+        }
+    }
+    Crypt::SetPassThrough();
+    std::vector<uint8_t> plain{1, 2, 3};
+    decipherer.decrypt(plain);
+    EXPECT_EQ(plain, (std::vector<uint8_t>{1, 2, 3}));
+}
+
 TEST(StreamCipherOff, OnlyAnExplicitPassThroughLeavesBytesAsTheyAre) {
     Crypt::SetPassThrough();
     EXPECT_FALSE(Crypt::enabled());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/coroutine/CoroutineManager.h"
+#include "data/tables/CollectionTables.h"
 #include "records/NetBagData.h"
 #include "player/collection/CollectionHandler.h"
 #include "player/collection/CollectionUtil.h"

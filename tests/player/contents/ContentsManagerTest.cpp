@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/tables/UiTables.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Selectable.h"
 #include "player/contents/ConditionChecker.h"

@@ -9,6 +9,7 @@
 #include "core/resources/ResourceManager.h"
 #include "core/time/TimeSpan.h"
 #include "data/stats/ActorStats.h"
+#include "data/tables/SkillTables.h"
 #include "data/tables/TableKeyNotFound.h"
 #include "data/tables/TableManager.h"
 #include "engine/testing/TestDriver.h"

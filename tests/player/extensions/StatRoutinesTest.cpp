@@ -1,5 +1,8 @@
 // The stat, reward and bag-entry routines over the sample tables and the fixture's store: mastery and bless
 // lookups, enhance rows, contributions keyed by their entry, and the merging of stats and rewards.
+#include "data/tables/ActorTables.h"
+#include "data/tables/SkillTables.h"
+#include "data/values/SkillScript.h"
 #include "tests/support/PlayerFixture.h"
 
 #include <algorithm>

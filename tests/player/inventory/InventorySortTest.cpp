@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 
+#include "data/tables/SkillTables.h"
 #include "player/inventory/InventorySlotData.h"
 #include "player/inventory/InventoryUtil.h"
 #include "tests/support/ProgressFixture.h"

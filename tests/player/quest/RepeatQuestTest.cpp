@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/tables/QuestTables.h"
 #include "player/notices/PlayerNotices.h"
 #include "player/quest/QuestUtil.h"
 #include "tests/support/ProgressFixture.h"

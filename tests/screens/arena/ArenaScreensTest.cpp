@@ -8,6 +8,7 @@
 
 #include "core/time/TimeManager.h"
 #include "data/enums/ResultCode.h"
+#include "data/tables/IdleArenaTables.h"
 #include "data/tables/TableManager.h"
 #include "data/tables/TableUtil.h"
 #include "ui/util/UiUtil.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/EquipmentTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Label.h"

@@ -1,6 +1,7 @@
 // The mastery lists of the overview window: every equipment row or job skill listed, acquired ones first in one
 // order whatever the order of the records, a level raised in the equipment popup shown on its cell when the popup
 // closes, a skill learned from a cell shown only when the list opens again, and a job without skills.
+#include "data/tables/EquipmentTables.h"
 #include "tests/screens/inventory/InventoryTestSupport.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The stage tries the repeat quests count, through the quest manager and the quest tables.
 #include "tests/screens/lobby/StageTries.h"
 
+#include "data/tables/QuestTables.h"
 #include "data/tables/TableManager.h"
 #include "player/quest/QuestManager.h"
 

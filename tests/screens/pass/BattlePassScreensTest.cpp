@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/QuestTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenSize.h"

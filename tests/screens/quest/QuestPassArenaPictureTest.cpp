@@ -8,6 +8,7 @@
 
 #include "core/time/TimeManager.h"
 #include "data/enums/JobType.h"
+#include "data/tables/QuestTables.h"
 #include "engine/loop/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "net/requests/NetArenaRequests.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/QuestTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/ui/Selectable.h"
 #include "player/quest/QuestManager.h"

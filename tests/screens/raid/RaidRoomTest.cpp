@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/StageTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"

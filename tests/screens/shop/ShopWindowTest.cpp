@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/time/TimeManager.h"
+#include "data/tables/GachaShopTables.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"

@@ -1,5 +1,6 @@
 // The main scene's start task: the player's town is the town table's first row, and a main scene started first
 // (without the title) restores the last player from the local cache.
+#include "data/tables/StageTables.h"
 #include "tests/support/PlayerFixture.h"
 
 #include "data/tables/TableManager.h"

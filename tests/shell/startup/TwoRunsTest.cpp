@@ -8,6 +8,7 @@
 
 #include "core/time/DeviceClock.h"
 #include "core/util/StringUtil.h"
+#include "data/tables/ItemTables.h"
 #include "data/tables/TableManager.h"
 #include "engine/anim/Tween.h"
 #include "engine/input/Input.h"

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "data/tables/ActorTables.h"
 #include "data/tables/SkillTables.h"
 #include "tests/support/BattleWorldSupport.h"
 #include "world/battle/AttackComponent.h"

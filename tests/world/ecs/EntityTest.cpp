@@ -129,6 +129,35 @@ TEST_F(EntityTest, FindAllMatchingEntityGivesNoneRatherThanAnEmptyList) {
     EXPECT_FALSE(entities.FindAllMatchingEntity(std::vector<C>{}, found));
 }
 
+TEST_F(EntityTest, DestroyingTakesTheRightEntityOutWhetherGuidsWereMadeInOrderOrNot) {
+    // Guids from the counter come rising; those given by the caller may come in any order. Each row makes the
+    // entities in its order, destroys one, and expects the others in making order.
+    struct Case {
+        std::vector<uint32_t> made;
+        uint32_t destroyed;
+        std::vector<uint32_t> left;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3}, 0, {1, 2, 3}},
+        {{0, 1, 2, 3}, 2, {0, 1, 3}},
+        {{0, 1, 2, 3}, 3, {0, 1, 2}},
+        {{10, 3, 7, 1}, 3, {10, 7, 1}},
+        {{10, 3, 7, 1}, 1, {10, 3, 7}},
+        {{10, 3, 7, 1}, 10, {3, 7, 1}},
+        {{5, 9, 2}, 4, {5, 9, 2}}, // unknown: nothing
+    };
+    for (const Case& c : cases) {
+        entities.Destroy();
+        for (uint32_t guid : c.made) ASSERT_NE(entities.CreateEntity(guid), nullptr);
+        entities.DestroyEntity(c.destroyed);
+        std::vector<uint32_t> left;
+        for (const Entity* e : entities.GetAllEntities()) left.push_back(e->Guid());
+        EXPECT_EQ(left, c.left) << "destroying " << c.destroyed;
+        EXPECT_EQ(entities.FindEntity(c.destroyed), nullptr);
+        EXPECT_EQ(entities.GetEntityCount(), c.left.size());
+    }
+}
+
 TEST_F(EntityTest, ReusedObjectsStartCleanAndOldHandlesGoEmpty) {
     Entity* e = entities.CreateEntity();
     e->SetName("slime");

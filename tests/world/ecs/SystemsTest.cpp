@@ -1,6 +1,7 @@
 // Systems, groups and the tick: entry on the whole trigger list, hearing order, slot order, mid-tick changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -203,6 +204,60 @@ TEST_F(SystemsTest, ClearingASystemHandsItsEntitiesToItsRemovalAndADestroyedOneH
     journal.lines.clear();
     entities.CreateEntity()->AddComponent<ClientComponent>();
     EXPECT_TRUE(journal.lines.empty());
+}
+
+TEST_F(SystemsTest, AGroupAndItsSystemKeepTheMembersInJoinOrderThroughLeavesAndRejoinsInAnyOrder) {
+    using Bg = ProbeSystem<S::StageBg>;
+    Bg::Reset(nullptr, {C::Hp});
+    systems.CreateSystem<Bg>();
+    const Bg* bg = systems.GetSystem<Bg>();
+    ASSERT_NE(bg, nullptr);
+    const EntityGroup& group = contexts.GetGroup(std::vector<C>{C::Hp});
+    std::vector<Entity*> es;
+    for (int i = 0; i < 6; ++i) es.push_back(entities.CreateEntity());
+    std::vector<Entity*> expected;
+    // Each step toggles one entity: a join goes last, a leave keeps the others in order. Members leave from the
+    // front, the middle and the back, and rejoin.
+    const size_t steps[] = {3, 0, 5, 1, 4, 2, 0, 2, 0, 3, 4, 3, 2, 1, 5, 2, 4, 1, 4, 0, 3, 0};
+    for (size_t s = 0; s < std::size(steps); ++s) {
+        Entity* e = es[steps[s]];
+        if (e->HasComponent<HpComponent>()) {
+            e->RemoveComponent<HpComponent>();
+            expected.erase(std::find(expected.begin(), expected.end(), e));
+        } else {
+            e->AddComponent<HpComponent>();
+            expected.push_back(e);
+        }
+        ASSERT_EQ(group.GetEntities(), expected) << "step " << s;
+        ASSERT_EQ(bg->GetEntities(), expected) << "step " << s;
+    }
+}
+
+TEST_F(SystemsTest, ASystemWhoseListNoLongerFollowsItsGroupLosesOnlyTheEntityThatLeft) {
+    using Bg = ProbeSystem<S::StageBg>;
+    Bg::Reset(&journal, {C::Client});
+    systems.CreateSystem<Bg>();
+    Bg* bg = systems.GetSystem<Bg>();
+    ASSERT_NE(bg, nullptr);
+    std::vector<Entity*> first;
+    for (int i = 0; i < 5; ++i) {
+        first.push_back(entities.CreateEntity());
+        first.back()->AddComponent<ClientComponent>();
+    }
+    // A clear empties the system's list and keeps its group: the two lists part ways.
+    bg->Clear();
+    Entity* d = entities.CreateEntity();
+    Entity* f = entities.CreateEntity();
+    d->AddComponent<ClientComponent>();
+    f->AddComponent<ClientComponent>();
+    ASSERT_EQ(bg->GetEntities(), (std::vector<Entity*>{d, f}));
+    // It stood second in the group, where the system's list holds another entity.
+    first[1]->RemoveComponent<ClientComponent>();
+    EXPECT_EQ(bg->GetEntities(), (std::vector<Entity*>{d, f}));
+    first[0]->RemoveComponent<ClientComponent>();
+    EXPECT_EQ(bg->GetEntities(), (std::vector<Entity*>{d, f}));
+    f->RemoveComponent<ClientComponent>();
+    EXPECT_EQ(bg->GetEntities(), std::vector<Entity*>{d});
 }
 
 TEST_F(SystemsTest, GroupMembershipFollowsTheWholeListThroughAddsAndRemovesPastTheFirst64Groups) {

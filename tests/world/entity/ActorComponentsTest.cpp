@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "data/tables/CostumeTables.h"
 #include "data/tables/TableKeyNotFound.h"
 #include "records/NetBagData.h"
 #include "tests/support/WorldTestSupport.h"

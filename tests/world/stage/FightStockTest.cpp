@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/StageTables.h"
 #include "tests/support/CountingAllocator.h"
 #include "core/pools/DynamicPools.h"
 #include "player/UserManager.h"

@@ -1,0 +1,116 @@
+// The small-text reader against the full parser: whatever it takes must be laid out word for word and byte for
+// byte as the full parser lays it out (so every view reads it the same), and it must take nothing the full
+// parser refuses. Texts: a table of each value's forms and edges, the fuzz seeds of the reply readers, every
+// cut of them, and each of their bytes replaced or dropped.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/json/NetSmallRead.h"
+#include "tests/support/SmallReadComparison.h"
+
+namespace {
+
+using small_read_comparison::Compare;
+using small_read_comparison::Outcome;
+
+struct Case {
+    std::string text;
+    bool taken;  // the small reader reads it itself
+};
+
+class SmallTexts : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SmallTexts, AreLaidOutAsTheFullParserDoesOrLeftToIt) {
+    std::string why;
+    const Outcome outcome = Compare(GetParam().text, why);
+    ASSERT_NE(outcome, Outcome::Differs) << GetParam().text << ": " << why;
+    EXPECT_EQ(outcome == Outcome::Taken, GetParam().taken) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SmallTexts,
+    ::testing::Values(
+        // Replies as the server writes them.
+        Case{R"({"resultCode":1,"serverSaveCount":12})", true},
+        Case{R"({"resultCode":1,"mails":[{"_type":21,"title":"출석 보상","rewards":[{"type":1,"id":1001,"count":500}]}]})", true},
+        Case{R"({"PKT":"chat","chatInfo":{"name":"무명의용사","message":"파티 구합니다! 🎉","level":57}})", true},
+        // Containers: empty, nested, repeated keys, space everywhere space may be.
+        Case{"{}", true}, Case{"[]", true}, Case{"[[],{},[[]]]", true}, Case{R"({"a":1,"a":2})", true},
+        Case{" \t\r\n{ \"a\" : [ 1 , true , false , null ] , \"b\" : { } } \n", true},
+        Case{"[" + std::string(40, '[') + std::string(40, ']') + "]", true},
+        Case{std::string(net_small_read::MaxDepth + 1, '[') + std::string(net_small_read::MaxDepth + 1, ']'), false},
+        // Scalars at the root.
+        Case{"true", true}, Case{"false", true}, Case{"null", true}, Case{"7", true}, Case{R"("x")", true},
+        // Integers across the 64-bit edges; "-0" and those beyond the ranges are the full parser's.
+        Case{"0", true}, Case{"-1", true}, Case{"9223372036854775807", true}, Case{"9223372036854775808", true},
+        Case{"-9223372036854775808", true}, Case{"18446744073709551615", false}, Case{"9999999999999999999", true},
+        Case{"-9223372036854775809", false}, Case{"18446744073709551616", false}, Case{"-0", false},
+        // Fractions and exponents.
+        Case{"1.5", true}, Case{"-0.0", true}, Case{"0e0", true}, Case{"1E+2", true}, Case{"1e-2", true},
+        Case{"0.1", true}, Case{"1.7976931348623157e308", true}, Case{"2.2250738585072014e-308", true},
+        Case{"3.141592653589793238462643383279", true}, Case{"123456789012345678901234567890.5", true},
+        Case{"4.9e-324", false}, Case{"1e-400", false}, Case{"1e309", false},
+        // Strings: escapes, every length around the eight-byte runs, UTF-8 of each length.
+        Case{R"(["\"\\\/\b\f\n\r\t"])", true}, Case{R"(["\u00e9"])", false}, Case{"\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"", true},
+        Case{"\"" + std::string(7, 'a') + "\"", true}, Case{"\"" + std::string(8, 'a') + "\"", true},
+        Case{"\"" + std::string(9, 'a') + "\\n" + std::string(15, 'b') + "\"", true},
+        Case{"[\"" + std::string(300, 'z') + "\",\"\",\"\"]", true},
+        // What the full parser refuses, the small reader leaves too.
+        Case{"", false}, Case{"   ", false}, Case{"{", false}, Case{R"({"a":1,})", false}, Case{"[1,]", false},
+        Case{"01", false}, Case{"-", false}, Case{"1.", false}, Case{".5", false}, Case{"1e", false},
+        Case{"{}x", false}, Case{"[1 2]", false}, Case{R"({"a" 1})", false}, Case{R"({1:2})", false},
+        Case{"\"\xFF\"", false}, Case{"\"\xC0\xAF\"", false}, Case{"\"\xED\xA0\x80\"", false},
+        Case{"\"\xF4\x90\x80\x80\"", false}, Case{"\"\xE0\x80\xAF\"", false}, Case{"\"\xC3\"", false},
+        Case{"\"a\x01\"", false}, Case{std::string("\"a\0b\"", 5), false}, Case{"\xEF\xBB\xBF{}", false},
+        Case{"nul", false}, Case{"tru", false}, Case{"[true", false}, Case{"'a'", false}, Case{"NaN", false},
+        Case{R"("\x")", false}, Case{"\"abc", false}, Case{"[1]]", false}, Case{"{]", false}));
+
+std::vector<std::string> SeedTexts() {
+    std::vector<std::string> texts;
+    const std::filesystem::path seeds = std::filesystem::path(CLIENT_SOURCE_DIR) / "fuzz/seeds";
+    for (const char* target : {"net_json", "net_pushes", "economy_replies", "social_replies", "net_data_json"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(seeds / target)) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            texts.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+    }
+    return texts;
+}
+
+TEST(SmallReadSeeds, EveryCutAndEveryChangedByteIsLaidOutAsTheFullParserDoesOrLeftToIt) {
+    const std::vector<std::string> texts = SeedTexts();
+    ASSERT_GE(texts.size(), 20u);
+    size_t taken = 0;
+    const auto check = [&](const std::string& text) {
+        std::string why;
+        const Outcome outcome = Compare(text, why);
+        if (outcome == Outcome::Taken) ++taken;
+        return outcome == Outcome::Differs ? why : std::string();
+    };
+    const std::string replacements = "\"\\,:{}[]0-9e.+ \x80\xC3\xE2\xF0\x01t";
+    for (const std::string& seed : texts) {
+        if (seed.size() > net_small_read::MaxSize) continue;
+        ASSERT_EQ(check(seed), "") << seed;
+        for (size_t cut = 0; cut < seed.size(); ++cut) ASSERT_EQ(check(seed.substr(0, cut)), "") << seed.substr(0, cut);
+        for (size_t at = 0; at < seed.size(); ++at) {
+            std::string dropped = seed;
+            dropped.erase(at, 1);
+            ASSERT_EQ(check(dropped), "") << dropped;
+            for (const char c : replacements) {
+                std::string changed = seed;
+                changed[at] = c;
+                ASSERT_EQ(check(changed), "") << changed;
+            }
+        }
+    }
+    // The comparison means something only where the small reader reads the text itself.
+    EXPECT_GT(taken, texts.size() * 10);
+}
+
+} // namespace
