@@ -109,12 +109,22 @@ const AncestorChange kAncestorChanges[] = {
 class TransformChain : public ::testing::TestWithParam<AncestorChange> {
 protected:
     engine::testing::TestDriver driver;
+
+    struct Chain {
+        SceneObject* grandparent;
+        SceneObject* parent;
+        SceneObject* child;
+    };
+    /// grandparent -> parent -> child, none of them moved, turned or scaled.
+    static Chain MakeChain() {
+        SceneObject* grandparent = SceneObject::Create("grandparent");
+        SceneObject* parent = SceneObject::Create("parent", grandparent);
+        return {grandparent, parent, SceneObject::Create("child", parent)};
+    }
 };
 
 TEST_P(TransformChain, AReadUnderStillAncestorsFollowsTheirLaterChange) {
-    SceneObject* grandparent = SceneObject::Create("grandparent");
-    SceneObject* parent = SceneObject::Create("parent", grandparent);
-    SceneObject* child = SceneObject::Create("child", parent);
+    const auto [grandparent, parent, child] = MakeChain();
     Transform& t = child->GetTransform();
     // Read first, while nothing above the child is moved, turned or scaled.
     ASSERT_EQ(t.TransformPoint({1, 2, 0}), (Vector3{1, 2, 0}));
@@ -154,9 +164,7 @@ TEST_P(TransformChain, AMarkTakenBeforeAnAncestorsChangeNoLongerHolds) {
 }
 
 TEST_P(TransformChain, APlacementUnderStillAncestorsFollowsTheirLaterChange) {
-    SceneObject* grandparent = SceneObject::Create("grandparent");
-    SceneObject* parent = SceneObject::Create("parent", grandparent);
-    SceneObject* child = SceneObject::Create("child", parent);
+    const auto [grandparent, parent, child] = MakeChain();
     Transform& t = child->GetTransform();
     // Placed and read while nothing above is moved, turned or scaled, as a moving object under its pool is.
     t.SetPosition({1, 2, 0});
@@ -179,9 +187,7 @@ TEST_P(TransformChain, APlacementUnderStillAncestorsFollowsTheirLaterChange) {
 }
 
 TEST_P(TransformChain, AMarkOfAnObjectThatMovesItselfFailsWhenAnAncestorChanges) {
-    SceneObject* grandparent = SceneObject::Create("grandparent");
-    SceneObject* parent = SceneObject::Create("parent", grandparent);
-    SceneObject* child = SceneObject::Create("child", parent);
+    const auto [grandparent, parent, child] = MakeChain();
     Transform& t = child->GetTransform();
     // The object's own step already moves points; nothing above it has been read before the mark.
     t.SetLocalPosition({3, 0, 0});
