@@ -94,8 +94,11 @@ void Entity::RemoveAllComponent() {
 
 void Entity::Reuse() {
     WorldPooled::Reuse();
-    _components.fill(nullptr);
-    _name.clear();
+    // Only filled slots hold anything (the bits follow the slots), and a destroyed entity has none: the slots'
+    // lines are not written on every reuse.
+    for (uint64_t filled = _componentBits; filled != 0; filled &= filled - 1)
+        _components[static_cast<size_t>(std::countr_zero(filled))] = nullptr;
+    if (!_name.empty()) _name.clear();
     _guid = EmptyGuid;
     _removing = 0;
     _groupBits = 0;

@@ -105,21 +105,23 @@ private:
     }
     EntityComponent* TakeComponent(EntityComponentIds id, WorldPooled* (*take)(WorldPool&));
 
-    std::array<EntityComponent*, EntityComponentCount> _components{};
-    EcsContexts* _contexts = nullptr;
-    std::string _name;
+    // The fields read whenever an entity is checked (a handle, a group's test, a tick looking a slot up) come
+    // first, so they share the object's first cache line; the slots and the join stamps follow.
+    bool _active = false;
     uint32_t _guid = EmptyGuid;
     uint32_t _generation = 0;
-    /// Slots whose removal is under way (a remove heard during it is ignored, so nothing is returned twice).
-    uint64_t _removing = 0;
+    /// Kept with `_components`: set when a slot is filled, cleared when it is emptied.
+    uint64_t _componentBits = 0;
     /// Membership bits of the first 64 groups of the world (faster than searching their member lists).
     uint64_t _groupBits = 0;
+    /// Slots whose removal is under way (a remove heard during it is ignored, so nothing is returned twice).
+    uint64_t _removing = 0;
+    EcsContexts* _contexts = nullptr;
+    std::array<EntityComponent*, EntityComponentCount> _components{};
+    std::string _name;
     /// For each of the first 64 groups it belongs to, the number it joined under: rising along the group's list,
     /// so the group finds it there by halving. Read only while its group bit is set.
     std::array<uint32_t, 64> _joinStamps{};
-    /// Kept with `_components`: set when a slot is filled, cleared when it is emptied.
-    uint64_t _componentBits = 0;
-    bool _active = false;
 };
 
 template <class T>

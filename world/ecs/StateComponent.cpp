@@ -1,6 +1,20 @@
 // StateComponent: the request ranking; the switch itself is the state machine system's.
 #include "world/ecs/StateComponent.h"
 
+#include "world/ecs/StateMachineSystem.h"
+
+StateIndex& StateIndex::operator=(int32_t value) {
+    if (value != _value) {
+        _value = value;
+        _owner->Wake();
+    }
+    return *this;
+}
+
+void StateComponent::Wake() {
+    if (_machine) _machine->Wake(*this);
+}
+
 bool StateComponent::ChangeState(int32_t state, bool interrupt) {
     if (state < 0 || state >= StateCount()) return false;
     if (state == CurrentState && state == NextState) return false;
@@ -35,6 +49,8 @@ void StateComponent::PutState(int32_t index, EntityState* state, bool steps) {
         const uint64_t bit = uint64_t{1} << index;
         _stepping = steps ? _stepping | bit : _stepping & ~bit;
     }
+    // A running state that now steps needs its visits (one that stopped is simply visited once more).
+    if (steps) Wake();
 }
 
 void StateComponent::ReturnStates() {
@@ -59,4 +75,7 @@ void StateComponent::Reuse() {
     EntityComponentOf::Reuse();
     States.clear();
     _stepping = 0;
+    _machine = nullptr;
+    _listedAs = 0;
+    _listedAt = 0;
 }

@@ -11,6 +11,36 @@
 #include "world/ecs/EntityComponent.h"
 #include "world/ecs/EntityState.h"
 
+class StateComponent;
+class StateMachineSystem;
+
+/// The running or the pending state index of a StateComponent: reads as a plain index; a write that changes it
+/// tells the component's state machine, which visits only the entities with a switch pending or a state that
+/// steps each tick, instead of reading every component every tick.
+class StateIndex {
+public:
+    StateIndex(StateComponent& owner, int32_t value) : _owner(&owner), _value(value) {}
+    StateIndex(const StateIndex&) = delete;
+    StateIndex& operator=(const StateIndex& other) { return *this = other._value; }
+    StateIndex& operator=(int32_t value);
+
+    operator int32_t() const { return _value; }
+    /// For a cast to an enum of state slots.
+    template <class E>
+        requires std::is_enum_v<E>
+    explicit operator E() const {
+        return static_cast<E>(_value);
+    }
+
+private:
+    /// The state machine's own switch, which works out afterwards whether the entity needs its next visit.
+    friend class StateMachineSystem;
+    void SetQuietly(int32_t value) { _value = value; }
+
+    StateComponent* _owner;
+    int32_t _value;
+};
+
 /// Owns its state objects (taken from the world's pool, returned on removal). The owner fills `States` right
 /// after adding the component (SetStateCount, then SetState per slot) and sets `NextState`.
 class StateComponent : public EntityComponentOf<EntityComponentIds::State> {
@@ -20,10 +50,12 @@ public:
     /// Room for the largest state set (the characters') made with the component: pooled components serve
     /// actors and effects alike, and an array grown on first use would allocate mid-fight.
     StateComponent() { States.reserve(static_cast<size_t>(ACTOR_STATE_TYPE::MAX)); }
+    StateComponent(const StateComponent&) = delete;
+    StateComponent& operator=(const StateComponent&) = delete;
 
     int32_t PrevState = NoneState;
-    int32_t CurrentState = NoneState;
-    int32_t NextState = NoneState;
+    StateIndex CurrentState{*this, NoneState};
+    StateIndex NextState{*this, NoneState};
     /// One state object per index (null = no state there); characters use ACTOR_STATE_TYPE as the index.
     std::vector<EntityState*> States;
 
@@ -59,7 +91,20 @@ public:
     void OnRemove() override;
     void Reuse() override;
 
+    /// Whether the state machine has anything to do for it: a switch is pending or the running state steps.
+    bool NeedsVisit() const { return CurrentState != NextState || StepsEachTick(CurrentState); }
+
 private:
+    friend class StateIndex;
+    friend class StateMachineSystem;
+    /// Tells the state machine that lists it (if any) to visit it at its next pass.
+    void Wake();
+
+    /// The state machine that lists it, the number it was listed under (rising along the machine's list) and
+    /// where it stood when last found there (checked before it is trusted: the list moves as entities leave).
+    StateMachineSystem* _machine = nullptr;
+    uint64_t _listedAs = 0;
+    size_t _listedAt = 0;
     /// True when S, or a class between it and EntityState, declares UpdateState: the found member then belongs
     /// to that class instead of EntityState's empty default.
     template <class S>

@@ -287,4 +287,81 @@ TEST_F(StateMachineTest, OnlyStatesWithAStepOfTheirOwnAreUpdatedAndTheSlotsKnowW
     EXPECT_TRUE(states->StepsEachTick(static_cast<int32_t>(A::IDLE)));
 }
 
+/// How a request reaches an entity whose state machine has had nothing to do for some ticks.
+enum class Reach { ChangeState, NextStateWritten, CurrentStateWritten, SteppingStateSet };
+
+struct IdleCase {
+    const char* name;
+    Reach reach;
+    std::vector<std::string> next;
+};
+
+class StateMachineIdle : public StateMachineTest, public ::testing::WithParamInterface<IdleCase> {};
+
+// A machine that passes over entities with nothing to do must still hear of every way their state can change.
+TEST_P(StateMachineIdle, AnEntityLeftAloneForTicksStillTakesWhatReachesIt) {
+    const IdleCase& c = GetParam();
+    states->SetState<NoStepState>(A::STUN);
+    StateExtensions::ChangeState(*states, A::STUN, true);
+    for (int t = 0; t < 3; ++t) Tick();
+    calls.clear();
+    switch (c.reach) {
+    case Reach::ChangeState: StateExtensions::ChangeState(*states, A::ATTACK, true); break;
+    case Reach::NextStateWritten: states->NextState = static_cast<int32_t>(A::MOVE); break;
+    case Reach::CurrentStateWritten: states->CurrentState = static_cast<int32_t>(A::IDLE); break;
+    case Reach::SteppingStateSet: states->SetState<SteppingAfterAllState>(A::STUN); break;
+    }
+    Tick();
+    EXPECT_EQ(calls, c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StateMachineIdle,
+    ::testing::Values(IdleCase{"ARequest", Reach::ChangeState, {"N.end", "A.begin", "A.update"}},
+                      IdleCase{"APendingIndexWritten", Reach::NextStateWritten, {"N.end", "M.begin", "M.update"}},
+                      // The running index moved away from the pending one: a switch back to it.
+                      IdleCase{"ARunningIndexWritten", Reach::CurrentStateWritten, {"I.end", "N.begin"}},
+                      IdleCase{"ARunningStateThatSteps", Reach::SteppingStateSet, {"S.update"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Past the first 64 entities the machine's marks span several words; entities leaving before others must move the
+// marks of everyone behind them, or a request to one of those is lost or lands on its neighbour.
+TEST(StateMachineMany, RequestsReachTheRightEntitiesAfterEarlierOnesLeft) {
+    std::vector<std::string> seen;
+    gCalls = &seen;
+    EcsContexts contexts;
+    contexts.GetSystems().CreateSystem<StateMachineSystem>();
+    constexpr int kCount = 150;
+    std::vector<Entity*> entities;
+    for (int i = 0; i < kCount; ++i) {
+        Entity* e = contexts.GetEntities().CreateEntity();
+        auto* states = e->AddComponent<StateComponent>();
+        states->SetStateCount(2);
+        states->SetState<NoStepState>(0);
+        TaggedState* tagged = states->SetState<TaggedState>(1);
+        tagged->tag = std::to_string(i);
+        states->NextState = 0;
+        entities.push_back(e);
+    }
+    contexts.GetSystems().Update();
+    contexts.GetSystems().Update();
+    seen.clear();
+    // Leavers in the first and second words and one at a word's last place.
+    for (int gone : {3, 63, 70, 127}) contexts.GetEntities().DestroyEntity(entities[static_cast<size_t>(gone)]->Guid());
+    std::vector<std::string> expected;
+    for (int asked : {2, 4, 64, 65, 71, 128, 149}) {
+        entities[static_cast<size_t>(asked)]->GetComponent<StateComponent>()->ChangeState(1, true);
+        expected.push_back("N.end");
+        expected.push_back(std::to_string(asked));
+    }
+    contexts.GetSystems().Update();
+    EXPECT_EQ(seen, expected);
+    seen.clear();
+    contexts.GetSystems().Update();
+    std::vector<std::string> stepping;
+    for (int asked : {2, 4, 64, 65, 71, 128, 149}) stepping.push_back(std::to_string(asked));
+    EXPECT_EQ(seen, stepping) << "the switched entities step each tick, the others stay idle";
+    gCalls = nullptr;
+}
+
 } // namespace
