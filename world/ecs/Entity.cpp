@@ -1,12 +1,24 @@
 // Entity: slot bookkeeping; the component index (Components) does the listening.
 #include "world/ecs/Entity.h"
 
+#include <array>
 #include <bit>
 #include <string>
 
 #include "engine/base/Log.h"
 #include "world/ecs/Components.h"
 #include "world/ecs/EcsContexts.h"
+
+// Each slot has a storage place of its own.
+static_assert([] {
+    std::array<bool, EntityComponentCount> taken{};
+    for (size_t id = 0; id < EntityComponentCount; ++id) {
+        const size_t place = Entity::StoragePlace(static_cast<EntityComponentIds>(id));
+        if (place >= EntityComponentCount || taken[place]) return false;
+        taken[place] = true;
+    }
+    return true;
+}());
 
 uint32_t EntityComponent::GetEntityGuid() const { return _entity ? _entity->Guid() : Entity::EmptyGuid; }
 
@@ -54,7 +66,7 @@ EntityComponent* Entity::AddComponent(EntityComponent* component, EntityComponen
                            " cannot go into slot " + std::to_string(static_cast<int32_t>(id)));
         return nullptr;
     }
-    EntityComponent*& slot = _components[static_cast<size_t>(id)];
+    EntityComponent*& slot = SlotRef(static_cast<size_t>(id));
     if (slot) return slot == component ? component : nullptr;
     slot = component;
     _componentBits |= uint64_t{1} << static_cast<size_t>(id);
@@ -66,15 +78,15 @@ EntityComponent* Entity::AddComponent(EntityComponent* component, EntityComponen
 void Entity::RemoveComponent(EntityComponentIds id) {
     if (!IsValidComponentId(id)) return;
     const size_t index = static_cast<size_t>(id);
-    EntityComponent* component = _components[index];
+    EntityComponent* component = SlotRef(index);
     const uint64_t bit = uint64_t{1} << index;
     if (!component || (_removing & bit)) return;
     _removing |= bit;
     _contexts->GetComponents().OnRemoveComponent(*this, *component);
     _removing &= ~bit;
     // A listener may have replaced the slot's content meanwhile; only what was removed goes back.
-    if (_components[index] == component) {
-        _components[index] = nullptr;
+    if (SlotRef(index) == component) {
+        SlotRef(index) = nullptr;
         _componentBits &= ~bit;
     }
     _contexts->Pool().Return(component);
@@ -97,7 +109,7 @@ void Entity::Reuse() {
     // Only filled slots hold anything (the bits follow the slots), and a destroyed entity has none: the slots'
     // lines are not written on every reuse.
     for (uint64_t filled = _componentBits; filled != 0; filled &= filled - 1)
-        _components[static_cast<size_t>(std::countr_zero(filled))] = nullptr;
+        SlotRef(static_cast<size_t>(std::countr_zero(filled))) = nullptr;
     if (!_name.empty()) _name.clear();
     _guid = EmptyGuid;
     _removing = 0;

@@ -23,7 +23,7 @@ static_assert(EntityComponentCount <= 64, "an entity keeps one bit per slot in a
 /// Accessors take the component class: `entity.GetComponent<HpComponent>()`, `AddComponent<HpComponent>()`,
 /// `RemoveComponent<HpComponent>()`, `HasComponent<HpComponent>()` use the class's own slot id; the forms
 /// with an explicit id exist for generic code.
-class Entity final : public WorldPooled {
+class alignas(64) Entity final : public WorldPooled {
 public:
     static constexpr uint32_t EmptyGuid = 0xFFFFFFFFu;
 
@@ -92,6 +92,8 @@ public:
 
     void Reuse() override;
 
+    /// Where slot `id` is stored among the entity's slots (the storage order, not an order of the slots).
+    static constexpr size_t StoragePlace(EntityComponentIds id) { return kPlaces[static_cast<size_t>(id)]; }
     /// One bit per filled slot (bit = slot id), so a group tests its whole list at once.
     uint64_t ComponentBits() const { return _componentBits; }
     /// Membership bits of the first 64 groups of the world.
@@ -100,13 +102,34 @@ public:
 private:
     friend class Entities;
     friend class EntityGroup;
+    /// Where each slot is stored in `_components`: the eight slots the tick's systems look up for every fighter
+    /// (a system reads two or three of them) share the object's second cache line, the next ones follow, the others
+    /// come after in slot order. Only the storage moves: slot ids, their bits and every order over them stay.
+    static constexpr std::array<uint8_t, EntityComponentCount> kPlaces = [] {
+        using C = EntityComponentIds;
+        constexpr C hot[] = {C::Transform, C::Render,      C::TerrainMove, C::BattleTarget, C::Team, C::Box2D,
+                             C::Attack,    C::State,       C::Spine,       C::SkillActive,  C::Info, C::Hp,
+                             C::SkillHandler, C::Stat,     C::Mp,          C::Knockback,    C::Buff};
+        std::array<uint8_t, EntityComponentCount> places{};
+        std::array<bool, EntityComponentCount> placed{};
+        uint8_t next = 0;
+        for (C id : hot) {
+            places[static_cast<size_t>(id)] = next++;
+            placed[static_cast<size_t>(id)] = true;
+        }
+        for (size_t id = 0; id < EntityComponentCount; ++id)
+            if (!placed[id]) places[id] = next++;
+        return places;
+    }();
     EntityComponent* Slot(EntityComponentIds id) const {
-        return IsValidComponentId(id) ? _components[static_cast<size_t>(id)] : nullptr;
+        return IsValidComponentId(id) ? _components[kPlaces[static_cast<size_t>(id)]] : nullptr;
     }
+    EntityComponent*& SlotRef(size_t id) { return _components[kPlaces[id]]; }
     EntityComponent* TakeComponent(EntityComponentIds id, WorldPooled* (*take)(WorldPool&));
 
-    // The fields read whenever an entity is checked (a handle, a group's test, a tick looking a slot up) come
-    // first, so they share the object's first cache line; the slots and the join stamps follow.
+    // The fields read whenever an entity is checked (a handle, a group's test, adding and removing) fill the
+    // object's first cache line; the slots start the second, the join stamps and the name follow. The pool
+    // starts its blocks on a line.
     bool _active = false;
     uint32_t _guid = EmptyGuid;
     uint32_t _generation = 0;
@@ -114,9 +137,9 @@ private:
     uint64_t _componentBits = 0;
     /// Membership bits of the first 64 groups of the world (faster than searching their member lists).
     uint64_t _groupBits = 0;
+    EcsContexts* _contexts = nullptr;
     /// Slots whose removal is under way (a remove heard during it is ignored, so nothing is returned twice).
     uint64_t _removing = 0;
-    EcsContexts* _contexts = nullptr;
     std::array<EntityComponent*, EntityComponentCount> _components{};
     std::string _name;
     /// For each of the first 64 groups it belongs to, the number it joined under: rising along the group's list,

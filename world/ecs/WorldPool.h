@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -79,6 +80,18 @@ private:
     static size_t RecentSlot(const void* key) {
         return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * uint64_t{0x9E3779B97F4A7C15}) >> 58);
     }
+    /// What a block keeps just before its first object: the allocation it lies in and how many objects it holds.
+    struct BlockHeader {
+        void* raw;
+        size_t count;
+    };
+    /// `count` default-initialised objects of T in one allocation, the first starting a cache line, so a type
+    /// whose size is a whole number of lines (an entity) has every object's fields on the same lines.
+    template <class T>
+    static T* MakeBlock(size_t count);
+    /// Destroys a block made by MakeBlock<T>, last object first.
+    template <class T>
+    static void DestroyBlock(void* first);
     static WorldPooled* TakeFree(WorldPoolBucket& bucket);
     static WorldPooled* TakeSpare(WorldPoolBucket& bucket);
     /// How many objects the bucket's next block holds.
@@ -132,6 +145,32 @@ inline WorldPooled* WorldPool::TakeFree(WorldPoolBucket& bucket) {
 }
 
 template <class T>
+T* WorldPool::MakeBlock(size_t count) {
+    constexpr size_t kLine = alignof(T) > 64 ? alignof(T) : 64;
+    void* raw = ::operator new(count * sizeof(T) + sizeof(BlockHeader) + kLine);
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(raw) + sizeof(BlockHeader) + kLine - 1) & ~uintptr_t{kLine - 1};
+    ::new (reinterpret_cast<void*>(start - sizeof(BlockHeader))) BlockHeader{raw, count};
+    T* first = reinterpret_cast<T*>(start);
+    size_t made = 0;
+    try {
+        for (; made < count; ++made) ::new (static_cast<void*>(first + made)) T;
+    } catch (...) {
+        while (made-- > 0) first[made].~T();
+        ::operator delete(raw);
+        throw;
+    }
+    return first;
+}
+
+template <class T>
+void WorldPool::DestroyBlock(void* first) {
+    const auto* header = reinterpret_cast<const BlockHeader*>(static_cast<char*>(first) - sizeof(BlockHeader));
+    void* raw = header->raw;
+    for (size_t i = header->count; i-- > 0;) static_cast<T*>(first)[i].~T();
+    ::operator delete(raw);
+}
+
+template <class T>
 T* WorldPool::Take() {
     static_assert(std::is_base_of_v<WorldPooled, T>, "pooled world objects derive from WorldPooled");
     WorldPoolBucket& bucket = BucketFor(TypeKey<T>());
@@ -141,8 +180,8 @@ T* WorldPool::Take() {
     }
     if (bucket.spare.empty()) {
         const size_t count = NextBlockSize(bucket);
-        T* block = new T[count];
-        AdoptBlock(bucket, block, count, [](void* p) { delete[] static_cast<T*>(p); });
+        T* block = MakeBlock<T>(count);
+        AdoptBlock(bucket, block, count, &DestroyBlock<T>);
         // Filed last to first, so the block is handed out in address order.
         for (size_t i = count; i-- > 0;) FileSpare(bucket, block[i]);
     }
@@ -156,8 +195,8 @@ void WorldPool::Reserve(size_t count) {
     const size_t waiting = bucket.free.size() + bucket.spare.size();
     if (waiting >= count) return;
     const size_t more = count - waiting;
-    T* block = new T[more];
-    AdoptBlock(bucket, block, more, [](void* p) { delete[] static_cast<T*>(p); });
+    T* block = MakeBlock<T>(more);
+    AdoptBlock(bucket, block, more, &DestroyBlock<T>);
     for (size_t i = more; i-- > 0;) FileSpare(bucket, block[i]);
     SinkNewestSpares(bucket, more);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -139,6 +140,24 @@ TEST(WorldPoolTest, MoreKindsThanRememberedSlotsEachFindTheirOwnBucket) {
     EXPECT_EQ(std::count(same.begin(), same.end(), false), 0);
     EXPECT_EQ(pool.MadeCount<Kind<0>>(), 1u);
     EXPECT_EQ(pool.FreeCount<Kind<149>>(), 0u);
+}
+
+/// A type a whole number of cache lines long, as an entity is.
+class alignas(64) LineSized final : public WorldPooled {
+public:
+    char fields[100] = {};
+};
+
+// The pool starts every block on a cache line, so each object of such a type keeps its fields on its own lines;
+// blocks made as the stock grows and blocks made ahead alike.
+TEST(WorldPoolTest, ObjectsOfALineSizedTypeEachStartALine) {
+    WorldPool pool;
+    std::vector<LineSized*> out;
+    for (int i = 0; i < 9; ++i) out.push_back(pool.Take<LineSized>());
+    pool.Reserve<LineSized>(40);
+    for (int i = 0; i < 40; ++i) out.push_back(pool.Take<LineSized>());
+    for (LineSized* object : out) EXPECT_EQ(reinterpret_cast<uintptr_t>(object) % 64, 0u);
+    for (LineSized* object : out) pool.Return(object);
 }
 
 } // namespace
