@@ -3,6 +3,7 @@
 #include "world/ecs/DelayActionManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "core/resources/ResourceManager.h"
@@ -75,7 +76,9 @@ void DelayActionManager::UnindexSlot(uint32_t slot) {
 }
 
 void DelayActionManager::RenumberFrom(size_t from) {
-    for (size_t i = from; i < _pending.size(); ++i) _payloads[_pending[i].slot].entry = static_cast<uint32_t>(i);
+    // A dead entry's slot may already serve a live one.
+    for (size_t i = from; i < _pending.size(); ++i)
+        if (!_pending[i].dead) _payloads[_pending[i].slot].entry = static_cast<uint32_t>(i);
 }
 
 void DelayActionManager::Retire(Entry& entry) {
@@ -89,13 +92,26 @@ void DelayActionManager::Drop(size_t index) {
     payload.action.Reset();
     payload.actor = {};
     Retire(entry);
-    if (_running) {
-        entry.dead = true;
-        ++_deadCount;
-    } else {
-        _pending.erase(_pending.begin() + static_cast<std::ptrdiff_t>(index));
-        RenumberFrom(index);
+    entry.dead = true;
+    _dues[index] = INT32_MAX;
+    ++_deadCount;
+    // A run under way needs its indices to hold; otherwise the list is closed up once it is half dead.
+    if (!_running) CompactIfHalfDead();
+}
+
+void DelayActionManager::CompactIfHalfDead() {
+    if (_deadCount * 2 <= _pending.size()) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < _pending.size(); ++i) {
+        if (_pending[i].dead) continue;
+        _pending[kept] = _pending[i];
+        _dues[kept] = _dues[i];
+        ++kept;
     }
+    _pending.resize(kept);
+    _dues.resize(kept);
+    _deadCount = 0;
+    RenumberFrom(0);
 }
 
 bool DelayActionManager::HasDelayAction(DelayActionKey key) const { return FindPending(key) != SIZE_MAX; }
@@ -120,7 +136,8 @@ DelayActionKey DelayActionManager::AddDelayAction(DelayActionKey key, ActionDele
     payload.actor = actor;
     payload.key = key;
     payload.entry = static_cast<uint32_t>(_pending.size());
-    _pending.push_back({key, _currentTick + delayTick, slot, false});
+    _pending.push_back({slot, false});
+    _dues.push_back(_currentTick + delayTick);
     IndexSlot(slot);
     return key;
 }
@@ -135,8 +152,10 @@ void DelayActionManager::RemoveDelayAction(DelayActionKey key) {
 }
 
 void DelayActionManager::Reserve(size_t count) {
-    // Entries a run took stay listed until its end while its callbacks schedule more: room for both.
-    _pending.reserve(count * 2);
+    // Entries run or dropped stay listed until they are half the list, while more are scheduled: room for
+    // twice the live entries and as many again.
+    _pending.reserve(count * 4);
+    _dues.reserve(count * 4);
     _payloads.reserve(count * 2);
     _freeSlots.reserve(count * 2);
     if (_index.size() < count * 4) RebuildIndex(count * 2);
@@ -148,11 +167,11 @@ void DelayActionManager::Execute() {
     _running = true;
     // Entries made by the callbacks land past this limit and wait for the next run; a Clear sets it to 0.
     _runLimit = _pending.size();
-    for (size_t i = 0; i < _runLimit; ++i) {
+    for (size_t i = NextDueEntry(0); i < _runLimit; i = NextDueEntry(i + 1)) {
         // Read by index each time: a callback that schedules may grow the list and move it.
         Entry& entry = _pending[i];
-        if (entry.dead || entry.due > _currentTick) continue;
         entry.dead = true;
+        _dues[i] = INT32_MAX;
         ++_deadCount;
         // Moved out before it runs: the slot is free at once, and a callback that schedules may take it.
         Payload& payload = _payloads[entry.slot];
@@ -165,15 +184,30 @@ void DelayActionManager::Execute() {
     }
     _running = false;
     _runLimit = 0;
-    if (_deadCount > 0) {
-        std::erase_if(_pending, [](const Entry& e) { return e.dead; });
-        _deadCount = 0;
-        RenumberFrom(0);
+    // Entries run or dropped stay listed, skipped by the runs, until they are half the list: closing the list up
+    // renumbers every callback slot, which a run would otherwise do every tick.
+    CompactIfHalfDead();
+}
+
+size_t DelayActionManager::NextDueEntry(size_t from) const {
+    const int32_t* dues = _dues.data();
+    const int32_t tick = _currentTick;
+    const size_t limit = _runLimit;
+    size_t i = from;
+    // Eight at a time without a branch per entry; the block with a due one is then walked to it.
+    for (; i + 8 <= limit; i += 8) {
+        bool any = false;
+        for (size_t k = 0; k < 8; ++k) any |= dues[i + k] <= tick;
+        if (any) break;
     }
+    for (; i < limit; ++i)
+        if (dues[i] <= tick) return i;
+    return limit;
 }
 
 void DelayActionManager::Clear() {
     _pending.clear();
+    _dues.clear();
     _deadCount = 0;
     _payloads.clear();
     _freeSlots.clear();

@@ -75,13 +75,12 @@ protected:
     bool WantsFrameCalls() const override { return false; }
 
 private:
-    /// What the scans read, kept apart from the callbacks so the whole pending list fits in a few cache lines:
-    /// the key (for first-wins), the due tick (for the run) and where the callback waits.
+    /// An entry of the pending list, kept apart from the callbacks so the list fits in a few cache lines: where
+    /// its callback waits (the key, for first-wins, waits with it) and whether it is still pending; its due tick
+    /// is in `_dues`.
     struct Entry {
-        DelayActionKey key;
-        int32_t due = 0;
         uint32_t slot = 0;
-        /// Taken by the run under way or removed during it: no longer pending, dropped when the run ends.
+        /// Run or removed: no longer pending; dropped when the list is next closed up.
         bool dead = false;
     };
     /// A callback and the entity it was scheduled for; an entry names its slot by number, so entries come and go
@@ -98,8 +97,10 @@ private:
     static size_t KeyHash(DelayActionKey key);
     /// Ends a live entry's life: its key leaves the index and its callback slot is freed.
     void Retire(Entry& entry);
-    /// Drops the entry at `index`: marked while a run walks the list (its indices must hold), erased otherwise.
+    /// Drops the entry at `index`: marked dead, the list closed up later.
     void Drop(size_t index);
+    /// Closes the list up, keeping the order, once dead entries are more than half of it.
+    void CompactIfHalfDead();
     /// Files the live entry of callback slot `slot` under its key; grows the index when it fills up.
     void IndexSlot(uint32_t slot);
     /// Takes the key of slot `slot` out of the index.
@@ -109,8 +110,15 @@ private:
     /// Tells each callback slot from `from` on where its entry stands now.
     void RenumberFrom(size_t from);
 
+    /// The first entry at or after `from`, below the run's limit, that is due by the current tick (the limit
+    /// when none is).
+    size_t NextDueEntry(size_t from) const;
+
     /// Entries in the order they were made.
     std::vector<Entry> _pending;
+    /// Beside `_pending`, index for index: each live entry's due tick, INT32_MAX for a dead one. A run looks for
+    /// the due ones here, a few bytes an entry checked several at a time, instead of reading every entry.
+    std::vector<int32_t> _dues;
     /// Dead entries in `_pending`.
     size_t _deadCount = 0;
     /// The live keys, by open addressing with linear probing: callback slot + 1 per cell, 0 for an empty cell.
