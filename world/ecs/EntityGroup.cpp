@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "world/ecs/Entity.h"
+#include "world/ecs/GuidList.h"
 #include "world/ecs/IEntitySystem.h"
 
 int32_t EntityFilter::ApplyHash(std::span<const EntityComponentIds> ids, int32_t factor, int32_t offset) {
@@ -52,8 +53,7 @@ bool EntityGroup::Add(Entity& entity) {
 size_t EntityGroup::Find(const Entity& entity) const {
     if (_bit) {
         // Members stand in the order they joined, so their stamps rise along the list.
-        const auto found = std::lower_bound(_stamps.begin(), _stamps.end(), entity._joinStamps[_index]);
-        const size_t at = static_cast<size_t>(found - _stamps.begin());
+        const size_t at = LowerBoundIndex(std::span<const uint32_t>(_stamps), entity._joinStamps[_index]);
         if (at < _entities.size() && _entities[at] == &entity) return at;
     }
     // A member is held once; the newest leave soonest, so look from the back.

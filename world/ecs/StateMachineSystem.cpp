@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "world/ecs/Entity.h"
+#include "world/ecs/GuidList.h"
 #include "world/ecs/StateComponent.h"
 
 StateMachineSystem::~StateMachineSystem() {
@@ -74,8 +75,7 @@ size_t StateMachineSystem::Position(StateComponent& component) const {
     // Where it stood last time, unless entities before it left since.
     if (component._listedAt < _components.size() && _components[component._listedAt] == &component)
         return component._listedAt;
-    const auto found = std::lower_bound(_listedAs.begin(), _listedAs.end(), component._listedAs);
-    const size_t at = static_cast<size_t>(found - _listedAs.begin());
+    const size_t at = LowerBoundIndex(std::span<const uint64_t>(_listedAs), component._listedAs);
     if (at >= _components.size() || _components[at] != &component) return SIZE_MAX;
     component._listedAt = at;
     return at;
