@@ -91,11 +91,6 @@ void BattleTargetSortSystem::Clear() {
     for (std::vector<Entity*>& team : _targetTeams) team.clear();
 }
 
-Entity* BattleTargetSortSystem::FindFrontlineBattleTarget(TEAM_TYPE team) const {
-    const std::vector<Entity*>& list = _targetTeams[TeamIndex(team)];
-    return list.empty() ? nullptr : list.front();
-}
-
 const std::vector<Entity*>& BattleTargetSortSystem::FindBattleTargets(TEAM_TYPE team) const {
     return _targetTeams[TeamIndex(team)];
 }

@@ -26,8 +26,11 @@ public:
     /// Room for `entities` in each team list and in the pass's sort keys.
     void Reserve(size_t entities) override;
 
-    /// The first actor of the team, or nullptr.
-    Entity* FindFrontlineBattleTarget(TEAM_TYPE team) const;
+    /// The first actor of the team, or nullptr. Inline: every walker asks it every tick.
+    Entity* FindFrontlineBattleTarget(TEAM_TYPE team) const {
+        const std::vector<Entity*>& list = _targetTeams[team == TEAM_TYPE::B ? 1 : 0];
+        return list.empty() ? nullptr : list.front();
+    }
     /// The team's actors as of the last pass (the live list: read it, never change it).
     const std::vector<Entity*>& FindBattleTargets(TEAM_TYPE team) const;
 
