@@ -40,9 +40,12 @@ public:
     /// asked of the whole array a word at a time.
     bool IsMoveable() const {
         static_assert(sizeof(PauseFlags) == 36);
-        uint64_t words[4];
-        std::memcpy(words, PauseFlags.data(), sizeof(words));
-        return ((words[0] | words[1] | words[2] | words[3]) | static_cast<uint32_t>(PauseFlags[8])) == 0;
+        const auto word = [this](size_t at) {
+            uint64_t w;
+            std::memcpy(&w, PauseFlags.data() + at, sizeof(w));
+            return w;
+        };
+        return (word(0) | word(2) | word(4) | word(6) | static_cast<uint32_t>(PauseFlags[8])) == 0;
     }
     /// That counter is above 0.
     bool CheckPause(PAUSE_TYPE reason) const {
