@@ -317,6 +317,22 @@ TEST_F(Physics, ASideChangedWhileOverlappingEndsThePairAtTheNextStepAndBackBegin
     EXPECT_EQ(recorder.Take(), Trace{});
 }
 
+/// What a step reports when the pairs `held` before it become `now`: the ended pairs in pair order, then both
+/// begins of each new pair; `name` names a pair's shape.
+template <class Pair, class Name>
+Trace StepReports(const std::vector<Pair>& held, const std::vector<Pair>& now, Name name) {
+    Trace expected;
+    for (const Pair& p : held)
+        if (std::find(now.begin(), now.end(), p) == now.end())
+            expected.push_back("E " + name(p.first) + " " + name(p.second));
+    for (const Pair& p : now)
+        if (std::find(held.begin(), held.end(), p) == held.end()) {
+            expected.push_back("B " + name(p.first) + " " + name(p.second));
+            expected.push_back("B " + name(p.second) + " " + name(p.first));
+        }
+    return expected;
+}
+
 /// Shapes of every kind of lane (grouped, accepting nothing, plain; with `sides`, also on sides and naming target
 /// sides, while bodies change side now and then) walk about one place, some bodies go and others come; each
 /// step's reports are checked against every pair tested on its own.
@@ -420,14 +436,7 @@ void CheckACrowdAgainstEveryPair(Stage& t, bool sides) {
             world.SetTransform(w.id, {float(w.x), 0}, 0);
         }
         const Pairs now = pairs();
-        Trace expected;
-        for (auto p : held)
-            if (std::find(now.begin(), now.end(), p) == now.end()) expected.push_back(end(p));
-        for (auto p : now)
-            if (std::find(held.begin(), held.end(), p) == held.end()) {
-                expected.push_back("B " + shapes[p.first].name + " " + shapes[p.second].name);
-                expected.push_back("B " + shapes[p.second].name + " " + shapes[p.first].name);
-            }
+        const Trace expected = StepReports(held, now, [&](size_t shape) { return shapes[shape].name; });
         world.Step();
         reports += expected.size();
         EXPECT_EQ(recorder.Take(), expected) << "step " << step;
@@ -691,15 +700,7 @@ TEST_F(Physics, SearchesComingAndGoingInManySlotsBetweenStepsReportWhatTestingEv
             MoveTo(bodies[moved], xs[moved]);
         }
         const Pairs now = pairs();
-        Trace expected;
-        for (auto p : held)
-            if (std::find(now.begin(), now.end(), p) == now.end())
-                expected.push_back("E " + name(p.first) + " " + name(p.second));
-        for (auto p : now)
-            if (std::find(held.begin(), held.end(), p) == held.end()) {
-                expected.push_back("B " + name(p.first) + " " + name(p.second));
-                expected.push_back("B " + name(p.second) + " " + name(p.first));
-            }
+        const Trace expected = StepReports(held, now, name);
         world.Step();
         reports += expected.size();
         ASSERT_EQ(recorder.Take(), expected) << "step " << step;
