@@ -36,7 +36,7 @@ public:
 
 private:
     std::array<std::vector<Entity*>, 2> _targetTeams;
-    /// The pass's (front line, actor) pairs of one team: sorted beside the list so that comparing two actors
+    /// Each team's (front line, actor) pairs of the pass: sorted beside the list so that comparing two actors
     /// reads two numbers instead of following each actor to its component.
-    std::vector<std::pair<int32_t, Entity*>> _sortKeys;
+    std::array<std::vector<std::pair<int32_t, Entity*>>, 2> _sortKeys;
 };
