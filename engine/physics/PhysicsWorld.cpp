@@ -674,15 +674,6 @@ void PhysicsWorld::SetTransform(BodyId id, Vector2 position, float angle) {
     if (IsValid(id)) Place(_bodies[id.index], position, angle);
 }
 
-void PhysicsWorld::Place(BodySlot& body, Vector2 position, float angle) {
-    body.position = position;
-    if (!(body.angle == angle)) {
-        body.angle = angle;
-        body.cos = std::cos(angle);
-        body.sin = std::sin(angle);
-    }
-}
-
 float PhysicsWorld::Angle(BodyId id) const { return IsValid(id) ? _bodies[id.index].angle : 0.0f; }
 
 bool PhysicsWorld::IsEnabled(BodyId id) const { return IsValid(id) && _bodies[id.index].enabled; }

@@ -2,6 +2,7 @@
 // order, and body changes made inside a report deferred to after it.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -302,6 +303,15 @@ inline void PhysicsWorld::SetAwake(BodyId id, bool awake) {
     if (IsValid(id)) _bodies[id.index].awake = awake;
 }
 inline bool PhysicsWorld::IsAwake(BodyId id) const { return IsValid(id) && _bodies[id.index].awake; }
+
+inline void PhysicsWorld::Place(BodySlot& body, Vector2 position, float angle) {
+    body.position = position;
+    if (!(body.angle == angle)) {
+        body.angle = angle;
+        body.cos = std::cos(angle);
+        body.sin = std::sin(angle);
+    }
+}
 
 template <class PositionOf, class AngleOf>
 inline void PhysicsWorld::Follow(BodyId id, PositionOf&& positionOf, AngleOf&& angle, bool sleepsUnmoved) {

@@ -81,20 +81,7 @@ void Box2dCollisionSystem::RemoveBody(Box2DComponent& component) {
     component._collisionDelegate = nullptr;
 }
 
-void Box2dCollisionSystem::Execute(const std::vector<Entity*>& entities) {
-    if (!_physicsWorld) return;
-    if (&entities == &GetEntities()) {
-        // A sync moves bodies only, which tells nobody: the list stays as it is until the step.
-        for (const Synced& synced : _synced) Sync(synced.body, synced.transform);
-    } else {
-        for (size_t i = 0; i < entities.size(); ++i)
-            Sync(entities[i]->GetComponent<Box2DComponent>(), entities[i]->GetComponent<TransformComponent>());
-    }
-    _physicsWorld->Step();
-    ReleaseRetiredTags();
-}
-
-void Box2dCollisionSystem::Sync(Box2DComponent* component, const TransformComponent* transform) {
+inline void Box2dCollisionSystem::Sync(Box2DComponent* component, const TransformComponent* transform) {
     if (!component || !transform) return;
     Box2DComponent& body = *component;
     // The component follows its transform only for a body that is there: the world asks for the position after
@@ -113,6 +100,19 @@ void Box2dCollisionSystem::Sync(Box2DComponent* component, const TransformCompon
             return ToVector(body.Position);
         },
         [&body] { return body._angleCache.Radians(body.Angle); }, body._isAutoSleeping);
+}
+
+void Box2dCollisionSystem::Execute(const std::vector<Entity*>& entities) {
+    if (!_physicsWorld) return;
+    if (&entities == &GetEntities()) {
+        // A sync moves bodies only, which tells nobody: the list stays as it is until the step.
+        for (const Synced& synced : _synced) Sync(synced.body, synced.transform);
+    } else {
+        for (size_t i = 0; i < entities.size(); ++i)
+            Sync(entities[i]->GetComponent<Box2DComponent>(), entities[i]->GetComponent<TransformComponent>());
+    }
+    _physicsWorld->Step();
+    ReleaseRetiredTags();
 }
 
 void Box2dCollisionSystem::Clear() {
