@@ -64,6 +64,7 @@ ShapeId PhysicsWorld::AddCircle(BodyId bodyId, const CircleDef& def) {
         index = static_cast<uint32_t>(_shapes.size());
         _shapes.emplace_back();
         _shapes.back().generation = 1;
+        if (_freedSlots.size() * 64 < _shapes.size()) _freedSlots.push_back(0);
     }
     ShapeSlot& shape = _shapes[index];
     shape.live = true;
@@ -224,6 +225,7 @@ void PhysicsWorld::FreeShape(uint32_t s) {
     _freeShapes.push_back(s);
     --_shapeCount;
     _shapesFreed = true;
+    _freedSlots[s / 64] |= uint64_t{1} << (s % 64);
 }
 
 // ---- the step ----
@@ -247,12 +249,18 @@ void PhysicsWorld::Step() {
     Flush();
 }
 
-bool PhysicsWorld::PlaceProxy(const BodySlot& body, Proxy& proxy) {
+bool PhysicsWorld::Placement(const BodySlot& body, Vector2 offset, float& x, float& y) {
     if (!body.enabled) return false;
-    const float x = body.position.x + (body.cos * proxy.offset.x - body.sin * proxy.offset.y);
-    const float y = body.position.y + (body.sin * proxy.offset.x + body.cos * proxy.offset.y);
+    x = body.position.x + (body.cos * offset.x - body.sin * offset.y);
+    y = body.position.y + (body.sin * offset.x + body.cos * offset.y);
     // A body placed at a non-finite point overlaps nothing (and cannot upset the sort).
-    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+bool PhysicsWorld::PlaceProxy(const BodySlot& body, Proxy& proxy) {
+    float x;
+    float y;
+    if (!Placement(body, proxy.offset, x, y)) return false;
     proxy.centreX = x;
     proxy.centreY = y;
     proxy.minX = double{x} - double{proxy.radius};
@@ -310,39 +318,56 @@ void PhysicsWorld::Sweep() {
     const auto less = [](const Proxy& a, const Proxy& b) {
         return a.minX < b.minX || (a.minX == b.minX && a.position < b.position);
     };
-    // Only a freed shape leaves a proxy behind, so the shape slots are read only in a step that follows a free.
+    // Only a freed shape leaves a proxy behind, so proxies are checked only in a step that follows a free.
     const bool checkShapes = _shapesFreed;
     _shapesFreed = false;
+    const uint64_t* freed = _freedSlots.data();
     for (Lane& lane : _lanes) {
         Proxy* proxies = lane.proxies.data();
         const size_t count = lane.proxies.size();
+        const uint32_t side = lane.side;
         size_t kept = 0;
+        // The sort key of the last proxy kept: an insertion below it leaves it last, so it changes only when a
+        // proxy is kept in place.
+        double lastMinX = 0;
+        uint32_t lastPosition = 0;
         for (size_t r = 0; r < count; ++r) {
-            // Refreshed where it will stay unless it moved past a neighbour: a proxy copied out and back each time
-            // costs more than the whole refresh.
-            Proxy& proxy = proxies[kept];
-            if (r != kept) proxy = proxies[r];
-            if (checkShapes) {
-                const ShapeSlot& shape = _shapes[proxy.shape];
-                if (!shape.live || shape.generation != proxy.generation) continue;
-            }
+            const Proxy& source = proxies[r];
+            if (checkShapes && ((freed[source.shape / 64] >> (source.shape % 64)) & 1) != 0) continue;
             // Left unswept here, a shape whose body changed side joins its new lane below; one that takes no part
             // now (a disabled body, a place that is not finite) waits with the loose shapes until it does.
-            const BodySlot& body = _bodies[proxy.body];
-            if (body.side != lane.side || !PlaceProxy(body, proxy)) {
-                MarkLoose(proxy.shape);
+            const BodySlot& body = _bodies[source.body];
+            float x;
+            float y;
+            if (body.side != side || !Placement(body, source.offset, x, y)) {
+                MarkLoose(source.shape);
                 continue;
             }
+            const double minX = double{x} - double{source.radius};
             // Sorted as it is placed: the refreshed ones before it are in order already, and it rarely passes more
-            // than a neighbour or two.
+            // than a neighbour or two. Written where it stays unless it moved past a neighbour: a proxy copied out
+            // and back each time costs more than the whole refresh.
+            if (kept == 0 || !(minX < lastMinX || (minX == lastMinX && source.position < lastPosition))) {
+                Proxy& to = proxies[kept++];
+                if (&to != &source) to = source;
+                to.centreX = x;
+                to.centreY = y;
+                to.minX = minX;
+                lastMinX = minX;
+                lastPosition = to.position;
+                continue;
+            }
+            Proxy moving = source;
+            moving.centreX = x;
+            moving.centreY = y;
+            moving.minX = minX;
             size_t at = kept++;
-            if (at == 0 || !less(proxy, proxies[at - 1])) continue;
-            const Proxy moving = proxy;
             for (; at > 0 && less(moving, proxies[at - 1]); --at) proxies[at] = proxies[at - 1];
             proxies[at] = moving;
         }
         lane.proxies.resize(kept);
     }
+    if (checkShapes) std::fill(_freedSlots.begin(), _freedSlots.end(), 0);
     size_t stillLoose = 0;
     for (size_t i = 0; i < _loose.size(); ++i) {
         const uint32_t s = _loose[i];
@@ -489,6 +514,7 @@ void PhysicsWorld::Reserve(size_t bodies, size_t shapes) {
     _bodyLinks.reserve(bodies);
     _freeBodies.reserve(bodies);
     _shapes.reserve(shapes);
+    _freedSlots.reserve((shapes + 63) / 64);
     _freeShapes.reserve(shapes);
     _loose.reserve(shapes);
     for (Lane& lane : _lanes) lane.proxies.reserve(shapes);
@@ -646,15 +672,6 @@ void PhysicsWorld::Flush() {
 
 void PhysicsWorld::SetTransform(BodyId id, Vector2 position, float angle) {
     if (IsValid(id)) Place(_bodies[id.index], position, angle);
-}
-
-void PhysicsWorld::Place(BodySlot& body, Vector2 position, float angle) {
-    body.position = position;
-    if (!(body.angle == angle)) {
-        body.angle = angle;
-        body.cos = std::cos(angle);
-        body.sin = std::sin(angle);
-    }
 }
 
 float PhysicsWorld::Angle(BodyId id) const { return IsValid(id) ? _bodies[id.index].angle : 0.0f; }

@@ -2,6 +2,7 @@
 // order, and body changes made inside a report deferred to after it.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -78,11 +79,11 @@ public:
 
     /// Places the body: `position` in world units, `angle` in radians (it turns the shapes' offsets).
     void SetTransform(BodyId body, Vector2 position, float angle);
-    /// What an owner's sync does with a body each tick, with one look-up: placed at `position`, turned to
+    /// What an owner's sync does with a body each tick, with one look-up: placed at `position()`, turned to
     /// `angle()` (asked only then) and woken when it stands elsewhere; otherwise put to sleep when `sleepsUnmoved`,
-    /// else woken. Nothing for an invalid handle.
-    template <class AngleOf>
-    void Follow(BodyId body, Vector2 position, AngleOf&& angle, bool sleepsUnmoved);
+    /// else woken. Nothing, and nothing asked, for an invalid handle.
+    template <class PositionOf, class AngleOf>
+    void Follow(BodyId body, PositionOf&& position, AngleOf&& angle, bool sleepsUnmoved);
     // Position, IsAwake, SetAwake and IsValid(BodyId) are inline, below the class: a sync asks them of every body.
     Vector2 Position(BodyId body) const;
     float Angle(BodyId body) const;
@@ -202,6 +203,8 @@ private:
     void Place(BodySlot& body, Vector2 position, float angle);
     /// Fills `out` for a shape that takes part in this step; false (nothing written) for one that does not.
     bool MakeProxy(uint32_t shape, Proxy& out) const;
+    /// Where a shape at `offset` on the body stands now; false for a body that takes no part in this step.
+    static bool Placement(const BodySlot& body, Vector2 offset, float& x, float& y);
     /// Places `proxy` where its body stands now; false for a body that takes no part in this step.
     static bool PlaceProxy(const BodySlot& body, Proxy& proxy);
     /// Marks this step's pairs in `_now`.
@@ -247,6 +250,10 @@ private:
     size_t _shapeCount = 0;
     /// A shape was freed since the last sweep: some lane may hold a proxy of a shape that is gone.
     bool _shapesFreed = false;
+    /// A bit per shape slot: freed since the last sweep. A lane's proxy of such a slot is the shape that was
+    /// freed (a new shape in the slot is not in a lane before the sweep), so the sweep drops it without reading
+    /// the slots, which a crowd's searches, coming and going, would have it do in most steps.
+    std::vector<uint64_t> _freedSlots;
 
     /// The shapes swept in the last step, by lane; a lane is kept, with its storage, once made.
     std::vector<Lane> _lanes;
@@ -297,10 +304,20 @@ inline void PhysicsWorld::SetAwake(BodyId id, bool awake) {
 }
 inline bool PhysicsWorld::IsAwake(BodyId id) const { return IsValid(id) && _bodies[id.index].awake; }
 
-template <class AngleOf>
-inline void PhysicsWorld::Follow(BodyId id, Vector2 position, AngleOf&& angle, bool sleepsUnmoved) {
+inline void PhysicsWorld::Place(BodySlot& body, Vector2 position, float angle) {
+    body.position = position;
+    if (!(body.angle == angle)) {
+        body.angle = angle;
+        body.cos = std::cos(angle);
+        body.sin = std::sin(angle);
+    }
+}
+
+template <class PositionOf, class AngleOf>
+inline void PhysicsWorld::Follow(BodyId id, PositionOf&& positionOf, AngleOf&& angle, bool sleepsUnmoved) {
     if (!IsValid(id)) return;
     BodySlot& body = _bodies[id.index];
+    const Vector2 position = positionOf();
     if (!(body.position == position)) {
         Place(body, position, angle());
         body.awake = true;

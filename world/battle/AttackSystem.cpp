@@ -20,22 +20,31 @@
 void AttackSystem::Execute(const std::vector<Entity*>& entities) {
     // Nobody holds targets: no member has anything to do, and none need be read to know it.
     if (_armed <= 0) return;
-    // Walked by index with the length read afresh: a request's effects may change the group.
-    for (size_t i = 0; i < entities.size(); ++i) Update(*entities[i]);
+    // Walked by index with the length read afresh: a request's effects may change the group (and the list beside
+    // it, which follows every change).
+    const bool own = &entities == &GetEntities();
+    for (size_t i = 0; i < entities.size(); ++i) {
+        if (own && !(_battleTargets[i] && _battleTargets[i]->HasEnemyTarget())) continue;
+        Update(*entities[i]);
+    }
 }
 
 void AttackSystem::OnAddEntity(Entity& entity) {
     ReactiveSystem::OnAddEntity(entity);
-    if (auto* target = entity.GetComponent<BattleTargetComponent>()) target->SetArmedCount(&_armed);
+    auto* target = entity.GetComponent<BattleTargetComponent>();
+    _battleTargets.push_back(target);
+    if (target) target->SetArmedCount(&_armed);
 }
 
 void AttackSystem::OnRemoveEntity(Entity& entity) {
     if (auto* target = entity.GetComponent<BattleTargetComponent>()) target->SetArmedCount(nullptr);
-    ReactiveSystem::OnRemoveEntity(entity);
+    const size_t at = RemoveFromList(entity);
+    if (at < _battleTargets.size()) _battleTargets.erase(_battleTargets.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void AttackSystem::Reserve(size_t entities) {
     ReactiveSystem::Reserve(entities);
+    _battleTargets.reserve(entities);
     _targets.reserve(entities);
     _sortKeys.reserve(entities);
 }

@@ -7,6 +7,8 @@
 
 #include "world/ecs/ReactiveSystem.h"
 
+class BattleTargetComponent;
+
 /// Triggered by BattleTarget. An actor with detected enemies asks for its basic-attack skill on them, at most the
 /// skill's active_target_max of them: when more were found, those with the smallest signed offset (target x minus
 /// attacker x) are kept, which for a left-facing attacker are the farthest (kept as the rules give it). Equal
@@ -28,6 +30,9 @@ public:
     void Reserve(size_t entities) override;
 
 private:
+    /// Each listed actor's battle target, beside the entity list entry for entry (the system's trigger component,
+    /// kept for as long as the actor is listed): a pass asks who holds targets without reading the actors.
+    std::vector<const BattleTargetComponent*> _battleTargets;
     std::vector<uint32_t> _targets;
     std::vector<std::pair<int64_t, uint32_t>> _sortKeys;
     /// Kept by the members' battle targets (BattleTargetComponent::SetArmedCount).

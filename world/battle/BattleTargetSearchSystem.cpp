@@ -67,19 +67,19 @@ void BattleTargetSearchSystem::OnAddEntity(Entity& entity) {
         body->AddCircleCollider(own, COLLIDER_TYPE::DETECT, static_cast<float>(search->SearchRange), 0.0f,
                                 static_cast<float>(DetectOffsetY), kDetectTargets, true, search->TargetTeam);
     auto it = FindDetectFixture(entity.Guid());
-    if (it != _detectFixtures.end() && it->first == entity.Guid()) it->second = shape;
-    else _detectFixtures.emplace(it, entity.Guid(), shape);
+    if (it != _detectFixtures.end() && it->guid == entity.Guid()) it->shape = shape;
+    else _detectFixtures.insert(it, DetectFixture{entity.Guid(), shape});
 }
 
 BattleTargetSearchSystem::DetectFixtures::iterator BattleTargetSearchSystem::FindDetectFixture(uint32_t guid) {
     return std::lower_bound(_detectFixtures.begin(), _detectFixtures.end(), guid,
-                            [](const auto& entry, uint32_t g) { return entry.first < g; });
+                            [](const DetectFixture& entry, uint32_t g) { return entry.guid < g; });
 }
 
 void BattleTargetSearchSystem::OnRemoveEntity(Entity& entity) {
     auto it = FindDetectFixture(entity.Guid());
-    if (it != _detectFixtures.end() && it->first == entity.Guid()) {
-        if (auto* body = entity.GetComponent<Box2DComponent>()) body->RemoveCollider(it->second);
+    if (it != _detectFixtures.end() && it->guid == entity.Guid()) {
+        if (auto* body = entity.GetComponent<Box2DComponent>()) body->RemoveCollider(it->shape);
         _detectFixtures.erase(it);
     }
     ReactiveSystem::OnRemoveEntity(entity);
@@ -88,7 +88,7 @@ void BattleTargetSearchSystem::OnRemoveEntity(Entity& entity) {
 void BattleTargetSearchSystem::OnDetectCollision(DetectCollisionEvent& ev) {
     if (!ev.EventCollider || !ev.TargetCollider) return;
     const uint32_t searcherGuid = ev.EventCollider->EntityGuid;
-    if (auto it = FindDetectFixture(searcherGuid); it == _detectFixtures.end() || it->first != searcherGuid) return;
+    if (auto it = FindDetectFixture(searcherGuid); it == _detectFixtures.end() || it->guid != searcherGuid) return;
     Entities& entities = GetContexts().GetEntities();
     Entity* searcher = entities.FindEntity(searcherGuid);
     Entity* touched = entities.FindEntity(ev.TargetCollider->EntityGuid);

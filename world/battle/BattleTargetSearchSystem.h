@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
@@ -32,7 +31,12 @@ public:
     void OnDetectCollision(DetectCollisionEvent& ev);
 
 private:
-    using DetectFixtures = std::vector<std::pair<uint32_t, engine::ShapeId>>;
+    /// A searcher's detection circle. Plain data, so the list's inserts and erases move it as bytes.
+    struct DetectFixture {
+        uint32_t guid = 0;
+        engine::ShapeId shape;
+    };
+    using DetectFixtures = std::vector<DetectFixture>;
     DetectFixtures::iterator FindDetectFixture(uint32_t guid);
 
     /// Sorted by guid: searchers join and leave many times a second, and a flat list reuses its storage.

@@ -32,7 +32,7 @@ void StableSort(std::vector<std::pair<int32_t, Entity*>>& keys, Before before) {
 void BattleTargetSortSystem::Reserve(size_t entities) {
     ReactiveSystem::Reserve(entities);
     for (std::vector<Entity*>& team : _targetTeams) team.reserve(entities);
-    _sortKeys.reserve(entities);
+    for (auto& keys : _sortKeys) keys.reserve(entities);
 }
 
 void BattleTargetSortSystem::ExecuteOnce() {
@@ -40,21 +40,28 @@ void BattleTargetSortSystem::ExecuteOnce() {
         std::vector<Entity*>& team = _targetTeams[t];
         const bool teamA = t == 0;
         const auto before = [teamA](int32_t a, int32_t b) { return teamA ? a > b : a < b; };
-        _sortKeys.clear();
+        // Written over in place: a team's keys are as many as in the last tick, unless someone came or went.
+        std::vector<std::pair<int32_t, Entity*>>& teamKeys = _sortKeys[t];
+        const size_t count = team.size();
+        if (teamKeys.size() != count) teamKeys.resize(count);
+        std::pair<int32_t, Entity*>* keys = teamKeys.data();
         bool ordered = true;
-        for (Entity* entity : team) {
+        int32_t previous = 0;
+        for (size_t i = 0; i < count; ++i) {
+            Entity* entity = team[i];
             auto* target = entity->GetComponent<BattleTargetComponent>();
             const auto* transform = entity->GetComponent<TransformComponent>();
             const int32_t x = transform ? transform->Position().x : 0;
             const int32_t frontline = teamA ? x + target->RadiusSize : x - target->RadiusSize;
             target->SetFrontlinePositionX(frontline);
-            if (!_sortKeys.empty() && before(frontline, _sortKeys.back().first)) ordered = false;
-            _sortKeys.emplace_back(frontline, entity);
+            if (i > 0 && before(frontline, previous)) ordered = false;
+            previous = frontline;
+            keys[i] = {frontline, entity};
         }
         // A list already in order is left as it is.
         if (ordered) continue;
-        StableSort(_sortKeys, before);
-        for (size_t i = 0; i < team.size(); ++i) team[i] = _sortKeys[i].second;
+        StableSort(teamKeys, before);
+        for (size_t i = 0; i < count; ++i) team[i] = keys[i].second;
     }
 }
 
@@ -89,11 +96,6 @@ void BattleTargetSortSystem::OnRemoveEntity(Entity& entity) {
 void BattleTargetSortSystem::Clear() {
     ReactiveSystem::Clear();
     for (std::vector<Entity*>& team : _targetTeams) team.clear();
-}
-
-Entity* BattleTargetSortSystem::FindFrontlineBattleTarget(TEAM_TYPE team) const {
-    const std::vector<Entity*>& list = _targetTeams[TeamIndex(team)];
-    return list.empty() ? nullptr : list.front();
 }
 
 const std::vector<Entity*>& BattleTargetSortSystem::FindBattleTargets(TEAM_TYPE team) const {

@@ -26,14 +26,17 @@ public:
     /// Room for `entities` in each team list and in the pass's sort keys.
     void Reserve(size_t entities) override;
 
-    /// The first actor of the team, or nullptr.
-    Entity* FindFrontlineBattleTarget(TEAM_TYPE team) const;
+    /// The first actor of the team, or nullptr. Inline: every walker asks it every tick.
+    Entity* FindFrontlineBattleTarget(TEAM_TYPE team) const {
+        const std::vector<Entity*>& list = _targetTeams[team == TEAM_TYPE::B ? 1 : 0];
+        return list.empty() ? nullptr : list.front();
+    }
     /// The team's actors as of the last pass (the live list: read it, never change it).
     const std::vector<Entity*>& FindBattleTargets(TEAM_TYPE team) const;
 
 private:
     std::array<std::vector<Entity*>, 2> _targetTeams;
-    /// The pass's (front line, actor) pairs of one team: sorted beside the list so that comparing two actors
+    /// Each team's (front line, actor) pairs of the pass: sorted beside the list so that comparing two actors
     /// reads two numbers instead of following each actor to its component.
-    std::vector<std::pair<int32_t, Entity*>> _sortKeys;
+    std::array<std::vector<std::pair<int32_t, Entity*>>, 2> _sortKeys;
 };

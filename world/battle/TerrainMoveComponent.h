@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "world/ecs/EntityComponent.h"
 #include "world/entity/ActorTypes.h"
@@ -34,19 +35,43 @@ public:
 
     void SetDirection(DIRECTION_TYPE direction) { Direction = direction; }
     void SetSpeedRatio(int32_t speedRatio) { SpeedRatio = speedRatio; }
-    /// No counter is above 0.
-    bool IsMoveable() const;
+    // Inline: the walk asks them of every actor every tick.
+    /// No counter is above 0. The counters never go below 0 (Play stops there), so this is "every one is 0",
+    /// asked of the whole array a word at a time.
+    bool IsMoveable() const {
+        static_assert(sizeof(PauseFlags) == 36);
+        const auto word = [this](size_t at) {
+            uint64_t w;
+            std::memcpy(&w, PauseFlags.data() + at, sizeof(w));
+            return w;
+        };
+        return (word(0) | word(2) | word(4) | word(6) | static_cast<uint32_t>(PauseFlags[8])) == 0;
+    }
     /// That counter is above 0.
-    bool CheckPause(PAUSE_TYPE reason) const;
+    bool CheckPause(PAUSE_TYPE reason) const {
+        return ValidReason(reason) && PauseFlags[static_cast<size_t>(reason)] > 0;
+    }
     /// That counter + 1.
-    void Pause(PAUSE_TYPE reason);
+    void Pause(PAUSE_TYPE reason) {
+        if (ValidReason(reason)) ++PauseFlags[static_cast<size_t>(reason)];
+    }
     /// That counter - 1, never below 0.
-    void Play(PAUSE_TYPE reason);
+    void Play(PAUSE_TYPE reason) {
+        if (!ValidReason(reason)) return;
+        int32_t& count = PauseFlags[static_cast<size_t>(reason)];
+        if (count > 0) --count;
+    }
 
     /// Facing RIGHT, speed 0, no remainder, no pause.
     void OnAdd() override;
     void Reuse() override {
         EntityComponentOf::Reuse();
         OnAdd();
+    }
+
+private:
+    static bool ValidReason(PAUSE_TYPE reason) {
+        const auto index = static_cast<int32_t>(reason);
+        return index >= 0 && index < static_cast<int32_t>(PAUSE_TYPE::MAX);
     }
 };

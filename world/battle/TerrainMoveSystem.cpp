@@ -28,32 +28,46 @@ struct FrontLine {
     DIRECTION_TYPE direction = DIRECTION_TYPE::RIGHT;
 };
 
-bool FindFrontLine(const Entity& entity, FrontLine& out) {
-    const auto* move = entity.GetComponent<TerrainMoveComponent>();
+bool FindFrontLine(const Entity& entity, const TerrainMoveComponent& move, const TransformComponent& transform,
+                   FrontLine& out) {
     auto* target = entity.GetComponent<BattleTargetComponent>();
     const auto* team = entity.GetComponent<TeamComponent>();
-    const auto* transform = entity.GetComponent<TransformComponent>();
-    if (!move || !target || !team || !transform) return false;
+    if (!target || !team) return false;
     const Entity* enemy = target->FindFrontlineBattleTarget(team->EnemyTeam);
     if (!enemy) return false;
     const auto* enemyTarget = enemy->GetComponent<BattleTargetComponent>();
     const auto* enemyTransform = enemy->GetComponent<TransformComponent>();
     if (!enemyTarget || !enemyTarget->IsValid || !enemyTransform) return false;
-    out.x = transform->Position().x;
+    out.x = transform.Position().x;
     out.radius = target->RadiusSize;
     out.enemyX = enemyTransform->Position().x;
     out.enemyRadius = enemyTarget->RadiusSize;
-    out.direction = move->Direction;
+    out.direction = move.Direction;
     return true;
+}
+
+bool FindFrontLine(const Entity& entity, FrontLine& out) {
+    const auto* move = entity.GetComponent<TerrainMoveComponent>();
+    const auto* transform = entity.GetComponent<TransformComponent>();
+    return move && transform && FindFrontLine(entity, *move, *transform, out);
+}
+
+bool Touches(const FrontLine& f) {
+    if (f.direction == DIRECTION_TYPE::RIGHT)
+        return f.x + f.radius + TerrainMoveSystem::RightCollisionMargin > f.enemyX - f.enemyRadius;
+    return f.x - f.radius < f.enemyX + f.enemyRadius;
+}
+
+bool Touches(const Entity& entity, const TerrainMoveComponent& move, const TransformComponent& transform) {
+    FrontLine f;
+    return FindFrontLine(entity, move, transform, f) && Touches(f);
 }
 
 } // namespace
 
 bool TerrainMoveSystem::CheckCollision(const Entity& entity) {
     FrontLine f;
-    if (!FindFrontLine(entity, f)) return false;
-    if (f.direction == DIRECTION_TYPE::RIGHT) return f.x + f.radius + RightCollisionMargin > f.enemyX - f.enemyRadius;
-    return f.x - f.radius < f.enemyX + f.enemyRadius;
+    return FindFrontLine(entity, f) && Touches(f);
 }
 
 int32_t TerrainMoveSystem::CalculateFrontDistance(const Entity& entity) {
@@ -63,25 +77,48 @@ int32_t TerrainMoveSystem::CalculateFrontDistance(const Entity& entity) {
     return Clamp32(f.x - f.radius - f.enemyX - f.enemyRadius);
 }
 
+void TerrainMoveSystem::OnAddEntity(Entity& entity) {
+    ReactiveSystem::OnAddEntity(entity);
+    _walkers.push_back({entity.GetComponent<TerrainMoveComponent>(), entity.GetComponent<TransformComponent>()});
+}
+
+void TerrainMoveSystem::OnRemoveEntity(Entity& entity) {
+    const size_t at = RemoveFromList(entity);
+    if (at < _walkers.size()) _walkers.erase(_walkers.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void TerrainMoveSystem::Reserve(size_t entities) {
+    ReactiveSystem::Reserve(entities);
+    _walkers.reserve(entities);
+}
+
 void TerrainMoveSystem::Execute(const std::vector<Entity*>& entities) {
-    for (size_t i = 0; i < entities.size(); ++i) Move(*entities[i]);
+    if (&entities != &GetEntities()) {
+        for (size_t i = 0; i < entities.size(); ++i) Move(*entities[i]);
+        return;
+    }
+    // A walk changes nothing but the walker's own place and pauses, so nobody joins or leaves during the pass.
+    for (size_t i = 0; i < _walkers.size(); ++i) Walk(*entities[i], *_walkers[i].move, *_walkers[i].transform);
 }
 
 void TerrainMoveSystem::Move(Entity& entity) {
     auto* move = entity.GetComponent<TerrainMoveComponent>();
     auto* transform = entity.GetComponent<TransformComponent>();
-    if (!move || !transform) return;
-    if (!move->IsMoveable()) {
-        if (!move->CheckPause(Pause::COLLISION_ENEMY) || CheckCollision(entity)) return;
-        move->Play(Pause::COLLISION_ENEMY);
-        if (!move->IsMoveable()) return;
+    if (move && transform) Walk(entity, *move, *transform);
+}
+
+void TerrainMoveSystem::Walk(Entity& entity, TerrainMoveComponent& move, TransformComponent& transform) {
+    if (!move.IsMoveable()) {
+        if (!move.CheckPause(Pause::COLLISION_ENEMY) || Touches(entity, move, transform)) return;
+        move.Play(Pause::COLLISION_ENEMY);
+        if (!move.IsMoveable()) return;
     }
-    if (move->SpeedRatio <= 0) return;
-    const int64_t speed = move->Direction == DIRECTION_TYPE::RIGHT ? move->SpeedRatio : -int64_t{move->SpeedRatio};
-    const int64_t step = int64_t{move->MoveDeltaRatio} + speed;
+    if (move.SpeedRatio <= 0) return;
+    const int64_t speed = move.Direction == DIRECTION_TYPE::RIGHT ? move.SpeedRatio : -int64_t{move.SpeedRatio};
+    const int64_t step = int64_t{move.MoveDeltaRatio} + speed;
     // The remainder keeps the sign of the step, the whole units truncate toward zero.
-    move->MoveDeltaRatio = static_cast<int32_t>(step % 10000);
-    const Vector2Int position = transform->Position();
-    transform->SetPosition(Clamp32(int64_t{position.x} + step / 10000), position.y);
-    if (CheckCollision(entity)) move->Pause(Pause::COLLISION_ENEMY);
+    move.MoveDeltaRatio = static_cast<int32_t>(step % 10000);
+    const Vector2Int position = transform.Position();
+    transform.SetPosition(Clamp32(int64_t{position.x} + step / 10000), position.y);
+    if (Touches(entity, move, transform)) move.Pause(Pause::COLLISION_ENEMY);
 }

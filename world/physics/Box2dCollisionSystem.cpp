@@ -54,6 +54,7 @@ void Box2dCollisionSystem::OnAddEntity(Entity& entity) {
     ReactiveSystem::OnAddEntity(entity);
     auto* component = entity.GetComponent<Box2DComponent>();
     auto* transform = entity.GetComponent<TransformComponent>();
+    _synced.push_back({component, transform});
     if (!component || !transform || !_physicsWorld) return;
     engine::BodyDef def;
     def.userData = entity.Guid();
@@ -67,7 +68,8 @@ void Box2dCollisionSystem::OnAddEntity(Entity& entity) {
 
 void Box2dCollisionSystem::OnRemoveEntity(Entity& entity) {
     if (auto* component = entity.GetComponent<Box2DComponent>()) RemoveBody(*component);
-    ReactiveSystem::OnRemoveEntity(entity);
+    const size_t at = RemoveFromList(entity);
+    if (at < _synced.size()) _synced.erase(_synced.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void Box2dCollisionSystem::RemoveBody(Box2DComponent& component) {
@@ -79,29 +81,38 @@ void Box2dCollisionSystem::RemoveBody(Box2DComponent& component) {
     component._collisionDelegate = nullptr;
 }
 
-void Box2dCollisionSystem::Execute(const std::vector<Entity*>& entities) {
-    if (!_physicsWorld) return;
-    for (size_t i = 0; i < entities.size(); ++i) Sync(*entities[i]);
-    _physicsWorld->Step();
-    ReleaseRetiredTags();
+inline void Box2dCollisionSystem::Sync(Box2DComponent* component, const TransformComponent* transform) {
+    if (!component || !transform) return;
+    Box2DComponent& body = *component;
+    // The component follows its transform only for a body that is there: the world asks for the position after
+    // its one look-up.
+    _physicsWorld->Follow(
+        body.PhysicsBody,
+        [&body, transform] {
+            if (body._isSyncTransform) {
+                body.PrevPosition = body.Position;
+                body.Position = transform->Position();
+                if (body._isSyncAngle) {
+                    body.Direction = transform->Direction();
+                    body.Angle = body._angleCache.Degrees(body.Direction, transform->Angle());
+                }
+            }
+            return ToVector(body.Position);
+        },
+        [&body] { return body._angleCache.Radians(body.Angle); }, body._isAutoSleeping);
 }
 
-void Box2dCollisionSystem::Sync(Entity& entity) {
-    auto* component = entity.GetComponent<Box2DComponent>();
-    auto* transform = entity.GetComponent<TransformComponent>();
-    if (!component || !transform || !_physicsWorld->IsValid(component->PhysicsBody)) return;
-    Box2DComponent& body = *component;
-    if (body._isSyncTransform) {
-        body.PrevPosition = body.Position;
-        body.Position = transform->Position();
-        if (body._isSyncAngle) {
-            body.Direction = transform->Direction();
-            body.Angle = body._angleCache.Degrees(body.Direction, transform->Angle());
-        }
+void Box2dCollisionSystem::Execute(const std::vector<Entity*>& entities) {
+    if (!_physicsWorld) return;
+    if (&entities == &GetEntities()) {
+        // A sync moves bodies only, which tells nobody: the list stays as it is until the step.
+        for (const Synced& synced : _synced) Sync(synced.body, synced.transform);
+    } else {
+        for (size_t i = 0; i < entities.size(); ++i)
+            Sync(entities[i]->GetComponent<Box2DComponent>(), entities[i]->GetComponent<TransformComponent>());
     }
-    _physicsWorld->Follow(
-        body.PhysicsBody, ToVector(body.Position), [&body] { return body._angleCache.Radians(body.Angle); },
-        body._isAutoSleeping);
+    _physicsWorld->Step();
+    ReleaseRetiredTags();
 }
 
 void Box2dCollisionSystem::Clear() {
@@ -117,6 +128,7 @@ void Box2dCollisionSystem::Clear() {
     }
     _physicsWorld.reset();
     ReactiveSystem::Clear();
+    _synced.clear();
     _retiredTags.clear();
     _freeTags.clear();
     _tags.clear();
@@ -160,6 +172,7 @@ void Box2dCollisionSystem::OnEndCollisionEvent(engine::ShapeId first, engine::Sh
 
 void Box2dCollisionSystem::Reserve(size_t entities) {
     ReactiveSystem::Reserve(entities);
+    _synced.reserve(entities);
     const size_t shapes = entities * 2;
     if (_physicsWorld) _physicsWorld->Reserve(entities, shapes);
     _tags.reserve(shapes);

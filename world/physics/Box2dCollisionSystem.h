@@ -14,6 +14,7 @@ namespace engine {
 class PhysicsWorld;
 }
 class Box2DComponent;
+class TransformComponent;
 
 /// Owns its world's physics world (one per game world, from Initialize to Clear) and every collider tag. Each
 /// tick it copies each entity's position into its body, steps once, and turns the engine's reports into
@@ -57,7 +58,7 @@ private:
     friend class Box2DComponent;
     void OnBeginOverlap(engine::PhysicsWorld& world, engine::ShapeId own, engine::ShapeId other) override;
     void OnEndOverlap(engine::PhysicsWorld& world, engine::ShapeId first, engine::ShapeId second) override;
-    void Sync(Entity& entity);
+    void Sync(Box2DComponent* component, const TransformComponent* transform);
     void RemoveBody(Box2DComponent& component);
     ColliderTag* TakeTag(uint32_t entityGuid, COLLIDER_TYPE type, bool isDetectCollision);
     /// A shape's tag is given back once no report can name it: at once outside the engine's reports, else after
@@ -66,6 +67,14 @@ private:
     void ReleaseRetiredTags();
     engine::BeginOverlapListener* BeginListener() { return this; }
 
+    /// A listed entity's body and place, beside the entity list entry for entry: both are the system's trigger
+    /// components, so an entity keeps them for as long as it is listed, and the sync reads them without looking
+    /// them up.
+    struct Synced {
+        Box2DComponent* body;
+        const TransformComponent* transform;
+    };
+    std::vector<Synced> _synced;
     std::unique_ptr<engine::PhysicsWorld> _physicsWorld;
     std::vector<std::unique_ptr<ColliderTag>> _tags;
     std::vector<ColliderTag*> _freeTags;

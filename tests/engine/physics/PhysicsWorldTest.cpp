@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -316,6 +317,22 @@ TEST_F(Physics, ASideChangedWhileOverlappingEndsThePairAtTheNextStepAndBackBegin
     EXPECT_EQ(recorder.Take(), Trace{});
 }
 
+/// What a step reports when the pairs `held` before it become `now`: the ended pairs in pair order, then both
+/// begins of each new pair; `name` names a pair's shape.
+template <class Pair, class Name>
+Trace StepReports(const std::vector<Pair>& held, const std::vector<Pair>& now, Name name) {
+    Trace expected;
+    for (const Pair& p : held)
+        if (std::find(now.begin(), now.end(), p) == now.end())
+            expected.push_back("E " + name(p.first) + " " + name(p.second));
+    for (const Pair& p : now)
+        if (std::find(held.begin(), held.end(), p) == held.end()) {
+            expected.push_back("B " + name(p.first) + " " + name(p.second));
+            expected.push_back("B " + name(p.second) + " " + name(p.first));
+        }
+    return expected;
+}
+
 /// Shapes of every kind of lane (grouped, accepting nothing, plain; with `sides`, also on sides and naming target
 /// sides, while bodies change side now and then) walk about one place, some bodies go and others come; each
 /// step's reports are checked against every pair tested on its own.
@@ -419,14 +436,7 @@ void CheckACrowdAgainstEveryPair(Stage& t, bool sides) {
             world.SetTransform(w.id, {float(w.x), 0}, 0);
         }
         const Pairs now = pairs();
-        Trace expected;
-        for (auto p : held)
-            if (std::find(now.begin(), now.end(), p) == now.end()) expected.push_back(end(p));
-        for (auto p : now)
-            if (std::find(held.begin(), held.end(), p) == held.end()) {
-                expected.push_back("B " + shapes[p.first].name + " " + shapes[p.second].name);
-                expected.push_back("B " + shapes[p.second].name + " " + shapes[p.first].name);
-            }
+        const Trace expected = StepReports(held, now, [&](size_t shape) { return shapes[shape].name; });
         world.Step();
         reports += expected.size();
         EXPECT_EQ(recorder.Take(), expected) << "step " << step;
@@ -614,6 +624,93 @@ TEST_F(Physics, AShapeMadeInTheSlotOfOneRemovedSinceTheLastStepIsSweptAsItself) 
     MoveTo(left, 85);
     world.Step();
     EXPECT_EQ(recorder.Take(), (Trace{"B other small", "B small other"})) << "made after the other, so second";
+}
+
+TEST_F(Physics, SearchesComingAndGoingInManySlotsBetweenStepsReportWhatTestingEveryPairGives) {
+    // A line of bodies, each with a small circle of its own, and searches (one group) that come and go every
+    // step, often in the slot of one removed since the last step, in slots past the first 64: each step reports
+    // what testing every live pair gives, and nothing of a shape gone.
+    struct Live {
+        ShapeId id;
+        int serial = 0;
+        size_t body = 0;
+        float radius = 0;
+        uint32_t group = 0;
+    };
+    std::vector<BodyId> bodies;
+    std::vector<float> xs;
+    for (int i = 0; i < 70; ++i) {
+        xs.push_back(static_cast<float>(i * 100));
+        bodies.push_back(world.CreateBody({.position = {xs.back(), 0}}));
+    }
+    std::vector<Live> live; // in making order
+    int made = 0;
+    const auto name = [](int serial) { return "s" + std::to_string(serial); };
+    const auto add = [&](size_t body, float radius, uint32_t group) {
+        live.push_back({Circle(bodies[body], name(made), radius, {}, 1, ALL_CATEGORIES, group), made, body, radius,
+                        group});
+        ++made;
+    };
+    for (size_t b = 0; b < bodies.size(); ++b) add(b, 10, 0);
+    using Pairs = std::vector<std::pair<int, int>>;
+    const auto pairs = [&] {
+        Pairs out;
+        for (size_t a = 0; a < live.size(); ++a)
+            for (size_t b = a + 1; b < live.size(); ++b) {
+                const Live& p = live[a];
+                const Live& q = live[b];
+                if (p.body == q.body || (p.group != 0 && p.group == q.group)) continue;
+                if (std::abs(xs[p.body] - xs[q.body]) <= p.radius + q.radius) out.emplace_back(p.serial, q.serial);
+            }
+        return out;
+    };
+    uint32_t seed = 777;
+    const auto next = [&](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    Pairs held;
+    size_t reports = 0;
+    for (int step = 0; step < 60; ++step) {
+        for (int k = 0; k < 3; ++k) {
+            std::vector<size_t> searches;
+            for (size_t i = 0; i < live.size(); ++i)
+                if (live[i].group != 0) searches.push_back(i);
+            if (searches.size() > 4) {
+                const size_t gone = searches[next(static_cast<uint32_t>(searches.size()))];
+                const int serial = live[gone].serial;
+                Trace ends;
+                Pairs kept;
+                for (auto p : held) {
+                    if (p.first == serial || p.second == serial)
+                        ends.push_back("E " + name(p.first) + " " + name(p.second));
+                    else
+                        kept.push_back(p);
+                }
+                world.RemoveShape(live[gone].id);
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(gone));
+                held = kept;
+                ASSERT_EQ(recorder.Take(), ends) << "removal before step " << step;
+            }
+            add(next(static_cast<uint32_t>(bodies.size())), 60.0f + static_cast<float>(next(200)), 1);
+        }
+        if (step % 3 == 1) {
+            const size_t moved = next(static_cast<uint32_t>(bodies.size()));
+            xs[moved] = static_cast<float>(next(7000));
+            MoveTo(bodies[moved], xs[moved]);
+        }
+        const Pairs now = pairs();
+        const Trace expected = StepReports(held, now, name);
+        world.Step();
+        reports += expected.size();
+        ASSERT_EQ(recorder.Take(), expected) << "step " << step;
+        ASSERT_EQ(world.ContactCount(), now.size()) << "step " << step;
+        held = now;
+    }
+    EXPECT_GT(reports, 200u) << "the searches find enough to test something";
+    uint32_t highest = 0;
+    for (const Live& s : live) highest = std::max(highest, s.id.index);
+    EXPECT_GE(highest, 64u) << "slots past the first word of 64 took part";
 }
 
 TEST_F(Physics, AnOffsetShapeFollowsItsBodysTurnAtEveryStep) {

@@ -96,6 +96,28 @@ TEST_F(MovementTest, AGoneContactReleasesItsPauseButAnotherPauseStillHoldsTheWal
     EXPECT_EQ(X(*e), 1);
 }
 
+TEST_F(MovementTest, EveryWalkerTakesItsOwnStepAsWalkersLeaveAndJoinAnywhereInTheList) {
+    System<TerrainMoveSystem>();
+    // Walker i walks i + 1 units a tick.
+    std::vector<Entity*> walkers;
+    for (int32_t i = 0; i < 5; ++i) walkers.push_back(Walker(1000 * i, DIRECTION_TYPE::RIGHT, 10000 * (i + 1)));
+    Tick();
+    // The second stops walking and walks again, now last in the list; a newcomer joins before it and the fourth
+    // loses its place, which takes it out too.
+    walkers[1]->RemoveComponent<TerrainMoveComponent>();
+    walkers.push_back(Walker(5000, DIRECTION_TYPE::RIGHT, 60000));
+    auto* again = walkers[1]->AddComponent<TerrainMoveComponent>();
+    again->SetSpeedRatio(20000);
+    walkers[3]->RemoveComponent<TransformComponent>();
+    Tick();
+    Tick();
+    const std::vector<int32_t> expected{0 + 3, 1000 + 2 + 4, 2000 + 9, -1, 4000 + 15, 5000 + 12};
+    for (size_t i = 0; i < walkers.size(); ++i) {
+        if (i == 3) continue; // no place, so no walk to look at
+        EXPECT_EQ(X(*walkers[i]), expected[i]) << "walker " << i;
+    }
+}
+
 TEST_F(MovementTest, ValuesUpTo200SlideAndAboveKnockBack) {
     KnockbackComponent knockback;
     knockback.SetKnockbackValue(200);

@@ -154,6 +154,21 @@ TEST_F(TargetingTest, TheAttackPassSkipsOnlyWhileNobodyHoldsTargets) {
     EXPECT_EQ(attack.ArmedCount(), 0) << "consumed";
 }
 
+TEST_F(TargetingTest, ArmedActorsAttackAsActorsLeaveAndJoinAnywhereInTheList) {
+    std::vector<Entity*> fighters;
+    for (int32_t i = 0; i < 4; ++i) fighters.push_back(Fighter(TEAM_TYPE::A, 10 * i));
+    Entity* enemy = Fighter(TEAM_TYPE::B, 100);
+    Tick();
+    // The first leaves the head of the list and comes back at its end.
+    fighters[0]->RemoveComponent<BattleTargetComponent>();
+    fighters[0]->AddComponent<BattleTargetComponent>();
+    for (size_t armed : {size_t{0}, size_t{2}})
+        fighters[armed]->GetComponent<BattleTargetComponent>()->AddEnemyTarget(enemy->Guid());
+    Tick();
+    for (size_t i = 0; i < fighters.size(); ++i)
+        EXPECT_EQ(fighters[i]->GetComponent<SkillActiveComponent>() != nullptr, i == 0 || i == 2) << "fighter " << i;
+}
+
 TEST_F(TargetingTest, MoreTargetsThanTheAttackTakesAreCutBySignedOffset) {
     const struct {
         const char* name;

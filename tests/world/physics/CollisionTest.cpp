@@ -316,6 +316,33 @@ TEST_F(CollisionTest, ABodyRemovedInsideAnEventGoesAfterTheStepWithItsEndReporte
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(CollisionTest, EveryBodyFollowsItsOwnTransformAsEntitiesLeaveAndJoinAnywhereInTheList) {
+    std::vector<Entity*> monsters;
+    for (int32_t i = 0; i < 5; ++i) monsters.push_back(Make(Kind::MONSTER, 1000 * i));
+    // The second leaves the middle of the list and comes back at its end; a newcomer joins between.
+    monsters[1]->RemoveComponent<TransformComponent>();
+    monsters.push_back(Make(Kind::MONSTER, 9000));
+    monsters[1]->AddComponent<TransformComponent>()->Initialize({1000, 0});
+    monsters[3]->RemoveComponent<Box2DComponent>();
+    // The second's body was made as its transform came, before the transform was placed.
+    const std::vector<int32_t> before{0, 0, 2000, 3000, 4000, 9000};
+    for (size_t i = 0; i < monsters.size(); ++i) MoveTo(*monsters[i], 100 * static_cast<int32_t>(i) + 7);
+    Tick();
+    const engine::PhysicsWorld& world = *physics->GetPhysicsWorld();
+    EXPECT_EQ(world.BodyCount(), 5u);
+    for (size_t i = 0; i < monsters.size(); ++i) {
+        const auto* body = monsters[i]->GetComponent<Box2DComponent>();
+        if (i == 3) {
+            EXPECT_EQ(body, nullptr);
+            continue;
+        }
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->Position, Vector2Int(100 * static_cast<int32_t>(i) + 7, 0)) << "monster " << i;
+        EXPECT_EQ(body->PrevPosition, Vector2Int(before[i], 0)) << "monster " << i << " synced once";
+        EXPECT_EQ(world.Position(body->PhysicsBody).x, 100.0f * static_cast<float>(i) + 7) << "monster " << i;
+    }
+}
+
 TEST_F(CollisionTest, TheWorldOwnsItsPhysicsWorldAndLosingTheComponentRemovesTheBody) {
     Entity* monster = Make(Kind::MONSTER, 0);
     EXPECT_EQ(physics->GetPhysicsWorld()->BodyCount(), 1u);
