@@ -12,12 +12,14 @@ set(CLIENT_UNITY_BATCH 16 CACHE STRING "Sources in one batch of a unity build")
 # it brings would rewrite enumerators of the files after it: a source reaching it compiles alone.
 set(CLIENT_UNITY_ALONE httplib.h)
 # The clock's alarm header and the world's event header each declare a global IObserver template of their own: a
-# source reaching one is batched only with sources reaching the same one (or neither).
+# source reaching one is batched only with sources reaching the same one.
 set(CLIENT_UNITY_APART core/time/TimeAlarm.h world/ecs/GameEvent.h)
 find_package(Python3 COMPONENTS Interpreter)
 
 # client_unity(target): compiles `target` in batches when unity builds are on. The batches are worked out from the
-# includes each source reaches (cmake/unity_groups.py) when the build is configured.
+# includes each source reaches (cmake/unity_groups.py) when the build is configured, and configured again when one
+# of the target's sources changes; a header that comes to reach cpp-httplib or one of the apart headers takes
+# effect at the next configure.
 function(client_unity target)
   if(NOT CLIENT_UNITY)
     return()
@@ -43,6 +45,8 @@ function(client_unity target)
       set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
     endif()
   endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${sources} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # GCC takes a source included into a batch for a header and then reports a test whose fixture stands in an
   # anonymous namespace (-Wsubobject-linkage), which the same source compiled alone does not.
