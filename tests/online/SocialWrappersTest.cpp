@@ -24,7 +24,7 @@
 namespace {
 
 /// What the handlers showed, in order.
-struct Shown {
+struct SocialShown {
     std::vector<std::string> calls;
     bool Has(const std::string& call) const {
         for (const std::string& c : calls)
@@ -33,18 +33,18 @@ struct Shown {
     }
 };
 
-class RecordingPlayerNotices final : public PlayerNotices {
+class RecordingWrapperNotices final : public PlayerNotices {
 public:
-    explicit RecordingPlayerNotices(std::shared_ptr<Shown> shown) : _shown(std::move(shown)) {}
+    explicit RecordingWrapperNotices(std::shared_ptr<SocialShown> shown) : _shown(std::move(shown)) {}
     void SetSimpleMessage(std::string_view text, float) override { _shown->calls.push_back("toast " + std::string(text)); }
 
 private:
-    std::shared_ptr<Shown> _shown;
+    std::shared_ptr<SocialShown> _shown;
 };
 
 class RecordingSocialNotices final : public SocialNotices {
 public:
-    explicit RecordingSocialNotices(std::shared_ptr<Shown> shown) : _shown(std::move(shown)) {}
+    explicit RecordingSocialNotices(std::shared_ptr<SocialShown> shown) : _shown(std::move(shown)) {}
     void UpdateArenaPlayerData(const NetArenaRankData& data, int32_t ranking) override {
         Add("rank " + std::to_string(data.score) + " " + std::to_string(ranking));
     }
@@ -61,10 +61,10 @@ public:
 
 private:
     void Add(std::string call) { _shown->calls.push_back(std::move(call)); }
-    std::shared_ptr<Shown> _shown;
+    std::shared_ptr<SocialShown> _shown;
 };
 
-NetReply Reply(const std::string& text) {
+NetReply SocialReply(const std::string& text) {
     auto parsed = NetReply::Parse(text);
     EXPECT_TRUE(parsed.Ok()) << text;
     return parsed.Ok() ? std::move(*parsed) : NetReply();
@@ -76,7 +76,7 @@ protected:
         PlayerFixture::SetUp();
         test_support::MakeManagers<NetManager, NetRequestWatch, OnlineManager>();
         ApplyFixture();
-        PlayerNotices::Install(std::make_unique<RecordingPlayerNotices>(shown));
+        PlayerNotices::Install(std::make_unique<RecordingWrapperNotices>(shown));
         SocialNotices::Install(std::make_unique<RecordingSocialNotices>(shown));
         // Its fixed channels are announced through the notices, so it comes after them.
         ChattingManager::CreateInstance();
@@ -93,7 +93,7 @@ protected:
     NetPlayerData& Player() { return *UserManager::Instance().PlayerData; }
     OnlineManager& Online() { return OnlineManager::Instance(); }
 
-    std::shared_ptr<Shown> shown = std::make_shared<Shown>();
+    std::shared_ptr<SocialShown> shown = std::make_shared<SocialShown>();
 };
 
 TEST_F(SocialWrappers, BackToBackRequestsOfOneKindEachAnswerTheirOwnCaller) {
@@ -128,7 +128,7 @@ TEST_P(ArenaResults, TheReplyDecidesThePopupsAndTheExploreTabAlwaysOpens) {
     const ArenaCase& c = GetParam();
     const int64_t before = Player().diamond;
     NetSubmitArenaBattleResult request;
-    request.OnResponse(Reply(c.reply));
+    request.OnResponse(SocialReply(c.reply));
     Online().OnReceiveResultArena(request, c.won);
     EXPECT_EQ(shown->calls, c.shown);
     EXPECT_EQ(Player().diamond, c.diamond < 0 ? before : c.diamond);
@@ -164,32 +164,32 @@ TEST_F(SocialWrappers, GuildRepliesStoreOnlyThePlayersOwnGuild) {
     UserManager::Instance().SetGuildData(5, "mine", 1);
     int calls = 0;
     NetUpdateGuildInfo other;
-    other.OnResponse(Reply(R"({"resultCode":1,"guild":{"guild_id":6,"name":"other","mark":3}})"));
+    other.OnResponse(SocialReply(R"({"resultCode":1,"guild":{"guild_id":6,"name":"other","mark":3}})"));
     Online().OnReceiveUpdateGuildInfo(other, [&](NetUpdateGuildInfo&) { ++calls; });
     EXPECT_EQ(calls, 1) << "another guild's reply still reaches the caller";
     EXPECT_EQ(Player().guild_id, 5);
     EXPECT_EQ(Player().guild_name, "mine");
 
     NetGetGuildData own;
-    own.OnResponse(Reply(R"({"resultCode":1,"guild":{"guild_id":5,"name":"renamed","mark":2},
+    own.OnResponse(SocialReply(R"({"resultCode":1,"guild":{"guild_id":5,"name":"renamed","mark":2},
         "guildPlayers":[{"pid":1,"guild_role":99},{"pid":2}]})"));
     Online().OnReceiveGetGuildData(own, nullptr);
     EXPECT_EQ(Player().guild_name, "renamed");
     EXPECT_EQ(UserManager::Instance().GetGuildHandler().GetAllGuildMembers().size(), 2u);
 
     NetLeaveGuild leave;
-    leave.OnResponse(Reply(R"({"resultCode":1})"));
+    leave.OnResponse(SocialReply(R"({"resultCode":1})"));
     Online().OnReceiveLeaveGuild(leave);
     EXPECT_EQ(Player().guild_id, 0);
     EXPECT_TRUE(shown->Has("guild left"));
 
     NetJoinGuild join;
-    join.OnResponse(Reply(R"({"resultCode":1,"joinResult":1,"guildId":9,"guildName":"g","guildMark":1})"));
+    join.OnResponse(SocialReply(R"({"resultCode":1,"joinResult":1,"guildId":9,"guildName":"g","guildMark":1})"));
     Online().OnReceiveJoinGuild(join);
     EXPECT_EQ(Player().guild_id, 0) << "an application joins nothing yet";
     EXPECT_TRUE(shown->Has("toast 길드 가입 요청 성공"));
     join.Reuse();
-    join.OnResponse(Reply(R"({"resultCode":1,"joinResult":0,"guildId":9,"guildName":"g","guildMark":1})"));
+    join.OnResponse(SocialReply(R"({"resultCode":1,"joinResult":0,"guildId":9,"guildName":"g","guildMark":1})"));
     Online().OnReceiveJoinGuild(join);
     EXPECT_EQ(Player().guild_id, 9);
     EXPECT_TRUE(shown->Has("guild entered"));
@@ -197,17 +197,17 @@ TEST_F(SocialWrappers, GuildRepliesStoreOnlyThePlayersOwnGuild) {
 
 TEST_F(SocialWrappers, GuildOfficerRepliesReportTheirResultWhateverItIs) {
     NetAnswerApplicant answer;
-    answer.OnResponse(Reply(R"({"resultCode":309})"));
+    answer.OnResponse(SocialReply(R"({"resultCode":309})"));
     int answered = 0;
     Online().OnReceiveAnswerApplicant(answer, [&](NetAnswerApplicant&) { ++answered; });
     EXPECT_EQ(answered, 1);
     EXPECT_TRUE(shown->Has("toast 이미 처리된 요청입니다."));
 
     NetBanGuildPlayer ban;
-    ban.OnResponse(Reply(R"({"resultCode":303})"));
+    ban.OnResponse(SocialReply(R"({"resultCode":303})"));
     Online().OnReceiveBanGuildPlayer(ban);
     NetAppointGuildRole appoint;
-    appoint.OnResponse(Reply(R"({"resultCode":1,"guild":{"guild_id":5},"playerOverview":{"pid":1},
+    appoint.OnResponse(SocialReply(R"({"resultCode":1,"guild":{"guild_id":5},"playerOverview":{"pid":1},
         "targetPlayerOverview":{"pid":2,"guild_role":1}})"));
     Online().OnReceiveAppointGuildRole(appoint);
     EXPECT_TRUE(shown->Has("ban result 303"));
@@ -219,7 +219,7 @@ TEST_F(SocialWrappers, BoardSerialCodesRoundTripInFull64Bits) {
     ChattingManager& chat = ChattingManager::Instance();
     UserManager::Instance().SetGuildData(5, "g", 1);
     NetGetGuildBoardList list;
-    list.OnResponse(Reply(R"({"resultCode":1,"guildBoardList":[
+    list.OnResponse(SocialReply(R"({"resultCode":1,"guildBoardList":[
         {"serial_code":"18446744073709551615","guild_id":5,"pid":3,"type":1,"message":"top","state":1},
         {"serial_code":"9223372036854775809","guild_id":5,"pid":3,"type":1,"message":"low","state":1}]})"));
     Online().OnReceiveGetGuildBoardList(list);
@@ -228,13 +228,13 @@ TEST_F(SocialWrappers, BoardSerialCodesRoundTripInFull64Bits) {
 
     std::vector<RESULT_CODE> codes;
     NetRemoveGuildBoard remove;
-    remove.OnResponse(Reply(R"({"resultCode":1,"serial_code":"18446744073709551615"})"));
+    remove.OnResponse(SocialReply(R"({"resultCode":1,"serial_code":"18446744073709551615"})"));
     Online().OnReceiveRemoveGuildBoard(remove, [&](RESULT_CODE c) { codes.push_back(c); });
     EXPECT_EQ(chat.FindChatInfo(CHAT_CATEGORY::GUILD, 18446744073709551615u), nullptr) << "no narrowing on the way back";
     EXPECT_NE(chat.FindChatInfo(CHAT_CATEGORY::GUILD, 9223372036854775809u), nullptr);
 
     remove.Reuse();
-    remove.OnResponse(Reply(R"({"resultCode":1,"serial_code":"-1"})"));
+    remove.OnResponse(SocialReply(R"({"resultCode":1,"serial_code":"-1"})"));
     Online().OnReceiveRemoveGuildBoard(remove, [&](RESULT_CODE c) { codes.push_back(c); });
     EXPECT_NE(chat.FindChatInfo(CHAT_CATEGORY::GUILD, 9223372036854775809u), nullptr) << "an unreadable code removes nothing";
     EXPECT_EQ(codes, (std::vector<RESULT_CODE>{RESULT_CODE::OK, RESULT_CODE::OK}));
@@ -243,13 +243,13 @@ TEST_F(SocialWrappers, BoardSerialCodesRoundTripInFull64Bits) {
 TEST_F(SocialWrappers, ARefusedBoardPostDoesNotShowTheEarlierPostAgain) {
     ChattingManager& chat = ChattingManager::Instance();
     NetAddGuildBoard add;
-    add.OnResponse(Reply(R"({"resultCode":1,"guildBoardData":{"serial_code":"9223372036854775900","pid":3,"type":1,
+    add.OnResponse(SocialReply(R"({"resultCode":1,"guildBoardData":{"serial_code":"9223372036854775900","pid":3,"type":1,
         "message":"first","state":1}})"));
     Online().OnReceiveAddGuildBoard(add);
     ASSERT_NE(chat.FindChatInfo(CHAT_CATEGORY::GUILD, 9223372036854775900u), nullptr);
     chat.RemoveChatInfo(CHAT_CATEGORY::GUILD, 9223372036854775900u);
     add.Reuse();
-    add.OnResponse(Reply(R"({"resultCode":304})"));
+    add.OnResponse(SocialReply(R"({"resultCode":304})"));
     Online().OnReceiveAddGuildBoard(add);
     EXPECT_EQ(chat.FindChatInfo(CHAT_CATEGORY::GUILD, 9223372036854775900u), nullptr);
 }
@@ -263,7 +263,7 @@ TEST_F(SocialWrappers, AFriendRequestToAPlayerAlreadyAskedSendsNothing) {
     EXPECT_TRUE(shown->Has("toast 이미 친구이거나 친구 신청을 한 플레이어입니다."));
 
     NetRequestFriend accepted;
-    accepted.OnResponse(Reply(R"({"resultCode":1,"friend":{"pid":1,"friend_pid":3000000000,"state":3}})"));
+    accepted.OnResponse(SocialReply(R"({"resultCode":1,"friend":{"pid":1,"friend_pid":3000000000,"state":3}})"));
     std::vector<RESULT_CODE> codes;
     Online().OnReceiveAcceptFriend(accepted, [&](RESULT_CODE c) { codes.push_back(c); });
     EXPECT_TRUE(FriendUtil::IsFriend(3000000000)) << "a pid beyond 32 bits is approved unchanged";
@@ -272,7 +272,7 @@ TEST_F(SocialWrappers, AFriendRequestToAPlayerAlreadyAskedSendsNothing) {
 
 TEST_F(SocialWrappers, GreetingFriendsShowsTheRewardsAndRefreshesTheFriendPoints) {
     NetGreetFriends greet;
-    greet.OnResponse(Reply(R"({"resultCode":1,"insertedObjects":[],"updatedObjects":[],
+    greet.OnResponse(SocialReply(R"({"resultCode":1,"insertedObjects":[],"updatedObjects":[],
         "updatedPlayerProperties":[{"first":10,"second":"70"}]})"));
     Online().OnReceiveGreestFriends(greet);
     EXPECT_EQ(shown->calls, (std::vector<std::string>{"rewards 0 merged", "friend points"}));
@@ -280,9 +280,9 @@ TEST_F(SocialWrappers, GreetingFriendsShowsTheRewardsAndRefreshesTheFriendPoints
 
 TEST_F(SocialWrappers, WhisperToAnAbsentPlayerSaysSo) {
     NetWhisperChat whisper;
-    whisper.OnResponse(Reply(R"({"resultCode":15})"));
+    whisper.OnResponse(SocialReply(R"({"resultCode":15})"));
     Online().OnReceiveWhisperChat(whisper);
-    whisper.OnResponse(Reply(R"({"resultCode":1,"targetName":"x"})"));
+    whisper.OnResponse(SocialReply(R"({"resultCode":1,"targetName":"x"})"));
     Online().OnReceiveWhisperChat(whisper);
     EXPECT_EQ(shown->calls, (std::vector<std::string>{"toast 대상이 오프라인 상태입니다."}));
 }

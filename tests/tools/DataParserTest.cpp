@@ -21,7 +21,7 @@ namespace {
 using XmlConverter::DataParser;
 using XmlConverter::DataParserError;
 
-const std::filesystem::path kWorkbooks = std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/fixtures/workbooks";
+const std::filesystem::path kParserWorkbooks = std::filesystem::path(CLIENT_SOURCE_DIR) / "tests/fixtures/workbooks";
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(ConverterTest, WritesOneFilePerTableSheetAndSkipsNotesAndShortSheets) {
-    const auto messages = Convert(kWorkbooks / "tables_shared.xlsx");
+    const auto messages = Convert(kParserWorkbooks / "tables_shared.xlsx");
     EXPECT_EQ(messages, (std::vector<std::string>{"Convert Item complete !", "Convert Stage complete !",
                                                   "Convert Empty3 complete !"}));
     // "설명" holds Hangul (notes), "Short" has two rows: neither gives a file.
@@ -81,7 +81,7 @@ TEST_F(ConverterTest, WritesOneFilePerTableSheetAndSkipsNotesAndShortSheets) {
     // Item: "!Memo", "1Bad" and " Lead" are not columns, "Grade Value" loses its blank, the memo-only and
     // blanks-only rows are left out, "!hidden" and "!" cells are empty; Empty3 has its header only.
     for (const char* file : {"Item.xml", "Stage.xml", "Empty3.xml"}) {
-        EXPECT_EQ(ReadText(out_ / file), ReadText(kWorkbooks / "expected" / file)) << file;
+        EXPECT_EQ(ReadText(out_ / file), ReadText(kParserWorkbooks / "expected" / file)) << file;
     }
     EXPECT_EQ(opened_, std::vector<std::filesystem::path>{out_});
 }
@@ -89,10 +89,10 @@ TEST_F(ConverterTest, WritesOneFilePerTableSheetAndSkipsNotesAndShortSheets) {
 class WorkbookFormTest : public ConverterTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(WorkbookFormTest, EveryFormGivesByteIdenticalXml) {
-    Convert(kWorkbooks / GetParam());
+    Convert(kParserWorkbooks / GetParam());
     ASSERT_EQ(FileNames(out_), (std::vector<std::string>{"Empty3.xml", "Item.xml", "Stage.xml"}));
     for (const char* file : {"Item.xml", "Stage.xml", "Empty3.xml"}) {
-        EXPECT_EQ(ReadText(out_ / file), ReadText(kWorkbooks / "expected" / file)) << GetParam() << " " << file;
+        EXPECT_EQ(ReadText(out_ / file), ReadText(kParserWorkbooks / "expected" / file)) << GetParam() << " " << file;
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(ConverterTest, EachSheetIsAnnouncedOnlyOnceItsFileIsSaved) {
                                               text.size() - std::string("Convert ").size() - std::string(" complete !").size());
         savedWhenAnnounced.push_back(std::filesystem::exists(out_ / (sheet + ".xml")));
     });
-    parser.Open(kWorkbooks / "tables_shared.xlsx");
+    parser.Open(kParserWorkbooks / "tables_shared.xlsx");
     parser.DataParse();
     parser.ConvertXml();
     EXPECT_EQ(savedWhenAnnounced, (std::vector<bool>{true, true, true}));
@@ -150,13 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, ConverterFailureTest,
     ::testing::Values(
         FailureCase{"bad_column_name",
-                    [](ConverterTest&, const std::filesystem::path&) { return kWorkbooks / "bad_element.xlsx"; },
+                    [](ConverterTest&, const std::filesystem::path&) { return kParserWorkbooks / "bad_element.xlsx"; },
                     {"Bad(Name)", "BadColumn"}},
         FailureCase{"dot_dot_sheet",
-                    [](ConverterTest&, const std::filesystem::path&) { return kWorkbooks / "dotdot_sheet.xlsx"; },
+                    [](ConverterTest&, const std::filesystem::path&) { return kParserWorkbooks / "dotdot_sheet.xlsx"; },
                     {"file name", "(sheet: ..)"}},
         FailureCase{"no_column_names",
-                    [](ConverterTest&, const std::filesystem::path&) { return kWorkbooks / "no_columns.xlsx"; },
+                    [](ConverterTest&, const std::filesystem::path&) { return kParserWorkbooks / "no_columns.xlsx"; },
                     {"Parameter 를 받아올 수 없습니다. NoNames 을 확인하세요."}},
         FailureCase{"separator_in_sheet_name",
                     [](ConverterTest& t, const std::filesystem::path&) {
@@ -185,13 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"row 4", "Name", "(sheet: Ctl)"}},
         FailureCase{"unknown_extension",
                     [](ConverterTest&, const std::filesystem::path& root) {
-                        std::filesystem::copy_file(kWorkbooks / "tables_shared.xlsx", root / "tables.csv");
+                        std::filesystem::copy_file(kParserWorkbooks / "tables_shared.xlsx", root / "tables.csv");
                         return root / "tables.csv";
                     },
                     {"tables.csv", "'.csv'"}},
         FailureCase{"extension_case_differs",
                     [](ConverterTest&, const std::filesystem::path& root) {
-                        std::filesystem::copy_file(kWorkbooks / "tables_shared.xlsx", root / "tables.XLSX");
+                        std::filesystem::copy_file(kParserWorkbooks / "tables_shared.xlsx", root / "tables.XLSX");
                         return root / "tables.XLSX";
                     },
                     {"'.XLSX'"}},
@@ -233,7 +233,7 @@ TEST_F(ConverterTest, RowsAndColumnsFollowTheTableRules) {
 
 TEST_F(ConverterTest, ParseListsColumnsWithTheirPositionsAndConvertEmptiesTheMap) {
     DataParser parser(out_);
-    ASSERT_TRUE(parser.Open(kWorkbooks / "tables.xls"));
+    ASSERT_TRUE(parser.Open(kParserWorkbooks / "tables.xls"));
     parser.DataParse();
     const auto& map = parser.Categories();
     ASSERT_EQ(map.size(), 3u);
@@ -295,7 +295,7 @@ TEST(DataParserEvents, SubscribersAddedAndRemovedFromManyThreadsAreAllKept) {
     threads.clear();
     for (int i = 0; i < 32; ++i) threads.emplace_back([&, i] { parser.RemoveAppendText(ids[i]); });
     for (auto& t : threads) t.join();
-    parser.Open(kWorkbooks / "tables_shared.xlsx");
+    parser.Open(kParserWorkbooks / "tables_shared.xlsx");
     parser.DataParse();
     parser.ConvertXml();
     EXPECT_EQ(heard.load(), 32 * 3);  // 32 subscribers left, three tables

@@ -35,23 +35,23 @@ std::string Table(std::string_view prolog, std::string_view body, std::string_vi
     return std::string(prolog) + std::string(body) + std::string(epilogue);
 }
 
-struct Load {
+struct SplitLoad {
     std::vector<CostumeMixRewardTable::RowType> rows;
     size_t badCells = 0;
     std::vector<std::string> log;
 };
 
-Load LoadOn(const std::string& xml, TableThreads threads) {
+SplitLoad LoadOn(const std::string& xml, TableThreads threads) {
     LogCapture log;
     CostumeMixRewardTable table;
-    Load load;
+    SplitLoad load;
     table_detail::LoadTableText<CostumeMixRewardTable>(&table, xml, load.badCells, threads);
     load.rows = table.Infos;
     load.log = log.lines;
     return load;
 }
 
-void ExpectSameLoad(const Load& whole, const Load& split) {
+void ExpectSameLoad(const SplitLoad& whole, const SplitLoad& split) {
     ASSERT_EQ(whole.rows.size(), split.rows.size());
     for (size_t i = 0; i < whole.rows.size(); ++i) EXPECT_TRUE(whole.rows[i] == split.rows[i]) << "row " << i + 1;
     EXPECT_EQ(whole.badCells, split.badCells);
@@ -70,7 +70,7 @@ TEST(TableSplitLoad, LargeTableLoadsInPiecesAsFromTheWholeFile) {
     }
     EXPECT_EQ(std::string_view(pieces.back().data() + pieces.back().size()), "</rows>\n");
 
-    const Load whole = LoadOn(xml, 1);
+    const SplitLoad whole = LoadOn(xml, 1);
     ASSERT_GT(whole.rows.size(), 11000u);
     ASSERT_EQ(whole.badCells, 6u);
     ASSERT_GE(whole.log.size(), 10u);

@@ -19,11 +19,11 @@
 
 namespace {
 
-using Row = VisualCostumeTable::visual_costume_data;
+using CostumeRow = VisualCostumeTable::visual_costume_data;
 using Part = VisualCostumeTable::costume_parts;
 
-Row MakeRow(int32_t idx, std::string name, COSTUME_EQUIP_TYPE type) {
-    Row row;
+CostumeRow MakeRow(int32_t idx, std::string name, COSTUME_EQUIP_TYPE type) {
+    CostumeRow row;
     row.Idx = idx;
     row.Name = std::move(name);
     row.EquipType = type;
@@ -54,7 +54,7 @@ TEST(VisualCostumeTable, SearchesTakeTheFirstRowWithTheExactName) {
 TEST(VisualCostumeTable, ANewRowsIdxFollowsItsTypesBlock) {
     VisualCostumeTable table;
     EXPECT_EQ(table.GetCostumeEquipTypeIdx(COSTUME_EQUIP_TYPE::HAIR), 6 * 100000 + 100000);
-    std::vector<Row> rows;
+    std::vector<CostumeRow> rows;
     for (int i = 0; i < 4; ++i) rows.push_back(MakeRow(700000 + i, "hair_" + std::to_string(i), COSTUME_EQUIP_TYPE::HAIR));
     rows.push_back(MakeRow(100000, "base", COSTUME_EQUIP_TYPE::BODY));
     table.SetRows(std::move(rows));

@@ -31,20 +31,20 @@ TEST_P(LevelToValueRule, GivesTheTableValue) {
 }
 
 constexpr auto MULTI = CALCULATE_TYPE::MULTI;
-constexpr auto ADD = CALCULATE_TYPE::ADD;
+constexpr auto PLUS = CALCULATE_TYPE::ADD;
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
 INSTANTIATE_TEST_SUITE_P(Rules, LevelToValueRule,
     testing::Values(
         // No growth: the value at every level, whatever the calculate type.
-        LevelCase{123, 0, MULTI, 50, 123}, LevelCase{123, 0, ADD, 0, 123}, LevelCase{123, 0, CALCULATE_TYPE::MAX, -3, 123},
+        LevelCase{123, 0, MULTI, 50, 123}, LevelCase{123, 0, PLUS, 0, 123}, LevelCase{123, 0, CALCULATE_TYPE::MAX, -3, 123},
         // ADD: growth per level above 1.
-        LevelCase{100, 500, ADD, 5, 2100}, LevelCase{100, 500, ADD, 1, 100}, LevelCase{100, 500, ADD, 0, 100},
-        LevelCase{100, 500, ADD, kMin, 100},
+        LevelCase{100, 500, PLUS, 5, 2100}, LevelCase{100, 500, PLUS, 1, 100}, LevelCase{100, 500, PLUS, 0, 100},
+        LevelCase{100, 500, PLUS, kMin, 100},
         // ADD wraps in 32 bits instead of overflowing.
-        LevelCase{kMax, 1, ADD, 2, kMin}, LevelCase{2, 1'000'000'000, ADD, 4, -1294967294},
-        LevelCase{0, kMax, ADD, kMax, -kMax + 1 + 0},
+        LevelCase{kMax, 1, PLUS, 2, kMin}, LevelCase{2, 1'000'000'000, PLUS, 4, -1294967294},
+        LevelCase{0, kMax, PLUS, kMax, -kMax + 1 + 0},
         // MULTI compounds.
         LevelCase{100, 10500, MULTI, 3, 110}, LevelCase{100, 10500, MULTI, 1, 100}, LevelCase{100, 20000, MULTI, 0, 50},
         // Halves away from zero.

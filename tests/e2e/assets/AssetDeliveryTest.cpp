@@ -52,8 +52,8 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-const fs::path kSource = CLIENT_SOURCE_DIR;
-const fs::path kBinary = CLIENT_BINARY_DIR;
+const fs::path kAssetSource = CLIENT_SOURCE_DIR;
+const fs::path kAssetBinary = CLIENT_BINARY_DIR;
 constexpr const char* kConnectLine = "title state CONNECT: 86 of 86 tables loaded whole; ";
 
 class AssetDelivery : public ::testing::Test {
@@ -70,8 +70,8 @@ protected:
     }
 
     void Pack(const fs::path& tables) {
-        Child pack({(kBinary / "pack").string(), "--cdn", (tmp / "cdn").string(), "--tables", tables.string(),
-                    "--content", (kSource / "content").string()},
+        Child pack({(kAssetBinary / "pack").string(), "--cdn", (tmp / "cdn").string(), "--tables", tables.string(),
+                    "--content", (kAssetSource / "content").string()},
                    tmp, tmp / "pack.out");
         ASSERT_TRUE(pack.Started());
         ASSERT_EQ(pack.Wait(60s), 0) << pack.Output();
@@ -80,7 +80,7 @@ protected:
     /// Starts the CDN on a port of its own choosing and returns that port.
     int StartCdn() {
         server = std::make_unique<Child>(
-            std::vector<std::string>{"node", (kSource / "devserver/http/server.js").string(), "--root",
+            std::vector<std::string>{"node", (kAssetSource / "devserver/http/server.js").string(), "--root",
                                      (tmp / "cdn").string(), "--report-log", (tmp / "report.log").string(),
                                      "--access-log", (tmp / "access.log").string()},
             tmp, tmp / "server.out");
@@ -106,7 +106,7 @@ protected:
     /// Runs the client until the title has reached the login step; returns its log.
     std::string RunClientToLogin() {
         const fs::path output = tmp / ("client" + std::to_string(++clientRuns) + ".out");
-        Child client({(kBinary / "client").string(), "--headless", "--frames", "3000", "--data-dir",
+        Child client({(kAssetBinary / "client").string(), "--headless", "--frames", "3000", "--data-dir",
                       (tmp / "data").string(), "--resources", (tmp / "res").string()},
                      tmp, output);
         EXPECT_TRUE(client.Started());
@@ -132,7 +132,7 @@ protected:
 };
 
 TEST_F(AssetDelivery, FirstInstallDownloadsAndLoadsEverythingAndARestartOnlyChecksTheManifest) {
-    Pack(kSource / "content/tables");
+    Pack(kAssetSource / "content/tables");
     const int port = StartCdn();
     ASSERT_GT(port, 0) << server->Output();
     WriteResources(port);
@@ -200,7 +200,7 @@ protected:
 };
 
 TEST_F(TitleOverCdn, ConsentAndPromptTappedThenEveryBundleIsFetchedLoadedAndTheTitleConnects) {
-    Pack(kSource / "content/tables");
+    Pack(kAssetSource / "content/tables");
     // Without the first-install archive every bundle is a patch, and the player is asked before it is fetched.
     fs::path manifest;
     for (const auto& entry : fs::recursive_directory_iterator(tmp / "cdn")) {

@@ -35,7 +35,7 @@ using namespace std::chrono_literals;
 
 NetJson Json(NetValue value) { return NetJson::parse(value.Text()); }
 
-const std::filesystem::path kKeyFile = std::filesystem::path(CLIENT_SOURCE_DIR) / "content/keys/development.json";
+const std::filesystem::path kGameServerKeyFile = std::filesystem::path(CLIENT_SOURCE_DIR) / "content/keys/development.json";
 
 /// Collects what arrives on socket threads and lets the test wait for it.
 struct Inbox {
@@ -64,7 +64,7 @@ class ClientSession : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.Error().empty()) << server.Error();
-        const auto keys = NetKeySettings::Load(kKeyFile);
+        const auto keys = NetKeySettings::Load(kGameServerKeyFile);
         ASSERT_TRUE(keys.Ok()) << keys.Error();
         keys->Apply();
         client = PomeloClient::Create();
@@ -183,7 +183,7 @@ protected:
         std::filesystem::create_directories(documents);
         manager = engine::SceneObject::Create("NetManager")
                       ->AddComponent<NetManager>(
-                          NetManagerDef{.documentsFolder = documents, .keyFile = kKeyFile, .honourServerOverride = true});
+                          NetManagerDef{.documentsFolder = documents, .keyFile = kGameServerKeyFile, .honourServerOverride = true});
     }
     void TearDown() override {
         std::filesystem::remove_all(documents);

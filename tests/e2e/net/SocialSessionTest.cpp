@@ -51,7 +51,7 @@ using Clock = std::chrono::steady_clock;
 using e2e::Arrived;
 using e2e::RawPlayer;
 
-const std::filesystem::path kKeyFile = std::filesystem::path(CLIENT_SOURCE_DIR) / "content/keys/development.json";
+const std::filesystem::path kSocialKeyFile = std::filesystem::path(CLIENT_SOURCE_DIR) / "content/keys/development.json";
 
 /// What the arena result showed: the rank row it took and how often the rank popup opened.
 class ArenaLog final : public SocialNotices {
@@ -99,7 +99,7 @@ protected:
         test_support::MakeManagers<TimeManager, OnlineManager, BattlePassManager, UserManager, ChattingManager>();
         test_support::UsePatientReplyWatch();
         manager = engine::SceneObject::Create("NetManager")
-                      ->AddComponent<NetManager>(NetManagerDef{.documentsFolder = folder, .keyFile = kKeyFile});
+                      ->AddComponent<NetManager>(NetManagerDef{.documentsFolder = folder, .keyFile = kSocialKeyFile});
         std::vector<bool> entered;
         manager->ConnectToServer("127.0.0.1", server.ConnectorPort(), [&](bool ok) { entered.push_back(ok); });
         ASSERT_TRUE(Step([&] { return !entered.empty(); }));

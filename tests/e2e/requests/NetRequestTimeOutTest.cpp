@@ -23,7 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::filesystem::path kKeyFile = std::filesystem::path(CLIENT_SOURCE_DIR) / "content/keys/development.json";
+const std::filesystem::path kTimeOutKeyFile = std::filesystem::path(CLIENT_SOURCE_DIR) / "content/keys/development.json";
 
 /// The development server's late answer: {"resultCode": 1, "delayMs"} after the delay asked for.
 class NetLater : public NetRequest<NetLater> {
@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(server.Error().empty()) << server.Error();
         std::filesystem::create_directories(documents);
         manager = engine::SceneObject::Create("NetManager")
-                      ->AddComponent<NetManager>(NetManagerDef{.documentsFolder = documents, .keyFile = kKeyFile});
+                      ->AddComponent<NetManager>(NetManagerDef{.documentsFolder = documents, .keyFile = kTimeOutKeyFile});
         NetRequestWatch::CreateInstance(NetRequestWatchDef{.replyTimeOutSeconds = 0.5});
         std::vector<bool> entered;
         manager->ConnectToServer("127.0.0.1", server.ConnectorPort(), [&](bool ok) { entered.push_back(ok); });

@@ -52,7 +52,7 @@ namespace {
 
 using namespace road;
 
-constexpr int32_t HELMET = 101004, SWORD = 101001, HAIR = 20101, ORE = 601, SCROLL = 301;
+constexpr int32_t CRAFT_HELMET = 101004, CRAFT_SWORD = 101001, CRAFT_HAIR = 20101, ORE = 601, SCROLL = 301;
 
 class CraftRoad : public TownRoad {
 protected:
@@ -103,11 +103,11 @@ TEST_F(CraftRoad, EveryCraftReachesTheServerAndTheStoreMatchesItsSnapshot) {
     rewards.push_back({{"type", 5}, {"idx", ORE}, {"amount", 60}});
     rewards.push_back({{"type", 5}, {"idx", SCROLL}, {"amount", 1}});
     rewards.push_back({{"type", 7}, {"idx", 0}, {"amount", 200}});
-    for (int i = 0; i < 12; ++i) rewards.push_back({{"type", 12}, {"idx", HELMET}, {"amount", 1}});
-    for (int i = 0; i < 5; ++i) rewards.push_back({{"type", 12}, {"idx", SWORD}, {"amount", 1}});
-    for (int i = 0; i < 2; ++i) rewards.push_back({{"type", 4}, {"idx", HAIR}, {"amount", 1}});
+    for (int i = 0; i < 12; ++i) rewards.push_back({{"type", 12}, {"idx", CRAFT_HELMET}, {"amount", 1}});
+    for (int i = 0; i < 5; ++i) rewards.push_back({{"type", 12}, {"idx", CRAFT_SWORD}, {"amount", 1}});
+    for (int i = 0; i < 2; ++i) rewards.push_back({{"type", 4}, {"idx", CRAFT_HAIR}, {"amount", 1}});
     ASSERT_EQ(test_support::ReadValue(NetManager::GetInt32Value(Call("grant", {{"rewards", rewards}}).Root(), "resultCode")), 1);
-    ASSERT_TRUE(Run([&] { return All(BAG_TYPE::EQUIPMENT, HELMET).size() == 12 && Held(SCROLL) == 1; }, 15s))
+    ASSERT_TRUE(Run([&] { return All(BAG_TYPE::EQUIPMENT, CRAFT_HELMET).size() == 12 && Held(SCROLL) == 1; }, 15s))
         << "the grant reloads the player";
     Settle(10);
 
@@ -119,13 +119,13 @@ TEST_F(CraftRoad, EveryCraftReachesTheServerAndTheStoreMatchesItsSnapshot) {
         ASSERT_TRUE(blacksmith->IsOpen(false));
         UiTownEquipmentEnhanceWindow* enhance = blacksmith->EnhanceWindow();
         ASSERT_TRUE(enhance->IsOpen(false));
-        NetBagData* target = All(BAG_TYPE::EQUIPMENT, HELMET).front();
+        NetBagData* target = All(BAG_TYPE::EQUIPMENT, CRAFT_HELMET).front();
         helmet = target->serial_code;
         ASSERT_TRUE(TapEntry(enhance->InventoryWindow(), *target));
         int tries = 0;
         while (Store().FindEquipmentData(helmet)->level < 5 && tries < 11) {
             NetBagData* material = nullptr;
-            for (NetBagData* e : All(BAG_TYPE::EQUIPMENT, HELMET))
+            for (NetBagData* e : All(BAG_TYPE::EQUIPMENT, CRAFT_HELMET))
                 if (e->serial_code != helmet && Store().FindEquipSlot(*e) == EQUIP_SLOT_TYPE::MAX) material = e;
             ASSERT_NE(material, nullptr) << "out of material";
             ASSERT_TRUE(TapEntry(enhance->InventoryWindow(), *material));
@@ -185,8 +185,8 @@ TEST_F(CraftRoad, EveryCraftReachesTheServerAndTheStoreMatchesItsSnapshot) {
 
         alchemist->SetGroupWindowTab(UiTownEnchantWindow::TAB_TYPE::ENCHANT);
         UiTownBlessEquipmentWindow* bless = alchemist->UiTownBlessEquipmentWindow();
-        NetBagData* piece = All(BAG_TYPE::EQUIPMENT, SWORD).front();
-        for (NetBagData* e : All(BAG_TYPE::EQUIPMENT, HELMET)) piece = e;  // a helmet left from the enhance
+        NetBagData* piece = All(BAG_TYPE::EQUIPMENT, CRAFT_SWORD).front();
+        for (NetBagData* e : All(BAG_TYPE::EQUIPMENT, CRAFT_HELMET)) piece = e;  // a helmet left from the enhance
         ASSERT_TRUE(TapEntry(bless->InventoryWindow(), *piece));
         const int64_t blessed = bless->TargetData().SerialCode;  // the first piece of the tapped stack
         ASSERT_TRUE(TapEntry(bless->InventoryWindow(), *Store().FindItemData(SCROLL)));
@@ -222,8 +222,8 @@ TEST_F(CraftRoad, EveryCraftReachesTheServerAndTheStoreMatchesItsSnapshot) {
         ASSERT_TRUE(tailor->IsOpen(false));
         UiTownCostumeMixWindow* mix = tailor->MixWindow();
         const int64_t gold = Store().PlayerData->gold;
-        const size_t hair = All(BAG_TYPE::COSTUME, HAIR).size();
-        for (NetBagData* c : All(BAG_TYPE::COSTUME, HAIR)) ASSERT_TRUE(TapEntry(mix->InventoryWindow(), *c));
+        const size_t hair = All(BAG_TYPE::COSTUME, CRAFT_HAIR).size();
+        for (NetBagData* c : All(BAG_TYPE::COSTUME, CRAFT_HAIR)) ASSERT_TRUE(TapEntry(mix->InventoryWindow(), *c));
         ASSERT_EQ(mix->MixPairs().size(), 1u);
         mix->OnClickMix();
         UiMixConfirmPopupWindow* popup = Root().UiMixConfirmPopupWindow();
@@ -232,7 +232,7 @@ TEST_F(CraftRoad, EveryCraftReachesTheServerAndTheStoreMatchesItsSnapshot) {
         popup->OnClickMixButton();
         Confirm(" 골드 3,000 가 소모됩니다. 합성하시겠습니까?");
         ASSERT_TRUE(Run([&] { return !mix->IsProcessMix(); }, 15s));
-        EXPECT_EQ(All(BAG_TYPE::COSTUME, HAIR).size(), hair - 2) << "the pair went";
+        EXPECT_EQ(All(BAG_TYPE::COSTUME, CRAFT_HAIR).size(), hair - 2) << "the pair went";
         EXPECT_EQ(Store().PlayerData->gold, gold - 3000);
         ExpectStoreMatchesServer("the costume mix");
     }

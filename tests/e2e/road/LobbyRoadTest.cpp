@@ -59,10 +59,10 @@ namespace {
 
 using namespace road;
 
-const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
-const std::string kLobby = "MainSceneManager/MainCanvas/UiLobbyWindow/";
-const std::string kStage = kLobby + "bodyTransform/UiLobbyBodyStageWindow/";
-const std::string kPopups = "MainSceneManager/PopupFixedSizeCanvas/";
+const std::string kLobbyRoadCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
+const std::string kLobbyRoadLobby = "MainSceneManager/MainCanvas/UiLobbyWindow/";
+const std::string kStage = kLobbyRoadLobby + "bodyTransform/UiLobbyBodyStageWindow/";
+const std::string kLobbyRoadPopups = "MainSceneManager/PopupFixedSizeCanvas/";
 
 /// The currencies a reload must show again.
 struct Wallet {
@@ -161,8 +161,8 @@ protected:
             // The contents the clear opened are announced too; that popup stands in front of the others.
             {Root().UiOpenContentsWindow(), PathOf(&Root().UiOpenContentsWindow()->Owner()) + "/fitterBg/buttonOk"},
             {Root().UiLobbyStageClearRewardPopupWindow(),
-             kPopups + "UiLobbyStageClearRewardPopupWindow/contentSizeFilter/rootLayoutgroup/buttonOk"},
-            {Root().UiLobbyLevelUpRewardPopupWindow(), kPopups + "UiLobbyLevelUpRewardPopupWindow/panel/buttonRow/buttonOk"},
+             kLobbyRoadPopups + "UiLobbyStageClearRewardPopupWindow/contentSizeFilter/rootLayoutgroup/buttonOk"},
+            {Root().UiLobbyLevelUpRewardPopupWindow(), kLobbyRoadPopups + "UiLobbyLevelUpRewardPopupWindow/panel/buttonRow/buttonOk"},
         };
         for (int taps = 0; taps < 40; ++taps) {
             if (!Run([&] { return BandGone(); }, 20s)) return false;
@@ -188,8 +188,8 @@ TEST_F(LobbyRoad, ALoggedInPlayerLivesInTheLobby) {
     ASSERT_TRUE(probe->Tap(kTerms + "_toggleTermsOfUse")) << probe->LastError();
     ASSERT_TRUE(Run([&] { return InState(STATE::BIND_PLATFORM) && Title()->IsLoginPanelShown(); }));
     ASSERT_TRUE(probe->Tap(kTitle + "_rectLogin/buttonGuestLogin")) << probe->LastError();
-    ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s));
-    ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter")) << probe->LastError();
+    ASSERT_TRUE(Run([&] { return probe->IsShown(kLobbyRoadCreate + "buttonCreateCharacter"); }, 20s));
+    ASSERT_TRUE(probe->Tap(kLobbyRoadCreate + "buttonCreateCharacter")) << probe->LastError();
     ASSERT_TRUE(Run([&] { return LoggedIn() && InState(STATE::COMPLETE); }, 20s)) << "not logged in";
     // Past every tutorial on this device, so the first one's overlay does not cover the lobby.
     UserManager::Instance().PlayerData->tutorial_step_0 = UserManager::Instance().PlayerData->tutorial_step_1 = -1;
@@ -202,7 +202,7 @@ TEST_F(LobbyRoad, ALoggedInPlayerLivesInTheLobby) {
         UiLobbyWindow* lobby = Root().UiLobbyWindow();
         ASSERT_NE(lobby, nullptr);
         EXPECT_EQ(lobby->GetFooterMenuTab()->CurrentTabType(), UiLobbyTabType::STAGE);
-        EXPECT_EQ(Label(kLobby + "topBar/headerInfo/textNickname"), Store().PlayerData->name);
+        EXPECT_EQ(Label(kLobbyRoadLobby + "topBar/headerInfo/textNickname"), Store().PlayerData->name);
         Settle(60);
         Shot("lobby-stage-portrait");
     }
@@ -225,7 +225,7 @@ TEST_F(LobbyRoad, ALoggedInPlayerLivesInTheLobby) {
         SCOPED_TRACE("the idle reward is looked at, and closing its popup claims it");
         const DateTime before = Store().PlayerData->last_idle_reward_date;
         ASSERT_TRUE(probe->Tap(kStage + "tranformIdleBox")) << probe->LastError();
-        const std::string popup = kPopups + "UiLobbyIdleRewardPopupWindow/panel/";
+        const std::string popup = kLobbyRoadPopups + "UiLobbyIdleRewardPopupWindow/panel/";
         ASSERT_TRUE(Run([&] { return probe->IsShown(popup + "buttonClose"); }, 20s)) << "no idle reward popup";
         Settle(5);
         Shot("lobby-idle-reward-popup");
@@ -239,7 +239,7 @@ TEST_F(LobbyRoad, ALoggedInPlayerLivesInTheLobby) {
         OnlineManager::Instance().SendFreeDiamond();
         ASSERT_TRUE(Run([&] { return Store().PlayerData->diamond > 0; }, 20s)) << "no free diamonds";
         ASSERT_TRUE(probe->Tap(kStage + "buttonQuickBattle")) << probe->LastError();
-        const std::string popup = kPopups + "UiStageQuickBattlePopupWindow/panel/";
+        const std::string popup = kLobbyRoadPopups + "UiStageQuickBattlePopupWindow/panel/";
         ASSERT_TRUE(Run([&] { return probe->IsShown(popup + "buttonReceive"); }, 10s));
         EXPECT_EQ(Label(popup + "textRemainCount"), "오늘 남은 횟수 : 2");
         const Wallet start = Current();
@@ -252,7 +252,7 @@ TEST_F(LobbyRoad, ALoggedInPlayerLivesInTheLobby) {
         ASSERT_TRUE(probe->Tap(popup + "buttonReceive")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return Store().PlayerData->today_idle_reward_pack_receive_count == 2; }, 20s));
         EXPECT_EQ(Current().diamond, start.diamond - 50) << "the price shows at once";
-        EXPECT_EQ(Label(kLobby + "topBar/headerInfo/stateNormal/coinRowNormal/coinDiamond/coinDiamondAmount"),
+        EXPECT_EQ(Label(kLobbyRoadLobby + "topBar/headerInfo/stateNormal/coinRowNormal/coinDiamond/coinDiamondAmount"),
                   std::to_string(start.diamond - 50));
         EXPECT_EQ(Label(popup + "textRemainCount"), "오늘 남은 횟수 : 0");
         Settle(5);
@@ -268,7 +268,7 @@ TEST_F(LobbyRoad, ALoggedInPlayerLivesInTheLobby) {
             else UsePortrait();
             for (int tab : {0, 1, 3, 4, 2}) {
                 if (Root().UiLobbyWindow()->GetFooterMenuTab()->CurrentTabType() != static_cast<UiLobbyTabType>(tab)) {
-                    ASSERT_TRUE(probe->Tap(kLobby + "footerMenuTab/buttonTab" + std::to_string(tab)))
+                    ASSERT_TRUE(probe->Tap(kLobbyRoadLobby + "footerMenuTab/buttonTab" + std::to_string(tab)))
                         << probe->LastError();
                 }
                 ASSERT_TRUE(Run([&] { return !GM::IsLockedWorld(); }, 20s));

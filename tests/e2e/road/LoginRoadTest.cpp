@@ -44,7 +44,7 @@ namespace {
 
 using namespace road;
 
-const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
+const std::string kLoginCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
 
 /// One device (its data folder) and one server instance shared by the runs of a test.
 class LoginRoad : public RoadTest {
@@ -105,9 +105,9 @@ TEST_F(LoginRoad, ANewDeviceCreatesItsPlayerAndEntersTheMainSceneAndTheNextRunLo
         Shot("title-login");
         ASSERT_TRUE(probe->Tap(kTitle + "_rectLogin/buttonGuestLogin")) << probe->LastError();
         // A guest account without players: the character-creation popup.
-        ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s)) << "no creation popup";
+        ASSERT_TRUE(Run([&] { return probe->IsShown(kLoginCreate + "buttonCreateCharacter"); }, 20s)) << "no creation popup";
         EXPECT_NE(Store().Uid, 0) << "the guest account is stored";
-        ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter")) << probe->LastError();
+        ASSERT_TRUE(probe->Tap(kLoginCreate + "buttonCreateCharacter")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return LoggedIn() && InState(STATE::COMPLETE); }, 20s)) << "not logged in";
         EXPECT_TRUE(Title()->IsTouchPressShown());
         EXPECT_FALSE(Title()->IsLoginPanelShown());
@@ -163,8 +163,8 @@ TEST_F(LoginRoad, RecordsReachTheServerAndNoneIsLostWhileTheServerIsAway) {
     ASSERT_TRUE(probe->Tap(kTerms + "_toggleTermsOfUse"));
     ASSERT_TRUE(Run([&] { return InState(STATE::BIND_PLATFORM); }));
     ASSERT_TRUE(probe->Tap(kTitle + "_rectLogin/buttonGuestLogin"));
-    ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s));
-    ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter"));
+    ASSERT_TRUE(Run([&] { return probe->IsShown(kLoginCreate + "buttonCreateCharacter"); }, 20s));
+    ASSERT_TRUE(probe->Tap(kLoginCreate + "buttonCreateCharacter"));
     ASSERT_TRUE(Run([&] { return LoggedIn() && InState(STATE::COMPLETE); }, 20s));
     const int64_t startCount = Store().LastRecordCount();
     const int64_t startGold = Store().PlayerData->gold;

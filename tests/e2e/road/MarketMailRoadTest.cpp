@@ -42,7 +42,7 @@ namespace {
 
 using namespace road;
 
-const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
+const std::string kMarketMailCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
 constexpr int32_t kHair = 20101;  // 일반 머리, a costume (LOOK_HAIR)
 constexpr int32_t kPrice = 1500;
 
@@ -79,8 +79,8 @@ protected:
         ASSERT_TRUE(probe->Tap(kTerms + "_toggleTermsOfUse")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return InState(STATE::BIND_PLATFORM) && Title()->IsLoginPanelShown(); }));
         ASSERT_TRUE(probe->Tap(kTitle + "_rectLogin/buttonGuestLogin")) << probe->LastError();
-        ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s));
-        ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return probe->IsShown(kMarketMailCreate + "buttonCreateCharacter"); }, 20s));
+        ASSERT_TRUE(probe->Tap(kMarketMailCreate + "buttonCreateCharacter")) << probe->LastError();
         EnterLobby();
     }
     /// A device that played before logs straight in.

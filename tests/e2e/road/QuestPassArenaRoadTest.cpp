@@ -67,7 +67,7 @@ namespace {
 
 using namespace road;
 
-const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
+const std::string kQuestPassCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
 
 /// What the road compares before and after a reload: the currencies, the day's quest record and the passes.
 using Digest = std::tuple<int64_t, int64_t, std::vector<int>, std::vector<std::vector<int>>>;
@@ -96,8 +96,8 @@ protected:
         ASSERT_TRUE(probe->Tap(kTerms + "_toggleTermsOfUse")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return Title() && Title()->CurrentState() == STATE::BIND_PLATFORM && Title()->IsLoginPanelShown(); }));
         ASSERT_TRUE(probe->Tap(kTitle + "_rectLogin/buttonGuestLogin")) << probe->LastError();
-        ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s));
-        ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return probe->IsShown(kQuestPassCreate + "buttonCreateCharacter"); }, 20s));
+        ASSERT_TRUE(probe->Tap(kQuestPassCreate + "buttonCreateCharacter")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return OnlineManager::Instance().IsLogin() && Title()->CurrentState() == STATE::COMPLETE; }, 20s));
         Store().PlayerData->tutorial_step_0 = Store().PlayerData->tutorial_step_1 = -1;
         ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();

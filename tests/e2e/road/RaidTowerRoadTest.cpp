@@ -47,7 +47,7 @@ namespace {
 
 using namespace road;
 
-const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
+const std::string kRaidTowerCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
 
 class RaidTowerRoad : public RoadTest {
 protected:
@@ -79,8 +79,8 @@ protected:
         ASSERT_TRUE(probe->Tap(kTerms + "_toggleTermsOfUse")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return Title() && Title()->CurrentState() == STATE::BIND_PLATFORM && Title()->IsLoginPanelShown(); }));
         ASSERT_TRUE(probe->Tap(kTitle + "_rectLogin/buttonGuestLogin")) << probe->LastError();
-        ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s));
-        ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return probe->IsShown(kRaidTowerCreate + "buttonCreateCharacter"); }, 20s));
+        ASSERT_TRUE(probe->Tap(kRaidTowerCreate + "buttonCreateCharacter")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return OnlineManager::Instance().IsLogin() && Title()->CurrentState() == STATE::COMPLETE; }, 20s));
         Store().PlayerData->tutorial_step_0 = Store().PlayerData->tutorial_step_1 = -1;
         ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();

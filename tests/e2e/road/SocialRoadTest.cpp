@@ -50,7 +50,7 @@ namespace {
 using namespace road;
 using e2e::RawPlayer;
 
-const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
+const std::string kSocialCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
 
 class SocialRoad : public RoadTest {
 protected:
@@ -81,8 +81,8 @@ protected:
         ASSERT_TRUE(probe->Tap(kTerms + "_toggleTermsOfUse")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return InState(STATE::BIND_PLATFORM) && Title()->IsLoginPanelShown(); }));
         ASSERT_TRUE(probe->Tap(kTitle + "_rectLogin/buttonGuestLogin")) << probe->LastError();
-        ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s));
-        ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return probe->IsShown(kSocialCreate + "buttonCreateCharacter"); }, 20s));
+        ASSERT_TRUE(probe->Tap(kSocialCreate + "buttonCreateCharacter")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return OnlineManager::Instance().IsLogin() && InState(STATE::COMPLETE); }, 20s));
         Store().PlayerData->tutorial_step_0 = Store().PlayerData->tutorial_step_1 = -1;
         ASSERT_TRUE(probe->Tap(kTitle + "_touchPress")) << probe->LastError();

@@ -34,7 +34,7 @@ using test_support::RawPeer;
 using STATE = TitleSceneManager::STATE_TYPE;
 
 const std::string kMessage = "StaticCanvas/UiMessagePopupWindow/rootLayout/";
-const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
+const std::string kFailureCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
 
 /// One way the first server fails: its peer (none: nothing listens on the port), and which message that is.
 struct FailureCase {
@@ -130,8 +130,8 @@ TEST_P(TitleLoginFailure, ShowsTheFailureWithARetryThatRunsTheChainAgainstTheNex
     if (std::string(c.name) != "EnterRefused") return;
     // And the guest logs in for real.
     ASSERT_TRUE(probe->Tap(kTitle + "_rectLogin/buttonGuestLogin")) << probe->LastError();
-    ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s));
-    ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter")) << probe->LastError();
+    ASSERT_TRUE(Run([&] { return probe->IsShown(kFailureCreate + "buttonCreateCharacter"); }, 20s));
+    ASSERT_TRUE(probe->Tap(kFailureCreate + "buttonCreateCharacter")) << probe->LastError();
     ASSERT_TRUE(Run([&] { return OnlineManager::Instance().IsLogin() && Title()->CurrentState() == STATE::COMPLETE; }, 20s));
     EXPECT_TRUE(OpenMessage().empty());
 }

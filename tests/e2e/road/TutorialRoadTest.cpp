@@ -57,7 +57,7 @@ namespace {
 
 using namespace road;
 
-const std::string kCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
+const std::string kTutorialCreate = kTitle + "UiTitleCreateCharacterPopupwindow/rootLayout/";
 
 /// The '/'-path of an object from its scene root, as the probe finds objects.
 std::string PathOf(const engine::SceneObject& object) {
@@ -115,8 +115,8 @@ protected:
         ASSERT_TRUE(probe->Tap(kTerms + "_toggleTermsOfUse")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return inState(STATE::BIND_PLATFORM); }));
         ASSERT_TRUE(probe->Tap(kTitle + "_rectLogin/buttonGuestLogin")) << probe->LastError();
-        ASSERT_TRUE(Run([&] { return probe->IsShown(kCreate + "buttonCreateCharacter"); }, 20s));
-        ASSERT_TRUE(probe->Tap(kCreate + "buttonCreateCharacter")) << probe->LastError();
+        ASSERT_TRUE(Run([&] { return probe->IsShown(kTutorialCreate + "buttonCreateCharacter"); }, 20s));
+        ASSERT_TRUE(probe->Tap(kTutorialCreate + "buttonCreateCharacter")) << probe->LastError();
         ASSERT_TRUE(Run([&] { return !OnlineManager::IsNull() && OnlineManager::Instance().IsLogin() && inState(STATE::COMPLETE); }, 20s));
     }
     bool NoRecordKept() {

@@ -45,7 +45,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-const fs::path kSource = CLIENT_SOURCE_DIR;
+const fs::path kVisitorSource = CLIENT_SOURCE_DIR;
 
 class TownVisitor : public ui_test::SharedUiTest {
 protected:
@@ -65,7 +65,7 @@ protected:
         fs::create_directories(folder);
         net = engine::SceneObject::Create("NetManager")
                   ->AddComponent<NetManager>(NetManagerDef{.documentsFolder = folder,
-                                                           .keyFile = kSource / "content/keys/development.json"});
+                                                           .keyFile = kVisitorSource / "content/keys/development.json"});
         std::vector<bool> connected;
         net->ConnectToServer("127.0.0.1", server.ConnectorPort(), [&](bool ok) { connected.push_back(ok); });
         ASSERT_TRUE(Step([&] { return !connected.empty(); }));
@@ -104,7 +104,7 @@ protected:
     /// The visitor's body before it is dressed: the town's "c_dummy" template, which the sample content may lack;
     /// a fighter's skeleton stands in for it then.
     static void StandInForTheVisitorsBody() {
-        if (fs::exists(kSource / "content/Prefab/Actor/c_dummy/c_dummy.skel")) return;
+        if (fs::exists(kVisitorSource / "content/Prefab/Actor/c_dummy/c_dummy.skel")) return;
         ResourceManager& resources = ResourceManager::Instance();
         engine::AssetPtr fighter = resources.LoadBuiltIn("Prefab/Actor/player_fighter/player_fighter", AssetBundleType::Prefab);
         ASSERT_NE(fighter, nullptr);

@@ -20,7 +20,7 @@ using namespace engine;
 namespace {
 
 /// Writes every report as "B own other" or "E first second", with the shapes' names, and runs an optional hook.
-class Recorder : public BeginOverlapListener, public EndOverlapListener {
+class ContactRecorder : public BeginOverlapListener, public EndOverlapListener {
 public:
     std::vector<std::string> trace;
     std::function<void(PhysicsWorld&, ShapeId, ShapeId)> onBegin;
@@ -65,7 +65,7 @@ public:
     void MoveTo(BodyId body, float x) { world.SetTransform(body, {x, world.Position(body).y}, 0); }
 
     std::deque<std::string> names;
-    Recorder recorder;
+    ContactRecorder recorder;
     PhysicsWorld world;
 };
 
@@ -209,7 +209,7 @@ TEST_F(Physics, PairsOverlapByDiscsAndEitherMask) {
     for (const PairCase& c : PAIR_CASES) {
         SCOPED_TRACE(c.name);
         PhysicsWorld w;
-        Recorder r;
+        ContactRecorder r;
         std::string first = "first", second = "second";
         const BodyId a = w.CreateBody({});
         w.AddCircle(a, {.radius = 50, .category = c.firstCategory, .mask = c.firstMask, .userData = &first,
@@ -338,7 +338,7 @@ Trace StepReports(const std::vector<Pair>& held, const std::vector<Pair>& now, N
 /// step's reports are checked against every pair tested on its own.
 void CheckACrowdAgainstEveryPair(Stage& t, bool sides) {
     PhysicsWorld& world = t.world;
-    Recorder& recorder = t.recorder;
+    ContactRecorder& recorder = t.recorder;
     struct Walker {
         BodyId id;
         int x = 0;
@@ -765,7 +765,7 @@ TEST_F(Physics, ABodyMadeInsideAReportWorksAtOnceAndJoinsAtTheNextStep) {
     Actor("target", 40);
     BodyId spawned;
     recorder.onBegin = [&](PhysicsWorld& w, ShapeId own, ShapeId) {
-        if (Recorder::Name(w, own) != "target" || spawned) return;
+        if (ContactRecorder::Name(w, own) != "target" || spawned) return;
         spawned = w.CreateBody({.position = {30, 0}});
         EXPECT_TRUE(w.IsValid(spawned));
         w.SetTransform(spawned, {20, 0}, 0);
@@ -784,7 +784,7 @@ TEST_F(Physics, ABodyRemovedInsideAReportIsStillReportedInThatStepAndEndsAfterIt
     const BodyId target = Actor("target", 40);
     Actor("other", -40);
     recorder.onBegin = [&](PhysicsWorld& w, ShapeId own, ShapeId other) {
-        if (Recorder::Name(w, own) == "projectile" && Recorder::Name(w, other) == "target") {
+        if (ContactRecorder::Name(w, own) == "projectile" && ContactRecorder::Name(w, other) == "target") {
             w.RemoveBody(target);
             EXPECT_TRUE(w.IsValid(target));
             EXPECT_EQ(w.BodyCount(), 3u);
@@ -804,7 +804,7 @@ TEST_F(Physics, EnablingChangesInsideAReportWaitForTheEndOfTheStep) {
     const BodyId sleeper = world.CreateBody({.position = {50, 0}, .enabled = false});
     Circle(sleeper, "sleeper", 10);
     recorder.onBegin = [&](PhysicsWorld& w, ShapeId own, ShapeId) {
-        if (Recorder::Name(w, own) != "area") return;
+        if (ContactRecorder::Name(w, own) != "area") return;
         w.SetEnabled(area, false);
         w.SetEnabled(sleeper, true);
         EXPECT_TRUE(w.IsEnabled(area));
@@ -827,7 +827,7 @@ TEST_F(Physics, ChangesInsideAnEndReportOfARemovalWaitForThatRemovalToFinish) {
     world.Step();
     recorder.Take();
     recorder.onEnd = [&](PhysicsWorld& w, ShapeId first, ShapeId second) {
-        if (Recorder::Name(w, first) == "a" && Recorder::Name(w, second) == "b") {
+        if (ContactRecorder::Name(w, first) == "a" && ContactRecorder::Name(w, second) == "b") {
             w.RemoveBody(c);
             EXPECT_TRUE(w.IsValid(c));
         }
@@ -866,7 +866,7 @@ TEST_F(Physics, AListenerThatThrowsIsLoggedAndTheOtherReportsStillCome) {
     Actor("b", 10);
     Actor("c", -10);
     recorder.onBegin = [&](PhysicsWorld& w, ShapeId own, ShapeId other) {
-        if (Recorder::Name(w, own) == "a" && Recorder::Name(w, other) == "b") {
+        if (ContactRecorder::Name(w, own) == "a" && ContactRecorder::Name(w, other) == "b") {
             w.SetEnabled(a, false);
             throw std::runtime_error("missing table key");
         }

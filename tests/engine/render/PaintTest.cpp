@@ -59,9 +59,9 @@ const Rgba kWhite{255, 255, 255, 255};
 const Rgba kRed{255, 0, 0, 255};
 const Rgba kGreen{0, 255, 0, 255};
 const Rgba kBlue{0, 0, 255, 255};
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kPaintNaN = std::numeric_limits<float>::quiet_NaN();
 
-DrawCommand& Image(DrawList& l, const char* sprite, Rect r = {0, 0, kSize, kSize}, Color tint = Color::White()) {
+DrawCommand& PaintImage(DrawList& l, const char* sprite, Rect r = {0, 0, kSize, kSize}, Color tint = Color::White()) {
     return l.AddImage(r, sprite, tint);
 }
 
@@ -107,77 +107,77 @@ INSTANTIATE_TEST_SUITE_P(
                   {{30, 30, {127, 127, 255, 255}}}},
         PaintCase{"TintMultipliesTheSprite",
                   [](DrawList& l) {
-                      Image(l, "white", {0, 0, 32, 64}, {1, 0, 0, 1});
-                      Image(l, "blue", {32, 0, 32, 64}, {1, 1, 0.5f, 1});
+                      PaintImage(l, "white", {0, 0, 32, 64}, {1, 0, 0, 1});
+                      PaintImage(l, "blue", {32, 0, 32, 64}, {1, 1, 0.5f, 1});
                   },
                   {{10, 10, kRed}, {40, 10, {0, 0, 128, 255}}}},
         PaintCase{"TintAlphaFadesTheSprite",
                   [](DrawList& l) {
                       l.AddRect({0, 0, 64, 64}, {1, 0, 0, 1});
-                      Image(l, "blue", {0, 0, 64, 64}, {1, 1, 1, 0.5f});
+                      PaintImage(l, "blue", {0, 0, 64, 64}, {1, 1, 1, 0.5f});
                   },
                   {{30, 30, {128, 0, 127, 255}}}},
         PaintCase{"TransparentSpritePixelsShowWhatIsBelow",
                   [](DrawList& l) {
                       l.AddRect({0, 0, 64, 64}, {0, 1, 0, 1});
-                      Image(l, "ghost");
+                      PaintImage(l, "ghost");
                   },
                   {{30, 30, kGreen}}},
         PaintCase{"UvRectPicksPartOfTheTexture",
-                  [](DrawList& l) { Image(l, "halves").uv = {0.5f, 0, 0.5f, 1}; },
+                  [](DrawList& l) { PaintImage(l, "halves").uv = {0.5f, 0, 0.5f, 1}; },
                   {{2, 30, kGreen}, {60, 30, kGreen}}},
         PaintCase{"FlippedUvMirrors",
-                  [](DrawList& l) { Image(l, "halves").uv = {1, 0, -1, 1}; },
+                  [](DrawList& l) { PaintImage(l, "halves").uv = {1, 0, -1, 1}; },
                   {{4, 30, kGreen}, {60, 30, kRed}}},
         PaintCase{"HorizontalFillFromTheLeft",
                   [](DrawList& l) {
-                      auto& c = Image(l, "white");
+                      auto& c = PaintImage(l, "white");
                       c.fill = FillKind::HORIZONTAL, c.fillAmount = 0.5f;
                   },
                   {{10, 30, kWhite}, {30, 30, kWhite}, {34, 30, kBlack}, {60, 30, kBlack}}},
         PaintCase{"HorizontalFillFromTheRightShowsTheRightOfTheTexture",
                   [](DrawList& l) {
-                      auto& c = Image(l, "halves");
+                      auto& c = PaintImage(l, "halves");
                       c.fill = FillKind::HORIZONTAL, c.fillAmount = 0.5f, c.fillOrigin = 1;
                   },
                   {{10, 30, kBlack}, {40, 30, kGreen}, {62, 30, kGreen}}},
         PaintCase{"VerticalFillFromTheBottom",
                   [](DrawList& l) {
-                      auto& c = Image(l, "white");
+                      auto& c = PaintImage(l, "white");
                       c.fill = FillKind::VERTICAL, c.fillAmount = 0.25f;
                   },
                   {{30, 10, kBlack}, {30, 45, kBlack}, {30, 50, kWhite}, {30, 62, kWhite}}},
         PaintCase{"VerticalFillFromTheTop",
                   [](DrawList& l) {
-                      auto& c = Image(l, "white");
+                      auto& c = PaintImage(l, "white");
                       c.fill = FillKind::VERTICAL, c.fillAmount = 0.25f, c.fillOrigin = 1;
                   },
                   {{30, 2, kWhite}, {30, 14, kWhite}, {30, 18, kBlack}}},
         PaintCase{"RadialQuarterIsTheTopRight",
                   [](DrawList& l) {
-                      auto& c = Image(l, "white");
+                      auto& c = PaintImage(l, "white");
                       c.fill = FillKind::RADIAL_360, c.fillAmount = 0.25f;
                   },
                   {{48, 16, kWhite}, {16, 16, kBlack}, {48, 48, kBlack}, {16, 48, kBlack}}},
         PaintCase{"RadialThreeQuartersLeavesTheTopLeft",
                   [](DrawList& l) {
-                      auto& c = Image(l, "white");
+                      auto& c = PaintImage(l, "white");
                       c.fill = FillKind::RADIAL_360, c.fillAmount = 0.75f;
                   },
                   {{48, 16, kWhite}, {48, 48, kWhite}, {16, 48, kWhite}, {16, 16, kBlack}}},
         PaintCase{"EmptyFillDrawsNothing",
                   [](DrawList& l) {
-                      auto& c = Image(l, "white");
+                      auto& c = PaintImage(l, "white");
                       c.fill = FillKind::RADIAL_360, c.fillAmount = 0;
                   },
                   {{48, 16, kBlack}, {32, 32, kBlack}}},
         PaintCase{"RotationTurnsAboutTheCentre",
-                  [](DrawList& l) { Image(l, "white", {12, 28, 40, 8}).rotation = 90; },
+                  [](DrawList& l) { PaintImage(l, "white", {12, 28, 40, 8}).rotation = 90; },
                   {{32, 14, kWhite}, {32, 50, kWhite}, {14, 32, kBlack}, {50, 32, kBlack}}},
         PaintCase{"ClipRectCutsWhatIsInside",
                   [](DrawList& l) {
                       l.PushClip({16, 16, 16, 16});
-                      Image(l, "white");
+                      PaintImage(l, "white");
                       l.PopClip();
                       l.AddRect({0, 0, 4, 4}, {0, 0, 1, 1});
                   },
@@ -198,13 +198,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{32, 32, kBlack}, {40, 32, {16, 16, 16, 255}}, {47, 32, {112, 112, 112, 255}},
                    {56, 32, kWhite}, {32, 4, kWhite}}},
         PaintCase{"TransparentPlaceholderDrawsNothing",
-                  [](DrawList& l) { Image(l, "", {0, 0, 64, 64}, {0, 0, 0, 0}); },
+                  [](DrawList& l) { PaintImage(l, "", {0, 0, 64, 64}, {0, 0, 0, 0}); },
                   {{30, 30, kBlack}}},
         PaintCase{"NonFiniteRectsDrawNothing",
                   [](DrawList& l) {
-                      l.AddRect({kNaN, 0, 64, 64}, {1, 1, 1, 1});
-                      Image(l, "white", {0, 0, kNaN, 64});
-                      l.AddText({0, kNaN, 64, 64}, "x", 20, {1, 1, 1, 1}, false, TextAlignment::MIDDLE_CENTER);
+                      l.AddRect({kPaintNaN, 0, 64, 64}, {1, 1, 1, 1});
+                      PaintImage(l, "white", {0, 0, kPaintNaN, 64});
+                      l.AddText({0, kPaintNaN, 64, 64}, "x", 20, {1, 1, 1, 1}, false, TextAlignment::MIDDLE_CENTER);
                   },
                   {{30, 30, kBlack}}},
         PaintCase{"UnbalancedClipsAreIgnored",

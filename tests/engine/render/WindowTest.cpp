@@ -60,7 +60,7 @@ private:
     bool hadValue_ = false;
 };
 
-DrawList Scene() {
+DrawList WindowScene() {
     DrawList l;
     l.AddRect({0, 0, 100, 60}, {0.2f, 0.4f, 0.6f, 1});
     l.AddImage({10, 10, 40, 40}, "icon", Color::White());
@@ -76,8 +76,8 @@ TEST_F(DummyWindow, ShowsTheSameFrameAsOffscreenAndSavesIt) {
     ASSERT_TRUE(window) << error;
     EXPECT_TRUE(window->IsWindow());
     auto offscreen = render_test::Offscreen(100, 60);
-    window->Draw(Scene());
-    offscreen->Draw(Scene());
+    window->Draw(WindowScene());
+    offscreen->Draw(WindowScene());
     EXPECT_EQ(window->ReadPixels(), offscreen->ReadPixels());
     render_test::TempDir dir;
     EXPECT_TRUE(window->SavePng((dir / "window.png").string()));
@@ -149,7 +149,7 @@ TEST_F(DummyWindow, AWindowMadeWiderThanHighDrawsALandscapeFrame) {
     ASSERT_TRUE(window->PumpEvents());
     EXPECT_EQ(window->Width(), 192) << "the shorter side stays, the frame takes the window's aspect";
     EXPECT_EQ(window->Height(), 108);
-    window->Draw(Scene());
+    window->Draw(WindowScene());
     EXPECT_EQ(window->ReadPixels().size(), static_cast<size_t>(192 * 108 * 4)) << "a screenshot of the new frame";
 
     // Pointer positions count up from the new frame's bottom edge.

@@ -13,11 +13,11 @@ using namespace engine;
 
 namespace {
 
-std::vector<std::string>* g_trace = nullptr;
+std::vector<std::string>* g_hookTrace = nullptr;
 
-class Recorder : public Behaviour {
+class HookRecorder : public Behaviour {
 public:
-    explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+    explicit HookRecorder(std::string tag) : tag_(std::move(tag)) {}
     bool throwOnUpdate = false;
 
 protected:
@@ -34,22 +34,22 @@ protected:
 
 private:
     void Add(const char* what) {
-        if (g_trace) g_trace->push_back(tag_ + ":" + what);
+        if (g_hookTrace) g_hookTrace->push_back(tag_ + ":" + what);
     }
     std::string tag_;
 };
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    void SetUp() override { g_trace = &trace; }
-    void TearDown() override { g_trace = nullptr; }
+    void SetUp() override { g_hookTrace = &trace; }
+    void TearDown() override { g_hookTrace = nullptr; }
     std::vector<std::string> trace;
     engine::testing::TestDriver driver;
 };
 
 TEST_F(LifecycleTest, CreationRunsInsideAddAndStartBeforeFirstUpdate) {
     SceneObject* o = SceneObject::Create("A");
-    o->AddComponent<Recorder>("a");
+    o->AddComponent<HookRecorder>("a");
     EXPECT_EQ(trace, (std::vector<std::string>{"a:create", "a:enable"}));
     driver.Frame();
     EXPECT_EQ(trace, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:update", "a:after"}));
@@ -57,7 +57,7 @@ TEST_F(LifecycleTest, CreationRunsInsideAddAndStartBeforeFirstUpdate) {
 
 TEST_F(LifecycleTest, WhatAnUpdateActivatesStartsInTheSameFrameBeforeTheFramesEnd) {
     SceneObject* later = SceneObject::Create("Later");
-    later->AddComponent<Recorder>("later");
+    later->AddComponent<HookRecorder>("later");
     later->SetActive(false);
     // An update that opens something (a tap that opens a window), and a routine at the end of the frame that
     // looks for what it opened.
@@ -77,7 +77,7 @@ TEST_F(LifecycleTest, WhatAnUpdateActivatesStartsInTheSameFrameBeforeTheFramesEn
 TEST_F(LifecycleTest, InactiveObjectDefersCreationUntilActivated) {
     SceneObject* o = SceneObject::Create("A");
     o->SetActive(false);
-    o->AddComponent<Recorder>("a");
+    o->AddComponent<HookRecorder>("a");
     driver.Frame();
     EXPECT_TRUE(trace.empty());
     o->SetActive(true);
@@ -87,7 +87,7 @@ TEST_F(LifecycleTest, InactiveObjectDefersCreationUntilActivated) {
 TEST_F(LifecycleTest, DeactivatingAParentDisablesTheSubtree) {
     SceneObject* parent = SceneObject::Create("P");
     SceneObject* child = SceneObject::Create("C", parent);
-    child->AddComponent<Recorder>("c");
+    child->AddComponent<HookRecorder>("c");
     driver.Frame();
     trace.clear();
     parent->SetActive(false);
@@ -103,8 +103,8 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesTheSubtree) {
 
 TEST_F(LifecycleTest, DestroyHappensAtEndOfFrameAndKillsRefs) {
     SceneObject* o = SceneObject::Create("A");
-    auto* r = o->AddComponent<Recorder>("a");
-    Ref<Recorder> ref(r);
+    auto* r = o->AddComponent<HookRecorder>("a");
+    Ref<HookRecorder> ref(r);
     Ref<SceneObject> objRef(o);
     driver.Frame();
     trace.clear();
@@ -120,8 +120,8 @@ TEST_F(LifecycleTest, DestroyHappensAtEndOfFrameAndKillsRefs) {
 
 TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheLoopGoesOn) {
     SceneObject* o = SceneObject::Create("A");
-    auto* a = o->AddComponent<Recorder>("a");
-    o->AddComponent<Recorder>("b");
+    auto* a = o->AddComponent<HookRecorder>("a");
+    o->AddComponent<HookRecorder>("b");
     a->throwOnUpdate = true;
     int exceptions = 0;
     int hook = Log::AddHandler([&](std::string_view, std::string_view, LogType t) {
@@ -136,11 +136,11 @@ TEST_F(LifecycleTest, ExceptionInUpdateIsLoggedAndTheLoopGoesOn) {
 
 TEST_F(LifecycleTest, SceneLoadDestroysAllButKeptObjects) {
     auto& scenes = driver.App().Scenes();
-    scenes.RegisterScene("First", [](Scene&) { SceneObject::Create("Local")->AddComponent<Recorder>("local"); });
+    scenes.RegisterScene("First", [](Scene&) { SceneObject::Create("Local")->AddComponent<HookRecorder>("local"); });
     scenes.RegisterScene("Second", [](Scene&) { SceneObject::Create("Fresh"); });
     scenes.LoadScene("First");
     SceneObject* kept = SceneObject::Create("Kept");
-    kept->AddComponent<Recorder>("kept");
+    kept->AddComponent<HookRecorder>("kept");
     DontDestroyOnLoad(kept);
     driver.Frame();
     trace.clear();
@@ -196,32 +196,32 @@ public:
 
 // A component found through an interface it shares with no base of Component, and one that asks for its own
 // kind while it is being destroyed.
-class TaggedRecorder : public Recorder, public Tagged {
+class TaggedRecorder : public HookRecorder, public Tagged {
 public:
-    TaggedRecorder(std::string tag, Recorder** seenWhileDestroyed)
-        : Recorder(std::move(tag)), seenWhileDestroyed_(seenWhileDestroyed) {}
+    TaggedRecorder(std::string tag, HookRecorder** seenWhileDestroyed)
+        : HookRecorder(std::move(tag)), seenWhileDestroyed_(seenWhileDestroyed) {}
 
 protected:
-    void OnDestroy() override { *seenWhileDestroyed_ = GetComponent<Recorder>(); }
+    void OnDestroy() override { *seenWhileDestroyed_ = GetComponent<HookRecorder>(); }
 
 private:
-    Recorder** seenWhileDestroyed_;
+    HookRecorder** seenWhileDestroyed_;
 };
 
 TEST_F(LifecycleTest, ComponentLookupsFollowEveryAddRemovalAndTransformChange) {
     SceneObject* o = SceneObject::Create("A");
     // Asked before anything is there: the answer "none" must not outlive the next add.
-    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(o->GetComponent<HookRecorder>(), nullptr);
     EXPECT_EQ(o->GetComponent<Tagged>(), nullptr);
     EXPECT_EQ(o->GetComponent<WideTransform>(), nullptr);
-    Recorder* seenWhileDestroyed = nullptr;
+    HookRecorder* seenWhileDestroyed = nullptr;
     auto* first = o->AddComponent<TaggedRecorder>("a", &seenWhileDestroyed);
-    EXPECT_EQ(o->GetComponent<Recorder>(), first);
+    EXPECT_EQ(o->GetComponent<HookRecorder>(), first);
     EXPECT_EQ(o->GetComponent<Tagged>(), static_cast<Tagged*>(first));
-    auto* second = o->AddComponent<Recorder>("b");
-    std::vector<Recorder*> seen;
-    o->ForEachComponent<Recorder>([&](Recorder& r) { seen.push_back(&r); });
-    EXPECT_EQ(seen, (std::vector<Recorder*>{first, second}));
+    auto* second = o->AddComponent<HookRecorder>("b");
+    std::vector<HookRecorder*> seen;
+    o->ForEachComponent<HookRecorder>([&](HookRecorder& r) { seen.push_back(&r); });
+    EXPECT_EQ(seen, (std::vector<HookRecorder*>{first, second}));
 
     auto* wide = o->AddComponent<WideTransform>();
     EXPECT_EQ(o->GetComponent<WideTransform>(), wide);
@@ -229,16 +229,16 @@ TEST_F(LifecycleTest, ComponentLookupsFollowEveryAddRemovalAndTransformChange) {
 
     // A destroyed component is found until the end of its frame, not by its own OnDestroy, and never after.
     Destroy(first);
-    EXPECT_EQ(o->GetComponent<Recorder>(), first);
-    Ref<Recorder> gone(first);
+    EXPECT_EQ(o->GetComponent<HookRecorder>(), first);
+    Ref<HookRecorder> gone(first);
     driver.Frame();
     ASSERT_FALSE(gone);
     EXPECT_EQ(seenWhileDestroyed, second);
-    EXPECT_EQ(o->GetComponent<Recorder>(), second);
+    EXPECT_EQ(o->GetComponent<HookRecorder>(), second);
     EXPECT_EQ(o->GetComponent<Tagged>(), nullptr);
     seen.clear();
-    o->ForEachComponent<Recorder>([&](Recorder& r) { seen.push_back(&r); });
-    EXPECT_EQ(seen, (std::vector<Recorder*>{second}));
+    o->ForEachComponent<HookRecorder>([&](HookRecorder& r) { seen.push_back(&r); });
+    EXPECT_EQ(seen, (std::vector<HookRecorder*>{second}));
 }
 
 TEST_F(LifecycleTest, FindsByPathAndSiblingOrder) {

@@ -16,7 +16,7 @@ struct DiagonalCase {
 };
 
 // 400 x 960 at 160 dpi is 2.5 x 6 inches: a diagonal of exactly 6.5 in any precision.
-const DiagonalCase kCases[] = {
+const DiagonalCase kDiagonalCases[] = {
     {"exactly_6_5_in_is_a_tablet", 400, 960, 160, true},
     {"just_below_is_a_phone", 400, 959, 160, false},
     {"phone", 1080, 1920, 440, false},
@@ -36,7 +36,7 @@ TEST_P(DeviceClassRule, TabletFromTheDiagonal) {
         << engine::DeviceClass::DiagonalInches(c.width, c.height, c.dpi) << " in";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DeviceClassRule, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Table, DeviceClassRule, ::testing::ValuesIn(kDiagonalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeviceClassFallback, AnUnknownDensityMeasuresAsTheFallbackDensity) {

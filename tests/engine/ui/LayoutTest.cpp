@@ -193,9 +193,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitterPriority, ::testing::ValuesIn(kPriorityCas
 
 /// Records the order of the layout calls it receives.
 std::vector<std::string>* g_calls = nullptr;
-class Recorder : public UiBehaviour, public ILayoutElement, public ILayoutGroup {
+class LayoutRecorder : public UiBehaviour, public ILayoutElement, public ILayoutGroup {
 public:
-    explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+    explicit LayoutRecorder(std::string tag) : tag_(std::move(tag)) {}
     void CalculateLayoutInputHorizontal() override { g_calls->push_back(tag_ + ".inH"); }
     void CalculateLayoutInputVertical() override { g_calls->push_back(tag_ + ".inV"); }
     void SetLayoutHorizontal() override { g_calls->push_back(tag_ + ".setH"); }
@@ -209,9 +209,9 @@ TEST_F(LayoutTest, RebuildRunsInputsChildrenFirstAndSetsParentsFirstPerAxis) {
     std::vector<std::string> calls;
     g_calls = &calls;
     RectTransform* parent = Container(100, 100);
-    parent->Owner().AddComponent<Recorder>("parent");
+    parent->Owner().AddComponent<LayoutRecorder>("parent");
     RectTransform* child = MakeRect("Child", &parent->Owner());
-    child->Owner().AddComponent<Recorder>("child");
+    child->Owner().AddComponent<LayoutRecorder>("child");
     LayoutRebuilder::ForceRebuildLayoutImmediate(*parent);
     g_calls = nullptr;
     EXPECT_EQ(calls, (std::vector<std::string>{"child.inH", "parent.inH", "parent.setH", "child.setH", "child.inV",

@@ -49,7 +49,7 @@ protected:
     std::filesystem::path folder;
 };
 
-engine::Routine Await(std::shared_ptr<engine::AsyncOperation> op, std::function<void()> then) {
+engine::Routine AwaitThen(std::shared_ptr<engine::AsyncOperation> op, std::function<void()> then) {
     co_await engine::WaitAsync(std::move(op));
     then();
 }
@@ -89,7 +89,7 @@ TEST_F(WebWakeTest, TheAnswerIsTakenUpWhileTheLoopSleepsAndTheRoutineGoesOn) {
         std::shared_ptr<engine::AsyncOperation> op = c.start(check);
         int64_t resumedInFrame = -1;
         bool answered = false;
-        app.Routines().Start(nullptr, Await(op, [&] {
+        app.Routines().Start(nullptr, AwaitThen(op, [&] {
             resumedInFrame = app.FrameCount();
             answered = check();
             app.Quit();

@@ -32,7 +32,7 @@ template <class T>
 void Ignore(T&) {}
 
 /// One member sent with sample arguments: the name it goes under, its route prefix and its body text.
-struct BodyCase {
+struct EconomyBodyCase {
     const char* test;
     std::function<std::shared_ptr<NetRequestBase>()> send;
     const char* name;
@@ -54,7 +54,7 @@ constexpr int64_t kBig = 9007199254740993;  // 2^53 + 1: exact only as a 64-bit 
 constexpr NetLostReward kLost{2, 101001, 1, 3, 11, 12, 0, 0, 2};
 constexpr std::array<int64_t, 20> kThreeCostumes{kBig, 5, 6};
 
-const BodyCase kBodies[] = {
+const EconomyBodyCase kBodies[] = {
     {"Gacha", Sent<NetGacha>([](auto& r) { r.Send(3, 1, Ignore<NetGacha>); }), "gacha", "data.gachaHandler.",
      R"({"gacha_idx":3,"free":1})"},
     {"BuyShopProduct", Sent<NetBuyShopProduct>([](auto& r) { r.Send(7, Ignore<NetBuyShopProduct>); }),
@@ -134,14 +134,14 @@ const BodyCase kBodies[] = {
      "removeNotification", "data.playerHandler.", R"({"type":2})"},
 };
 
-class EconomyBodies : public ::testing::TestWithParam<BodyCase> {
+class EconomyBodies : public ::testing::TestWithParam<EconomyBodyCase> {
 protected:
     void SetUp() override { test_support::MakeManagers<NetManager, NetRequestWatch>(); }
     engine::testing::TestDriver driver;
 };
 
 TEST_P(EconomyBodies, GoUnderTheirNameWithTheirKeysInOrder) {
-    const BodyCase& c = GetParam();
+    const EconomyBodyCase& c = GetParam();
     const std::shared_ptr<NetRequestBase> request = c.send();
     const NET_PACKET* packet = request->Packet();
     ASSERT_NE(packet, nullptr);

@@ -83,7 +83,7 @@ public:
     }
 };
 
-NetReply Reply(const char* text) {
+NetReply MemberReply(const char* text) {
     auto parsed = NetReply::Parse(text);
     EXPECT_TRUE(parsed.Ok()) << text;
     return parsed.Ok() ? std::move(*parsed) : NetReply();
@@ -106,7 +106,7 @@ TEST_F(RequestFamily, ASuccessfulReplyFillsEveryKindOfField) {
     NetTestEverything request;
     int calls = 0;
     request.Send(1, 2, "t", [&](NetTestEverything&) { ++calls; });
-    request.OnResponse(Reply(R"({"resultCode":"1","count":"-7","serial":9007199254740993,"boardSerial":"18446744073709551615",
+    request.OnResponse(MemberReply(R"({"resultCode":"1","count":"-7","serial":9007199254740993,"boardSerial":"18446744073709551615",
         "title":12.5,"when":"2024-03-01T13:05:00Z","guild":"{\"guild_id\":5,\"name\":\"길드\"}",
         "friendList":[{"pid":1,"friend_pid":2,"extra":true},{"pid":3}],"typeList":[7,"8"],"pidList":[4294967296],
         "insertedObjects":[{"_type":13,"serial_code":1},{"_type":99,"serial_code":2},{"serial_code":3},
@@ -137,7 +137,7 @@ TEST_F(RequestFamily, ASuccessfulReplyFillsEveryKindOfField) {
     EXPECT_EQ(request.updatedPlayerProperties[0].second, "120");
 }
 
-struct ReplyCase {
+struct MemberReplyCase {
     const char* name;
     const char* reply;
     int32_t resultCode;
@@ -146,16 +146,16 @@ struct ReplyCase {
     size_t friends;
 };
 
-class RequestReplies : public RequestFamily, public ::testing::WithParamInterface<ReplyCase> {};
+class RequestReplies : public RequestFamily, public ::testing::WithParamInterface<MemberReplyCase> {};
 
 TEST_P(RequestReplies, ResultCodeAndFieldsAfterOneReply) {
-    const ReplyCase& c = GetParam();
+    const MemberReplyCase& c = GetParam();
     LogCapture logs;
     NetTestEverything request;
     request.guild.name = "earlier";
     int calls = 0;
     request.Send(1, 2, "t", [&](NetTestEverything&) { ++calls; });
-    request.OnResponse(Reply(c.reply));
+    request.OnResponse(MemberReply(c.reply));
     EXPECT_EQ(calls, 1) << "the sender hears back once, whatever the reply";
     EXPECT_EQ(request.resultCode, c.resultCode);
     EXPECT_EQ(request.Failed(), c.failed) << request.netError;
@@ -170,25 +170,25 @@ TEST_P(RequestReplies, ResultCodeAndFieldsAfterOneReply) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RequestReplies,
     ::testing::Values(
-        ReplyCase{"RefusedReadsNothing", R"({"resultCode":52,"count":3,"friendList":[{"pid":1}]})", 52, false, 0, 0},
-        ReplyCase{"NoResultCodeIsAFailureCode", R"({"count":3})", 0, false, 0, 0},
-        ReplyCase{"MissingKeysGiveZeros", R"({"resultCode":1})", 1, false, 0, 0},
-        ReplyCase{"FractionIsUnreadable", R"({"resultCode":1,"count":1.5,"friendList":[{"pid":1}]})", 0, true, 0, 0},
-        ReplyCase{"OutOfRangeIsUnreadable", R"({"resultCode":1,"count":2147483648})", 0, true, 0, 0},
-        ReplyCase{"NullNumberIsUnreadable", R"({"resultCode":1,"count":null})", 0, true, 0, 0},
-        ReplyCase{"ListThatIsNoArray", R"({"resultCode":1,"count":4,"friendList":{"pid":1}})", 0, true, 0, 0},
-        ReplyCase{"NumberListWithText", R"({"resultCode":1,"count":4,"typeList":[1,"x"]})", 0, true, 0, 0},
-        ReplyCase{"RecordThatIsNoObject", R"({"resultCode":1,"guild":7})", 0, true, 0, 0},
-        ReplyCase{"DateThatIsNoDate", R"({"resultCode":1,"when":"yesterday"})", 0, true, 0, 0},
-        ReplyCase{"ResultCodeText", R"({"resultCode":"ok"})", 0, true, 0, 0},
-        ReplyCase{"ClientMadeFailure", R"({"resultCode":15,"netError":"not connected","count":4})", 15, true, 0, 0},
-        ReplyCase{"ClientMadeFailureNeverReadsAsSuccess", R"({"resultCode":1,"netError":"x","count":4})", 0, true, 0, 0},
-        ReplyCase{"NoObjectAtAll", R"([1,2])", 0, true, 0, 0}),
+        MemberReplyCase{"RefusedReadsNothing", R"({"resultCode":52,"count":3,"friendList":[{"pid":1}]})", 52, false, 0, 0},
+        MemberReplyCase{"NoResultCodeIsAFailureCode", R"({"count":3})", 0, false, 0, 0},
+        MemberReplyCase{"MissingKeysGiveZeros", R"({"resultCode":1})", 1, false, 0, 0},
+        MemberReplyCase{"FractionIsUnreadable", R"({"resultCode":1,"count":1.5,"friendList":[{"pid":1}]})", 0, true, 0, 0},
+        MemberReplyCase{"OutOfRangeIsUnreadable", R"({"resultCode":1,"count":2147483648})", 0, true, 0, 0},
+        MemberReplyCase{"NullNumberIsUnreadable", R"({"resultCode":1,"count":null})", 0, true, 0, 0},
+        MemberReplyCase{"ListThatIsNoArray", R"({"resultCode":1,"count":4,"friendList":{"pid":1}})", 0, true, 0, 0},
+        MemberReplyCase{"NumberListWithText", R"({"resultCode":1,"count":4,"typeList":[1,"x"]})", 0, true, 0, 0},
+        MemberReplyCase{"RecordThatIsNoObject", R"({"resultCode":1,"guild":7})", 0, true, 0, 0},
+        MemberReplyCase{"DateThatIsNoDate", R"({"resultCode":1,"when":"yesterday"})", 0, true, 0, 0},
+        MemberReplyCase{"ResultCodeText", R"({"resultCode":"ok"})", 0, true, 0, 0},
+        MemberReplyCase{"ClientMadeFailure", R"({"resultCode":15,"netError":"not connected","count":4})", 15, true, 0, 0},
+        MemberReplyCase{"ClientMadeFailureNeverReadsAsSuccess", R"({"resultCode":1,"netError":"x","count":4})", 0, true, 0, 0},
+        MemberReplyCase{"NoObjectAtAll", R"([1,2])", 0, true, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RequestFamily, NestedRecordsSurviveReuseAndFailuresButNotAnEmptySuccess) {
     NetTestEverything request;
-    request.OnResponse(Reply(R"({"resultCode":1,"count":3,"title":"a","guild":{"guild_id":5},"friendList":[{"pid":1}],
+    request.OnResponse(MemberReply(R"({"resultCode":1,"count":3,"title":"a","guild":{"guild_id":5},"friendList":[{"pid":1}],
                                 "pidList":[1],"insertedObjects":[{"_type":13}],"updatedPlayerProperties":[{"first":1}]})"));
     request.Reuse();
     EXPECT_EQ(request.resultCode, 0);
@@ -198,27 +198,27 @@ TEST_F(RequestFamily, NestedRecordsSurviveReuseAndFailuresButNotAnEmptySuccess) 
                 request.updatedPlayerProperties.empty());
     EXPECT_EQ(request.guild.guild_id, 5) << "reuse keeps nested records";
 
-    request.OnResponse(Reply(R"({"resultCode":0,"guild":{"guild_id":6}})"));
+    request.OnResponse(MemberReply(R"({"resultCode":0,"guild":{"guild_id":6}})"));
     EXPECT_EQ(request.guild.guild_id, 5) << "a refusal reads no record";
-    request.OnResponse(Reply(R"({"resultCode":1,"count":"x","guild":{"guild_id":6}})"));
+    request.OnResponse(MemberReply(R"({"resultCode":1,"count":"x","guild":{"guild_id":6}})"));
     EXPECT_TRUE(request.Failed());
-    request.OnResponse(Reply(R"({"resultCode":1})"));
+    request.OnResponse(MemberReply(R"({"resultCode":1})"));
     EXPECT_FALSE(request.Failed()) << "the next reply starts without the earlier failure";
     EXPECT_EQ(request.guild.guild_id, 0) << "a success without the key leaves no record";
 }
 
 TEST_F(RequestFamily, MembersWithoutResultCodeReadEveryReplyButNoFailure) {
     NetTestPaged request;
-    request.OnResponse(Reply(R"({"list":[{"roomId":"r1","playerMax":3}],"page":2})"));
+    request.OnResponse(MemberReply(R"({"list":[{"roomId":"r1","playerMax":3}],"page":2})"));
     ASSERT_EQ(request.list.size(), 1u);
     EXPECT_EQ(request.list[0].roomId, "r1");
     EXPECT_EQ(request.page, 2);
 
     request.Reuse();
-    request.OnResponse(Reply(R"({"resultCode":0,"page":4})"));
+    request.OnResponse(MemberReply(R"({"resultCode":0,"page":4})"));
     EXPECT_EQ(request.page, 4) << "an error code is no reason to skip the fields";
     request.Reuse();
-    request.OnResponse(Reply(R"({"resultCode":15,"netError":"time-out","list":[{"roomId":"r1"}],"page":4})"));
+    request.OnResponse(MemberReply(R"({"resultCode":15,"netError":"time-out","list":[{"roomId":"r1"}],"page":4})"));
     EXPECT_TRUE(request.Failed());
     EXPECT_TRUE(request.list.empty());
     EXPECT_EQ(request.page, 0);

@@ -46,12 +46,12 @@
 
 namespace {
 
-using Sent = std::pair<std::string, std::string>;
+using SentPair = std::pair<std::string, std::string>;
 
 /// Sends a fresh T with `args` (the server client refuses it: nothing listens) and gives the packet it wrote.
 template <class T, class... Args>
-std::function<Sent()> Send(Args... args) {
-    return [=]() -> Sent {
+std::function<SentPair()> Send(Args... args) {
+    return [=]() -> SentPair {
         T request;
         if constexpr (std::is_base_of_v<NetNotify<T>, T>) request.Send(args...);
         else request.Send(args..., nullptr);
@@ -61,14 +61,14 @@ std::function<Sent()> Send(Args... args) {
     };
 }
 
-struct BodyCase {
+struct RequestBodyCase {
     const char* name;
-    std::function<Sent()> send;
+    std::function<SentPair()> send;
     const char* body;
     const char* routePrefix;
 };
 
-const BodyCase kBodies[] = {
+const RequestBodyCase kRequestBodies[] = {
     {"enter", Send<NetEnter>(100, "tok==", 2, 12, 1), R"({"version":100,"token":"tok==","os_type":2,"store":12,"push_alarm":1})",
      NetEnter::RoutePrefix},
     {"listMyPlayers", Send<NetListMyPlayers>(), "{}", NetListMyPlayers::RoutePrefix},
@@ -110,15 +110,15 @@ const BodyCase kBodies[] = {
      R"({"platformType":7,"platformToken":"code","platformUserId":"user-1"})", NetBindLoginPlatform::RoutePrefix},
 };
 
-class RequestBodies : public ::testing::TestWithParam<BodyCase> {
+class RequestBodies : public ::testing::TestWithParam<RequestBodyCase> {
 protected:
     void SetUp() override { test_support::MakeManagers<NetManager, NetRequestWatch>(); }
     engine::testing::TestDriver driver;
 };
 
 TEST_P(RequestBodies, NameAndBodyInOrder) {
-    const BodyCase& c = GetParam();
-    const Sent sent = c.send();
+    const RequestBodyCase& c = GetParam();
+    const SentPair sent = c.send();
     EXPECT_EQ(sent.first, c.name);
     EXPECT_EQ(sent.second, c.body);
     // The route table (filled after every handshake) must know the name under the member's prefix.
@@ -126,7 +126,7 @@ TEST_P(RequestBodies, NameAndBodyInOrder) {
     EXPECT_EQ(NetManager::Instance().FindPacketDest(c.name).value_or("(none)"), c.routePrefix);
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, RequestBodies, ::testing::ValuesIn(kBodies),
+INSTANTIATE_TEST_SUITE_P(Members, RequestBodies, ::testing::ValuesIn(kRequestBodies),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

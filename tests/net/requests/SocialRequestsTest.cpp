@@ -21,7 +21,7 @@
 
 namespace {
 
-NetReply Reply(const char* text) {
+NetReply SocialReply(const char* text) {
     auto parsed = NetReply::Parse(text);
     EXPECT_TRUE(parsed.Ok()) << text;
     return parsed.Ok() ? std::move(*parsed) : NetReply();
@@ -33,7 +33,7 @@ std::string RouteOf(std::string_view name) {
     return "(none)";
 }
 
-struct BodyCase {
+struct SocialBodyCase {
     const char* name;
     std::string prefix;
     /// Sends one request of the member and gives back its packet's body as compact JSON.
@@ -42,8 +42,8 @@ struct BodyCase {
 };
 
 template <class T, class... A>
-BodyCase Body(const char* body, A... args) {
-    return BodyCase{T::Name, T::RoutePrefix,
+SocialBodyCase Body(const char* body, A... args) {
+    return SocialBodyCase{T::Name, T::RoutePrefix,
                     [=] {
                         static_assert(sizeof(T) > 0);
                         T request;
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(SocialRequests, EveryMemberWritesItsBodyInOrderUnderARoutedName) {
-    const std::vector<BodyCase> cases = {
+    const std::vector<SocialBodyCase> cases = {
         Body<NetCreateGuild>(R"({"name":"길드","mark":3,"joinType":1})", "길드", 3, 1),
         Body<NetGetGuildData>(R"({"guildId":9007199254740993})", int64_t{9007199254740993}),
         Body<NetGetJoinableGuildList>(R"({"count":10})", 10),
@@ -111,7 +111,7 @@ TEST_F(SocialRequests, EveryMemberWritesItsBodyInOrderUnderARoutedName) {
         Body<NetClearMazeTile>(R"({"targetTile":2,"currentHp":10000,"currentMp":0})", 2, 10000, 0),
         Body<NetClearMazeFloor>(R"({})"),
     };
-    for (const BodyCase& c : cases) {
+    for (const SocialBodyCase& c : cases) {
         EXPECT_EQ(c.send(), c.body) << c.name;
         EXPECT_EQ(RouteOf(c.name), c.prefix) << c.name << ": the route table and the member agree";
     }
@@ -119,7 +119,7 @@ TEST_F(SocialRequests, EveryMemberWritesItsBodyInOrderUnderARoutedName) {
 
 TEST_F(SocialRequests, GuildMembersReadTheirReplies) {
     NetCreateGuild create;
-    create.OnResponse(Reply(R"({"resultCode":1,"guildId":"9223372036854775807","guildName":"길드","guildMark":4,
+    create.OnResponse(SocialReply(R"({"resultCode":1,"guildId":"9223372036854775807","guildName":"길드","guildMark":4,
         "updatedPlayerProperties":[{"first":1,"second":"120"},{"first":40,"second":"7"}]})"));
     EXPECT_EQ(create.guildId, 9223372036854775807);
     EXPECT_EQ(create.guildName, "길드");
@@ -128,97 +128,97 @@ TEST_F(SocialRequests, GuildMembersReadTheirReplies) {
     EXPECT_EQ(create.updatedPlayerProperties[1].second, "7");
 
     NetGetGuildData data;
-    data.OnResponse(Reply(R"({"resultCode":1,"guild":{"_type":3,"guild_id":3,"name":"g","member_num":2},
+    data.OnResponse(SocialReply(R"({"resultCode":1,"guild":{"_type":3,"guild_id":3,"name":"g","member_num":2},
         "guildPlayers":[{"pid":1,"guild_role":99},{"pid":2,"guild_role":0}]})"));
     EXPECT_EQ(data.guild.guild_id, 3);
     ASSERT_EQ(data.guildPlayers.size(), 2u);
     EXPECT_EQ(data.guildPlayers[0].guild_role, 99);
 
     NetAnswerApplicant answer;
-    answer.OnResponse(Reply(R"({"resultCode":1,"guild":{"guild_id":3,"member_num":3},
+    answer.OnResponse(SocialReply(R"({"resultCode":1,"guild":{"guild_id":3,"member_num":3},
         "playerOverview":{"pid":1,"guild_role":99},"targetPlayerOverview":{"pid":2,"guild_id":3}})"));
     EXPECT_EQ(answer.guild.member_num, 3);
     EXPECT_EQ(answer.playerOverview.pid, 1);
     EXPECT_EQ(answer.targetPlayerOverview.guild_id, 3);
 
     NetJoinGuild join;
-    join.OnResponse(Reply(R"({"resultCode":1,"joinResult":1,"guildId":3,"guildName":"g","guildMark":2})"));
+    join.OnResponse(SocialReply(R"({"resultCode":1,"joinResult":1,"guildId":3,"guildName":"g","guildMark":2})"));
     EXPECT_EQ(join.joinResult, 1);
     EXPECT_EQ(join.guildId, 3);
     EXPECT_EQ(join.guildMark, 2);
 
     NetGetGuildBoardList board;
-    board.OnResponse(Reply(R"({"resultCode":1,"guildBoardList":[{"_type":57,"serial_code":"9223372036854775809",
+    board.OnResponse(SocialReply(R"({"resultCode":1,"guildBoardList":[{"_type":57,"serial_code":"9223372036854775809",
         "type":1,"message":"{\"message\":\"hi\"}"},{"serial_code":"9223372036854775810","type":2}]})"));
     ASSERT_EQ(board.guildBoardList.size(), 2u);
     EXPECT_EQ(board.guildBoardList[0].serial_code, "9223372036854775809") << "serial codes stay unsigned text";
     EXPECT_EQ(board.guildBoardList[0].message, R"({"message":"hi"})");
 
     NetRemoveGuildBoard remove;
-    remove.OnResponse(Reply(R"({"resultCode":1,"serial_code":"18446744073709551615"})"));
+    remove.OnResponse(SocialReply(R"({"resultCode":1,"serial_code":"18446744073709551615"})"));
     EXPECT_EQ(remove.serial_code, "18446744073709551615");
-    remove.OnResponse(Reply(R"({"resultCode":1})"));
+    remove.OnResponse(SocialReply(R"({"resultCode":1})"));
     EXPECT_EQ(remove.serial_code, "") << "an OK reply without the key gives the empty text";
 }
 
 TEST_F(SocialRequests, ALookupRefusedKeepsTheGuildOfTheEarlierUse) {
     NetSearchGuildByName search;
-    search.OnResponse(Reply(R"({"resultCode":305,"guild":{"guild_id":9}})"));
+    search.OnResponse(SocialReply(R"({"resultCode":305,"guild":{"guild_id":9}})"));
     EXPECT_EQ(search.resultCode, 305);
     EXPECT_EQ(search.guild.guild_id, 0) << "first use: the constructor's empty record";
-    search.OnResponse(Reply(R"({"resultCode":1,"guild":{"guild_id":4,"name":"a"}})"));
+    search.OnResponse(SocialReply(R"({"resultCode":1,"guild":{"guild_id":4,"name":"a"}})"));
     search.Reuse();
-    search.OnResponse(Reply(R"({"resultCode":305})"));
+    search.OnResponse(SocialReply(R"({"resultCode":305})"));
     EXPECT_EQ(search.guild.guild_id, 4) << "a refusal leaves the record of the previous use";
     search.Reuse();
-    search.OnResponse(Reply(R"({"resultCode":1})"));
+    search.OnResponse(SocialReply(R"({"resultCode":1})"));
     EXPECT_EQ(search.guild.guild_id, 0) << "a success without the key sets no record";
 }
 
 TEST_F(SocialRequests, FriendAndChatMembersReadTheirReplies) {
     NetRequestFriend request;
-    request.OnResponse(Reply(R"({"resultCode":1,"friend":{"_type":22,"pid":3000000000,"friend_pid":1,"state":2}})"));
+    request.OnResponse(SocialReply(R"({"resultCode":1,"friend":{"_type":22,"pid":3000000000,"friend_pid":1,"state":2}})"));
     EXPECT_EQ(request.friend_.pid, 3000000000);
     EXPECT_EQ(request.friend_.state, 2);
 
     NetGreetFriends greet;
-    greet.OnResponse(Reply(R"({"resultCode":1,"insertedObjects":[],"updatedObjects":[{"_type":13,"serial_code":5}],
+    greet.OnResponse(SocialReply(R"({"resultCode":1,"insertedObjects":[],"updatedObjects":[{"_type":13,"serial_code":5}],
         "updatedPlayerProperties":[{"first":12,"second":"30"}]})"));
     EXPECT_TRUE(greet.insertedObjects.empty());
     ASSERT_EQ(greet.updatedObjects.size(), 1u);
     ASSERT_EQ(greet.updatedPlayerProperties.size(), 1u);
 
     NetEnterChatChannel enter;
-    enter.OnResponse(Reply(R"({"resultCode":1,"channelName":"KR","channelIndex":3})"));
+    enter.OnResponse(SocialReply(R"({"resultCode":1,"channelName":"KR","channelIndex":3})"));
     EXPECT_EQ(enter.channelName, "KR");
     EXPECT_EQ(enter.channelIndex, 3) << "the server's channel index, not the one asked for";
 
     NetGetChatHistory history;
-    history.OnResponse(Reply(R"({"chatList":[{"channelName":"KR","sequenceId":7,"type":0,"message":"<i>"},
+    history.OnResponse(SocialReply(R"({"chatList":[{"channelName":"KR","sequenceId":7,"type":0,"message":"<i>"},
         {"sequenceId":8}]})"));
     ASSERT_EQ(history.chatList.size(), 2u) << "no result code: every reply is read";
     EXPECT_EQ(history.chatList[0].message, "<i>");
-    history.OnResponse(Reply(R"({"resultCode":0,"chatList":[{"sequenceId":9}]})"));
+    history.OnResponse(SocialReply(R"({"resultCode":0,"chatList":[{"sequenceId":9}]})"));
     EXPECT_EQ(history.chatList.size(), 3u) << "lists append until the object is reused";
 
     NetWhisperChat whisper;
-    whisper.OnResponse(Reply(R"({"resultCode":15,"targetName":"x"})"));
+    whisper.OnResponse(SocialReply(R"({"resultCode":15,"targetName":"x"})"));
     EXPECT_EQ(whisper.resultCode, 15);
     EXPECT_EQ(whisper.targetName, "");
-    whisper.OnResponse(Reply(R"({"resultCode":1,"targetName":"상대"})"));
+    whisper.OnResponse(SocialReply(R"({"resultCode":1,"targetName":"상대"})"));
     EXPECT_EQ(whisper.targetName, "상대");
 }
 
 TEST_F(SocialRequests, ArenaMembersReadTheirReplies) {
     NetGetArenaRankList ranks;
-    ranks.OnResponse(Reply(R"({"list":[{"pid":1,"group_idx":4294967296,"score":1020}],"page":2,"totalPage":5})"));
+    ranks.OnResponse(SocialReply(R"({"list":[{"pid":1,"group_idx":4294967296,"score":1020}],"page":2,"totalPage":5})"));
     ASSERT_EQ(ranks.list.size(), 1u);
     EXPECT_EQ(ranks.list[0].group_idx, 4294967296);
     EXPECT_EQ(ranks.page, 2);
     EXPECT_EQ(ranks.totalPage, 5);
 
     NetGetArenaTargetList targets;
-    targets.OnResponse(Reply(R"({"resultCode":1,"rankingList":[1,2,3],"scoreList":[1000],
+    targets.OnResponse(SocialReply(R"({"resultCode":1,"rankingList":[1,2,3],"scoreList":[1000],
         "battlePointList":["5000000000",6],"playerSnapshotList":[{"pid":7},{"pid":8}]})"));
     EXPECT_EQ(targets.rankingList, (std::vector<int32_t>{1, 2, 3})) << "each list decodes as it comes";
     EXPECT_EQ(targets.scoreList, (std::vector<int32_t>{1000}));
@@ -227,12 +227,12 @@ TEST_F(SocialRequests, ArenaMembersReadTheirReplies) {
     EXPECT_EQ(targets.playerSnapshotList[1].pid, 8);
 
     NetGetArenaHistoryList historyList;
-    historyList.OnResponse(Reply(R"({"resultCode":1,"list":[{"attacker_pid":1,"defender_pid":2,"win_flag":1}]})"));
+    historyList.OnResponse(SocialReply(R"({"resultCode":1,"list":[{"attacker_pid":1,"defender_pid":2,"win_flag":1}]})"));
     ASSERT_EQ(historyList.list.size(), 1u);
     EXPECT_EQ(historyList.list[0].win_flag, 1);
 
     NetSubmitArenaBattleResult result;
-    result.OnResponse(Reply(R"({"resultCode":1,"arenaRankData":{"pid":1,"score":1020},"updatedRanking":4,
+    result.OnResponse(SocialReply(R"({"resultCode":1,"arenaRankData":{"pid":1,"score":1020},"updatedRanking":4,
         "updatedDiamond":"9000000000"})"));
     EXPECT_EQ(result.arenaRankData.score, 1020);
     EXPECT_EQ(result.updatedRanking, 4);
@@ -240,18 +240,18 @@ TEST_F(SocialRequests, ArenaMembersReadTheirReplies) {
     result.Reuse();
     EXPECT_EQ(result.updatedRanking, 0);
     EXPECT_EQ(result.updatedDiamond, 0);
-    result.OnResponse(Reply(R"({"resultCode":53,"arenaRankData":{"pid":1,"score":1}})"));
+    result.OnResponse(SocialReply(R"({"resultCode":53,"arenaRankData":{"pid":1,"score":1}})"));
     EXPECT_EQ(result.arenaRankData.score, 1020) << "a refused result keeps the earlier rank record";
 }
 
 TEST_F(SocialRequests, RoomWorldAndMazeMembersReadTheirReplies) {
     NetCreateRaidRoom create;
-    create.OnResponse(Reply(R"({"resultCode":1,"newRoomId":"r-1","password":"p","serverId":"room-server-1"})"));
+    create.OnResponse(SocialReply(R"({"resultCode":1,"newRoomId":"r-1","password":"p","serverId":"room-server-1"})"));
     EXPECT_EQ(create.newRoomId, "r-1");
     EXPECT_EQ(create.serverId, "room-server-1");
 
     NetEnterRaidRoom enter;
-    enter.OnResponse(Reply(R"({"resultCode":1,"raidAttrIdx":2,"playerInfoList":[{"pid":1,"ready":0},{"pid":2,"ready":1}],
+    enter.OnResponse(SocialReply(R"({"resultCode":1,"raidAttrIdx":2,"playerInfoList":[{"pid":1,"ready":0},{"pid":2,"ready":1}],
         "leaderPid":1,"title":"t","password":"p"})"));
     EXPECT_EQ(enter.raidAttrIdx, 2);
     ASSERT_EQ(enter.playerInfoList.size(), 2u);
@@ -260,19 +260,19 @@ TEST_F(SocialRequests, RoomWorldAndMazeMembersReadTheirReplies) {
     EXPECT_TRUE(enter.playerInfoList.empty());
     EXPECT_EQ(enter.leaderPid, 0);
     EXPECT_EQ(enter.title, "");
-    enter.OnResponse(Reply(R"({"resultCode":1,"raidAttrIdx":3,"leaderPid":9,"title":"u","password":"q"})"));
+    enter.OnResponse(SocialReply(R"({"resultCode":1,"raidAttrIdx":3,"leaderPid":9,"title":"u","password":"q"})"));
     EXPECT_TRUE(enter.playerInfoList.empty()) << "no list: the list stays empty";
     EXPECT_EQ(enter.leaderPid, 9) << "and the keys after it are still read";
     EXPECT_EQ(enter.title, "u");
     EXPECT_EQ(enter.password, "q");
 
     NetEnterWorld world;
-    world.OnResponse(Reply(R"({"resultCode":1,"channelName":"world_1","channelIndex":2})"));
+    world.OnResponse(SocialReply(R"({"resultCode":1,"channelName":"world_1","channelIndex":2})"));
     EXPECT_EQ(world.channelName, "world_1");
     EXPECT_EQ(world.channelIndex, 2);
 
     NetClearMazeTile tile;
-    tile.OnResponse(Reply(R"({"resultCode":1,"mazeData":{"pid":1,"current_tile":2,"tile_gimmick_25":3},
+    tile.OnResponse(SocialReply(R"({"resultCode":1,"mazeData":{"pid":1,"current_tile":2,"tile_gimmick_25":3},
         "insertedObjects":[{"_type":13,"serial_code":4}],"updatedObjects":[{"_type":7}],
         "updatedPlayerProperties":[{"first":2,"second":"1000"}]})"));
     EXPECT_EQ(tile.mazeData.current_tile, 2);

@@ -48,7 +48,7 @@ TEST(MarketCount, StaysWithinOneAndTheAmount) {
         EXPECT_EQ(MarketRules::ClampCount(c.count, c.amount), c.kept) << c.count << " of " << c.amount;
 }
 
-NetMarketCategoryInfo Entry(int32_t id, int32_t level, int64_t price, int32_t count = 1) {
+NetMarketCategoryInfo MarketEntry(int32_t id, int32_t level, int64_t price, int32_t count = 1) {
     NetMarketCategoryInfo e;
     e.attrIdx = id;
     e.level = level;
@@ -69,18 +69,18 @@ std::vector<std::vector<std::pair<int32_t, int32_t>>> Shape(const std::vector<st
 
 TEST(MarketRows, GroupedByAdjacentGoodsIds) {
     using S = std::vector<std::vector<std::pair<int32_t, int32_t>>>;
-    EXPECT_EQ(Shape(MarketRules::GroupRows({Entry(5, 0, 10), Entry(5, 1, 20), Entry(6, 0, 30), Entry(5, 2, 40)})),
+    EXPECT_EQ(Shape(MarketRules::GroupRows({MarketEntry(5, 0, 10), MarketEntry(5, 1, 20), MarketEntry(6, 0, 30), MarketEntry(5, 2, 40)})),
               (S{{{5, 0}, {5, 1}}, {{6, 0}}, {{5, 2}}}))
         << "the same id apart makes two rows";
-    EXPECT_EQ(Shape(MarketRules::GroupRows({Entry(0, 0, 10), Entry(7, 1, 20), Entry(8, 0, 5)})), (S{{{0, 0}, {7, 1}}, {{8, 0}}}))
+    EXPECT_EQ(Shape(MarketRules::GroupRows({MarketEntry(0, 0, 10), MarketEntry(7, 1, 20), MarketEntry(8, 0, 5)})), (S{{{0, 0}, {7, 1}}, {{8, 0}}}))
         << "an entry after id 0 joins its row";
     EXPECT_TRUE(MarketRules::GroupRows({}).empty());
 }
 
 TEST(MarketRows, TheLowestPriceSkipsAnUnpricedFirstEntry) {
-    EXPECT_EQ(MarketRules::LowPrice({Entry(5, 0, 0), Entry(5, 1, 700), Entry(5, 2, 900)}), 700);
-    EXPECT_EQ(MarketRules::LowPrice({Entry(5, 0, 900), Entry(5, 1, 300)}), 300);
-    EXPECT_EQ(MarketRules::LowPrice({Entry(5, 0, 0)}), 0);
+    EXPECT_EQ(MarketRules::LowPrice({MarketEntry(5, 0, 0), MarketEntry(5, 1, 700), MarketEntry(5, 2, 900)}), 700);
+    EXPECT_EQ(MarketRules::LowPrice({MarketEntry(5, 0, 900), MarketEntry(5, 1, 300)}), 300);
+    EXPECT_EQ(MarketRules::LowPrice({MarketEntry(5, 0, 0)}), 0);
 }
 
 TEST(MarketCategories, KindsRewardTypesAndStrips) {

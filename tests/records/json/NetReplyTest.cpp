@@ -15,12 +15,12 @@
 
 namespace {
 
-std::span<const uint8_t> Bytes(std::string_view text) {
+std::span<const uint8_t> ReplyBytes(std::string_view text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
 NetReply Read(NetReplyReader& reader, std::string_view text) {
-    auto read = reader.Read(Bytes(text));
+    auto read = reader.Read(ReplyBytes(text));
     EXPECT_TRUE(read.Ok()) << text << ": " << read.Error();
     return read.Ok() ? std::move(*read) : NetReply();
 }
@@ -136,7 +136,7 @@ class RejectedTexts : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RejectedTexts, GiveAnErrorNotAReply) {
     NetReplyReader reader;
-    const auto read = reader.Read(Bytes(GetParam()));
+    const auto read = reader.Read(ReplyBytes(GetParam()));
     EXPECT_FALSE(read.Ok());
     EXPECT_NE(read.Error(), "");
     // The reader still reads the next text.
@@ -155,7 +155,7 @@ TEST(ReplyReading, PaddedTextsAreReadInPlaceWhateverFollowsThem) {
     const std::string text = R"({"resultCode":1,"name":"무명의용사"})";
     for (char filler : {'\0', '"', '}', '9', '\xFF'}) {
         std::string buffer = text + std::string(NetReplyReader::Padding, filler);
-        const auto read = reader.Read(Bytes(std::string_view(buffer).substr(0, text.size())), true);
+        const auto read = reader.Read(ReplyBytes(std::string_view(buffer).substr(0, text.size())), true);
         ASSERT_TRUE(read.Ok()) << read.Error();
         EXPECT_EQ((*read)["name"].GetString(), "무명의용사");
         buffer.assign(buffer.size(), 'x');  // the document keeps its own copy of what it read

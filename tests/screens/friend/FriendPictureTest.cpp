@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const DateTime kNow(2026, 3, 14, 12, 0, 0, DateTimeKind::Utc);
+const DateTime kFriendNow(2026, 3, 14, 12, 0, 0, DateTimeKind::Utc);
 
 class FriendPicture : public PopupScreenshotTest {
 protected:
@@ -28,20 +28,20 @@ protected:
         PopupScreenshotTest::SetUp();
         folder = fs::path(CLIENT_BINARY_DIR) / "evidence" / "friend";
         fs::create_directories(folder);
-        lobby_test::SetGameClock(kNow);
+        lobby_test::SetGameClock(kFriendNow);
         const char* names[] = {"하늘", "<color=red>x</color>", "바람", "가람", "노을"};
         for (int i = 0; i < 5; ++i) {
             NetFriendData row;
             row.friend_pid = 100 + i;
             row.state = static_cast<int32_t>(FRIEND_STATE::FRIEND);
-            row.reg_date = kNow.AddSeconds(-86400.0 * (10 - i));
-            row.last_greet_date = kNow.AddSeconds(-3600.0 * (i % 2 == 0 ? 5 : 40));
+            row.reg_date = kFriendNow.AddSeconds(-86400.0 * (10 - i));
+            row.last_greet_date = kFriendNow.AddSeconds(-3600.0 * (i % 2 == 0 ? 5 : 40));
             FriendUtil::AddFriend(row);
             NetPlayerOverviewData overview;
             overview.pid = 100 + i;
             overview.name = names[i];
             overview.level = 12 + 3 * i;
-            overview.last_login_date = kNow.AddSeconds(-60.0 * (7 + 45 * i));
+            overview.last_login_date = kFriendNow.AddSeconds(-60.0 * (7 + 45 * i));
             FriendUtil::AddFriendOverViewData(overview);
         }
         FriendUtil::AddRequester(300, "새친구");
@@ -77,7 +77,7 @@ TEST_P(FriendPicture, PopupAndManagementTabs) {
         p.pid = 200 + i;
         p.name = "용사" + std::to_string(i + 1);
         p.level = 20 + i;
-        p.last_login_date = kNow.AddSeconds(-3600.0 * (i + 1));
+        p.last_login_date = kFriendNow.AddSeconds(-3600.0 * (i + 1));
         found.overviewList.push_back(p);
     }
     manage->InviteWindow()->NameInput()->SetText("용사");

@@ -26,7 +26,7 @@ using namespace inventory_test;
 
 namespace {
 
-constexpr int32_t SWORD = 101001, STAFF = 101003, HELMET = 101004, RING = 101006, HAIR = 20101;
+constexpr int32_t TAB_SWORD = 101001, TAB_STAFF = 101003, TAB_HELMET = 101004, TAB_RING = 101006, TAB_HAIR = 20101;
 using R = RECORD_TYPE;
 
 class CharacterTabTest : public InventoryTest {
@@ -47,8 +47,8 @@ protected:
 };
 
 TEST_F(CharacterTabTest, TheTabOpensOnTheEquipmentPageWithItsDollAndItsInventory) {
-    NetBagData& sword = Owned(SWORD);
-    Owned(HELMET);
+    NetBagData& sword = Owned(TAB_SWORD);
+    Owned(TAB_HELMET);
     Owned(101002);  // a bow the fighter cannot wear
     Store().SetEquip(sword, EQUIP_SLOT_TYPE::MAIN_HAND, 1);
     UiLobbyBodyCharacterWindow& tab = OpenTab();
@@ -76,7 +76,7 @@ TEST_F(CharacterTabTest, TheTabOpensOnTheEquipmentPageWithItsDollAndItsInventory
 }
 
 TEST_F(CharacterTabTest, ATwoHandedWeaponCoversTheSubHandAndAnEmptySlotOpensNothing) {
-    NetBagData& staff = Owned(STAFF);
+    NetBagData& staff = Owned(TAB_STAFF);
     Store().SetEquip(staff, EQUIP_SLOT_TYPE::MAIN_HAND, 1);
     UiCharacterEquipWindow& page = *OpenTab().CharacterEquipWindow();
     EXPECT_EQ(Store().WeaponType, WEAPON_EQUIP_TYPE::TWO_HAND);
@@ -90,9 +90,9 @@ TEST_F(CharacterTabTest, ATwoHandedWeaponCoversTheSubHandAndAnEmptySlotOpensNoth
 }
 
 TEST_F(CharacterTabTest, EquipUnequipAndLockSendTheirRecordsAtOnce) {
-    NetBagData& sword = Owned(SWORD);
-    NetBagData& ring = Owned(RING);
-    NetBagData& second = Owned(RING);
+    NetBagData& sword = Owned(TAB_SWORD);
+    NetBagData& ring = Owned(TAB_RING);
+    NetBagData& second = Owned(TAB_RING);
     UiCharacterEquipWindow& page = *OpenTab().CharacterEquipWindow();
 
     Popup().SetParent(&page);
@@ -124,7 +124,7 @@ TEST_F(CharacterTabTest, EquipUnequipAndLockSendTheirRecordsAtOnce) {
 }
 
 TEST_F(CharacterTabTest, WhatTheJobOrLevelRefusesIsNotWorn) {
-    NetBagData& staff = Owned(STAFF);
+    NetBagData& staff = Owned(TAB_STAFF);
     NetBagData& rare = Owned(103004);  // a helmet of level 21
     Player().level = 12;
     for (NetBagData* entry : {&staff, &rare}) {
@@ -141,14 +141,14 @@ TEST_F(CharacterTabTest, WhatTheJobOrLevelRefusesIsNotWorn) {
 
 TEST_F(CharacterTabTest, MasteryLevelUpsAreOneRecordOnCloseAndStopAtTheCap) {
     Player().level = 1;  // the cap is 20
-    NetBagData& sword = Owned(SWORD);
+    NetBagData& sword = Owned(TAB_SWORD);
     Popup().SetBagEquipmentData(&sword, false);
     Popup().Open();
     ASSERT_EQ(Popup().MasteryLevel(), 1);
     const int64_t gold = Player().gold;
     for (int i = 0; i < 25; ++i) Popup().OnClickEnhance();
     EXPECT_EQ(Popup().MasteryLevel(), 20);
-    EXPECT_EQ(Store().FindMasteryLevel(SWORD), 20);
+    EXPECT_EQ(Store().FindMasteryLevel(TAB_SWORD), 20);
     EXPECT_EQ(Toast(), "캐릭터 레벨이 부족합니다.");
     // Grade 1 costs 100 x the level reached, from 2 to 20.
     EXPECT_EQ(Player().gold, gold - 100 * (2 + 20) * 19 / 2) << "gold is taken like every other cost";
@@ -164,10 +164,10 @@ TEST_F(CharacterTabTest, MasteryLevelUpsAreOneRecordOnCloseAndStopAtTheCap) {
 
 TEST_F(CharacterTabTest, MasteryStepsAreClaimedInOrderOnceReachedAndReportedOnClose) {
     using S = UiMasterySlot::SLOT_STATE;
-    NetBagData& sword = Owned(SWORD);
+    NetBagData& sword = Owned(TAB_SWORD);
     NetMasteryData* mastery = nullptr;
     for (const auto& m : Store().MasteryDatas)
-        if (m->attr_idx == SWORD) mastery = m.get();
+        if (m->attr_idx == TAB_SWORD) mastery = m.get();
     ASSERT_NE(mastery, nullptr);
     mastery->level = 60;
     Popup().SetBagEquipmentData(&sword, false);
@@ -207,7 +207,7 @@ TEST_F(CharacterTabTest, MasteryStepsAreClaimedInOrderOnceReachedAndReportedOnCl
 
 TEST_F(CharacterTabTest, AShortPurseRefusesAndATableOnlyViewHasNoBagButtons) {
     Player().gold = 50;
-    NetBagData& sword = Owned(SWORD);
+    NetBagData& sword = Owned(TAB_SWORD);
     Popup().SetBagEquipmentData(&sword, false);
     Popup().Open();
     Popup().OnClickEnhance();
@@ -215,7 +215,7 @@ TEST_F(CharacterTabTest, AShortPurseRefusesAndATableOnlyViewHasNoBagButtons) {
     EXPECT_EQ(Toast(), "재료가 부족합니다.");
     Popup().Quit();
 
-    Popup().SetEquipment(HELMET);
+    Popup().SetEquipment(TAB_HELMET);
     Popup().Open();
     for (const char* button : {"_buttonEquip", "_buttonUnequip", "_buttonLock", "_buttonUnlock", "_blessGroup"})
         EXPECT_FALSE(engine::FindNamedDescendant(Popup().Owner(), button)->ActiveSelf()) << button;
@@ -225,7 +225,7 @@ TEST_F(CharacterTabTest, AShortPurseRefusesAndATableOnlyViewHasNoBagButtons) {
 }
 
 TEST_F(CharacterTabTest, HoldingTheEnhanceButtonRepeatsAfterItsBudget) {
-    NetBagData& sword = Owned(SWORD);
+    NetBagData& sword = Owned(TAB_SWORD);
     Popup().SetBagEquipmentData(&sword, false);
     Popup().Open();
     Popup().OnPointerDownEnhance();
@@ -277,7 +277,7 @@ TEST_F(CharacterTabTest, TheMasterySummaryColoursReachedSteps) {
 }
 
 TEST_F(CharacterTabTest, LeavingTheEquipmentPageClearsItsNewMarks) {
-    NetBagData& sword = Owned(SWORD);
+    NetBagData& sword = Owned(TAB_SWORD);
     MarkNew(sword);
     UiLobbyBodyCharacterWindow& tab = OpenTab();
     EXPECT_TRUE(Store().IsNewBagData(sword));
@@ -286,7 +286,7 @@ TEST_F(CharacterTabTest, LeavingTheEquipmentPageClearsItsNewMarks) {
 }
 
 TEST_F(CharacterTabTest, TheCostumePageWearsCostumesAndReportsHideTogglesOnce) {
-    NetBagData& hair = Add(BAG_TYPE::COSTUME, HAIR);
+    NetBagData& hair = Add(BAG_TYPE::COSTUME, TAB_HAIR);
     UiLobbyBodyCharacterWindow& tab = OpenTab();
     tab.OnClickTabButton(static_cast<int>(UiLobbyBodyCharacterWindow::TAB_TYPE::COSTUME));
     UiCharacterCostumeWindow& page = *tab.CharacterCostumeWindow();

@@ -27,8 +27,8 @@ using namespace inventory_test;
 
 namespace {
 
-constexpr int32_t SWORD = 101001, BOW = 101002, HELMET = 101004, RING = 101006, SWORD_3 = 103001, HELMET_4 = 104004;
-constexpr int32_t GOLD_BOX = 201, BLESS_SCROLL = 301, SLIME_CARD = 401;
+constexpr int32_t GRID_SWORD = 101001, GRID_BOW = 101002, GRID_HELMET = 101004, GRID_RING = 101006, SWORD_3 = 103001, HELMET_4 = 104004;
+constexpr int32_t GRID_GOLD_BOX = 201, BLESS_SCROLL = 301, SLIME_CARD = 401;
 
 class InventoryGridTest : public InventoryTest {
 protected:
@@ -93,24 +93,24 @@ TEST_P(StackingTest, PlainLevelZeroPiecesShareASlot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StackingTest,
-    ::testing::Values(StackCase{"TwoPlainSwordsStack", {{SWORD, 0, 0, 0}, {SWORD, 0, 0, 0}}, {{SWORD, 2}}},
-                      StackCase{"AnEnhancedSwordSplits", {{SWORD, 0, 0, 0}, {SWORD, 1, 0, 0}}, {{SWORD, 1}, {SWORD, 1}}},
-                      StackCase{"AnEnchantedSwordNeverStacks", {{SWORD, 0, 0, 0}, {SWORD, 0, 0, 7}}, {{SWORD, 1}, {SWORD, 1}}},
-                      StackCase{"NothingStacksOntoALockedSlot", {{SWORD, 0, 1, 0}, {SWORD, 0, 0, 0}}, {{SWORD, 1}, {SWORD, 1}}},
-                      StackCase{"AMissingRowIsLeftOut", {{SWORD, 0, 0, 0}, {999999, 0, 0, 0}}, {{SWORD, 1}}}),
+    ::testing::Values(StackCase{"TwoPlainSwordsStack", {{GRID_SWORD, 0, 0, 0}, {GRID_SWORD, 0, 0, 0}}, {{GRID_SWORD, 2}}},
+                      StackCase{"AnEnhancedSwordSplits", {{GRID_SWORD, 0, 0, 0}, {GRID_SWORD, 1, 0, 0}}, {{GRID_SWORD, 1}, {GRID_SWORD, 1}}},
+                      StackCase{"AnEnchantedSwordNeverStacks", {{GRID_SWORD, 0, 0, 0}, {GRID_SWORD, 0, 0, 7}}, {{GRID_SWORD, 1}, {GRID_SWORD, 1}}},
+                      StackCase{"NothingStacksOntoALockedSlot", {{GRID_SWORD, 0, 1, 0}, {GRID_SWORD, 0, 0, 0}}, {{GRID_SWORD, 1}, {GRID_SWORD, 1}}},
+                      StackCase{"AMissingRowIsLeftOut", {{GRID_SWORD, 0, 0, 0}, {999999, 0, 0, 0}}, {{GRID_SWORD, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InventoryGridTest, EquippedAndNewEntriesGetSlotsOfTheirOwnAndATapClearsTheNewMark) {
-    NetBagData& worn = Equipment(SWORD);
-    NetBagData& fresh = Equipment(SWORD);
-    Equipment(SWORD);
+    NetBagData& worn = Equipment(GRID_SWORD);
+    NetBagData& fresh = Equipment(GRID_SWORD);
+    Equipment(GRID_SWORD);
     Store().SetEquip(worn, EQUIP_SLOT_TYPE::MAIN_HAND, 1);
     MarkNew(fresh);
     UiInventoryEquipmentWindow* inventory = DockEquipment();
     // Worn alone; the new one first in its slot, with the later plain one stacked behind it.
     auto shown = Shown(*inventory);
     std::sort(shown.begin(), shown.end());
-    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{SWORD, 1}, {SWORD, 2}}));
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{GRID_SWORD, 1}, {GRID_SWORD, 2}}));
     const InventorySlotData* newSlot = nullptr;
     for (const InventorySlotData* slot : inventory->SlotDatas())
         if (slot->IsNew) newSlot = slot;
@@ -152,7 +152,7 @@ TEST_F(InventoryGridTest, TheTapTable) {
     for (const TapCase& c : cases) {
         SCOPED_TRACE(c.name);
         Store().EquipmentDatas.clear();
-        NetBagData& sword = Equipment(SWORD, 0, c.locked ? 1 : 0);
+        NetBagData& sword = Equipment(GRID_SWORD, 0, c.locked ? 1 : 0);
         int calls = 0;
         InventorySlotData* received = nullptr;
         UiInventoryEquipmentWindow* inventory = DockEquipment(
@@ -183,64 +183,64 @@ TEST_F(InventoryGridTest, TheTapTable) {
 
 TEST_F(InventoryGridTest, TappedItemsOpenTheirPopupAndTheGridRebuildsWhenItCloses) {
     host = MakeHost();
-    Add(BAG_TYPE::ITEM, GOLD_BOX, 0, 0, 0, 3);
-    Add(BAG_TYPE::ITEM, GOLD_BOX, 0, 0, 0, 2);
+    Add(BAG_TYPE::ITEM, GRID_GOLD_BOX, 0, 0, 0, 3);
+    Add(BAG_TYPE::ITEM, GRID_GOLD_BOX, 0, 0, 0, 2);
     auto* inventory = UiUtil::SetDockUniteInventory(host.window, host.panel, &handler);
     driver.Frame();
-    ASSERT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{GOLD_BOX, 5}})) << "item stacks sum their amounts";
+    ASSERT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{GRID_GOLD_BOX, 5}})) << "item stacks sum their amounts";
     Tap(*inventory, 0);
     UiItemInfoPopupWindow* popup = UiItemInfoPopupWindow::Instance();
     ASSERT_TRUE(popup->IsOpen(false));
     EXPECT_EQ(popup->CachedBagData(), Store().ItemDatas.front().get()) << "the first entry of the stack";
     Store().ItemDatas.pop_back();
     popup->Quit();
-    EXPECT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{GOLD_BOX, 3}}));
+    EXPECT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{GRID_GOLD_BOX, 3}}));
 }
 
 TEST_F(InventoryGridTest, CategoryTabsAndFilterModes) {
-    Equipment(SWORD);
-    Equipment(BOW);
-    Equipment(HELMET);
-    Equipment(RING);
+    Equipment(GRID_SWORD);
+    Equipment(GRID_BOW);
+    Equipment(GRID_HELMET);
+    Equipment(GRID_RING);
     // The fighter wears swords only: the bow is marked filtered under the equipable flag.
     handler.AddFilterOption(INVENTORY_FILTER_FLAG::EQUIPABLE);
     UiInventoryEquipmentWindow* inventory = DockEquipment();
     EXPECT_EQ(Shown(*inventory).size(), 4u) << "the default mode keeps filtered slots on the grid";
     const InventorySlotData* last = inventory->Grid()->SlotAt(3);
     ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->Idx, BOW) << "filtered slots sort last";
+    EXPECT_EQ(last->Idx, GRID_BOW) << "filtered slots sort last";
     ASSERT_NE(SlotView(*inventory, 3), nullptr);
     EXPECT_TRUE(SlotView(*inventory, 3)->GetComponent<UiInventoryBagSlot>()->FilteredMark()->ActiveSelf());
 
     inventory->OnClickInventoryCategoryTab(static_cast<int>(EQUIP_CATEGORY_TYPE::WEAPON));
     auto weapons = Shown(*inventory);
     std::sort(weapons.begin(), weapons.end());
-    EXPECT_EQ(weapons, (std::vector<std::pair<int, int>>{{SWORD, 1}, {BOW, 1}}));
+    EXPECT_EQ(weapons, (std::vector<std::pair<int, int>>{{GRID_SWORD, 1}, {GRID_BOW, 1}}));
     inventory->OnClickInventoryCategoryTab(static_cast<int>(EQUIP_CATEGORY_TYPE::ACCESSORY));
-    EXPECT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{RING, 1}}));
+    EXPECT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{GRID_RING, 1}}));
 
     handler.SetFilterMode(INVENTORY_FILTER_MODE::FILTERED);
     inventory->OnClickInventoryCategoryTab(static_cast<int>(EQUIP_CATEGORY_TYPE::WEAPON));
-    EXPECT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{SWORD, 1}})) << "FILTERED mode hides them";
+    EXPECT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{GRID_SWORD, 1}})) << "FILTERED mode hides them";
 }
 
 TEST_F(InventoryGridTest, SelectingFromAStackAndGivingItBack) {
-    NetBagData& first = Equipment(SWORD);
-    Equipment(SWORD);
-    Equipment(SWORD);
+    NetBagData& first = Equipment(GRID_SWORD);
+    Equipment(GRID_SWORD);
+    Equipment(GRID_SWORD);
     UiInventoryEquipmentWindow* inventory = DockEquipment();
-    ASSERT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{SWORD, 3}}));
+    ASSERT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{GRID_SWORD, 3}}));
     inventory->AddSelectSlot(inventory->SlotDatas().front());
     inventory->Refresh();
     auto shown = Shown(*inventory);
     std::sort(shown.begin(), shown.end());
-    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{SWORD, 1}, {SWORD, 2}}));
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{GRID_SWORD, 1}, {GRID_SWORD, 2}}));
     EXPECT_TRUE(inventory->Grid()->SlotAt(0)->IsSelected) << "selected slots sort first among equals";
     EXPECT_EQ(inventory->SelectSlotDatas(), (std::vector<const NetBagData*>{&first}));
 
     inventory->RemoveSelectSlot(&first);
     inventory->Refresh();
-    EXPECT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{SWORD, 3}}));
+    EXPECT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{GRID_SWORD, 3}}));
     EXPECT_TRUE(inventory->SelectSlotDatas().empty());
 }
 
@@ -259,8 +259,8 @@ TEST_F(InventoryGridTest, MixableLookupsSkipLockedEquippedAndSelectedSlots) {
 }
 
 TEST_F(InventoryGridTest, OneWindowServesEveryHostInTurnAndLeavesCleanWhenUndocked) {
-    Equipment(SWORD);
-    Equipment(HELMET);
+    Equipment(GRID_SWORD);
+    Equipment(GRID_HELMET);
     int firstCalls = 0, secondCalls = 0;
     Host a = MakeHost();
     auto* inventory = UiUtil::SetDockEquipmentInventory(a.window, a.panel, &handler, [&](InventorySlotData*) { ++firstCalls; });
@@ -291,21 +291,21 @@ TEST_F(InventoryGridTest, OneWindowServesEveryHostInTurnAndLeavesCleanWhenUndock
 }
 
 TEST_F(InventoryGridTest, TheBlessScrollTabShowsOnlyBlessScrolls) {
-    Equipment(SWORD);
+    Equipment(GRID_SWORD);
     Add(BAG_TYPE::ITEM, BLESS_SCROLL, 0, 0, 0, 2);
-    Add(BAG_TYPE::ITEM, GOLD_BOX);
+    Add(BAG_TYPE::ITEM, GRID_GOLD_BOX);
     Add(BAG_TYPE::ITEM, SLIME_CARD);
     host = MakeHost();
     auto* inventory = UiUtil::SetDockBlessScrollInventory(host.window, host.panel, &handler);
     driver.Frame();
-    EXPECT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{SWORD, 1}}));
+    EXPECT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{GRID_SWORD, 1}}));
     inventory->SetBlessScrollTab();
     EXPECT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{BLESS_SCROLL, 2}}));
 }
 
 TEST_F(InventoryGridTest, TheUnitedAllTabShowsWhatAFilteredHostHidesElsewhere) {
-    Equipment(SWORD);
-    Equipment(BOW);
+    Equipment(GRID_SWORD);
+    Equipment(GRID_BOW);
     Add(BAG_TYPE::COSTUME, 20101);
     handler.AddFilterOption(INVENTORY_FILTER_FLAG::EQUIPABLE);
     handler.SetFilterMode(INVENTORY_FILTER_MODE::FILTERED);
@@ -315,7 +315,7 @@ TEST_F(InventoryGridTest, TheUnitedAllTabShowsWhatAFilteredHostHidesElsewhere) {
     EXPECT_EQ(inventory->CurrentCategory(), UNITE_CATEGORY_TYPE::ALL);
     EXPECT_EQ(Shown(*inventory).size(), 3u);
     inventory->OnClickInventoryCategoryTab(static_cast<int>(UNITE_CATEGORY_TYPE::EQUIPMENT));
-    EXPECT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{SWORD, 1}}));
+    EXPECT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{GRID_SWORD, 1}}));
     inventory->OnClickInventoryCategoryTab(static_cast<int>(UNITE_CATEGORY_TYPE::COSTUME));
     EXPECT_EQ(Shown(*inventory), (std::vector<std::pair<int, int>>{{20101, 1}}));
 }
@@ -361,9 +361,9 @@ TEST_F(InventoryGridTest, SkillSlotsShowLearnedLearnableAndLockedSkills) {
 }
 
 TEST_F(InventoryGridTest, AShortBagDrawsAScreenOfEmptyCellsAndALongOneOnlyItsVisibleRows) {
-    Equipment(SWORD);
-    Equipment(BOW);
-    Equipment(HELMET);
+    Equipment(GRID_SWORD);
+    Equipment(GRID_BOW);
+    Equipment(GRID_HELMET);
     UiInventoryEquipmentWindow* inventory = DockEquipment();
     UiInventoryGridCellController* grid = inventory->Grid();
     const int perRow = grid->PerCellCount();
@@ -373,7 +373,7 @@ TEST_F(InventoryGridTest, AShortBagDrawsAScreenOfEmptyCellsAndALongOneOnlyItsVis
     EXPECT_EQ(grid->GetDataCount(), perRow * rowsThatFit) << "padded with empty cells to a screenful";
     EXPECT_EQ(grid->SlotAt(3), nullptr);
 
-    for (int i = 0; i < 600; ++i) Equipment(SWORD, 0, 0, 1 + i % 7);
+    for (int i = 0; i < 600; ++i) Equipment(GRID_SWORD, 0, 0, 1 + i % 7);
     inventory->Refresh();
     driver.Frame();
     EXPECT_EQ(grid->GetDataCount(), 603) << "a long bag gets no padding";

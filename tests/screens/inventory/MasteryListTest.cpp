@@ -26,7 +26,7 @@ namespace {
 
 // Sample tables: equipment 10g00k (grade g; k 1 sword of the fighter, 2 bow of the hunter, 3 staff of the mage, 4
 // helmet, 5 armour, 6 ring, 7 necklace, 8 earring); fighter skills from 10101.
-constexpr int32_t SWORD = 101001, BOW = 101002, STAFF = 101003, HELMET = 101004, EPIC_RING = 104006;
+constexpr int32_t MASTERY_SWORD = 101001, MASTERY_BOW = 101002, MASTERY_STAFF = 101003, MASTERY_HELMET = 101004, EPIC_RING = 104006;
 constexpr int32_t FIRST_SKILL = 10101;
 
 class MasteryListTest : public InventoryTest {
@@ -84,8 +84,8 @@ TEST_F(MasteryListTest, WithoutMasteriesEveryEquipmentIsListedAtLevelZero) {
 
 TEST_F(MasteryListTest, AcquiredEntriesComeFirstInOneOrderWhateverTheRecordOrder) {
     // Three single-job weapons of one grade and slot order: the job decides; then grade down, slot order up.
-    std::vector<int32_t> owned = {SWORD, STAFF, BOW, HELMET, EPIC_RING, 102001, 102008, 103004};
-    const std::vector<int32_t> expected = {EPIC_RING, 103004, 102001, 102008, SWORD, BOW, STAFF, HELMET};
+    std::vector<int32_t> owned = {MASTERY_SWORD, MASTERY_STAFF, MASTERY_BOW, MASTERY_HELMET, EPIC_RING, 102001, 102008, 103004};
+    const std::vector<int32_t> expected = {EPIC_RING, 103004, 102001, 102008, MASTERY_SWORD, MASTERY_BOW, MASTERY_STAFF, MASTERY_HELMET};
     std::mt19937 random(7);
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
@@ -102,21 +102,21 @@ TEST_F(MasteryListTest, AcquiredEntriesComeFirstInOneOrderWhateverTheRecordOrder
 }
 
 TEST_F(MasteryListTest, AMasteryRaisedInThePopupShowsOnItsCellWhenThePopupCloses) {
-    Mastery(SWORD, 1);
+    Mastery(MASTERY_SWORD, 1);
     UiMasteryCellController& list = OpenTab(UiOverViewWindow::TAB_TYPE::EQUIPMENT);
-    UiMasteryCellView* cell = ViewOf(list, SWORD);
+    UiMasteryCellView* cell = ViewOf(list, MASTERY_SWORD);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->LevelText(), "1");
     EXPECT_FALSE(cell->IsDisableShown());
     cell->GetButton()->OnClick().Invoke();
     UiLobbyEquipmentPopupWindow& popup = *root->UiLobbyEquipmentPopupWindow();
     ASSERT_TRUE(popup.IsOpen(false));
-    EXPECT_EQ(popup.CurrentEquipmentId(), SWORD);
+    EXPECT_EQ(popup.CurrentEquipmentId(), MASTERY_SWORD);
     EXPECT_EQ(popup.CurrentBagData(), nullptr) << "a table-only view";
     for (int i = 0; i < 29; ++i) popup.OnClickEnhance();
     EXPECT_EQ(cell->LevelText(), "1") << "the cell waits for the popup to close";
     popup.Quit();
-    cell = ViewOf(list, SWORD);
+    cell = ViewOf(list, MASTERY_SWORD);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->LevelText(), "30");
     EXPECT_FLOAT_EQ(cell->SliderValue(), 0.3f);

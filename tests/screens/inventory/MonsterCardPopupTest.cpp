@@ -18,7 +18,7 @@ namespace {
 
 // Sample tables: card 401 "슬라임 카드" is the single-card set 1 (ATK 5 per level); level n costs n copies and
 // 2000 x n gold.
-constexpr int32_t SLIME = 401, GOLD_BOX = 201;
+constexpr int32_t SLIME = 401, CARD_GOLD_BOX = 201;
 using R = RECORD_TYPE;
 
 class MonsterCardPopupTest : public InventoryTest {
@@ -168,7 +168,7 @@ TEST_F(MonsterCardPopupTest, AHoldRepeatsUntilTheCopiesRunOut) {
 
 TEST_F(MonsterCardPopupTest, AnItemOfAnotherKindLeavesTheCardShown) {
     Popup().SetMonsterCardData(SLIME);
-    Popup().SetMonsterCardData(GOLD_BOX);
+    Popup().SetMonsterCardData(CARD_GOLD_BOX);
     EXPECT_EQ(Popup().CurrentCardId(), SLIME);
     Popup().Open();
     EXPECT_EQ(Text("_textName"), "슬라임 카드");

@@ -43,16 +43,16 @@ NetMailboxData Mail(int64_t serial, MAIL_TYPE type, std::string message = {}, RE
 
 const std::string kGuildJson = R"({"guildId": 77, "guildName": "<color=red>새벽</color>", "guildMark": 3})";
 
-struct KindCase {
+struct MailKindCase {
     const char* name;
     NetMailboxData mail;
     std::string title, row, popup;
 };
 
-class MailKindTest : public SharedUiTest, public ::testing::WithParamInterface<KindCase> {};
+class MailKindTest : public SharedUiTest, public ::testing::WithParamInterface<MailKindCase> {};
 
 TEST_P(MailKindTest, TitleRowAndPopupTexts) {
-    const KindCase& c = GetParam();
+    const MailKindCase& c = GetParam();
     EXPECT_EQ(Extensions::MailTypeToText(Extensions::ToMailType(c.mail.mail_type)), c.title);
     EXPECT_EQ(MailText::RowMessage(c.mail), c.row);
     EXPECT_EQ(MailText::PopupMessage(c.mail), c.popup);
@@ -61,21 +61,21 @@ TEST_P(MailKindTest, TitleRowAndPopupTexts) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, MailKindTest,
     ::testing::Values(
-        KindCase{"NormalBlank", Mail(1, MAIL_TYPE::NORMAL, "  "), "일반", "", ""},
-        KindCase{"NormalTextShownAsWritten", Mail(1, MAIL_TYPE::NORMAL, "<b>hi</b>"), "일반", "<b>hi</b>", "<b>hi</b>"},
-        KindCase{"CouponBlank", Mail(1, MAIL_TYPE::COUPON_REWARD), "쿠폰 보상 메일입니다.", "쿠폰 보상입니다.", ""},
-        KindCase{"GuildInvite", Mail(1, MAIL_TYPE::INVITE_GUILD, kGuildJson), "길드 초대 메일입니다.",
+        MailKindCase{"NormalBlank", Mail(1, MAIL_TYPE::NORMAL, "  "), "일반", "", ""},
+        MailKindCase{"NormalTextShownAsWritten", Mail(1, MAIL_TYPE::NORMAL, "<b>hi</b>"), "일반", "<b>hi</b>", "<b>hi</b>"},
+        MailKindCase{"CouponBlank", Mail(1, MAIL_TYPE::COUPON_REWARD), "쿠폰 보상 메일입니다.", "쿠폰 보상입니다.", ""},
+        MailKindCase{"GuildInvite", Mail(1, MAIL_TYPE::INVITE_GUILD, kGuildJson), "길드 초대 메일입니다.",
                  "<color=red>새벽</color> 길드에서 당신을 초대했습니다!", "<color=red>새벽</color> 길드에서 당신을 초대했습니다."},
-        KindCase{"GuildBan", Mail(1, MAIL_TYPE::BAN_GUILD, kGuildJson), "", "<color=red>새벽</color> 길드에서 강퇴되었습니다.",
+        MailKindCase{"GuildBan", Mail(1, MAIL_TYPE::BAN_GUILD, kGuildJson), "", "<color=red>새벽</color> 길드에서 강퇴되었습니다.",
                  "<color=red>새벽</color> 길드에서 강퇴되었습니다."},
-        KindCase{"GuildInviteMalformedJson", Mail(1, MAIL_TYPE::INVITE_GUILD, "{guildName: oops"), "길드 초대 메일입니다.",
+        MailKindCase{"GuildInviteMalformedJson", Mail(1, MAIL_TYPE::INVITE_GUILD, "{guildName: oops"), "길드 초대 메일입니다.",
                  " 길드에서 당신을 초대했습니다!", " 길드에서 당신을 초대했습니다."},
-        KindCase{"ArenaDailyRank", Mail(1, MAIL_TYPE::ARENA_DAILY_REWARD, "", REWARD_TYPE::TOKEN, 500002, 100),
+        MailKindCase{"ArenaDailyRank", Mail(1, MAIL_TYPE::ARENA_DAILY_REWARD, "", REWARD_TYPE::TOKEN, 500002, 100),
                  "아레나 일일 보상입니다.", "아레나에서 달성하신 일일 보상입니다.",
                  "오늘의 아레나에서 2 위 권을 달성했습니다.\n아래와 같은 보상을 지급합니다."},
-        KindCase{"ArenaDailyNoRank", Mail(1, MAIL_TYPE::ARENA_DAILY_REWARD, "", REWARD_TYPE::TOKEN, 500002, 7),
+        MailKindCase{"ArenaDailyNoRank", Mail(1, MAIL_TYPE::ARENA_DAILY_REWARD, "", REWARD_TYPE::TOKEN, 500002, 7),
                  "아레나 일일 보상입니다.", "아레나에서 달성하신 일일 보상입니다.", "오늘의 아레나 보상입니다."},
-        KindCase{"ArenaSeason", Mail(1, MAIL_TYPE::ARENA_SEASON_REWARD), "아레나 시즌 보상입니다.",
+        MailKindCase{"ArenaSeason", Mail(1, MAIL_TYPE::ARENA_SEASON_REWARD), "아레나 시즌 보상입니다.",
                  "아레나에서 달성하신 일일 보상입니다.", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -54,7 +54,7 @@ NetMarketData Listing(int64_t serial, GOODS_TYPE type, int32_t id, int32_t price
     return m;
 }
 
-NetMarketCategoryInfo Info(int32_t id, int32_t level, int64_t price, int32_t count) {
+NetMarketCategoryInfo MarketInfo(int32_t id, int32_t level, int64_t price, int32_t count) {
     NetMarketCategoryInfo e;
     e.attrIdx = id;
     e.level = level;
@@ -144,7 +144,7 @@ TEST_F(MarketTest, TheStripFollowsTheMainButtonAndEmptiesWhenASubCategoryIsAsked
 }
 
 TEST_F(MarketTest, RowsShowTheirLowestPriceAndCountAndAnEquipmentRowExpandsIntoLevelLines) {
-    ShowCategory(MARKET_CATEGORY::SWORD, {Info(kSword, 0, 0, 2), Info(kSword, 2, 1500000, 3), Info(kHelmet, 0, 900, 1)});
+    ShowCategory(MARKET_CATEGORY::SWORD, {MarketInfo(kSword, 0, 0, 2), MarketInfo(kSword, 2, 1500000, 3), MarketInfo(kHelmet, 0, 900, 1)});
     EXPECT_EQ(Browse().SelectState(), UiMarketWindow::MARKET_SELECT_STATE::ShowList);
     std::vector<UiMarketInfoCellView*> rows = Rows();
     ASSERT_EQ(rows.size(), 2u);
@@ -176,7 +176,7 @@ TEST_F(MarketTest, RowsShowTheirLowestPriceAndCountAndAnEquipmentRowExpandsIntoL
 }
 
 TEST_F(MarketTest, ACostumeRowNeverExpandsAndItsButtonOpensTheListAtLevelZero) {
-    ShowCategory(MARKET_CATEGORY::LOOK_HAIR, {Info(kHair, 0, 300, 4)});
+    ShowCategory(MARKET_CATEGORY::LOOK_HAIR, {MarketInfo(kHair, 0, 300, 4)});
     std::vector<UiMarketInfoCellView*> rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_FALSE(rows[0]->ExpandToggle()->Owner().ActiveSelf());
@@ -190,7 +190,7 @@ TEST_F(MarketTest, ACostumeRowNeverExpandsAndItsButtonOpensTheListAtLevelZero) {
 
 TEST_F(MarketTest, GoodsUnknownToThisClientAreSkippedWithALogLineAndTheRestShow) {
     LogCapture log;
-    ShowCategory(MARKET_CATEGORY::SWORD, {Info(999999, 0, 100, 1), Info(kSword, 1, 200, 1)});
+    ShowCategory(MARKET_CATEGORY::SWORD, {MarketInfo(999999, 0, 100, 1), MarketInfo(kSword, 1, 200, 1)});
     ASSERT_EQ(Rows().size(), 1u);
     EXPECT_EQ(Text(Rows()[0]->NameLabel()), "일반 검");
     EXPECT_TRUE(log.Contains("999999"));

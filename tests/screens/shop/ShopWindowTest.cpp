@@ -42,7 +42,7 @@ void SetGameClock(DateTime now);
 
 namespace {
 
-using Tab = UiTownShopWindow::TAB_TYPE;
+using ShopTab = UiTownShopWindow::TAB_TYPE;
 
 class ShopTest : public ui_test::SharedUiTest {
 protected:
@@ -78,7 +78,7 @@ protected:
         shop->OnReceiveGetSoldCount(reply);
         driver.Frames(2);
     }
-    void ShowTab(Tab tab) {
+    void ShowTab(ShopTab tab) {
         shop->SetGroupWindowTab(tab);
         driver.Frames(2);
     }
@@ -122,14 +122,14 @@ protected:
     UiTownShopWindow* shop = nullptr;
 };
 
-struct TabCase {
+struct ShopTabCase {
     const char* name;
-    Tab tab;
+    ShopTab tab;
     int32_t cleared;
     std::vector<int32_t> products;
 };
 
-class ShopTabs : public ShopTest, public ::testing::WithParamInterface<TabCase> {};
+class ShopTabs : public ShopTest, public ::testing::WithParamInterface<ShopTabCase> {};
 
 TEST_P(ShopTabs, EachTabOffersItsShopsProductsForTheClearedStage) {
     SetCleared(GetParam().cleared);
@@ -140,12 +140,12 @@ TEST_P(ShopTabs, EachTabOffersItsShopsProductsForTheClearedStage) {
 
 // Product 7 (package) is offered from stage 10 until before stage 20; the other products at every stage.
 INSTANTIATE_TEST_SUITE_P(Tabs, ShopTabs,
-                         ::testing::Values(TabCase{"Item", Tab::ITEM, 0, {1, 2, 3, 4, 5}},
-                                           TabCase{"Mileage", Tab::MAILEAGE, 0, {6}},
-                                           TabCase{"PackageBeforeItsStages", Tab::PACKAGE, 5, {}},
-                                           TabCase{"PackageInItsStages", Tab::PACKAGE, 15, {7}},
-                                           TabCase{"PackageAfterItsStages", Tab::PACKAGE, 20, {}},
-                                           TabCase{"Arena", Tab::ARENA, 0, {}}),
+                         ::testing::Values(ShopTabCase{"Item", ShopTab::ITEM, 0, {1, 2, 3, 4, 5}},
+                                           ShopTabCase{"Mileage", ShopTab::MAILEAGE, 0, {6}},
+                                           ShopTabCase{"PackageBeforeItsStages", ShopTab::PACKAGE, 5, {}},
+                                           ShopTabCase{"PackageInItsStages", ShopTab::PACKAGE, 15, {7}},
+                                           ShopTabCase{"PackageAfterItsStages", ShopTab::PACKAGE, 20, {}},
+                                           ShopTabCase{"Arena", ShopTab::ARENA, 0, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShopTest, TheShopOpensOnTheItemTabOnceTheCountsArriveAndPadsTheLastRow) {
@@ -154,7 +154,7 @@ TEST_F(ShopTest, TheShopOpensOnTheItemTabOnceTheCountsArriveAndPadsTheLastRow) {
     EXPECT_EQ(shop->CurrentWindow(), nullptr) << "no tab before the counts";
     OpenWith({});
     EXPECT_FALSE(CoverShown());
-    EXPECT_EQ(shop->CurrentTabType(), Tab::ITEM);
+    EXPECT_EQ(shop->CurrentTabType(), ShopTab::ITEM);
     UiShopGridController* grid = shop->CurrentWindow()->Grid();
     const int perRow = grid->PerCellCount();
     ASSERT_GT(perRow, 1);
@@ -188,7 +188,7 @@ TEST_F(ShopTest, ASaleShowsItsBadgeAndNoSaleHidesIt) {
     SetCleared(15);
     OpenWith({});
     EXPECT_FALSE(SlotOf(1)->SaleBadge()->ActiveSelf());
-    ShowTab(Tab::PACKAGE);
+    ShowTab(ShopTab::PACKAGE);
     ASSERT_NE(SlotOf(7), nullptr);
     EXPECT_TRUE(SlotOf(7)->SaleBadge()->ActiveSelf());
     EXPECT_EQ(SlotOf(7)->SaleText()->Text(), "30 %");
@@ -197,7 +197,7 @@ TEST_F(ShopTest, ASaleShowsItsBadgeAndNoSaleHidesIt) {
 TEST_F(ShopTest, APurchaseIsCountedAtOnceInTheShownTab) {
     Player().red_gold = 0;
     OpenWith({});
-    ShowTab(Tab::MAILEAGE);
+    ShowTab(ShopTab::MAILEAGE);
     EXPECT_EQ(SlotOf(6)->CurrentState(), UiShopItemSlot::STATE_TYPE::NORMAL);
     shop->OnReceiveBuy(6);
     ASSERT_EQ(shop->SoldCountList().size(), 1u) << "the day's first purchase adds a count of 1";

@@ -40,7 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Orientation {
+struct TownOrientation {
     const char* name;
     int width;
     int height;
@@ -49,7 +49,7 @@ struct Orientation {
 constexpr int64_t ClientPid = 7001;
 
 /// The lobby over a town world that runs on the test driver's clock, so the street ticks, poses and is drawn.
-class TownPicture : public ui_test::SharedUiTest, public ::testing::WithParamInterface<Orientation> {
+class TownPicture : public ui_test::SharedUiTest, public ::testing::WithParamInterface<TownOrientation> {
 protected:
     void SetUp() override {
         engine::ScreenSize::Set(GetParam().width, GetParam().height);
@@ -153,7 +153,7 @@ TEST_P(TownPicture, TheTownTabWithNpcPlatesAndAChatBubble) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Town, TownPicture,
-                         ::testing::Values(Orientation{"portrait", 540, 960}, Orientation{"landscape", 960, 540}),
+                         ::testing::Values(TownOrientation{"portrait", 540, 960}, TownOrientation{"landscape", 960, 540}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -36,7 +36,7 @@ using namespace ui_test;
 
 namespace {
 
-constexpr int64_t ClientPid = 7001;
+constexpr int64_t TownClientPid = 7001;
 
 /// The town world without a game server: the connection stays up, so no reconnect sequence covers the screen.
 class StayingConnection final : public WorldConnection {
@@ -54,7 +54,7 @@ protected:
         UserManager& store = UserManager::Instance();
         store.PlayerTownId = 1;
         store.ActorId = 10000;
-        store.Pid = ClientPid;
+        store.Pid = TownClientPid;
         Player().name = "나";
         tab = Create<UiLobbyBodyTownWindow>(false, UiUtil::MainCanvas());
         ASSERT_NE(tab, nullptr);
@@ -183,7 +183,7 @@ TEST_F(TownTabTest, MoveButtonsAndTheQuickMenuRaiseTheWorldsEventsAndPlaceTheMar
 
 TEST_F(TownTabTest, ATownLineShowsBrokenInTheSpeakersBubbleAndTheChatEntryKeepsItsText) {
     const std::string text = "가나다라마바사아자차카타파";  // 13 syllables
-    ChatInfo* line = TownLine(ClientPid, text);
+    ChatInfo* line = TownLine(TownClientPid, text);
     UiTownHud* mine = tab->FindHud(Client()->Guid());
     ASSERT_NE(mine, nullptr);
     EXPECT_TRUE(mine->GroupChat()->ActiveSelf());
@@ -193,7 +193,7 @@ TEST_F(TownTabTest, ATownLineShowsBrokenInTheSpeakersBubbleAndTheChatEntryKeepsI
 
 TEST_F(TownTabTest, LinesFromOutsideTheTownOrOfOtherChannelsShowNoBubble) {
     TownLine(4242, "not in town");
-    TownLine(ClientPid, "a guild line", CHAT_CATEGORY::GUILD);
+    TownLine(TownClientPid, "a guild line", CHAT_CATEGORY::GUILD);
     for (size_t i = 0; i < PooledOut(); ++i) {
         auto* hud = tab->HudPool()->Spawned(i)->GetComponent<UiTownHud>();
         ASSERT_NE(hud, nullptr);

@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using EVENT_TYPE = TutorialData::EVENT_TYPE;
 
-struct Orientation {
+struct GeometryOrientation {
     const char* name;
     int width, height;
 };
@@ -41,7 +41,7 @@ constexpr Edge kEdges[] = {{"bottom left", {0, 0}},  {"bottom", {0.5f, 0}}, {"bo
                            {"left", {0, 0.5f}},      {"right", {1, 0.5f}},  {"top left", {0, 1}},
                            {"top", {0.5f, 1}},       {"top right", {1, 1}}};
 
-class TutorialGeometry : public TutorialTest, public ::testing::WithParamInterface<Orientation> {
+class TutorialGeometry : public TutorialTest, public ::testing::WithParamInterface<GeometryOrientation> {
 protected:
     void SetUp() override {
         engine::ScreenSize::Set(GetParam().width, GetParam().height);
@@ -150,7 +150,7 @@ TEST_P(TutorialGeometry, NoPartCoversAnotherTheHighlightedElementOrTheFighters) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialGeometry,
-                         ::testing::Values(Orientation{"portrait", 1080, 1920}, Orientation{"landscape", 1920, 1080}),
+                         ::testing::Values(GeometryOrientation{"portrait", 1080, 1920}, GeometryOrientation{"landscape", 1920, 1080}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -35,12 +35,12 @@ SDL_Color MeanColour(const fs::path& png, const engine::Rect& box, int screenHei
 
 int Brightness(SDL_Color c) { return c.r + c.g + c.b; }
 
-struct Orientation {
+struct ShotOrientation {
     const char* name;
     int width, height;
 };
 
-class TutorialScreenshotTest : public TutorialTest, public ::testing::WithParamInterface<Orientation> {
+class TutorialScreenshotTest : public TutorialTest, public ::testing::WithParamInterface<ShotOrientation> {
 protected:
     void SetUp() override {
         engine::ScreenSize::Set(GetParam().width, GetParam().height);
@@ -109,7 +109,7 @@ TEST_P(TutorialScreenshotTest, FirstStageTutorialHighlightsTheBattleButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialScreenshotTest,
-                         ::testing::Values(Orientation{"portrait", 1080, 1920}, Orientation{"landscape", 1920, 1080}),
+                         ::testing::Values(ShotOrientation{"portrait", 1080, 1920}, ShotOrientation{"landscape", 1920, 1080}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

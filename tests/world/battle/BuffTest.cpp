@@ -102,16 +102,16 @@ TEST_F(BuffTest, APassiveBuffAndAnActiveOneOfTheSameRowLiveSideBySide) {
     EXPECT_FALSE(Buffs().RemovePassiveBuff(2002));
 }
 
-struct LifeCase {
+struct BuffLifeCase {
     const char* name;
     int32_t idx;
     int ticksAlive;
 };
 
-class BuffLifetime : public BuffTest, public ::testing::WithParamInterface<LifeCase> {};
+class BuffLifetime : public BuffTest, public ::testing::WithParamInterface<BuffLifeCase> {};
 
 TEST_P(BuffLifetime, ABuffOfDTicksIsUpdatedDPlusOneTimesAndGoesBeforeTheNextTicksSystems) {
-    const LifeCase& c = GetParam();
+    const BuffLifeCase& c = GetParam();
     BaseBuff* buff = Add(c.idx);
     ASSERT_TRUE(buff);
     Ticks(c.ticksAlive);
@@ -123,8 +123,8 @@ TEST_P(BuffLifetime, ABuffOfDTicksIsUpdatedDPlusOneTimesAndGoesBeforeTheNextTick
 
 // One second is 30 ticks: updated 31 times.
 INSTANTIATE_TEST_SUITE_P(Cases, BuffLifetime,
-                         ::testing::Values(LifeCase{"OneSecond", 2002, 31}, LifeCase{"TwoSeconds", 2005, 61},
-                                           LifeCase{"TwoThirdsOfASecond", 2010, 21}),
+                         ::testing::Values(BuffLifeCase{"OneSecond", 2002, 31}, BuffLifeCase{"TwoSeconds", 2005, 61},
+                                           BuffLifeCase{"TwoThirdsOfASecond", 2010, 21}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuffTest, APassiveBuffIsNotAskedToGoEveryTickOnceItsTimeIsUp) {

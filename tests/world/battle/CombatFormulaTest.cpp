@@ -38,7 +38,7 @@ TEST(CombatFormulas, EachFormulaGivesTheNumberOfItsRule) {
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.name;
 }
 
-EffectParam StatParam(STAT_TYPE type, int32_t value) {
+EffectParam StatEffect(STAT_TYPE type, int32_t value) {
     EffectParam p;
     p.Type = EFFECT_PARAM_TYPE::STAT;
     p.StatType = type;
@@ -62,23 +62,23 @@ TEST(CombatFormulas, StatScaledValuesFormTheirProductIn64Bits) {
     int source = 0;
     stats.SetStat(STAT_TYPE::ATK, 1000);
     stats.AddStat(STAT_TYPE::ATK, 500, STAT_MODE_TYPE::ADD, &source);
-    EXPECT_EQ(GameUtil::CalculateStatValue(stats, StatParam(STAT_TYPE::ATK, 5000), 1), 750) << "current value 1500";
-    EXPECT_EQ(GameUtil::CalculateBaseStatValue(stats, StatParam(STAT_TYPE::ATK, 5000), 1), 500) << "base value 1000";
-    EXPECT_EQ(GameUtil::CalculateStatValue(stats, StatParam(STAT_TYPE::NONE, 5000), 1), 0);
+    EXPECT_EQ(GameUtil::CalculateStatValue(stats, StatEffect(STAT_TYPE::ATK, 5000), 1), 750) << "current value 1500";
+    EXPECT_EQ(GameUtil::CalculateBaseStatValue(stats, StatEffect(STAT_TYPE::ATK, 5000), 1), 500) << "base value 1000";
+    EXPECT_EQ(GameUtil::CalculateStatValue(stats, StatEffect(STAT_TYPE::NONE, 5000), 1), 0);
 
     // 300000 x 20000 passes 32 bits: formed in 64 bits it gives 600000, not a wrapped (or undefined) number.
     stats.SetStat(STAT_TYPE::DEF, 300000);
-    EXPECT_EQ(GameUtil::CalculateBaseStatValue(stats, StatParam(STAT_TYPE::DEF, 20000), 1), 600000);
+    EXPECT_EQ(GameUtil::CalculateBaseStatValue(stats, StatEffect(STAT_TYPE::DEF, 20000), 1), 600000);
     stats.SetStat(STAT_TYPE::HP_MAX, kMax);
-    EXPECT_EQ(GameUtil::CalculateStatValue(stats, StatParam(STAT_TYPE::HP_MAX, kMax), 1), kMax)
+    EXPECT_EQ(GameUtil::CalculateStatValue(stats, StatEffect(STAT_TYPE::HP_MAX, kMax), 1), kMax)
         << "a share past the range stops at its end";
 
     // The battle and the skill descriptions compute the effect value by the same rule.
     EffectTable_EffectData row;
-    row.effect_param = {StatParam(STAT_TYPE::DEF, 20000), BuffParam(7)};
+    row.effect_param = {StatEffect(STAT_TYPE::DEF, 20000), BuffParam(7)};
     EXPECT_EQ(Extensions::StatsToParamValue(row, &stats, 1), 600007);
     EXPECT_EQ(GameUtil::CalculateBuffValue(stats, row, 1), 600007);
-    row.effect_param = {StatParam(STAT_TYPE::HP_MAX, kMax), StatParam(STAT_TYPE::HP_MAX, kMax)};
+    row.effect_param = {StatEffect(STAT_TYPE::HP_MAX, kMax), StatEffect(STAT_TYPE::HP_MAX, kMax)};
     EXPECT_EQ(Extensions::StatsToParamValue(row, &stats, 1), kMax) << "a sum past the range stops at its end";
 }
 
@@ -93,7 +93,7 @@ TEST(CombatFormulas, BuffValueAddsBuffParamsAndBaseStatSharesOnly) {
     damage.Type = EFFECT_PARAM_TYPE::DAMAGE;
     damage.ParamValue = 999;
     EffectTable_EffectData row;
-    row.effect_param = {BuffParam(150), StatParam(STAT_TYPE::ATK, 1000), damage};
+    row.effect_param = {BuffParam(150), StatEffect(STAT_TYPE::ATK, 1000), damage};
     EXPECT_EQ(GameUtil::CalculateBuffValue(stats, row, 1), 250) << "150 + 10 % of the base 1000; DAMAGE adds 0";
 }
 

@@ -58,7 +58,7 @@ TEST_P(HpRules, EachStepLeavesHpAndMaximumAsTheRulesSay) {
     }
 }
 
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kGaugeMax = std::numeric_limits<int32_t>::max();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HpRules,
@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         GaugeCase{"PercentOfTruncatedHundredth", 0, 1099, false, {{Op::RecoverPercent, 10, 100, 1099}}},
         GaugeCase{"SetClamps", 10, 1000, false, {{Op::Set, 5000, 1000, 1000}, {Op::Set, -5, 0, 1000}}},
         // Sums and products that pass the 32-bit range stop at its end instead of wrapping.
-        GaugeCase{"NoOverflow", kMax - 10, kMax - 10, false,
-                  {{Op::Increase, 100, kMax, kMax}, {Op::Recover, kMax, kMax, kMax}, {Op::RecoverPercent, kMax, kMax, kMax}}}),
+        GaugeCase{"NoOverflow", kGaugeMax - 10, kGaugeMax - 10, false,
+                  {{Op::Increase, 100, kGaugeMax, kGaugeMax}, {Op::Recover, kGaugeMax, kGaugeMax, kGaugeMax}, {Op::RecoverPercent, kGaugeMax, kGaugeMax, kGaugeMax}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HpRules, PercentIsZeroWithoutAMaximum) {

@@ -39,7 +39,7 @@ private:
 };
 
 /// A battle world without a stage: the battle systems in their order, no spawner, camera or time limit.
-class FightWorld final : public EntityWorld {
+class KnockbackWorld final : public EntityWorld {
 public:
     void CreateStageSystem() override {}
 };
@@ -129,7 +129,7 @@ protected:
     FightResult Fight() {
         random->Restart();
         DelayActionManager::Instance().Initialize();
-        FightWorld fight;
+        KnockbackWorld fight;
         fight.Initialize();
         world = fight.Contexts();
         fight.Create();

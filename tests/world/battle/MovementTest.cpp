@@ -39,7 +39,7 @@ protected:
     }
 };
 
-struct WalkCase {
+struct MoveCase {
     const char* name;
     int32_t x;
     DIRECTION_TYPE direction;
@@ -48,12 +48,12 @@ struct WalkCase {
     int32_t carry;
 };
 
-void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
-class TerrainWalk : public MovementTest, public ::testing::WithParamInterface<WalkCase> {};
+class TerrainWalk : public MovementTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(TerrainWalk, SpeedsAreTenThousandthsOfAUnitPerTickWithTheRemainderCarried) {
-    const WalkCase& c = GetParam();
+    const MoveCase& c = GetParam();
     System<TerrainMoveSystem>();
     Entity* e = Walker(c.x, c.direction, c.speed);
     EXPECT_EQ(Track(*e, static_cast<int>(c.xs.size())), c.xs);
@@ -62,10 +62,10 @@ TEST_P(TerrainWalk, SpeedsAreTenThousandthsOfAUnitPerTickWithTheRemainderCarried
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TerrainWalk,
-    ::testing::Values(WalkCase{"JustBelowOneUnit", 0, DIRECTION_TYPE::RIGHT, 9999, {0, 1}, 9998},
-                      WalkCase{"LeftKeepsTheSignOfTheRemainder", 100, DIRECTION_TYPE::LEFT, 15000, {99, 97}, 0},
-                      WalkCase{"TwoAndAHalfAlternates", 0, DIRECTION_TYPE::RIGHT, 25000, {2, 5, 7, 10}, 0},
-                      WalkCase{"NoSpeedNoStep", 50, DIRECTION_TYPE::RIGHT, 0, {50, 50}, 0}),
+    ::testing::Values(MoveCase{"JustBelowOneUnit", 0, DIRECTION_TYPE::RIGHT, 9999, {0, 1}, 9998},
+                      MoveCase{"LeftKeepsTheSignOfTheRemainder", 100, DIRECTION_TYPE::LEFT, 15000, {99, 97}, 0},
+                      MoveCase{"TwoAndAHalfAlternates", 0, DIRECTION_TYPE::RIGHT, 25000, {2, 5, 7, 10}, 0},
+                      MoveCase{"NoSpeedNoStep", 50, DIRECTION_TYPE::RIGHT, 0, {50, 50}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MovementTest, PauseReasonsCountSeparatelyAndNeverGoBelowZero) {

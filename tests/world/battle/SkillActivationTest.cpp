@@ -27,7 +27,7 @@ using combat_test::CombatTest;
 using combat_test::SkillRow;
 constexpr int32_t kIdle = static_cast<int32_t>(ACTOR_STATE_TYPE::IDLE);
 constexpr int32_t kAttack = static_cast<int32_t>(ACTOR_STATE_TYPE::ATTACK);
-constexpr int32_t kDeath = static_cast<int32_t>(ACTOR_STATE_TYPE::DEATH);
+constexpr int32_t kActivationDeath = static_cast<int32_t>(ACTOR_STATE_TYPE::DEATH);
 
 class SkillActivationTest : public CombatTest {
 protected:
@@ -273,9 +273,9 @@ TEST_F(SkillActivationTest, ARequestForADeadActorDoesNothing) {
 TEST_F(SkillActivationTest, TheEndOfASkillDoesNotOverrideADeathAskedInTheSameTick) {
     Entity* caster = Actor(TEAM_TYPE::A, 0);
     Running(caster, 113, 1);
-    caster->GetComponent<StateComponent>()->ChangeState(kDeath, false);
+    caster->GetComponent<StateComponent>()->ChangeState(kActivationDeath, false);
     Tick();
-    EXPECT_EQ(NextStateOf(caster), kDeath);
+    EXPECT_EQ(NextStateOf(caster), kActivationDeath);
 }
 
 } // namespace

@@ -114,12 +114,12 @@ TEST(WorldPoolTest, StockMadeAheadIsTakenWithoutNewBlocksAfterWhatAlreadyWaited)
 }
 
 template <int N>
-class Kind final : public WorldPooled {};
+class PoolKind final : public WorldPooled {};
 
 /// Returns one object of each Kind<0..N-1> to the pool and hands back what it returned, in kind order.
 template <int... N>
 std::vector<WorldPooled*> ReturnOneOfEach(WorldPool& pool, std::integer_sequence<int, N...>) {
-    std::vector<WorldPooled*> returned{pool.Take<Kind<N>>()...};
+    std::vector<WorldPooled*> returned{pool.Take<PoolKind<N>>()...};
     for (WorldPooled* object : returned) pool.Return(object);
     return returned;
 }
@@ -129,7 +129,7 @@ std::vector<bool> TakeBackEach(WorldPool& pool, const std::vector<WorldPooled*>&
                                std::integer_sequence<int, N...>) {
     // The object that comes back must be the one of its own kind: a bucket found through another kind's
     // remembered slot would hand out a stranger.
-    return {(pool.Take<Kind<N>>() == returned[static_cast<size_t>(N)])...};
+    return {(pool.Take<PoolKind<N>>() == returned[static_cast<size_t>(N)])...};
 }
 
 TEST(WorldPoolTest, MoreKindsThanRememberedSlotsEachFindTheirOwnBucket) {
@@ -138,8 +138,8 @@ TEST(WorldPoolTest, MoreKindsThanRememberedSlotsEachFindTheirOwnBucket) {
     const std::vector<WorldPooled*> returned = ReturnOneOfEach(pool, kinds);
     const std::vector<bool> same = TakeBackEach(pool, returned, kinds);
     EXPECT_EQ(std::count(same.begin(), same.end(), false), 0);
-    EXPECT_EQ(pool.MadeCount<Kind<0>>(), 1u);
-    EXPECT_EQ(pool.FreeCount<Kind<149>>(), 0u);
+    EXPECT_EQ(pool.MadeCount<PoolKind<0>>(), 1u);
+    EXPECT_EQ(pool.FreeCount<PoolKind<149>>(), 0u);
 }
 
 /// A type a whole number of cache lines long, as an entity is.

@@ -22,7 +22,7 @@ constexpr std::array<ENTITY_TYPE, 4> kHitTargets{ENTITY_TYPE::ACTOR_PLAYER, ENTI
                                                  ENTITY_TYPE::ACTOR_BOSS, ENTITY_TYPE::ACTOR_PROP};
 
 /// The colliders the game makes, as the factories make them.
-enum class Kind { PLAYER, MONSTER, PROJECTILE, AREA, SEARCH };
+enum class ShapeKind { PLAYER, MONSTER, PROJECTILE, AREA, SEARCH };
 
 class CollisionTest : public battle_world::BattleWorldTest {
 protected:
@@ -47,24 +47,24 @@ protected:
     std::vector<std::string> Take() { return std::exchange(trace, {}); }
 
     /// An entity of the kind at x with its one collider of `radius`.
-    Entity* Make(Kind kind, int32_t x, float radius = 50) {
+    Entity* Make(ShapeKind kind, int32_t x, float radius = 50) {
         Entity* e = contexts->GetEntities().CreateEntity();
         ENTITY_TYPE type = ENTITY_TYPE::ACTOR_MONSTER;
-        if (kind == Kind::PLAYER || kind == Kind::SEARCH) type = ENTITY_TYPE::ACTOR_PLAYER;
-        if (kind == Kind::PROJECTILE) type = ENTITY_TYPE::PROJECTILE;
-        if (kind == Kind::AREA) type = ENTITY_TYPE::AREA_EFFECT;
+        if (kind == ShapeKind::PLAYER || kind == ShapeKind::SEARCH) type = ENTITY_TYPE::ACTOR_PLAYER;
+        if (kind == ShapeKind::PROJECTILE) type = ENTITY_TYPE::PROJECTILE;
+        if (kind == ShapeKind::AREA) type = ENTITY_TYPE::AREA_EFFECT;
         e->AddComponent<InfoComponent>()->SetEntityType(type);
         e->AddComponent<TransformComponent>()->Initialize({x, 0});
         auto* body = e->AddComponent<Box2DComponent>();
         body->SetAutoSleeping(false);
         switch (kind) {
-        case Kind::PLAYER:
-        case Kind::MONSTER: body->AddCircleCollider(type, COLLIDER_TYPE::HIT, radius, 0, radius, false); break;
-        case Kind::PROJECTILE:
+        case ShapeKind::PLAYER:
+        case ShapeKind::MONSTER: body->AddCircleCollider(type, COLLIDER_TYPE::HIT, radius, 0, radius, false); break;
+        case ShapeKind::PROJECTILE:
             body->AddCircleCollider(type, COLLIDER_TYPE::HIT, radius, 0, 0, kHitTargets, false);
             break;
-        case Kind::AREA: body->AddCircleCollider(type, COLLIDER_TYPE::DETECT, radius, 0, 0, false); break;
-        case Kind::SEARCH:
+        case ShapeKind::AREA: body->AddCircleCollider(type, COLLIDER_TYPE::DETECT, radius, 0, 0, false); break;
+        case ShapeKind::SEARCH:
             body->AddCircleCollider(type, COLLIDER_TYPE::DETECT, 3 * radius, 0, 150, kHitTargets, true);
             break;
         }
@@ -92,8 +92,8 @@ TEST(ColliderCategories, EachEntityTypeIsABitAndTheHitTargetsMakeMask23) {
 
 struct PairCase {
     const char* name;
-    Kind first;
-    Kind second;
+    ShapeKind first;
+    ShapeKind second;
     /// Events with "1" for the first entity and "2" for the second.
     std::vector<std::string> events;
 };
@@ -116,20 +116,20 @@ TEST_P(CollisionPairs, OnlyTheShapeWhoseRulesDecideRaisesAndNeverAgainstADetecti
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CollisionPairs,
-    ::testing::Values(PairCase{"ProjectileAndActor", Kind::PROJECTILE, Kind::MONSTER, {"C 1 2", "C 2 1"}},
-                      PairCase{"TwoActorsOfAnyTeam", Kind::PLAYER, Kind::MONSTER, {"C 1 2", "C 2 1"}},
-                      PairCase{"AreaAndActor", Kind::AREA, Kind::MONSTER, {"D 1 2"}},
-                      PairCase{"AreaAndProjectile", Kind::AREA, Kind::PROJECTILE, {"D 1 2"}},
-                      PairCase{"SearchAndActor", Kind::SEARCH, Kind::MONSTER, {"D 1 2"}},
-                      PairCase{"TwoDetections", Kind::AREA, Kind::SEARCH, {}},
-                      PairCase{"TwoProjectiles", Kind::PROJECTILE, Kind::PROJECTILE, {}}),
+    ::testing::Values(PairCase{"ProjectileAndActor", ShapeKind::PROJECTILE, ShapeKind::MONSTER, {"C 1 2", "C 2 1"}},
+                      PairCase{"TwoActorsOfAnyTeam", ShapeKind::PLAYER, ShapeKind::MONSTER, {"C 1 2", "C 2 1"}},
+                      PairCase{"AreaAndActor", ShapeKind::AREA, ShapeKind::MONSTER, {"D 1 2"}},
+                      PairCase{"AreaAndProjectile", ShapeKind::AREA, ShapeKind::PROJECTILE, {"D 1 2"}},
+                      PairCase{"SearchAndActor", ShapeKind::SEARCH, ShapeKind::MONSTER, {"D 1 2"}},
+                      PairCase{"TwoDetections", ShapeKind::AREA, ShapeKind::SEARCH, {}},
+                      PairCase{"TwoProjectiles", ShapeKind::PROJECTILE, ShapeKind::PROJECTILE, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CollisionTest, DetectionShapesAreNeverPairedWithOneAnotherAndStillDetectWhatTheyTouch) {
     // An area and a search circle overlap each other and a monster: only the two pairs with the monster are held.
-    Entity* area = Make(Kind::AREA, 0);
-    Entity* search = Make(Kind::SEARCH, 10);
-    Entity* monster = Make(Kind::MONSTER, 60);
+    Entity* area = Make(ShapeKind::AREA, 0);
+    Entity* search = Make(ShapeKind::SEARCH, 10);
+    Entity* monster = Make(ShapeKind::MONSTER, 60);
     Tick();
     EXPECT_EQ(Take(), (std::vector<std::string>{"D " + G(*area) + " " + G(*monster),
                                                 "D " + G(*search) + " " + G(*monster)}));
@@ -148,7 +148,7 @@ TEST_F(CollisionTest, ABodyIsOnItsTeamsSideWhicheverCameFirstAndWhileTheTeamLast
     EXPECT_TRUE(a != 0 && b != 0 && a != b) << "0 stands for no team";
 
     // The factories' order: the body first, then the team.
-    Entity* bodyFirst = Make(Kind::MONSTER, 0);
+    Entity* bodyFirst = Make(ShapeKind::MONSTER, 0);
     EXPECT_EQ(side(bodyFirst), 0u);
     auto* team = bodyFirst->AddComponent<TeamComponent>();
     EXPECT_EQ(side(bodyFirst), a) << "a new team component holds team A";
@@ -166,15 +166,15 @@ TEST_F(CollisionTest, ABodyIsOnItsTeamsSideWhicheverCameFirstAndWhileTheTeamLast
 
 TEST_F(CollisionTest, ACircleForATeamDetectsOnlyThatTeamsBodiesAndFollowsTheirTeamChanges) {
     // Bodies 150 apart never touch one another; the circle (radius 300 at height 150) reaches all of them.
-    Entity* searcher = Make(Kind::PLAYER, 0);
+    Entity* searcher = Make(ShapeKind::PLAYER, 0);
     searcher->AddComponent<TeamComponent>()->SetTeam(TEAM_TYPE::A);
     searcher->GetComponent<Box2DComponent>()->AddCircleCollider(ENTITY_TYPE::ACTOR_PLAYER, COLLIDER_TYPE::DETECT,
                                                                300, 0, 150, kHitTargets, true, TEAM_TYPE::B);
-    Entity* ally = Make(Kind::MONSTER, 150);
+    Entity* ally = Make(ShapeKind::MONSTER, 150);
     ally->AddComponent<TeamComponent>()->SetTeam(TEAM_TYPE::A);
-    Entity* enemy = Make(Kind::MONSTER, -150);
+    Entity* enemy = Make(ShapeKind::MONSTER, -150);
     enemy->AddComponent<TeamComponent>()->SetTeam(TEAM_TYPE::B);
-    Make(Kind::MONSTER, 300); // no team at all
+    Make(ShapeKind::MONSTER, 300); // no team at all
     const engine::PhysicsWorld& world = *physics->GetPhysicsWorld();
     Tick();
     EXPECT_EQ(Take(), (std::vector<std::string>{"D " + G(*searcher) + " " + G(*enemy)}));
@@ -190,16 +190,16 @@ TEST_F(CollisionTest, ACircleForATeamDetectsOnlyThatTeamsBodiesAndFollowsTheirTe
 }
 
 TEST_F(CollisionTest, ARadiusOfZeroMakesNoShapeAndTheEntityNeverCollides) {
-    Entity* e = Make(Kind::MONSTER, 0, 0);
+    Entity* e = Make(ShapeKind::MONSTER, 0, 0);
     EXPECT_TRUE(e->GetComponent<Box2DComponent>()->Shapes().empty());
-    Make(Kind::PLAYER, 10);
+    Make(ShapeKind::PLAYER, 10);
     Tick();
     EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(CollisionTest, AKeptOverlapIsReportedOnceAndLeavingAndComingBackReportsAgain) {
-    Entity* projectile = Make(Kind::PROJECTILE, 0);
-    Entity* monster = Make(Kind::MONSTER, 60);
+    Entity* projectile = Make(ShapeKind::PROJECTILE, 0);
+    Entity* monster = Make(ShapeKind::MONSTER, 60);
     Tick();
     EXPECT_EQ(Take().size(), 2u);
     Ticks(5);
@@ -216,8 +216,8 @@ TEST_F(CollisionTest, AKeptOverlapIsReportedOnceAndLeavingAndComingBackReportsAg
 }
 
 TEST_F(CollisionTest, DisablingEndsOverlapsAtOnceAndEnablingReportsThemAgain) {
-    Entity* player = Make(Kind::PLAYER, 0);
-    Entity* monster = Make(Kind::MONSTER, 60);
+    Entity* player = Make(ShapeKind::PLAYER, 0);
+    Entity* monster = Make(ShapeKind::MONSTER, 60);
     Tick();
     Take();
     monster->GetComponent<Box2DComponent>()->SetEnable(false);
@@ -230,7 +230,7 @@ TEST_F(CollisionTest, DisablingEndsOverlapsAtOnceAndEnablingReportsThemAgain) {
 }
 
 TEST_F(CollisionTest, AFacingLeftNegatesTheAngleRoundedToWholeDegrees) {
-    Entity* e = Make(Kind::MONSTER, 0);
+    Entity* e = Make(ShapeKind::MONSTER, 0);
     auto* transform = e->GetComponent<TransformComponent>();
     transform->SetDirection(DIRECTION_TYPE::LEFT);
     transform->SetAngle(30.4f);
@@ -245,7 +245,7 @@ TEST_F(CollisionTest, AFacingLeftNegatesTheAngleRoundedToWholeDegrees) {
 
 // The rounded angle is kept between syncs: every later turn, flip or move must still reach the body.
 TEST_F(CollisionTest, AnAngleChangedAfterASyncReachesTheBody) {
-    Entity* e = Make(Kind::MONSTER, 0);
+    Entity* e = Make(ShapeKind::MONSTER, 0);
     auto* transform = e->GetComponent<TransformComponent>();
     auto* body = e->GetComponent<Box2DComponent>();
     const engine::PhysicsWorld& world = *physics->GetPhysicsWorld();
@@ -281,11 +281,11 @@ TEST_F(CollisionTest, AnAngleChangedAfterASyncReachesTheBody) {
 }
 
 TEST_F(CollisionTest, ABodyMadeInsideAnEventTakesPartFromTheNextStep) {
-    Entity* projectile = Make(Kind::PROJECTILE, 0);
-    Entity* monster = Make(Kind::MONSTER, 60);
+    Entity* projectile = Make(ShapeKind::PROJECTILE, 0);
+    Entity* monster = Make(ShapeKind::MONSTER, 60);
     Entity* spawned = nullptr;
     onCollision = [&](CollisionEvent&) {
-        if (!spawned) spawned = Make(Kind::MONSTER, 20);
+        if (!spawned) spawned = Make(ShapeKind::MONSTER, 20);
     };
     Tick();
     EXPECT_EQ(Take(), (std::vector<std::string>{"C " + G(*projectile) + " " + G(*monster),
@@ -299,9 +299,9 @@ TEST_F(CollisionTest, ABodyMadeInsideAnEventTakesPartFromTheNextStep) {
 }
 
 TEST_F(CollisionTest, ABodyRemovedInsideAnEventGoesAfterTheStepWithItsEndReported) {
-    Entity* projectile = Make(Kind::PROJECTILE, 0);
-    Make(Kind::MONSTER, 60);
-    Make(Kind::MONSTER, -60);
+    Entity* projectile = Make(ShapeKind::PROJECTILE, 0);
+    Make(ShapeKind::MONSTER, 60);
+    Make(ShapeKind::MONSTER, -60);
     // The projectile's first hit removes its body (as a death state removes Box2D), before the other pairs' reports.
     onCollision = [&](CollisionEvent& e) {
         if (e.EventCollider->EntityGuid == projectile->Guid()) projectile->RemoveComponent<Box2DComponent>();
@@ -344,7 +344,7 @@ TEST_F(CollisionTest, EveryBodyFollowsItsOwnTransformAsEntitiesLeaveAndJoinAnywh
 }
 
 TEST_F(CollisionTest, TheWorldOwnsItsPhysicsWorldAndLosingTheComponentRemovesTheBody) {
-    Entity* monster = Make(Kind::MONSTER, 0);
+    Entity* monster = Make(ShapeKind::MONSTER, 0);
     EXPECT_EQ(physics->GetPhysicsWorld()->BodyCount(), 1u);
     monster->RemoveComponent<TransformComponent>();
     EXPECT_EQ(physics->GetPhysicsWorld()->BodyCount(), 0u);

@@ -36,7 +36,7 @@ namespace {
 
 using stage_battle::StageBattleTest;
 
-constexpr int32_t kHitGroup = 1;  // fx_hit and its sound: every attack of the sample
+constexpr int32_t kStockHitGroup = 1;  // fx_hit and its sound: every attack of the sample
 constexpr int32_t kBuffGroup = 2; // fx_buff: the fighter's attack-up skill, on itself, and its buff
 constexpr int32_t kFighter = 10000;
 constexpr int32_t kMonster = 1001;
@@ -67,9 +67,9 @@ TEST_P(EffectsOnShowFromTheTables, FollowFromTheSkillsTargetsAndCooldowns) {
     gm.PlayBattleWorld(BattleDefinitionBuilder::Battle(UserManager::Instance()));
     ASSERT_NE(gm.GetWorld(), nullptr);
     VisualEffectContext& effects = Contexts().VisualEffect();
-    ASSERT_EQ(effects.GroupLifeTicks(kHitGroup), 19);
+    ASSERT_EQ(effects.GroupLifeTicks(kStockHitGroup), 19);
     const auto onShow = EffectsOnShow(effects, c.lineUp);
-    EXPECT_EQ(CountOf(onShow, kHitGroup), c.hits);
+    EXPECT_EQ(CountOf(onShow, kStockHitGroup), c.hits);
     EXPECT_EQ(CountOf(onShow, kBuffGroup), c.buffs);
 }
 
