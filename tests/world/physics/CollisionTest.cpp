@@ -318,10 +318,10 @@ TEST_F(CollisionTest, ABodyRemovedInsideAnEventGoesAfterTheStepWithItsEndReporte
 
 TEST_F(CollisionTest, EveryBodyFollowsItsOwnTransformAsEntitiesLeaveAndJoinAnywhereInTheList) {
     std::vector<Entity*> monsters;
-    for (int32_t i = 0; i < 5; ++i) monsters.push_back(Make(Kind::MONSTER, 1000 * i));
+    for (int32_t i = 0; i < 5; ++i) monsters.push_back(Make(ShapeKind::MONSTER, 1000 * i));
     // The second leaves the middle of the list and comes back at its end; a newcomer joins between.
     monsters[1]->RemoveComponent<TransformComponent>();
-    monsters.push_back(Make(Kind::MONSTER, 9000));
+    monsters.push_back(Make(ShapeKind::MONSTER, 9000));
     monsters[1]->AddComponent<TransformComponent>()->Initialize({1000, 0});
     monsters[3]->RemoveComponent<Box2DComponent>();
     // The second's body was made as its transform came, before the transform was placed.
