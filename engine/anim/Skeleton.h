@@ -186,13 +186,14 @@ public:
 private:
     friend class Bone;
 
-    /// An animation of the waiting pose and the time it is applied at: `time` itself, or with `trackTime` the
-    /// animation's TimeAt(time, loop).
+    /// When an animation of the waiting pose is applied: at `time` itself, or with `trackTime` at the animation's
+    /// TimeAt(time, loop).
     struct PoseTime {
         float time = 0;
         bool trackTime = false;
         bool loop = false;
     };
+    /// An animation of the waiting pose and when it is applied.
     struct PoseStep {
         std::shared_ptr<const Animation> animation;
         PoseTime at;

@@ -122,7 +122,7 @@ private:
     MaterialPropertyBlock _propertyBlock;
     bool _meshVisible = true;
     // What every tick reads and marks comes last and starts a line of its own, so that it shares the line with
-    // the first fields of a subclass that ticks as well (64 bytes are left for them).
+    // the first fields of a subclass that ticks as well (the rest of the line is left for them).
     alignas(64) int64_t _meshUpdates = 0;
     /// The skeleton held while there is one; asked for here, a tick need not read how the holder stands.
     Skeleton* _built = nullptr;

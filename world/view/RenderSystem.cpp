@@ -119,4 +119,3 @@ void RenderSystem::Render(Entity& entity, int32_t elapsedMilliseconds) {
     auto* transform = entity.GetComponent<TransformComponent>();
     if (render && transform && Due(*transform)) Place(*render, *transform, elapsedMilliseconds);
 }
-
