@@ -38,6 +38,7 @@ std::shared_ptr<TrackEntry> AnimationState::MakeCurrent(int track, std::shared_p
         TrackEntry& entry = *current;
         for (const Animation::SlotTimeline& s : entry.GetAnimation().SlotTimelines())
             entry._slotsToReset.push_back(s.slotIndex);
+        _slotsMayReset = true;
         entry._next.reset();
         entry._animation = std::move(animation);
         entry.LearnAnimation();
@@ -56,6 +57,7 @@ std::shared_ptr<TrackEntry> AnimationState::MakeCurrent(int track, std::shared_p
         entry->_slotsToReset = std::move(old->_slotsToReset);
         for (const Animation::SlotTimeline& s : old->GetAnimation().SlotTimelines())
             entry->_slotsToReset.push_back(s.slotIndex);
+        _slotsMayReset = true;
         old->_next.reset();
     }
     _tracks[static_cast<size_t>(track)] = entry;
@@ -137,6 +139,7 @@ void AnimationState::Reset() {
     _trackCount = 0;
     _timeScale = 1;
     _reports.clear();
+    _reportsQueued = false;
 }
 
 void AnimationState::Reset(std::shared_ptr<const SkeletonData> data) {
@@ -152,7 +155,7 @@ TrackEntryPtr AnimationState::GetCurrent(int track) const {
 void AnimationState::ReportEvents(const TrackEntryPtr& owner, float from, float to) {
     for (const Event& e : owner->GetAnimation().Events()) {
         if (e.time > to) break;
-        if (e.time > from) _reports.push_back(Report{owner, false, &e});
+        if (e.time > from) Queue(Report{owner, false, &e});
     }
 }
 
@@ -166,7 +169,7 @@ void AnimationState::Advance(TrackEntry& entry, const TrackEntryPtr& owner, floa
         const double end = std::min<double>(to, duration);
         if (entry._hasEvents && (from < end || from < 0))
             ReportEvents(owner, static_cast<float>(from), static_cast<float>(end));
-        if (from < duration && to >= duration) _reports.push_back(Report{owner, true, nullptr});
+        if (from < duration && to >= duration) Queue(Report{owner, true, nullptr});
         return;
     }
     // Looping: each pass reports the events keyed in the part of it that was played, then its completion. The
@@ -185,7 +188,7 @@ void AnimationState::Advance(TrackEntry& entry, const TrackEntryPtr& owner, floa
         const double hi = std::min<double>(to - passStart, duration);
         if (entry._hasEvents) ReportEvents(owner, static_cast<float>(lo), static_cast<float>(hi));
         if (start < passStart + duration && to >= passStart + duration)
-            _reports.push_back(Report{owner, true, nullptr});
+            Queue(Report{owner, true, nullptr});
     }
 }
 
@@ -214,6 +217,7 @@ void AnimationState::Update(float delta) {
             Advance(*entry, _tracks[i], handOver);
             const float left = entry->_timeScale > 0 ? (target - handOver) / entry->_timeScale : 0;
             next->_slotsToReset = std::move(entry->_slotsToReset);
+            _slotsMayReset = true;
             if (entry->_keysSlots)
                 for (const Animation::SlotTimeline& s : entry->GetAnimation().SlotTimelines())
                     next->_slotsToReset.push_back(s.slotIndex);
@@ -224,12 +228,16 @@ void AnimationState::Update(float delta) {
             step = std::max(left * entry->_timeScale, 0.0f);
         }
     }
-    if (_reports.empty()) return;
+    if (_reportsQueued) RunReports();
+}
+
+void AnimationState::RunReports() {
     // Callbacks may set, queue or clear animations (or update again): run them on a list of their own. The two
     // buffers take turns, so reports cost no allocation once both have grown.
     std::vector<Report> reports = std::move(_spareReports);
     reports.clear();
     reports.swap(_reports);
+    _reportsQueued = false;
     for (Report& r : reports) {
         TrackEntry& entry = *r.entry;
         if (r.complete) {
@@ -244,6 +252,26 @@ void AnimationState::Update(float delta) {
     }
     reports.clear();
     if (reports.capacity() > _spareReports.capacity()) _spareReports = std::move(reports);
+}
+
+void AnimationState::UpdateDeferred(float delta, Skeleton& skeleton) {
+    TrackEntry* entry = _trackCount == 1 ? _tracks[0].get() : nullptr;
+    if (!entry || entry->_next || entry->_delay > 0 || entry->_keysSlots || _slotsMayReset) {
+        Update(delta);
+        ApplyDeferred(skeleton);
+        return;
+    }
+    // What Update does with such a track: the scaled step, then the advance (nothing hands over).
+    delta *= _timeScale;
+    Advance(*entry, _tracks[0], entry->_trackTime + std::max(delta * entry->_timeScale, 0.0f));
+    if (_reportsQueued) {
+        // The callbacks may have changed anything: pose whatever plays once they ran.
+        RunReports();
+        ApplyDeferred(skeleton);
+        return;
+    }
+    skeleton.BeginBonePose();
+    skeleton.AddToBonePose(entry->AnimationPtr(), entry->_trackTime, entry->_loop);
 }
 
 void AnimationState::ResetSlots(TrackEntry& entry, Skeleton& skeleton) {
@@ -268,6 +296,14 @@ void AnimationState::Apply(Skeleton& skeleton) {
         ResetSlots(*entry, skeleton);
         entry->GetAnimation().Apply(skeleton, entry->AnimationTime());
     }
+    RecountSlotsToReset();
+}
+
+void AnimationState::RecountSlotsToReset() {
+    // A waiting entry keeps its list until it starts.
+    _slotsMayReset = false;
+    for (const TrackEntryPtr& entry : Tracks())
+        if (entry && !entry->_slotsToReset.empty()) _slotsMayReset = true;
 }
 
 void AnimationState::ApplyDeferred(Skeleton& skeleton) {
@@ -292,6 +328,7 @@ void AnimationState::ApplyDeferred(Skeleton& skeleton) {
         entry->GetAnimation().ApplySlots(skeleton, time);
         skeleton.AddToBonePose(entry->AnimationPtr(), time);
     }
+    RecountSlotsToReset();
     if (!begun) skeleton.UpdateWorldTransform();
 }
 

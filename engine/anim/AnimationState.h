@@ -137,6 +137,9 @@ public:
     /// or changed (Skeleton::BeginBonePose); the slots are changed at once. Whoever reads the skeleton sees what
     /// the eager pair would have given at this moment, whatever plays later.
     void ApplyDeferred(Skeleton& skeleton);
+    /// Update(delta) followed by ApplyDeferred(skeleton), in one pass over the track when one animation plays on
+    /// track 0 alone with nothing queued, waiting or to give back (most skeletons on most ticks).
+    void UpdateDeferred(float delta, Skeleton& skeleton);
 
 private:
     struct Report {
@@ -151,9 +154,17 @@ private:
     std::shared_ptr<TrackEntry> NewEntry(std::shared_ptr<const Animation> animation, int track, bool loop);
     /// Keeps `entry` as a spare when nobody else holds it.
     void Release(TrackEntryPtr& entry);
+    void Queue(Report report) {
+        _reports.push_back(std::move(report));
+        _reportsQueued = true;
+    }
     void Advance(TrackEntry& entry, const TrackEntryPtr& owner, float to);
+    /// Runs the reports of the last advance. Apart from Update, which most ticks leave with nothing to report.
+    [[gnu::noinline]] void RunReports();
     /// Queues the events keyed after `from` and up to `to` seconds into the animation.
     void ReportEvents(const TrackEntryPtr& owner, float from, float to);
+    /// Works out `_slotsMayReset` from the current entries.
+    void RecountSlotsToReset();
     /// Gives the slots the entry's replaced animations keyed back their setup attachment.
     static void ResetSlots(TrackEntry& entry, Skeleton& skeleton);
 
@@ -164,6 +175,11 @@ private:
     // What every tick reads comes first, the lowest tracks with it: most skeletons play on track 0 alone.
     float _timeScale = 1;
     uint32_t _trackCount = 0;
+    /// Whether reports wait to be run (the report list is not empty): a tick reads this instead of the list.
+    bool _reportsQueued = false;
+    /// False only while no current entry has slots to give back, so that a tick that finds it false need not read
+    /// the entries' lists. Set whenever a list may have filled; worked out anew each time the tracks are applied.
+    bool _slotsMayReset = false;
     std::array<TrackEntryPtr, MaxTracks> _tracks;
     std::shared_ptr<const SkeletonData> _data;
     std::vector<Report> _reports;

@@ -92,32 +92,11 @@ void Skeleton::UpdateWorldTransform() {
     for (Bone& b : _bones) b.ComputeWorldTransform();
 }
 
-void Skeleton::BeginBonePose() {
-    _posePending = true;
-    _poseSteps = 0;
-}
-
-Skeleton::PoseStep* Skeleton::NextPoseStep(const std::shared_ptr<const Animation>& animation) {
-    if (!_posePending || !animation) return nullptr;
+Skeleton::PoseTime* Skeleton::NextPoseStepSlow(const std::shared_ptr<const Animation>& animation) {
     if (_poseSteps > _morePoseSteps.size()) _morePoseSteps.emplace_back();
     PoseStep& step = PoseStepAt(_poseSteps++);
     if (step.animation != animation) step.animation = animation;
-    return &step;
-}
-
-void Skeleton::AddToBonePose(const std::shared_ptr<const Animation>& animation, float time) {
-    if (PoseStep* step = NextPoseStep(animation)) {
-        step->time = time;
-        step->trackTime = false;
-    }
-}
-
-void Skeleton::AddToBonePose(const std::shared_ptr<const Animation>& animation, float trackTime, bool loop) {
-    if (PoseStep* step = NextPoseStep(animation)) {
-        step->time = trackTime;
-        step->trackTime = true;
-        step->loop = loop;
-    }
+    return &step.at;
 }
 
 void Skeleton::PoseBones() {
@@ -126,7 +105,7 @@ void Skeleton::PoseBones() {
     for (Bone& b : _bones) b.SetupPose();
     for (size_t i = 0; i < _poseSteps; ++i) {
         const PoseStep& step = PoseStepAt(i);
-        const float time = step.trackTime ? step.animation->TimeAt(step.time, step.loop) : step.time;
+        const float time = step.at.trackTime ? step.animation->TimeAt(step.at.time, step.at.loop) : step.at.time;
         step.animation->ApplyBones(*this, time);
     }
     for (Bone& b : _bones) b.ComputeWorldTransform();

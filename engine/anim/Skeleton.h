@@ -140,12 +140,19 @@ public:
     /// exactly what SetBonesToSetupPose, Animation::ApplyBones for each and UpdateWorldTransform give at that
     /// moment. A pose still waiting is dropped (the new one starts from the setup pose anyway). A skeleton posed
     /// every tick and read now and then so pays for the reads only.
-    void BeginBonePose();
+    void BeginBonePose() {
+        _posePending = true;
+        _poseSteps = 0;
+    }
     /// Adds `animation` at `time` seconds into it to the waiting pose.
-    void AddToBonePose(const std::shared_ptr<const Animation>& animation, float time);
+    void AddToBonePose(const std::shared_ptr<const Animation>& animation, float time) {
+        if (PoseTime* at = NextPoseStep(animation)) *at = PoseTime{time, false, false};
+    }
     /// Adds `animation` after `trackTime` seconds of play (Animation::TimeAt) to the waiting pose; the time within
     /// it is worked out only if the pose is computed.
-    void AddToBonePose(const std::shared_ptr<const Animation>& animation, float trackTime, bool loop);
+    void AddToBonePose(const std::shared_ptr<const Animation>& animation, float trackTime, bool loop) {
+        if (PoseTime* at = NextPoseStep(animation)) *at = PoseTime{trackTime, true, loop};
+    }
     /// True while a pose begun by BeginBonePose is not computed yet.
     bool IsBonePosePending() const { return _posePending; }
     /// Back to what the constructor makes of the same data: setup pose with its world transforms, no skin of its
@@ -179,15 +186,29 @@ public:
 private:
     friend class Bone;
 
-    /// An animation of the waiting pose and the time it is applied at: `time` itself, or with `trackTime` the
-    /// animation's TimeAt(time, loop).
-    struct PoseStep {
-        std::shared_ptr<const Animation> animation;
+    /// When an animation of the waiting pose is applied: at `time` itself, or with `trackTime` at the animation's
+    /// TimeAt(time, loop).
+    struct PoseTime {
         float time = 0;
         bool trackTime = false;
         bool loop = false;
     };
-    PoseStep* NextPoseStep(const std::shared_ptr<const Animation>& animation);
+    /// An animation of the waiting pose and when it is applied.
+    struct PoseStep {
+        std::shared_ptr<const Animation> animation;
+        PoseTime at;
+    };
+    /// Where the next animation of the waiting pose goes, holding it; null without a waiting pose or an animation.
+    /// A skeleton posed every tick adds the same one animation again and again: that costs a compare and no count.
+    PoseTime* NextPoseStep(const std::shared_ptr<const Animation>& animation) {
+        if (!_posePending || !animation) return nullptr;
+        if (_poseSteps == 0 && _firstPoseStep.animation == animation) [[likely]] {
+            _poseSteps = 1;
+            return &_firstPoseStep.at;
+        }
+        return NextPoseStepSlow(animation);
+    }
+    PoseTime* NextPoseStepSlow(const std::shared_ptr<const Animation>& animation);
     PoseStep& PoseStepAt(size_t i) { return i == 0 ? _firstPoseStep : _morePoseSteps[i - 1]; }
 
     /// Computes the waiting pose.

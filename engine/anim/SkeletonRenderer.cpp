@@ -47,6 +47,7 @@ SkeletonRenderer::~SkeletonRenderer() = default;
 
 void SkeletonRenderer::Initialize(bool overwrite) {
     if (!_data) {
+        _built = nullptr;
         _skeleton.reset();
         return;
     }
@@ -54,7 +55,8 @@ void SkeletonRenderer::Initialize(bool overwrite) {
     // A pooled effect is built anew on every spawn: the skeleton of the same data is set back as built instead of
     // allocated again.
     if (_skeleton && _skeleton->DataPtr() == _data && _skeleton->ResetAsBuilt()) return;
-    _skeleton = std::make_unique<Skeleton>(_data);
+    _built = nullptr;
+    _built = &_skeleton.emplace(_data);
 }
 
 const SkeletonMesh& SkeletonRenderer::Mesh() const {
@@ -67,10 +69,10 @@ void SkeletonRenderer::RebuildMesh() const {
     _mesh.vertices.clear();
     _mesh.triangles.clear();
     _mesh.quadTextures.clear();
-    if (!_skeleton) return;
-    const Color& tint = _skeleton->GetColor();
+    if (!_built) return;
+    const Color& tint = _built->GetColor();
     std::array<float, RegionAttachment::VertexFloats> corners{};
-    for (const Slot* slot : _skeleton->DrawOrder()) {
+    for (const Slot* slot : _built->DrawOrder()) {
         const auto* region = dynamic_cast<const RegionAttachment*>(slot->GetAttachment().get());
         if (!region) continue;
         const Color& s = slot->GetColor();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonFwd.h"
 #include "engine/assets/Fwd.h"
 #include "engine/base/Math.h"
@@ -74,7 +75,10 @@ public:
     /// always with `overwrite`. Without data the skeleton is dropped.
     void Initialize(bool overwrite);
     /// The built skeleton, or null.
-    Skeleton* GetSkeleton() const { return _skeleton.get(); }
+    Skeleton* GetSkeleton() const { return _built; }
+    /// Where the skeleton lies whenever there is one: it is held in the renderer itself, so a tick that steps the
+    /// skeleton finds it without a pointer to follow, and the address can be asked for ahead.
+    const void* SkeletonPlace() const { return &_skeleton; }
 
     /// Marks the mesh for rebuilding from the skeleton's world transforms, slots and colours (empty without a
     /// skeleton). The rebuilding itself waits for the next Mesh(): a world ticks its skeletons far more often than
@@ -109,6 +113,8 @@ private:
     void RebuildMesh() const;
 
     SkeletonDataPtr _data;
+    // Rebuilt in place, so its place stays that of the renderer.
+    std::optional<Skeleton> _skeleton;
     // Built on read: a cache of the skeleton's pose, so a const reader may fill it.
     mutable SkeletonMesh _mesh;
     std::string _sortingLayer{"Default"};
@@ -116,9 +122,10 @@ private:
     MaterialPropertyBlock _propertyBlock;
     bool _meshVisible = true;
     // What every tick reads and marks comes last and starts a line of its own, so that it shares the line with
-    // the first fields of a subclass that ticks as well (64 bytes are left for them).
+    // the first fields of a subclass that ticks as well (the rest of the line is left for them).
     alignas(64) int64_t _meshUpdates = 0;
-    std::unique_ptr<Skeleton> _skeleton;
+    /// The skeleton held while there is one; asked for here, a tick need not read how the holder stands.
+    Skeleton* _built = nullptr;
     mutable bool _meshStale = false;
 };
 

@@ -16,8 +16,17 @@ bool IdBefore(const std::pair<VoiceId, NullAudioBackend::Voice>& entry, VoiceId 
 double NullAudioBackend::Now() { return Application::HasCurrent() ? Application::Current().RealTime() : 0.0; }
 
 NullAudioBackend::Voice* NullAudioBackend::FindVoice(VoiceId voice) {
+    // A source asks after its one-shots oldest first, and they mostly stand side by side here: the entry after the
+    // one found last is tried before a search.
+    for (size_t at : {_lastFound + 1, _lastFound})
+        if (at < _voices.size() && _voices[at].first == voice) {
+            _lastFound = at;
+            return &_voices[at].second;
+        }
     auto it = std::lower_bound(_voices.begin(), _voices.end(), voice, IdBefore);
-    return it != _voices.end() && it->first == voice ? &it->second : nullptr;
+    if (it == _voices.end() || it->first != voice) return nullptr;
+    _lastFound = static_cast<size_t>(it - _voices.begin());
+    return &it->second;
 }
 
 const NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId voice) const {

@@ -71,6 +71,8 @@ private:
 
     /// By id, which only grows, so a lookup is a binary search and the storage is reused.
     std::vector<std::pair<VoiceId, Voice>> _voices;
+    /// Where the last voice looked up stood (only a guess: the list changes under it).
+    mutable size_t _lastFound = 0;
     size_t _forgetAt = 64;
     std::vector<Call> _calls;
 };

@@ -2,6 +2,7 @@
 #include "engine/scene/Transform.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/scene/SceneObject.h"
 
@@ -71,8 +72,7 @@ Transform::Above Transform::AboveState() const {
     return _above;
 }
 
-void Transform::ForgetChain() {
-    if (_chain == Chain::UNKNOWN) return;
+void Transform::ForgetKnownChain() {
     _chain = Chain::UNKNOWN;
     ++_forgets;
     for (const auto& child : Owner().Children()) {
@@ -80,6 +80,12 @@ void Transform::ForgetChain() {
         t._above = Above::UNKNOWN;
         t.ForgetChain();
     }
+}
+
+void Transform::TellChanged() {
+    // Asked once the object is whole (nothing changes a transform while it is being made), so the type is its own.
+    if (_heard == Heard::UNKNOWN) _heard = typeid(*this) == typeid(Transform) ? Heard::NO : Heard::YES;
+    if (_heard == Heard::YES) OnTransformChanged();
 }
 
 uint32_t Transform::PlaceMark() const {
@@ -115,8 +121,7 @@ Vector3 Transform::Position() const {
     }
 }
 
-void Transform::SetPosition(Vector3 world) {
-    // Under a chain that leaves points as they are, the way back gives the very point.
+void Transform::SetPositionThroughChain(Vector3 world) {
     SetLocalPosition(AboveState() == Above::MOVES ? Parent()->InverseTransformPoint(world) : world);
 }
 

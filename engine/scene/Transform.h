@@ -20,7 +20,13 @@ public:
     void SetLocalScale(Vector3 s) { _localScale = s; LocalChanged(); }
 
     Vector3 Position() const;
-    void SetPosition(Vector3 world);
+    void SetPosition(Vector3 world) {
+        // Under a chain that leaves points as they are, the way back gives the very point.
+        if (_above == Above::ROOT || _above == Above::IDENTITY) [[likely]]
+            SetLocalPosition(world);
+        else
+            SetPositionThroughChain(world);
+    }
     Vector3 LossyScale() const;
     /// Local point of this transform to world space.
     Vector3 TransformPoint(Vector3 local) const;
@@ -53,7 +59,11 @@ private:
     Above AboveState() const;
     /// Forgets the chain state of this transform and every descendant. A known state implies known ancestors, so an
     /// unknown one has no known descendant and the walk stops there.
-    void ForgetChain();
+    void ForgetChain() {
+        if (_chain != Chain::UNKNOWN) ForgetKnownChain();
+    }
+    void ForgetKnownChain();
+    void SetPositionThroughChain(Vector3 world);
     /// The object was given another parent: what stood above it and its chain no longer hold.
     void ParentChanged() {
         _above = Above::UNKNOWN;
@@ -61,14 +71,21 @@ private:
     }
     void LocalChanged() {
         ForgetChain();
-        OnTransformChanged();
+        if (_heard != Heard::NO) TellChanged();
     }
+    /// Calls OnTransformChanged unless this is a plain transform, whose hook does nothing: moving objects are
+    /// plain transforms, and asking the object's type every time would read its type's line as well.
+    void TellChanged();
+
+    /// Whether OnTransformChanged is heard: not known before the first change, no for a plain Transform.
+    enum class Heard : uint8_t { UNKNOWN, NO, YES };
 
     Vector3 _localPosition{};
     Vector3 _localEuler{};
     Vector3 _localScale{1, 1, 1};
     mutable Chain _chain = Chain::UNKNOWN;
     mutable Above _above = Above::UNKNOWN;
+    Heard _heard = Heard::UNKNOWN;
     /// Times the chain state was forgotten. A known state is only ever forgotten through ForgetChain, so a known
     /// state with the count a mark holds is a chain untouched since the mark.
     uint32_t _forgets = 0;

@@ -10,11 +10,6 @@ void RenderComponent::SetGameInstance(engine::SceneObject* instance) { GameInsta
 void RenderComponent::SetThisTransform(engine::Transform* transform) { ThisTransform = transform; }
 void RenderComponent::SetRenderer(engine::Component* renderer) { Renderer = renderer; }
 
-void RenderComponent::SetPosition(engine::Vector3 p) {
-    Position = p;
-    if (engine::Transform* transform = ThisTransform.Get()) transform->SetPosition(p);
-}
-
 void RenderComponent::SetPosition(Vector2Int p) { SetPosition(Extensions::ToUnit(p)); }
 
 void RenderComponent::SetAngle(DIRECTION_TYPE direction, float angle) {

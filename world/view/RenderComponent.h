@@ -5,6 +5,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
+#include "engine/scene/Transform.h"
 #include "world/ecs/EntityComponent.h"
 #include "world/entity/ActorTypes.h"
 #include "world/math/Vector2Int.h"
@@ -12,7 +13,6 @@
 namespace engine {
 class Component;
 class SceneObject;
-class Transform;
 } // namespace engine
 
 /// Pooled. The creator sets the scene object's transform and renderer (and, for visual-effect items, the object
@@ -42,7 +42,10 @@ public:
     void SetThisTransform(engine::Transform* transform);
     void SetRenderer(engine::Component* renderer);
     /// Position = p and the scene transform's position = p.
-    void SetPosition(engine::Vector3 p);
+    void SetPosition(engine::Vector3 p) {
+        Position = p;
+        if (engine::Transform* transform = ThisTransform.Get()) transform->SetPosition(p);
+    }
     /// The same with the scene point of a world position.
     void SetPosition(Vector2Int p);
     /// Stores the pivot only.

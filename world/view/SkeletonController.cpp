@@ -178,10 +178,9 @@ void SkeletonController::OnFrameMove(float delta, bool apply) {
     if (!skeleton || !State()) return;
     const float scaled = _animationSpeed * delta;
     skeleton->Update(scaled);
-    State()->Update(scaled);
     // Most skeletons are neither drawn nor have their bones read between two ticks (a headless world never draws):
     // the bones are posed when something reads them.
-    State()->ApplyDeferred(*skeleton);
+    State()->UpdateDeferred(scaled, *skeleton);
 }
 
 void SkeletonController::OnFrameMoveWithContorlBone(bool apply, const std::function<void()>& controlBone) {

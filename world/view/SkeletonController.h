@@ -113,13 +113,12 @@ public:
     engine::Slot* FindSlot(std::string_view name);
     engine::Skeleton* Skeleton() const { return GetSkeleton(); }
     engine::AnimationState* AnimationState() const { return State(); }
-    /// Asks for the skeleton and the animation state a tick reads, ahead of their use; it only reads.
+    /// Asks for the track entry a tick reads, ahead of its use; it only reads.
     void WarmTick() const {
-        __builtin_prefetch(GetSkeleton());
         if (const engine::TrackEntryPtr* first = _state.FirstTrack()) __builtin_prefetch(first->get());
     }
-    /// Where the fields a tick reads lie: the renderer's and this controller's own.
-    std::array<const void*, 2> HotLines() const { return {&_animationFrame, &_state}; }
+    /// Where the fields a tick reads lie: the renderer's and this controller's own, and the skeleton's.
+    std::array<const void*, 3> HotLines() const { return {&_animationFrame, &_state, SkeletonPlace()}; }
 
     /// The world point of a bone of `entity`'s skeleton: its skeleton-space position through the entity's scene
     /// transform, in world units; (0, 0) without a transform and a render component (or a placed scene object).
@@ -152,14 +151,14 @@ private:
     // What every tick reads sits together, the animation state's own first fields with it, so that a tick touches
     // one line of the controller.
     int32_t _animationFrame = 0;
-    float _currentAnimationTime = 0;
     float _animationSpeed = 1;
-    float _alpha = 1;
     bool _isPlayAnimation = false;
     bool _isRender = true;
     /// Whether `_state` plays any data (it is null without skeleton data).
     bool _hasState = false;
     mutable engine::AnimationState _state{nullptr};
+    float _currentAnimationTime = 0;
+    float _alpha = 1;
     /// Animations of the state's data found by name lately (they belong to the state's data for as long as the
     /// state lives: a new state empties them), and where the next one found goes.
     static constexpr size_t RecentAnimationCount = 4;

@@ -21,8 +21,8 @@ float TickDelta(double elapsedSeconds) {
     return elapsedSeconds > 1.0 ? 0.0f : static_cast<float>(elapsedSeconds * 1000.0 * 0.001);
 }
 
-// Each component, liveness record, controller, skeleton and state sit in memory of their own, one pointer leading
-// to the next. The walk ahead asks for them in stages, each stage reading only what an earlier one already asked
+// Each component, liveness record, controller (its skeleton and state inside it) and track entry sit in memory of
+// their own, one pointer leading to the next. The walk ahead asks for them in stages, each stage reading only what an earlier one already asked
 // for, so that it does not wait on memory itself. It only reads; the controller is looked up afresh at its turn,
 // as a callback of an earlier one may have changed it.
 constexpr size_t ComponentAhead = 6;

@@ -8,7 +8,7 @@ void SpineComponent::SetSkeleton(SkeletonController* controller) {
     _warmLines = {};
     if (!controller) return;
     const auto hot = controller->HotLines();
-    _warmLines = {controller->Life().get(), hot[0], hot[1]};
+    _warmLines = {controller->Life().get(), hot[0], hot[1], hot[2]};
     controller->Initialize();
 }
 

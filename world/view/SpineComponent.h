@@ -28,5 +28,5 @@ public:
 private:
     engine::Ref<SkeletonController> _skeletonController;
     /// The controller's liveness record and its hot lines, as addresses only: never read through.
-    std::array<const void*, 3> _warmLines{};
+    std::array<const void*, 4> _warmLines{};
 };

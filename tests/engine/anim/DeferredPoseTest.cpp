@@ -267,6 +267,151 @@ std::vector<std::string> Played(AnimationState& state, const std::function<void(
     return log;
 }
 
+/// A state stepped tick by tick, each tick either as Update then ApplyDeferred or in one UpdateDeferred pass, with
+/// every event and completion written down (with the track time it came at) by callbacks its script may also use
+/// to change what plays.
+struct Stepped {
+    SkeletonDataPtr data;
+    Skeleton skeleton{data};
+    AnimationState state{data};
+    std::vector<std::string> log;
+
+    explicit Stepped(SkeletonDataPtr d) : data(std::move(d)) {}
+    void Watch() {
+        for (int track = 0; track < 3; ++track) {
+            const TrackEntryPtr entry = state.GetCurrent(track);
+            if (!entry) continue;
+            entry->SetOnEvent([this](TrackEntry& e, const Event& ev) {
+                log.push_back(e.GetAnimation().Name() + ":" + ev.name + "@" + std::to_string(e.TrackTime()));
+            });
+            entry->SetOnComplete([this](TrackEntry& e) {
+                log.push_back(e.GetAnimation().Name() + ":end@" + std::to_string(e.TrackTime()));
+                if (onComplete) onComplete(state, e);
+            });
+        }
+    }
+    std::function<void(AnimationState&, TrackEntry&)> onComplete;
+};
+
+struct OnePassScript {
+    const char* name;
+    /// What is played before a tick (both states get the same calls).
+    std::function<void(AnimationState&, int tick, const SkeletonDataPtr& data)> play;
+    /// Run by each completion reported, if set.
+    std::function<void(AnimationState&, TrackEntry&)> onComplete;
+    float tick = kTick;
+};
+
+void PrintTo(const OnePassScript& s, std::ostream* os) { *os << s.name; }
+
+/// A clip of its own that keys one bone and nothing else: no events, no slots.
+std::shared_ptr<Animation> PlainClip(const SkeletonDataPtr& data, float duration) {
+    std::vector<Animation::BoneTimeline> bones(1);
+    bones[0].boneIndex = data->FindBoneIndex("arm");
+    bones[0].rotate = {{0, 0}, {duration, -90}};
+    return std::make_shared<Animation>("plain", duration, std::move(bones), std::vector<Animation::SlotTimeline>{},
+                                       std::vector<Event>{});
+}
+
+const OnePassScript kOnePassScripts[] = {
+    {"ALoopingClipWithEvents",
+     [](AnimationState& s, int t, const auto&) { if (t == 0) s.SetAnimation(0, "swing", true); },
+     nullptr},
+    {"APlainClipPlayedPastItsEnd",
+     [](AnimationState& s, int t, const auto& d) { if (t == 0) s.SetAnimation(0, PlainClip(d, 0.4f), false); },
+     nullptr},
+    {"APlainLoopOfAnAwkwardLength",
+     [](AnimationState& s, int t, const auto& d) { if (t == 0) s.SetAnimation(0, PlainClip(d, 0.1f), true); },
+     nullptr},
+    {"AClipKeyingSlotsThenAPlainOne",
+     [](AnimationState& s, int t, const auto& d) {
+         if (t == 0) s.SetAnimation(0, "hurt", false);
+         if (t == 12) s.SetAnimation(0, PlainClip(d, 0.5f), true);
+     },
+     nullptr},
+    {"AQueuedClipAndADelayedOne",
+     [](AnimationState& s, int t, const auto&) {
+         if (t == 0) {
+             s.SetAnimation(0, "idle", false);
+             s.AddAnimation(0, "swing", true, 0);
+         }
+         if (t == 20) s.AddAnimation(0, "idle", true, 0.3f);
+     },
+     nullptr},
+    {"ASecondTrackComingAndGoing",
+     [](AnimationState& s, int t, const auto&) {
+         if (t == 0) s.SetAnimation(0, "swing", true);
+         if (t == 5) s.SetAnimation(1, "idle", false);
+         if (t == 15) s.ClearTrack(1);
+     },
+     nullptr},
+    {"TimeScalesStoppedAndBackward",
+     [](AnimationState& s, int t, const auto&) {
+         if (t == 0) s.SetAnimation(0, "swing", true);
+         if (t == 10) s.SetTimeScale(0);
+         if (t == 14) s.SetTimeScale(-1);
+         if (t == 18) s.SetTimeScale(2.5f);
+         if (t == 25) s.GetCurrent(0)->SetTimeScale(0.3f);
+     },
+     nullptr},
+    {"ACompletionThatPlaysAnotherClip",
+     [](AnimationState& s, int t, const auto&) { if (t == 0) s.SetAnimation(0, "swing", false); },
+     [](AnimationState& s, TrackEntry& e) {
+         if (e.GetAnimation().Name() == "swing") s.SetAnimation(0, "hurt", false);
+     }},
+    {"ACompletionThatClearsItsTrack",
+     [](AnimationState& s, int t, const auto&) { if (t == 0) s.SetAnimation(0, "swing", true); },
+     [](AnimationState& s, TrackEntry&) { s.ClearTrack(0); }},
+    {"AStallSteppedAtOnce",
+     [](AnimationState& s, int t, const auto&) { if (t == 0) s.SetAnimation(0, "swing", true); },
+     nullptr,
+     2.7f},
+};
+
+class OnePassStep : public ::testing::TestWithParam<OnePassScript> {};
+
+TEST_P(OnePassStep, StepsAsUpdateThenApplyDeferred) {
+    const OnePassScript& script = GetParam();
+    Stepped apart(fixtures::Mannequin());
+    Stepped fused(fixtures::Mannequin());
+    ASSERT_TRUE(apart.data && fused.data);
+    apart.onComplete = fused.onComplete = script.onComplete;
+    for (int t = 0; t < kTicks; ++t) {
+        script.play(apart.state, t, apart.data);
+        script.play(fused.state, t, fused.data);
+        apart.Watch();
+        fused.Watch();
+        apart.skeleton.Update(script.tick);
+        apart.state.Update(script.tick);
+        apart.state.ApplyDeferred(apart.skeleton);
+        fused.skeleton.Update(script.tick);
+        fused.state.UpdateDeferred(script.tick, fused.skeleton);
+        // Read on odd ticks only, so that poses also wait across a tick.
+        if (t % 2 == 1) {
+            const Reading a = Read(apart.skeleton);
+            const Reading f = Read(fused.skeleton);
+            EXPECT_EQ(a.numbers, f.numbers) << "tick " << t;
+            ASSERT_EQ(a.shown.size(), f.shown.size());
+            for (size_t i = 0; i < a.shown.size(); ++i)
+                EXPECT_EQ(a.shown[i] ? a.shown[i]->Name() : "", f.shown[i] ? f.shown[i]->Name() : "")
+                    << "tick " << t << " slot " << i;
+        }
+        for (int track = 0; track < 3; ++track) {
+            const TrackEntryPtr a = apart.state.GetCurrent(track);
+            const TrackEntryPtr f = fused.state.GetCurrent(track);
+            ASSERT_EQ(a == nullptr, f == nullptr) << "tick " << t << " track " << track;
+            if (a) {
+                EXPECT_EQ(a->TrackTime(), f->TrackTime()) << "tick " << t << " track " << track;
+            }
+        }
+    }
+    EXPECT_EQ(apart.log, fused.log);
+    EXPECT_FALSE(apart.log.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, OnePassStep, ::testing::ValuesIn(kOnePassScripts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(AnimationStateReset, PlaysAsANewState) {
     auto data = fixtures::Mannequin();
     AnimationState used(data);

@@ -1,6 +1,8 @@
 // Mixer groups and sources: the dB rule, exposed parameters heard at once, one-shots overlapping, the null device.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -152,6 +154,31 @@ TEST_F(NullBackendRun, AnHourOfHitsKeepsOnlyWhatCanStillSoundAndTheLatestCalls) 
     EXPECT_EQ(out.Calls().back().kind, engine::NullAudioBackend::CallKind::RESUME);
     EXPECT_TRUE(out.IsPlaying(last));
     EXPECT_EQ(out.CountPlaying("hit"), 3) << "only the last tick's hits still sound";
+}
+
+TEST_F(NullBackendRun, EveryVoiceIsFoundWhateverOrderItIsAskedAfterIn) {
+    // Voices kept, some stopped and some forgotten by the time they are asked after, oldest first, newest first,
+    // the same one twice and leaping about.
+    std::vector<engine::VoiceId> voices;
+    for (int i = 0; i < 40; ++i) voices.push_back(out.Play(*hit, 1, i % 5 == 0));
+    for (size_t i = 1; i < voices.size(); i += 3) out.Stop(voices[i]);
+    driver.Clock().Advance(0.1); // the one-shots have run out; the looping ones sound on
+    for (int i = 0; i < 70; ++i) voices.push_back(out.Play(*hit, 1, false));
+    const auto expected = [&](size_t i) {
+        if (i >= 40) return true;
+        return i % 5 == 0 && i % 3 != 1;
+    };
+    std::vector<size_t> orders;
+    for (size_t i = 0; i < voices.size(); ++i) orders.push_back(i);
+    for (size_t i = voices.size(); i-- > 0;) orders.push_back(i);
+    for (size_t i = 0; i < voices.size(); ++i) orders.insert(orders.end(), {i, i, (i * 37) % voices.size()});
+    for (size_t i : orders) {
+        EXPECT_EQ(out.IsPlaying(voices[i]), expected(i)) << "voice " << i;
+        if (const auto* v = out.Find(voices[i])) {
+            EXPECT_EQ(v->loop, i % 5 == 0 && i < 40) << "voice " << i;
+        }
+    }
+    EXPECT_FALSE(out.IsPlaying(voices.back() + 1)) << "an id never handed out";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // and the placed transform read back by gameplay (bone points of a mirrored character).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/anim/Skeleton.h"
 #include "tests/support/BattleWorldSupport.h"
 #include "world/view/RenderSystem.h"
@@ -166,6 +168,38 @@ TEST_F(RenderTest, WithoutATransformOrARenderTheBonePointIsTheOrigin) {
     const engine::Bone* fire = SkeletonOf(*e)->FindBone("fire");
     e->RemoveComponent<RenderComponent>();
     EXPECT_EQ(SkeletonController::GetBonePoint(*e, *fire), (Vector2Int{0, 0}));
+}
+
+TEST_F(RenderTest, EachEntityIsPlacedFromItsOwnTransformAsEntitiesLeaveAndJoinAnywhereInTheList) {
+    std::vector<Entity*> actors;
+    for (int i = 0; i < 4; ++i) actors.push_back(MakeActor({.x = 100 * i, .states = false}));
+    Tick();
+    engine::Transform* first = actors[0]->GetComponent<RenderComponent>()->ThisTransform.Get();
+    engine::Transform* second = actors[1]->GetComponent<RenderComponent>()->ThisTransform.Get();
+    ASSERT_TRUE(first && second);
+    // The second and then the first leave: those after them move up the list; one more joins behind them.
+    actors[1]->RemoveComponent<RenderComponent>();
+    actors[0]->RemoveComponent<RenderComponent>();
+    Entity* late = MakeActor({.x = 900, .states = false});
+    const auto moveAll = [&](int32_t by) {
+        for (Entity* e : actors) e->GetComponent<TransformComponent>()->SetPosition(X(*e) + by, 0);
+        late->GetComponent<TransformComponent>()->SetPosition(X(*late) + by, 0);
+    };
+    moveAll(1000);
+    Tick();
+    EXPECT_FLOAT_EQ(Scene(*actors[2]).x, 12.0f);
+    EXPECT_FLOAT_EQ(Scene(*actors[3]).x, 13.0f);
+    EXPECT_FLOAT_EQ(Scene(*late).x, 19.0f);
+    EXPECT_FLOAT_EQ(first->Position().x, 0.0f) << "left before it moved";
+    EXPECT_FLOAT_EQ(second->Position().x, 1.0f);
+    // The second comes back with a render over its old object, now last in the list.
+    actors[1]->AddComponent<RenderComponent>()->SetThisTransform(second);
+    moveAll(1000);
+    Tick();
+    EXPECT_FLOAT_EQ(second->Position().x, 21.0f);
+    EXPECT_FLOAT_EQ(Scene(*actors[3]).x, 23.0f);
+    EXPECT_FLOAT_EQ(Scene(*late).x, 29.0f);
+    EXPECT_FLOAT_EQ(first->Position().x, 0.0f);
 }
 
 TEST(UnitConversion, WorldUnitsAreHundredthsOfSceneUnitsRoundedHalfAwayFromZero) {
