@@ -31,6 +31,21 @@ MessageProtocol::MessageProtocol(const NetJson& dict, NetJson serverProtos, NetJ
             _abbrs[code] = it.key();
         }
     }
+    for (const auto& [route, code] : _dict) {
+        if (_routes.size() >= MaxRoutes) break;
+        auto placed = _routes.emplace(route, RouteInfo{code, nullptr}).first;
+        placed->second.kept = &placed->first;
+    }
+}
+
+MessageProtocol::RouteInfo MessageProtocol::routeInfo(const std::string& route) {
+    if (auto it = _routes.find(route); it != _routes.end()) return it->second;
+    RouteInfo info;
+    if (auto it = _dict.find(route); it != _dict.end()) info.code = it->second;
+    if (_routes.size() >= MaxRoutes) return info;  // a route past the table's limit: recorded as a string
+    auto placed = _routes.emplace(route, info).first;
+    placed->second.kept = &placed->first;
+    return placed->second;
 }
 
 void MessageProtocol::writeVarint(std::vector<uint8_t>& out, uint32_t value) {
@@ -71,10 +86,11 @@ void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const 
     const auto type = id > 0 ? MessageType::MSG_REQUEST : MessageType::MSG_NOTIFY;
     out.push_back(static_cast<uint8_t>(static_cast<uint8_t>(type) << 1));
     if (id > 0) writeVarint(out, id);
-    if (auto it = _dict.find(route); it != _dict.end()) {
+    const RouteInfo info = routeInfo(route);
+    if (info.code >= 0) {
         out[start] |= 1;
-        out.push_back(static_cast<uint8_t>(it->second >> 8));
-        out.push_back(static_cast<uint8_t>(it->second));
+        out.push_back(static_cast<uint8_t>(info.code >> 8));
+        out.push_back(static_cast<uint8_t>(info.code));
     } else {
         out.push_back(static_cast<uint8_t>(route.size()));
         out.insert(out.end(), route.begin(), route.end());
@@ -87,24 +103,68 @@ void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const 
     if (binary) out.insert(out.end(), binary->begin(), binary->end());
     else NetJsonAppendText(msg, out);
     if (out.size() - start > maxBody) throw NetProtocolError("package body too long");
-    if (id > 0) record(id, route);
+    if (id > 0) record(id, route, info.kept);
     cipher.encrypt(std::span<uint8_t>(out).subspan(head));
 }
 
-void MessageProtocol::record(uint32_t id, const std::string& route) {
-    if (_spareNodes.empty()) {
-        _reqMap[id] = route;
-        return;
+void MessageProtocol::record(uint32_t id, const std::string& route, const std::string* kept) {
+    const auto fill = [&](Pending& p) {
+        p.id = id;
+        p.kept = kept;
+        if (kept) p.own.clear();
+        else p.own = route;
+    };
+    if (!_overflow.empty()) {
+        if (auto it = _overflow.find(id); it != _overflow.end()) return fill(it->second);
     }
-    auto node = std::move(_spareNodes.back());
-    _spareNodes.pop_back();
-    node.key() = id;
-    node.mapped() = route;
-    auto placed = _reqMap.insert(std::move(node));
-    if (!placed.inserted) {
-        placed.position->second = route;
-        _spareNodes.push_back(std::move(placed.node));
+    Pending& slot = _pending[id & (_pending.size() - 1)];
+    if (slot.id == id) return fill(slot);
+    if (slot.id == 0) {
+        ++_pendingCount;
+        return fill(slot);
     }
+    if ((_pendingCount + _overflow.size()) * 2 < _pending.size()) return fill(_overflow[id]);
+    // Half full: twice the slots, every entry placed again.
+    std::vector<Pending> old(_pending.size() * 2);
+    old.swap(_pending);
+    std::map<uint32_t, Pending> spilled;
+    spilled.swap(_overflow);
+    _pendingCount = 0;
+    for (Pending& p : old)
+        if (p.id != 0) record(p.id, p.own, p.kept);
+    for (auto& [spilledId, p] : spilled) record(spilledId, p.own, p.kept);
+    record(id, route, kept);
+}
+
+MessageProtocol::Pending* MessageProtocol::findPending(uint32_t id) {
+    Pending& slot = _pending[id & (_pending.size() - 1)];
+    if (slot.id == id) return &slot;
+    if (_overflow.empty()) return nullptr;
+    auto it = _overflow.find(id);
+    return it == _overflow.end() ? nullptr : &it->second;
+}
+
+void MessageProtocol::erasePending(Pending& entry) {
+    if (&entry >= _pending.data() && &entry < _pending.data() + _pending.size()) {
+        entry.id = 0;
+        entry.kept = nullptr;
+        entry.own.clear();
+        --_pendingCount;
+    } else {
+        _overflow.erase(entry.id);
+    }
+}
+
+std::map<uint32_t, std::string> MessageProtocol::reqMap() const {
+    std::map<uint32_t, std::string> routes;
+    for (const Pending& p : _pending)
+        if (p.id != 0) routes.emplace(p.id, p.kept ? *p.kept : p.own);
+    for (const auto& [id, p] : _overflow) routes.emplace(id, p.kept ? *p.kept : p.own);
+    return routes;
+}
+
+void MessageProtocol::forget(uint32_t id) {
+    if (Pending* entry = findPending(id)) erasePending(*entry);
 }
 
 std::vector<uint8_t> MessageProtocol::encode(const std::string& route, uint32_t id, const NetJson& msg) {
@@ -136,7 +196,7 @@ std::vector<uint8_t> MessageProtocol::compositePlaintext(const std::string& rout
     std::copy(varint.begin(), varint.end(), out.begin() + 1);
     std::copy(route.begin(), route.end(), out.begin() + 5);
     std::copy(bytes.begin(), bytes.end(), out.begin() + 5 + static_cast<std::ptrdiff_t>(route.size()));
-    if (id != 0) record(id, route);
+    if (id != 0) record(id, route, routeInfo(route).kept);
     return out;
 }
 
@@ -150,12 +210,11 @@ engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t
     if (m.type == MessageType::MSG_RESPONSE) {
         auto id = readVarint(body, offset);
         if (!id) return engine::Error{"response id cannot be read"};
-        auto it = _reqMap.find(*id);
-        if (*id == 0 || it == _reqMap.end()) return std::optional<Message>();
+        Pending* p = *id == 0 ? nullptr : findPending(*id);
+        if (!p) return std::optional<Message>();
         m.id = *id;
-        auto node = _reqMap.extract(it);
-        m.route = std::move(node.mapped());
-        if (_spareNodes.size() < MaxSpareNodes) _spareNodes.push_back(std::move(node));
+        m.route = p->kept ? NetRoute::Of(p->kept) : NetRoute(std::move(p->own));
+        erasePending(*p);
     } else if (m.type == MessageType::MSG_PUSH) {
         if (flag & 1) {
             if (body.size() < 3) return engine::Error{"push route code cut short"};
@@ -163,12 +222,12 @@ engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t
             offset = 3;
             auto it = _abbrs.find(code);
             if (it == _abbrs.end()) return std::optional<Message>();
-            m.route = it->second;
+            m.route = NetRoute::Of(&it->second);
         } else {
             if (body.size() < 2) return engine::Error{"push route length missing"};
             const size_t n = body[1];
             if (body.size() < 2 + n) return engine::Error{"push route longer than the message"};
-            m.route.assign(reinterpret_cast<const char*>(body.data() + 2), n);
+            m.route.assign(std::string_view(reinterpret_cast<const char*>(body.data() + 2), n));
             offset = 2 + n;
         }
     } else {
@@ -182,7 +241,7 @@ engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t
         const std::string text = NetJsonText(*decoded);
         engine::Result<NetReply> read =
             _reader.Read(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-        if (!read) return engine::Error{"binary body of " + m.route + ": " + read.Error()};
+        if (!read) return engine::Error{"binary body of " + m.route.str() + ": " + read.Error()};
         m.data = std::move(*read);
         return std::optional<Message>(std::move(m));
     }
@@ -193,10 +252,10 @@ engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t
     engine::Result<NetReply> read = _reader.Read(rest, padded);
     if (!read) {
         if (m.type == MessageType::MSG_PUSH) {
-            NetDiagnostic("push on " + m.route + " dropped: " + read.Error());
+            NetDiagnostic("push on " + m.route.str() + " dropped: " + read.Error());
             return std::optional<Message>();
         }
-        NetDiagnostic("reply to request " + std::to_string(m.id) + " on " + m.route + " is unreadable: " + read.Error());
+        NetDiagnostic("reply to request " + std::to_string(m.id) + " on " + m.route.str() + " is unreadable: " + read.Error());
         return std::optional<Message>(std::move(m));
     }
     if (m.type == MessageType::MSG_PUSH && !read->Root().IsObject()) return std::optional<Message>();
