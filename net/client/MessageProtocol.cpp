@@ -204,7 +204,9 @@ engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t
     _decipherer.decrypt(body);
     if (body.empty()) return engine::Error{"empty data message"};
     const uint8_t flag = body[0];
-    Message m;
+    // Built where it is returned from: a message moves once less on its way out.
+    std::optional<Message> decoded(std::in_place);
+    Message& m = *decoded;
     m.type = static_cast<MessageType>((flag >> 1) & 7);
     size_t offset = 1;
     if (m.type == MessageType::MSG_RESPONSE) {
@@ -235,19 +237,19 @@ engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t
     }
     const auto rest = std::span<const uint8_t>(body).subspan(offset);
     if (_protobuf.decodes(m.route)) {
-        engine::Result<NetJson> decoded = _protobuf.decode(m.route, rest);
-        if (!decoded) return engine::Error{decoded.Error()};
+        engine::Result<NetJson> binary = _protobuf.decode(m.route, rest);
+        if (!binary) return engine::Error{binary.Error()};
         // Binary bodies are rare: their object is written as text and read like any other body.
-        const std::string text = NetJsonText(*decoded);
+        const std::string text = NetJsonText(*binary);
         engine::Result<NetReply> read =
             _reader.Read(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
         if (!read) return engine::Error{"binary body of " + m.route.str() + ": " + read.Error()};
         m.data = std::move(*read);
-        return std::optional<Message>(std::move(m));
+        return decoded;
     }
     if (rest.empty() && m.type == MessageType::MSG_RESPONSE) {
         m.data = NetReply::FromJson(nullptr);  // a response without a body holds nothing: null
-        return std::optional<Message>(std::move(m));
+        return decoded;
     }
     engine::Result<NetReply> read = _reader.Read(rest, padded);
     if (!read) {
@@ -256,9 +258,9 @@ engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t
             return std::optional<Message>();
         }
         NetDiagnostic("reply to request " + std::to_string(m.id) + " on " + m.route.str() + " is unreadable: " + read.Error());
-        return std::optional<Message>(std::move(m));
+        return decoded;
     }
     if (m.type == MessageType::MSG_PUSH && !read->Root().IsObject()) return std::optional<Message>();
     m.data = std::move(*read);
-    return std::optional<Message>(std::move(m));
+    return decoded;
 }
