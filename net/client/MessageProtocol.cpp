@@ -1,8 +1,10 @@
 // Message layout: flag byte (bit 0 compressed route, bits 1-3 type), varint id, route, body; enciphered whole.
 #include "net/client/MessageProtocol.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "net/client/Crypt.h"
@@ -12,6 +14,27 @@
 namespace {
 
 NetJson ObjectOrEmpty(NetJson value) { return value.is_object() ? std::move(value) : NetJson::object(); }
+
+// A route's length and three of its words (its first, middle and last eight bytes) mixed: routes differ in
+// their handler and method names, so these tell them apart, at a fraction of a hash of every byte.
+uint64_t RouteHash(std::string_view route) {
+    constexpr uint64_t Mix = 0x9E3779B97F4A7C15ull;
+    const size_t n = route.size();
+    uint64_t h = (n + 1) * Mix;
+    const auto word = [&](size_t at) {
+        uint64_t w = 0;
+        std::memcpy(&w, route.data() + at, std::min<size_t>(8, n - at));
+        h = (h ^ w) * Mix;
+        h ^= h >> 29;
+    };
+    if (n == 0) return h;
+    word(0);
+    if (n > 8) {
+        word(n - 8);
+        word(n / 2 - 4);
+    }
+    return h ^ (h >> 32);
+}
 
 } // namespace
 
@@ -31,21 +54,37 @@ MessageProtocol::MessageProtocol(const NetJson& dict, NetJson serverProtos, NetJ
             _abbrs[code] = it.key();
         }
     }
-    for (const auto& [route, code] : _dict) {
-        if (_routes.size() >= MaxRoutes) break;
-        auto placed = _routes.emplace(route, RouteInfo{code, nullptr}).first;
-        placed->second.kept = &placed->first;
-    }
+    for (const auto& [route, code] : _dict) addRoute(route, RouteHash(route), code);
 }
 
 MessageProtocol::RouteInfo MessageProtocol::routeInfo(const std::string& route) {
-    if (auto it = _routes.find(route); it != _routes.end()) return it->second;
-    RouteInfo info;
-    if (auto it = _dict.find(route); it != _dict.end()) info.code = it->second;
-    if (_routes.size() >= MaxRoutes) return info;  // a route past the table's limit: recorded as a string
-    auto placed = _routes.emplace(route, info).first;
-    placed->second.kept = &placed->first;
-    return placed->second;
+    const uint64_t hash = RouteHash(route);
+    const size_t mask = _routeSlots.size() - 1;
+    for (size_t at = hash & mask; _routeSlots[at].route; at = (at + 1) & mask) {
+        const KnownRoute& known = _routeSlots[at];
+        if (known.hash == hash && *known.route == route) return {known.code, known.route};
+    }
+    const auto code = _dict.find(route);
+    return addRoute(route, hash, code != _dict.end() ? code->second : -1);
+}
+
+MessageProtocol::RouteInfo MessageProtocol::addRoute(const std::string& route, uint64_t hash, int32_t code) {
+    if (_routeTexts.size() >= MaxRoutes) return {code, nullptr};  // past the limit: recorded as a string
+    if ((_routeTexts.size() + 1) * 2 > _routeSlots.size()) {
+        std::vector<KnownRoute> old(_routeSlots.size() * 2);
+        old.swap(_routeSlots);
+        for (const KnownRoute& known : old) {
+            if (!known.route) continue;
+            size_t at = known.hash & (_routeSlots.size() - 1);
+            while (_routeSlots[at].route) at = (at + 1) & (_routeSlots.size() - 1);
+            _routeSlots[at] = known;
+        }
+    }
+    const std::string* kept = &_routeTexts.emplace_back(route);
+    size_t at = hash & (_routeSlots.size() - 1);
+    while (_routeSlots[at].route) at = (at + 1) & (_routeSlots.size() - 1);
+    _routeSlots[at] = {hash, kept, code};
+    return {code, kept};
 }
 
 void MessageProtocol::writeVarint(std::vector<uint8_t>& out, uint32_t value) {

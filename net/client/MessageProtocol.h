@@ -2,12 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Result.h"
@@ -68,14 +68,19 @@ private:
         const std::string* kept = nullptr;
     };
     RouteInfo routeInfo(const std::string& route);
-    struct RouteHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view route) const { return std::hash<std::string_view>{}(route); }
-    };
+    /// Adds a route not known yet (unless the table is full) and gives what a send needs of it.
+    RouteInfo addRoute(const std::string& route, uint64_t hash, int32_t code);
     /// Routes sent on this connection so far (up to MaxRoutes of them), with the dictionary's routes; never
-    /// erased, so a decoded message can view its route here.
+    /// removed, so a decoded message can view its route here. Found by a hash of a few words of the route in
+    /// a table of twice as many slots as routes, stepping to the next slot on a collision.
     static constexpr size_t MaxRoutes = 1024;
-    std::unordered_map<std::string, RouteInfo, RouteHash, std::equal_to<>> _routes;
+    struct KnownRoute {
+        uint64_t hash = 0;
+        const std::string* route = nullptr;  ///< none: a free slot
+        int32_t code = -1;
+    };
+    std::vector<KnownRoute> _routeSlots = std::vector<KnownRoute>(64);
+    std::deque<std::string> _routeTexts;
 
     std::map<std::string, uint16_t> _dict;
     std::map<uint16_t, std::string> _abbrs;
