@@ -57,18 +57,18 @@ MessageProtocol::MessageProtocol(const NetJson& dict, NetJson serverProtos, NetJ
     for (const auto& [route, code] : _dict) addRoute(route, RouteHash(route), code);
 }
 
-MessageProtocol::RouteInfo MessageProtocol::routeInfo(const std::string& route) {
+MessageProtocol::RouteInfo MessageProtocol::routeInfo(std::string_view route) {
     const uint64_t hash = RouteHash(route);
     const size_t mask = _routeSlots.size() - 1;
     for (size_t at = hash & mask; _routeSlots[at].route; at = (at + 1) & mask) {
         const KnownRoute& known = _routeSlots[at];
         if (known.hash == hash && *known.route == route) return {known.code, known.route};
     }
-    const auto code = _dict.find(route);
+    const auto code = _dict.find(std::string(route));
     return addRoute(route, hash, code != _dict.end() ? code->second : -1);
 }
 
-MessageProtocol::RouteInfo MessageProtocol::addRoute(const std::string& route, uint64_t hash, int32_t code) {
+MessageProtocol::RouteInfo MessageProtocol::addRoute(std::string_view route, uint64_t hash, int32_t code) {
     if (_routeTexts.size() >= MaxRoutes) return {code, nullptr};  // past the limit: recorded as a string
     if ((_routeTexts.size() + 1) * 2 > _routeSlots.size()) {
         std::vector<KnownRoute> old(_routeSlots.size() * 2);
@@ -268,7 +268,9 @@ engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t
             if (body.size() < 2) return engine::Error{"push route length missing"};
             const size_t n = body[1];
             if (body.size() < 2 + n) return engine::Error{"push route longer than the message"};
-            m.route.assign(std::string_view(reinterpret_cast<const char*>(body.data() + 2), n));
+            const std::string_view route(reinterpret_cast<const char*>(body.data() + 2), n);
+            const RouteInfo known = routeInfo(route);
+            m.route = known.kept ? NetRoute::Of(known.kept) : NetRoute(std::string(route));
             offset = 2 + n;
         }
     } else {

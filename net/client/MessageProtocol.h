@@ -67,10 +67,11 @@ private:
         int32_t code = -1;  ///< none: the route is spelled out
         const std::string* kept = nullptr;
     };
-    RouteInfo routeInfo(const std::string& route);
+    /// Also keeps a route a push spells out, so its message views it too.
+    RouteInfo routeInfo(std::string_view route);
     /// Adds a route not known yet (unless the table is full) and gives what a send needs of it.
-    RouteInfo addRoute(const std::string& route, uint64_t hash, int32_t code);
-    /// Routes sent on this connection so far (up to MaxRoutes of them), with the dictionary's routes; never
+    RouteInfo addRoute(std::string_view route, uint64_t hash, int32_t code);
+    /// Routes sent or pushed on this connection so far (up to MaxRoutes of them), with the dictionary's; never
     /// removed, so a decoded message can view its route here. Found by a hash of a few words of the route in
     /// a table of twice as many slots as routes, stepping to the next slot on a collision.
     static constexpr size_t MaxRoutes = 1024;
