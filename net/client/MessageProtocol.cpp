@@ -15,25 +15,45 @@ namespace {
 
 NetJson ObjectOrEmpty(NetJson value) { return value.is_object() ? std::move(value) : NetJson::object(); }
 
-// A route's length and three of its words (its first, middle and last eight bytes) mixed: routes differ in
-// their handler and method names, so these tell them apart, at a fraction of a hash of every byte.
+// The eight bytes of `text` from `at`.
+uint64_t Word8(std::string_view text, size_t at) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + at, 8);
+    return w;
+}
+
+// The last bytes of `text` from `at`, fewer than eight (the rest zero).
+uint64_t Tail(std::string_view text, size_t at) {
+    uint64_t w = 0;
+    for (size_t i = at; i < text.size(); ++i) w |= uint64_t(static_cast<uint8_t>(text[i])) << (8 * (i - at));
+    return w;
+}
+
+// A route's length and three of its words (its first, middle and last eight bytes), each multiplied apart so
+// the products come out side by side: routes differ in their handler and method names, so these tell them
+// apart, at a fraction of a hash of every byte.
 uint64_t RouteHash(std::string_view route) {
-    constexpr uint64_t Mix = 0x9E3779B97F4A7C15ull;
     const size_t n = route.size();
-    uint64_t h = (n + 1) * Mix;
-    const auto word = [&](size_t at) {
-        uint64_t w = 0;
-        std::memcpy(&w, route.data() + at, std::min<size_t>(8, n - at));
-        h = (h ^ w) * Mix;
-        h ^= h >> 29;
-    };
-    if (n == 0) return h;
-    word(0);
-    if (n > 8) {
-        word(n - 8);
-        word(n / 2 - 4);
+    uint64_t h = (n + 1) * 0x9E3779B97F4A7C15ull;
+    if (n < 8) {
+        h ^= Tail(route, 0) * 0xC2B2AE3D27D4EB4Full;
+    } else {
+        h ^= (Word8(route, 0) * 0xC2B2AE3D27D4EB4Full) ^ (Word8(route, n - 8) * 0x165667B19E3779F9ull) ^
+             (Word8(route, n / 2 - 4) * 0xD6E8FEB86659FD93ull);
     }
+    h ^= h >> 29;
     return h ^ (h >> 32);
+}
+
+// Whether `kept` is `route`, compared eight bytes at a time: routes are a few words long.
+bool SameRoute(const std::string& kept, std::string_view route) {
+    const size_t n = route.size();
+    if (kept.size() != n) return false;
+    const std::string_view known(kept);
+    if (n < 8) return Tail(known, 0) == Tail(route, 0);
+    for (size_t at = 0; at + 8 < n; at += 8)
+        if (Word8(known, at) != Word8(route, at)) return false;
+    return Word8(known, n - 8) == Word8(route, n - 8);
 }
 
 } // namespace
@@ -62,7 +82,7 @@ MessageProtocol::RouteInfo MessageProtocol::routeInfo(std::string_view route) {
     const size_t mask = _routeSlots.size() - 1;
     for (size_t at = hash & mask; _routeSlots[at].route; at = (at + 1) & mask) {
         const KnownRoute& known = _routeSlots[at];
-        if (known.hash == hash && *known.route == route) return {known.code, known.route};
+        if (known.hash == hash && SameRoute(*known.route, route)) return {known.code, known.route};
     }
     const auto code = _dict.find(std::string(route));
     return addRoute(route, hash, code != _dict.end() ? code->second : -1);
