@@ -159,11 +159,17 @@ void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const 
     Crypt::Encipherer cipher;
     const size_t head = out.size();
     cipher.encrypt(std::span<uint8_t>(out).subspan(start));
-    if (binary) out.insert(out.end(), binary->begin(), binary->end());
-    else NetJsonAppendText(msg, out);
+    if (binary) {
+        out.insert(out.end(), binary->begin(), binary->end());
+        cipher.encrypt(std::span<uint8_t>(out).subspan(head));
+    } else {
+        // Each member is enciphered as soon as it is written, while the next one is being written.
+        NetJsonAppendText(msg, out, {&cipher, [](void* context, std::span<uint8_t> piece) {
+                                         static_cast<Crypt::Encipherer*>(context)->encrypt(piece);
+                                     }});
+    }
     if (out.size() - start > maxBody) throw NetProtocolError("package body too long");
     if (id > 0) record(id, route, info.kept);
-    cipher.encrypt(std::span<uint8_t>(out).subspan(head));
 }
 
 void MessageProtocol::record(uint32_t id, const std::string& route, const std::string* kept) {
