@@ -19,9 +19,13 @@
 //
 // Usage: bench_net_codec [window seconds (2)] [pairs of windows (5, at least 3)]
 //        bench_net_codec profile KIND [seconds (5)]   (the C++ side of one kind alone, for a profiler)
+//        bench_net_codec cpu KIND [seconds (5)]       (the same, timed by the thread's CPU clock: for comparing
+//                                                      two builds on a busy machine, where time spent waiting
+//                                                      for the processor would count otherwise)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -115,8 +119,8 @@ std::vector<Kind> KindsOf(const NetJson& set) {
 /// one kind of message alone.
 class ClientCodec {
 public:
-    explicit ClientCodec(const NetJson& set, const std::string& kind = {})
-        : _codec(NetJson::object(), NetJson::object(), NetJson::object()) {
+    explicit ClientCodec(const NetJson& set, const std::string& kind = {}, bool cpuClock = false)
+        : _codec(NetJson::object(), NetJson::object(), NetJson::object()), _cpuClock(cpuClock) {
         const NetJson& requests = set["requests"];
         const auto request = [](const NetJson& r) {
             return Request{r["route"].get<std::string>(), r["id"].get<uint32_t>(), r["body"]};
@@ -189,13 +193,21 @@ private:
         // The replies' requests, sent untimed as binary requests: the codec records their routes the same way,
         // and a profile of a reply kind then shows the decode alone.
         for (const Request& r : _unanswered) _sink += _codec.compositePlaintext(r.route, r.id, {}).size();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = Now();
         if (!_unanswered.empty()) {
             _framer.processBytes(_received);
         } else {
             for (uint32_t i = 0; i < RoundsPerBatch; ++i) Round();
         }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return Now() - start;
+    }
+
+    /// Seconds on the chosen clock.
+    double Now() const {
+        if (!_cpuClock) return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
     }
 
     void Round() {
@@ -216,6 +228,7 @@ private:
     }
 
     MessageProtocol _codec;
+    bool _cpuClock;
     Transporter _framer{nullptr, {}, [this](std::span<uint8_t> package) { Received(package); }, {}};
     std::vector<Request> _requests;
     /// Requests sent before each batch, outside the time, whose replies the batch reads.
@@ -316,12 +329,12 @@ std::optional<Ratios> Compare(const NetJson& set, const std::string& kind, doubl
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 && std::string(argv[1]) == "profile") {
+    if (argc > 2 && (std::string(argv[1]) == "profile" || std::string(argv[1]) == "cpu")) {
         // For a profiler: the C++ side of one kind alone (codec.js's kind argument), no Node.
         const auto keys = NetKeySettings::Load(std::filesystem::path(CLIENT_SOURCE_DIR) / "content/keys/development.json");
         if (!keys) Fail(keys.Error().c_str());
         keys->Apply();
-        ClientCodec codec(ReadSet(), argv[2]);
+        ClientCodec codec(ReadSet(), argv[2], std::string(argv[1]) == "cpu");
         const double rate = codec.Window(argc > 3 ? std::atof(argv[3]) : 5.0);
         std::printf("net_codec: %s: %.0f ns a message\n", argv[2], 1e9 / rate);
         return 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "net/client/NetRoute.h"
 #include "records/json/NetReply.h"
 
 enum class MessageType : uint8_t {
@@ -15,7 +16,8 @@ enum class MessageType : uint8_t {
 
 struct Message {
     MessageType type = MessageType::MSG_PUSH;
-    std::string route;
+    /// A view of the codec's copy while the codec lives (copies own theirs).
+    NetRoute route;
     /// The request id of a response; 0 for a push.
     uint32_t id = 0;
     /// The body as received. A response whose body is no JSON text has no document, so its caller is still

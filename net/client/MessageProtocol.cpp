@@ -1,8 +1,10 @@
 // Message layout: flag byte (bit 0 compressed route, bits 1-3 type), varint id, route, body; enciphered whole.
 #include "net/client/MessageProtocol.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "net/client/Crypt.h"
@@ -12,6 +14,47 @@
 namespace {
 
 NetJson ObjectOrEmpty(NetJson value) { return value.is_object() ? std::move(value) : NetJson::object(); }
+
+// The eight bytes of `text` from `at`.
+uint64_t Word8(std::string_view text, size_t at) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + at, 8);
+    return w;
+}
+
+// The last bytes of `text` from `at`, fewer than eight (the rest zero).
+uint64_t Tail(std::string_view text, size_t at) {
+    uint64_t w = 0;
+    for (size_t i = at; i < text.size(); ++i) w |= uint64_t(static_cast<uint8_t>(text[i])) << (8 * (i - at));
+    return w;
+}
+
+// A route's length and three of its words (its first, middle and last eight bytes), each multiplied apart so
+// the products come out side by side: routes differ in their handler and method names, so these tell them
+// apart, at a fraction of a hash of every byte.
+uint64_t RouteHash(std::string_view route) {
+    const size_t n = route.size();
+    uint64_t h = (n + 1) * 0x9E3779B97F4A7C15ull;
+    if (n < 8) {
+        h ^= Tail(route, 0) * 0xC2B2AE3D27D4EB4Full;
+    } else {
+        h ^= (Word8(route, 0) * 0xC2B2AE3D27D4EB4Full) ^ (Word8(route, n - 8) * 0x165667B19E3779F9ull) ^
+             (Word8(route, n / 2 - 4) * 0xD6E8FEB86659FD93ull);
+    }
+    h ^= h >> 29;
+    return h ^ (h >> 32);
+}
+
+// Whether `kept` is `route`, compared eight bytes at a time: routes are a few words long.
+bool SameRoute(const std::string& kept, std::string_view route) {
+    const size_t n = route.size();
+    if (kept.size() != n) return false;
+    const std::string_view known(kept);
+    if (n < 8) return Tail(known, 0) == Tail(route, 0);
+    for (size_t at = 0; at + 8 < n; at += 8)
+        if (Word8(known, at) != Word8(route, at)) return false;
+    return Word8(known, n - 8) == Word8(route, n - 8);
+}
 
 } // namespace
 
@@ -31,6 +74,37 @@ MessageProtocol::MessageProtocol(const NetJson& dict, NetJson serverProtos, NetJ
             _abbrs[code] = it.key();
         }
     }
+    for (const auto& [route, code] : _dict) addRoute(route, RouteHash(route), code);
+}
+
+MessageProtocol::RouteInfo MessageProtocol::routeInfo(std::string_view route) {
+    const uint64_t hash = RouteHash(route);
+    const size_t mask = _routeSlots.size() - 1;
+    for (size_t at = hash & mask; _routeSlots[at].route; at = (at + 1) & mask) {
+        const KnownRoute& known = _routeSlots[at];
+        if (known.hash == hash && SameRoute(*known.route, route)) return {known.code, known.route};
+    }
+    const auto code = _dict.find(std::string(route));
+    return addRoute(route, hash, code != _dict.end() ? code->second : -1);
+}
+
+MessageProtocol::RouteInfo MessageProtocol::addRoute(std::string_view route, uint64_t hash, int32_t code) {
+    if (_routeTexts.size() >= MaxRoutes) return {code, nullptr};  // past the limit: recorded as a string
+    if ((_routeTexts.size() + 1) * 2 > _routeSlots.size()) {
+        std::vector<KnownRoute> old(_routeSlots.size() * 2);
+        old.swap(_routeSlots);
+        for (const KnownRoute& known : old) {
+            if (!known.route) continue;
+            size_t at = known.hash & (_routeSlots.size() - 1);
+            while (_routeSlots[at].route) at = (at + 1) & (_routeSlots.size() - 1);
+            _routeSlots[at] = known;
+        }
+    }
+    const std::string* kept = &_routeTexts.emplace_back(route);
+    size_t at = hash & (_routeSlots.size() - 1);
+    while (_routeSlots[at].route) at = (at + 1) & (_routeSlots.size() - 1);
+    _routeSlots[at] = {hash, kept, code};
+    return {code, kept};
 }
 
 void MessageProtocol::writeVarint(std::vector<uint8_t>& out, uint32_t value) {
@@ -71,10 +145,11 @@ void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const 
     const auto type = id > 0 ? MessageType::MSG_REQUEST : MessageType::MSG_NOTIFY;
     out.push_back(static_cast<uint8_t>(static_cast<uint8_t>(type) << 1));
     if (id > 0) writeVarint(out, id);
-    if (auto it = _dict.find(route); it != _dict.end()) {
+    const RouteInfo info = routeInfo(route);
+    if (info.code >= 0) {
         out[start] |= 1;
-        out.push_back(static_cast<uint8_t>(it->second >> 8));
-        out.push_back(static_cast<uint8_t>(it->second));
+        out.push_back(static_cast<uint8_t>(info.code >> 8));
+        out.push_back(static_cast<uint8_t>(info.code));
     } else {
         out.push_back(static_cast<uint8_t>(route.size()));
         out.insert(out.end(), route.begin(), route.end());
@@ -84,27 +159,77 @@ void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const 
     Crypt::Encipherer cipher;
     const size_t head = out.size();
     cipher.encrypt(std::span<uint8_t>(out).subspan(start));
-    if (binary) out.insert(out.end(), binary->begin(), binary->end());
-    else NetJsonAppendText(msg, out);
+    if (binary) {
+        out.insert(out.end(), binary->begin(), binary->end());
+        cipher.encrypt(std::span<uint8_t>(out).subspan(head));
+    } else {
+        // Each member is enciphered as soon as it is written, while the next one is being written.
+        NetJsonAppendText(msg, out, {&cipher, [](void* context, std::span<uint8_t> piece) {
+                                         static_cast<Crypt::Encipherer*>(context)->encrypt(piece);
+                                     }});
+    }
     if (out.size() - start > maxBody) throw NetProtocolError("package body too long");
-    if (id > 0) record(id, route);
-    cipher.encrypt(std::span<uint8_t>(out).subspan(head));
+    if (id > 0) record(id, route, info.kept);
 }
 
-void MessageProtocol::record(uint32_t id, const std::string& route) {
-    if (_spareNodes.empty()) {
-        _reqMap[id] = route;
-        return;
+void MessageProtocol::record(uint32_t id, const std::string& route, const std::string* kept) {
+    const auto fill = [&](Pending& p) {
+        p.id = id;
+        p.kept = kept;
+        if (kept) p.own.clear();
+        else p.own = route;
+    };
+    if (!_overflow.empty()) {
+        if (auto it = _overflow.find(id); it != _overflow.end()) return fill(it->second);
     }
-    auto node = std::move(_spareNodes.back());
-    _spareNodes.pop_back();
-    node.key() = id;
-    node.mapped() = route;
-    auto placed = _reqMap.insert(std::move(node));
-    if (!placed.inserted) {
-        placed.position->second = route;
-        _spareNodes.push_back(std::move(placed.node));
+    Pending& slot = _pending[id & (_pending.size() - 1)];
+    if (slot.id == id) return fill(slot);
+    if (slot.id == 0) {
+        ++_pendingCount;
+        return fill(slot);
     }
+    if ((_pendingCount + _overflow.size()) * 2 < _pending.size()) return fill(_overflow[id]);
+    // Half full: twice the slots, every entry placed again.
+    std::vector<Pending> old(_pending.size() * 2);
+    old.swap(_pending);
+    std::map<uint32_t, Pending> spilled;
+    spilled.swap(_overflow);
+    _pendingCount = 0;
+    for (Pending& p : old)
+        if (p.id != 0) record(p.id, p.own, p.kept);
+    for (auto& [spilledId, p] : spilled) record(spilledId, p.own, p.kept);
+    record(id, route, kept);
+}
+
+MessageProtocol::Pending* MessageProtocol::findPending(uint32_t id) {
+    Pending& slot = _pending[id & (_pending.size() - 1)];
+    if (slot.id == id) return &slot;
+    if (_overflow.empty()) return nullptr;
+    auto it = _overflow.find(id);
+    return it == _overflow.end() ? nullptr : &it->second;
+}
+
+void MessageProtocol::erasePending(Pending& entry) {
+    if (&entry >= _pending.data() && &entry < _pending.data() + _pending.size()) {
+        entry.id = 0;
+        entry.kept = nullptr;
+        entry.own.clear();
+        --_pendingCount;
+    } else {
+        _overflow.erase(entry.id);
+    }
+}
+
+std::map<uint32_t, std::string> MessageProtocol::reqMap() const {
+    std::map<uint32_t, std::string> routes;
+    for (const Pending& p : _pending)
+        if (p.id != 0) routes.emplace(p.id, p.kept ? *p.kept : p.own);
+    for (const auto& [id, p] : _overflow) routes.emplace(id, p.kept ? *p.kept : p.own);
+    return routes;
+}
+
+void MessageProtocol::forget(uint32_t id) {
+    if (Pending* entry = findPending(id)) erasePending(*entry);
 }
 
 std::vector<uint8_t> MessageProtocol::encode(const std::string& route, uint32_t id, const NetJson& msg) {
@@ -136,7 +261,7 @@ std::vector<uint8_t> MessageProtocol::compositePlaintext(const std::string& rout
     std::copy(varint.begin(), varint.end(), out.begin() + 1);
     std::copy(route.begin(), route.end(), out.begin() + 5);
     std::copy(bytes.begin(), bytes.end(), out.begin() + 5 + static_cast<std::ptrdiff_t>(route.size()));
-    if (id != 0) record(id, route);
+    if (id != 0) record(id, route, routeInfo(route).kept);
     return out;
 }
 
@@ -144,18 +269,19 @@ engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t
     _decipherer.decrypt(body);
     if (body.empty()) return engine::Error{"empty data message"};
     const uint8_t flag = body[0];
-    Message m;
+    // Built where it is returned from: a message moves once less on its way out.
+    std::optional<Message> decoded(std::in_place);
+    Message& m = *decoded;
     m.type = static_cast<MessageType>((flag >> 1) & 7);
     size_t offset = 1;
     if (m.type == MessageType::MSG_RESPONSE) {
         auto id = readVarint(body, offset);
         if (!id) return engine::Error{"response id cannot be read"};
-        auto it = _reqMap.find(*id);
-        if (*id == 0 || it == _reqMap.end()) return std::optional<Message>();
+        Pending* p = *id == 0 ? nullptr : findPending(*id);
+        if (!p) return std::optional<Message>();
         m.id = *id;
-        auto node = _reqMap.extract(it);
-        m.route = std::move(node.mapped());
-        if (_spareNodes.size() < MaxSpareNodes) _spareNodes.push_back(std::move(node));
+        m.route = p->kept ? NetRoute::Of(p->kept) : NetRoute(std::move(p->own));
+        erasePending(*p);
     } else if (m.type == MessageType::MSG_PUSH) {
         if (flag & 1) {
             if (body.size() < 3) return engine::Error{"push route code cut short"};
@@ -163,12 +289,14 @@ engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t
             offset = 3;
             auto it = _abbrs.find(code);
             if (it == _abbrs.end()) return std::optional<Message>();
-            m.route = it->second;
+            m.route = NetRoute::Of(&it->second);
         } else {
             if (body.size() < 2) return engine::Error{"push route length missing"};
             const size_t n = body[1];
             if (body.size() < 2 + n) return engine::Error{"push route longer than the message"};
-            m.route.assign(reinterpret_cast<const char*>(body.data() + 2), n);
+            const std::string_view route(reinterpret_cast<const char*>(body.data() + 2), n);
+            const RouteInfo known = routeInfo(route);
+            m.route = known.kept ? NetRoute::Of(known.kept) : NetRoute(std::string(route));
             offset = 2 + n;
         }
     } else {
@@ -176,30 +304,30 @@ engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t
     }
     const auto rest = std::span<const uint8_t>(body).subspan(offset);
     if (_protobuf.decodes(m.route)) {
-        engine::Result<NetJson> decoded = _protobuf.decode(m.route, rest);
-        if (!decoded) return engine::Error{decoded.Error()};
+        engine::Result<NetJson> binary = _protobuf.decode(m.route, rest);
+        if (!binary) return engine::Error{binary.Error()};
         // Binary bodies are rare: their object is written as text and read like any other body.
-        const std::string text = NetJsonText(*decoded);
+        const std::string text = NetJsonText(*binary);
         engine::Result<NetReply> read =
             _reader.Read(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-        if (!read) return engine::Error{"binary body of " + m.route + ": " + read.Error()};
+        if (!read) return engine::Error{"binary body of " + m.route.str() + ": " + read.Error()};
         m.data = std::move(*read);
-        return std::optional<Message>(std::move(m));
+        return decoded;
     }
     if (rest.empty() && m.type == MessageType::MSG_RESPONSE) {
         m.data = NetReply::FromJson(nullptr);  // a response without a body holds nothing: null
-        return std::optional<Message>(std::move(m));
+        return decoded;
     }
     engine::Result<NetReply> read = _reader.Read(rest, padded);
     if (!read) {
         if (m.type == MessageType::MSG_PUSH) {
-            NetDiagnostic("push on " + m.route + " dropped: " + read.Error());
+            NetDiagnostic("push on " + m.route.str() + " dropped: " + read.Error());
             return std::optional<Message>();
         }
-        NetDiagnostic("reply to request " + std::to_string(m.id) + " on " + m.route + " is unreadable: " + read.Error());
-        return std::optional<Message>(std::move(m));
+        NetDiagnostic("reply to request " + std::to_string(m.id) + " on " + m.route.str() + " is unreadable: " + read.Error());
+        return decoded;
     }
     if (m.type == MessageType::MSG_PUSH && !read->Root().IsObject()) return std::optional<Message>();
     m.data = std::move(*read);
-    return std::optional<Message>(std::move(m));
+    return decoded;
 }

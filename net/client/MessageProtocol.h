@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <span>
@@ -44,10 +45,10 @@ public:
 
     const std::map<std::string, uint16_t>& dict() const { return _dict; }
     const std::map<uint16_t, std::string>& abbrs() const { return _abbrs; }
-    /// Routes of requests sent and not yet answered, by id.
-    const std::map<uint32_t, std::string>& reqMap() const { return _reqMap; }
+    /// Routes of requests sent and not yet answered, by id (made on each call).
+    std::map<uint32_t, std::string> reqMap() const;
     /// Forgets a request that never left (its send failed).
-    void forget(uint32_t id) { _reqMap.erase(id); }
+    void forget(uint32_t id);
 
     /// Appends the base-128 varint of `value` (least significant group first).
     static void writeVarint(std::vector<uint8_t>& out, uint32_t value);
@@ -60,15 +61,47 @@ private:
     void encodeInto(std::vector<uint8_t>& out, size_t start, const std::string& route, uint32_t id,
                     const NetJson& msg, size_t maxBody);
 
+    /// What a send needs to know of a route: its dictionary code and the codec's copy of it (none past
+    /// MaxRoutes routes).
+    struct RouteInfo {
+        int32_t code = -1;  ///< none: the route is spelled out
+        const std::string* kept = nullptr;
+    };
+    /// Also keeps a route a push spells out, so its message views it too.
+    RouteInfo routeInfo(std::string_view route);
+    /// Adds a route not known yet (unless the table is full) and gives what a send needs of it.
+    RouteInfo addRoute(std::string_view route, uint64_t hash, int32_t code);
+    /// Routes sent or pushed on this connection so far (up to MaxRoutes of them), with the dictionary's; never
+    /// removed, so a decoded message can view its route here. Found by a hash of a few words of the route in
+    /// a table of twice as many slots as routes, stepping to the next slot on a collision.
+    static constexpr size_t MaxRoutes = 1024;
+    struct KnownRoute {
+        uint64_t hash = 0;
+        const std::string* route = nullptr;  ///< none: a free slot
+        int32_t code = -1;
+    };
+    std::vector<KnownRoute> _routeSlots = std::vector<KnownRoute>(64);
+    std::deque<std::string> _routeTexts;
+
     std::map<std::string, uint16_t> _dict;
     std::map<uint16_t, std::string> _abbrs;
-    /// Records the route of request `id` (replacing one recorded under the same id).
-    void record(uint32_t id, const std::string& route);
 
-    std::map<uint32_t, std::string> _reqMap;
-    /// Entries of answered requests, reused for the next ones: a reply then frees nothing of the map's.
-    static constexpr size_t MaxSpareNodes = 16;
-    std::vector<std::map<uint32_t, std::string>::node_type> _spareNodes;
+    /// A request sent and not yet answered.
+    struct Pending {
+        uint32_t id = 0;  ///< 0: a free slot
+        const std::string* kept = nullptr;
+        std::string own;  ///< the route when it has no kept copy
+    };
+    /// Records the route of request `id` (replacing one recorded under the same id).
+    void record(uint32_t id, const std::string& route, const std::string* kept);
+    /// The entry of request `id`, or null.
+    Pending* findPending(uint32_t id);
+    void erasePending(Pending& entry);
+    /// Ids count up, so each request has the slot of its id's low bits; an id whose slot is taken goes to
+    /// `_overflow`, and the table doubles when half of it is in use.
+    std::vector<Pending> _pending = std::vector<Pending>(64);
+    size_t _pendingCount = 0;
+    std::map<uint32_t, Pending> _overflow;
     Protobuf _protobuf;
     NetReplyReader _reader;
     Crypt::Decipherer _decipherer;

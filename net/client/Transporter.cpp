@@ -63,9 +63,12 @@ bool Transporter::startPackage() {
         failed(nullptr);
         return false;
     }
+    return true;
+}
+
+void Transporter::startBody() {
     TransportState expected = TransportState::readHead;
     _transportState.compare_exchange_strong(expected, TransportState::readBody);
-    return true;
 }
 
 void Transporter::reserveBuffer(size_t size) {
@@ -101,10 +104,13 @@ void Transporter::processReceived(size_t count) {
             if (!startPackage()) return;
             const size_t size = HeadLength + _pkgLength;
             if (headerInThisChunk && count - start >= size) {
-                // The whole package lies in this read: handed on where it is, the read buffer's tail as padding.
+                // The whole package lies in this read: handed on where it is, the read buffer's tail as padding,
+                // while the state stays at reading a head (no swap of it and back for each package).
                 offset = start + size;
-                hand(std::span<uint8_t>(chunk + start, size));
+                _pkgLength = 0;
+                if (_messageProcesser) _messageProcesser(std::span<uint8_t>(chunk + start, size));
             } else {
+                startBody();
                 reserveBuffer(size);
                 std::memcpy(_buffer.get(), _headBuffer.data(), HeadLength);
                 _bufferOffset = HeadLength;

@@ -61,6 +61,8 @@ private:
     void failed(const char* line);
     /// Reads the header in `_headBuffer`; false (closed) when it announces too long a body.
     bool startPackage();
+    /// The body comes in later reads: gathered from now on (unless closed meanwhile).
+    void startBody();
     /// Makes the gathering buffer hold `size` bytes and Padding more.
     void reserveBuffer(size_t size);
     void hand(std::span<uint8_t> package);

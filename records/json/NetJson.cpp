@@ -14,7 +14,7 @@ using ValueType = NetJson::value_t;
 // Collects the text in a small buffer and hands it to the output vector in few large appends (flush at the end).
 class TextWriter {
 public:
-    explicit TextWriter(std::vector<uint8_t>& out) : _out(out) {}
+    explicit TextWriter(std::vector<uint8_t>& out, NetTextPieces pieces = {}) : _out(out), _pieces(pieces) {}
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
@@ -35,6 +35,7 @@ public:
             flush();
             if (text.size() > sizeof _buffer) {
                 _out.insert(_out.end(), text.begin(), text.end());
+                if (_pieces.take) _pieces.take(_pieces.context, std::span<uint8_t>(_out).last(text.size()));
                 return;
             }
         }
@@ -42,9 +43,25 @@ public:
         _used += text.size();
     }
     void flush() {
+        handOn();
         _out.insert(_out.end(), _buffer, _buffer + _used);
         _used = 0;
+        _handed = 0;
     }
+    /// Hands the bytes written since the last piece on, once there are enough of them to be worth a call.
+    void piece() {
+        if (_pieces.take && _used - _handed >= MinPiece) handOn();
+    }
+
+private:
+    static constexpr size_t MinPiece = 16;
+    void handOn() {
+        if (!_pieces.take || _used == _handed) return;
+        _pieces.take(_pieces.context, std::span<uint8_t>(_buffer + _handed, _used - _handed));
+        _handed = _used;
+    }
+
+public:
 
 private:
     // Keys, numbers and short strings are a few bytes each: copied inline, without a call.
@@ -69,8 +86,10 @@ private:
     }
 
     std::vector<uint8_t>& _out;
+    NetTextPieces _pieces;
     uint8_t _buffer[Capacity];
     size_t _used = 0;
+    size_t _handed = 0;  ///< bytes of the buffer already handed to `_pieces`
 };
 
 // The length of the well-formed UTF-8 sequence that starts `s` (Unicode table 3-7, the sequences nlohmann's
@@ -242,6 +261,7 @@ void Put(const NetJson& value, TextWriter& out) {
                 if (!PutQuoted(key, out)) out.put(NetJsonText(NetJson(key)));
                 out.put(':');
                 Put(item, out);
+                out.piece();
             }
             out.put('}');
             return;
@@ -274,6 +294,12 @@ void Put(const NetJson& value, TextWriter& out) {
 
 void NetJsonAppendText(const NetJson& value, std::vector<uint8_t>& out) {
     TextWriter writer(out);
+    Put(value, writer);
+    writer.flush();
+}
+
+void NetJsonAppendText(const NetJson& value, std::vector<uint8_t>& out, NetTextPieces pieces) {
+    TextWriter writer(out, pieces);
     Put(value, writer);
     writer.flush();
 }

@@ -19,3 +19,13 @@ inline std::string NetJsonText(const NetJson& value) {
 
 /// Appends exactly the bytes of NetJsonText(value) to `out`, without building the text first.
 void NetJsonAppendText(const NetJson& value, std::vector<uint8_t>& out);
+
+/// Takes the text in pieces as it is written: every byte once, in order, each piece ready to be changed in
+/// place (enciphered) before the next is written, so that work runs beside the writing.
+struct NetTextPieces {
+    void* context = nullptr;
+    void (*take)(void* context, std::span<uint8_t> piece) = nullptr;
+};
+/// NetJsonAppendText, handing the appended bytes to `pieces` on the way (the bytes in `out` are then what
+/// `pieces` made of them).
+void NetJsonAppendText(const NetJson& value, std::vector<uint8_t>& out, NetTextPieces pieces);

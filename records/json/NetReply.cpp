@@ -28,7 +28,32 @@ struct NetReplySlot {
     NetReplyPool* pool = nullptr;
 };
 
+namespace {
+
+/// The kind of each tape word's type byte.
+struct TapeKinds {
+    NetValueKind kind[256];
+    constexpr TapeKinds() : kind() {
+        kind['['] = NetValueKind::ARRAY;
+        kind['{'] = NetValueKind::OBJECT;
+        kind['l'] = NetValueKind::INT64;
+        kind['u'] = NetValueKind::UINT64;
+        kind['d'] = NetValueKind::DOUBLE;
+        kind['"'] = NetValueKind::STRING;
+        kind['t'] = NetValueKind::BOOLEAN;
+        kind['f'] = NetValueKind::BOOLEAN;
+        kind['n'] = NetValueKind::NULL_VALUE;
+    }
+};
+constexpr TapeKinds KindOfTapeWord;
+
+} // namespace
+
 struct NetValueAccess {
+    /// Where a value lies: its document and the index of its word on the tape (a parser's element is only that).
+    using Tape = simdjson::internal::tape_ref;
+    static_assert(sizeof(Tape) == sizeof(dom::element));
+
     template <class T>
     static NetValue::Handle Store(const T& handle) {
         static_assert(sizeof(T) <= sizeof(NetValue::Handle::bytes) && alignof(T) <= 8);
@@ -44,22 +69,22 @@ struct NetValueAccess {
         return out;
     }
 
-    static NetValue Wrap(dom::element element) {
+    /// The value at word `index` of `document`'s tape.
+    static NetValue Wrap(const dom::document* document, size_t index) {
         NetValue value;
-        value._handle = Store(element);
-        switch (element.type()) {
-            case dom::element_type::ARRAY: value._kind = NetValueKind::ARRAY; break;
-            case dom::element_type::OBJECT: value._kind = NetValueKind::OBJECT; break;
-            case dom::element_type::INT64: value._kind = NetValueKind::INT64; break;
-            case dom::element_type::UINT64: value._kind = NetValueKind::UINT64; break;
-            case dom::element_type::DOUBLE: value._kind = NetValueKind::DOUBLE; break;
-            case dom::element_type::STRING: value._kind = NetValueKind::STRING; break;
-            case dom::element_type::BOOL: value._kind = NetValueKind::BOOLEAN; break;
-            case dom::element_type::NULL_VALUE: value._kind = NetValueKind::NULL_VALUE; break;
-        }
+        value._document = document;
+        value._at = index | uint64_t(KindOfTapeWord.kind[document->tape[index] >> 56]) << 56;
         return value;
     }
-    static dom::element Element(const NetValue& value) { return Load<dom::element>(value._handle); }
+    static NetValue Wrap(dom::element element) {
+        const Tape at = Load<Tape>(Store(element));
+        return Wrap(at.doc, at.json_index);
+    }
+    static Tape At(const NetValue& value) {
+        return Tape(static_cast<const dom::document*>(value._document), value._at & simdjson::internal::JSON_VALUE_MASK);
+    }
+    static dom::element Element(const NetValue& value) { return Load<dom::element>(Store(At(value))); }
+
 
     template <class Iterator, class Wrapped>
     static Iterator MakeIterator(Wrapped at) {
@@ -229,17 +254,37 @@ size_t GrownCapacity(size_t current, size_t size, size_t kept) {
 // ---- NetValue ----
 
 NetValue NetValue::operator[](std::string_view key) const {
-    if (_kind != NetValueKind::OBJECT) return {};
-    NetValue found;
-    // Lengths and first bytes rule out most members before a full compare.
-    for (const auto field : ObjectOf(*this))
-        if (field.key.size() == key.size() && (key.empty() || (field.key[0] == key[0] && field.key == key)))
-            found = Access::Wrap(field.value);
-    return found;
+    if (Kind() != NetValueKind::OBJECT) return {};
+    // Straight over the tape: a member is its key's word, then its value's words; an object's opening word
+    // holds the index after its closing word.
+    const Access::Tape at = Access::At(*this);
+    const uint64_t* const tape = at.doc->tape.get();
+    const uint8_t* const strings = at.doc->string_buf.get();
+    const size_t close = static_cast<uint32_t>(tape[at.json_index]) - 1;
+    size_t found = 0;
+    for (size_t i = at.json_index + 1; i < close;) {
+        const uint8_t* const name = strings + (tape[i] & simdjson::internal::JSON_VALUE_MASK);
+        uint32_t length;
+        std::memcpy(&length, name, sizeof length);
+        // Lengths and first bytes rule out most members before a full compare.
+        if (length == key.size() && (length == 0 || (name[4] == static_cast<uint8_t>(key[0]) &&
+                                                     std::memcmp(name + 4, key.data(), length) == 0)))
+            found = i + 1;
+        const uint64_t value = tape[i + 1];
+        switch (value >> 56) {
+            case '{':
+            case '[': i = static_cast<uint32_t>(value); break;
+            case 'l':
+            case 'u':
+            case 'd': i += 3; break;
+            default: i += 2;
+        }
+    }
+    return found ? Access::Wrap(at.doc, found) : NetValue();
 }
 
 NetValue NetValue::At(size_t index) const {
-    if (_kind != NetValueKind::ARRAY) return {};
+    if (Kind() != NetValueKind::ARRAY) return {};
     size_t i = 0;
     for (const auto item : ArrayOf(*this))
         if (i++ == index) return Access::Wrap(item);
@@ -247,14 +292,14 @@ NetValue NetValue::At(size_t index) const {
 }
 
 size_t NetValue::Size() const {
-    if (_kind == NetValueKind::ARRAY) {
+    if (Kind() == NetValueKind::ARRAY) {
         const size_t stored = ArrayOf(*this).size();
         if (stored < SaturatedCount) return stored;
         size_t n = 0;
         for (auto it = Elements().begin(); it != Elements().end(); ++it) ++n;
         return n;
     }
-    if (_kind == NetValueKind::OBJECT) {
+    if (Kind() == NetValueKind::OBJECT) {
         const size_t stored = ObjectOf(*this).size();
         if (stored < SaturatedCount) return stored;
         size_t n = 0;
@@ -264,38 +309,56 @@ size_t NetValue::Size() const {
     return 0;
 }
 
+namespace {
+
+// The 64 bits that follow a number's word on the tape.
+template <class T>
+T NumberAt(const NetValue& value) {
+    const Access::Tape at = Access::At(value);
+    T number;
+    std::memcpy(&number, &at.doc->tape[at.json_index + 1], sizeof number);
+    return number;
+}
+
+} // namespace
+
 std::optional<bool> NetValue::GetBool() const {
-    if (_kind != NetValueKind::BOOLEAN) return std::nullopt;
-    return Access::Element(*this).get_bool().value_unsafe();
+    if (Kind() != NetValueKind::BOOLEAN) return std::nullopt;
+    const Access::Tape at = Access::At(*this);
+    return (at.doc->tape[at.json_index] >> 56) == 't';
 }
 
 std::optional<int64_t> NetValue::GetInt64() const {
-    if (_kind != NetValueKind::INT64) return std::nullopt;
-    return Access::Element(*this).get_int64().value_unsafe();
+    if (Kind() != NetValueKind::INT64) return std::nullopt;
+    return NumberAt<int64_t>(*this);
 }
 
 std::optional<uint64_t> NetValue::GetUInt64() const {
-    if (_kind == NetValueKind::UINT64) return Access::Element(*this).get_uint64().value_unsafe();
-    if (_kind == NetValueKind::INT64) {
-        const int64_t v = Access::Element(*this).get_int64().value_unsafe();
+    if (Kind() == NetValueKind::UINT64) return NumberAt<uint64_t>(*this);
+    if (Kind() == NetValueKind::INT64) {
+        const int64_t v = NumberAt<int64_t>(*this);
         if (v >= 0) return static_cast<uint64_t>(v);
     }
     return std::nullopt;
 }
 
 std::optional<double> NetValue::GetDouble() const {
-    const dom::element e = Access::Element(*this);
-    switch (_kind) {
-        case NetValueKind::INT64: return static_cast<double>(e.get_int64().value_unsafe());
-        case NetValueKind::UINT64: return static_cast<double>(e.get_uint64().value_unsafe());
-        case NetValueKind::DOUBLE: return e.get_double().value_unsafe();
+    switch (Kind()) {
+        case NetValueKind::INT64: return static_cast<double>(NumberAt<int64_t>(*this));
+        case NetValueKind::UINT64: return static_cast<double>(NumberAt<uint64_t>(*this));
+        case NetValueKind::DOUBLE: return NumberAt<double>(*this);
         default: return std::nullopt;
     }
 }
 
 std::optional<std::string_view> NetValue::GetString() const {
-    if (_kind != NetValueKind::STRING) return std::nullopt;
-    return Access::Element(*this).get_string().value_unsafe();
+    if (Kind() != NetValueKind::STRING) return std::nullopt;
+    // A string's word holds the offset of its 32-bit length in the string buffer; its bytes follow.
+    const Access::Tape at = Access::At(*this);
+    const uint8_t* const text = at.doc->string_buf.get() + (at.doc->tape[at.json_index] & simdjson::internal::JSON_VALUE_MASK);
+    uint32_t length;
+    std::memcpy(&length, text, sizeof length);
+    return std::string_view(reinterpret_cast<const char*>(text + sizeof length), length);
 }
 
 std::string NetValue::Text() const {
@@ -305,17 +368,17 @@ std::string NetValue::Text() const {
 }
 
 void NetValue::AppendText(std::string& out) const {
-    if (_kind != NetValueKind::ABSENT) AppendElement(Access::Element(*this), out);
+    if (Kind() != NetValueKind::ABSENT) AppendElement(Access::Element(*this), out);
 }
 
 NetValue::Range<NetValue::ElementIterator> NetValue::Elements() const {
-    if (_kind != NetValueKind::ARRAY) return {};
+    if (Kind() != NetValueKind::ARRAY) return {};
     const dom::array array = ArrayOf(*this);
     return {Access::MakeIterator<ElementIterator>(array.begin()), Access::MakeIterator<ElementIterator>(array.end())};
 }
 
 NetValue::Range<NetValue::MemberIterator> NetValue::Members() const {
-    if (_kind != NetValueKind::OBJECT) return {};
+    if (Kind() != NetValueKind::OBJECT) return {};
     const dom::object object = ObjectOf(*this);
     return {Access::MakeIterator<MemberIterator>(object.begin()), Access::MakeIterator<MemberIterator>(object.end())};
 }
@@ -384,7 +447,10 @@ void NetReply::Release() {
     NetReplySlot* slot = _slot;
     _slot = nullptr;
     _root = {};
-    if (!slot || slot->refs.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    if (!slot) return;
+    // The only holder needs no atomic count down: no other can copy the reply meanwhile.
+    if (slot->refs.load(std::memory_order_acquire) != 1 && slot->refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
     if (NetReplyPool* pool = slot->pool) pool->Give(slot);
     else delete slot;
 }

@@ -39,15 +39,15 @@ public:
     /// An absent value.
     NetValue() = default;
 
-    NetValueKind Kind() const { return _kind; }
-    bool Exists() const { return _kind != NetValueKind::ABSENT; }
-    bool IsNull() const { return _kind == NetValueKind::NULL_VALUE; }
-    bool IsBool() const { return _kind == NetValueKind::BOOLEAN; }
-    bool IsInteger() const { return _kind == NetValueKind::INT64 || _kind == NetValueKind::UINT64; }
-    bool IsNumber() const { return IsInteger() || _kind == NetValueKind::DOUBLE; }
-    bool IsString() const { return _kind == NetValueKind::STRING; }
-    bool IsArray() const { return _kind == NetValueKind::ARRAY; }
-    bool IsObject() const { return _kind == NetValueKind::OBJECT; }
+    NetValueKind Kind() const { return static_cast<NetValueKind>(_at >> 56); }
+    bool Exists() const { return Kind() != NetValueKind::ABSENT; }
+    bool IsNull() const { return Kind() == NetValueKind::NULL_VALUE; }
+    bool IsBool() const { return Kind() == NetValueKind::BOOLEAN; }
+    bool IsInteger() const { return Kind() == NetValueKind::INT64 || Kind() == NetValueKind::UINT64; }
+    bool IsNumber() const { return IsInteger() || Kind() == NetValueKind::DOUBLE; }
+    bool IsString() const { return Kind() == NetValueKind::STRING; }
+    bool IsArray() const { return Kind() == NetValueKind::ARRAY; }
+    bool IsObject() const { return Kind() == NetValueKind::OBJECT; }
 
     /// The member under `key`. When a key repeats, the last one counts, as the server's JSON.parse reads it.
     /// Absent when this is no object or has no such member.
@@ -95,8 +95,10 @@ public:
 private:
     friend class NetReply;
     friend struct NetValueAccess;
-    Handle _handle;
-    NetValueKind _kind = NetValueKind::ABSENT;
+    /// Two words, so a value is passed and returned in registers.
+    const void* _document = nullptr;
+    /// The value's index on its document's tape, with its kind in the top byte.
+    uint64_t _at = 0;
 };
 
 /// One member of an object.

@@ -1,6 +1,7 @@
 // The message codec: byte layouts of requests, notifies and binary messages, route dictionary, and decoding.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -150,6 +151,98 @@ TEST_F(MessageCodec, ResponseTakesItsRouteFromTheRequestAndOnlyOnce) {
     EXPECT_EQ(m->data["resultCode"].GetInt64(), 1);
     auto again = response;
     EXPECT_FALSE(Decode(plain, again)) << "a second answer to the same id is dropped";
+}
+
+// A response to request `id` with an empty object for a body.
+std::vector<uint8_t> ResponseTo(uint32_t id) {
+    std::vector<uint8_t> bytes{0x04};
+    MessageProtocol::writeVarint(bytes, id);
+    bytes.push_back('{');
+    bytes.push_back('}');
+    return bytes;
+}
+
+TEST_F(MessageCodec, RequestsWaitingForAnswersKeepTheirRoutesWhateverTheirIdsAndOrder) {
+    // Ids that share low bits, ids far apart, more requests than a small table holds, answers out of order,
+    // a route sent again under a waiting id, and a send that failed: each answer still finds its own route.
+    struct Step {
+        const char* what;
+        std::vector<uint32_t> sent;
+        std::vector<uint32_t> answered;
+        std::vector<uint32_t> forgotten;
+    };
+    std::vector<uint32_t> many, lastHalf, firstHalfLeft;
+    for (uint32_t id = 1; id <= 300; ++id) {
+        many.push_back(id);
+        if (id > 150) lastHalf.insert(lastHalf.begin(), id);
+        else if (id != 8 && id != 9 && id != 70 && id != 134) firstHalfLeft.push_back(id);
+    }
+    const std::vector<Step> steps = {
+        {"ids with the same low bits", {64, 128, 192, 1u << 20, 64 + (1u << 20)}, {128, 64}, {}},
+        {"the rest of them", {}, {1u << 20, 192, 64 + (1u << 20)}, {}},
+        {"more than the table starts with", many, {}, {}},
+        {"answered from the last", {}, lastHalf, {}},
+        {"sent again while waiting, forgotten, answered", {7, 8, 9, 70, 134}, {9, 70}, {8, 134}},
+        {"the others", {}, firstHalfLeft, {}},
+    };
+    std::map<uint32_t, std::string> waiting;
+    uint32_t round = 0;
+    for (const Step& step : steps) {
+        ++round;
+        for (uint32_t id : step.sent) {
+            const std::string route = "area.handler" + std::to_string(id % 7) + ".step" + std::to_string(round);
+            plain.encode(route, id, NetJson::object());
+            waiting[id] = route;
+        }
+        for (uint32_t id : step.forgotten) {
+            plain.forget(id);
+            waiting.erase(id);
+        }
+        for (uint32_t id : step.answered) {
+            auto bytes = ResponseTo(id);
+            const auto m = Decode(plain, bytes);
+            ASSERT_TRUE(m) << step.what << ": " << id;
+            EXPECT_EQ(m->route, waiting.at(id)) << step.what << ": " << id;
+            waiting.erase(id);
+        }
+        EXPECT_EQ(plain.reqMap(), waiting) << step.what;
+    }
+    for (uint32_t id : {8u, 134u}) {
+        auto bytes = ResponseTo(id);
+        EXPECT_FALSE(Decode(plain, bytes)) << "a forgotten request gets no answer: " << id;
+    }
+}
+
+TEST_F(MessageCodec, ARouteCopiedOutOfAMessageOutlivesTheCodec) {
+    std::optional<NetRoute> kept;
+    {
+        MessageProtocol codec(NetJson{{"push.route", 3}}, NetJson::object(), NetJson::object());
+        codec.encode("data.handler.first", 1, NetJson::object());
+        // Routes enough for the codec's own tables to grow: the message's view must not move with them.
+        for (uint32_t id = 2; id < 200; ++id) codec.encode("data.handler.other" + std::to_string(id), id, NetJson::object());
+        auto bytes = ResponseTo(1);
+        const auto m = Decode(codec, bytes);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->route, "data.handler.first");
+        kept = m->route;
+        std::vector<uint8_t> push{0x07, 0x00, 0x03, '{', '}'};
+        const auto p = Decode(codec, push);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->route, "push.route");
+    }
+    EXPECT_EQ(*kept, "data.handler.first");
+}
+
+TEST_F(MessageCodec, RoutesPastTheCodecsTableStillComeBackWithTheirAnswers) {
+    const uint32_t count = 1100;  // more distinct routes than one connection keeps copies of
+    for (uint32_t id = 1; id <= count; ++id) plain.encode("r." + std::to_string(id), id, NetJson::object());
+    for (uint32_t id = 1; id <= count; ++id) {
+        auto bytes = ResponseTo(id);
+        const auto m = Decode(plain, bytes);
+        ASSERT_TRUE(m) << id;
+        ASSERT_EQ(m->route, "r." + std::to_string(id));
+    }
+    EXPECT_TRUE(plain.reqMap().empty());
 }
 
 TEST_F(MessageCodec, DroppedMessages) {

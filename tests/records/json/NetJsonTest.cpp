@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,47 @@ TEST(NetJsonWriter, WritesWhatNlohmannWrites) {
         NetJson::binary({1, 2, 3}),
     };
     for (const NetJson& value : values) EXPECT_EQ(Appended(value), NetJsonText(value)) << Printable(NetJsonText(value));
+}
+
+TEST(NetJsonWriter, TextHandedOnInPiecesIsEveryByteOnceInOrderAndWhatThePiecesBecomeIsWritten) {
+    // A receiver that records each piece and then changes it in place by the byte's place in the text, as a
+    // stream cipher does: the pieces joined are the text, and the bytes written are the changed ones.
+    struct Receiver {
+        std::string seen;
+        static uint8_t Change(uint8_t b, size_t place) { return static_cast<uint8_t>(b ^ (place * 131 + 7)); }
+        static void Take(void* context, std::span<uint8_t> piece) {
+            auto& self = *static_cast<Receiver*>(context);
+            for (uint8_t& b : piece) {
+                b = Change(b, self.seen.size());
+                self.seen += static_cast<char>(Change(b, self.seen.size()));
+            }
+        }
+    };
+    const std::vector<NetJson> values = {
+        NetJson::object(),
+        "one string",
+        NetJson{{"version", 100}, {"token", "mmGXkk6/uo4ncEpToacu510unIbQcr6kXCYD8oNRfOU="}, {"os_type", 2}, {"store", 12}},
+        NetJson{{"short", 1}, {"long", std::string(700, 'r')}, {"after", {{"nested", {1, 2, 3}}, {"q", "\"\n"}}}},
+        NetJson{{"\xC3\x28", "bad key"}, {"bad value", "\xFF"}, {"k", std::string(600, '"')}},
+        [] {
+            NetJson list = NetJson::array();
+            for (int i = 0; i < 300; ++i) list.push_back({{"id", i}, {"name", "아이템" + std::to_string(i)}});
+            return NetJson{{"list", list}, {"end", true}};
+        }(),
+    };
+    for (const NetJson& value : values) {
+        const std::string text = NetJsonText(value);
+        Receiver receiver;
+        std::vector<uint8_t> out{'>'};
+        NetJsonAppendText(value, out, {&receiver, &Receiver::Take});
+        EXPECT_EQ(receiver.seen, text) << Printable(text);
+        ASSERT_EQ(out.size(), text.size() + 1) << Printable(text);
+        EXPECT_EQ(out[0], '>') << "the bytes before the text are not handed on";
+        size_t changed = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+            changed += out[i + 1] == Receiver::Change(static_cast<uint8_t>(text[i]), i);
+        EXPECT_EQ(changed, text.size()) << Printable(text);
+    }
 }
 
 TEST(NetJsonWriter, EveryShortByteSequenceInAStringIsWrittenAsNlohmannWritesIt) {

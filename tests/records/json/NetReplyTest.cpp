@@ -132,6 +132,29 @@ TEST(ReplyMembers, LookupsOfWhatIsNotThereAreAbsentNeverAnError) {
     EXPECT_FALSE(NetReply()["resultCode"].Exists());
 }
 
+TEST(ReplyMembers, EachMemberIsFoundPastValuesOfEveryKind) {
+    // Each kind of value takes its own room in the document: a lookup steps over every one of them to the
+    // members after it. The short texts go through the small texts' reader, the long one through the full parser.
+    const std::string numbers = R"("i":-7,"u":9223372036854775808,"d":2.5,"s":"x","last":0)";
+    const std::string others = R"("t":true,"f":false,"n":null,"a":[1,[{"deep":3}]],"o":{"k":[]},"e":{},"last":1)";
+    const std::vector<std::string> texts = {
+        "{" + numbers + "}", "{" + others + "}",
+        "{\"filler\":\"" + std::string(200, '.') + "\"," + numbers + "," + others + "}"};
+    for (const std::string& text : texts) {
+        NetReplyReader reader;
+        const NetReply reply = Read(reader, text);
+        const NetJson reference = NetJson::parse(text);
+        for (const auto& [key, value] : reference.items()) {
+            EXPECT_EQ(reply[key].Text(), NetJsonText(value)) << key << " in " << text;
+            EXPECT_EQ(reply[key].GetBool(), value.is_boolean() ? std::optional<bool>(value.get<bool>()) : std::nullopt)
+                << key << " in " << text;
+        }
+        EXPECT_EQ(reply["last"].GetInt64(), reference["last"].get<int64_t>()) << "the last of repeated keys: " << text;
+        EXPECT_FALSE(reply["deep"].Exists()) << "a nested member is no member of the outer object";
+        EXPECT_FALSE(reply["las"].Exists()) << "a key's prefix is another key";
+    }
+}
+
 class RejectedTexts : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RejectedTexts, GiveAnErrorNotAReply) {
