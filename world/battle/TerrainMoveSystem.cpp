@@ -77,19 +77,8 @@ int32_t TerrainMoveSystem::CalculateFrontDistance(const Entity& entity) {
     return Clamp32(f.x - f.radius - f.enemyX - f.enemyRadius);
 }
 
-void TerrainMoveSystem::OnAddEntity(Entity& entity) {
-    ReactiveSystem::OnAddEntity(entity);
-    _walkers.push_back({entity.GetComponent<TerrainMoveComponent>(), entity.GetComponent<TransformComponent>()});
-}
-
-void TerrainMoveSystem::OnRemoveEntity(Entity& entity) {
-    const size_t at = RemoveFromList(entity);
-    if (at < _walkers.size()) _walkers.erase(_walkers.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
-void TerrainMoveSystem::Reserve(size_t entities) {
-    ReactiveSystem::Reserve(entities);
-    _walkers.reserve(entities);
+TerrainWalker TerrainMoveSystem::MakeRow(Entity& entity) {
+    return {entity.GetComponent<TerrainMoveComponent>(), entity.GetComponent<TransformComponent>()};
 }
 
 void TerrainMoveSystem::Execute(const std::vector<Entity*>& entities) {
@@ -98,7 +87,7 @@ void TerrainMoveSystem::Execute(const std::vector<Entity*>& entities) {
         return;
     }
     // A walk changes nothing but the walker's own place and pauses, so nobody joins or leaves during the pass.
-    for (size_t i = 0; i < _walkers.size(); ++i) Walk(*entities[i], *_walkers[i].move, *_walkers[i].transform);
+    for (size_t i = 0; i < _rows.size(); ++i) Walk(*entities[i], *_rows[i].move, *_rows[i].transform);
 }
 
 void TerrainMoveSystem::Move(Entity& entity) {

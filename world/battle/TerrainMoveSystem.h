@@ -4,14 +4,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "world/ecs/ReactiveSystem.h"
+#include "world/ecs/RowListSystem.h"
 
 class TerrainMoveComponent;
 class TransformComponent;
 
+/// A listed actor's walk and place: both are the system's trigger components.
+struct TerrainWalker {
+    TerrainMoveComponent* move;
+    TransformComponent* transform;
+};
+
 /// Each tick an actor moves first and stops after the step that brought it into contact with its front-line
 /// enemy; it walks on from the first tick at which the contact is gone and no other pause remains.
-class TerrainMoveSystem : public ReactiveSystem {
+class TerrainMoveSystem : public RowListSystem<TerrainWalker> {
 public:
     static constexpr EntitySystemIds SystemId = EntitySystemIds::TerrainMove;
     /// A right-walking actor keeps this much more room before its enemy's front line.
@@ -21,9 +27,6 @@ public:
     void Execute(const std::vector<Entity*>& entities) override;
     /// One tick of one actor's walk.
     void Move(Entity& entity);
-    void OnAddEntity(Entity& entity) override;
-    void OnRemoveEntity(Entity& entity) override;
-    void Reserve(size_t entities) override;
     /// Whether the actor touches its front-line enemy (a right-walker 110 units early); false without a valid
     /// front-line enemy.
     static bool CheckCollision(const Entity& entity);
@@ -31,14 +34,6 @@ public:
     static int32_t CalculateFrontDistance(const Entity& entity);
 
 private:
-    /// A listed actor's walk and place: both are the system's trigger components, so an actor keeps them for as
-    /// long as it is listed (taking either away takes it out of the group first).
-    struct Walker {
-        TerrainMoveComponent* move;
-        TransformComponent* transform;
-    };
+    TerrainWalker MakeRow(Entity& entity) override;
     static void Walk(Entity& entity, TerrainMoveComponent& move, TransformComponent& transform);
-
-    /// Beside the entity list, entry for entry: a pass reads the two components without looking them up.
-    std::vector<Walker> _walkers;
 };

@@ -81,9 +81,9 @@ void RenderSystem::Execute(const std::vector<Entity*>& entities) {
         _prevTime = now;
         return;
     }
-    for (size_t i = 0; i < entities.size() && i < _placed.size(); ++i) {
+    for (size_t i = 0; i < entities.size() && i < _rows.size(); ++i) {
         // The components listed are the ones in their slots; the entity is asked only should that ever not hold.
-        const Placed placed = _placed[i];
+        const RenderPlaced placed = _rows[i];
         Entity* entity = entities[i];
         if (!placed.transform || placed.transform->GetEntity() != entity) {
             Render(*entity, elapsed);
@@ -99,19 +99,8 @@ void RenderSystem::Execute(const std::vector<Entity*>& entities) {
     _prevTime = now;
 }
 
-void RenderSystem::OnAddEntity(Entity& entity) {
-    ReactiveSystem::OnAddEntity(entity);
-    _placed.push_back({entity.GetComponent<RenderComponent>(), entity.GetComponent<TransformComponent>()});
-}
-
-void RenderSystem::OnRemoveEntity(Entity& entity) {
-    const size_t at = RemoveFromList(entity);
-    if (at < _placed.size()) _placed.erase(_placed.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
-void RenderSystem::Reserve(size_t entities) {
-    ReactiveSystem::Reserve(entities);
-    _placed.reserve(entities);
+RenderPlaced RenderSystem::MakeRow(Entity& entity) {
+    return {entity.GetComponent<RenderComponent>(), entity.GetComponent<TransformComponent>()};
 }
 
 void RenderSystem::Render(Entity& entity, int32_t elapsedMilliseconds) {

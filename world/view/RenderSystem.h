@@ -4,15 +4,21 @@
 #include <cstdint>
 #include <vector>
 
-#include "world/ecs/ReactiveSystem.h"
+#include "world/ecs/RowListSystem.h"
 
 class RenderComponent;
 class TransformComponent;
 
+/// A listed entity's two components, as the render pass reads them.
+struct RenderPlaced {
+    RenderComponent* render;
+    TransformComponent* transform;
+};
+
 /// Runs in every world tick over moved transforms, and, with the interpolation flag set by the world's render
 /// pass, on frames without a tick over interpolating transforms (drawn one tick behind, carried toward their
 /// current position within one tick duration). Its time is the driver's render clock.
-class RenderSystem : public ReactiveSystem {
+class RenderSystem : public RowListSystem<RenderPlaced> {
 public:
     static constexpr EntitySystemIds SystemId = EntitySystemIds::Render;
     EntitySystemIds GetSystemId() const override { return SystemId; }
@@ -26,25 +32,14 @@ public:
     /// The placement of one entity given the elapsed real time in whole milliseconds.
     void Render(Entity& entity, int32_t elapsedMilliseconds);
 
-    void OnAddEntity(Entity& entity) override;
-    void OnRemoveEntity(Entity& entity) override;
-    void Reserve(size_t entities) override;
-
 private:
-    /// An entity's two components, as the pass reads them.
-    struct Placed {
-        RenderComponent* render;
-        TransformComponent* transform;
-    };
+    /// The rows let a pass read the transform marks of an entity that did not move and nothing else of it.
+    RenderPlaced MakeRow(Entity& entity) override;
     /// Whether this pass places an entity with this transform at all.
     bool Due(const TransformComponent& transform) const;
     /// The placement of an entity the pass is due to place.
     void Place(RenderComponent& render, TransformComponent& transform, int32_t elapsedMilliseconds);
 
-    /// Each listed entity's components, in the order of the entity list, so that a pass reads the transform
-    /// marks of an entity that did not move and nothing else of it. An entity keeps both for as long as it is
-    /// listed: taking either away takes the entity out of the group first.
-    std::vector<Placed> _placed;
     /// Render clock reading of the last execution, in microseconds.
     int64_t _prevTime = 0;
     float _frameRate = 1.0f / 30.0f;

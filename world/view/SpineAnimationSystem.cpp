@@ -47,20 +47,7 @@ void SpineAnimationSystem::Initialize(EcsContexts& contexts) {
     _prevTime = NowMicros(contexts);
 }
 
-void SpineAnimationSystem::OnAddEntity(Entity& entity) {
-    ReactiveSystem::OnAddEntity(entity);
-    _spines.push_back(entity.GetComponent<SpineComponent>());
-}
-
-void SpineAnimationSystem::OnRemoveEntity(Entity& entity) {
-    const size_t at = RemoveFromList(entity);
-    if (at < _spines.size()) _spines.erase(_spines.begin() + static_cast<std::ptrdiff_t>(at));
-}
-
-void SpineAnimationSystem::Reserve(size_t entities) {
-    ReactiveSystem::Reserve(entities);
-    _spines.reserve(entities);
-}
+SpineComponent* SpineAnimationSystem::MakeRow(Entity& entity) { return entity.GetComponent<SpineComponent>(); }
 
 void SpineAnimationSystem::Execute(const std::vector<Entity*>& entities) {
     const int64_t now = NowMicros(GetContexts());
@@ -71,15 +58,15 @@ void SpineAnimationSystem::Execute(const std::vector<Entity*>& entities) {
         return;
     }
     const float delta = TickDelta(elapsed);
-    const size_t n = _spines.size();
-    for (size_t i = 0; i < n && i < _spines.size(); ++i) {
-        const SpineComponent* const* spines = _spines.data();
-        const size_t listed = _spines.size();
+    const size_t n = _rows.size();
+    for (size_t i = 0; i < n && i < _rows.size(); ++i) {
+        const SpineComponent* const* spines = _rows.data();
+        const size_t listed = _rows.size();
         if (i + ComponentAhead < listed) __builtin_prefetch(spines[i + ComponentAhead]);
         if (i + ControllerAhead < listed && spines[i + ControllerAhead]) spines[i + ControllerAhead]->WarmSkeleton();
         if (i + StateAhead < listed && spines[i + StateAhead]) WarmState(*spines[i + StateAhead]);
         // A component listed is the one in its slot; the entity is asked only should that ever not hold.
-        SpineComponent* spine = _spines[i];
+        SpineComponent* spine = _rows[i];
         Tick(spine && spine->GetEntity() == entities[i] ? spine : entities[i]->GetComponent<SpineComponent>(), delta);
     }
     _prevTime = now;

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "world/ecs/ReactiveSystem.h"
+#include "world/ecs/RowListSystem.h"
 
 class SpineComponent;
 
 /// Animations advance by the real time between two executions (the driver's animation clock), scaled by each
 /// controller's speed, while each controller's frame counter advances by one per execution. A gap of more than one
 /// second advances animations by nothing.
-class SpineAnimationSystem : public ReactiveSystem {
+class SpineAnimationSystem : public RowListSystem<SpineComponent*> {
 public:
     static constexpr EntitySystemIds SystemId = EntitySystemIds::SpineAnimation;
     EntitySystemIds GetSystemId() const override { return SystemId; }
@@ -22,15 +22,9 @@ public:
     /// One tick of one entity's controller, then its mesh is rebuilt (also when nothing advanced).
     void Animate(Entity& entity, double elapsedSeconds);
 
-    void OnAddEntity(Entity& entity) override;
-    void OnRemoveEntity(Entity& entity) override;
-    void Reserve(size_t entities) override;
-
 private:
     /// Animation clock reading of the last execution, in microseconds.
     int64_t _prevTime = 0;
-    /// Each listed entity's skeleton component, in the order of the entity list. A tick reads the components only,
-    /// so it need not bring every entity into the cache to find them. An entity keeps its component for as long as
-    /// it is listed: taking the component away takes the entity out of the group first.
-    std::vector<SpineComponent*> _spines;
+    /// A listed entity's skeleton component.
+    SpineComponent* MakeRow(Entity& entity) override;
 };
