@@ -24,27 +24,25 @@ void AttackSystem::Execute(const std::vector<Entity*>& entities) {
     // it, which follows every change).
     const bool own = &entities == &GetEntities();
     for (size_t i = 0; i < entities.size(); ++i) {
-        if (own && !(_battleTargets[i] && _battleTargets[i]->HasEnemyTarget())) continue;
+        if (own && !(_rows[i] && _rows[i]->HasEnemyTarget())) continue;
         Update(*entities[i]);
     }
 }
 
+const BattleTargetComponent* AttackSystem::MakeRow(Entity& entity) { return entity.GetComponent<BattleTargetComponent>(); }
+
 void AttackSystem::OnAddEntity(Entity& entity) {
-    ReactiveSystem::OnAddEntity(entity);
-    auto* target = entity.GetComponent<BattleTargetComponent>();
-    _battleTargets.push_back(target);
-    if (target) target->SetArmedCount(&_armed);
+    RowListSystem::OnAddEntity(entity);
+    if (auto* target = entity.GetComponent<BattleTargetComponent>()) target->SetArmedCount(&_armed);
 }
 
 void AttackSystem::OnRemoveEntity(Entity& entity) {
     if (auto* target = entity.GetComponent<BattleTargetComponent>()) target->SetArmedCount(nullptr);
-    const size_t at = RemoveFromList(entity);
-    if (at < _battleTargets.size()) _battleTargets.erase(_battleTargets.begin() + static_cast<std::ptrdiff_t>(at));
+    RowListSystem::OnRemoveEntity(entity);
 }
 
 void AttackSystem::Reserve(size_t entities) {
-    ReactiveSystem::Reserve(entities);
-    _battleTargets.reserve(entities);
+    RowListSystem::Reserve(entities);
     _targets.reserve(entities);
     _sortKeys.reserve(entities);
 }

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "world/ecs/ReactiveSystem.h"
+#include "world/ecs/RowListSystem.h"
 
 class BattleTargetComponent;
 
@@ -13,7 +13,7 @@ class BattleTargetComponent;
 /// skill's active_target_max of them: when more were found, those with the smallest signed offset (target x minus
 /// attacker x) are kept, which for a left-facing attacker are the farthest (kept as the rules give it). Equal
 /// offsets keep the order they were found in. The targets are consumed by the request.
-class AttackSystem : public ReactiveSystem {
+class AttackSystem : public RowListSystem<const BattleTargetComponent*> {
 public:
     static constexpr EntitySystemIds SystemId = EntitySystemIds::Attack;
     EntitySystemIds GetSystemId() const override { return SystemId; }
@@ -30,9 +30,9 @@ public:
     void Reserve(size_t entities) override;
 
 private:
-    /// Each listed actor's battle target, beside the entity list entry for entry (the system's trigger component,
-    /// kept for as long as the actor is listed): a pass asks who holds targets without reading the actors.
-    std::vector<const BattleTargetComponent*> _battleTargets;
+    /// A listed actor's battle target (the system's trigger component): a pass asks who holds targets without
+    /// reading the actors.
+    const BattleTargetComponent* MakeRow(Entity& entity) override;
     std::vector<uint32_t> _targets;
     std::vector<std::pair<int64_t, uint32_t>> _sortKeys;
     /// Kept by the members' battle targets (BattleTargetComponent::SetArmedCount).

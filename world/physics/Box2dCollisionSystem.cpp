@@ -50,11 +50,14 @@ void Box2dCollisionSystem::Initialize(EcsContexts& contexts) {
     ReactiveSystem::Initialize(contexts);
 }
 
+SyncedBody Box2dCollisionSystem::MakeRow(Entity& entity) {
+    return {entity.GetComponent<Box2DComponent>(), entity.GetComponent<TransformComponent>()};
+}
+
 void Box2dCollisionSystem::OnAddEntity(Entity& entity) {
-    ReactiveSystem::OnAddEntity(entity);
+    RowListSystem::OnAddEntity(entity);
     auto* component = entity.GetComponent<Box2DComponent>();
     auto* transform = entity.GetComponent<TransformComponent>();
-    _synced.push_back({component, transform});
     if (!component || !transform || !_physicsWorld) return;
     engine::BodyDef def;
     def.userData = entity.Guid();
@@ -68,8 +71,7 @@ void Box2dCollisionSystem::OnAddEntity(Entity& entity) {
 
 void Box2dCollisionSystem::OnRemoveEntity(Entity& entity) {
     if (auto* component = entity.GetComponent<Box2DComponent>()) RemoveBody(*component);
-    const size_t at = RemoveFromList(entity);
-    if (at < _synced.size()) _synced.erase(_synced.begin() + static_cast<std::ptrdiff_t>(at));
+    RowListSystem::OnRemoveEntity(entity);
 }
 
 void Box2dCollisionSystem::RemoveBody(Box2DComponent& component) {
@@ -106,7 +108,7 @@ void Box2dCollisionSystem::Execute(const std::vector<Entity*>& entities) {
     if (!_physicsWorld) return;
     if (&entities == &GetEntities()) {
         // A sync moves bodies only, which tells nobody: the list stays as it is until the step.
-        for (const Synced& synced : _synced) Sync(synced.body, synced.transform);
+        for (const SyncedBody& synced : _rows) Sync(synced.body, synced.transform);
     } else {
         for (size_t i = 0; i < entities.size(); ++i)
             Sync(entities[i]->GetComponent<Box2DComponent>(), entities[i]->GetComponent<TransformComponent>());
@@ -128,7 +130,7 @@ void Box2dCollisionSystem::Clear() {
     }
     _physicsWorld.reset();
     ReactiveSystem::Clear();
-    _synced.clear();
+    _rows.clear();
     _retiredTags.clear();
     _freeTags.clear();
     _tags.clear();
@@ -171,8 +173,7 @@ void Box2dCollisionSystem::OnEndCollisionEvent(engine::ShapeId first, engine::Sh
 }
 
 void Box2dCollisionSystem::Reserve(size_t entities) {
-    ReactiveSystem::Reserve(entities);
-    _synced.reserve(entities);
+    RowListSystem::Reserve(entities);
     const size_t shapes = entities * 2;
     if (_physicsWorld) _physicsWorld->Reserve(entities, shapes);
     _tags.reserve(shapes);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
-#include "world/ecs/ReactiveSystem.h"
+#include "world/ecs/RowListSystem.h"
 #include "world/physics/ColliderTag.h"
 
 namespace engine {
@@ -16,13 +16,19 @@ class PhysicsWorld;
 class Box2DComponent;
 class TransformComponent;
 
+/// A listed entity's body and place: both are the collision system's trigger components.
+struct SyncedBody {
+    Box2DComponent* body;
+    const TransformComponent* transform;
+};
+
 /// Owns its world's physics world (one per game world, from Initialize to Clear) and every collider tag. Each
 /// tick it copies each entity's position into its body, steps once, and turns the engine's reports into
 /// CollisionEvent (a HIT shape began to overlap), DetectCollisionEvent (a DETECT shape did) and EndCollisionEvent
 /// (a HIT shape stopped). The events are raised inside the step, so their observers run in this system's turn of
 /// the tick; whatever they make, remove or switch in the physics world is applied by the engine after the step's
 /// reports, and a tag stays valid until no report can name its shape any more.
-class Box2dCollisionSystem : public ReactiveSystem,
+class Box2dCollisionSystem : public RowListSystem<SyncedBody>,
                              private engine::BeginOverlapListener,
                              private engine::EndOverlapListener {
 public:
@@ -67,14 +73,9 @@ private:
     void ReleaseRetiredTags();
     engine::BeginOverlapListener* BeginListener() { return this; }
 
-    /// A listed entity's body and place, beside the entity list entry for entry: both are the system's trigger
-    /// components, so an entity keeps them for as long as it is listed, and the sync reads them without looking
-    /// them up.
-    struct Synced {
-        Box2DComponent* body;
-        const TransformComponent* transform;
-    };
-    std::vector<Synced> _synced;
+    /// The rows let the sync read each body and place without looking them up.
+    SyncedBody MakeRow(Entity& entity) override;
+
     std::unique_ptr<engine::PhysicsWorld> _physicsWorld;
     std::vector<std::unique_ptr<ColliderTag>> _tags;
     std::vector<ColliderTag*> _freeTags;
