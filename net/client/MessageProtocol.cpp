@@ -266,68 +266,79 @@ std::vector<uint8_t> MessageProtocol::compositePlaintext(const std::string& rout
 }
 
 engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t> body, bool padded) {
+    // Filled where it is returned from, on every path: a message is not moved on its way out.
+    engine::Result<std::optional<Message>> decoded{std::optional<Message>()};
+    std::string error;
+    switch (decodeInto(body, padded, (*decoded).emplace(), error)) {
+        case Decoded::message: break;
+        case Decoded::dropped: (*decoded).reset(); break;
+        case Decoded::broken: decoded = engine::Error{std::move(error)}; break;
+    }
+    return decoded;
+}
+
+MessageProtocol::Decoded MessageProtocol::decodeInto(std::span<uint8_t> body, bool padded, Message& m,
+                                                     std::string& error) {
+    const auto broken = [&](std::string why) {
+        error = std::move(why);
+        return Decoded::broken;
+    };
     _decipherer.decrypt(body);
-    if (body.empty()) return engine::Error{"empty data message"};
+    if (body.empty()) return broken("empty data message");
     const uint8_t flag = body[0];
-    // Built where it is returned from: a message moves once less on its way out.
-    std::optional<Message> decoded(std::in_place);
-    Message& m = *decoded;
     m.type = static_cast<MessageType>((flag >> 1) & 7);
     size_t offset = 1;
     if (m.type == MessageType::MSG_RESPONSE) {
         auto id = readVarint(body, offset);
-        if (!id) return engine::Error{"response id cannot be read"};
+        if (!id) return broken("response id cannot be read");
         Pending* p = *id == 0 ? nullptr : findPending(*id);
-        if (!p) return std::optional<Message>();
+        if (!p) return Decoded::dropped;
         m.id = *id;
         m.route = p->kept ? NetRoute::Of(p->kept) : NetRoute(std::move(p->own));
         erasePending(*p);
     } else if (m.type == MessageType::MSG_PUSH) {
         if (flag & 1) {
-            if (body.size() < 3) return engine::Error{"push route code cut short"};
+            if (body.size() < 3) return broken("push route code cut short");
             const uint16_t code = static_cast<uint16_t>((body[1] << 8) | body[2]);
             offset = 3;
             auto it = _abbrs.find(code);
-            if (it == _abbrs.end()) return std::optional<Message>();
+            if (it == _abbrs.end()) return Decoded::dropped;
             m.route = NetRoute::Of(&it->second);
         } else {
-            if (body.size() < 2) return engine::Error{"push route length missing"};
+            if (body.size() < 2) return broken("push route length missing");
             const size_t n = body[1];
-            if (body.size() < 2 + n) return engine::Error{"push route longer than the message"};
+            if (body.size() < 2 + n) return broken("push route longer than the message");
             const std::string_view route(reinterpret_cast<const char*>(body.data() + 2), n);
             const RouteInfo known = routeInfo(route);
             m.route = known.kept ? NetRoute::Of(known.kept) : NetRoute(std::string(route));
             offset = 2 + n;
         }
     } else {
-        return std::optional<Message>();
+        return Decoded::dropped;
     }
     const auto rest = std::span<const uint8_t>(body).subspan(offset);
     if (_protobuf.decodes(m.route)) {
         engine::Result<NetJson> binary = _protobuf.decode(m.route, rest);
-        if (!binary) return engine::Error{binary.Error()};
+        if (!binary) return broken(binary.Error());
         // Binary bodies are rare: their object is written as text and read like any other body.
         const std::string text = NetJsonText(*binary);
-        engine::Result<NetReply> read =
-            _reader.Read(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-        if (!read) return engine::Error{"binary body of " + m.route.str() + ": " + read.Error()};
-        m.data = std::move(*read);
-        return decoded;
+        if (!_reader.ReadInto(m.data, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                              false, error))
+            return broken("binary body of " + m.route.str() + ": " + error);
+        return Decoded::message;
     }
     if (rest.empty() && m.type == MessageType::MSG_RESPONSE) {
         m.data = NetReply::FromJson(nullptr);  // a response without a body holds nothing: null
-        return decoded;
+        return Decoded::message;
     }
-    engine::Result<NetReply> read = _reader.Read(rest, padded);
-    if (!read) {
+    if (!_reader.ReadInto(m.data, rest, padded, error)) {
         if (m.type == MessageType::MSG_PUSH) {
-            NetDiagnostic("push on " + m.route.str() + " dropped: " + read.Error());
-            return std::optional<Message>();
+            NetDiagnostic("push on " + m.route.str() + " dropped: " + error);
+            return Decoded::dropped;
         }
-        NetDiagnostic("reply to request " + std::to_string(m.id) + " on " + m.route.str() + " is unreadable: " + read.Error());
-        return decoded;
+        NetDiagnostic("reply to request " + std::to_string(m.id) + " on " + m.route.str() + " is unreadable: " + error);
+        return Decoded::message;
     }
-    if (m.type == MessageType::MSG_PUSH && !read->Root().IsObject()) return std::optional<Message>();
-    m.data = std::move(*read);
-    return decoded;
+    if (m.type == MessageType::MSG_PUSH && !m.data.Root().IsObject()) return Decoded::dropped;
+    return Decoded::message;
 }

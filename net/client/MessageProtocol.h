@@ -56,6 +56,9 @@ public:
     static std::optional<uint32_t> readVarint(std::span<const uint8_t> bytes, size_t& offset);
 
 private:
+    enum class Decoded : uint8_t { message, dropped, broken };
+    /// decode's work on the empty message `m`: `error` says why the bytes are broken.
+    Decoded decodeInto(std::span<uint8_t> body, bool padded, Message& m, std::string& error);
     /// Fills the empty `out` with `start` bytes of room (zeros) and the enciphered message after them; records
     /// the request only when the message is at most `maxBody` bytes, else throws NetProtocolError.
     void encodeInto(std::vector<uint8_t>& out, size_t start, const std::string& route, uint32_t id,

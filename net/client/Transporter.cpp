@@ -54,9 +54,9 @@ void Transporter::processBytes(std::span<const uint8_t> chunk) {
     }
 }
 
-bool Transporter::startPackage() {
-    _pkgLength = (uint32_t(_headBuffer[1]) << 16) | (uint32_t(_headBuffer[2]) << 8) | _headBuffer[3];
-    if (_pkgLength > _maxBodyLength) {
+bool Transporter::startPackage(const uint8_t* header) {
+    _pkgLength = (uint32_t(header[1]) << 16) | (uint32_t(header[2]) << 8) | header[3];
+    if (_pkgLength > _maxBodyLength) [[unlikely]] {
         NetDiagnostic("Transporter: package of " + std::to_string(_pkgLength) +
                       " bytes exceeds the limit, closing the connection");
         _transportState = TransportState::closed;
@@ -93,30 +93,44 @@ void Transporter::processReceived(size_t count) {
     size_t offset = 0;
     while (transportState() != TransportState::closed) {
         if (transportState() == TransportState::readHead) {
+            if (_headOffset == 0) {
+                // The packages this read holds whole, each read where it lies: its header straight from the
+                // chunk, the package handed on in place with the read buffer's tail as padding, while the state
+                // stays at reading a head (no swap of it and back for each package).
+                while (count - offset >= HeadLength) {
+                    if (!startPackage(chunk + offset)) return;
+                    const size_t size = HeadLength + _pkgLength;
+                    if (count - offset < size) break;
+                    _pkgLength = 0;
+                    const size_t start = offset;
+                    offset += size;
+                    if (_messageProcesser) _messageProcesser(std::span<uint8_t>(chunk + start, size));
+                    if (transportState() == TransportState::closed) return;
+                }
+                if (offset >= count) return;
+                if (count - offset >= HeadLength) {
+                    // A header in this read whose body runs on into the next ones: gathered from here.
+                    startBody();
+                    reserveBuffer(HeadLength + _pkgLength);
+                    std::memcpy(_buffer.get(), chunk + offset, HeadLength);
+                    _bufferOffset = HeadLength;
+                    offset += HeadLength;
+                    continue;
+                }
+            }
+            // A header cut by the read's end: its bytes gathered until it is whole.
             const size_t take = std::min(HeadLength - _headOffset, count - offset);
-            const size_t start = offset;  // where this package's header starts, when it starts in this chunk
             std::memcpy(_headBuffer.data() + _headOffset, chunk + offset, take);
             _headOffset += take;
             offset += take;
             if (_headOffset < HeadLength) return;
-            const bool headerInThisChunk = _headOffset == take;
             _headOffset = 0;
-            if (!startPackage()) return;
-            const size_t size = HeadLength + _pkgLength;
-            if (headerInThisChunk && count - start >= size) {
-                // The whole package lies in this read: handed on where it is, the read buffer's tail as padding,
-                // while the state stays at reading a head (no swap of it and back for each package).
-                offset = start + size;
-                _pkgLength = 0;
-                if (_messageProcesser) _messageProcesser(std::span<uint8_t>(chunk + start, size));
-            } else {
-                startBody();
-                reserveBuffer(size);
-                std::memcpy(_buffer.get(), _headBuffer.data(), HeadLength);
-                _bufferOffset = HeadLength;
-                // An empty-bodied package completes here even when its header ended the chunk.
-            }
-            if (transportState() == TransportState::readHead && offset >= count) return;
+            if (!startPackage(_headBuffer.data())) return;
+            startBody();
+            reserveBuffer(HeadLength + _pkgLength);
+            std::memcpy(_buffer.get(), _headBuffer.data(), HeadLength);
+            _bufferOffset = HeadLength;
+            // An empty-bodied package completes below even when its header ended the chunk.
             continue;
         }
         const size_t size = HeadLength + _pkgLength;

@@ -59,8 +59,8 @@ public:
 private:
     void onRead(long count);
     void failed(const char* line);
-    /// Reads the header in `_headBuffer`; false (closed) when it announces too long a body.
-    bool startPackage();
+    /// Reads the body length of the 4-byte `header`; false (closed) when it announces too long a body.
+    bool startPackage(const uint8_t* header);
     /// The body comes in later reads: gathered from now on (unless closed meanwhile).
     void startBody();
     /// Makes the gathering buffer hold `size` bytes and Padding more.
@@ -73,7 +73,8 @@ private:
     std::function<void()> _onDisconnect;
     uint32_t _maxBodyLength;
     std::atomic<TransportState> _transportState{TransportState::readHead};
-    std::array<uint8_t, BufferSize + Padding> _readBuffer{};
+    /// On a cache line of its own: packages are deciphered and parsed where they lie in it.
+    alignas(64) std::array<uint8_t, BufferSize + Padding> _readBuffer{};
     std::array<uint8_t, HeadLength> _headBuffer{};
     /// Gathers a package that spans reads; `_bufferOffset` bytes of it are there (header included).
     std::unique_ptr<uint8_t[]> _buffer;

@@ -249,6 +249,28 @@ size_t GrownCapacity(size_t current, size_t size, size_t kept) {
     return std::max({size, std::min(current * 2, kept), std::min<size_t>(1024, kept)});
 }
 
+// Whether the `key.size()` bytes at `name` are `key`'s, compared a word at a time where the key has one (keys
+// are a few bytes long; a call to memcmp would cost more than the compare).
+bool SameKey(const uint8_t* name, std::string_view key) {
+    const size_t n = key.size();
+    const char* const k = key.data();
+    const auto same = [&](size_t at, auto word) {
+        decltype(word) a, b;
+        std::memcpy(&a, name + at, sizeof a);
+        std::memcpy(&b, k + at, sizeof b);
+        return a == b;
+    };
+    if (n >= 8) {
+        for (size_t at = 0; at + 8 < n; at += 8)
+            if (!same(at, uint64_t{})) return false;
+        return same(n - 8, uint64_t{});
+    }
+    if (n >= 4) return same(0, uint32_t{}) && same(n - 4, uint32_t{});
+    for (size_t i = 0; i < n; ++i)
+        if (name[i] != static_cast<uint8_t>(k[i])) return false;
+    return true;
+}
+
 } // namespace
 
 // ---- NetValue ----
@@ -266,10 +288,8 @@ NetValue NetValue::operator[](std::string_view key) const {
         const uint8_t* const name = strings + (tape[i] & simdjson::internal::JSON_VALUE_MASK);
         uint32_t length;
         std::memcpy(&length, name, sizeof length);
-        // Lengths and first bytes rule out most members before a full compare.
-        if (length == key.size() && (length == 0 || (name[4] == static_cast<uint8_t>(key[0]) &&
-                                                     std::memcmp(name + 4, key.data(), length) == 0)))
-            found = i + 1;
+        // Lengths rule out most members before the bytes are compared.
+        if (length == key.size() && SameKey(name + 4, key)) found = i + 1;
         const uint64_t value = tape[i + 1];
         switch (value >> 56) {
             case '{':
@@ -616,24 +636,35 @@ NetReplyReader::~NetReplyReader() {
 }
 
 engine::Result<NetReply> NetReplyReader::Read(std::span<const uint8_t> text, bool padded) {
+    engine::Result<NetReply> read{NetReply()};
+    std::string error;
+    if (!ReadInto(*read, text, padded, error)) read = engine::Error{std::move(error)};
+    return read;
+}
+
+bool NetReplyReader::ReadInto(NetReply& reply, std::span<const uint8_t> text, bool padded, std::string& error) {
+    reply.Release();
     // An empty body may have no bytes at all (a null pointer), which must not reach the parser's copy.
-    if (text.empty()) return engine::Error{std::string("not a JSON text: ") + simdjson::error_message(simdjson::EMPTY)};
-    NetReplySlot* slot = nullptr;
-    if (_pool) {
-        slot = _pool->Take();
-    } else {
-        slot = new NetReplySlot();
+    if (text.empty()) {
+        error = std::string("not a JSON text: ") + simdjson::error_message(simdjson::EMPTY);
+        return false;
     }
+    NetReplySlot* slot = _pool ? _pool->Take() : new NetReplySlot();
     slot->refs.store(1, std::memory_order_relaxed);
-    NetReply reply(slot, NetValue());  // gives the slot back on every early return
+    reply._slot = slot;  // given back on every failure below
+    const auto fail = [&](std::string why) {
+        reply.Release();
+        error = std::move(why);
+        return false;
+    };
     const size_t kept = _pool ? _pool->GetLimits().maxCapacity : text.size();
     if (slot->document.capacity() < text.size() &&
         slot->document.allocate(GrownCapacity(slot->document.capacity(), text.size(), kept)) != simdjson::SUCCESS)
-        return engine::Error{"the reply of " + std::to_string(text.size()) + " bytes does not fit in memory"};
+        return fail("the reply of " + std::to_string(text.size()) + " bytes does not fit in memory");
 
     if (text.size() <= net_small_read::MaxSize && net_small_read::Read(slot->document, text.data(), text.size())) {
         reply._root = NetValueAccess::Wrap(slot->document.root());
-        return reply;
+        return true;
     }
 
     std::optional<dom::parser> large;
@@ -641,31 +672,31 @@ engine::Result<NetReply> NetReplyReader::Read(std::span<const uint8_t> text, boo
     if (text.size() > ReusedCapacity) {
         parser = &large.emplace();
         if (parser->allocate(text.size(), MaxDepth) != simdjson::SUCCESS)
-            return engine::Error{"the reply of " + std::to_string(text.size()) + " bytes does not fit in memory"};
+            return fail("the reply of " + std::to_string(text.size()) + " bytes does not fit in memory");
     } else if (parser->capacity() < text.size() || parser->capacity() == 0) {
         if (parser->allocate(GrownCapacity(parser->capacity(), text.size(), ReusedCapacity), MaxDepth) != simdjson::SUCCESS)
-            return engine::Error{"the reply of " + std::to_string(text.size()) + " bytes does not fit in memory"};
+            return fail("the reply of " + std::to_string(text.size()) + " bytes does not fit in memory");
     }
 
     dom::element root;
-    simdjson::error_code error =
+    simdjson::error_code parsed =
         parser->parse_into_document(slot->document, text.data(), text.size(), !padded).get(root);
-    if (error == simdjson::NUMBER_ERROR) {
+    if (parsed == simdjson::NUMBER_ERROR) {
         const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
         if (std::optional<std::string> widened = WithWideIntegersAsDoubles(view)) {
             if (slot->document.capacity() < widened->size() && slot->document.allocate(widened->size()) != simdjson::SUCCESS)
-                return engine::Error{"the reply does not fit in memory"};
+                return fail("the reply does not fit in memory");
             if (parser->capacity() < widened->size()) {
                 if (!large) parser = &large.emplace();  // the reused buffers stay at their size
                 if (parser->allocate(widened->size(), MaxDepth) != simdjson::SUCCESS)
-                    return engine::Error{"the reply does not fit in memory"};
+                    return fail("the reply does not fit in memory");
             }
             if (parser->parse_into_document(slot->document, widened->data(), widened->size(), true).get(root) ==
                 simdjson::SUCCESS)
-                error = simdjson::SUCCESS;
+                parsed = simdjson::SUCCESS;
         }
     }
-    if (error != simdjson::SUCCESS) return engine::Error{std::string("not a JSON text: ") + simdjson::error_message(error)};
+    if (parsed != simdjson::SUCCESS) return fail(std::string("not a JSON text: ") + simdjson::error_message(parsed));
     reply._root = NetValueAccess::Wrap(root);
-    return reply;
+    return true;
 }

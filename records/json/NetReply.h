@@ -230,6 +230,10 @@ public:
     /// The document `text` holds, or why it holds none. `padded`: Padding readable bytes follow the text in
     /// the same buffer (their values do not matter), so no copy is made.
     engine::Result<NetReply> Read(std::span<const uint8_t> text, bool padded = false);
+    /// The same into `reply` (whatever it held is let go first): no reply is moved on the way out, for a
+    /// caller that reads a reply per received message. Empty and false, with `error` set, when the text holds
+    /// no document.
+    bool ReadInto(NetReply& reply, std::span<const uint8_t> text, bool padded, std::string& error);
     const std::shared_ptr<NetReplyPool>& Pool() const { return _pool; }
 
 private:

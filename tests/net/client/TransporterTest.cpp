@@ -74,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ChunkCase{"BodySplitAcrossThreeReads", {kSmall}, {5, 2, 1}, 0},
                       ChunkCase{"TwoWholeAndFirstByteOfThird", {kSmall, kHeartbeat, kSmall}, {9 + 4 + 1}, 2},
                       ChunkCase{"BodyBiggerThanTheReadBuffer", {kLarge}, {1000, 1024, 900}, 0},
-                      ChunkCase{"ByteByByte", {kSmall, kHeartbeat}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 1}),
+                      ChunkCase{"ByteByByte", {kSmall, kHeartbeat}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 1},
+                      ChunkCase{"EmptyPackageWhoseHeaderEndsTheSecondRead", {kHeartbeat, kSmall}, {2, 2}, 1},
+                      ChunkCase{"WholePackagesAfterOneGathered", {kLarge, kSmall, kHeartbeat, kSmall}, {1000, 2004 + 9 + 4 + 9 - 4}, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TransporterCutting, PackagesOneReadHoldsAreHandedOnWhereTheyLie) {
@@ -106,6 +108,21 @@ TEST(TransporterLimits, OversizedPackageClosesTheTransportInsteadOfAllocating) {
     EXPECT_EQ(got.disconnects, 1);
     t.processBytes(kSmall);
     EXPECT_TRUE(got.packages.empty()) << "nothing is processed after close";
+}
+
+TEST(TransporterLimits, OversizedPackageWhoseHeaderSpansReadsClosesTheTransportToo) {
+    Received got;
+    Transporter t(nullptr, {}, [&](std::span<uint8_t> p) { got.packages.emplace_back(p.begin(), p.end()); },
+                  [&] { ++got.disconnects; }, 1024);
+    std::vector<uint8_t> stream = kSmall;
+    const std::vector<uint8_t> header{4, 0x00, 0x04, 0x01};  // 1025 bytes announced
+    stream.insert(stream.end(), header.begin(), header.begin() + 2);
+    t.processBytes(stream);
+    EXPECT_EQ(t.transportState(), TransportState::readHead);
+    t.processBytes(std::vector<uint8_t>(header.begin() + 2, header.end()));
+    EXPECT_EQ(t.transportState(), TransportState::closed);
+    EXPECT_EQ(got.disconnects, 1);
+    EXPECT_EQ(got.packages, std::vector<std::vector<uint8_t>>{kSmall});
 }
 
 TEST(TransporterLimits, ClosingFromTheProcessorStopsTheRestOfTheChunk) {

@@ -155,6 +155,27 @@ TEST(ReplyMembers, EachMemberIsFoundPastValuesOfEveryKind) {
     }
 }
 
+TEST(ReplyMembers, KeysOfTheSameLengthDifferingInOneByteAreTold) {
+    // Keys are compared a few bytes at a time: a difference in any byte of any length of key must show.
+    NetReplyReader reader;
+    for (size_t length = 1; length <= 20; ++length) {
+        const std::string key(length, 'k');
+        std::string text = "{\"" + key + "\":-1";
+        for (size_t at = 0; at < length; ++at) {
+            std::string other = key;
+            other[at] = 'x';
+            text += ",\"" + other + "\":" + std::to_string(at);
+        }
+        const NetReply reply = Read(reader, text + "}");
+        EXPECT_EQ(reply[key].GetInt64(), -1) << text;
+        for (size_t at = 0; at < length; ++at) {
+            std::string other = key;
+            other[at] = 'x';
+            EXPECT_EQ(reply[other].GetInt64(), static_cast<int64_t>(at)) << other;
+        }
+    }
+}
+
 class RejectedTexts : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RejectedTexts, GiveAnErrorNotAReply) {
@@ -249,6 +270,22 @@ TEST(ReplyPool, KeepsAtMostItsCountAndNeverALargeDocument) {
     // Small replies still take the kept documents.
     const NetReply small = Read(reader, R"({"ok":true})");
     EXPECT_EQ(pool->FreeCount(), 1u);
+}
+
+TEST(ReplyPool, ReadingIntoAReplyGivesItsDocumentBackFirst) {
+    auto pool = NetReplyPool::Create({.maxDocuments = 3, .maxCapacity = 4096});
+    NetReplyReader reader(pool);
+    NetReply reply = Read(reader, R"({"n":1})");
+    std::string error;
+    ASSERT_TRUE(reader.ReadInto(reply, ReplyBytes(R"({"n":2})"), false, error)) << error;
+    EXPECT_EQ(reply["n"].GetInt64(), 2);
+    EXPECT_EQ(pool->FreeCount(), 0u) << "the one document went back and was taken again";
+    const NetReply copy = reply;
+    EXPECT_FALSE(reader.ReadInto(reply, ReplyBytes("{"), false, error));
+    EXPECT_NE(error, "");
+    EXPECT_FALSE(reply.HasDocument()) << "a failed read leaves no document";
+    EXPECT_EQ(copy["n"].GetInt64(), 2) << "a copy keeps the document the reply let go";
+    EXPECT_EQ(pool->FreeCount(), 1u) << "the document taken for the failed read is back";
 }
 
 TEST(ReplyPool, OutlivesItsReaderWhileRepliesAreOut) {
