@@ -82,14 +82,19 @@ MessageProtocol::RouteInfo MessageProtocol::routeInfo(std::string_view route) {
     const size_t mask = _routeSlots.size() - 1;
     for (size_t at = hash & mask; _routeSlots[at].route; at = (at + 1) & mask) {
         const KnownRoute& known = _routeSlots[at];
-        if (known.hash == hash && SameRoute(*known.route, route)) return {known.code, known.route};
+        if (known.hash == hash && SameRoute(*known.route, route)) return {known.code, known.route, known.binary};
     }
     const auto code = _dict.find(std::string(route));
     return addRoute(route, hash, code != _dict.end() ? code->second : -1);
 }
 
+uint8_t MessageProtocol::binaryOf(const std::string& route) const {
+    return static_cast<uint8_t>((_protobuf.encodes(route) ? BinaryRequest : 0) | (_protobuf.decodes(route) ? BinaryReply : 0));
+}
+
 MessageProtocol::RouteInfo MessageProtocol::addRoute(std::string_view route, uint64_t hash, int32_t code) {
-    if (_routeTexts.size() >= MaxRoutes) return {code, nullptr};  // past the limit: recorded as a string
+    // past the limit: recorded as a string
+    if (_routeTexts.size() >= MaxRoutes) return {code, nullptr, binaryOf(std::string(route))};
     if ((_routeTexts.size() + 1) * 2 > _routeSlots.size()) {
         std::vector<KnownRoute> old(_routeSlots.size() * 2);
         old.swap(_routeSlots);
@@ -101,10 +106,11 @@ MessageProtocol::RouteInfo MessageProtocol::addRoute(std::string_view route, uin
         }
     }
     const std::string* kept = &_routeTexts.emplace_back(route);
+    const uint8_t binary = binaryOf(*kept);
     size_t at = hash & (_routeSlots.size() - 1);
     while (_routeSlots[at].route) at = (at + 1) & (_routeSlots.size() - 1);
-    _routeSlots[at] = {hash, kept, code};
-    return {code, kept};
+    _routeSlots[at] = {hash, kept, code, binary};
+    return {code, kept, binary};
 }
 
 void MessageProtocol::writeVarint(std::vector<uint8_t>& out, uint32_t value) {
@@ -133,8 +139,9 @@ std::optional<uint32_t> MessageProtocol::readVarint(std::span<const uint8_t> byt
 void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const std::string& route, uint32_t id,
                                  const NetJson& msg, size_t maxBody) {
     if (route.size() > MaxRouteLength) throw std::invalid_argument("Route is too long!");
+    const RouteInfo info = routeInfo(route);
     std::optional<std::vector<uint8_t>> binary;
-    if (_protobuf.encodes(route)) {
+    if (info.binary & BinaryRequest) {
         engine::Result<std::vector<uint8_t>> encoded = _protobuf.encode(route, msg);
         if (!encoded) throw NetProtocolError(encoded.Error());
         binary = std::move(*encoded);
@@ -145,7 +152,6 @@ void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const 
     const auto type = id > 0 ? MessageType::MSG_REQUEST : MessageType::MSG_NOTIFY;
     out.push_back(static_cast<uint8_t>(static_cast<uint8_t>(type) << 1));
     if (id > 0) writeVarint(out, id);
-    const RouteInfo info = routeInfo(route);
     if (info.code >= 0) {
         out[start] |= 1;
         out.push_back(static_cast<uint8_t>(info.code >> 8));
@@ -169,13 +175,14 @@ void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const 
                                      }});
     }
     if (out.size() - start > maxBody) throw NetProtocolError("package body too long");
-    if (id > 0) record(id, route, info.kept);
+    if (id > 0) record(id, route, info.kept, info.binary & BinaryReply);
 }
 
-void MessageProtocol::record(uint32_t id, const std::string& route, const std::string* kept) {
+void MessageProtocol::record(uint32_t id, const std::string& route, const std::string* kept, bool binaryReply) {
     const auto fill = [&](Pending& p) {
         p.id = id;
         p.kept = kept;
+        p.binaryReply = binaryReply;
         if (kept) p.own.clear();
         else p.own = route;
     };
@@ -196,9 +203,9 @@ void MessageProtocol::record(uint32_t id, const std::string& route, const std::s
     spilled.swap(_overflow);
     _pendingCount = 0;
     for (Pending& p : old)
-        if (p.id != 0) record(p.id, p.own, p.kept);
-    for (auto& [spilledId, p] : spilled) record(spilledId, p.own, p.kept);
-    record(id, route, kept);
+        if (p.id != 0) record(p.id, p.own, p.kept, p.binaryReply);
+    for (auto& [spilledId, p] : spilled) record(spilledId, p.own, p.kept, p.binaryReply);
+    record(id, route, kept, binaryReply);
 }
 
 MessageProtocol::Pending* MessageProtocol::findPending(uint32_t id) {
@@ -214,6 +221,7 @@ void MessageProtocol::erasePending(Pending& entry) {
         entry.id = 0;
         entry.kept = nullptr;
         entry.own.clear();
+        entry.binaryReply = false;
         --_pendingCount;
     } else {
         _overflow.erase(entry.id);
@@ -261,7 +269,10 @@ std::vector<uint8_t> MessageProtocol::compositePlaintext(const std::string& rout
     std::copy(varint.begin(), varint.end(), out.begin() + 1);
     std::copy(route.begin(), route.end(), out.begin() + 5);
     std::copy(bytes.begin(), bytes.end(), out.begin() + 5 + static_cast<std::ptrdiff_t>(route.size()));
-    if (id != 0) record(id, route, routeInfo(route).kept);
+    if (id != 0) {
+        const RouteInfo info = routeInfo(route);
+        record(id, route, info.kept, info.binary & BinaryReply);
+    }
     return out;
 }
 
@@ -288,6 +299,7 @@ MessageProtocol::Decoded MessageProtocol::decodeInto(std::span<uint8_t> body, bo
     const uint8_t flag = body[0];
     m.type = static_cast<MessageType>((flag >> 1) & 7);
     size_t offset = 1;
+    bool binary = false;
     if (m.type == MessageType::MSG_RESPONSE) {
         auto id = readVarint(body, offset);
         if (!id) return broken("response id cannot be read");
@@ -295,6 +307,7 @@ MessageProtocol::Decoded MessageProtocol::decodeInto(std::span<uint8_t> body, bo
         if (!p) return Decoded::dropped;
         m.id = *id;
         m.route = p->kept ? NetRoute::Of(p->kept) : NetRoute(std::move(p->own));
+        binary = p->binaryReply;
         erasePending(*p);
     } else if (m.type == MessageType::MSG_PUSH) {
         if (flag & 1) {
@@ -304,6 +317,7 @@ MessageProtocol::Decoded MessageProtocol::decodeInto(std::span<uint8_t> body, bo
             auto it = _abbrs.find(code);
             if (it == _abbrs.end()) return Decoded::dropped;
             m.route = NetRoute::Of(&it->second);
+            binary = _protobuf.decodes(it->second);
         } else {
             if (body.size() < 2) return broken("push route length missing");
             const size_t n = body[1];
@@ -311,13 +325,14 @@ MessageProtocol::Decoded MessageProtocol::decodeInto(std::span<uint8_t> body, bo
             const std::string_view route(reinterpret_cast<const char*>(body.data() + 2), n);
             const RouteInfo known = routeInfo(route);
             m.route = known.kept ? NetRoute::Of(known.kept) : NetRoute(std::string(route));
+            binary = known.binary & BinaryReply;
             offset = 2 + n;
         }
     } else {
         return Decoded::dropped;
     }
     const auto rest = std::span<const uint8_t>(body).subspan(offset);
-    if (_protobuf.decodes(m.route)) {
+    if (binary) {
         engine::Result<NetJson> binary = _protobuf.decode(m.route, rest);
         if (!binary) return broken(binary.Error());
         // Binary bodies are rare: their object is written as text and read like any other body.

@@ -69,7 +69,14 @@ private:
     struct RouteInfo {
         int32_t code = -1;  ///< none: the route is spelled out
         const std::string* kept = nullptr;
+        /// Whether the client's protos describe its requests (BinaryRequest) and the server's its replies and
+        /// pushes (BinaryReply): asked once a route, not on every message.
+        uint8_t binary = 0;
     };
+    static constexpr uint8_t BinaryRequest = 1;
+    static constexpr uint8_t BinaryReply = 2;
+    /// What the protos say of `route`.
+    uint8_t binaryOf(const std::string& route) const;
     /// Also keeps a route a push spells out, so its message views it too.
     RouteInfo routeInfo(std::string_view route);
     /// Adds a route not known yet (unless the table is full) and gives what a send needs of it.
@@ -82,6 +89,7 @@ private:
         uint64_t hash = 0;
         const std::string* route = nullptr;  ///< none: a free slot
         int32_t code = -1;
+        uint8_t binary = 0;
     };
     std::vector<KnownRoute> _routeSlots = std::vector<KnownRoute>(64);
     std::deque<std::string> _routeTexts;
@@ -94,9 +102,10 @@ private:
         uint32_t id = 0;  ///< 0: a free slot
         const std::string* kept = nullptr;
         std::string own;  ///< the route when it has no kept copy
+        bool binaryReply = false;  ///< the server's protos describe the reply
     };
     /// Records the route of request `id` (replacing one recorded under the same id).
-    void record(uint32_t id, const std::string& route, const std::string* kept);
+    void record(uint32_t id, const std::string& route, const std::string* kept, bool binaryReply);
     /// The entry of request `id`, or null.
     Pending* findPending(uint32_t id);
     void erasePending(Pending& entry);

@@ -361,4 +361,28 @@ TEST_F(MessageCodec, DescribedRoutesUseTheBinaryBodyCodec) {
     EXPECT_EQ(m->data["n"].GetInt64(), 42);
 }
 
+TEST_F(MessageCodec, RepliesAndCodedPushesOfDescribedRoutesAreReadAsBinaryToo) {
+    const NetJson desc = NetJson::parse(R"({"__tags":{"1":"n"},"n":{"option":"required","type":"int32"}})");
+    MessageProtocol codec(NetJson{{"coded.push", 7}}, NetJson{{"req.route", desc}, {"coded.push", desc}}, NetJson::object());
+    codec.encode("req.route", 3, NetJson::object());  // a JSON request whose reply the server's protos describe
+    codec.encode("plain.route", 4, NetJson::object());
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string route;
+        int64_t n;
+    } cases[] = {
+        {"described reply", {0x04, 3, 0x2A, 0, 0, 0}, "req.route", 42},
+        {"plain reply", {0x04, 4, '{', '"', 'n', '"', ':', '1', '}'}, "plain.route", 1},
+        {"push by its code", {0x07, 0, 7, 0x2B, 0, 0, 0}, "coded.push", 43},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes = c.bytes;
+        const auto m = Decode(codec, bytes);
+        ASSERT_TRUE(m) << c.name;
+        EXPECT_EQ(m->route, c.route) << c.name;
+        EXPECT_EQ(m->data["n"].GetInt64(), c.n) << c.name;
+    }
+}
+
 } // namespace
