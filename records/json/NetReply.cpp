@@ -329,46 +329,16 @@ size_t NetValue::Size() const {
     return 0;
 }
 
-namespace {
-
-// The 64 bits that follow a number's word on the tape.
-template <class T>
-T NumberAt(const NetValue& value) {
-    const Access::Tape at = Access::At(value);
-    T number;
-    std::memcpy(&number, &at.doc->tape[at.json_index + 1], sizeof number);
-    return number;
+uint64_t NetValue::NumberBits() const {
+    const Access::Tape at = Access::At(*this);
+    uint64_t bits;
+    std::memcpy(&bits, &at.doc->tape[at.json_index + 1], sizeof bits);
+    return bits;
 }
 
-} // namespace
-
-std::optional<bool> NetValue::GetBool() const {
-    if (Kind() != NetValueKind::BOOLEAN) return std::nullopt;
+bool NetValue::IsTrue() const {
     const Access::Tape at = Access::At(*this);
     return (at.doc->tape[at.json_index] >> 56) == 't';
-}
-
-std::optional<int64_t> NetValue::GetInt64() const {
-    if (Kind() != NetValueKind::INT64) return std::nullopt;
-    return NumberAt<int64_t>(*this);
-}
-
-std::optional<uint64_t> NetValue::GetUInt64() const {
-    if (Kind() == NetValueKind::UINT64) return NumberAt<uint64_t>(*this);
-    if (Kind() == NetValueKind::INT64) {
-        const int64_t v = NumberAt<int64_t>(*this);
-        if (v >= 0) return static_cast<uint64_t>(v);
-    }
-    return std::nullopt;
-}
-
-std::optional<double> NetValue::GetDouble() const {
-    switch (Kind()) {
-        case NetValueKind::INT64: return static_cast<double>(NumberAt<int64_t>(*this));
-        case NetValueKind::UINT64: return static_cast<double>(NumberAt<uint64_t>(*this));
-        case NetValueKind::DOUBLE: return NumberAt<double>(*this);
-        default: return std::nullopt;
-    }
 }
 
 std::optional<std::string_view> NetValue::GetString() const {

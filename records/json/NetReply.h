@@ -1,6 +1,7 @@
 // NetReply and NetValue: a read-only JSON document received from the game server, and views of its values.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -57,13 +58,35 @@ public:
     /// The element count of an array or the member count of an object (repeated keys counted each time); else 0.
     size_t Size() const;
 
-    std::optional<bool> GetBool() const;
+    // The kind is checked and the optional made here, in the caller: an optional returned from a call comes
+    // back through memory, its flag stored as a byte and loaded as part of a word, which stalls the load.
+    std::optional<bool> GetBool() const {
+        if (!IsBool()) return std::nullopt;
+        return IsTrue();
+    }
     /// INT64 values; nothing for UINT64 (beyond int64) and every other kind.
-    std::optional<int64_t> GetInt64() const;
+    std::optional<int64_t> GetInt64() const {
+        if (Kind() != NetValueKind::INT64) return std::nullopt;
+        return static_cast<int64_t>(NumberBits());
+    }
     /// UINT64 values and non-negative INT64 values; nothing for negative ones and every other kind.
-    std::optional<uint64_t> GetUInt64() const;
+    std::optional<uint64_t> GetUInt64() const {
+        if (Kind() == NetValueKind::UINT64) return NumberBits();
+        if (Kind() == NetValueKind::INT64) {
+            const auto v = static_cast<int64_t>(NumberBits());
+            if (v >= 0) return static_cast<uint64_t>(v);
+        }
+        return std::nullopt;
+    }
     /// Any number as a double.
-    std::optional<double> GetDouble() const;
+    std::optional<double> GetDouble() const {
+        switch (Kind()) {
+            case NetValueKind::INT64: return static_cast<double>(static_cast<int64_t>(NumberBits()));
+            case NetValueKind::UINT64: return static_cast<double>(NumberBits());
+            case NetValueKind::DOUBLE: return std::bit_cast<double>(NumberBits());
+            default: return std::nullopt;
+        }
+    }
     /// A string's content (escapes decoded, UTF-8), viewed in the document.
     std::optional<std::string_view> GetString() const;
 
@@ -95,6 +118,10 @@ public:
 private:
     friend class NetReply;
     friend struct NetValueAccess;
+    /// The 64 bits a number keeps after its word on the tape.
+    uint64_t NumberBits() const;
+    /// Whether a boolean is true.
+    bool IsTrue() const;
     /// Two words, so a value is passed and returned in registers.
     const void* _document = nullptr;
     /// The value's index on its document's tape, with its kind in the top byte.
