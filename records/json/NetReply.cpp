@@ -631,7 +631,7 @@ engine::Result<NetReply> NetReplyReader::Read(std::span<const uint8_t> text, boo
         slot->document.allocate(GrownCapacity(slot->document.capacity(), text.size(), kept)) != simdjson::SUCCESS)
         return engine::Error{"the reply of " + std::to_string(text.size()) + " bytes does not fit in memory"};
 
-    if (text.size() <= net_small_read::MaxSize && net_small_read::Read(slot->document, text.data(), text.size())) {
+    if (net_small_read::Read(slot->document, text.data(), text.size(), padded)) {
         reply._root = NetValueAccess::Wrap(slot->document.root());
         return reply;
     }

@@ -4,6 +4,7 @@
 // cut of them, and each of their bytes replaced or dropped.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{R"(["\"\\\/\b\f\n\r\t"])", true}, Case{R"(["\u00e9"])", false}, Case{"\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"", true},
         Case{"\"" + std::string(7, 'a') + "\"", true}, Case{"\"" + std::string(8, 'a') + "\"", true},
         Case{"\"" + std::string(9, 'a') + "\\n" + std::string(15, 'b') + "\"", true},
-        Case{"[\"" + std::string(300, 'z') + "\",\"\",\"\"]", true},
+        Case{"[\"" + std::string(net_small_read::MaxSize - 10, 'z') + "\",\"\",\"\"]", true},
+        // Up to the size limit and one past it.
+        Case{"\"" + std::string(net_small_read::MaxSize - 2, 'a') + "\"", true},
+        Case{"\"" + std::string(net_small_read::MaxSize - 1, 'a') + "\"", false},
         // What the full parser refuses, the small reader leaves too.
         Case{"", false}, Case{"   ", false}, Case{"{", false}, Case{R"({"a":1,})", false}, Case{"[1,]", false},
         Case{"01", false}, Case{"-", false}, Case{"1.", false}, Case{".5", false}, Case{"1e", false},
@@ -70,6 +74,37 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"\"a\x01\"", false}, Case{std::string("\"a\0b\"", 5), false}, Case{"\xEF\xBB\xBF{}", false},
         Case{"nul", false}, Case{"tru", false}, Case{"[true", false}, Case{"'a'", false}, Case{"NaN", false},
         Case{R"("\x")", false}, Case{"\"abc", false}, Case{"[1]]", false}, Case{"{]", false}));
+
+// Strings whose end, escape or multi-byte sequence falls on each side of the 32- and 64-byte edges the reader
+// looks at the text in, and past the first one.
+std::vector<Case> BlockEdgeCases() {
+    std::vector<Case> cases;
+    for (const size_t before : {0, 1, 40}) {
+        for (size_t n = 28; n <= 68; ++n) {
+            if (n > 36 && n < 59) continue;
+            const std::string space(before, ' '), run(n, 'a');
+            cases.push_back({space + "\"" + run + "\"", true});
+            cases.push_back({space + "\"" + run + "\xEA\xB0\x80\"", true});          // a whole Hangul syllable
+            cases.push_back({space + "\"" + run + "\xEA\xB0\"", false});              // cut short by the quote
+            cases.push_back({space + "\"" + run + "\xE0\x80\x80\"", false});         // overlong
+            cases.push_back({space + "\"" + run + "\xED\xA0\x80" + run + "\"", false}); // a surrogate
+            cases.push_back({space + "\"" + run + "\xF4\x90\x80\x80\"", false});     // past U+10FFFF
+            cases.push_back({space + "\"" + run + "\\n" + run + "\"", true});
+            cases.push_back({space + "\"" + run + "\x1F\"", false});
+            cases.push_back({space + "{\"" + run + "\":[\"\xEC\x9D\xBC\",7]}", true});
+        }
+    }
+    return cases;
+}
+
+TEST(SmallReadBlockEdges, AreLaidOutAsTheFullParserDoesOrLeftToIt) {
+    for (const Case& c : BlockEdgeCases()) {
+        std::string why;
+        const Outcome outcome = Compare(c.text, why);
+        ASSERT_NE(outcome, Outcome::Differs) << c.text << ": " << why;
+        EXPECT_EQ(outcome == Outcome::Taken, c.taken) << c.text;
+    }
+}
 
 std::vector<std::string> SeedTexts() {
     std::vector<std::string> texts;
