@@ -130,8 +130,10 @@ WIDE inline bool ValidUtf8(const uint8_t* bytes, size_t length) {
         faults = _mm256_or_si256(faults, Utf8Faults(input, previous));
         previous = input;
     }
-    // A sequence cut short at the very end.
-    faults = _mm256_or_si256(faults, Utf8Faults(_mm256_setzero_si256(), previous));
+    // A sequence cut short at the very end: the zeros after the bytes in their last block show it, unless the
+    // block ends less than three bytes after them.
+    const size_t last = length % Block;
+    if (last == 0 || last > Block - 3) faults = _mm256_or_si256(faults, Utf8Faults(_mm256_setzero_si256(), previous));
     return _mm256_testz_si256(faults, faults);
 }
 
@@ -219,14 +221,20 @@ WIDE inline void Describe(Window& window, const uint8_t* p) {
 /// holds it whole and it has no escape.
 WIDE inline const uint8_t* String(const uint8_t* p, const uint8_t* end, uint8_t* strings, size_t& used, uint64_t& word,
                                   Window& window) {
-    size_t offset = static_cast<size_t>(p - window.base);
-    if (offset >= 2 * Block || (window.stops >> offset) == 0) {
+    auto offset = static_cast<size_t>(p - window.base);
+    if (offset >= 2 * Block) {
         Describe(window, p);
         offset = 0;
     }
-    const uint64_t after = window.stops >> offset;
-    const auto length = static_cast<uint32_t>(_tzcnt_u64(after));  // 64 when the window holds no stop after p
-    if (length == 64 || ((window.quotes >> offset >> length) & 1) == 0) return LongString(p, end, strings, used, word);
+    auto length = static_cast<uint32_t>(_tzcnt_u64(window.stops >> offset));  // 64 when no stop follows in the window
+    // The stop is a quote, the string's close; with no stop the count wraps to p itself, which is no quote.
+    if (((window.quotes >> ((offset + length) & 63)) & 1) == 0) {
+        if (offset == 0 || length != 64) return LongString(p, end, strings, used, word);
+        Describe(window, p);  // the string may close in the next window
+        offset = 0;
+        length = static_cast<uint32_t>(_tzcnt_u64(window.stops));
+        if (((window.quotes >> (length & 63)) & 1) == 0) return LongString(p, end, strings, used, word);
+    }
     if (p + length >= end) return nullptr;
     uint8_t* const head = strings + used;
     uint8_t* const out = head + sizeof(uint32_t);
@@ -249,7 +257,24 @@ inline const uint8_t* Number(const uint8_t* p, const uint8_t* end, uint64_t* tap
         ++p;
         if (p < end && Digit(*p)) return nullptr;  // a leading zero
     } else {
-        while (p < end && Digit(*p)) value = value * 10 + (*p++ - '0');
+        // Up to eight digits at once from the eight bytes here (the padding has room for them): a mask of the
+        // bytes that are no digit finds the first, then three multiplies add the digits up in pairs.
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        // A digit is 0x30..0x39: its high half 3, and still 3 with 6 added (a carry out of a byte only
+        // comes from a byte that is no digit, and lands beyond the first such byte).
+        const uint64_t nonDigits = ((w & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull) |
+                                   (((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull);
+        const unsigned count = nonDigits == 0 ? 8 : static_cast<unsigned>(__builtin_ctzll(nonDigits)) / 8;
+        if (count < 8 && p + count <= end) {
+            w = (w << (8 * (8 - count))) & 0x0F0F0F0F0F0F0F0Full;  // count >= 1: the first byte is a digit
+            w = (w * 2561) >> 8 & 0x00FF00FF00FF00FFull;
+            w = (w * 6553601) >> 16 & 0x0000FFFF0000FFFFull;
+            value = (w * 42949672960001ull) >> 32;
+            p += count;
+        } else {
+            while (p < end && Digit(*p)) value = value * 10 + (*p++ - '0');
+        }
     }
     if (p == end || (*p != '.' && *p != 'e' && *p != 'E')) {
         if (p - digits > 19) return nullptr;  // may not fit 64 bits: the full parser reads it
@@ -360,16 +385,19 @@ value:
             if (Load32(p) != Text32("true")) return false;
             tape[t++] = Word('t');
             p += 4;
+            if (p > end) return false;  // its last bytes were the padding's
             break;
         case 'f':
             if (Load32(p + 1) != Text32("alse")) return false;
             tape[t++] = Word('f');
             p += 5;
+            if (p > end) return false;  // its last bytes were the padding's
             break;
         case 'n':
             if (Load32(p) != Text32("null")) return false;
             tape[t++] = Word('n');
             p += 4;
+            if (p > end) return false;  // its last bytes were the padding's
             break;
         case '-':
         case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
@@ -381,14 +409,15 @@ value:
     }
 
 after:
+    // Every value ends inside the text or right at its end, where the padding may be read.
     if (depth == 0) {
         while (p < end && Space(*p)) ++p;
-        if (p != end) return false;  // also an atom that ran past the end into the padding
+        if (p != end) return false;
         tape[0] = Word('r') | (t + 1);
         tape[t] = Word('r');
         return true;
     }
-    SKIP_SPACE();
+    if (*p <= ' ') SKIP_SPACE();
     if (*p == ',') {
         ++p;
         if (open.object) {
@@ -401,7 +430,8 @@ after:
     if (*p != (open.object ? '}' : ']')) return false;
 
 close: {
-    // p is at the closing bracket of the innermost container.
+    // p is at the closing bracket of the innermost container, which must lie inside the text.
+    if (p >= end) return false;
     const uint64_t count = open.count < MaxCount ? open.count : MaxCount;
     tape[open.start] = Word(open.object ? '{' : '[') | (count << 32) | (t + 1);
     tape[t++] = Word(open.object ? '}' : ']') | open.start;
@@ -417,8 +447,11 @@ key:
     p = String(p + 1, end, strings, used, tape[t], window);
     if (!p) return false;
     ++t;
-    SKIP_SPACE();
-    if (*p != ':') return false;
+    // A string ends inside the text or right at its end, where the padding may be read.
+    if (*p != ':') {
+        SKIP_SPACE();
+        if (*p != ':') return false;
+    }
     ++p;
     goto value;
 #undef SKIP_SPACE

@@ -73,21 +73,28 @@ inline Outcome Compare(std::string_view text, std::string& why) {
         return Outcome::Differs;
     }
     if (taken && !(why = Difference(full, small)).empty()) return Outcome::Differs;
-    // Read in place, the text must read the same whatever its padding holds: each of these bytes would carry a
-    // read that runs past the end on (a string's close, a container's, digits, an atom's rest, space, an escape,
-    // a multi-byte sequence).
-    for (const char filler : std::string_view("\"]}0e \\\x80")) {
+    // Read in place, the text must read the same whatever its padding holds. Each padding here would carry a
+    // read that runs past the end on (a string's close, containers' closes, digits, an atom's rest, space, an
+    // escape, a multi-byte sequence), alone or after the rest of a number or an atom.
+    struct Fill {
+        std::string_view first;
+        char rest;
+    };
+    for (const Fill fill : {Fill{"", '"'}, Fill{"", ']'}, Fill{"", '}'}, Fill{"", '0'}, Fill{"", 'e'}, Fill{"", ' '},
+                            Fill{"", '\\'}, Fill{"", '\x80'}, Fill{"0000000", ']'}, Fill{"e", ']'}, Fill{"e", '}'}}) {
         if (text.size() > net_small_read::MaxSize) break;  // left anyway, and the guarded bytes hold no more
         uint8_t* const padded = GuardedEnd() - net_small_read::Padding - text.size();
         if (!text.empty()) std::memcpy(padded, text.data(), text.size());
-        std::memset(padded + text.size(), filler, net_small_read::Padding);
+        std::memset(padded + text.size(), fill.rest, net_small_read::Padding);
+        std::memcpy(padded + text.size(), fill.first.data(), fill.first.size());
+        const std::string named = std::string(fill.first) + fill.rest;
         dom::document inPlace;
         if (read(inPlace, std::string_view(reinterpret_cast<const char*>(padded), text.size()), true) != taken) {
-            why = std::string("read in place with padding of '") + filler + "', it is " + (taken ? "left" : "taken");
+            why = "read in place with padding of '" + named + "', it is " + (taken ? "left" : "taken");
             return Outcome::Differs;
         }
         if (taken && !(why = Difference(full, inPlace)).empty()) {
-            why = std::string("read in place with padding of '") + filler + "': " + why;
+            why = "read in place with padding of '" + named + "': " + why;
             return Outcome::Differs;
         }
     }

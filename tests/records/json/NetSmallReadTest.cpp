@@ -46,6 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{" \t\r\n{ \"a\" : [ 1 , true , false , null ] , \"b\" : { } } \n", true},
         Case{"[" + std::string(40, '[') + std::string(40, ']') + "]", true},
         Case{std::string(net_small_read::MaxDepth + 1, '[') + std::string(net_small_read::MaxDepth + 1, ']'), false},
+        // Cut off at the deepest nesting taken: what the padding holds must not be read on as the rest.
+        Case{std::string(net_small_read::MaxDepth, '[') + "1", false},
+        Case{std::string(net_small_read::MaxDepth, '[') + "tru", false},
+        Case{std::string(net_small_read::MaxDepth, '{') + "\"a\":1", false},
         // Scalars at the root.
         Case{"true", true}, Case{"false", true}, Case{"null", true}, Case{"7", true}, Case{R"("x")", true},
         // Integers across the 64-bit edges; "-0" and those beyond the ranges are the full parser's.
