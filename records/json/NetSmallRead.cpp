@@ -41,14 +41,8 @@ inline bool Digit(uint8_t c) { return static_cast<uint8_t>(c - '0') < 10; }
 struct Escapes {
     uint8_t byte[256];
     constexpr Escapes() : byte() {
-        byte['"'] = '"';
-        byte['\\'] = '\\';
-        byte['/'] = '/';
-        byte['b'] = '\b';
-        byte['f'] = '\f';
-        byte['n'] = '\n';
-        byte['r'] = '\r';
-        byte['t'] = '\t';
+        const char pairs[][2] = {{'"', '"'}, {'\\', '\\'}, {'/', '/'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'}};
+        for (const auto& pair : pairs) byte[static_cast<uint8_t>(pair[0])] = static_cast<uint8_t>(pair[1]);
     }
 };
 constexpr Escapes Unescaped;
@@ -123,32 +117,31 @@ WIDE inline bool ValidUtf8(const uint8_t* bytes, size_t length) {
                                            21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
     __m256i previous = _mm256_setzero_si256();
     __m256i faults = _mm256_setzero_si256();
+    bool previousAscii = true;
     for (size_t at = 0; at < length; at += Block) {
         __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
         if (length - at < Block)  // the bytes past the end read as ASCII
             input = _mm256_and_si256(input, _mm256_cmpgt_epi8(_mm256_set1_epi8(char(length - at)), index));
-        faults = _mm256_or_si256(faults, Utf8Faults(input, previous));
+        // A block of ASCII after one needs no look: nothing before it wants a continuation.
+        const bool ascii = _mm256_movemask_epi8(input) == 0;
+        if (!ascii || !previousAscii) faults = _mm256_or_si256(faults, Utf8Faults(input, previous));
         previous = input;
+        previousAscii = ascii;
     }
-    // A sequence cut short at the very end: the zeros after the bytes in their last block show it, unless the
-    // block ends less than three bytes after them.
-    const size_t last = length % Block;
-    if (last == 0 || last > Block - 3) faults = _mm256_or_si256(faults, Utf8Faults(_mm256_setzero_si256(), previous));
+    // A sequence cut short at the very end.
+    if (!previousAscii) faults = _mm256_or_si256(faults, Utf8Faults(_mm256_setzero_si256(), previous));
     return _mm256_testz_si256(faults, faults);
 }
 
 // ---- Values ----
 
-/// Ends the string whose bytes (`length` of them, `high` when any has its top bit set) were copied after
-/// `head`: its length before them, a NUL after; false when they are no UTF-8.
-WIDE inline bool Finish(uint8_t* strings, uint8_t* head, uint32_t length, bool high, size_t& used, uint64_t& word) {
+/// Ends the string whose `length` bytes were copied after `head`: its length before them, a NUL after.
+WIDE inline void Finish(uint8_t* strings, uint8_t* head, uint32_t length, size_t& used, uint64_t& word) {
     uint8_t* const bytes = head + sizeof(uint32_t);
-    if (high && !ValidUtf8(bytes, length)) return false;
     std::memcpy(head, &length, sizeof length);
     bytes[length] = 0;
     word = Word('"') | used;
     used = static_cast<size_t>(bytes + length + 1 - strings);
-    return true;
 }
 
 /// Copies the string whose opening quote `p` is just past into the string buffer at `strings + used`, a block
@@ -179,8 +172,10 @@ WIDE const uint8_t* LongString(const uint8_t* p, const uint8_t* end, uint8_t* st
         out += plain;
         if (p >= end) return nullptr;
         if (*p == '"') {
-            const auto length = static_cast<uint32_t>(out - head - sizeof(uint32_t));
-            return Finish(strings, head, length, high != 0, used, word) ? p + 1 : nullptr;
+            const auto length = static_cast<uint32_t>(out - (head + sizeof(uint32_t)));
+            if (high != 0 && !ValidUtf8(head + sizeof(uint32_t), length)) return nullptr;
+            Finish(strings, head, length, used, word);
+            return p + 1;
         }
         if (*p != '\\') return nullptr;  // a control byte
         const uint8_t decoded = Unescaped.byte[p[1]];
@@ -197,12 +192,15 @@ struct Window {
     const uint8_t* base = nullptr;
     uint64_t quotes = 0;
     uint64_t stops = 0;  // quotes, backslashes and control bytes
-    uint64_t highs = 0;  // bytes with their top bit set
+    /// Whether any window so far held a byte with its top bit set: the text's UTF-8 is then checked once
+    /// it is read, which costs less than a check of each string.
+    bool seenHigh = false;
 };
 
 WIDE inline uint64_t Bits(__m256i v) { return static_cast<uint32_t>(_mm256_movemask_epi8(v)); }
 
-WIDE inline void Describe(Window& window, const uint8_t* p) {
+/// Describes the 64 bytes from `p`, which must lie inside the text; bytes past its end mark nothing.
+WIDE inline void Describe(Window& window, const uint8_t* p, const uint8_t* end) {
     const __m256i quote = _mm256_set1_epi8('"'), backslash = _mm256_set1_epi8('\\'), control = _mm256_set1_epi8(0x1F);
     const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + Block));
@@ -212,9 +210,11 @@ WIDE inline void Describe(Window& window, const uint8_t* p) {
     const __m256i highStops = _mm256_or_si256(_mm256_or_si256(highQuotes, _mm256_cmpeq_epi8(high, backslash)),
                                               _mm256_cmpeq_epi8(_mm256_min_epu8(high, control), high));
     window.base = p;
-    window.quotes = Bits(lowQuotes) | Bits(highQuotes) << 32;
-    window.stops = Bits(lowStops) | Bits(highStops) << 32;
-    window.highs = Bits(low) | Bits(high) << 32;
+    const auto left = static_cast<size_t>(end - p);
+    const uint64_t inside = left < 2 * Block ? _bzhi_u64(~uint64_t(0), static_cast<uint32_t>(left)) : ~uint64_t(0);
+    window.quotes = (Bits(lowQuotes) | Bits(highQuotes) << 32) & inside;
+    window.stops = (Bits(lowStops) | Bits(highStops) << 32) & inside;
+    window.seenHigh |= _mm256_movemask_epi8(_mm256_or_si256(low, high)) != 0;
 }
 
 /// The string whose opening quote `p` is just past, as LongString reads it: from the window when the window
@@ -223,30 +223,31 @@ WIDE inline const uint8_t* String(const uint8_t* p, const uint8_t* end, uint8_t*
                                   Window& window) {
     auto offset = static_cast<size_t>(p - window.base);
     if (offset >= 2 * Block) {
-        Describe(window, p);
+        if (p >= end) return nullptr;
+        Describe(window, p, end);
         offset = 0;
     }
     auto length = static_cast<uint32_t>(_tzcnt_u64(window.stops >> offset));  // 64 when no stop follows in the window
     // The stop is a quote, the string's close; with no stop the count wraps to p itself, which is no quote.
     if (((window.quotes >> ((offset + length) & 63)) & 1) == 0) {
-        if (offset == 0 || length != 64) return LongString(p, end, strings, used, word);
-        Describe(window, p);  // the string may close in the next window
+        if (offset == 0 || length != 64 || p >= end) return LongString(p, end, strings, used, word);
+        Describe(window, p, end);  // the string may close in the next window
         offset = 0;
         length = static_cast<uint32_t>(_tzcnt_u64(window.stops));
         if (((window.quotes >> (length & 63)) & 1) == 0) return LongString(p, end, strings, used, word);
     }
-    if (p + length >= end) return nullptr;
     uint8_t* const head = strings + used;
     uint8_t* const out = head + sizeof(uint32_t);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
     if (length > Block)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + Block), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + Block)));
-    const bool high = _bzhi_u64(window.highs >> offset, length) != 0;
-    return Finish(strings, head, length, high, used, word) ? p + length + 1 : nullptr;
+    Finish(strings, head, length, used, word);
+    return p + length + 1;
 }
 
 /// Writes the number at `p` (its first byte, a '-' or anything else) at `tape`; the position after it, or null.
 inline const uint8_t* Number(const uint8_t* p, const uint8_t* end, uint64_t* tape) {
+    if (p >= end) return nullptr;
     const uint8_t* const start = p;
     const bool negative = *p == '-';
     if (negative) ++p;
@@ -333,6 +334,7 @@ struct Open {
 // The text between `text` and `end` must be followed by Padding readable bytes: every step checks it is still
 // inside the text before it reads on, and reads at most a window past where it stands.
 WIDE bool ReadDocument(uint64_t* const tape, uint8_t* const strings, const uint8_t* p, const uint8_t* const end) {
+    const uint8_t* const text = p;
     size_t t = 1;
     size_t used = 0;
     // The innermost open container is kept apart from those around it, so counting its elements stays in
@@ -341,7 +343,7 @@ WIDE bool ReadDocument(uint64_t* const tape, uint8_t* const strings, const uint8
     Open outer[MaxDepth];
     size_t depth = 0;
     Window window;
-    Describe(window, p);
+    Describe(window, p, end);
 
     // Replies come without space between tokens: a byte above ' ' is never space.
 #define SKIP_SPACE()                                       \
@@ -354,7 +356,8 @@ WIDE bool ReadDocument(uint64_t* const tape, uint8_t* const strings, const uint8
     } while (0)
 
 value:
-    SKIP_SPACE();
+    // A value's first byte may be the padding's: each kind checks it lies inside the text before it reads on.
+    if (*p <= ' ') SKIP_SPACE();
     if (*p == '"') {
         p = String(p + 1, end, strings, used, tape[t], window);
         if (!p) return false;
@@ -413,6 +416,9 @@ after:
     if (depth == 0) {
         while (p < end && Space(*p)) ++p;
         if (p != end) return false;
+        // Outside strings a byte with its top bit set stops the pass anyway, so the whole text's check is
+        // the strings' check.
+        if (window.seenHigh && !ValidUtf8(text, static_cast<size_t>(end - text))) return false;
         tape[0] = Word('r') | (t + 1);
         tape[t] = Word('r');
         return true;
@@ -421,7 +427,7 @@ after:
     if (*p == ',') {
         ++p;
         if (open.object) {
-            SKIP_SPACE();
+            if (*p <= ' ') SKIP_SPACE();
             goto key;
         }
         ++open.count;
