@@ -325,6 +325,18 @@ constexpr uint32_t Text32(const char (&text)[5]) {
            uint32_t(uint8_t(text[3])) << 24;
 }
 
+/// Writes the word of the "true", "false" or "null" at `p` (its first byte one of theirs); the position
+/// after it, or null. Its last bytes may be the padding's: then it is no atom of the text.
+inline const uint8_t* Atom(const uint8_t* p, const uint8_t* end, uint64_t& word) {
+    const uint8_t first = *p;
+    const size_t size = first == 'f' ? 5 : 4;
+    const uint32_t rest = first == 't' ? Text32("true") : first == 'f' ? Text32("alse") : Text32("null");
+    if (Load32(p + size - 4) != rest) return nullptr;
+    word = Word(static_cast<char>(first));
+    p += size;
+    return p <= end ? p : nullptr;
+}
+
 struct Open {
     uint32_t start;
     uint32_t count;
@@ -385,22 +397,10 @@ value:
             ++open.count;
             goto value;
         case 't':
-            if (Load32(p) != Text32("true")) return false;
-            tape[t++] = Word('t');
-            p += 4;
-            if (p > end) return false;  // its last bytes were the padding's
-            break;
         case 'f':
-            if (Load32(p + 1) != Text32("alse")) return false;
-            tape[t++] = Word('f');
-            p += 5;
-            if (p > end) return false;  // its last bytes were the padding's
-            break;
         case 'n':
-            if (Load32(p) != Text32("null")) return false;
-            tape[t++] = Word('n');
-            p += 4;
-            if (p > end) return false;  // its last bytes were the padding's
+            p = Atom(p, end, tape[t++]);
+            if (!p) return false;
             break;
         case '-':
         case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
