@@ -1,6 +1,7 @@
 // The small-text reader against the full parser: whatever it takes must be laid out word for word and byte for
 // byte as the full parser lays it out (so every view reads it the same), and it must take nothing the full
-// parser refuses. Texts: a table of each value's forms and edges, the fuzz seeds of the reply readers, every
+// parser refuses, whatever padding follows a text read in place. Texts: a table of each value's forms and
+// edges, strings across the edges of the blocks the reader looks at, the fuzz seeds of the reply readers, every
 // cut of them, and each of their bytes replaced or dropped.
 #include <gtest/gtest.h>
 
