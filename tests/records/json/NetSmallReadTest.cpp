@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "records/json/NetJson.h"
 #include "records/json/NetSmallRead.h"
 #include "tests/support/SmallReadComparison.h"
 
@@ -120,6 +122,11 @@ std::vector<std::string> SeedTexts() {
             texts.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         }
     }
+    // The replies and pushes of the codec benchmark's round, as the server writes them.
+    std::ifstream file(std::filesystem::path(CLIENT_SOURCE_DIR) / "bench/net_codec_messages.json", std::ios::binary);
+    const NetJson set = NetJson::parse(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    for (const NetJson& request : set["requests"]) texts.push_back(NetJsonText(request["reply"]));
+    for (const NetJson& push : set["pushes"]) texts.push_back(NetJsonText(push));
     return texts;
 }
 
@@ -151,6 +158,101 @@ TEST(SmallReadSeeds, EveryCutAndEveryChangedByteIsLaidOutAsTheFullParserDoesOrLe
     }
     // The comparison means something only where the small reader reads the text itself.
     EXPECT_GT(taken, texts.size() * 10);
+}
+
+// Random documents of every kind of value, nested, with strings of every length and mix (ASCII, Korean, escapes,
+// the odd invalid byte), numbers across their edges and now and then space: the same seed each run.
+class Documents {
+public:
+    std::string Next() {
+        std::string out;
+        Value(out, 0);
+        return out;
+    }
+
+private:
+    size_t Below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(_random); }
+    void Space(std::string& out) {
+        if (Below(12) == 0) out += Below(2) ? " " : "\n\t";
+    }
+    void Text(std::string& out) {
+        out += '"';
+        for (size_t n = Below(5) == 0 ? Below(90) : Below(12); n > 0; --n) {
+            switch (Below(24)) {
+                case 0: out += "\xEC\x9D\xBC"; break;  // a Hangul syllable
+                case 1: out += "\xED\x95\x9C\xEA\xB8\x80"; break;
+                case 2: out += "\\n"; break;
+                case 3: out += "\\\""; break;
+                case 4: out += Below(40) ? "\\/" : "\\u00e9"; break;
+                case 5: out += Below(60) ? "\xC3\xA9" : "\xC3"; break;  // now and then cut short
+                case 6: out += Below(80) ? "\xF0\x9F\x98\x80" : "\x01"; break;
+                default: out += static_cast<char>('a' + Below(26));
+            }
+        }
+        out += '"';
+    }
+    void Number(std::string& out) {
+        static const char* const edges[] = {"0", "-1", "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+                                            "18446744073709551615", "12345678", "123456789", "-0", "1.5", "-0.25e3",
+                                            "2E-5", "100000000000000000000"};
+        if (Below(4) == 0) {
+            out += edges[Below(std::size(edges))];
+            return;
+        }
+        if (Below(3) == 0) out += '-';
+        out += std::to_string(1 + Below(Below(2) ? 9 : 1000000));
+    }
+    void Value(std::string& out, int depth) {
+        Space(out);
+        const size_t kind = depth > 6 ? 2 + Below(5) : Below(7);
+        if (kind == 0) {
+            out += '{';
+            for (size_t n = Below(6), i = 0; i < n; ++i) {
+                if (i) out += ',';
+                Space(out);
+                Text(out);
+                Space(out);
+                out += ':';
+                Value(out, depth + 1);
+            }
+            Space(out);
+            out += '}';
+        } else if (kind == 1) {
+            out += '[';
+            for (size_t n = Below(6), i = 0; i < n; ++i) {
+                if (i) out += ',';
+                Value(out, depth + 1);
+            }
+            Space(out);
+            out += ']';
+        } else if (kind <= 3) {
+            Text(out);
+        } else if (kind <= 5) {
+            Number(out);
+        } else {
+            static const char* const atoms[] = {"true", "false", "null"};
+            out += atoms[Below(3)];
+        }
+        Space(out);
+    }
+
+    std::mt19937_64 _random{20261229};
+};
+
+TEST(SmallReadGenerated, DocumentsAreLaidOutAsTheFullParserDoesOrLeftToIt) {
+    Documents documents;
+    size_t taken = 0, tried = 0;
+    while (tried < 4000) {
+        const std::string text = documents.Next();
+        if (text.size() < 2 || text.size() > net_small_read::MaxSize) continue;
+        ++tried;
+        std::string why;
+        const Outcome outcome = Compare(text, why);
+        ASSERT_NE(outcome, Outcome::Differs) << text << ": " << why;
+        if (outcome == Outcome::Taken) ++taken;
+    }
+    // Most documents hold nothing the reader leaves: the comparison covers its own paths.
+    EXPECT_GT(taken, tried / 4);
 }
 
 } // namespace
