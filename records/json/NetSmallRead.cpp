@@ -343,8 +343,10 @@ struct Open {
     bool object;
 };
 
-// The text between `text` and `end` must be followed by Padding readable bytes: every step checks it is still
-// inside the text before it reads on, and reads at most a window past where it stands.
+// The text between `text` and `end` must be followed by Padding readable bytes. Every value ends inside the
+// text or right at its end; the byte after a value, a separator or a key may be the padding's, and each kind
+// of value checks it starts inside the text before it reads on (a window, eight digits, an atom's bytes), so
+// no read goes further past the end than a window.
 WIDE bool ReadDocument(uint64_t* const tape, uint8_t* const strings, const uint8_t* p, const uint8_t* const end) {
     const uint8_t* const text = p;
     size_t t = 1;
