@@ -632,7 +632,7 @@ bool NetReplyReader::ReadInto(NetReply& reply, std::span<const uint8_t> text, bo
         slot->document.allocate(GrownCapacity(slot->document.capacity(), text.size(), kept)) != simdjson::SUCCESS)
         return fail("the reply of " + std::to_string(text.size()) + " bytes does not fit in memory");
 
-    if (text.size() <= net_small_read::MaxSize && net_small_read::Read(slot->document, text.data(), text.size())) {
+    if (net_small_read::Read(slot->document, text.data(), text.size(), padded)) {
         reply._root = NetValueAccess::Wrap(slot->document.root());
         return true;
     }

@@ -3,161 +3,251 @@
 // after its closing word, the closing word the index of its opening one; a string's word holds the offset of
 // its 32-bit length in the string buffer, followed there by its bytes and a NUL. The first word ('r') holds
 // the index after the last, which closes the document.
+//
+// The pass looks at the text 64 bytes at a time and may read up to 64 bytes past its end (the padding, or a
+// copy's), and writes up to 32 bytes past a string's end into the string buffer: the document sizes that
+// buffer with room behind its worst case for what lands after it.
 #include "records/json/NetSmallRead.h"
+
+#include "records/json/NetReply.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace net_small_read {
+
+#if defined(__x86_64__)
 namespace {
+
+// The reader's functions use 256-bit vectors; Read checks the processor has them before calling in.
+#define WIDE __attribute__((target("avx2,bmi,bmi2")))
 
 constexpr uint64_t Word(char kind) { return uint64_t(static_cast<uint8_t>(kind)) << 56; }
 constexpr uint64_t MaxCount = 0xFFFFFF;
+constexpr size_t Block = 32;
+static_assert(Padding >= 2 * Block, "a window read at the text's last byte must lie inside the padding");
+static_assert(NetReplyReader::Padding >= Padding, "the reply reader's padded texts are read in place");
 
 inline bool Space(uint8_t c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 inline bool Digit(uint8_t c) { return static_cast<uint8_t>(c - '0') < 10; }
-inline bool Continuation(uint8_t c) { return (c & 0xC0) == 0x80; }
 
-// Eight bytes with no quote, backslash, control byte or byte above 0x7F: the common run inside a string.
-inline bool PlainWord(uint64_t w) {
-    constexpr uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
-    const uint64_t quote = w ^ (Ones * '"'), backslash = w ^ (Ones * '\\');
-    const uint64_t zeroQuote = (quote - Ones) & ~quote;
-    const uint64_t zeroBackslash = (backslash - Ones) & ~backslash;
-    const uint64_t control = w - Ones * 0x20;  // sets a high bit where a byte is below 0x20 (or borrows)
-    return ((zeroQuote | zeroBackslash | control | w) & Highs) == 0;
-}
-
-// What a byte is inside a string: 0 plain ASCII, 1 the closing quote, 2 a backslash, 3 a control byte, 4 the
-// lead of a multi-byte sequence (or no UTF-8 byte at all).
-struct StringBytes {
-    uint8_t kind[256];
-    constexpr StringBytes() : kind() {
-        for (int c = 0; c < 256; ++c) kind[c] = c < 0x20 ? 3 : c == '"' ? 1 : c == '\\' ? 2 : c >= 0x80 ? 4 : 0;
+// What each escape's second byte stands for; 0 where the escape is not a simple one (\u is the full
+// parser's: it decides what a lone surrogate means).
+struct Escapes {
+    uint8_t byte[256];
+    constexpr Escapes() : byte() {
+        const char pairs[][2] = {{'"', '"'}, {'\\', '\\'}, {'/', '/'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'}};
+        for (const auto& pair : pairs) byte[static_cast<uint8_t>(pair[0])] = static_cast<uint8_t>(pair[1]);
     }
 };
-constexpr StringBytes InString;
+constexpr Escapes Unescaped;
 
-struct Open {
-    uint32_t start;
-    uint32_t count;
-    bool object;
-};
+// ---- UTF-8 ----
+// A block at a time, by nibble lookups of each byte and the one before it (Keiser and Lemire's method): a bit
+// of each table stands for one kind of fault, and a fault is where the three lookups share a bit.
+constexpr uint8_t TooShort = 1 << 0;   // a lead byte not followed by a continuation
+constexpr uint8_t TooLong = 1 << 1;    // a continuation after an ASCII byte
+constexpr uint8_t Overlong3 = 1 << 2;  // E0 80..9F
+constexpr uint8_t TooLarge = 1 << 3;   // F4 90.. and above, F5..FF
+constexpr uint8_t Surrogate = 1 << 4;  // ED A0..BF
+constexpr uint8_t Overlong2 = 1 << 5;  // C0, C1
+constexpr uint8_t TooLarge1000 = 1 << 6;  // F5.. 80..8F
+constexpr uint8_t Overlong4 = 1 << 6;     // F0 80..8F
+constexpr uint8_t TwoConts = 1 << 7;   // a continuation after a continuation: a fault unless a lead of 3 or 4 wants it
+constexpr uint8_t Carry = TooShort | TooLong | TwoConts;
 
-/// The length of the well-formed UTF-8 sequence at `p` (a lead byte above 0x7F), or 0: overlong forms,
-/// surrogates and code points past U+10FFFF are not well-formed.
-inline size_t Utf8Length(const uint8_t* p, const uint8_t* end) {
-    const uint8_t c = p[0];
-    const size_t left = static_cast<size_t>(end - p);
-    if (c >= 0xE0 && c <= 0xEF) {  // the most common: Korean text
-        if (left < 3 || !Continuation(p[1]) || !Continuation(p[2])) return 0;
-        if (c == 0xE0 && p[1] < 0xA0) return 0;
-        if (c == 0xED && p[1] > 0x9F) return 0;
-        return 3;
-    }
-    if (c >= 0xC2 && c <= 0xDF) return left >= 2 && Continuation(p[1]) ? 2 : 0;
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (left < 4 || !Continuation(p[1]) || !Continuation(p[2]) || !Continuation(p[3])) return 0;
-        if (c == 0xF0 && p[1] < 0x90) return 0;
-        if (c == 0xF4 && p[1] > 0x8F) return 0;
-        return 4;
-    }
-    return 0;
+WIDE inline __m256i Table(uint8_t a0, uint8_t a1, uint8_t a2, uint8_t a3, uint8_t a4, uint8_t a5, uint8_t a6,
+                          uint8_t a7, uint8_t a8, uint8_t a9, uint8_t a10, uint8_t a11, uint8_t a12, uint8_t a13,
+                          uint8_t a14, uint8_t a15) {
+    return _mm256_setr_epi8(char(a0), char(a1), char(a2), char(a3), char(a4), char(a5), char(a6), char(a7), char(a8),
+                            char(a9), char(a10), char(a11), char(a12), char(a13), char(a14), char(a15), char(a0),
+                            char(a1), char(a2), char(a3), char(a4), char(a5), char(a6), char(a7), char(a8), char(a9),
+                            char(a10), char(a11), char(a12), char(a13), char(a14), char(a15));
 }
 
-/// Copies the string whose opening quote `p` is just past into the string buffer at `strings + used`; the
-/// position after its closing quote, or null.
-inline const uint8_t* String(const uint8_t* p, const uint8_t* end, uint8_t* strings, size_t& used, uint64_t& word) {
+WIDE inline __m256i HighNibbles(__m256i v) { return _mm256_and_si256(_mm256_srli_epi16(v, 4), _mm256_set1_epi8(0x0F)); }
+
+/// The faults of `input` given the block before it (`previous`), as set bits.
+WIDE inline __m256i Utf8Faults(__m256i input, __m256i previous) {
+    // The bytes one, two and three places back, reaching into the block before.
+    const __m256i behind = _mm256_permute2x128_si256(previous, input, 0x21);
+    const __m256i prev1 = _mm256_alignr_epi8(input, behind, 15);
+    const __m256i prev2 = _mm256_alignr_epi8(input, behind, 14);
+    const __m256i prev3 = _mm256_alignr_epi8(input, behind, 13);
+
+    const __m256i byte1High = _mm256_shuffle_epi8(
+        Table(TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong,  // 0___ ASCII
+              TwoConts, TwoConts, TwoConts, TwoConts,                                  // 10__ continuation
+              TooShort | Overlong2,                                                    // 1100
+              TooShort,                                                                // 1101
+              TooShort | Overlong3 | Surrogate,                                        // 1110
+              TooShort | TooLarge | TooLarge1000 | Overlong4),                         // 1111
+        HighNibbles(prev1));
+    constexpr uint8_t Large = Carry | TooLarge | TooLarge1000;
+    const __m256i byte1Low = _mm256_shuffle_epi8(
+        Table(Carry | Overlong3 | Overlong2 | Overlong4, Carry | Overlong2, Carry, Carry, Carry | TooLarge, Large,
+              Large, Large, Large, Large, Large, Large, Large, Large | Surrogate, Large, Large),
+        _mm256_and_si256(prev1, _mm256_set1_epi8(0x0F)));
+    constexpr uint8_t Conts = TooLong | Overlong2 | TwoConts;
+    const __m256i byte2High = _mm256_shuffle_epi8(
+        Table(TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort,  // ASCII after
+              Conts | Overlong3 | TooLarge1000 | Overlong4,                                    // 1000
+              Conts | Overlong3 | TooLarge,                                                    // 1001
+              Conts | Surrogate | TooLarge, Conts | Surrogate | TooLarge,                      // 101_
+              TooShort, TooShort, TooShort, TooShort),                                         // a lead after
+        HighNibbles(input));
+    const __m256i special = _mm256_and_si256(_mm256_and_si256(byte1High, byte1Low), byte2High);
+
+    // Where the lead two or three bytes back wants a continuation here, two continuations in a row are right.
+    const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(char(0xE0 - 0x80)));
+    const __m256i fourth = _mm256_subs_epu8(prev3, _mm256_set1_epi8(char(0xF0 - 0x80)));
+    const __m256i wanted = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(char(0x80)));
+    return _mm256_xor_si256(wanted, special);
+}
+
+/// Whether the `length` bytes at `bytes` are well-formed UTF-8 (no overlong forms, surrogates or code points
+/// past U+10FFFF), as the full parser checks a whole text. Reads up to a block past the end.
+WIDE inline bool ValidUtf8(const uint8_t* bytes, size_t length) {
+    const __m256i index = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                           21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    __m256i previous = _mm256_setzero_si256();
+    __m256i faults = _mm256_setzero_si256();
+    bool previousAscii = true;
+    for (size_t at = 0; at < length; at += Block) {
+        __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
+        if (length - at < Block)  // the bytes past the end read as ASCII
+            input = _mm256_and_si256(input, _mm256_cmpgt_epi8(_mm256_set1_epi8(char(length - at)), index));
+        // A block of ASCII after one needs no look: nothing before it wants a continuation.
+        const bool ascii = _mm256_movemask_epi8(input) == 0;
+        if (!ascii || !previousAscii) faults = _mm256_or_si256(faults, Utf8Faults(input, previous));
+        previous = input;
+        previousAscii = ascii;
+    }
+    // A sequence cut short at the very end.
+    if (!previousAscii) faults = _mm256_or_si256(faults, Utf8Faults(_mm256_setzero_si256(), previous));
+    return _mm256_testz_si256(faults, faults);
+}
+
+// ---- Values ----
+
+/// Ends the string whose `length` bytes were copied after `head`: its length before them, a NUL after.
+WIDE inline void Finish(uint8_t* strings, uint8_t* head, uint32_t length, size_t& used, uint64_t& word) {
+    uint8_t* const bytes = head + sizeof(uint32_t);
+    std::memcpy(head, &length, sizeof length);
+    bytes[length] = 0;
+    word = Word('"') | used;
+    used = static_cast<size_t>(bytes + length + 1 - strings);
+}
+
+/// Copies the string whose opening quote `p` is just past into the string buffer at `strings + used`, a block
+/// at a time, with its escapes decoded; the position after its closing quote, or null.
+WIDE const uint8_t* LongString(const uint8_t* p, const uint8_t* end, uint8_t* strings, size_t& used, uint64_t& word) {
     uint8_t* const head = strings + used;
     uint8_t* out = head + sizeof(uint32_t);
+    const __m256i quote = _mm256_set1_epi8('"'), backslash = _mm256_set1_epi8('\\'), control = _mm256_set1_epi8(0x1F);
+    uint32_t high = 0;  // where the bytes copied had their top bit set: the string then needs its UTF-8 checked
     for (;;) {
-#if defined(__SSE2__)
-        // Sixteen bytes at a time, copied whole: the buffer has room past any string for what lands after it.
-        const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x20);
-        while (end - p >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-            // Bytes from 0x80 compare below 0x20 as signed bytes: one test finds control and non-ASCII bytes.
-            const __m128i special =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)), _mm_cmplt_epi8(v, space));
-            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
-            if (mask == 0) {
-                p += 16;
-                out += 16;
-                continue;
-            }
-            const auto plain = static_cast<unsigned>(__builtin_ctz(mask));
-            p += plain;
-            out += plain;
-            break;
+        if (p >= end) return nullptr;
+        // A block copied whole, then the part up to the first quote, backslash or control byte kept.
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), v);
+        const __m256i stops = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, quote), _mm256_cmpeq_epi8(v, backslash)),
+                                              _mm256_cmpeq_epi8(_mm256_min_epu8(v, control), v));
+        const auto stop = static_cast<uint32_t>(_mm256_movemask_epi8(stops));
+        const auto tops = static_cast<uint32_t>(_mm256_movemask_epi8(v));
+        if (stop == 0) {
+            high |= tops;
+            p += Block;
+            out += Block;
+            continue;
         }
-#endif
-        while (end - p >= 8) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            if (!PlainWord(w)) break;
-            std::memcpy(out, &w, 8);
-            out += 8;
-            p += 8;
+        const uint32_t plain = _tzcnt_u32(stop);
+        high |= _bzhi_u32(tops, plain);
+        p += plain;
+        out += plain;
+        if (p >= end) return nullptr;
+        if (*p == '"') {
+            const auto length = static_cast<uint32_t>(out - (head + sizeof(uint32_t)));
+            if (high != 0 && !ValidUtf8(head + sizeof(uint32_t), length)) return nullptr;
+            Finish(strings, head, length, used, word);
+            return p + 1;
         }
-        // Byte by byte up to the end of the string or the next eight plain bytes' chance.
-        for (;;) {
-            if (p == end) return nullptr;
-            const uint8_t c = *p;
-            const uint8_t kind = InString.kind[c];
-            if (kind == 0) {
-                *out++ = c;
-                ++p;
-                continue;
-            }
-            if (kind == 1) {
-                const auto length = static_cast<uint32_t>(out - head - sizeof(uint32_t));
-                std::memcpy(head, &length, sizeof length);
-                *out = 0;
-                word = Word('"') | used;
-                used = static_cast<size_t>(out + 1 - strings);
-                return p + 1;
-            }
-            if (kind == 2) {
-                if (end - p < 2) return nullptr;
-                uint8_t decoded;
-                switch (p[1]) {
-                    case '"': decoded = '"'; break;
-                    case '\\': decoded = '\\'; break;
-                    case '/': decoded = '/'; break;
-                    case 'b': decoded = '\b'; break;
-                    case 'f': decoded = '\f'; break;
-                    case 'n': decoded = '\n'; break;
-                    case 'r': decoded = '\r'; break;
-                    case 't': decoded = '\t'; break;
-                    default: return nullptr;  // \u and anything else: the full parser decides
-                }
-                *out++ = decoded;
-                p += 2;
-                break;
-            }
-            if (kind == 3) return nullptr;
-            // A run of multi-byte sequences (a word of Korean text) in one loop.
-            do {
-                const size_t n = Utf8Length(p, end);
-                if (n == 0) return nullptr;
-                std::memcpy(out, p, 4 <= end - p ? 4 : n);  // a whole word where there is room: the rest is written over
-                out += n;
-                p += n;
-            } while (p < end && *p >= 0x80);
-            break;
-        }
+        if (*p != '\\') return nullptr;  // a control byte
+        const uint8_t decoded = Unescaped.byte[p[1]];
+        if (decoded == 0) return nullptr;
+        *out++ = decoded;
+        p += 2;
     }
+}
+
+/// What the 64 bytes from `base` hold, a bit a byte: the position of the next string's closing quote is then
+/// a shift and a count away, where a block read at each string would put the read's latency between one
+/// token and the next.
+struct Window {
+    const uint8_t* base = nullptr;
+    uint64_t quotes = 0;
+    uint64_t stops = 0;  // quotes, backslashes and control bytes
+    /// Whether any window so far held a byte with its top bit set: the text's UTF-8 is then checked once
+    /// it is read, which costs less than a check of each string.
+    bool seenHigh = false;
+};
+
+WIDE inline uint64_t Bits(__m256i v) { return static_cast<uint32_t>(_mm256_movemask_epi8(v)); }
+
+/// Describes the 64 bytes from `p`, which must lie inside the text; bytes past its end mark nothing.
+WIDE inline void Describe(Window& window, const uint8_t* p, const uint8_t* end) {
+    const __m256i quote = _mm256_set1_epi8('"'), backslash = _mm256_set1_epi8('\\'), control = _mm256_set1_epi8(0x1F);
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + Block));
+    const __m256i lowQuotes = _mm256_cmpeq_epi8(low, quote), highQuotes = _mm256_cmpeq_epi8(high, quote);
+    const __m256i lowStops = _mm256_or_si256(_mm256_or_si256(lowQuotes, _mm256_cmpeq_epi8(low, backslash)),
+                                             _mm256_cmpeq_epi8(_mm256_min_epu8(low, control), low));
+    const __m256i highStops = _mm256_or_si256(_mm256_or_si256(highQuotes, _mm256_cmpeq_epi8(high, backslash)),
+                                              _mm256_cmpeq_epi8(_mm256_min_epu8(high, control), high));
+    window.base = p;
+    const auto left = static_cast<size_t>(end - p);
+    const uint64_t inside = left < 2 * Block ? _bzhi_u64(~uint64_t(0), static_cast<uint32_t>(left)) : ~uint64_t(0);
+    window.quotes = (Bits(lowQuotes) | Bits(highQuotes) << 32) & inside;
+    window.stops = (Bits(lowStops) | Bits(highStops) << 32) & inside;
+    window.seenHigh |= _mm256_movemask_epi8(_mm256_or_si256(low, high)) != 0;
+}
+
+/// The string whose opening quote `p` is just past, as LongString reads it: from the window when the window
+/// holds it whole and it has no escape.
+WIDE inline const uint8_t* String(const uint8_t* p, const uint8_t* end, uint8_t* strings, size_t& used, uint64_t& word,
+                                  Window& window) {
+    auto offset = static_cast<size_t>(p - window.base);
+    if (offset >= 2 * Block) {
+        if (p >= end) return nullptr;
+        Describe(window, p, end);
+        offset = 0;
+    }
+    auto length = static_cast<uint32_t>(_tzcnt_u64(window.stops >> offset));  // 64 when no stop follows in the window
+    // The stop is a quote, the string's close; with no stop the count wraps to p itself, which is no quote.
+    if (((window.quotes >> ((offset + length) & 63)) & 1) == 0) {
+        if (offset == 0 || length != 64 || p >= end) return LongString(p, end, strings, used, word);
+        Describe(window, p, end);  // the string may close in the next window
+        offset = 0;
+        length = static_cast<uint32_t>(_tzcnt_u64(window.stops));
+        if (((window.quotes >> (length & 63)) & 1) == 0) return LongString(p, end, strings, used, word);
+    }
+    uint8_t* const head = strings + used;
+    uint8_t* const out = head + sizeof(uint32_t);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+    if (length > Block)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + Block), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + Block)));
+    Finish(strings, head, length, used, word);
+    return p + length + 1;
 }
 
 /// Writes the number at `p` (its first byte, a '-' or anything else) at `tape`; the position after it, or null.
 inline const uint8_t* Number(const uint8_t* p, const uint8_t* end, uint64_t* tape) {
+    if (p >= end) return nullptr;
     const uint8_t* const start = p;
     const bool negative = *p == '-';
     if (negative) ++p;
@@ -168,7 +258,24 @@ inline const uint8_t* Number(const uint8_t* p, const uint8_t* end, uint64_t* tap
         ++p;
         if (p < end && Digit(*p)) return nullptr;  // a leading zero
     } else {
-        while (p < end && Digit(*p)) value = value * 10 + (*p++ - '0');
+        // Up to eight digits at once from the eight bytes here (the padding has room for them): a mask of the
+        // bytes that are no digit finds the first, then three multiplies add the digits up in pairs.
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        // A digit is 0x30..0x39: its high half 3, and still 3 with 6 added (a carry out of a byte only
+        // comes from a byte that is no digit, and lands beyond the first such byte).
+        const uint64_t nonDigits = ((w & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull) |
+                                   (((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) ^ 0x3030303030303030ull);
+        const unsigned count = nonDigits == 0 ? 8 : static_cast<unsigned>(__builtin_ctzll(nonDigits)) / 8;
+        if (count < 8 && p + count <= end) {
+            w = (w << (8 * (8 - count))) & 0x0F0F0F0F0F0F0F0Full;  // count >= 1: the first byte is a digit
+            w = (w * 2561) >> 8 & 0x00FF00FF00FF00FFull;
+            w = (w * 6553601) >> 16 & 0x0000FFFF0000FFFFull;
+            value = (w * 42949672960001ull) >> 32;
+            p += count;
+        } else {
+            while (p < end && Digit(*p)) value = value * 10 + (*p++ - '0');
+        }
     }
     if (p == end || (*p != '.' && *p != 'e' && *p != 'E')) {
         if (p - digits > 19) return nullptr;  // may not fit 64 bits: the full parser reads it
@@ -207,24 +314,75 @@ inline const uint8_t* Number(const uint8_t* p, const uint8_t* end, uint64_t* tap
     return p;
 }
 
-bool ReadDocument(uint64_t* const tape, uint8_t* const strings, const uint8_t* p, const uint8_t* const end) {
+inline uint32_t Load32(const uint8_t* p) {
+    uint32_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+constexpr uint32_t Text32(const char (&text)[5]) {
+    return uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 | uint32_t(uint8_t(text[2])) << 16 |
+           uint32_t(uint8_t(text[3])) << 24;
+}
+
+/// Writes the word of the "true", "false" or "null" at `p` (its first byte one of theirs); the position
+/// after it, or null. Its last bytes may be the padding's: then it is no atom of the text.
+inline const uint8_t* Atom(const uint8_t* p, const uint8_t* end, uint64_t& word) {
+    const uint8_t first = *p;
+    const size_t size = first == 'f' ? 5 : 4;
+    const uint32_t rest = first == 't' ? Text32("true") : first == 'f' ? Text32("alse") : Text32("null");
+    if (Load32(p + size - 4) != rest) return nullptr;
+    word = Word(static_cast<char>(first));
+    p += size;
+    return p <= end ? p : nullptr;
+}
+
+struct Open {
+    uint32_t start;
+    uint32_t count;
+    bool object;
+};
+
+// The text between `text` and `end` must be followed by Padding readable bytes. Every value ends inside the
+// text or right at its end; the byte after a value, a separator or a key may be the padding's, and each kind
+// of value checks it starts inside the text before it reads on (a window, eight digits, an atom's bytes), so
+// no read goes further past the end than a window.
+WIDE bool ReadDocument(uint64_t* const tape, uint8_t* const strings, const uint8_t* p, const uint8_t* const end) {
+    const uint8_t* const text = p;
     size_t t = 1;
     size_t used = 0;
-    Open stack[MaxDepth];
+    // The innermost open container is kept apart from those around it, so counting its elements stays in
+    // registers.
+    Open open{};
+    Open outer[MaxDepth];
     size_t depth = 0;
+    Window window;
+    Describe(window, p, end);
 
-#define SKIP_SPACE()                            \
-    do {                                        \
-        while (p < end && Space(*p)) ++p;       \
-        if (p == end) return false;             \
+    // Replies come without space between tokens: a byte above ' ' is never space.
+#define SKIP_SPACE()                                       \
+    do {                                                   \
+        if (p >= end) return false;                        \
+        if (*p <= ' ') {                                   \
+            while (p < end && Space(*p)) ++p;              \
+            if (p == end) return false;                    \
+        }                                                  \
     } while (0)
 
 value:
-    SKIP_SPACE();
+    // A value's first byte may be the padding's: each kind checks it lies inside the text before it reads on.
+    if (*p <= ' ') SKIP_SPACE();
+    if (*p == '"') {
+        p = String(p + 1, end, strings, used, tape[t], window);
+        if (!p) return false;
+        ++t;
+        goto after;
+    }
     switch (*p) {
         case '{':
             if (depth == MaxDepth) return false;
-            stack[depth++] = {static_cast<uint32_t>(t), 0, true};
+            outer[depth++] = open;
+            open = {static_cast<uint32_t>(t), 0, true};
             ++t;
             ++p;
             SKIP_SPACE();
@@ -232,79 +390,106 @@ value:
             goto key;
         case '[':
             if (depth == MaxDepth) return false;
-            stack[depth++] = {static_cast<uint32_t>(t), 0, false};
+            outer[depth++] = open;
+            open = {static_cast<uint32_t>(t), 0, false};
             ++t;
             ++p;
             SKIP_SPACE();
             if (*p == ']') goto close;
-            ++stack[depth - 1].count;
+            ++open.count;
             goto value;
-        case '"':
-            p = String(p + 1, end, strings, used, tape[t]);
-            if (!p) return false;
-            ++t;
-            break;
         case 't':
         case 'f':
-        case 'n': {
-            const std::string_view word = *p == 't' ? "true" : *p == 'f' ? "false" : "null";
-            if (static_cast<size_t>(end - p) < word.size() || std::memcmp(p, word.data(), word.size()) != 0) return false;
-            tape[t++] = Word(static_cast<char>(*p));
-            p += word.size();
+        case 'n':
+            p = Atom(p, end, tape[t++]);
+            if (!p) return false;
             break;
-        }
-        default:
+        case '-':
+        case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
             p = Number(p, end, tape + t);
             if (!p) return false;
             t += 2;
+            break;
+        default: return false;
     }
 
 after:
+    // Every value ends inside the text or right at its end, where the padding may be read.
     if (depth == 0) {
         while (p < end && Space(*p)) ++p;
         if (p != end) return false;
+        // Outside strings a byte with its top bit set stops the pass anyway, so the whole text's check is
+        // the strings' check.
+        if (window.seenHigh && !ValidUtf8(text, static_cast<size_t>(end - text))) return false;
         tape[0] = Word('r') | (t + 1);
         tape[t] = Word('r');
         return true;
     }
-    SKIP_SPACE();
+    if (*p <= ' ') SKIP_SPACE();
     if (*p == ',') {
         ++p;
-        SKIP_SPACE();
-        if (stack[depth - 1].object) goto key;
-        ++stack[depth - 1].count;
+        if (open.object) {
+            if (*p <= ' ') SKIP_SPACE();
+            goto key;
+        }
+        ++open.count;
         goto value;
     }
-    if (*p != (stack[depth - 1].object ? '}' : ']')) return false;
+    if (*p != (open.object ? '}' : ']')) return false;
 
 close: {
-    // p is at the closing bracket of the innermost container.
-    const Open open = stack[--depth];
+    // p is at the closing bracket of the innermost container, which must lie inside the text.
+    if (p >= end) return false;
     const uint64_t count = open.count < MaxCount ? open.count : MaxCount;
     tape[open.start] = Word(open.object ? '{' : '[') | (count << 32) | (t + 1);
     tape[t++] = Word(open.object ? '}' : ']') | open.start;
+    open = outer[--depth];
     ++p;
     goto after;
 }
 
 key:
-    // p is at the next member's first byte, after any space.
+    // p is at the next member's first byte, inside the text, after any space.
     if (*p != '"') return false;
-    ++stack[depth - 1].count;
-    p = String(p + 1, end, strings, used, tape[t]);
+    ++open.count;
+    p = String(p + 1, end, strings, used, tape[t], window);
     if (!p) return false;
     ++t;
-    SKIP_SPACE();
-    if (*p != ':') return false;
+    // A string ends inside the text or right at its end, where the padding may be read.
+    if (*p != ':') {
+        SKIP_SPACE();
+        if (*p != ':') return false;
+    }
     ++p;
     goto value;
 #undef SKIP_SPACE
 }
 
-} // namespace
+#undef WIDE
 
-bool Read(simdjson::dom::document& document, const uint8_t* text, size_t size) {
-    return ReadDocument(document.tape.get(), document.string_buf.get(), text, text + size);
+bool Wide() {
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    return has;
+}
+
+} // namespace
+#endif
+
+bool Read(simdjson::dom::document& document, const uint8_t* text, size_t size, bool padded) {
+#if defined(__x86_64__)
+    if (size == 0 || size > MaxSize || !Wide()) return false;
+    if (padded) return ReadDocument(document.tape.get(), document.string_buf.get(), text, text + size);
+    uint8_t copy[MaxSize + Padding];
+    std::memcpy(copy, text, size);
+    std::memset(copy + size, 0, Padding);
+    return ReadDocument(document.tape.get(), document.string_buf.get(), copy, copy + size);
+#else
+    (void)document;
+    (void)text;
+    (void)size;
+    (void)padded;
+    return false;
+#endif
 }
 
 } // namespace net_small_read
