@@ -219,8 +219,10 @@ __attribute__((target("avx512bw,avx512vl"))) void DecipherWide(std::span<uint8_t
     const __m512i last = _mm512_set1_epi16(31);
     __m512i k = _mm512_set1_epi16(static_cast<short>(keys.key));
     for (size_t i = 0; i < n; i += 64) {
-        const __mmask64 live = n - i >= 64 ? ~__mmask64(0) : (~__mmask64(0)) >> (64 - (n - i));
-        const __m512i x = _mm512_maskz_loadu_epi8(live, b + i);
+        // Whole blocks by plain loads and stores (a later read of them can take the stored bytes on the way).
+        const bool whole = n - i >= 64;
+        const __mmask64 live = whole ? ~__mmask64(0) : (~__mmask64(0)) >> (64 - (n - i));
+        const __m512i x = whole ? _mm512_loadu_si512(b + i) : _mm512_maskz_loadu_epi8(live, b + i);
         const __m512i v = _mm512_add_epi16(
             _mm512_add_epi16(_mm512_mullo_epi16(x, w.pairScale), _mm512_mullo_epi16(_mm512_srli_epi16(x, 8), w.oddScale)),
             w.addend);
@@ -239,7 +241,8 @@ __attribute__((target("avx512bw,avx512vl"))) void DecipherWide(std::span<uint8_t
         k = _mm512_mullo_epi16(c32, _mm512_add_epi16(k, _mm512_permutexvar_epi16(last, sum)));
         // Each byte XOR bits 8..15 of its key: the even key shifted down, the odd key's own high half.
         const __m512i key = _mm512_ternarylogic_epi32(_mm512_srli_epi16(evenKey, 8), oddKey, lowBytes, 0xF4);
-        _mm512_mask_storeu_epi8(b + i, live, _mm512_xor_si512(x, key));
+        if (whole) _mm512_storeu_si512(b + i, _mm512_xor_si512(x, key));
+        else _mm512_mask_storeu_epi8(b + i, live, _mm512_xor_si512(x, key));
     }
 }
 
