@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -71,7 +70,7 @@ void DecipherBytes(uint8_t* b, size_t n, uint32_t k, const Keys& keys) {
     }
 }
 
-uint16_t Low16(uint32_t x) { return static_cast<uint16_t>(x); }
+[[maybe_unused]] uint16_t Low16(uint32_t x) { return static_cast<uint16_t>(x); }
 
 // Deciphering advances the key by the cipher text, which is known up front, so the keys of a block of bytes are
 // a linear function of its first key and its bytes: the wide passes below find them all at once and carry only
