@@ -1,6 +1,7 @@
 // The stream cipher XORs each byte with bits 8..15 of a running key that advances by the cipher-text byte.
 #include "net/client/Crypt.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -69,134 +70,198 @@ void DecipherBytes(uint8_t* b, size_t n, uint32_t k, const Keys& keys) {
     }
 }
 
+[[maybe_unused]] uint16_t Low16(uint32_t x) { return static_cast<uint16_t>(x); }
+
+// Deciphering advances the key by the cipher text, which is known up front, so the keys of a block of bytes are
+// a linear function of its first key and its bytes: the wide passes below find them all at once and carry only
+// the next block's first key from block to block. Only bits 8..15 of a key are used, and bits 0..15 follow the
+// same recurrence mod 2^16: 16-bit lanes suffice.
+//
+// Both take the bytes two at a time, one pair to a 16-bit lane read straight from memory, the even byte in the
+// low half: with K[m] the key of byte 2m, e its byte and o the next one,
+//   K[m+1] = d*K[m] + w[m],   d = c1^2,   w[m] = d*e + c1*o + (c1+1)*c2,
+// a recurrence as long as half the bytes, and the odd byte's key is c1*(K[m] + e) + c2 beside it.
+
 #if defined(__SSE2__)
-// Deciphering advances the key by the cipher text, which is known up front: k[j+1] = c1*k[j] + (c1*in[j] + c2)
-// is a linear recurrence, so the keys of 8 bytes are c1^j * k[0] plus a prefix sum computed in three doubling
-// steps, and only the key of the next block is carried from block to block. Only bits 8..15 of a key are used,
-// and bits 0..15 follow the same recurrence mod 2^16: 16-bit lanes suffice.
+// Eight pairs at a time: the keys of a block are d^m * K[0] plus a weighted prefix sum of w in three doubling
+// steps. Any multiplier, odd or even.
 void Decipher(std::span<uint8_t> bytes, const Keys& keys) {
     uint8_t* b = bytes.data();
     const size_t n = bytes.size();
-    uint16_t powers[9];  // c1^0 .. c1^8 mod 2^16
+    const uint32_t c = Low16(keys.c1), d = Low16(c * c);
+    uint16_t powers[9];  // d^0 .. d^8
     powers[0] = 1;
-    for (int j = 1; j <= 8; ++j) powers[j] = static_cast<uint16_t>(powers[j - 1] * keys.c1);
-    const __m128i c = _mm_set1_epi16(static_cast<short>(powers[1]));
+    for (int j = 1; j <= 8; ++j) powers[j] = Low16(powers[j - 1] * d);
+    const __m128i cv = _mm_set1_epi16(static_cast<short>(c));
     const __m128i c2 = _mm_set1_epi16(static_cast<short>(keys.c2));
-    const __m128i cc = _mm_set1_epi16(static_cast<short>(powers[2]));
-    const __m128i c4 = _mm_set1_epi16(static_cast<short>(powers[4]));
+    const __m128i dv = _mm_set1_epi16(static_cast<short>(d));
+    const __m128i d2 = _mm_set1_epi16(static_cast<short>(powers[2]));
+    const __m128i d4 = _mm_set1_epi16(static_cast<short>(powers[4]));
+    const __m128i d8 = _mm_set1_epi16(static_cast<short>(powers[8]));
+    const __m128i pairAddend = _mm_set1_epi16(static_cast<short>((c + 1) * keys.c2));
     const __m128i scale = _mm_loadu_si128(reinterpret_cast<const __m128i*>(powers));
-    const uint32_t c8 = powers[8];
-    const __m128i zero = _mm_setzero_si128();
-    uint16_t k = static_cast<uint16_t>(keys.key);
-    // The keys of one block of 8 lanes from its first key; returns the deciphered lanes, advances `k`.
-    auto block = [&](__m128i in) {
-        __m128i t = _mm_add_epi16(_mm_mullo_epi16(in, c), c2);  // c1*in[j] + c2
-        t = _mm_add_epi16(t, _mm_mullo_epi16(_mm_slli_si128(t, 2), c));
-        t = _mm_add_epi16(t, _mm_mullo_epi16(_mm_slli_si128(t, 4), cc));
-        t = _mm_add_epi16(t, _mm_mullo_epi16(_mm_slli_si128(t, 8), c4));  // t[j] = k[j+1] - c1^(j+1)*k[0]
-        const __m128i key = _mm_add_epi16(_mm_mullo_epi16(scale, _mm_set1_epi16(static_cast<short>(k))),
-                                          _mm_slli_si128(t, 2));
-        k = static_cast<uint16_t>(c8 * k + static_cast<uint32_t>(_mm_extract_epi16(t, 7)));
-        return _mm_xor_si128(in, _mm_srli_epi16(key, 8));
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    if (n < 16) return DecipherBytes(b, n, keys.key, keys);
+    __m128i k = _mm_set1_epi16(static_cast<short>(keys.key));  // the block's first key, in every lane
+    __m128i evenKey, oddKey;
+    auto block = [&](__m128i x) {
+        const __m128i even = _mm_and_si128(x, lowBytes), odd = _mm_srli_epi16(x, 8);
+        __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(even, dv), _mm_mullo_epi16(odd, cv)), pairAddend);
+        t = _mm_add_epi16(t, _mm_mullo_epi16(_mm_slli_si128(t, 2), dv));
+        t = _mm_add_epi16(t, _mm_mullo_epi16(_mm_slli_si128(t, 4), d2));
+        t = _mm_add_epi16(t, _mm_mullo_epi16(_mm_slli_si128(t, 8), d4));  // t[m] = K[m+1] - d^(m+1) * K[0]
+        evenKey = _mm_add_epi16(_mm_mullo_epi16(scale, k), _mm_slli_si128(t, 2));
+        oddKey = _mm_add_epi16(_mm_mullo_epi16(_mm_add_epi16(evenKey, even), cv), c2);
+        const __m128i last = _mm_shufflehi_epi16(t, 0xFF);
+        k = _mm_add_epi16(_mm_mullo_epi16(d8, k), _mm_unpackhi_epi64(last, last));
+        const __m128i key = _mm_or_si128(_mm_srli_epi16(evenKey, 8), _mm_andnot_si128(lowBytes, oddKey));
+        return _mm_xor_si128(x, key);
     };
+    // The last 16 bytes, read before any is written over: the bytes after the last whole block are deciphered
+    // as the end of a block that starts inside that one, with the key it had there.
+    const __m128i end = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n - 16));
     size_t i = 0;
     for (; i + 16 <= n; i += 16) {
-        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        const __m128i lo = block(_mm_unpacklo_epi8(in, zero));
-        const __m128i hi = block(_mm_unpackhi_epi8(in, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(b + i), _mm_packus_epi16(lo, hi));
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b + i), block(x));
     }
-    DecipherBytes(b + i, n - i, k, keys);
+    const size_t rest = n - i;
+    if (rest == 0) return;
+    alignas(16) uint16_t blockKeys[2][8];  // of bytes i-16+2m and i-16+2m+1
+    _mm_store_si128(reinterpret_cast<__m128i*>(blockKeys[0]), evenKey);
+    _mm_store_si128(reinterpret_cast<__m128i*>(blockKeys[1]), oddKey);
+    k = _mm_set1_epi16(static_cast<short>(blockKeys[rest & 1][rest / 2]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(b + n - 16), block(end));
 }
 #else
 void Decipher(std::span<uint8_t> bytes, const Keys& keys) { DecipherBytes(bytes.data(), bytes.size(), keys.key, keys); }
 #endif
 
+using WideLanes = Crypt::Decipherer::Lanes;
+
 #if defined(CRYPT_WIDE_DECIPHER)
-// The same recurrence over 32 lanes at once, on processors with 512-bit registers, for an odd multiplier (one
-// with an inverse mod 2^16): with y[j] = c1^-j * k[j] the recurrence k[j+1] = c1*k[j] + c1*in[j] + c2 becomes
-// y[j+1] = y[j] + v[j], v[j] = c1^-j * in[j] + c1^-(j+1) * c2, so a block's keys are c1^j times k0 plus a plain
-// prefix sum of v: five doubling steps of adds whose shifts cross the whole register, and three multiplies a
-// block. The first key of each block stays in a register (every lane); the last block is read and written
+// The same pairs 32 at a time (64 bytes), on processors with 512-bit registers, for an odd multiplier (one with
+// an inverse mod 2^16): with y[m] = d^-m * K[m] the recurrence becomes y[m+1] = y[m] + v[m],
+//   v[m] = d^-(m+1) * w[m] = d^-m * e + c1^-1 * d^-m * o + d^-(m+1) * (c1+1) * c2,
+// so a block's keys are d^m times K[0] plus a plain prefix sum of v. v is read from the lane x = e + 256*o as
+// d^-m * x + d^-m * (c1^-1 - 256) * o, so the even byte need not be cut out first. The sum runs within each
+// 64-bit quarter by two shifts that stay in the quarter, then across the quarters in three steps that add the
+// running total of the quarter 1, 2 and 4 below (the only steps that move words between quarters). The odd
+// byte's key c1*(K[m] + e) + c2 is c1*d^m times the same sum plus c1*e + c2, beside the even key rather than
+// after it. The first key of each block stays in a register (every lane); the last block is read and written
 // under a mask.
-// Lane j of shift s takes lane j - 2^s (the lanes below 2^s are filled by the mask).
-constexpr auto ShiftIndex = [] {
-    std::array<std::array<uint16_t, 32>, 5> index{};
-    for (int s = 0; s < 5; ++s)
-        for (int j = 0; j < 32; ++j) index[s][j] = static_cast<uint16_t>(j >= (1 << s) ? j - (1 << s) : 0);
+
+// Step s moves the top word of the quarter 2^s below into each word of a quarter (words below are masked off).
+constexpr auto QuarterIndex = [] {
+    std::array<std::array<uint16_t, 32>, 3> index{};
+    for (int s = 0; s < 3; ++s)
+        for (int j = 0; j < 32; ++j) index[s][j] = static_cast<uint16_t>(std::max(0, (j / 4 - (1 << s)) * 4 + 3));
     return index;
 }();
 
-__attribute__((target("avx512bw,avx512vl"))) void LoadShifts(__m512i (&shifts)[5], __mmask32 (&kept)[5]) {
-    for (int s = 0; s < 5; ++s) {
-        shifts[s] = _mm512_loadu_si512(ShiftIndex[s].data());
-        kept[s] = static_cast<__mmask32>(~((1u << (1 << s)) - 1));  // lanes that receive a shifted lane
+struct WideConstants {
+    __m512i scale, oddKeyScale, pairScale, oddScale, addend;
+};
+
+// The lanes that depend on the multipliers alone, made once for the keys in use: a reply of a few dozen bytes
+// would spend as long making them as deciphering.
+__attribute__((target("avx512bw,avx512vl"))) WideConstants MakeWideLanes(WideLanes& lanes, const Keys& keys) {
+    const uint32_t c = Low16(keys.c1);
+    uint32_t inverse = c;  // Newton's steps double the correct low bits: 3, 6, 12, 24
+    for (int i = 0; i < 3; ++i) inverse = Low16(inverse * (2 - c * inverse));
+    const uint32_t d = Low16(c * c), dInverse = Low16(inverse * inverse);
+    // d^m and d^-m in lane m: products of the lane's bits' powers d^(2^b), five multiplies each.
+    const __m512i lane = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13,
+                                          12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512i one = _mm512_set1_epi16(1);
+    __m512i power = one, inversePower = one;
+    uint32_t bitPower = d, bitInverse = dInverse;
+    for (int bit = 0; bit < 5; ++bit) {
+        const __mmask32 set = _mm512_test_epi16_mask(lane, _mm512_set1_epi16(static_cast<short>(1 << bit)));
+        power = _mm512_mask_mullo_epi16(power, set, power, _mm512_set1_epi16(static_cast<short>(bitPower)));
+        inversePower =
+            _mm512_mask_mullo_epi16(inversePower, set, inversePower, _mm512_set1_epi16(static_cast<short>(bitInverse)));
+        bitPower = Low16(bitPower * bitPower);
+        bitInverse = Low16(bitInverse * bitInverse);
     }
-}
-
-// The lanes that depend on the multipliers alone: a reply of a few dozen bytes spends as long making them as
-// deciphering, so a Decipherer keeps them for the keys in use.
-using WideLanes = Crypt::Decipherer::Lanes;
-
-__attribute__((target("avx512bw,avx512vl"))) void MakeWideLanes(WideLanes& lanes, const Keys& keys) {
-    __m512i shifts[5];
-    __mmask32 kept[5];
-    LoadShifts(shifts, kept);
-    const auto c1 = static_cast<uint16_t>(keys.c1);
-    uint16_t inverse = c1;  // Newton's steps double the correct low bits: 3, 6, 12, 24
-    for (int i = 0; i < 3; ++i) inverse = static_cast<uint16_t>(inverse * (2 - c1 * inverse));
-    uint16_t power32 = c1;
-    for (int i = 0; i < 5; ++i) power32 = static_cast<uint16_t>(power32 * power32);
-    // c1^j and c1^-j in lane j: prefix products of (1, x, x, ...).
-    const __m512i ones = _mm512_set1_epi16(1);
-    __m512i powers[2] = {_mm512_mask_blend_epi16(1, _mm512_set1_epi16(static_cast<short>(c1)), ones),
-                         _mm512_mask_blend_epi16(1, _mm512_set1_epi16(static_cast<short>(inverse)), ones)};
-    for (int s = 0; s < 5; ++s)
-        for (__m512i& p : powers) p = _mm512_mullo_epi16(p, _mm512_mask_permutexvar_epi16(ones, kept[s], shifts[s], p));
-    _mm512_storeu_si512(lanes.scale, powers[0]);
-    _mm512_storeu_si512(lanes.inverseScale, powers[1]);
-    _mm512_storeu_si512(lanes.addend,
-                       _mm512_mullo_epi16(powers[1], _mm512_set1_epi16(static_cast<short>(inverse * keys.c2))));
-    lanes.power32 = power32;
+    const WideConstants w{
+        power, _mm512_mullo_epi16(power, _mm512_set1_epi16(static_cast<short>(c))), inversePower,
+        _mm512_mullo_epi16(inversePower, _mm512_set1_epi16(static_cast<short>(inverse - 256))),
+        _mm512_mullo_epi16(inversePower, _mm512_set1_epi16(static_cast<short>(dInverse * (c + 1) * keys.c2)))};
+    _mm512_storeu_si512(lanes.scale, w.scale);
+    _mm512_storeu_si512(lanes.oddKeyScale, w.oddKeyScale);
+    _mm512_storeu_si512(lanes.pairScale, w.pairScale);
+    _mm512_storeu_si512(lanes.oddScale, w.oddScale);
+    _mm512_storeu_si512(lanes.addend, w.addend);
+    lanes.power32 = static_cast<uint16_t>(bitPower);  // d^32
     lanes.c1 = keys.c1;
     lanes.c2 = keys.c2;
     lanes.made = true;
+    return w;
 }
 
 __attribute__((target("avx512bw,avx512vl"))) void DecipherWide(std::span<uint8_t> bytes, const Keys& keys,
                                                                WideLanes& lanes) {
     uint8_t* b = bytes.data();
     const size_t n = bytes.size();
-    if (!lanes.made || lanes.c1 != keys.c1 || lanes.c2 != keys.c2) MakeWideLanes(lanes, keys);
-    __m512i shifts[5];
-    __mmask32 kept[5];
-    LoadShifts(shifts, kept);
-    const __m512i scale = _mm512_loadu_si512(lanes.scale);
-    const __m512i inverseScale = _mm512_loadu_si512(lanes.inverseScale);
-    const __m512i addend = _mm512_loadu_si512(lanes.addend);
+    const WideConstants w = lanes.made && lanes.c1 == keys.c1 && lanes.c2 == keys.c2
+                                ? WideConstants{_mm512_loadu_si512(lanes.scale), _mm512_loadu_si512(lanes.oddKeyScale),
+                                                _mm512_loadu_si512(lanes.pairScale), _mm512_loadu_si512(lanes.oddScale),
+                                                _mm512_loadu_si512(lanes.addend)}
+                                : MakeWideLanes(lanes, keys);
+    const __m512i quarter[3] = {_mm512_loadu_si512(QuarterIndex[0].data()), _mm512_loadu_si512(QuarterIndex[1].data()),
+                                _mm512_loadu_si512(QuarterIndex[2].data())};
     const __m512i c32 = _mm512_set1_epi16(static_cast<short>(lanes.power32));
+    const __m512i c = _mm512_set1_epi16(static_cast<short>(keys.c1));
+    const __m512i c2 = _mm512_set1_epi16(static_cast<short>(keys.c2));
+    const __m512i lowBytes = _mm512_set1_epi16(0x00FF);
     const __m512i last = _mm512_set1_epi16(31);
     __m512i k = _mm512_set1_epi16(static_cast<short>(keys.key));
-    for (size_t i = 0; i < n; i += 32) {
-        const __mmask32 live = n - i >= 32 ? ~__mmask32(0) : static_cast<__mmask32>((1u << (n - i)) - 1);
-        const __m512i in = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(live, b + i));
-        const __m512i v = _mm512_add_epi16(_mm512_mullo_epi16(in, inverseScale), addend);
-        __m512i sum = v;
-        for (int s = 0; s < 5; ++s)
-            sum = _mm512_add_epi16(sum, _mm512_maskz_permutexvar_epi16(kept[s], shifts[s], sum));
-        // k[j] = c1^j * (k0 + the sum of v before j); the next block's first key is c1^32 * (k0 + the whole sum).
-        const __m512i key = _mm512_mullo_epi16(scale, _mm512_add_epi16(k, _mm512_sub_epi16(sum, v)));
+    for (size_t i = 0; i < n; i += 64) {
+        // Whole blocks by plain loads and stores (a later read of them can take the stored bytes on the way).
+        const bool whole = n - i >= 64;
+        const __mmask64 live = whole ? ~__mmask64(0) : (~__mmask64(0)) >> (64 - (n - i));
+        const __m512i x = whole ? _mm512_loadu_si512(b + i) : _mm512_maskz_loadu_epi8(live, b + i);
+        const __m512i v = _mm512_add_epi16(
+            _mm512_add_epi16(_mm512_mullo_epi16(x, w.pairScale), _mm512_mullo_epi16(_mm512_srli_epi16(x, 8), w.oddScale)),
+            w.addend);
+        __m512i sum = _mm512_add_epi16(v, _mm512_maskz_slli_epi64(0xFF, v, 16));
+        sum = _mm512_add_epi16(sum, _mm512_maskz_slli_epi64(0xFF, sum, 32));
+        for (int s = 0; s < 3; ++s) {
+            const auto above = static_cast<__mmask32>(~((1u << (4 << s)) - 1));
+            sum = _mm512_add_epi16(sum, _mm512_maskz_permutexvar_epi16(above, quarter[s], sum));
+        }
+        // K[m] = d^m * (K[0] + the sum of v before m); the next block's first key is d^32 * (K[0] + the whole sum).
+        const __m512i before = _mm512_add_epi16(_mm512_sub_epi16(k, v), sum);
+        const __m512i evenKey = _mm512_mullo_epi16(w.scale, before);
+        const __m512i oddKey = _mm512_add_epi16(
+            _mm512_mullo_epi16(w.oddKeyScale, before),
+            _mm512_add_epi16(_mm512_mullo_epi16(c, _mm512_and_si512(x, lowBytes)), c2));
         k = _mm512_mullo_epi16(c32, _mm512_add_epi16(k, _mm512_permutexvar_epi16(last, sum)));
-        const __m512i out = _mm512_xor_si512(in, _mm512_srli_epi16(key, 8));
-        _mm512_mask_cvtepi16_storeu_epi8(b + i, live, out);
+        // Each byte XOR bits 8..15 of its key: the even key shifted down, the odd key's own high half.
+        const __m512i key = _mm512_ternarylogic_epi32(_mm512_srli_epi16(evenKey, 8), oddKey, lowBytes, 0xF4);
+        if (whole) _mm512_storeu_si512(b + i, _mm512_xor_si512(x, key));
+        else _mm512_mask_storeu_epi8(b + i, live, _mm512_xor_si512(x, key));
     }
 }
+
+// Below this many bytes the narrow pass is as quick.
+constexpr size_t WideFrom = 16;
 
 bool HasWideRegisters() {
     static const bool has = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
     return has;
 }
 #endif
+
+// Whether the wide pass can take these keys on this processor.
+bool WidePassFits([[maybe_unused]] const Keys& keys) {
+#if defined(CRYPT_WIDE_DECIPHER)
+    return (keys.c1 & 1) && HasWideRegisters();
+#else
+    return false;
+#endif
+}
 
 template <bool Encrypt>
 void Run(std::span<uint8_t> bytes, [[maybe_unused]] WideLanes* kept = nullptr) {
@@ -206,8 +271,7 @@ void Run(std::span<uint8_t> bytes, [[maybe_unused]] WideLanes* kept = nullptr) {
         Encipher(bytes, keys, keys.key << 16);
     } else {
 #if defined(CRYPT_WIDE_DECIPHER)
-        // Below about 40 bytes the wide pass's set-up costs more than the narrow pass's byte-wise tail.
-        if ((keys.c1 & 1) && bytes.size() >= 40 && HasWideRegisters()) {
+        if (bytes.size() >= WideFrom && WidePassFits(keys)) {
             WideLanes once;
             return DecipherWide(bytes, keys, kept ? *kept : once);
         }
@@ -252,6 +316,25 @@ bool Crypt::configured() { return gCipherMode.load(std::memory_order_acquire) !=
 void Crypt::encrypt(std::span<uint8_t> bytes) { Run<true>(bytes); }
 void Crypt::decrypt(std::span<uint8_t> bytes) { Run<false>(bytes); }
 void Crypt::Decipherer::decrypt(std::span<uint8_t> bytes) { Run<false>(bytes, &_lanes); }
+
+bool Crypt::decryptBy(DecipherPass pass, std::span<uint8_t> bytes) {
+    if (gCipherMode.load(std::memory_order_acquire) != 1) return false;
+    const Keys keys = Load();
+    switch (pass) {
+        case DecipherPass::Bytes: DecipherBytes(bytes.data(), bytes.size(), keys.key, keys); return true;
+        case DecipherPass::Narrow: Decipher(bytes, keys); return true;
+        case DecipherPass::Wide:
+#if defined(CRYPT_WIDE_DECIPHER)
+            if (!WidePassFits(keys)) return false;
+            WideLanes lanes;
+            DecipherWide(bytes, keys, lanes);
+            return true;
+#else
+            return false;
+#endif
+    }
+    return false;
+}
 
 std::vector<uint8_t> Crypt::encrypt(std::vector<uint8_t> bytes) {
     Run<true>(bytes);

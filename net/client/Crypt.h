@@ -26,6 +26,12 @@ public:
     /// Enciphers in place; a no-op while the cipher is not on. Every call restarts from the initial key.
     static void encrypt(std::span<uint8_t> bytes);
     static void decrypt(std::span<uint8_t> bytes);
+    /// The ways deciphering runs, for tests that hold each to the byte-wise form on any machine: one byte after
+    /// the other, 16 bytes at a time (any processor of this kind), 64 at a time (wide registers, odd multiplier).
+    enum class DecipherPass { Bytes, Narrow, Wide };
+    /// Deciphers by the given pass; false, with the bytes left as they are, where the cipher is not on or this
+    /// processor or multiplier cannot take the pass.
+    static bool decryptBy(DecipherPass pass, std::span<uint8_t> bytes);
     /// Copying forms: a new array of the same length (the input's own value when the cipher is off).
     static std::vector<uint8_t> encrypt(std::vector<uint8_t> bytes);
     static std::vector<uint8_t> decrypt(std::vector<uint8_t> bytes);
@@ -52,8 +58,8 @@ public:
         struct Lanes {
             uint32_t c1 = 0, c2 = 0;
             bool made = false;
-            uint16_t power32 = 0;
-            uint16_t scale[32], inverseScale[32], addend[32];
+            uint16_t power32 = 0;  // d^32, d = c1^2: from one block's first key to the next's
+            uint16_t scale[32], oddKeyScale[32], pairScale[32], oddScale[32], addend[32];
         };
 
     private:

@@ -48,13 +48,12 @@ public:
         _used = 0;
         _handed = 0;
     }
-    /// Hands the bytes written since the last piece on, once there are enough of them to be worth a call.
-    void piece() {
-        if (_pieces.take && _used - _handed >= MinPiece) handOn();
-    }
+    /// Hands the bytes written since the last piece on. Called after every member of an object, however short:
+    /// the enciphering of a piece is a long chain of dependent steps, and only work that comes soon after it
+    /// in the program runs beside it, so the writing of the next member waits least behind a small piece.
+    void piece() { handOn(); }
 
 private:
-    static constexpr size_t MinPiece = 16;
     void handOn() {
         if (!_pieces.take || _used == _handed) return;
         _pieces.take(_pieces.context, std::span<uint8_t>(_buffer + _handed, _used - _handed));

@@ -62,6 +62,50 @@ TEST_P(StreamCipher, BothDirectionsMatchTheByteByByteDefinitionAtEveryLength) {
     }
 }
 
+// Each way of deciphering the machine can take, whatever the dispatch would pick for a length: every tail of
+// the 16- and 64-byte blocks, starts off any alignment, and not a byte written outside the span (the tails are
+// written under a mask or by a block that ends at the last byte).
+TEST_P(StreamCipher, EveryDecipherPassMatchesTheByteByByteDefinitionAndStaysInItsSpan) {
+    std::mt19937 rng(13);
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n <= 200; ++n) lengths.push_back(n);
+    lengths.insert(lengths.end(), {255, 256, 257, 1000, 4099});
+    constexpr size_t Guard = 64;
+    constexpr uint8_t GuardByte = 0xA5;
+    for (const auto pass : {Crypt::DecipherPass::Bytes, Crypt::DecipherPass::Narrow, Crypt::DecipherPass::Wide}) {
+        bool taken = true;
+        for (size_t start = 0; start < 8 && taken; ++start) {
+            for (size_t length : lengths) {
+                std::vector<uint8_t> cipher(length);
+                for (auto& b : cipher) b = static_cast<uint8_t>(rng());
+                std::vector<uint8_t> buffer(Guard + start + length + Guard, GuardByte);
+                std::copy(cipher.begin(), cipher.end(), buffer.begin() + static_cast<std::ptrdiff_t>(Guard + start));
+                const std::span<uint8_t> span(buffer.data() + Guard + start, length);
+                taken = Crypt::decryptBy(pass, span);
+                if (!taken) break;
+                const auto where = [&] {
+                    return "pass " + std::to_string(static_cast<int>(pass)) + ", start " + std::to_string(start) +
+                           ", length " + std::to_string(length);
+                };
+                ASSERT_EQ(std::vector<uint8_t>(span.begin(), span.end()), ByteByByte(cipher, GetParam(), false)) << where();
+                for (size_t i = 0; i < Guard + start; ++i) ASSERT_EQ(buffer[i], GuardByte) << where() << ", before";
+                for (size_t i = Guard + start + length; i < buffer.size(); ++i)
+                    ASSERT_EQ(buffer[i], GuardByte) << where() << ", after";
+            }
+        }
+        // The byte-wise and 16-byte passes run on any machine; the wide one needs an odd multiplier.
+        if (pass != Crypt::DecipherPass::Wide) {
+            EXPECT_TRUE(taken);
+        } else if (GetParam().c1 % 2 == 0) {
+            EXPECT_FALSE(taken) << "an even multiplier has no inverse for the wide pass";
+        }
+    }
+    Crypt::SetPassThrough();
+    std::vector<uint8_t> bytes{1, 2, 3};
+    EXPECT_FALSE(Crypt::decryptBy(Crypt::DecipherPass::Bytes, bytes)) << "nothing to decipher with the cipher off";
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
+}
+
 TEST_P(StreamCipher, FirstByteDependsOnlyOnFirstInputAndInitialKey) {
     const auto a = Crypt::encrypt(std::vector<uint8_t>{0x41, 0x00, 0x00});
     const auto b = Crypt::encrypt(std::vector<uint8_t>{0x41, 0xFF, 0x13});
