@@ -2,6 +2,7 @@
 #include "engine/audio/NullAudioBackend.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -115,7 +116,7 @@ void NullAudioBackend::ArePlaying(std::span<const VoiceId> voices, std::span<boo
         const VoiceId id = voices[i];
         // A source's one-shots come oldest first, in the order of their ids, and mostly stand side by side here;
         // an id out of that order is looked for over the whole list.
-        if (from != _voices.end() && from->first > id) from = _voices.begin();
+        if (from != _voices.begin() && std::prev(from)->first >= id) from = _voices.begin();
         // A few steps first: what lies between two of a source's one-shots is mostly a handful of other voices.
         auto it = from;
         for (int step = 0; step < 8 && it != _voices.end() && it->first < id; ++step) ++it;
