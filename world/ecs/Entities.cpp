@@ -18,6 +18,7 @@ void Entities::Initialize() {
     _entities.clear();
     _guids.clear();
     _holes = 0;
+    _lastGone = 0;
 }
 
 Entity* Entities::CreateEntity(uint32_t guid) {
@@ -42,6 +43,9 @@ void Entities::Reserve(size_t count) {
 }
 
 size_t Entities::Position(const Entity* entity, uint32_t guid) const {
+    // Short-lived entities (effect items) mostly go in the order they came: a few places from the last one gone.
+    for (size_t at = _lastGone; at < _entities.size() && at < _lastGone + 8; ++at)
+        if (_entities[at] == entity) return at;
     // Guids rise along the list as entities are made, so the guid is found by halving; a hole may carry the same
     // guid as a live entity made again under it, and a list made out of order is walked.
     for (size_t at = LowerBoundIndex(std::span<const uint32_t>(_guids), guid); at < _guids.size() && _guids[at] == guid;
@@ -54,6 +58,7 @@ void Entities::CloseUp() const {
     if (_holes == 0) return;
     CloseUpTogether(_entities, _guids, [this](size_t i) { return _entities[i] == nullptr; });
     _holes = 0;
+    _lastGone = 0;
 }
 
 void Entities::DestroyEntity(uint32_t guid) {
@@ -63,6 +68,7 @@ void Entities::DestroyEntity(uint32_t guid) {
     _index.Erase(guid);
     if (const size_t at = Position(entity, guid); at < _entities.size()) {
         _entities[at] = nullptr;
+        _lastGone = at;
         if (++_holes * 2 > _entities.size()) CloseUp();
     }
     entity->SetActive(false);

@@ -62,5 +62,7 @@ private:
     /// The guid of each entry of `_entities`, index for index, to find an entity without reading the others.
     mutable std::vector<uint32_t> _guids;
     mutable size_t _holes = 0;
+    /// Where the entity destroyed last stood (0 once the list is closed up).
+    mutable size_t _lastGone = 0;
     uint32_t _guidCounter = 0;
 };
