@@ -256,15 +256,67 @@ engine::Routine SoundManager::DelayEffectSoundProcess(std::string effectName) {
         _playEffectSounds.erase(it);
 }
 
+const SoundManager::RecentEffect* SoundManager::FindRecentEffect(std::string_view key) const {
+    for (const RecentEffect& recent : _recentEffects)
+        if (recent.changes == _effectLookupChanges && recent.length == key.size() &&
+            std::string_view(recent.name.data(), recent.length) == key)
+            return &recent;
+    return nullptr;
+}
+
+void SoundManager::ForgetRecentEffects() {
+    ++_effectLookupChanges;
+    for (RecentEffect& recent : _recentEffects) recent = RecentEffect{};
+}
+
+void SoundManager::RememberEffect(std::string_view key, const engine::AudioClipPtr& clip) {
+    if (key.size() > RecentEffect{}.name.size()) return;
+    // A name answered before is answered afresh in its own place.
+    RecentEffect* found = const_cast<RecentEffect*>(FindRecentEffect(key));
+    if (!found) {
+        found = &_recentEffects[_recentEffectNext];
+        _recentEffectNext = (_recentEffectNext + 1) % _recentEffects.size();
+    }
+    RecentEffect& recent = *found;
+    std::copy(key.begin(), key.end(), recent.name.begin());
+    recent.length = static_cast<uint8_t>(key.size());
+    recent.miss = !clip;
+    recent.changes = _effectLookupChanges;
+    recent.missGeneration = _effectMissGeneration;
+    recent.clip = clip;
+}
+
 engine::AudioClipPtr SoundManager::FindEffectSound(std::string_view key) {
-    if (auto it = _effectAudios.find(key); it != _effectAudios.end()) return it->second;
-    if (auto it = _staticEffectAudios.find(key); it != _staticEffectAudios.end()) return it->second;
+    // The asset store's generation, asked at most once per look-up as the full look-up asks it.
+    std::optional<uint64_t> generationNow;
+    if (const RecentEffect* recent = FindRecentEffect(key)) {
+        if (!recent->miss) return recent->clip;
+        // A miss stands while the misses remembered are still those it was one of and the store has not moved.
+        if (recent->missGeneration == _effectMissGeneration) {
+            generationNow = ResourceManager::Instance().AssetGeneration();
+            if (*generationNow == _effectMissGeneration) return nullptr;
+        }
+    }
+    if (auto it = _effectAudios.find(key); it != _effectAudios.end()) {
+        RememberEffect(key, it->second);
+        return it->second;
+    }
+    if (auto it = _staticEffectAudios.find(key); it != _staticEffectAudios.end()) {
+        RememberEffect(key, it->second);
+        return it->second;
+    }
     ResourceManager& resources = ResourceManager::Instance();
     if (!_effectMisses.empty()) {
         // Battles name sounds the content may not have, on every hit: a miss is looked up again only once the
         // asset store has changed, never on a guess of time.
-        if (resources.AssetGeneration() != _effectMissGeneration) _effectMisses.clear();
-        else if (_effectMisses.contains(key)) return nullptr;
+        if (!generationNow) generationNow = resources.AssetGeneration();
+        if (*generationNow != _effectMissGeneration) {
+            _effectMisses.clear();
+            ++_effectLookupChanges;
+        } else if (_effectMisses.contains(key)) {
+            RememberEffect(key, nullptr);
+            return nullptr;
+        }
     }
     const auto path = _dynamicResourcePath.find(key);
     const std::string file = path != _dynamicResourcePath.end() ? path->second
@@ -279,16 +331,22 @@ engine::AudioClipPtr SoundManager::FindEffectSound(std::string_view key) {
     } else {
         clip = LoadClip(file);
     }
+    ++_effectLookupChanges;
     if (clip) {
         _effectAudios.emplace(std::string(key), clip);
+        RememberEffect(key, clip);
     } else {
         if (_effectMisses.empty()) _effectMissGeneration = generation;
-        if (generation == _effectMissGeneration) _effectMisses.emplace(key);
+        if (generation == _effectMissGeneration) {
+            _effectMisses.emplace(key);
+            RememberEffect(key, nullptr);
+        }
     }
     return clip;
 }
 
 void SoundManager::AddEffectSound(std::string_view key, std::string_view path, bool isStatic) {
+    ForgetRecentEffects();
     auto& cache = isStatic ? _staticEffectAudios : _effectAudios;
     if (cache.contains(key)) return;
     if (engine::AudioClipPtr clip = LoadClip(path)) cache.emplace(std::string(key), std::move(clip));
@@ -296,18 +354,21 @@ void SoundManager::AddEffectSound(std::string_view key, std::string_view path, b
 
 void SoundManager::AddEffectSoundByOneBundle(std::string_view key, std::string_view oneKey, std::string_view path,
                                              bool isStatic) {
+    ForgetRecentEffects();
     auto& cache = isStatic ? _staticEffectAudios : _effectAudios;
     if (cache.contains(key)) return;
     if (engine::AudioClipPtr clip = LoadClip(path, oneKey)) cache.emplace(std::string(key), std::move(clip));
 }
 
 void SoundManager::AddEffectSound(std::string_view key, engine::AudioClipPtr clip, bool isStatic) {
+    ForgetRecentEffects();
     auto& cache = isStatic ? _staticEffectAudios : _effectAudios;
     if (!clip || cache.contains(key)) return;
     cache.emplace(std::string(key), std::move(clip));
 }
 
 void SoundManager::AddDynamicSoundResourcePath(std::string_view key, std::string_view path) {
+    ForgetRecentEffects();
     if (_dynamicResourcePath.try_emplace(std::string(key), std::string(path)).second)
         _effectMisses.erase(std::string(key));
 }
@@ -319,10 +380,12 @@ void SoundManager::AddDynamicSoundResourcePathByOneBundle(std::string_view key, 
 }
 
 void SoundManager::RemoveEffect(std::string_view name) {
+    ForgetRecentEffects();
     if (auto it = _effectAudios.find(name); it != _effectAudios.end()) _effectAudios.erase(it);
 }
 
 void SoundManager::Clear() {
+    ForgetRecentEffects();
     _effectMisses.clear();
     _dynamicResourcePath.clear();
     _dynamicResourcePathByOneBundle.clear();

@@ -1,6 +1,8 @@
 // SoundManager: background music on two alternating channels with fades, effects on one channel, stored volumes.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -125,6 +127,26 @@ private:
     /// Effect names not found while the asset store stood at `_effectMissGeneration`.
     std::set<std::string, std::less<>> _effectMisses;
     uint64_t _effectMissGeneration = 0;
+    /// What FindEffectSound last answered for a few short names: a fight names the same handful on every hit. An
+    /// answer stands while nothing here that it came from changed (`_effectLookupChanges` the same) and, for a miss,
+    /// while the remembered misses are still those of the asset store's present generation.
+    struct RecentEffect {
+        std::array<char, 48> name{};
+        uint8_t length = 0;
+        bool miss = false;
+        uint64_t changes = 0;
+        uint64_t missGeneration = 0;
+        engine::AudioClipPtr clip;
+    };
+    std::array<RecentEffect, 16> _recentEffects{};
+    size_t _recentEffectNext = 0;
+    /// Moves with every change to the effect caches, the registered paths and the remembered misses.
+    uint64_t _effectLookupChanges = 1;
+    /// The recent answer for `key`, or null.
+    const RecentEffect* FindRecentEffect(std::string_view key) const;
+    void RememberEffect(std::string_view key, const engine::AudioClipPtr& clip);
+    /// Drops every recent answer (the caches, paths or misses they came from changed).
+    void ForgetRecentEffects();
     engine::AudioSource* backAudioTypeA = nullptr;
     engine::AudioSource* backAudioTypeB = nullptr;
     engine::AudioSource* musicAudioSource = nullptr;

@@ -1,7 +1,9 @@
 // AudioBackend: what the audio sources need of an output device: voices that play clips at a gain.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "engine/audio/Fwd.h"
@@ -25,6 +27,12 @@ public:
     virtual void Resume(VoiceId voice) = 0;
     /// True while the voice sounds (not paused, not stopped, not run to its end).
     virtual bool IsPlaying(VoiceId voice) const = 0;
+    /// `playing[i]` = IsPlaying(voices[i]) for every i (the spans are as long as each other). A source asks after
+    /// all its one-shots at once, oldest first, at every new one: a backend that can answer them together
+    /// overrides this.
+    virtual void ArePlaying(std::span<const VoiceId> voices, std::span<bool> playing) const {
+        for (size_t i = 0; i < voices.size(); ++i) playing[i] = IsPlaying(voices[i]);
+    }
 };
 
 } // namespace engine

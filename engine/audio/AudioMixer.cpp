@@ -12,7 +12,7 @@ namespace engine {
 
 float AudioMixerGroup::EffectiveGain() const {
     float gain = 1;
-    for (const AudioMixerGroup* g = this; g; g = g->_parent) gain *= AudioMixer::DecibelToLinear(g->_volumeDb);
+    for (const AudioMixerGroup* g = this; g; g = g->_parent) gain *= g->_linear;
     return gain;
 }
 
@@ -116,6 +116,7 @@ bool AudioMixer::SetFloat(std::string_view parameter, float value) {
     auto it = _exposed.find(parameter);
     if (it == _exposed.end()) return false;
     it->second->_volumeDb = std::isnan(value) ? kMinDb : std::clamp(value, kMinDb, 20.0f);
+    it->second->_linear = DecibelToLinear(it->second->_volumeDb);
     Audio::RefreshGains();
     return true;
 }

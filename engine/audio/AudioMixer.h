@@ -32,6 +32,8 @@ private:
     AudioMixerGroup* _parent = nullptr;
     AudioMixer* _mixer = nullptr;
     float _volumeDb = 0;
+    /// DecibelToLinear(_volumeDb), worked out when the volume is set: every one-shot asks for the gain.
+    float _linear = 1;
 };
 
 /// Owned through shared_ptr so groups handed to sources keep their mixer alive.

@@ -2,7 +2,9 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
@@ -45,8 +47,9 @@ void AudioSource::Stop() {
     AudioBackend& out = Audio::Backend();
     if (_voice) out.Stop(_voice);
     _voice = 0;
-    for (const OneShot& s : _oneShots) out.Stop(s.voice);
-    _oneShots.clear();
+    for (VoiceId v : _oneShotVoices) out.Stop(v);
+    _oneShotVoices.clear();
+    _oneShotScales.clear();
 }
 
 void AudioSource::Pause() {
@@ -63,16 +66,39 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
     if (!clip) return;
     AudioBackend& out = Audio::Backend();
     // Finished one-shots are dropped here so the list stays as long as what overlaps.
-    std::erase_if(_oneShots, [&](const OneShot& s) { return !out.IsPlaying(s.voice); });
+    DropEndedOneShots(out);
     const float scale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);
-    if (VoiceId v = out.Play(*clip, _volume * scale * GroupGain(), false)) _oneShots.push_back({v, scale});
+    if (VoiceId v = out.Play(*clip, _volume * scale * GroupGain(), false)) {
+        _oneShotVoices.push_back(v);
+        _oneShotScales.push_back(scale);
+    }
+}
+
+void AudioSource::DropEndedOneShots(AudioBackend& out) {
+    constexpr size_t kChunk = 64;
+    std::array<bool, kChunk> playing{};
+    size_t kept = 0;
+    for (size_t at = 0; at < _oneShotVoices.size(); at += kChunk) {
+        const size_t n = std::min(kChunk, _oneShotVoices.size() - at);
+        out.ArePlaying(std::span<const VoiceId>(_oneShotVoices.data() + at, n), std::span<bool>(playing.data(), n));
+        // Closed up in place: a kept one never moves past where it stood.
+        for (size_t k = 0; k < n; ++k) {
+            if (!playing[k]) continue;
+            _oneShotVoices[kept] = _oneShotVoices[at + k];
+            _oneShotScales[kept] = _oneShotScales[at + k];
+            ++kept;
+        }
+    }
+    _oneShotVoices.resize(kept);
+    _oneShotScales.resize(kept);
 }
 
 void AudioSource::RefreshGain() {
     AudioBackend& out = Audio::Backend();
     const float group = GroupGain();
     if (_voice) out.SetGain(_voice, _volume * group);
-    for (const OneShot& s : _oneShots) out.SetGain(s.voice, _volume * s.scale * group);
+    for (size_t i = 0; i < _oneShotVoices.size(); ++i)
+        out.SetGain(_oneShotVoices[i], _volume * _oneShotScales[i] * group);
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -41,7 +41,10 @@ public:
     void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f);
 
     /// Makes room for `count` one-shots sounding at once, so starting them within that allocates nothing.
-    void ReserveOneShots(size_t count) { _oneShots.reserve(count); }
+    void ReserveOneShots(size_t count) {
+        _oneShotVoices.reserve(count);
+        _oneShotScales.reserve(count);
+    }
     /// Pushes the current gains to the backend (the mixer calls it after a change).
     void RefreshGain();
 
@@ -51,16 +54,17 @@ protected:
 
 private:
     float GroupGain() const;
+    /// Drops the one-shots that no longer sound, keeping the order of the others.
+    void DropEndedOneShots(AudioBackend& out);
     AudioClipPtr _clip;
     float _volume = 1;
     bool _loop = false;
     std::shared_ptr<AudioMixerGroup> _group;
     VoiceId _voice = 0;
-    struct OneShot {
-        VoiceId voice;
-        float scale;
-    };
-    std::vector<OneShot> _oneShots;
+    /// The one-shots sounding (or not yet found ended), oldest first, and each one's volume scale: the voices kept
+    /// apart so the backend is asked after them all in one call.
+    std::vector<VoiceId> _oneShotVoices;
+    std::vector<float> _oneShotScales;
 };
 
 } // namespace engine

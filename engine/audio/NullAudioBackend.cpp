@@ -2,6 +2,7 @@
 #include "engine/audio/NullAudioBackend.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -96,11 +97,39 @@ void NullAudioBackend::Resume(VoiceId voice) {
     Record({CallKind::RESUME, voice, v->clip, v->gain, v->loop});
 }
 
+bool NullAudioBackend::Sounds(const Voice& voice, double now) {
+    if (voice.stopped || voice.paused) return false;
+    // Pausing does not shift the end here; a one-shot paused and resumed may end early, which no caller relies on.
+    return voice.loop || now - voice.startedAt < voice.length;
+}
+
 bool NullAudioBackend::IsPlaying(VoiceId voice) const {
     const Voice* v = Find(voice);
-    if (!v || v->stopped || v->paused) return false;
-    // Pausing does not shift the end here; a one-shot paused and resumed may end early, which no caller relies on.
-    return v->loop || Now() - v->startedAt < v->length;
+    return v && Sounds(*v, Now());
+}
+
+void NullAudioBackend::ArePlaying(std::span<const VoiceId> voices, std::span<bool> playing) const {
+    if (voices.empty()) return;
+    const double now = Now();
+    auto from = _voices.begin();
+    for (size_t i = 0; i < voices.size(); ++i) {
+        const VoiceId id = voices[i];
+        // A source's one-shots come oldest first, in the order of their ids, and mostly stand side by side here;
+        // an id out of that order is looked for over the whole list.
+        if (from != _voices.begin() && std::prev(from)->first >= id) from = _voices.begin();
+        // A few steps first: what lies between two of a source's one-shots is mostly a handful of other voices.
+        auto it = from;
+        for (int step = 0; step < 8 && it != _voices.end() && it->first < id; ++step) ++it;
+        if (it != _voices.end() && it->first < id) it = std::lower_bound(it, _voices.end(), id, IdBefore);
+        if (it == _voices.end() || it->first != id) {
+            playing[i] = false;
+            from = it;
+            continue;
+        }
+        playing[i] = Sounds(it->second, now);
+        _lastFound = static_cast<size_t>(it - _voices.begin());
+        from = it + 1;
+    }
 }
 
 int NullAudioBackend::CountPlaying(std::string_view clip) const {

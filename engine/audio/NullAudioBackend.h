@@ -45,6 +45,8 @@ public:
     void Pause(VoiceId voice) override;
     void Resume(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
+    /// One reading of the clock for the lot, each voice looked for from where the one before it stood.
+    void ArePlaying(std::span<const VoiceId> voices, std::span<bool> playing) const override;
 
     /// The latest calls, oldest first.
     const std::vector<Call>& Calls() const { return _calls; }
@@ -64,6 +66,8 @@ public:
 
 private:
     static double Now();
+    /// IsPlaying of a kept voice at real time `now`.
+    static bool Sounds(const Voice& voice, double now);
     Voice* FindVoice(VoiceId voice);
     void Record(Call call);
     /// Forgets the voices that can no longer sound, once their number has doubled since the last time.

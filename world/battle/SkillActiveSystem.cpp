@@ -113,13 +113,37 @@ void SkillActiveSystem::Reserve(size_t entities) {
 }
 
 void SkillActiveSystem::Execute(const std::vector<Entity*>& entities) {
-    // Effects raised at an event frame may change who is in the list; the pass walks the list as it was.
+    // Effects raised at an event frame, and the end of a skill, may change who is in the list; the pass walks the
+    // list as it was. Most skills only count a tick on, which changes no list: the list is walked as it stands up to
+    // the first step that may do more, and what is left of it is taken down as handles there.
     _updateList.clear();
-    for (Entity* entity : entities) _updateList.emplace_back(entity);
+    size_t next = 0;
+    for (; next < entities.size(); ++next) {
+        Entity* entity = entities[next];
+        if (!entity || !entity->HasComponent<SkillActiveComponent>()) continue;
+        if (!OnlyCountsOn(*entity)) break;
+        UpdateSkillActive(*entity);
+    }
+    for (size_t i = next; i < entities.size(); ++i) _updateList.emplace_back(entities[i]);
     for (const EntityHandle& handle : _updateList) {
         Entity* entity = handle.Get();
         if (entity && entity->HasComponent<SkillActiveComponent>()) UpdateSkillActive(*entity);
     }
+}
+
+bool SkillActiveSystem::AtEventFrame(const SkillActiveComponent& active) {
+    // The event frame: (ratio x duration) as an integer, then in single precision x 0.0001.
+    const int64_t product = int64_t{active.SkillData->event_frame_ratio} * active.DurationTick;
+    const float frame = static_cast<float>(product) * GameUtil::RatioToValue;
+    const float delta = static_cast<float>(active.DeltaTick);
+    return delta <= frame && frame < static_cast<float>(active.DeltaTick + 1);
+}
+
+bool SkillActiveSystem::OnlyCountsOn(const Entity& entity) {
+    if (IsDead(entity)) return true;
+    const auto* active = entity.GetComponent<SkillActiveComponent>();
+    if (!active || !active->SkillData) return true;
+    return !AtEventFrame(*active) && active->DeltaTick + 1 < active->DurationTick;
 }
 
 void SkillActiveSystem::OnActiveSkill(SkillActiveEvent& ev) {
@@ -233,16 +257,12 @@ void SkillActiveSystem::SetClientGlobalCooldown(Entity& entity, SkillHandlerComp
 
 void SkillActiveSystem::UpdateSkillActive(Entity& entity) {
     if (IsDead(entity)) return;
-    const EntityHandle self(&entity);
     auto* active = entity.GetComponent<SkillActiveComponent>();
     if (!active || !active->SkillData) return;
     const SkillTable_SkillData& row = *active->SkillData;
 
-    // The event frame: (ratio x duration) as an integer, then in single precision x 0.0001.
-    const int64_t product = int64_t{row.event_frame_ratio} * active->DurationTick;
-    const float frame = static_cast<float>(product) * GameUtil::RatioToValue;
-    const float delta = static_cast<float>(active->DeltaTick);
-    if (delta <= frame && frame < static_cast<float>(active->DeltaTick + 1)) {
+    if (AtEventFrame(*active)) {
+        const EntityHandle self(&entity);
         if (!active->TargetGuids() && row.target == SKILL_TARGET_TYPE::ENEMY) {
             const auto* team = entity.GetComponent<TeamComponent>();
             const auto* sort = GetContexts().GetSystems().GetSystem<BattleTargetSortSystem>(

@@ -69,6 +69,10 @@ public:
 
 private:
     void HandleActiveSkill(SkillActiveEvent& ev);
+    /// The skill's event frame falls in this tick.
+    static bool AtEventFrame(const SkillActiveComponent& active);
+    /// The entity's UpdateSkillActive this tick only counts a tick on (or does nothing): no event frame, no end.
+    static bool OnlyCountsOn(const Entity& entity);
     bool IsSystemRequest() const { return _systemRequestDepth > 0; }
 
     uint32_t _skillGuid = DEFAULT_SKILL_GUID;

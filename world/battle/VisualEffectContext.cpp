@@ -110,7 +110,9 @@ void VisualEffectContext::PlaceItem(uint32_t itemGuid, int32_t speedRatio) {
     if (!entity || memory == _remembered.end()) return;
     const Vector2Int rememberedPosition = memory->position;
     const DIRECTION_TYPE rememberedDirection = memory->direction;
-    Forget(itemGuid);
+    // Forgotten where it was found, as Forget would.
+    *memory = _remembered.back();
+    _remembered.pop_back();
     auto* info = entity->GetComponent<InfoComponent>();
     const ItemRow& row = *info->VisualEffectItemData;
     Entity* owner = entities.FindEntity(info->OwnerGuid());
@@ -203,8 +205,10 @@ void VisualEffectContext::DestroyVisualEffect(Entity& entity) {
 void VisualEffectContext::DestroyForcedVisualEffect(uint32_t guid) {
     Entities& entities = Contexts().GetEntities();
     Entity* entity = entities.FindEntity(guid);
-    if (const size_t listed = FindGuid(_effects, guid); listed < _effects.size())
+    if (const size_t listed = FindGuid(_effects, guid, _lastErased); listed < _effects.size()) {
         _effects.erase(_effects.begin() + static_cast<std::ptrdiff_t>(listed));
+        _lastErased = listed;
+    }
     Forget(guid);
     if (!entity) return;
     uint32_t groupGuid = 0xFFFFFFFFu;

@@ -80,6 +80,8 @@ private:
     void Forget(uint32_t itemGuid);
 
     std::vector<uint32_t> _effects;
+    /// Where the item destroyed last stood in `_effects`.
+    size_t _lastErased = 0;
     /// GroupLifeTicks by group row, as first worked out.
     std::vector<std::pair<int32_t, int32_t>> _groupLives;
     /// Where each item's owner stood when the item was made, until the item is placed. A flat list: only the items

@@ -23,6 +23,8 @@ public:
 /// Destroys its item one tick after it begins.
 class VisualEffectEndState : public ActorIdleState {
 public:
+    /// No step: the empty UpdateState only stops the idle actor's, so the state machine leaves an ending item be.
+    using EmptyStepOf = VisualEffectEndState;
     void BeginState() override;
     void UpdateState() override {}
     void EndState() override {}

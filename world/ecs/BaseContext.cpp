@@ -16,9 +16,10 @@ Entity* BaseContext::CreateEntity() {
 }
 
 void BaseContext::DestroyEntity(uint32_t guid) {
-    const size_t at = FindGuid(_owned, guid);
+    const size_t at = FindGuid(_owned, guid, _lastErased);
     if (at == _owned.size()) return;
     _owned.erase(_owned.begin() + static_cast<std::ptrdiff_t>(at));
+    _lastErased = at;
     _contexts.GetEntities().DestroyEntity(guid);
 }
 

@@ -33,4 +33,6 @@ public:
 private:
     EcsContexts& _contexts;
     std::vector<uint32_t> _owned;
+    /// Where the guid destroyed last stood in `_owned`.
+    size_t _lastErased = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "core/resources/ResourceManager.h"
 #include "engine/base/Log.h"
+#include "world/ecs/CloseUp.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/TickController.h"
 
@@ -101,15 +102,7 @@ void DelayActionManager::Drop(size_t index) {
 
 void DelayActionManager::CompactIfHalfDead() {
     if (_deadCount * 2 <= _pending.size()) return;
-    size_t kept = 0;
-    for (size_t i = 0; i < _pending.size(); ++i) {
-        if (_pending[i].dead) continue;
-        _pending[kept] = _pending[i];
-        _dues[kept] = _dues[i];
-        ++kept;
-    }
-    _pending.resize(kept);
-    _dues.resize(kept);
+    CloseUpTogether(_pending, _dues, [this](size_t i) { return _pending[i].dead; });
     _deadCount = 0;
     RenumberFrom(0);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "world/ecs/CloseUp.h"
 #include "world/ecs/EcsContexts.h"
 #include "world/ecs/Entity.h"
 #include "world/ecs/GuidList.h"
@@ -16,6 +17,8 @@ void Entities::Initialize() {
     _index.Clear();
     _entities.clear();
     _guids.clear();
+    _holes = 0;
+    _lastGone = 0;
 }
 
 Entity* Entities::CreateEntity(uint32_t guid) {
@@ -33,9 +36,29 @@ Entity* Entities::CreateEntity(uint32_t guid) {
 }
 
 void Entities::Reserve(size_t count) {
-    _entities.reserve(count);
-    _guids.reserve(count);
+    // Holes are closed up before they outnumber the live entities: room for twice as many entries.
+    _entities.reserve(count * 2);
+    _guids.reserve(count * 2);
     _index.Reserve(count);
+}
+
+size_t Entities::Position(const Entity* entity, uint32_t guid) const {
+    // Short-lived entities (effect items) mostly go in the order they came: a few places from the last one gone.
+    for (size_t at = _lastGone; at < _entities.size() && at < _lastGone + 8; ++at)
+        if (_entities[at] == entity) return at;
+    // Guids rise along the list as entities are made, so the guid is found by halving; a hole may carry the same
+    // guid as a live entity made again under it, and a list made out of order is walked.
+    for (size_t at = LowerBoundIndex(std::span<const uint32_t>(_guids), guid); at < _guids.size() && _guids[at] == guid;
+         ++at)
+        if (_entities[at] == entity) return at;
+    return static_cast<size_t>(std::find(_entities.begin(), _entities.end(), entity) - _entities.begin());
+}
+
+void Entities::CloseUp() const {
+    if (_holes == 0) return;
+    CloseUpTogether(_entities, _guids, [this](size_t i) { return _entities[i] == nullptr; });
+    _holes = 0;
+    _lastGone = 0;
 }
 
 void Entities::DestroyEntity(uint32_t guid) {
@@ -43,10 +66,10 @@ void Entities::DestroyEntity(uint32_t guid) {
     if (!entity) return;
     entity->RemoveAllComponent();
     _index.Erase(guid);
-    // Listed once, under its guid: no two live entities share one.
-    if (const size_t at = FindGuid(_guids, guid); at < _guids.size()) {
-        _entities.erase(_entities.begin() + static_cast<std::ptrdiff_t>(at));
-        _guids.erase(_guids.begin() + static_cast<std::ptrdiff_t>(at));
+    if (const size_t at = Position(entity, guid); at < _entities.size()) {
+        _entities[at] = nullptr;
+        _lastGone = at;
+        if (++_holes * 2 > _entities.size()) CloseUp();
     }
     entity->SetActive(false);
     _contexts.Pool().Return(entity);
@@ -60,13 +83,21 @@ bool Entities::FindAllMatchingEntity(std::span<const EntityComponentIds> ids, st
     out.clear();
     if (ids.empty()) return false;
     for (Entity* entity : _entities)
-        if (entity->HasComponents(ids)) out.push_back(entity);
+        if (entity && entity->HasComponents(ids)) out.push_back(entity);
     return !out.empty();
 }
 
 void Entities::Destroy() {
     // Newest first, as the factories tear down what they made.
-    while (!_entities.empty()) DestroyEntity(_entities.back()->Guid());
+    for (;;) {
+        while (!_entities.empty() && !_entities.back()) {
+            _entities.pop_back();
+            _guids.pop_back();
+            --_holes;
+        }
+        if (_entities.empty()) break;
+        DestroyEntity(_entities.back()->Guid());
+    }
     _index.Clear();
     _guidCounter = 0;
 }

@@ -31,10 +31,14 @@ public:
     /// Removes its components 37 down to 0, forgets it and returns it to the pool; nothing for an unknown guid.
     void DestroyEntity(uint32_t guid);
     Entity* FindEntity(uint32_t guid) const { return _index.Find(guid); }
-    size_t GetEntityCount() const { return _entities.size(); }
+    size_t GetEntityCount() const { return _entities.size() - _holes; }
     /// Makes room in the list and the guid index for `count` live entities at once.
     void Reserve(size_t count);
-    const std::vector<Entity*>& GetAllEntities() const { return _entities; }
+    /// The live entities in creation order.
+    const std::vector<Entity*>& GetAllEntities() const {
+        CloseUp();
+        return _entities;
+    }
     /// Fills `out` with the live entities, in list order, that carry the component (or all of `ids`); false
     /// with `out` empty when none does or the id list is empty.
     bool FindAllMatchingEntity(EntityComponentIds id, std::vector<Entity*>& out) const;
@@ -44,10 +48,21 @@ public:
     void Destroy();
 
 private:
+    /// Where `entity` (of guid `guid`) stands in the list, or the list's size.
+    size_t Position(const Entity* entity, uint32_t guid) const;
+    /// Drops the holes, keeping the order of the rest.
+    void CloseUp() const;
+
     EcsContexts& _contexts;
     GuidMap _index;
-    std::vector<Entity*> _entities;
-    /// The guid of each entity of `_entities`, index for index, to find an entity without reading the others.
-    std::vector<uint32_t> _guids;
+    /// In creation order. A destroyed entity leaves a hole (null) where it stood, its guid kept beside it so the
+    /// guids stay sorted; the holes are closed up in one pass once they are half the list (or when it is read):
+    /// erasing in place shifted every entity made after it, at every destruction.
+    mutable std::vector<Entity*> _entities;
+    /// The guid of each entry of `_entities`, index for index, to find an entity without reading the others.
+    mutable std::vector<uint32_t> _guids;
+    mutable size_t _holes = 0;
+    /// Where the entity destroyed last stood (0 once the list is closed up).
+    mutable size_t _lastGone = 0;
     uint32_t _guidCounter = 0;
 };

@@ -51,6 +51,9 @@ bool EntityGroup::Add(Entity& entity) {
 }
 
 size_t EntityGroup::Find(const Entity& entity) const {
+    // Short-lived members (effect items) mostly leave in the order they came, each standing where the one before
+    // it stood when that one left: tried before the search, which reads the member's join stamp.
+    if (_removedAt < _entities.size() && _entities[_removedAt] == &entity) return _removedAt;
     if (_bit) {
         // Members stand in the order they joined, so their stamps rise along the list.
         const size_t at = LowerBoundIndex(std::span<const uint32_t>(_stamps), entity._joinStamps[_index]);

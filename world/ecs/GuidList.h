@@ -31,3 +31,10 @@ inline size_t FindGuid(std::span<const uint32_t> list, uint32_t guid) {
     if (found < list.size() && list[found] == guid) return found;
     return static_cast<size_t>(std::find(list.begin(), list.end(), guid) - list.begin());
 }
+
+/// FindGuid, trying `hint` first: a list whose entities mostly go in the order they came (effect items), erased in
+/// place, has the next to go where the last one stood.
+inline size_t FindGuid(std::span<const uint32_t> list, uint32_t guid, size_t hint) {
+    if (hint < list.size() && list[hint] == guid) return hint;
+    return FindGuid(list, guid);
+}

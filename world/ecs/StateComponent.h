@@ -106,9 +106,21 @@ private:
     uint64_t _listedAs = 0;
     size_t _listedAt = 0;
     /// True when S, or a class between it and EntityState, declares UpdateState: the found member then belongs
-    /// to that class instead of EntityState's empty default.
+    /// to that class instead of EntityState's empty default. A class that declares an empty UpdateState only to
+    /// silence the step of a state it derives from says so with `using EmptyStepOf = <itself>;`, and counts as
+    /// having none (a class below it that declares UpdateState again steps).
     template <class S>
-    static constexpr bool HasOwnStep = !std::is_same_v<decltype(&S::UpdateState), void (EntityState::*)()>;
+    static constexpr bool SilencedStep = [] {
+        if constexpr (requires { typename S::EmptyStepOf; }) {
+            using Owner = typename S::EmptyStepOf;
+            return std::is_same_v<decltype(&S::UpdateState), void (Owner::*)()>;
+        } else {
+            return false;
+        }
+    }();
+    template <class S>
+    static constexpr bool HasOwnStep = !std::is_same_v<decltype(&S::UpdateState), void (EntityState::*)()> &&
+                                       !SilencedStep<S>;
 
     void ReturnStates();
     void PutState(int32_t index, EntityState* state, bool steps);

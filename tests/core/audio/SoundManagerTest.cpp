@@ -1,8 +1,10 @@
 // The audio manager as a player hears it: stored volumes at start-up, fades, music switching, effects and mutes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/audio/BgmLookup.h"
 #include "core/audio/SoundManager.h"
@@ -152,6 +154,37 @@ TEST_F(SoundTest, AMissIsRememberedOnlyUntilTheAssetsChange) {
     EXPECT_FALSE(sound.PlayEffectSound("guard", false, 1));
     sound.AddDynamicSoundResourcePath("guard", "Extra/boom");
     EXPECT_TRUE(sound.PlayEffectSound("guard", false, 1)) << "a path registered after the miss is used";
+}
+
+TEST_F(SoundTest, AnAnswerGivenBeforeGoesWithWhatItCameFrom) {
+    // A fight asks after the same few names on every hit; what was answered for a name is not answered again once
+    // the cache, the registered paths or the misses it came from changed, nor for a name it only resembles.
+    SoundManager& sound = sound_test::Sound();
+    const engine::AudioClipPtr hit = sound.FindEffectSound("hit");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(sound.FindEffectSound("hit"), hit);
+    EXPECT_FALSE(sound.FindEffectSound("hi")) << "a shorter name is another name";
+    EXPECT_FALSE(sound.FindEffectSound("hitt")) << "a longer name is another name";
+    std::filesystem::remove(root / "Sounds/FX/hit.wav");
+    EXPECT_EQ(sound.FindEffectSound("hit"), hit) << "cached: the file is not read again";
+    sound.RemoveEffect("hit");
+    EXPECT_FALSE(sound.FindEffectSound("hit")) << "removed from the cache and gone from the folder";
+
+    for (int ask = 0; ask < 3; ++ask) EXPECT_FALSE(sound.FindEffectSound("spark"));
+    const engine::AudioClipPtr spark = engine::AudioClip::FromWav("spark", audio_test::WavBytes(400));
+    sound.AddEffectSound("spark", spark, false);
+    EXPECT_EQ(sound.FindEffectSound("spark"), spark) << "added after its misses";
+
+    const std::string longName(60, 'x');
+    for (int ask = 0; ask < 3; ++ask) EXPECT_FALSE(sound.FindEffectSound(longName));
+    Write("Sounds/FX/" + longName + ".wav", audio_test::WavBytes(400));
+    EXPECT_TRUE(sound.FindEffectSound(longName)) << "a long name is found once its file appears";
+
+    sound.AddEffectSound("static_spark", spark, true);
+    EXPECT_EQ(sound.FindEffectSound("static_spark"), spark);
+    sound.Clear();
+    EXPECT_FALSE(sound.FindEffectSound("spark")) << "the cache went with Clear";
+    EXPECT_EQ(sound.FindEffectSound("static_spark"), spark) << "static effects survive Clear";
 }
 
 /// Times (after the first call) of later calls of the no-overlap variant, and whether each plays.

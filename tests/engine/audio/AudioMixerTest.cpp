@@ -1,6 +1,8 @@
 // Mixer groups and sources: the dB rule, exposed parameters heard at once, one-shots overlapping, the null device.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -179,6 +181,16 @@ TEST_F(NullBackendRun, EveryVoiceIsFoundWhateverOrderItIsAskedAfterIn) {
         }
     }
     EXPECT_FALSE(out.IsPlaying(voices.back() + 1)) << "an id never handed out";
+
+    // The same voices asked after all at once answer as one by one, in each of those orders, an id never handed
+    // out among them.
+    std::vector<engine::VoiceId> asked;
+    for (size_t i : orders) asked.push_back(voices[i]);
+    asked.insert(asked.begin() + 7, voices.back() + 1);
+    const auto together = std::make_unique<bool[]>(asked.size());
+    out.ArePlaying(asked, std::span<bool>(together.get(), asked.size()));
+    for (size_t k = 0; k < asked.size(); ++k)
+        EXPECT_EQ(together[k], out.IsPlaying(asked[k])) << "asked " << k << ", voice " << asked[k];
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Entities and their slots: guids, the accessor family, removal order, groups watching removals, handles, reuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/support/LogCapture.h"
@@ -156,6 +157,45 @@ TEST_F(EntityTest, DestroyingTakesTheRightEntityOutWhetherGuidsWereMadeInOrderOr
         EXPECT_EQ(entities.FindEntity(c.destroyed), nullptr);
         EXPECT_EQ(entities.GetEntityCount(), c.left.size());
     }
+}
+
+TEST_F(EntityTest, TheListKeepsMakingOrderThroughManyDestructionsAndAGuidMadeAgain) {
+    // Destroyed entities leave the list in bulk here, more than half of it at times, while others are made, one of
+    // them under a guid destroyed before; every read sees the live ones in making order.
+    std::vector<uint32_t> live;
+    const auto check = [&](const char* step) {
+        std::vector<uint32_t> listed;
+        for (const Entity* e : entities.GetAllEntities()) listed.push_back(e->Guid());
+        EXPECT_EQ(listed, live) << step;
+        EXPECT_EQ(entities.GetEntityCount(), live.size()) << step;
+        std::vector<Entity*> teams;
+        entities.FindAllMatchingEntity(C::Team, teams);
+        EXPECT_EQ(teams.size(), live.size()) << step;
+    };
+    const auto make = [&](uint32_t guid) {
+        ASSERT_NE(entities.CreateEntity(guid), nullptr);
+        entities.FindEntity(guid)->AddComponent<TeamComponent>();
+        live.push_back(guid);
+    };
+    const auto destroy = [&](uint32_t guid) {
+        entities.DestroyEntity(guid);
+        live.erase(std::find(live.begin(), live.end(), guid));
+        EXPECT_EQ(entities.FindEntity(guid), nullptr);
+    };
+    for (uint32_t guid = 0; guid < 10; ++guid) make(guid);
+    for (uint32_t guid : {1u, 3u, 5u}) destroy(guid);
+    check("three holes");
+    for (uint32_t guid : {0u, 2u, 9u, 8u}) destroy(guid);
+    check("more than half gone");
+    make(10);
+    make(3);
+    check("a guid made again after its entity went");
+    destroy(3);
+    destroy(4);
+    check("the guid made again destroyed");
+    entities.Destroy();
+    live.clear();
+    check("all destroyed");
 }
 
 TEST_F(EntityTest, ReusedObjectsStartCleanAndOldHandlesGoEmpty) {

@@ -262,6 +262,19 @@ public:
     }
 };
 
+/// Declares an empty step only to silence the idle probe's, and says so.
+class SilencedIdleState : public Idle {
+public:
+    using EmptyStepOf = SilencedIdleState;
+    void UpdateState() override {}
+};
+class SteppingAgainState : public SilencedIdleState {
+public:
+    void UpdateState() override {
+        if (gCalls) gCalls->push_back("R.update");
+    }
+};
+
 TEST_F(StateMachineTest, OnlyStatesWithAStepOfTheirOwnAreUpdatedAndTheSlotsKnowWhich) {
     states->SetState<NoStepState>(A::STUN);
     states->SetState<SteppingAfterAllState>(A::WAIT);
@@ -285,6 +298,12 @@ TEST_F(StateMachineTest, OnlyStatesWithAStepOfTheirOwnAreUpdatedAndTheSlotsKnowW
     states->SetStateCount(static_cast<int32_t>(A::MAX));
     EXPECT_FALSE(states->StepsEachTick(static_cast<int32_t>(A::MOVE)));
     EXPECT_TRUE(states->StepsEachTick(static_cast<int32_t>(A::IDLE)));
+
+    // An empty step silencing the one it derives from counts as none; a class below it stepping again has one.
+    states->SetState<SilencedIdleState>(A::VICTORY);
+    EXPECT_FALSE(states->StepsEachTick(static_cast<int32_t>(A::VICTORY)));
+    states->SetState<SteppingAgainState>(A::VICTORY);
+    EXPECT_TRUE(states->StepsEachTick(static_cast<int32_t>(A::VICTORY)));
 }
 
 /// How a request reaches an entity whose state machine has had nothing to do for some ticks.
