@@ -254,7 +254,7 @@ void AnimationState::RunReports() {
     if (reports.capacity() > _spareReports.capacity()) _spareReports = std::move(reports);
 }
 
-void AnimationState::UpdateDeferred(float delta, Skeleton& skeleton) {
+void AnimationState::UpdateDeferredSlow(float delta, Skeleton& skeleton) {
     TrackEntry* entry = _trackCount == 1 ? _tracks[0].get() : nullptr;
     if (!entry || entry->_next || entry->_delay > 0 || entry->_keysSlots || _slotsMayReset) {
         Update(delta);

@@ -1,6 +1,7 @@
 // AnimationState: animations playing on numbered tracks, queued entries, time scales, completion and events.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonFwd.h"
 
 namespace engine {
@@ -138,7 +140,8 @@ public:
     /// the eager pair would have given at this moment, whatever plays later.
     void ApplyDeferred(Skeleton& skeleton);
     /// Update(delta) followed by ApplyDeferred(skeleton), in one pass over the track when one animation plays on
-    /// track 0 alone with nothing queued, waiting or to give back (most skeletons on most ticks).
+    /// track 0 alone with nothing queued, waiting or to give back (most skeletons on most ticks). Inline, below the
+    /// class: a world steps every skeleton every tick, and most steps report nothing.
     void UpdateDeferred(float delta, Skeleton& skeleton);
 
 private:
@@ -159,6 +162,12 @@ private:
         _reportsQueued = true;
     }
     void Advance(TrackEntry& entry, const TrackEntryPtr& owner, float to);
+    /// What Advance does when the step to `to` reports nothing: a step that does not move past what was reported, or
+    /// one of an animation that neither loops nor keys events and does not reach its end in it. False (nothing
+    /// changed) for any other step, which Advance takes.
+    static bool AdvanceQuietly(TrackEntry& entry, float to);
+    /// UpdateDeferred for every state the inline pass does not take.
+    [[gnu::noinline]] void UpdateDeferredSlow(float delta, Skeleton& skeleton);
     /// Runs the reports of the last advance. Apart from Update, which most ticks leave with nothing to report.
     [[gnu::noinline]] void RunReports();
     /// Queues the events keyed after `from` and up to `to` seconds into the animation.
@@ -187,5 +196,41 @@ private:
     std::vector<Report> _spareReports;
     std::vector<TrackEntryPtr> _spareEntries;
 };
+
+inline bool AnimationState::AdvanceQuietly(TrackEntry& entry, float to) {
+    // The same comparisons as Advance, in the same precision.
+    const double from = entry._reportedTime;
+    if (!(to <= from)) {
+        const double duration = entry._duration;
+        if (entry._loop && duration > 0) return false;
+        if (entry._hasEvents || (from < duration && to >= duration)) return false;
+    }
+    entry._trackTime = to;
+    entry._reportedTime = to;
+    return true;
+}
+
+inline void AnimationState::UpdateDeferred(float delta, Skeleton& skeleton) {
+    TrackEntry* entry = _trackCount == 1 ? _tracks[0].get() : nullptr;
+    if (!entry || entry->_next || entry->_delay > 0 || entry->_keysSlots || _slotsMayReset || _reportsQueued)
+        [[unlikely]] {
+        UpdateDeferredSlow(delta, skeleton);
+        return;
+    }
+    // What Update does with such a track: the scaled step, then the advance (nothing hands over).
+    delta *= _timeScale;
+    const float to = entry->_trackTime + std::max(delta * entry->_timeScale, 0.0f);
+    if (!AdvanceQuietly(*entry, to)) {
+        Advance(*entry, _tracks[0], to);
+        if (_reportsQueued) {
+            // The callbacks may have changed anything: pose whatever plays once they ran.
+            RunReports();
+            ApplyDeferred(skeleton);
+            return;
+        }
+    }
+    skeleton.BeginBonePose();
+    skeleton.AddToBonePose(entry->AnimationPtr(), entry->_trackTime, entry->_loop);
+}
 
 } // namespace engine
