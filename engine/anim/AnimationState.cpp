@@ -255,23 +255,8 @@ void AnimationState::RunReports() {
 }
 
 void AnimationState::UpdateDeferredSlow(float delta, Skeleton& skeleton) {
-    TrackEntry* entry = _trackCount == 1 ? _tracks[0].get() : nullptr;
-    if (!entry || entry->_next || entry->_delay > 0 || entry->_keysSlots || _slotsMayReset) {
-        Update(delta);
-        ApplyDeferred(skeleton);
-        return;
-    }
-    // What Update does with such a track: the scaled step, then the advance (nothing hands over).
-    delta *= _timeScale;
-    Advance(*entry, _tracks[0], entry->_trackTime + std::max(delta * entry->_timeScale, 0.0f));
-    if (_reportsQueued) {
-        // The callbacks may have changed anything: pose whatever plays once they ran.
-        RunReports();
-        ApplyDeferred(skeleton);
-        return;
-    }
-    skeleton.BeginBonePose();
-    skeleton.AddToBonePose(entry->AnimationPtr(), entry->_trackTime, entry->_loop);
+    Update(delta);
+    ApplyDeferred(skeleton);
 }
 
 void AnimationState::ResetSlots(TrackEntry& entry, Skeleton& skeleton) {
