@@ -65,7 +65,9 @@ namespace {
 
 constexpr int kMonsters = 50;
 
+/// A world tick after the render and animation clocks moved by its length, as a frame moves them in play.
 void Tick(EntityWorld& world) {
+    bench::AdvanceStageClocks(1.0 / 30.0);
     DelayActionManager::Instance().Execute();
     world.Update();
 }

@@ -66,8 +66,10 @@ constexpr Tab kTabs[] = {{UiLobbyTabType::TOWN, "town"},
                          {UiLobbyTabType::CHARACTER, "character"},
                          {UiLobbyTabType::CHAT, "chat"}};
 
-/// The world of the tab, when it runs one, moves on a tick; then the frame.
+/// The world of the tab, when it runs one, moves on a tick; then the frame. The render and animation clocks move
+/// by the frame's length, as the game's frames move them.
 void Step(engine::testing::TestDriver& driver) {
+    bench::AdvanceStageClocks(1.0 / 30.0);
     if (EntityWorld* world = GM::GetWorld(); world && !GM::IsLockedWorld()) {
         DelayActionManager::Instance().Execute();
         world->Update();

@@ -113,9 +113,12 @@ void Step(EntityWorld& world) {
 /// Between ticks, outside what is measured: the headless audio backend's record of every call is emptied, and the
 /// application runs one frame of a tick's length, so one-shot sounds end as they do in play instead of piling up in
 /// their sources forever, and the scene's start and frame lists are emptied and compacted as every frame does; the
-/// figures are the world's and not that growth. The world's own clock does not move, so the frame runs no tick.
+/// figures are the world's and not that growth. The world's tick clock does not move, so the frame runs no tick;
+/// the render and animation clocks move by the tick's length as a frame moves them in play, so the next tick's
+/// skeletons step their clips as far as the game's do.
 void BetweenTicks(engine::testing::TestDriver& driver) {
     if (engine::NullAudioBackend* audio = engine::Audio::Null()) audio->ClearCalls();
+    bench::AdvanceStageClocks(1.0 / 30.0);
     driver.Frame(1.0 / 30.0);
 }
 

@@ -36,6 +36,23 @@ public:
     void Reconnect() override {}
 };
 
+/// The game manager's render and animation clocks, which the game's frames move and a benchmark moves by hand.
+struct StageClocks {
+    std::shared_ptr<engine::testing::ManualClock> render = std::make_shared<engine::testing::ManualClock>();
+    std::shared_ptr<engine::testing::ManualClock> animation = std::make_shared<engine::testing::ManualClock>();
+};
+inline StageClocks& Clocks() {
+    static StageClocks clocks;
+    return clocks;
+}
+
+/// Moves the render and animation clocks on by `seconds`, as a frame of that length does in play, so skeletons
+/// play their clips and timed views run out. The tick clock stays: the benchmark steps the world itself.
+inline void AdvanceStageClocks(double seconds) {
+    Clocks().render->Advance(seconds);
+    Clocks().animation->Advance(seconds);
+}
+
 /// Everything a stage battle world needs before it is built; `dataFolder` names the run's folder under the
 /// system's temporary folder. The fighter hits hard and can take a long fight.
 inline void SetUpStageBattleRun(engine::testing::TestDriver& driver, const std::string& dataFolder) {
@@ -55,8 +72,8 @@ inline void SetUpStageBattleRun(engine::testing::TestDriver& driver, const std::
     DelayActionManager::Instance().Initialize();
     GameManagerDef def;
     def.tickClock = std::make_shared<engine::testing::ManualClock>();
-    def.renderClock = std::make_shared<engine::testing::ManualClock>();
-    def.animationClock = std::make_shared<engine::testing::ManualClock>();
+    def.renderClock = Clocks().render;
+    def.animationClock = Clocks().animation;
     def.random = std::make_shared<SeededRandomSource>(20);
     def.connection = std::make_shared<SteadyConnection>();
     def.pathDatas[static_cast<size_t>(PATH_TYPE::KNOCKBACK)].Points = {{1000, 0}, {2000, 0}, {3000, 0}};
