@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -32,7 +33,10 @@ public:
     const std::shared_ptr<const Animation>& AnimationPtr() const { return _animation; }
     int TrackIndex() const { return _trackIndex; }
     bool Loop() const { return _loop; }
-    void SetLoop(bool loop) { _loop = loop; }
+    void SetLoop(bool loop) {
+        _loop = loop;
+        ForgetQuietSpan();
+    }
     /// Seconds played since the entry began (its time scale applied).
     float TrackTime() const { return _trackTime; }
     /// Jumps to `time` seconds: the events and completions jumped over are not reported; playing on from there
@@ -61,6 +65,15 @@ private:
 
     /// Takes from the animation what every advance reads, so that a tick reads the entry alone.
     void LearnAnimation();
+    /// Works out the quiet span that begins at the reported time: up to the next event, the end of the animation
+    /// or the end of the loop's pass, whichever comes first; none where that cannot be told exactly.
+    void LearnQuietSpan();
+    void ForgetQuietSpan() {
+        _quietFrom = 0;
+        _quietUntil = -std::numeric_limits<float>::infinity();
+    }
+    /// Whether an advance from the reported time to `to` reports nothing, as the quiet span tells.
+    bool InQuietSpan(float to) const { return to < _quietUntil && _reportedTime >= _quietFrom; }
 
     // What every tick reads and changes comes first, on a line of its own, so that a tick touches one line of
     // the entry.
@@ -76,6 +89,12 @@ private:
     bool _keysSlots = false;
     bool _loop;
     int _trackIndex;
+    /// An advance that starts at a reported time at or after `_quietFrom` and ends before `_quietUntil` reports
+    /// nothing: no event, no completion, no pass ended. Most ticks of a clip fall in such a span, and so are told
+    /// by two comparisons instead of the event scan or the divisions of the pass count. Empty until an advance
+    /// works it out, and again whenever the animation or the loop flag changes.
+    float _quietFrom = 0;
+    float _quietUntil = -std::numeric_limits<float>::infinity();
     std::shared_ptr<const Animation> _animation;
     TrackEntryPtr _next;
     CompleteCallback _onComplete;
@@ -161,10 +180,13 @@ private:
         _reports.push_back(std::move(report));
         _reportsQueued = true;
     }
+    /// Moves the entry's track time to `to`, queueing what the step reports.
     void Advance(TrackEntry& entry, const TrackEntryPtr& owner, float to);
-    /// What Advance does when the step to `to` reports nothing: a step that does not move past what was reported, or
-    /// one of an animation that neither loops nor keys events and does not reach its end in it. False (nothing
-    /// changed) for any other step, which Advance takes.
+    /// The reporting half of Advance: the events and completions of the step from `from` to `to`.
+    void AdvanceReporting(TrackEntry& entry, const TrackEntryPtr& owner, double from, float to);
+    /// What Advance does when the step to `to` reports nothing: a step that does not move past what was reported,
+    /// one of an animation that neither loops nor keys events and does not reach its end in it, or one within the
+    /// entry's quiet span. False (nothing changed) for any other step, which Advance takes.
     static bool AdvanceQuietly(TrackEntry& entry, float to);
     /// UpdateDeferred for every state the inline pass does not take.
     [[gnu::noinline]] void UpdateDeferredSlow(float delta, Skeleton& skeleton);
@@ -200,7 +222,7 @@ private:
 inline bool AnimationState::AdvanceQuietly(TrackEntry& entry, float to) {
     // The same comparisons as Advance, in the same precision.
     const double from = entry._reportedTime;
-    if (!(to <= from)) {
+    if (!(to <= from) && !entry.InQuietSpan(to)) {
         const double duration = entry._duration;
         if (entry._loop && duration > 0) return false;
         if (entry._hasEvents || (from < duration && to >= duration)) return false;
