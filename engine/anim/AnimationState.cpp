@@ -22,6 +22,55 @@ void TrackEntry::LearnAnimation() {
     _duration = _animation ? _animation->Duration() : 0;
     _hasEvents = _animation && !_animation->Events().empty();
     _keysSlots = _animation && !_animation->SlotTimelines().empty();
+    ForgetQuietSpan();
+}
+
+void TrackEntry::LearnQuietSpan() {
+    // The span must hold for every start within it, so it is bounded by what Advance reports from its own start:
+    // Advance's comparisons, in its precision, decide each bound.
+    ForgetQuietSpan();
+    const float from = _reportedTime;
+    if (!(from >= 0)) return;
+    const double duration = _duration;
+    if (!_loop || duration <= 0) {
+        _quietFrom = from;
+        if (from >= duration) {
+            // Past the end nothing more is reported.
+            _quietUntil = std::numeric_limits<float>::infinity();
+            return;
+        }
+        float until = _duration;
+        if (_hasEvents)
+            for (const Event& e : _animation->Events())
+                if (e.time > from) {
+                    until = std::min(until, e.time);
+                    break;
+                }
+        _quietUntil = until;
+        return;
+    }
+    // A looping clip with events reports them per pass at pass-relative times: left to Advance.
+    if (_hasEvents) return;
+    // Advance reports a completion when the pass count of the end differs from that of the start, or when the end
+    // reaches the pass's end; both grow with the time, so the span ends at the first float that does either.
+    const double pass = std::floor(from / duration);
+    const double passEnd = pass * duration + duration;
+    const auto ends = [&](float t) { return std::floor(t / duration) > pass || t >= passEnd; };
+    constexpr float kUp = std::numeric_limits<float>::infinity();
+    float until = static_cast<float>(passEnd);
+    // The float nearest the pass's end is a few steps from the first one that ends it at most; should rounding
+    // ever take more, there is no span.
+    int steps = 0;
+    while (!ends(until)) {
+        until = std::nextafter(until, kUp);
+        if (++steps > 8) return;
+    }
+    while (until > from && ends(std::nextafter(until, -kUp))) {
+        until = std::nextafter(until, -kUp);
+        if (++steps > 16) return;
+    }
+    _quietFrom = from;
+    _quietUntil = until;
 }
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : _data(std::move(data)) {}
@@ -161,9 +210,18 @@ void AnimationState::ReportEvents(const TrackEntryPtr& owner, float from, float 
 
 void AnimationState::Advance(TrackEntry& entry, const TrackEntryPtr& owner, float to) {
     const double from = entry._reportedTime;
+    if (to <= from || entry.InQuietSpan(to)) {
+        entry._trackTime = to;
+        entry._reportedTime = to;
+        return;
+    }
     entry._trackTime = to;
     entry._reportedTime = to;
-    if (to <= from) return;
+    AdvanceReporting(entry, owner, from, to);
+    entry.LearnQuietSpan();
+}
+
+void AnimationState::AdvanceReporting(TrackEntry& entry, const TrackEntryPtr& owner, double from, float to) {
     const double duration = entry._duration;
     if (!entry._loop || duration <= 0) {
         const double end = std::min<double>(to, duration);
@@ -254,24 +312,9 @@ void AnimationState::RunReports() {
     if (reports.capacity() > _spareReports.capacity()) _spareReports = std::move(reports);
 }
 
-void AnimationState::UpdateDeferred(float delta, Skeleton& skeleton) {
-    TrackEntry* entry = _trackCount == 1 ? _tracks[0].get() : nullptr;
-    if (!entry || entry->_next || entry->_delay > 0 || entry->_keysSlots || _slotsMayReset) {
-        Update(delta);
-        ApplyDeferred(skeleton);
-        return;
-    }
-    // What Update does with such a track: the scaled step, then the advance (nothing hands over).
-    delta *= _timeScale;
-    Advance(*entry, _tracks[0], entry->_trackTime + std::max(delta * entry->_timeScale, 0.0f));
-    if (_reportsQueued) {
-        // The callbacks may have changed anything: pose whatever plays once they ran.
-        RunReports();
-        ApplyDeferred(skeleton);
-        return;
-    }
-    skeleton.BeginBonePose();
-    skeleton.AddToBonePose(entry->AnimationPtr(), entry->_trackTime, entry->_loop);
+void AnimationState::UpdateDeferredSlow(float delta, Skeleton& skeleton) {
+    Update(delta);
+    ApplyDeferred(skeleton);
 }
 
 void AnimationState::ResetSlots(TrackEntry& entry, Skeleton& skeleton) {

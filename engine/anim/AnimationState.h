@@ -1,15 +1,18 @@
 // AnimationState: animations playing on numbered tracks, queued entries, time scales, completion and events.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonFwd.h"
 
 namespace engine {
@@ -30,7 +33,10 @@ public:
     const std::shared_ptr<const Animation>& AnimationPtr() const { return _animation; }
     int TrackIndex() const { return _trackIndex; }
     bool Loop() const { return _loop; }
-    void SetLoop(bool loop) { _loop = loop; }
+    void SetLoop(bool loop) {
+        _loop = loop;
+        ForgetQuietSpan();
+    }
     /// Seconds played since the entry began (its time scale applied).
     float TrackTime() const { return _trackTime; }
     /// Jumps to `time` seconds: the events and completions jumped over are not reported; playing on from there
@@ -59,6 +65,15 @@ private:
 
     /// Takes from the animation what every advance reads, so that a tick reads the entry alone.
     void LearnAnimation();
+    /// Works out the quiet span that begins at the reported time: up to the next event, the end of the animation
+    /// or the end of the loop's pass, whichever comes first; none where that cannot be told exactly.
+    void LearnQuietSpan();
+    void ForgetQuietSpan() {
+        _quietFrom = 0;
+        _quietUntil = -std::numeric_limits<float>::infinity();
+    }
+    /// Whether an advance from the reported time to `to` reports nothing, as the quiet span tells.
+    bool InQuietSpan(float to) const { return to < _quietUntil && _reportedTime >= _quietFrom; }
 
     // What every tick reads and changes comes first, on a line of its own, so that a tick touches one line of
     // the entry.
@@ -74,6 +89,12 @@ private:
     bool _keysSlots = false;
     bool _loop;
     int _trackIndex;
+    /// An advance that starts at a reported time at or after `_quietFrom` and ends before `_quietUntil` reports
+    /// nothing: no event, no completion, no pass ended. Most ticks of a clip fall in such a span, and so are told
+    /// by two comparisons instead of the event scan or the divisions of the pass count. Empty until an advance
+    /// works it out, and again whenever the animation or the loop flag changes.
+    float _quietFrom = 0;
+    float _quietUntil = -std::numeric_limits<float>::infinity();
     std::shared_ptr<const Animation> _animation;
     TrackEntryPtr _next;
     CompleteCallback _onComplete;
@@ -138,7 +159,8 @@ public:
     /// the eager pair would have given at this moment, whatever plays later.
     void ApplyDeferred(Skeleton& skeleton);
     /// Update(delta) followed by ApplyDeferred(skeleton), in one pass over the track when one animation plays on
-    /// track 0 alone with nothing queued, waiting or to give back (most skeletons on most ticks).
+    /// track 0 alone with nothing queued, waiting or to give back (most skeletons on most ticks). Inline, below the
+    /// class: a world steps every skeleton every tick, and most steps report nothing.
     void UpdateDeferred(float delta, Skeleton& skeleton);
 
 private:
@@ -158,7 +180,16 @@ private:
         _reports.push_back(std::move(report));
         _reportsQueued = true;
     }
+    /// Moves the entry's track time to `to`, queueing what the step reports.
     void Advance(TrackEntry& entry, const TrackEntryPtr& owner, float to);
+    /// The reporting half of Advance: the events and completions of the step from `from` to `to`.
+    void AdvanceReporting(TrackEntry& entry, const TrackEntryPtr& owner, double from, float to);
+    /// What Advance does when the step to `to` reports nothing: a step that does not move past what was reported,
+    /// one of an animation that neither loops nor keys events and does not reach its end in it, or one within the
+    /// entry's quiet span. False (nothing changed) for any other step, which Advance takes.
+    static bool AdvanceQuietly(TrackEntry& entry, float to);
+    /// UpdateDeferred for every state the inline pass does not take.
+    [[gnu::noinline]] void UpdateDeferredSlow(float delta, Skeleton& skeleton);
     /// Runs the reports of the last advance. Apart from Update, which most ticks leave with nothing to report.
     [[gnu::noinline]] void RunReports();
     /// Queues the events keyed after `from` and up to `to` seconds into the animation.
@@ -187,5 +218,41 @@ private:
     std::vector<Report> _spareReports;
     std::vector<TrackEntryPtr> _spareEntries;
 };
+
+inline bool AnimationState::AdvanceQuietly(TrackEntry& entry, float to) {
+    // The same comparisons as Advance, in the same precision.
+    const double from = entry._reportedTime;
+    if (!(to <= from) && !entry.InQuietSpan(to)) {
+        const double duration = entry._duration;
+        if (entry._loop && duration > 0) return false;
+        if (entry._hasEvents || (from < duration && to >= duration)) return false;
+    }
+    entry._trackTime = to;
+    entry._reportedTime = to;
+    return true;
+}
+
+inline void AnimationState::UpdateDeferred(float delta, Skeleton& skeleton) {
+    TrackEntry* entry = _trackCount == 1 ? _tracks[0].get() : nullptr;
+    if (!entry || entry->_next || entry->_delay > 0 || entry->_keysSlots || _slotsMayReset || _reportsQueued)
+        [[unlikely]] {
+        UpdateDeferredSlow(delta, skeleton);
+        return;
+    }
+    // What Update does with such a track: the scaled step, then the advance (nothing hands over).
+    delta *= _timeScale;
+    const float to = entry->_trackTime + std::max(delta * entry->_timeScale, 0.0f);
+    if (!AdvanceQuietly(*entry, to)) {
+        Advance(*entry, _tracks[0], to);
+        if (_reportsQueued) {
+            // The callbacks may have changed anything: pose whatever plays once they ran.
+            RunReports();
+            ApplyDeferred(skeleton);
+            return;
+        }
+    }
+    skeleton.BeginBonePose();
+    skeleton.AddToBonePose(entry->AnimationPtr(), entry->_trackTime, entry->_loop);
+}
 
 } // namespace engine

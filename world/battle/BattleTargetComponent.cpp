@@ -3,14 +3,6 @@
 
 #include <algorithm>
 
-Entity* BattleTargetComponent::FindFrontlineBattleTarget(TEAM_TYPE team) {
-    return _findFrontlineBattleTarget ? _findFrontlineBattleTarget(team) : nullptr;
-}
-
-const std::vector<Entity*>* BattleTargetComponent::FindBattleTargets(TEAM_TYPE team) {
-    return _findBattleTargets ? _findBattleTargets(team) : nullptr;
-}
-
 void BattleTargetComponent::RemoveEnemyTarget(uint32_t guid) {
     auto it = std::find(EnemyTargetGuids.begin(), EnemyTargetGuids.end(), guid);
     if (it == EnemyTargetGuids.end()) return;
@@ -35,8 +27,7 @@ void BattleTargetComponent::OnAdd() {
     _armedCount = nullptr;
     EnemyTargetGuids.clear();
     EnemyTargetGuids.reserve(kReservedTargets);
-    _findFrontlineBattleTarget.Reset();
-    _findBattleTargets.Reset();
+    _teams = nullptr;
     RadiusSize = 0;
     FrontlinePositionX = 0;
     IsValid = false;

@@ -1,22 +1,24 @@
 // BattleTargetComponent: an actor's place in targeting: its detected enemies, its front line, the team queries.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "world/ecs/EntityComponent.h"
-#include "world/ecs/InplaceFunction.h"
 #include "world/entity/ActorTypes.h"
 
 class Entity;
 
-/// Battle actors carry it (the factories set RadiusSize). The target sort system binds the two team queries when
-/// the actor joins it and refreshes the front line every tick; the search system fills the enemy targets and the
-/// basic attack consumes them.
+/// Battle actors carry it (the factories set RadiusSize). The target sort system binds the team queries to its
+/// team lists when the actor joins it and refreshes the front line every tick; the search system fills the enemy
+/// targets and the basic attack consumes them.
 class BattleTargetComponent : public EntityComponentOf<EntityComponentIds::BattleTarget> {
 public:
-    using FrontlineQuery = InplaceFunction<Entity*(TEAM_TYPE), 16>;
-    using TargetsQuery = InplaceFunction<const std::vector<Entity*>*(TEAM_TYPE), 16>;
+    /// The sort system's actors of team A and of team B, each front first.
+    using TeamLists = std::array<std::vector<Entity*>, 2>;
+    /// Where a team's actors are in the lists.
+    static size_t TeamListIndex(TEAM_TYPE team) { return team == TEAM_TYPE::B ? 1 : 0; }
 
     /// Enemies detected for the next basic attack (a guid may appear twice).
     std::vector<uint32_t> EnemyTargetGuids;
@@ -27,13 +29,20 @@ public:
     /// A front line was computed.
     bool IsValid = false;
 
-    /// The front actor of `team`, or nullptr (also before the query is bound).
-    Entity* FindFrontlineBattleTarget(TEAM_TYPE team);
-    /// The actors of `team` front first, as of the last sort pass; nullptr before the query is bound. The list
+    /// The front actor of `team`, or nullptr (also before the queries are bound). Inline: every walker asks it
+    /// every tick, and the answer is one read of the sort system's list.
+    Entity* FindFrontlineBattleTarget(TEAM_TYPE team) const {
+        if (!_teams) return nullptr;
+        const std::vector<Entity*>& list = (*_teams)[TeamListIndex(team)];
+        return list.empty() ? nullptr : list.front();
+    }
+    /// The actors of `team` front first, as of the last sort pass; nullptr before the queries are bound. The list
     /// belongs to the sort system: read it, never change it.
-    const std::vector<Entity*>* FindBattleTargets(TEAM_TYPE team);
-    void SetFindFrontlineBattleTarget(FrontlineQuery query) { _findFrontlineBattleTarget = std::move(query); }
-    void SetFindBattleTargets(TargetsQuery query) { _findBattleTargets = std::move(query); }
+    const std::vector<Entity*>* FindBattleTargets(TEAM_TYPE team) const {
+        return _teams ? &(*_teams)[TeamListIndex(team)] : nullptr;
+    }
+    /// Binds both queries to the sort system's lists (nullptr unbinds); the system unbinds an actor that leaves it.
+    void BindTeamLists(const TeamLists* teams) { _teams = teams; }
     void SetRadiusSize(int32_t radius) { RadiusSize = radius; }
     /// Stores the front line and marks it valid.
     void SetFrontlinePositionX(int32_t x) {
@@ -64,7 +73,6 @@ public:
     }
 
 private:
-    FrontlineQuery _findFrontlineBattleTarget;
-    TargetsQuery _findBattleTargets;
+    const TeamLists* _teams = nullptr;
     int32_t* _armedCount = nullptr;
 };

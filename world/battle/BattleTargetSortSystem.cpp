@@ -11,8 +11,6 @@
 
 namespace {
 
-size_t TeamIndex(TEAM_TYPE team) { return team == TEAM_TYPE::B ? 1 : 0; }
-
 // An insertion sort: stable, allocation-free, and linear on the nearly sorted lists of one tick to the next.
 template <class Before>
 void StableSort(std::vector<std::pair<int32_t, Entity*>>& keys, Before before) {
@@ -68,23 +66,19 @@ void BattleTargetSortSystem::ExecuteOnce() {
 void BattleTargetSortSystem::OnAddEntity(Entity& entity) {
     ReactiveSystem::OnAddEntity(entity);
     auto* target = entity.GetComponent<BattleTargetComponent>();
-    target->SetFindFrontlineBattleTarget([this](TEAM_TYPE team) { return FindFrontlineBattleTarget(team); });
-    target->SetFindBattleTargets([this](TEAM_TYPE team) { return &FindBattleTargets(team); });
+    target->BindTeamLists(&_targetTeams);
     const auto* team = entity.GetComponent<TeamComponent>();
     if (!team) {
         engine::Log::Error("Add : Not exist team");
         return;
     }
-    _targetTeams[TeamIndex(team->Team)].push_back(&entity);
+    _targetTeams[BattleTargetComponent::TeamListIndex(team->Team)].push_back(&entity);
 }
 
 void BattleTargetSortSystem::OnRemoveEntity(Entity& entity) {
     if (!entity.GetComponent<TeamComponent>()) engine::Log::Error("Remove : Not exist team");
     // The queries point at this system; an actor that left it must not keep calling it.
-    if (auto* target = entity.GetComponent<BattleTargetComponent>()) {
-        target->SetFindFrontlineBattleTarget(nullptr);
-        target->SetFindBattleTargets(nullptr);
-    }
+    if (auto* target = entity.GetComponent<BattleTargetComponent>()) target->BindTeamLists(nullptr);
     // Both lists: the team may have been changed while the actor was listed.
     for (std::vector<Entity*>& team : _targetTeams) {
         auto it = std::find(team.begin(), team.end(), &entity);
@@ -99,5 +93,5 @@ void BattleTargetSortSystem::Clear() {
 }
 
 const std::vector<Entity*>& BattleTargetSortSystem::FindBattleTargets(TEAM_TYPE team) const {
-    return _targetTeams[TeamIndex(team)];
+    return _targetTeams[BattleTargetComponent::TeamListIndex(team)];
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "world/battle/BattleTargetComponent.h"
 #include "world/ecs/ReactiveSystem.h"
 #include "world/entity/ActorTypes.h"
 
@@ -28,14 +29,15 @@ public:
 
     /// The first actor of the team, or nullptr. Inline: every walker asks it every tick.
     Entity* FindFrontlineBattleTarget(TEAM_TYPE team) const {
-        const std::vector<Entity*>& list = _targetTeams[team == TEAM_TYPE::B ? 1 : 0];
+        const std::vector<Entity*>& list = _targetTeams[BattleTargetComponent::TeamListIndex(team)];
         return list.empty() ? nullptr : list.front();
     }
     /// The team's actors as of the last pass (the live list: read it, never change it).
     const std::vector<Entity*>& FindBattleTargets(TEAM_TYPE team) const;
 
 private:
-    std::array<std::vector<Entity*>, 2> _targetTeams;
+    /// Each team's actors, front first; the members' battle targets read them through BindTeamLists.
+    BattleTargetComponent::TeamLists _targetTeams;
     /// Each team's (front line, actor) pairs of the pass: sorted beside the list so that comparing two actors
     /// reads two numbers instead of following each actor to its component.
     std::array<std::vector<std::pair<int32_t, Entity*>>, 2> _sortKeys;

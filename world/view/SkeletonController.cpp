@@ -170,19 +170,6 @@ void SkeletonController::SetAnimationTime(float delta) {
     if (State()) State()->Update(delta);
 }
 
-void SkeletonController::OnFrameMove(float delta, bool apply) {
-    if (!_isRender || !_isPlayAnimation) return;
-    ++_animationFrame;
-    if (!apply) return;
-    engine::Skeleton* skeleton = GetSkeleton();
-    if (!skeleton || !State()) return;
-    const float scaled = _animationSpeed * delta;
-    skeleton->Update(scaled);
-    // Most skeletons are neither drawn nor have their bones read between two ticks (a headless world never draws):
-    // the bones are posed when something reads them.
-    State()->UpdateDeferred(scaled, *skeleton);
-}
-
 void SkeletonController::OnFrameMoveWithContorlBone(bool apply, const std::function<void()>& controlBone) {
     if (!_isRender || !_isPlayAnimation) return;
     engine::Skeleton* skeleton = GetSkeleton();

@@ -80,8 +80,20 @@ public:
 
     /// One tick: nothing unless visible and playing; otherwise the frame counter advances, and with `apply` the
     /// skeleton and the state advance by speed x delta, the state poses the skeleton and the bones are updated (the
-    /// bones when first read: AnimationState::ApplyDeferred).
-    void OnFrameMove(float delta, bool apply);
+    /// bones when first read: AnimationState::ApplyDeferred). Inline: the skeleton system steps every skeleton of
+    /// the world with it every tick.
+    void OnFrameMove(float delta, bool apply) {
+        if (!_isRender || !_isPlayAnimation) return;
+        ++_animationFrame;
+        if (!apply) return;
+        engine::Skeleton* skeleton = GetSkeleton();
+        if (!skeleton || !State()) return;
+        const float scaled = _animationSpeed * delta;
+        skeleton->Update(scaled);
+        // Most skeletons are neither drawn nor have their bones read between two ticks (a headless world never
+        // draws): the bones are posed when something reads them.
+        State()->UpdateDeferred(scaled, *skeleton);
+    }
     /// One tick with the time taken from the frame counter (frame / tick rate); `controlBone` may set bones by hand
     /// after the pose is applied and before the world transforms are updated. The counter advances also without
     /// `apply`.

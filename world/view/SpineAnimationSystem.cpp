@@ -33,7 +33,8 @@ void WarmState(const SpineComponent& spine) {
     if (const SkeletonController* controller = spine.Skeleton()) controller->WarmTick();
 }
 
-void Tick(SpineComponent* spine, float delta) {
+// Inside the pass's loop: a call for each skeleton cost about as much as the quiet step it makes.
+[[gnu::always_inline]] inline void Tick(SpineComponent* spine, float delta) {
     SkeletonController* controller = spine ? spine->Skeleton() : nullptr;
     if (!controller) return;
     controller->OnFrameMove(delta, true);

@@ -331,3 +331,109 @@ TEST(AnimationState, ResetOnOtherDataPlaysOnlyItsClipsAndLeavesHeldEntriesWhereT
 }
 
 } // namespace
+
+namespace {
+
+/// A one-bone skeleton with one clip, "clip", of that length and those event times.
+SkeletonDataPtr OneClip(float seconds, std::initializer_list<float> eventTimes) {
+    auto data = std::make_shared<SkeletonData>();
+    BoneData root;
+    root.name = "root";
+    data->AddBone(root);
+    EventData mark;
+    mark.name = "mark";
+    data->AddEvent(mark);
+    std::vector<Event> events;
+    for (float t : eventTimes) {
+        Event e;
+        e.name = "mark";
+        e.time = t;
+        events.push_back(e);
+    }
+    data->AddAnimation(std::make_shared<Animation>("clip", seconds, std::vector<Animation::BoneTimeline>{},
+                                                   std::vector<Animation::SlotTimeline>{}, std::move(events)));
+    return data;
+}
+
+struct StepCase {
+    const char* name;
+    float seconds;
+    std::initializer_list<float> events;
+    bool loop;
+    float step;
+    /// Where the track starts (set as a jump before the first update).
+    float start;
+    int updates;
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+const StepCase kSteps[] = {
+    {"loop_tenth_by_ticks", 0.1f, {}, true, 1.0f / 30, 0, 400},
+    {"loop_third_by_ticks", 1.0f / 3, {}, true, 1.0f / 30, 0, 400},
+    {"loop_odd_by_ticks", 0.7f, {}, true, 1.0f / 30, 0, 400},
+    {"loop_half_by_sixtieths", 0.5f, {}, true, 1.0f / 60, 0, 400},
+    {"loop_tiny_by_ticks", 0.001f, {}, true, 1.0f / 30, 0, 200},
+    {"loop_far_into_play", 0.1f, {}, true, 1.0f / 30, 4096.05f, 400},
+    {"loop_with_events", 0.6f, {0.2f, 0.6f}, true, 1.0f / 30, 0, 200},
+    {"once_events_on_tick_times", 0.6f, {0, 0.1f, 1.0f / 3, 0.6f}, false, 1.0f / 30, 0, 40},
+    {"once_events_between_ticks", 0.6f, {0.05f, 0.41f}, false, 1.0f / 30, 0, 40},
+    {"once_events_by_tenths", 0.6f, {0.1f, 0.2f, 0.3f}, false, 0.1f, 0, 10},
+    {"once_without_events", 0.5f, {}, false, 1.0f / 30, 0, 30},
+};
+
+class StepReports : public ::testing::TestWithParam<StepCase> {};
+
+// Most steps report nothing, and the state tells them apart without working the step out; every step must still
+// report what working it out in full reports. Changing the loop flag makes the entry work out its next step in
+// full, so an entry whose flag is set again before every update is the reference. Half-way every entry jumps back;
+// later it loses its loop flag, and gets it back.
+TEST_P(StepReports, AreTheSameAsWhenEveryStepIsWorkedOutInFull) {
+    const StepCase& c = GetParam();
+    const SkeletonDataPtr data = OneClip(c.seconds, c.events);
+    struct Played {
+        AnimationState state;
+        TrackEntryPtr entry;
+        std::vector<std::string> log;
+    };
+    std::vector<std::unique_ptr<Played>> played;
+    for (int i = 0; i < 3; ++i) {
+        auto p = std::make_unique<Played>(Played{AnimationState(data), nullptr, {}});
+        p->entry = p->state.SetAnimation(0, "clip", c.loop);
+        if (c.start > 0) p->entry->SetTrackTime(c.start);
+        Played* at = p.get();
+        p->entry->SetOnComplete(
+            [at](TrackEntry& e) { at->log.push_back("complete at " + std::to_string(e.TrackTime())); });
+        p->entry->SetOnEvent([at](TrackEntry& e, const Event& ev) {
+            at->log.push_back(ev.name + " " + std::to_string(ev.time) + " at " + std::to_string(e.TrackTime()));
+        });
+        played.push_back(std::move(p));
+    }
+    Played& reference = *played[0];
+    Played& updated = *played[1];
+    Played& deferred = *played[2];
+    Skeleton skeleton(data);
+    for (int i = 0; i < c.updates; ++i) {
+        if (i == c.updates / 2)
+            for (auto& p : played) p->entry->SetTrackTime(p->entry->TrackTime() / 2);
+        if (i == c.updates * 5 / 8)
+            for (auto& p : played) p->entry->SetLoop(!c.loop);
+        if (i == c.updates * 3 / 4)
+            for (auto& p : played) p->entry->SetLoop(c.loop);
+        for (auto& p : played) p->log.push_back("update " + std::to_string(i));
+        reference.entry->SetLoop(reference.entry->Loop());
+        reference.state.Update(c.step);
+        updated.state.Update(c.step);
+        deferred.state.UpdateDeferred(c.step, skeleton);
+    }
+    EXPECT_EQ(updated.log, reference.log);
+    EXPECT_EQ(deferred.log, reference.log);
+    EXPECT_EQ(updated.entry->TrackTime(), reference.entry->TrackTime());
+    EXPECT_EQ(deferred.entry->TrackTime(), reference.entry->TrackTime());
+    EXPECT_GT(reference.log.size(), static_cast<size_t>(c.updates)) << "the case reports something";
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, StepReports, ::testing::ValuesIn(kSteps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -20,6 +20,7 @@
 #include "world/physics/Box2DComponent.h"
 #include "world/physics/Box2dCollisionSystem.h"
 #include "world/physics/ColliderTag.h"
+#include "world/physics/TeamComponent.h"
 
 namespace {
 
@@ -69,6 +70,19 @@ TEST_F(TargetingTest, EachTeamIsOrderedFromItsFrontLineBack) {
     EXPECT_EQ(Order(TEAM_TYPE::A), (std::vector<uint32_t>{aTie->Guid(), a100->Guid(), a300->Guid()}));
     a300->RemoveComponent<BattleTargetComponent>();
     EXPECT_EQ(Order(TEAM_TYPE::A), (std::vector<uint32_t>{aTie->Guid(), a100->Guid()}));
+}
+
+TEST_F(TargetingTest, AnActorThatLeftTheSortNoLongerReadsItsTeams) {
+    Entity* a = Fighter(TEAM_TYPE::A, 100);
+    Entity* b = Fighter(TEAM_TYPE::B, 300);
+    Tick();
+    auto* target = a->GetComponent<BattleTargetComponent>();
+    ASSERT_EQ(target->FindFrontlineBattleTarget(TEAM_TYPE::B), b);
+    a->RemoveComponent<TeamComponent>();
+    EXPECT_EQ(target->FindFrontlineBattleTarget(TEAM_TYPE::B), nullptr) << "unbound as it left";
+    EXPECT_EQ(target->FindBattleTargets(TEAM_TYPE::B), nullptr);
+    EXPECT_EQ(b->GetComponent<BattleTargetComponent>()->FindFrontlineBattleTarget(TEAM_TYPE::A), nullptr)
+        << "and it left its team's list";
 }
 
 ColliderTag Tag(const Entity* e, COLLIDER_TYPE type) {
