@@ -73,7 +73,12 @@ void TrackEntry::LearnQuietSpan() {
     _quietUntil = until;
 }
 
-AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : _data(std::move(data)) {}
+AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : _data(std::move(data)) {
+    // A skeleton is made before its fight (pools make their copies ahead); its first event or completion in the
+    // fight must not be the moment its report lists first grow. A tick's reports rarely pass a few.
+    _reports.reserve(ReservedReports);
+    _spareReports.reserve(ReservedReports);
+}
 
 const SkeletonData& AnimationState::Data() const { return *_data; }
 

@@ -213,6 +213,8 @@ private:
     bool _slotsMayReset = false;
     std::array<TrackEntryPtr, MaxTracks> _tracks;
     std::shared_ptr<const SkeletonData> _data;
+    /// Room each report list has from the start.
+    static constexpr size_t ReservedReports = 4;
     std::vector<Report> _reports;
     /// The buffer the last reports were run from, kept for the next Update.
     std::vector<Report> _spareReports;

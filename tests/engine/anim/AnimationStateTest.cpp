@@ -13,6 +13,7 @@
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/MannequinFixture.h"
 
 using namespace engine;
@@ -90,6 +91,23 @@ TEST(AnimationState, EventsAndCompletionsComeInTimeOrderAtAPassBoundary) {
     state.Update(0.5f);
     EXPECT_EQ(r.log, (std::vector<std::string>{"step swing", "hit swing", "step swing", "complete swing",
                                                "step swing", "hit swing"}));
+}
+
+// Skeletons are made before their fight; the first events and completions a new one reports in the fight (a
+// wave's monster from the pool swinging for the first time) must not grow its report lists then.
+TEST(AnimationState, TheFirstReportsOfANewStateCostNoAllocation) {
+    auto data = fixtures::Mannequin();
+    AnimationState state(data);
+    int reports = 0;
+    const TrackEntryPtr entry = state.SetAnimation(0, "swing", true);
+    entry->SetOnComplete([&](TrackEntry&) { ++reports; });
+    entry->SetOnEvent([&](TrackEntry&, const Event&) { ++reports; });
+    bench::allocations = 0;
+    bench::countingAllocations = true;
+    state.Update(0.6f);  // "step" at 0, "hit" at 0.5
+    bench::countingAllocations = false;
+    EXPECT_EQ(reports, 2);
+    EXPECT_EQ(bench::allocations.load(), 0u);
 }
 
 TEST(AnimationState, AnEventKeyedAtTheStartFiresOnTheFirstUpdateEvenOfZeroTime) {
