@@ -251,26 +251,36 @@ TEST(AnimationState, CallbacksMayChangeTheStateTheyAreCalledFrom) {
     EXPECT_NEAR(again->TrackTime(), 0.75f, 1e-6f);
 }
 
+/// A one-bone skeleton with one clip, "clip", of that length and those event times.
+SkeletonDataPtr OneClip(float seconds, std::initializer_list<float> eventTimes) {
+    auto data = std::make_shared<SkeletonData>();
+    BoneData root;
+    root.name = "root";
+    data->AddBone(root);
+    EventData mark;
+    mark.name = "mark";
+    data->AddEvent(mark);
+    std::vector<Event> events;
+    for (float t : eventTimes) {
+        Event e;
+        e.name = "mark";
+        e.time = t;
+        events.push_back(e);
+    }
+    data->AddAnimation(std::make_shared<Animation>("clip", seconds, std::vector<Animation::BoneTimeline>{},
+                                                   std::vector<Animation::SlotTimeline>{}, std::move(events)));
+    return data;
+}
+
 TEST(AnimationState, ATinyLoopSteppedFarReportsABoundedNumberOfPasses) {
     // The second clip is so short that its pass numbers are beyond what a double can count in ones.
     for (const float duration : {0.001f, 1e-28f}) {
         SCOPED_TRACE(duration);
-        auto data = std::make_shared<SkeletonData>();
-        BoneData root;
-        root.name = "root";
-        data->AddBone(root);
-        EventData tick;
-        tick.name = "tick";
-        data->AddEvent(tick);
-        Event key;
-        key.name = "tick";
-        key.time = duration / 2;
-        data->AddAnimation(std::make_shared<Animation>("flicker", duration, std::vector<Animation::BoneTimeline>{},
-                                                       std::vector<Animation::SlotTimeline>{}, std::vector<Event>{key}));
+        auto data = OneClip(duration, {duration / 2});
         AnimationState state(data);
         int ticks = 0;
         int completions = 0;
-        TrackEntryPtr entry = state.SetAnimation(0, "flicker", true);
+        TrackEntryPtr entry = state.SetAnimation(0, "clip", true);
         entry->SetOnEvent([&](TrackEntry&, const Event&) { ++ticks; });
         entry->SetOnComplete([&](TrackEntry&) { ++completions; });
         state.Update(1000);
@@ -351,27 +361,6 @@ TEST(AnimationState, ResetOnOtherDataPlaysOnlyItsClipsAndLeavesHeldEntriesWhereT
 } // namespace
 
 namespace {
-
-/// A one-bone skeleton with one clip, "clip", of that length and those event times.
-SkeletonDataPtr OneClip(float seconds, std::initializer_list<float> eventTimes) {
-    auto data = std::make_shared<SkeletonData>();
-    BoneData root;
-    root.name = "root";
-    data->AddBone(root);
-    EventData mark;
-    mark.name = "mark";
-    data->AddEvent(mark);
-    std::vector<Event> events;
-    for (float t : eventTimes) {
-        Event e;
-        e.name = "mark";
-        e.time = t;
-        events.push_back(e);
-    }
-    data->AddAnimation(std::make_shared<Animation>("clip", seconds, std::vector<Animation::BoneTimeline>{},
-                                                   std::vector<Animation::SlotTimeline>{}, std::move(events)));
-    return data;
-}
 
 struct StepCase {
     const char* name;
