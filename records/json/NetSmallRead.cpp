@@ -48,89 +48,10 @@ struct Escapes {
 constexpr Escapes Unescaped;
 
 // ---- UTF-8 ----
-// A block at a time, by nibble lookups of each byte and the one before it (Keiser and Lemire's method): a bit
-// of each table stands for one kind of fault, and a fault is where the three lookups share a bit.
-constexpr uint8_t TooShort = 1 << 0;   // a lead byte not followed by a continuation
-constexpr uint8_t TooLong = 1 << 1;    // a continuation after an ASCII byte
-constexpr uint8_t Overlong3 = 1 << 2;  // E0 80..9F
-constexpr uint8_t TooLarge = 1 << 3;   // F4 90.. and above, F5..FF
-constexpr uint8_t Surrogate = 1 << 4;  // ED A0..BF
-constexpr uint8_t Overlong2 = 1 << 5;  // C0, C1
-constexpr uint8_t TooLarge1000 = 1 << 6;  // F5.. 80..8F
-constexpr uint8_t Overlong4 = 1 << 6;     // F0 80..8F
-constexpr uint8_t TwoConts = 1 << 7;   // a continuation after a continuation: a fault unless a lead of 3 or 4 wants it
-constexpr uint8_t Carry = TooShort | TooLong | TwoConts;
 
-WIDE inline __m256i Table(uint8_t a0, uint8_t a1, uint8_t a2, uint8_t a3, uint8_t a4, uint8_t a5, uint8_t a6,
-                          uint8_t a7, uint8_t a8, uint8_t a9, uint8_t a10, uint8_t a11, uint8_t a12, uint8_t a13,
-                          uint8_t a14, uint8_t a15) {
-    return _mm256_setr_epi8(char(a0), char(a1), char(a2), char(a3), char(a4), char(a5), char(a6), char(a7), char(a8),
-                            char(a9), char(a10), char(a11), char(a12), char(a13), char(a14), char(a15), char(a0),
-                            char(a1), char(a2), char(a3), char(a4), char(a5), char(a6), char(a7), char(a8), char(a9),
-                            char(a10), char(a11), char(a12), char(a13), char(a14), char(a15));
-}
-
-WIDE inline __m256i HighNibbles(__m256i v) { return _mm256_and_si256(_mm256_srli_epi16(v, 4), _mm256_set1_epi8(0x0F)); }
-
-/// The faults of `input` given the block before it (`previous`), as set bits.
-WIDE inline __m256i Utf8Faults(__m256i input, __m256i previous) {
-    // The bytes one, two and three places back, reaching into the block before.
-    const __m256i behind = _mm256_permute2x128_si256(previous, input, 0x21);
-    const __m256i prev1 = _mm256_alignr_epi8(input, behind, 15);
-    const __m256i prev2 = _mm256_alignr_epi8(input, behind, 14);
-    const __m256i prev3 = _mm256_alignr_epi8(input, behind, 13);
-
-    const __m256i byte1High = _mm256_shuffle_epi8(
-        Table(TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong,  // 0___ ASCII
-              TwoConts, TwoConts, TwoConts, TwoConts,                                  // 10__ continuation
-              TooShort | Overlong2,                                                    // 1100
-              TooShort,                                                                // 1101
-              TooShort | Overlong3 | Surrogate,                                        // 1110
-              TooShort | TooLarge | TooLarge1000 | Overlong4),                         // 1111
-        HighNibbles(prev1));
-    constexpr uint8_t Large = Carry | TooLarge | TooLarge1000;
-    const __m256i byte1Low = _mm256_shuffle_epi8(
-        Table(Carry | Overlong3 | Overlong2 | Overlong4, Carry | Overlong2, Carry, Carry, Carry | TooLarge, Large,
-              Large, Large, Large, Large, Large, Large, Large, Large | Surrogate, Large, Large),
-        _mm256_and_si256(prev1, _mm256_set1_epi8(0x0F)));
-    constexpr uint8_t Conts = TooLong | Overlong2 | TwoConts;
-    const __m256i byte2High = _mm256_shuffle_epi8(
-        Table(TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort,  // ASCII after
-              Conts | Overlong3 | TooLarge1000 | Overlong4,                                    // 1000
-              Conts | Overlong3 | TooLarge,                                                    // 1001
-              Conts | Surrogate | TooLarge, Conts | Surrogate | TooLarge,                      // 101_
-              TooShort, TooShort, TooShort, TooShort),                                         // a lead after
-        HighNibbles(input));
-    const __m256i special = _mm256_and_si256(_mm256_and_si256(byte1High, byte1Low), byte2High);
-
-    // Where the lead two or three bytes back wants a continuation here, two continuations in a row are right.
-    const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(char(0xE0 - 0x80)));
-    const __m256i fourth = _mm256_subs_epu8(prev3, _mm256_set1_epi8(char(0xF0 - 0x80)));
-    const __m256i wanted = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(char(0x80)));
-    return _mm256_xor_si256(wanted, special);
-}
-
-/// Whether the `length` bytes at `bytes` are well-formed UTF-8 (no overlong forms, surrogates or code points
-/// past U+10FFFF), as the full parser checks a whole text. Reads up to a block past the end.
-WIDE inline bool ValidUtf8(const uint8_t* bytes, size_t length) {
-    const __m256i index = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                           21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
-    __m256i previous = _mm256_setzero_si256();
-    __m256i faults = _mm256_setzero_si256();
-    bool previousAscii = true;
-    for (size_t at = 0; at < length; at += Block) {
-        __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
-        if (length - at < Block)  // the bytes past the end read as ASCII
-            input = _mm256_and_si256(input, _mm256_cmpgt_epi8(_mm256_set1_epi8(char(length - at)), index));
-        // A block of ASCII after one needs no look: nothing before it wants a continuation.
-        const bool ascii = _mm256_movemask_epi8(input) == 0;
-        if (!ascii || !previousAscii) faults = _mm256_or_si256(faults, Utf8Faults(input, previous));
-        previous = input;
-        previousAscii = ascii;
-    }
-    // A sequence cut short at the very end.
-    if (!previousAscii) faults = _mm256_or_si256(faults, Utf8Faults(_mm256_setzero_si256(), previous));
-    return _mm256_testz_si256(faults, faults);
+/// Whether the `length` bytes at `bytes` are well-formed UTF-8: the full parser's own check of a whole text.
+inline bool ValidUtf8(const uint8_t* bytes, size_t length) {
+    return simdjson::validate_utf8(reinterpret_cast<const char*>(bytes), length);
 }
 
 // ---- Values ----
