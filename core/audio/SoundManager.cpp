@@ -256,8 +256,8 @@ engine::Routine SoundManager::DelayEffectSoundProcess(std::string effectName) {
         _playEffectSounds.erase(it);
 }
 
-const SoundManager::RecentEffect* SoundManager::FindRecentEffect(std::string_view key) const {
-    for (const RecentEffect& recent : _recentEffects)
+SoundManager::RecentEffect* SoundManager::FindRecentEffect(std::string_view key) {
+    for (RecentEffect& recent : _recentEffects)
         if (recent.changes == _effectLookupChanges && recent.length == key.size() &&
             std::string_view(recent.name.data(), recent.length) == key)
             return &recent;
@@ -272,7 +272,7 @@ void SoundManager::ForgetRecentEffects() {
 void SoundManager::RememberEffect(std::string_view key, const engine::AudioClipPtr& clip) {
     if (key.size() > RecentEffect{}.name.size()) return;
     // A name answered before is answered afresh in its own place.
-    RecentEffect* found = const_cast<RecentEffect*>(FindRecentEffect(key));
+    RecentEffect* found = FindRecentEffect(key);
     if (!found) {
         found = &_recentEffects[_recentEffectNext];
         _recentEffectNext = (_recentEffectNext + 1) % _recentEffects.size();

@@ -143,7 +143,7 @@ private:
     /// Moves with every change to the effect caches, the registered paths and the remembered misses.
     uint64_t _effectLookupChanges = 1;
     /// The recent answer for `key`, or null.
-    const RecentEffect* FindRecentEffect(std::string_view key) const;
+    RecentEffect* FindRecentEffect(std::string_view key);
     void RememberEffect(std::string_view key, const engine::AudioClipPtr& clip);
     /// Drops every recent answer (the caches, paths or misses they came from changed).
     void ForgetRecentEffects();

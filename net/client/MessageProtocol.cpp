@@ -333,10 +333,10 @@ MessageProtocol::Decoded MessageProtocol::decodeInto(std::span<uint8_t> body, bo
     }
     const auto rest = std::span<const uint8_t>(body).subspan(offset);
     if (binary) {
-        engine::Result<NetJson> binary = _protobuf.decode(m.route, rest);
-        if (!binary) return broken(binary.Error());
+        engine::Result<NetJson> object = _protobuf.decode(m.route, rest);
+        if (!object) return broken(object.Error());
         // Binary bodies are rare: their object is written as text and read like any other body.
-        const std::string text = NetJsonText(*binary);
+        const std::string text = NetJsonText(*object);
         if (!_reader.ReadInto(m.data, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
                               false, error))
             return broken("binary body of " + m.route.str() + ": " + error);

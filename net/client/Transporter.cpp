@@ -66,9 +66,12 @@ bool Transporter::startPackage(const uint8_t* header) {
     return true;
 }
 
-void Transporter::startBody() {
+void Transporter::startBody(const uint8_t* header) {
     TransportState expected = TransportState::readHead;
     _transportState.compare_exchange_strong(expected, TransportState::readBody);
+    reserveBuffer(HeadLength + _pkgLength);
+    std::memcpy(_buffer.get(), header, HeadLength);
+    _bufferOffset = HeadLength;
 }
 
 void Transporter::reserveBuffer(size_t size) {
@@ -110,10 +113,7 @@ void Transporter::processReceived(size_t count) {
                 if (offset >= count) return;
                 if (count - offset >= HeadLength) {
                     // A header in this read whose body runs on into the next ones: gathered from here.
-                    startBody();
-                    reserveBuffer(HeadLength + _pkgLength);
-                    std::memcpy(_buffer.get(), chunk + offset, HeadLength);
-                    _bufferOffset = HeadLength;
+                    startBody(chunk + offset);
                     offset += HeadLength;
                     continue;
                 }
@@ -126,10 +126,7 @@ void Transporter::processReceived(size_t count) {
             if (_headOffset < HeadLength) return;
             _headOffset = 0;
             if (!startPackage(_headBuffer.data())) return;
-            startBody();
-            reserveBuffer(HeadLength + _pkgLength);
-            std::memcpy(_buffer.get(), _headBuffer.data(), HeadLength);
-            _bufferOffset = HeadLength;
+            startBody(_headBuffer.data());
             // An empty-bodied package completes below even when its header ended the chunk.
             continue;
         }

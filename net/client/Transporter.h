@@ -61,8 +61,9 @@ private:
     void failed(const char* line);
     /// Reads the body length of the 4-byte `header`; false (closed) when it announces too long a body.
     bool startPackage(const uint8_t* header);
-    /// The body comes in later reads: gathered from now on (unless closed meanwhile).
-    void startBody();
+    /// The body of the package `header` announced comes in later reads: gathered from now on, after a copy of
+    /// the header (the state stays closed if it was closed meanwhile).
+    void startBody(const uint8_t* header);
     /// Makes the gathering buffer hold `size` bytes and Padding more.
     void reserveBuffer(size_t size);
     void hand(std::span<uint8_t> package);
