@@ -68,6 +68,7 @@ ShapeId PhysicsWorld::AddCircle(BodyId bodyId, const CircleDef& def) {
     }
     ShapeSlot& shape = _shapes[index];
     shape.live = true;
+    shape.enabled = true;
     shape.offset = def.offset;
     shape.radius = def.radius;
     shape.category = def.category;
@@ -136,6 +137,24 @@ void PhysicsWorld::SetEnabled(BodyId body, bool enabled) {
     Flush();
 }
 
+void PhysicsWorld::SetShapeEnabled(ShapeId shape, bool enabled) {
+    if (!IsValid(shape)) return;
+    if (_reporting > 0) {
+        _deferred.push_back({enabled ? DeferredKind::ENABLE_SHAPE : DeferredKind::DISABLE_SHAPE, {}, shape});
+        return;
+    }
+    if (enabled) {
+        EnableShapeNow(shape);
+        return;
+    }
+    ++_reporting;
+    DisableShapeNow(shape);
+    --_reporting;
+    Flush();
+}
+
+bool PhysicsWorld::IsShapeEnabled(ShapeId shape) const { return IsValid(shape) && _shapes[shape.index].enabled; }
+
 void PhysicsWorld::Clear() {
     if (_reporting > 0) {
         _deferred.push_back({DeferredKind::CLEAR, {}, {}});
@@ -189,6 +208,26 @@ void PhysicsWorld::DisableNow(BodyId id) {
     CollectPositions(b);
     TakeContacts(_taken);
     ReportLost();
+}
+
+void PhysicsWorld::EnableShapeNow(ShapeId id) {
+    if (!IsValid(id) || _shapes[id.index].enabled) return;
+    _shapes[id.index].enabled = true;
+    // Nothing to report yet: it joins a lane at the next sweep as a new shape does, its overlaps found as new ones.
+    MarkLoose(id.index);
+}
+
+void PhysicsWorld::DisableShapeNow(ShapeId id) {
+    if (!IsValid(id) || !_shapes[id.index].enabled) return;
+    const uint32_t s = id.index;
+    _shapes[s].enabled = false;
+    _taken.assign(1, _shapes[s].position);
+    TakeContacts(_taken);
+    ReportLost();
+    // Its lane drops its proxy at the next sweep as it drops a freed shape's, without reading the slot (switched on
+    // again before that sweep, it is loose, and joins again).
+    _shapesFreed = true;
+    _freedSlots[s / 64] |= uint64_t{1} << (s % 64);
 }
 
 void PhysicsWorld::ClearNow() {
@@ -372,8 +411,9 @@ void PhysicsWorld::Sweep() {
     for (size_t i = 0; i < _loose.size(); ++i) {
         const uint32_t s = _loose[i];
         ShapeSlot& shape = _shapes[s];
-        // A slot freed since it was listed goes off the list; if it was reused, the new shape takes the entry.
-        if (!shape.live) {
+        // A slot freed since it was listed goes off the list; if it was reused, the new shape takes the entry. A
+        // shape switched off goes off it too, until it is switched on.
+        if (!shape.live || !shape.enabled) {
             shape.loose = false;
             continue;
         }
@@ -660,6 +700,8 @@ void PhysicsWorld::Flush() {
             if (IsValid(d.body)) _bodies[d.body.index].enabled = true;
             break;
         case DeferredKind::DISABLE: DisableNow(d.body); break;
+        case DeferredKind::ENABLE_SHAPE: EnableShapeNow(d.shape); break;
+        case DeferredKind::DISABLE_SHAPE: DisableShapeNow(d.shape); break;
         case DeferredKind::CLEAR: ClearNow(); break;
         }
     }

@@ -35,8 +35,8 @@ namespace engine {
 /// ordered by the shapes' making order (the shape made first is a pair's first shape; pairs sort by first shape,
 /// then second), so reports never depend on allocation addresses, slot reuse or positions.
 ///
-/// Changes outside a report: removing a shape or body, or disabling a body, ends its overlaps at once (the end
-/// listener hears of them inside that call); enabling a body makes every overlap that holds at the next step a
+/// Changes outside a report: removing a shape or body, or disabling one, ends its overlaps at once (the end
+/// listener hears of them inside that call); enabling one makes every overlap that holds at the next step a
 /// new begin; a body moved, made, given a shape or put on another side takes part from the next step (a pair
 /// its new side forbids ends there, reported as any other end).
 ///
@@ -66,6 +66,12 @@ public:
     void RemoveShape(ShapeId shape);
     /// Switches the body's part in overlaps; disabling ends its overlaps, enabling re-reports them next step.
     void SetEnabled(BodyId body, bool enabled);
+    /// Switches one shape's part in overlaps as SetEnabled does a body's, the shape staying on its body with its
+    /// place in the making order: a circle that comes and goes many times (an actor's search) is switched instead
+    /// of made and removed. Nothing for an invalid handle.
+    void SetShapeEnabled(ShapeId shape, bool enabled);
+    /// A valid shape that is switched on (its body may still be switched off).
+    bool IsShapeEnabled(ShapeId shape) const;
     /// Removes every body and shape without reporting anything; handles made before are invalid afterwards.
     void Clear();
 
@@ -157,6 +163,8 @@ private:
         /// Pairs it is in as of the last step, less those ended since: how many a removal has to find.
         uint32_t contacts = 0;
         bool live = false;
+        /// Switched on (SetShapeEnabled); a shape switched off is in no lane and not loose.
+        bool enabled = true;
         /// The slot is listed in `_loose` (it may have been freed, or reused, since).
         bool loose = false;
     };
@@ -193,7 +201,7 @@ private:
         uint32_t first = 0;
         uint32_t second = 0;
     };
-    enum class DeferredKind : uint8_t { REMOVE_BODY, REMOVE_SHAPE, ENABLE, DISABLE, CLEAR };
+    enum class DeferredKind : uint8_t { REMOVE_BODY, REMOVE_SHAPE, ENABLE, DISABLE, ENABLE_SHAPE, DISABLE_SHAPE, CLEAR };
     struct Deferred {
         DeferredKind kind = DeferredKind::CLEAR;
         BodyId body;
@@ -228,6 +236,8 @@ private:
     void RemoveBodyNow(BodyId body);
     void RemoveShapeNow(ShapeId shape);
     void DisableNow(BodyId body);
+    void EnableShapeNow(ShapeId shape);
+    void DisableShapeNow(ShapeId shape);
     void ClearNow();
     void FreeShape(uint32_t shape);
     /// Moves every contact of a shape at the sorted `positions` out of `_was` into `_lost`, in pair order.

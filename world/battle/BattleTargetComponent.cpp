@@ -2,6 +2,10 @@
 #include "world/battle/BattleTargetComponent.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "world/ecs/Entity.h"
+#include "world/physics/Box2DComponent.h"
 
 void BattleTargetComponent::RemoveEnemyTarget(uint32_t guid) {
     auto it = std::find(EnemyTargetGuids.begin(), EnemyTargetGuids.end(), guid);
@@ -31,4 +35,11 @@ void BattleTargetComponent::OnAdd() {
     RadiusSize = 0;
     FrontlinePositionX = 0;
     IsValid = false;
+    KeptDetectCircle = {};
+}
+
+void BattleTargetComponent::OnRemove() {
+    const engine::ShapeId shape = std::exchange(KeptDetectCircle.shape, {});
+    if (!shape) return;
+    if (auto* body = GetEntity() ? GetEntity()->GetComponent<Box2DComponent>() : nullptr) body->RemoveCollider(shape);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/physics/PhysicsTypes.h"
 #include "world/ecs/EntityComponent.h"
 #include "world/entity/ActorTypes.h"
 
@@ -28,6 +29,18 @@ public:
     int32_t FrontlinePositionX = 0;
     /// A front line was computed.
     bool IsValid = false;
+
+    /// The detection circle the search system made on the actor's body, and what it was made for. It stays on the
+    /// body switched off between searches and is switched on for the next one that needs the same circle: an actor
+    /// searches before every basic attack, and making and removing a shape each time was most of what a crowd's
+    /// searches cost. A null shape until the first search; the body's own removal takes the shape with it.
+    struct DetectCircle {
+        engine::ShapeId shape;
+        int32_t range = 0;
+        TEAM_TYPE team = TEAM_TYPE::B;
+        ENTITY_TYPE own = ENTITY_TYPE::ACTOR_PLAYER;
+    };
+    DetectCircle KeptDetectCircle;
 
     /// The front actor of `team`, or nullptr (also before the queries are bound). Inline: every walker asks it
     /// every tick, and the answer is one read of the sort system's list.
@@ -65,8 +78,10 @@ public:
     /// count belongs to the system, which unbinds before it goes.
     void SetArmedCount(int32_t* count);
 
-    /// No targets, no queries, no radius, no front line.
+    /// No targets, no queries, no radius, no front line, no circle.
     void OnAdd() override;
+    /// Takes the kept circle off the body, which would otherwise carry it unused.
+    void OnRemove() override;
     void Reuse() override {
         EntityComponentOf::Reuse();
         OnAdd();

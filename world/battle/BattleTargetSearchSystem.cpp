@@ -61,14 +61,26 @@ void BattleTargetSearchSystem::OnAddEntity(Entity& entity) {
     if (!body) return;
     const auto* info = entity.GetComponent<InfoComponent>();
     const ENTITY_TYPE own = info ? info->EntityType : ENTITY_TYPE::ACTOR_PLAYER;
-    // Only bodies of the target team can become targets (OnDetectCollision drops the rest), so the circle is
-    // never paired with any other: in a crowd those pairs would be most of the physics step's work.
-    const engine::ShapeId shape =
-        body->AddCircleCollider(own, COLLIDER_TYPE::DETECT, static_cast<float>(search->SearchRange), 0.0f,
-                                static_cast<float>(DetectOffsetY), kDetectTargets, true, search->TargetTeam);
+    const engine::ShapeId shape = SwitchOnCircle(*body, *entity.GetComponent<BattleTargetComponent>(), own, *search);
     auto it = FindDetectFixture(entity.Guid());
     if (it != _detectFixtures.end() && it->guid == entity.Guid()) it->shape = shape;
     else _detectFixtures.insert(it, DetectFixture{entity.Guid(), shape});
+}
+
+engine::ShapeId BattleTargetSearchSystem::SwitchOnCircle(Box2DComponent& body, BattleTargetComponent& target,
+                                                         ENTITY_TYPE own, const BattleTargetSearchComponent& search) {
+    BattleTargetComponent::DetectCircle& kept = target.KeptDetectCircle;
+    if (kept.shape && kept.range == search.SearchRange && kept.team == search.TargetTeam && kept.own == own &&
+        body.SetColliderEnabled(kept.shape, true))
+        return kept.shape;
+    // The first search, or one that needs another circle (a new body, reach, team or kind): the old one goes.
+    if (kept.shape) body.RemoveCollider(kept.shape);
+    // Only bodies of the target team can become targets (OnDetectCollision drops the rest), so the circle is
+    // never paired with any other: in a crowd those pairs would be most of the physics step's work.
+    kept = {body.AddCircleCollider(own, COLLIDER_TYPE::DETECT, static_cast<float>(search.SearchRange), 0.0f,
+                                   static_cast<float>(DetectOffsetY), kDetectTargets, true, search.TargetTeam),
+            search.SearchRange, search.TargetTeam, own};
+    return kept.shape;
 }
 
 BattleTargetSearchSystem::DetectFixtures::iterator BattleTargetSearchSystem::FindDetectFixture(uint32_t guid) {
@@ -79,7 +91,8 @@ BattleTargetSearchSystem::DetectFixtures::iterator BattleTargetSearchSystem::Fin
 void BattleTargetSearchSystem::OnRemoveEntity(Entity& entity) {
     auto it = FindDetectFixture(entity.Guid());
     if (it != _detectFixtures.end() && it->guid == entity.Guid()) {
-        if (auto* body = entity.GetComponent<Box2DComponent>()) body->RemoveCollider(it->shape);
+        // Switched off, not removed: the actor's next search switches it on again.
+        if (auto* body = entity.GetComponent<Box2DComponent>()) body->SetColliderEnabled(it->shape, false);
         _detectFixtures.erase(it);
     }
     ReactiveSystem::OnRemoveEntity(entity);

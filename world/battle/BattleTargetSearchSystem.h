@@ -6,14 +6,18 @@
 #include <vector>
 
 #include "engine/physics/PhysicsTypes.h"
+#include "world/entity/ActorTypes.h"
 #include "world/ecs/ReactiveSystem.h"
 
+class BattleTargetComponent;
+class BattleTargetSearchComponent;
+class Box2DComponent;
 class DetectCollisionEvent;
 
 /// Triggered by BattleTarget and BattleTargetSearch. An actor joining gets a DETECT circle of its basic attack's
 /// reach at (0, 150) on its body; the enemies the circle touches (players, monsters, bosses and props of its
-/// target team) become its attack targets, and at the next pass its search component is removed, which takes
-/// the circle away. Since the physics step runs late in a tick, targets found in tick t are attacked in t + 1.
+/// target team) become its attack targets, and at the next pass its search component is removed, which switches
+/// the circle off until the actor's next search. Since the physics step runs late in a tick, targets found in tick t are attacked in t + 1.
 class BattleTargetSearchSystem : public ReactiveSystem {
 public:
     static constexpr EntitySystemIds SystemId = EntitySystemIds::BattleTargetSearch;
@@ -38,6 +42,9 @@ private:
     };
     using DetectFixtures = std::vector<DetectFixture>;
     DetectFixtures::iterator FindDetectFixture(uint32_t guid);
+    /// The actor's kept circle switched on when it fits this search, else a new one made (and kept) in its place.
+    static engine::ShapeId SwitchOnCircle(Box2DComponent& body, BattleTargetComponent& target, ENTITY_TYPE own,
+                                          const BattleTargetSearchComponent& search);
 
     /// Sorted by guid: searchers join and leave many times a second, and a flat list reuses its storage.
     DetectFixtures _detectFixtures;

@@ -81,6 +81,13 @@ void Box2DComponent::RemoveCollider(engine::ShapeId shape) {
     _collisionDelegate->ReleaseTag(tag);
 }
 
+bool Box2DComponent::SetColliderEnabled(engine::ShapeId shape, bool enabled) {
+    engine::PhysicsWorld* world = _collisionDelegate ? _collisionDelegate->GetPhysicsWorld() : nullptr;
+    if (!world || !shape || !world->IsValid(shape) || !(world->BodyOf(shape) == PhysicsBody)) return false;
+    world->SetShapeEnabled(shape, enabled);
+    return true;
+}
+
 void Box2DComponent::SetEnable(bool enable) {
     EntityComponentOf::SetEnable(enable);
     engine::PhysicsWorld* world = _collisionDelegate ? _collisionDelegate->GetPhysicsWorld() : nullptr;

@@ -47,6 +47,9 @@ public:
                                       bool isDetectCollision, TEAM_TYPE targetTeam);
     /// Destroys the shape when it belongs to this body; otherwise nothing.
     void RemoveCollider(engine::ShapeId shape);
+    /// Switches one of this body's shapes on or off, keeping it (engine::PhysicsWorld::SetShapeEnabled); false,
+    /// nothing changed, when the shape is not this body's now.
+    bool SetColliderEnabled(engine::ShapeId shape, bool enabled);
     /// Switches the body's part in overlaps: disabling ends its overlaps at once, enabling wakes it and makes every
     /// overlap that holds at the next step a new begin. Nothing without a body.
     void SetEnable(bool enable) override;

@@ -564,6 +564,77 @@ TEST_F(Physics, SwitchingOnAndOffBetweenStepsReportsNothing) {
     EXPECT_EQ(recorder.Take(), (Trace{"B area x", "B x area"}));
 }
 
+TEST_F(Physics, AShapeSwitchedOffEndsItsOverlapsAtOnceAndBackOnIsReportedAnewInItsMakingOrder) {
+    const BodyId searcher = world.CreateBody({.position = {0, 0}});
+    const ShapeId body = Circle(searcher, "body", 10);
+    const ShapeId search = Circle(searcher, "search", 200);
+    Actor("x", 100);
+    Actor("y", -150);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B search x", "B x search", "B search y", "B y search"}));
+
+    world.SetShapeEnabled(search, false);
+    EXPECT_EQ(recorder.Take(), (Trace{"E search x", "E search y"}));
+    EXPECT_FALSE(world.IsShapeEnabled(search));
+    EXPECT_TRUE(world.IsShapeEnabled(body)) << "its body's other shape stays on";
+    EXPECT_EQ(world.ShapeCount(), 4u) << "kept on its body";
+    world.Step();
+    // Switching the body off and on does not bring back a shape switched off on its own.
+    world.SetEnabled(searcher, false);
+    world.SetEnabled(searcher, true);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), Trace{});
+
+    // A shape made since comes after it in the making order, whatever came and went meanwhile.
+    Actor("z", 230);
+    world.SetShapeEnabled(search, true);
+    EXPECT_EQ(recorder.Take(), Trace{}) << "nothing is reported before the next step";
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B search x", "B x search", "B search y", "B y search", "B search z",
+                                      "B z search"}));
+    EXPECT_EQ(world.ContactCount(), 3u);
+
+    // Off and on between two steps: every pair is ended and begun again, as for a body.
+    world.SetShapeEnabled(search, false);
+    world.SetShapeEnabled(search, true);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"E search x", "E search y", "E search z", "B search x", "B x search",
+                                      "B search y", "B y search", "B search z", "B z search"}));
+    // On and off between two steps: nothing.
+    world.SetShapeEnabled(search, false);
+    recorder.Take();
+    world.SetShapeEnabled(search, true);
+    world.SetShapeEnabled(search, false);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), Trace{});
+    EXPECT_EQ(world.ContactCount(), 0u);
+}
+
+TEST_F(Physics, AShapeSwitchedInsideAReportChangesOnceTheReportsAreOver) {
+    const BodyId searcher = world.CreateBody({.position = {0, 0}});
+    const ShapeId search = Circle(searcher, "search", 200);
+    Actor("x", 100);
+    Actor("y", -150);
+    recorder.onBegin = [&](PhysicsWorld& w, ShapeId own, ShapeId) {
+        if (!(own == search)) return;
+        w.SetShapeEnabled(search, false);
+        EXPECT_TRUE(w.IsShapeEnabled(search)) << "not yet";
+    };
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B search x", "B x search", "B search y", "B y search", "E search x",
+                                      "E search y"}));
+    EXPECT_FALSE(world.IsShapeEnabled(search));
+    recorder.onBegin = nullptr;
+    world.Step();
+    EXPECT_EQ(recorder.Take(), Trace{});
+    // A handle of a removed shape changes nothing.
+    world.RemoveShape(search);
+    world.SetShapeEnabled(search, true);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), Trace{});
+    EXPECT_FALSE(world.IsShapeEnabled(search));
+}
+
 // ---- removal and handles ----
 
 TEST_F(Physics, RemovingAShapeOrABodyEndsItsOverlapsAtOnce) {

@@ -39,6 +39,12 @@ protected:
         e->AddComponent<AttackComponent>()->SetAttackSkill(&SkillRow(101));
         return e;
     }
+    /// The actor with a body of one hit circle (a collision system must exist for the body to be made).
+    static Entity* WithBody(Entity* e) {
+        e->AddComponent<Box2DComponent>()->AddCircleCollider(ENTITY_TYPE::ACTOR_MONSTER, COLLIDER_TYPE::HIT, 50, 0, 50,
+                                                            std::span<const ENTITY_TYPE>{}, false);
+        return e;
+    }
     BattleTargetSortSystem& Sort() { return *contexts->GetSystems().GetSystem<BattleTargetSortSystem>(); }
     std::vector<uint32_t> Order(TEAM_TYPE team) {
         std::vector<uint32_t> guids;
@@ -124,14 +130,9 @@ TEST_F(TargetingTest, ASearchTakesOnlyEnemiesAndEndsAtTheNextPass) {
 TEST_F(TargetingTest, ASearchCircleIsPairedOnlyWithBodiesOfItsTargetTeam) {
     // Through the real physics step: an ally stands inside the circle as well as the enemy, and stays unpaired.
     auto& physics = contexts->GetSystems().CreateSystem<Box2dCollisionSystem>();
-    const auto withBody = [](Entity* e) {
-        e->AddComponent<Box2DComponent>()->AddCircleCollider(ENTITY_TYPE::ACTOR_MONSTER, COLLIDER_TYPE::HIT, 50, 0,
-                                                            50, std::span<const ENTITY_TYPE>{}, false);
-        return e;
-    };
-    Entity* searcher = withBody(Fighter(TEAM_TYPE::A, 0));
-    Entity* ally = withBody(Fighter(TEAM_TYPE::A, 150));
-    Entity* enemy = withBody(Fighter(TEAM_TYPE::B, -150));
+    Entity* searcher = WithBody(Fighter(TEAM_TYPE::A, 0));
+    Entity* ally = WithBody(Fighter(TEAM_TYPE::A, 150));
+    Entity* enemy = WithBody(Fighter(TEAM_TYPE::B, -150));
     searcher->AddComponent<BattleTargetSearchComponent>();
     const auto& shapes = searcher->GetComponent<Box2DComponent>()->Shapes();
     ASSERT_EQ(shapes.size(), 2u);
@@ -140,6 +141,42 @@ TEST_F(TargetingTest, ASearchCircleIsPairedOnlyWithBodiesOfItsTargetTeam) {
     EXPECT_EQ(searcher->GetComponent<BattleTargetComponent>()->EnemyTargetGuids, std::vector<uint32_t>{enemy->Guid()});
     EXPECT_EQ(physics.GetPhysicsWorld()->ContactCount(), 1u) << "only the enemy's body is paired with the circle";
     (void)ally;
+}
+
+TEST_F(TargetingTest, ASearchCircleIsOffBetweenSearchesAndMadeAgainOnlyForAnotherReach) {
+    engine::PhysicsWorld& world = *contexts->GetSystems().CreateSystem<Box2dCollisionSystem>().GetPhysicsWorld();
+    Entity* searcher = WithBody(Fighter(TEAM_TYPE::A, 0));
+    Entity* enemy = WithBody(Fighter(TEAM_TYPE::B, -150));
+    const auto& shapes = searcher->GetComponent<Box2DComponent>()->Shapes();
+    auto* targets = searcher->GetComponent<BattleTargetComponent>();
+    searcher->AddComponent<BattleTargetSearchComponent>();
+    ASSERT_EQ(shapes.size(), 2u);
+    const engine::ShapeId circle = shapes[1].first;
+    Tick();
+    EXPECT_EQ(targets->EnemyTargetGuids, std::vector<uint32_t>{enemy->Guid()});
+    Tick();
+    ASSERT_FALSE(searcher->HasComponent<BattleTargetSearchComponent>());
+    EXPECT_FALSE(world.IsShapeEnabled(circle)) << "off once the search is over";
+    EXPECT_EQ(world.ContactCount(), 0u) << "its pair with the enemy ended with the search";
+    Tick();
+    EXPECT_FALSE(targets->HasEnemyTarget()) << "the enemy still inside is not found while nobody searches";
+
+    searcher->AddComponent<BattleTargetSearchComponent>();
+    EXPECT_TRUE(world.IsShapeEnabled(circle));
+    EXPECT_EQ(shapes.size(), 2u) << "the same circle, switched on";
+    Tick();
+    EXPECT_EQ(targets->EnemyTargetGuids, std::vector<uint32_t>{enemy->Guid()}) << "found again";
+    Tick();
+
+    SkillTable_SkillData shorter = SkillRow(101);
+    shorter.active_target_range = 100;
+    searcher->GetComponent<AttackComponent>()->SetAttackSkill(&shorter);
+    searcher->AddComponent<BattleTargetSearchComponent>();
+    ASSERT_EQ(shapes.size(), 2u) << "the old circle went as the new one came";
+    EXPECT_FALSE(world.IsValid(circle));
+    EXPECT_TRUE(world.IsShapeEnabled(shapes[1].first));
+    searcher->RemoveComponent<BattleTargetComponent>();
+    EXPECT_EQ(shapes.size(), 1u) << "an actor leaving targeting takes its circle off the body";
 }
 
 TEST_F(TargetingTest, TheAttackPassSkipsOnlyWhileNobodyHoldsTargets) {
