@@ -42,8 +42,17 @@ void SpawnPool::OnDestroy() {
     if (auto it = pools.find(_poolName); it != pools.end() && it->second.Get() == this) pools.erase(it);
 }
 
+void SpawnPool::CloseUpOut() const {
+    std::erase_if(_spawned, [](const Copy& c) { return !c.raw; });
+    _holes = 0;
+    _outFrom = 0;
+}
+
 void SpawnPool::Prune() const {
+    // Holes and copies destroyed elsewhere alike: neither has a live object.
     std::erase_if(_spawned, [](const Copy& c) { return !c.object; });
+    _holes = 0;
+    _outFrom = 0;
     for (Shelf& shelf : _shelves) {
         // Turned so the longest waiting is first, then closed up over the dead; the room stays as it was.
         std::rotate(shelf.ring.begin(), shelf.ring.begin() + static_cast<std::ptrdiff_t>(shelf.head), shelf.ring.end());
@@ -105,7 +114,7 @@ SceneObject* SpawnPool::Unshelve(Shelf& shelf, Copy& copy) {
 }
 
 size_t SpawnPool::FindSpawned(const SceneObject* instance) const {
-    for (size_t i = 0; i < _spawned.size(); ++i)
+    for (size_t i = _outFrom; i < _spawned.size(); ++i)
         if (_spawned[i].raw == instance && _spawned[i].object) return i;
     return kNotOut;
 }
@@ -128,6 +137,8 @@ Transform* SpawnPool::Spawn(const SpawnTemplatePtr& tmpl, Vector3 position, Vect
     transform.SetPosition(position);
     transform.SetLocalEulerAngles(eulerAngles);
     object->SetActive(true);
+    // Room was made for every copy out; holes are closed up rather than the list grown past it.
+    if (_holes > 0 && _spawned.size() == _spawned.capacity()) CloseUpOut();
     _spawned.push_back(std::move(copy));
     return &transform;
 }
@@ -159,7 +170,12 @@ bool SpawnPool::Despawn(SceneObject* instance, SceneObject* parent) {
     const size_t at = FindSpawned(instance);
     if (at == kNotOut) return false;
     Copy copy = std::move(_spawned[at]);
-    _spawned.erase(_spawned.begin() + static_cast<std::ptrdiff_t>(at));
+    _spawned[at] = {};
+    ++_holes;
+    if (at == _outFrom)
+        while (_outFrom < _spawned.size() && !_spawned[_outFrom].raw) ++_outFrom;
+    // Nothing left out: the list is emptied (its room kept) instead of walked past its holes.
+    if (_holes == _spawned.size()) CloseUpOut();
     instance->SetActive(false);
     SceneObject* home = parent ? parent : &Owner();
     if (instance->Parent() != home) instance->SetParent(home, false);

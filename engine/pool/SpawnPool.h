@@ -94,8 +94,17 @@ private:
     /// The index of `instance` in the out list, or SIZE_MAX when it is not out.
     size_t FindSpawned(const SceneObject* instance) const;
 
+    /// Drops the holes of the out list, keeping the order of the rest.
+    void CloseUpOut() const;
+
     std::string _poolName;
+    /// The copies out, in the order they went out. A copy taken back leaves a hole (an empty entry) where it stood,
+    /// closed up when the list is read or has no room left: copies mostly come back in the order they went, so
+    /// erasing each in place moved nearly every other one.
     mutable std::vector<Copy> _spawned;
+    /// Holes in `_spawned`, and where its first live entry may stand (every entry before it is a hole).
+    mutable size_t _holes = 0;
+    mutable size_t _outFrom = 0;
     mutable std::vector<Shelf> _shelves;
 };
 

@@ -144,6 +144,47 @@ TEST_F(SpawnPools, DespawnTakesBackOnlyCopiesThatAreOut) {
     EXPECT_EQ(pool->WaitingCount(), 1u);
 }
 
+TEST_F(SpawnPools, CopiesTakenBackInAnyOrderLeaveTheOthersOutInTheOrderTheyWent) {
+    SpawnPool* pool = SpawnPool::Create("Order");
+    SpawnTemplatePtr spark = Factory("Spark");
+    pool->Reserve(spark, 6);
+    std::vector<SceneObject*> out;
+    for (int i = 0; i < 6; ++i) out.push_back(&pool->Spawn(spark, {})->Owner());
+    const auto listed = [&] {
+        std::vector<SceneObject*> now;
+        for (size_t i = 0; i < pool->SpawnedCount(); ++i) now.push_back(pool->Spawned(i));
+        return now;
+    };
+    // The first ones back (as effects end), one from the middle, the last.
+    for (size_t i : {0u, 1u, 3u, 5u}) {
+        ASSERT_TRUE(pool->Despawn(out[i]));
+    }
+    EXPECT_FALSE(pool->Despawn(out[3])) << "taken back once";
+    EXPECT_FALSE(pool->IsSpawned(out[0]));
+    EXPECT_TRUE(pool->IsSpawned(out[4]));
+    // Out again, several times round, with every list read between: the out list stays in going-out order.
+    std::vector<SceneObject*> expected{out[2], out[4]};
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 4; ++i) expected.push_back(&pool->Spawn(spark, {})->Owner());
+        EXPECT_EQ(made, 6) << "the waiting copies serve";
+        ASSERT_TRUE(pool->Despawn(expected[0]));
+        ASSERT_TRUE(pool->Despawn(expected[1]));
+        ASSERT_TRUE(pool->Despawn(expected[3]));
+        ASSERT_TRUE(pool->Despawn(expected[4]));
+        expected = {expected[2], expected[5]};
+        if (round == 1) {
+            EXPECT_EQ(listed(), expected);
+        }
+    }
+    EXPECT_EQ(listed(), expected);
+    EXPECT_EQ(pool->CopyCount(spark), 6u);
+    for (SceneObject* copy : expected) {
+        ASSERT_TRUE(pool->Despawn(copy));
+    }
+    EXPECT_EQ(pool->SpawnedCount(), 0u);
+    EXPECT_EQ(pool->WaitingCount(spark), 6u);
+}
+
 TEST_F(SpawnPools, CopiesGoUnderTheGivenParentAndComeBackUnderThePool) {
     SpawnPool* pool = SpawnPool::Create("Parents");
     SceneObject* list = SceneObject::Create("List");
