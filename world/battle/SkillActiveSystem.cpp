@@ -105,30 +105,62 @@ void SkillActiveSystem::Clear() {
         GameEventManager::Instance().RemoveObserver<SkillActiveEvent, &SkillActiveSystem::OnActiveSkill>(this);
     ReactiveSystem::Clear();
     _updateList.clear();
+    _rest.clear();
+    _left.clear();
+    _noteLeavers = false;
 }
 
 void SkillActiveSystem::Reserve(size_t entities) {
     ReactiveSystem::Reserve(entities);
     _updateList.reserve(entities);
+    _rest.reserve(entities);
+    _left.reserve(entities);
 }
 
 void SkillActiveSystem::Execute(const std::vector<Entity*>& entities) {
     // Effects raised at an event frame, and the end of a skill, may change who is in the list; the pass walks the
-    // list as it was. Most skills only count a tick on, which changes no list: the list is walked as it stands up to
-    // the first step that may do more, and what is left of it is taken down as handles there.
-    _updateList.clear();
+    // list as it was. Most skills only count a tick on, which changes no list: the list is walked as it stands, the
+    // tick counted here, up to the first step that may do more.
     size_t next = 0;
     for (; next < entities.size(); ++next) {
         Entity* entity = entities[next];
-        if (!entity || !entity->HasComponent<SkillActiveComponent>()) continue;
-        if (!OnlyCountsOn(*entity)) break;
+        if (!entity) continue;
+        auto* active = entity->GetComponent<SkillActiveComponent>();
+        // UpdateSkillActive does nothing for these.
+        if (!active || !active->SkillData || IsDead(*entity)) continue;
+        // An event frame or the end: a step that may do more.
+        if (AtEventFrame(*active) || active->DeltaTick + 1 >= active->DurationTick) break;
+        active->DeltaTick += 1;
+    }
+    if (next == entities.size()) return;
+    if (&entities != &GetEntities()) {
+        _updateList.clear();
+        for (size_t i = next; i < entities.size(); ++i) _updateList.emplace_back(entities[i]);
+        for (const EntityHandle& handle : _updateList) {
+            Entity* entity = handle.Get();
+            if (entity && entity->HasComponent<SkillActiveComponent>()) UpdateSkillActive(*entity);
+        }
+        return;
+    }
+    // What is left of the own list is copied as it stands; who leaves the list from now on is noted as it leaves,
+    // so the copy needs no handle of every actor in it.
+    _rest.assign(entities.begin() + static_cast<std::ptrdiff_t>(next), entities.end());
+    _left.clear();
+    _noteLeavers = true;
+    for (Entity* entity : _rest) {
+        const auto left = std::find_if(_left.begin(), _left.end(),
+                                       [entity](const EntityHandle& h) { return h.Peek() == entity; });
+        if (left != _left.end() && !(left->Get() && entity->HasComponent<SkillActiveComponent>())) continue;
         UpdateSkillActive(*entity);
     }
-    for (size_t i = next; i < entities.size(); ++i) _updateList.emplace_back(entities[i]);
-    for (const EntityHandle& handle : _updateList) {
-        Entity* entity = handle.Get();
-        if (entity && entity->HasComponent<SkillActiveComponent>()) UpdateSkillActive(*entity);
-    }
+    _noteLeavers = false;
+}
+
+void SkillActiveSystem::OnRemoveEntity(Entity& entity) {
+    if (_noteLeavers && std::none_of(_left.begin(), _left.end(),
+                                     [&entity](const EntityHandle& h) { return h.Peek() == &entity; }))
+        _left.emplace_back(&entity);
+    ReactiveSystem::OnRemoveEntity(entity);
 }
 
 bool SkillActiveSystem::AtEventFrame(const SkillActiveComponent& active) {
@@ -137,13 +169,6 @@ bool SkillActiveSystem::AtEventFrame(const SkillActiveComponent& active) {
     const float frame = static_cast<float>(product) * GameUtil::RatioToValue;
     const float delta = static_cast<float>(active.DeltaTick);
     return delta <= frame && frame < static_cast<float>(active.DeltaTick + 1);
-}
-
-bool SkillActiveSystem::OnlyCountsOn(const Entity& entity) {
-    if (IsDead(entity)) return true;
-    const auto* active = entity.GetComponent<SkillActiveComponent>();
-    if (!active || !active->SkillData) return true;
-    return !AtEventFrame(*active) && active->DeltaTick + 1 < active->DurationTick;
 }
 
 void SkillActiveSystem::OnActiveSkill(SkillActiveEvent& ev) {

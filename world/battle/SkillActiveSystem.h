@@ -48,6 +48,8 @@ public:
     void Reserve(size_t entities) override;
     /// UpdateSkillActive for every actor with a skill in progress, in the order they joined.
     void Execute(const std::vector<Entity*>& entities) override;
+    /// Takes the actor out of the list; during a pass, notes it as one that left.
+    void OnRemoveEntity(Entity& entity) override;
 
     /// The start of a skill: the refusal ladder, then the animation and timing, or the effects at once.
     void OnActiveSkill(SkillActiveEvent& ev);
@@ -71,13 +73,19 @@ private:
     void HandleActiveSkill(SkillActiveEvent& ev);
     /// The skill's event frame falls in this tick.
     static bool AtEventFrame(const SkillActiveComponent& active);
-    /// The entity's UpdateSkillActive this tick only counts a tick on (or does nothing): no event frame, no end.
-    static bool OnlyCountsOn(const Entity& entity);
     bool IsSystemRequest() const { return _systemRequestDepth > 0; }
 
     uint32_t _skillGuid = DEFAULT_SKILL_GUID;
     int32_t _systemRequestDepth = 0;
     /// Keys of the delayed script nodes (each scheduled node is its own entry).
     uint32_t _delayedNodeSerial = 0;
+    /// A pass over another list than the system's own: handles of what is left of it.
     std::vector<EntityHandle> _updateList;
+    /// A pass over the system's own list, from its first step that may change the list: what was left of the list
+    /// then, and a handle of each actor that left the list since (the first time it left, while it was still the
+    /// actor it was then). An actor of the copy that never left is still listed; one that left is updated only if
+    /// it is still the same actor and has a skill in progress again.
+    std::vector<Entity*> _rest;
+    std::vector<EntityHandle> _left;
+    bool _noteLeavers = false;
 };

@@ -19,6 +19,8 @@ public:
     /// The guid it was taken for (the empty guid for an empty handle).
     uint32_t Guid() const { return _guid; }
     bool IsEmpty() const { return _entity == nullptr; }
+    /// The object it was taken for, whether or not still that entity: for telling handles apart, never for use.
+    const Entity* Peek() const { return _entity; }
 
 private:
     Entity* _entity = nullptr;

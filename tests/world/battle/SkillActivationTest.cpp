@@ -5,6 +5,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/CombatTestSupport.h"
@@ -268,6 +269,53 @@ TEST_F(SkillActivationTest, ARequestForADeadActorDoesNothing) {
     Request(caster->Guid(), 105);
     EXPECT_TRUE(log.Of("effect").empty());
     EXPECT_EQ(Activation().GetSkillGuid(), 10000u) << "a dead caster uses no guid";
+}
+
+TEST_F(SkillActivationTest, APassGoesOverTheListAsItWasWhenAnEventFrameChangesIt) {
+    // Skill 101 over two ticks reaches its event frame at its second update. There, the first caster's effect
+    // destroys a later caster (a new actor with a skill of its own made at once, most likely in the same pooled
+    // object), ends another's skill, and ends and starts again a third's.
+    Entity* first = Actor(TEAM_TYPE::A, 0);
+    Entity* untouched = Actor(TEAM_TYPE::A, 10);
+    Entity* destroyed = Actor(TEAM_TYPE::A, 20);
+    Entity* ended = Actor(TEAM_TYPE::A, 30);
+    Entity* restarted = Actor(TEAM_TYPE::A, 40);
+    for (Entity* e : {first, untouched, destroyed, ended, restarted}) Running(e, 101, 2);
+    const uint32_t firstGuid = first->Guid();
+    Entity* newcomer = nullptr;
+    const auto changes = [&] {
+        contexts->Monster().DestroyEntity(destroyed->Guid());
+        newcomer = Actor(TEAM_TYPE::A, 20);
+        Running(newcomer, 101, 2);
+        ended->RemoveComponent<SkillActiveComponent>();
+        restarted->RemoveComponent<SkillActiveComponent>();
+        Running(restarted, 101, 2);
+    };
+    bool changed = false;
+    GameEventManager::Instance().AddObserver<EffectActiveEvent>(
+        ObserverKey::Of(this, 100),
+        EffectActiveEvent::TypedNotifyCallback([firstGuid, &changed, &changes](EffectActiveEvent& e) {
+            if (e.EntityGuid != firstGuid || std::exchange(changed, true)) return;
+            changes();
+        }));
+    Tick();
+    log.lines.clear();
+    Tick();
+    ASSERT_NE(newcomer, nullptr) << "the first caster's event frame came";
+    std::vector<std::string> casters;
+    for (const std::string& line : log.Of("effect")) {
+        const std::string caster = line.substr(line.find(' ', 7) + 1, line.find('>') - line.find(' ', 7) - 1);
+        if (casters.empty() || casters.back() != caster) casters.push_back(caster);
+    }
+    EXPECT_EQ(casters, (std::vector<std::string>{std::to_string(firstGuid), std::to_string(untouched->Guid())}))
+        << "only the casters still there reach their event frames";
+    EXPECT_EQ(untouched->GetComponent<SkillActiveComponent>()->DeltaTick, 2);
+    EXPECT_EQ(newcomer->GetComponent<SkillActiveComponent>()->DeltaTick, 0) << "it joined during the pass";
+    EXPECT_FALSE(ended->HasComponent<SkillActiveComponent>());
+    EXPECT_EQ(restarted->GetComponent<SkillActiveComponent>()->DeltaTick, 1) << "updated once, in its old place";
+    Tick();
+    EXPECT_EQ(newcomer->GetComponent<SkillActiveComponent>()->DeltaTick, 1);
+    EXPECT_EQ(restarted->GetComponent<SkillActiveComponent>()->DeltaTick, 2);
 }
 
 TEST_F(SkillActivationTest, TheEndOfASkillDoesNotOverrideADeathAskedInTheSameTick) {
