@@ -37,7 +37,7 @@ namespace {
 constexpr uint32_t kPlaceAction = 1;
 constexpr uint32_t kDestroyAction = 2;
 /// Ticks an item takes beyond its delay and play: its idle state begins at the next state-machine run, and the end
-/// state hands it to DestroyVisualEffect one tick later, which destroys it one tick after that; one spare.
+/// state has it destroyed two ticks later; one spare.
 constexpr int32_t kItemEndTicks = 4;
 
 } // namespace
@@ -195,10 +195,10 @@ void VisualEffectContext::SetAudioItem(Entity& entity) {
     states->NextState = static_cast<int32_t>(VISUAL_EFFECT_STATE_TYPE::IDLE);
 }
 
-void VisualEffectContext::DestroyVisualEffect(Entity& entity) {
+void VisualEffectContext::DestroyVisualEffect(Entity& entity, int32_t ticks) {
     const uint32_t guid = entity.Guid();
     DelayActionManager::Instance().AddDelayAction(DelayActionKey::Of(this, guid ^ (kDestroyAction << 30)),
-                                                  [this, guid] { DestroyForcedVisualEffect(guid); }, 1,
+                                                  [this, guid] { DestroyForcedVisualEffect(guid); }, ticks,
                                                   entity.Handle());
 }
 

@@ -41,8 +41,8 @@ public:
     void SetEffectItemState(Entity& entity);
     /// Gives a sound item its state set (loop or once).
     void SetAudioItem(Entity& entity);
-    /// Destroys the entity one tick later.
-    void DestroyVisualEffect(Entity& entity);
+    /// Destroys the entity `ticks` ticks later (the next tick for 1 or less), unless its destruction is pending.
+    void DestroyVisualEffect(Entity& entity, int32_t ticks = 1);
     /// Destroys the entity and, first, its children (depth first); its object goes back to its pool.
     void DestroyForcedVisualEffect(uint32_t guid);
     /// How many groups of one row a fight can have on show at once.

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr uint32_t kEndAction = 1;
-constexpr uint32_t kDestroyAction = 2;
 
 const VisualEffectItemTable_VisualEffectItemData* RowOf(const Entity* entity) {
     const auto* info = entity ? entity->GetComponent<InfoComponent>() : nullptr;
@@ -80,13 +79,10 @@ void VisualEffectIdleState::BeginState() {
 }
 
 void VisualEffectEndState::BeginState() {
+    // Handed to the destroy one tick from now, which waits one tick more: one entry two ticks ahead, due in the
+    // same run as the second of two would be.
     Entity* entity = GetEntity();
-    DelayActionManager::Instance().AddDelayAction(
-        DelayActionKey::Of(this, kDestroyAction),
-        [handle = entity->Handle()] {
-            if (Entity* e = handle.Get()) e->GetContexts().VisualEffect().DestroyVisualEffect(*e);
-        },
-        1, entity->Handle());
+    entity->GetContexts().VisualEffect().DestroyVisualEffect(*entity, 2);
 }
 
 void VisualAudioClampIdleState::BeginState() {

@@ -20,7 +20,7 @@ public:
     void BeginState() override;
 };
 
-/// Destroys its item one tick after it begins.
+/// Has its item destroyed two ticks after it begins.
 class VisualEffectEndState : public ActorIdleState {
 public:
     /// No step: the empty UpdateState only stops the idle actor's, so the state machine leaves an ending item be.
