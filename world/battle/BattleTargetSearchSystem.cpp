@@ -29,7 +29,6 @@ void BattleTargetSearchSystem::Initialize(EcsContexts& contexts) {
     ReactiveSystem::Initialize(contexts);
     // Filled inside the physics step: room for a battle's searchers up front keeps those ticks from allocating.
     _removeTargetSearchGuids.reserve(kReservedSearchers);
-    _detectFixtures.reserve(kReservedSearchers);
     GameEventManager::Instance()
         .AddObserver<DetectCollisionEvent, &BattleTargetSearchSystem::OnDetectCollision>(this);
 }
@@ -39,7 +38,6 @@ void BattleTargetSearchSystem::Clear() {
         GameEventManager::Instance()
             .RemoveObserver<DetectCollisionEvent, &BattleTargetSearchSystem::OnDetectCollision>(this);
     ReactiveSystem::Clear();
-    _detectFixtures.clear();
     _removeTargetSearchGuids.clear();
 }
 
@@ -61,10 +59,7 @@ void BattleTargetSearchSystem::OnAddEntity(Entity& entity) {
     if (!body) return;
     const auto* info = entity.GetComponent<InfoComponent>();
     const ENTITY_TYPE own = info ? info->EntityType : ENTITY_TYPE::ACTOR_PLAYER;
-    const engine::ShapeId shape = SwitchOnCircle(*body, *entity.GetComponent<BattleTargetComponent>(), own, *search);
-    auto it = FindDetectFixture(entity.Guid());
-    if (it != _detectFixtures.end() && it->guid == entity.Guid()) it->shape = shape;
-    else _detectFixtures.insert(it, DetectFixture{entity.Guid(), shape});
+    SwitchOnCircle(*body, *entity.GetComponent<BattleTargetComponent>(), own, *search);
 }
 
 engine::ShapeId BattleTargetSearchSystem::SwitchOnCircle(Box2DComponent& body, BattleTargetComponent& target,
@@ -83,29 +78,22 @@ engine::ShapeId BattleTargetSearchSystem::SwitchOnCircle(Box2DComponent& body, B
     return kept.shape;
 }
 
-BattleTargetSearchSystem::DetectFixtures::iterator BattleTargetSearchSystem::FindDetectFixture(uint32_t guid) {
-    return std::lower_bound(_detectFixtures.begin(), _detectFixtures.end(), guid,
-                            [](const DetectFixture& entry, uint32_t g) { return entry.guid < g; });
-}
-
 void BattleTargetSearchSystem::OnRemoveEntity(Entity& entity) {
-    auto it = FindDetectFixture(entity.Guid());
-    if (it != _detectFixtures.end() && it->guid == entity.Guid()) {
-        // Switched off, not removed: the actor's next search switches it on again.
-        if (auto* body = entity.GetComponent<Box2DComponent>()) body->SetColliderEnabled(it->shape, false);
-        _detectFixtures.erase(it);
-    }
+    // Switched off, not removed: the actor's next search switches it on again.
+    if (auto* body = entity.GetComponent<Box2DComponent>())
+        if (const auto* target = entity.GetComponent<BattleTargetComponent>())
+            body->SetColliderEnabled(target->KeptDetectCircle.shape, false);
     ReactiveSystem::OnRemoveEntity(entity);
 }
 
 void BattleTargetSearchSystem::OnDetectCollision(DetectCollisionEvent& ev) {
     if (!ev.EventCollider || !ev.TargetCollider) return;
     const uint32_t searcherGuid = ev.EventCollider->EntityGuid;
-    if (auto it = FindDetectFixture(searcherGuid); it == _detectFixtures.end() || it->guid != searcherGuid) return;
     Entities& entities = GetContexts().GetEntities();
     Entity* searcher = entities.FindEntity(searcherGuid);
     Entity* touched = entities.FindEntity(ev.TargetCollider->EntityGuid);
-    if (!searcher || !touched) return;
+    // Only an actor searching now, with a body for its circle (a search that ended within this step is over).
+    if (!searcher || !touched || !searcher->HasComponent<Box2DComponent>()) return;
     const auto* search = searcher->GetComponent<BattleTargetSearchComponent>();
     const auto* team = touched->GetComponent<TeamComponent>();
     auto* target = searcher->GetComponent<BattleTargetComponent>();

@@ -17,7 +17,8 @@ class DetectCollisionEvent;
 /// Triggered by BattleTarget and BattleTargetSearch. An actor joining gets a DETECT circle of its basic attack's
 /// reach at (0, 150) on its body; the enemies the circle touches (players, monsters, bosses and props of its
 /// target team) become its attack targets, and at the next pass its search component is removed, which switches
-/// the circle off until the actor's next search. Since the physics step runs late in a tick, targets found in tick t are attacked in t + 1.
+/// the circle off until the actor's next search. Since the physics step runs late in a tick, targets found in tick
+/// t are attacked in t + 1.
 class BattleTargetSearchSystem : public ReactiveSystem {
 public:
     static constexpr EntitySystemIds SystemId = EntitySystemIds::BattleTargetSearch;
@@ -35,18 +36,9 @@ public:
     void OnDetectCollision(DetectCollisionEvent& ev);
 
 private:
-    /// A searcher's detection circle. Plain data, so the list's inserts and erases move it as bytes.
-    struct DetectFixture {
-        uint32_t guid = 0;
-        engine::ShapeId shape;
-    };
-    using DetectFixtures = std::vector<DetectFixture>;
-    DetectFixtures::iterator FindDetectFixture(uint32_t guid);
     /// The actor's kept circle switched on when it fits this search, else a new one made (and kept) in its place.
     static engine::ShapeId SwitchOnCircle(Box2DComponent& body, BattleTargetComponent& target, ENTITY_TYPE own,
                                           const BattleTargetSearchComponent& search);
 
-    /// Sorted by guid: searchers join and leave many times a second, and a flat list reuses its storage.
-    DetectFixtures _detectFixtures;
     std::vector<uint32_t> _removeTargetSearchGuids;
 };
