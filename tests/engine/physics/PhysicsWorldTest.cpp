@@ -454,6 +454,114 @@ TEST_F(Physics, ACrowdOnSidesWithTargetSidesReportsWhatTestingEveryPairGives) {
     CheckACrowdAgainstEveryPair(*this, true);
 }
 
+TEST_F(Physics, BodiesNobodySearchesForBetweenSearchesAreFoundWhereTheyStandWhenASearchComes) {
+    // A battle's shape: bodies that accept nothing, on two sides, and searches that name a side and come and go.
+    // Between searches the bodies walk, go and come again (in slots freed since), change side and are switched
+    // off and on; whenever searches are there, each step reports what testing every live pair gives.
+    struct Walker {
+        BodyId id;
+        int serial = 0;
+        int x = 0;
+        uint32_t side = 1;
+        bool live = true;
+        bool enabled = true;
+    };
+    struct Search {
+        ShapeId id;
+        int serial = 0;
+        int x = 0;
+        int radius = 0;
+        uint32_t targetSide = 1;
+    };
+    uint32_t seed = 4242;
+    const auto next = [&](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    // Shapes are numbered in making order, which is the pairs' order too.
+    std::vector<std::string> serials;
+    const auto name = [&](int serial) { return serials[size_t(serial)]; };
+    std::vector<Walker> walkers;
+    const auto make = [&] {
+        Walker w;
+        w.serial = int(serials.size());
+        serials.push_back("w" + std::to_string(w.serial));
+        w.x = int(next(2000));
+        w.side = 1 + next(2);
+        w.id = world.CreateBody({.position = {float(w.x), 0}, .side = w.side});
+        Circle(w.id, serials.back(), 40, {}, 1, 0);
+        walkers.push_back(w);
+    };
+    std::vector<Search> searches;
+    const BodyId searcher = world.CreateBody({.side = 3});
+    using Pairs = std::vector<std::pair<int, int>>;
+    Pairs held;
+    // Takes the held pairs of a shape away, giving their ends in pair order.
+    const auto endsOf = [&](int serial) {
+        Trace ends;
+        Pairs kept;
+        for (auto p : held) {
+            if (p.first == serial || p.second == serial)
+                ends.push_back("E " + name(p.first) + " " + name(p.second));
+            else
+                kept.push_back(p);
+        }
+        held = kept;
+        return ends;
+    };
+    for (int i = 0; i < 30; ++i) make();
+    size_t reports = 0;
+    for (int step = 0; step < 120; ++step) {
+        const bool searching = step % 10 >= 7;
+        if (searching && searches.size() < 3) {
+            Search s{{}, int(serials.size()), int(next(2000)), 100 + int(next(300)), 1 + next(2)};
+            serials.push_back("s" + std::to_string(s.serial));
+            s.id = Circle(searcher, serials.back(), float(s.radius), {float(s.x), 0}, 1, ALL, 1, s.targetSide);
+            searches.push_back(s);
+        }
+        if (!searching && !searches.empty()) {
+            const Trace ends = endsOf(searches.back().serial);
+            world.RemoveShape(searches.back().id);
+            searches.pop_back();
+            ASSERT_EQ(recorder.Take(), ends) << "search removed before step " << step;
+        }
+        Walker& changed = walkers[next(uint32_t(walkers.size()))];
+        const uint32_t change = changed.live ? next(4) : 3;
+        if (change == 0) {
+            const Trace ends = endsOf(changed.serial);
+            world.RemoveBody(changed.id);
+            changed.live = false;
+            ASSERT_EQ(recorder.Take(), ends) << "walker removed before step " << step;
+            make();
+        } else if (change == 1) {
+            changed.side = 3 - changed.side;
+            world.SetSide(changed.id, changed.side);
+        } else if (change == 2) {
+            changed.enabled = !changed.enabled;
+            const Trace ends = changed.enabled ? Trace{} : endsOf(changed.serial);
+            world.SetEnabled(changed.id, changed.enabled);
+            ASSERT_EQ(recorder.Take(), ends) << "walker switched before step " << step;
+        }
+        for (Walker& w : walkers) {
+            if (!w.live) continue;
+            w.x = std::clamp(w.x + int(next(81)) - 40, 0, 2000);
+            world.SetTransform(w.id, {float(w.x), 0}, 0);
+        }
+        Pairs now;
+        for (const Walker& w : walkers)
+            for (const Search& s : searches)
+                if (w.live && w.enabled && w.side == s.targetSide && std::abs(w.x - s.x) <= 40 + s.radius)
+                    now.emplace_back(std::min(w.serial, s.serial), std::max(w.serial, s.serial));
+        std::sort(now.begin(), now.end());
+        const Trace expected = StepReports(held, now, name);
+        world.Step();
+        reports += expected.size();
+        ASSERT_EQ(recorder.Take(), expected) << "step " << step;
+        held = now;
+    }
+    EXPECT_GT(reports, 100u) << "the searches find enough to test something";
+}
+
 TEST_F(Physics, PairsHeldWhileShapesComeAndGoManyTimesKeepTheirStateAndOrder) {
     // One body stays while the others are removed, oldest first, and made again, hundreds of times: the empty
     // places left behind are packed away again and again, and no held pair is lost or reported twice.
