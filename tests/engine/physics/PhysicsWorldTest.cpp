@@ -71,6 +71,19 @@ public:
 
 class Physics : public ::testing::Test, public Stage {};
 
+/// The same draws from the same seed on every run: `next(below)` is a number from 0 to below - 1.
+class SeededDraws {
+public:
+    explicit SeededDraws(uint32_t seed) : _seed(seed) {}
+    uint32_t operator()(uint32_t below) {
+        _seed = _seed * 1664525u + 1013904223u;
+        return (_seed >> 8) % below;
+    }
+
+private:
+    uint32_t _seed;
+};
+
 // ---- order ----
 
 TEST_F(Physics, ReportsFollowTheMakingOrderOfShapesNotTheirSlotsOrPlaces) {
@@ -333,6 +346,21 @@ Trace StepReports(const std::vector<Pair>& held, const std::vector<Pair>& now, N
     return expected;
 }
 
+/// Takes the pairs of shape `gone` out of `held`, giving the ends its removal reports: in pair order.
+template <class Pair, class Name>
+Trace TakeEnds(std::vector<Pair>& held, const typename Pair::first_type& gone, Name name) {
+    Trace ends;
+    std::vector<Pair> kept;
+    for (const Pair& p : held) {
+        if (p.first == gone || p.second == gone)
+            ends.push_back("E " + name(p.first) + " " + name(p.second));
+        else
+            kept.push_back(p);
+    }
+    held = kept;
+    return ends;
+}
+
 /// Shapes of every kind of lane (grouped, accepting nothing, plain; with `sides`, also on sides and naming target
 /// sides, while bodies change side now and then) walk about one place, some bodies go and others come; each
 /// step's reports are checked against every pair tested on its own.
@@ -352,11 +380,7 @@ void CheckACrowdAgainstEveryPair(Stage& t, bool sides) {
         int radius = 0;
         uint32_t category = 0, mask = 0, group = 0, targetSide = 0;
     };
-    uint32_t seed = 12345;
-    const auto next = [&](uint32_t below) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % below;
-    };
+    SeededDraws next(12345u);
     std::vector<Walker> walkers;
     std::vector<Model> shapes; // in making order
     const auto make = [&] {
@@ -473,11 +497,7 @@ TEST_F(Physics, BodiesNobodySearchesForBetweenSearchesAreFoundWhereTheyStandWhen
         int radius = 0;
         uint32_t targetSide = 1;
     };
-    uint32_t seed = 4242;
-    const auto next = [&](uint32_t below) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % below;
-    };
+    SeededDraws next(4242u);
     // Shapes are numbered in making order, which is the pairs' order too.
     std::vector<std::string> serials;
     const auto name = [&](int serial) { return serials[size_t(serial)]; };
@@ -496,19 +516,7 @@ TEST_F(Physics, BodiesNobodySearchesForBetweenSearchesAreFoundWhereTheyStandWhen
     const BodyId searcher = world.CreateBody({.side = 3});
     using Pairs = std::vector<std::pair<int, int>>;
     Pairs held;
-    // Takes the held pairs of a shape away, giving their ends in pair order.
-    const auto endsOf = [&](int serial) {
-        Trace ends;
-        Pairs kept;
-        for (auto p : held) {
-            if (p.first == serial || p.second == serial)
-                ends.push_back("E " + name(p.first) + " " + name(p.second));
-            else
-                kept.push_back(p);
-        }
-        held = kept;
-        return ends;
-    };
+    const auto endsOf = [&](int serial) { return TakeEnds(held, serial, name); };
     for (int i = 0; i < 30; ++i) make();
     size_t reports = 0;
     for (int step = 0; step < 120; ++step) {
@@ -772,11 +780,7 @@ TEST_F(Physics, SearchesComingAndGoingInManySlotsBetweenStepsReportWhatTestingEv
             }
         return out;
     };
-    uint32_t seed = 777;
-    const auto next = [&](uint32_t below) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % below;
-    };
+    SeededDraws next(777u);
     Pairs held;
     size_t reports = 0;
     for (int step = 0; step < 60; ++step) {
@@ -786,18 +790,9 @@ TEST_F(Physics, SearchesComingAndGoingInManySlotsBetweenStepsReportWhatTestingEv
                 if (live[i].group != 0) searches.push_back(i);
             if (searches.size() > 4) {
                 const size_t gone = searches[next(static_cast<uint32_t>(searches.size()))];
-                const int serial = live[gone].serial;
-                Trace ends;
-                Pairs kept;
-                for (auto p : held) {
-                    if (p.first == serial || p.second == serial)
-                        ends.push_back("E " + name(p.first) + " " + name(p.second));
-                    else
-                        kept.push_back(p);
-                }
+                const Trace ends = TakeEnds(held, live[gone].serial, name);
                 world.RemoveShape(live[gone].id);
                 live.erase(live.begin() + static_cast<std::ptrdiff_t>(gone));
-                held = kept;
                 ASSERT_EQ(recorder.Take(), ends) << "removal before step " << step;
             }
             add(next(static_cast<uint32_t>(bodies.size())), 60.0f + static_cast<float>(next(200)), 1);
