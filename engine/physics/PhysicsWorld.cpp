@@ -422,9 +422,14 @@ void PhysicsWorld::Sweep() {
         }
         shape.loose = false;
         // A new shape lands anywhere in its lane (a search circle comes and goes mid-crowd): found by halving and
-        // put in by one move of the tail, where stepping it down from the end copied each proxy it passed.
-        std::vector<Proxy>& proxies = LaneOf(shape).proxies;
-        proxies.insert(std::upper_bound(proxies.begin(), proxies.end(), proxy, SweepsBefore<Proxy>), proxy);
+        // put in by one move of the tail, where stepping it down from the end copied each proxy it passed. A lane
+        // left as it was is in the order of places it no longer stands at: the shape goes last, and the lane's
+        // next refresh sorts it in with the rest.
+        Lane& lane = LaneOf(shape);
+        std::vector<Proxy>& proxies = lane.proxies;
+        proxies.insert(lane.fresh ? std::upper_bound(proxies.begin(), proxies.end(), proxy, SweepsBefore<Proxy>)
+                                  : proxies.end(),
+                       proxy);
     }
     _loose.resize(stillLoose);
     // A shape just come may give a lane left as it was something to pair with: it is refreshed now. What such a
