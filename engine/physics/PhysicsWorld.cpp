@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/Log.h"
 
@@ -225,9 +226,11 @@ void PhysicsWorld::DisableShapeNow(ShapeId id) {
     TakeContacts(_taken);
     ReportLost();
     // Its lane drops its proxy at the next sweep as it drops a freed shape's, without reading the slot (switched on
-    // again before that sweep, it is loose, and joins again).
+    // again before that sweep, it is loose, and joins again). A body moved to another side since its shape joined
+    // has every lane refreshed anyway.
     _shapesFreed = true;
     _freedSlots[s / 64] |= uint64_t{1} << (s % 64);
+    if (Lane* lane = FindLane(_shapes[s])) lane->switchedOff = true;
 }
 
 void PhysicsWorld::ClearNow() {
@@ -246,6 +249,7 @@ void PhysicsWorld::ClearNow() {
     for (Lane& lane : _lanes) {
         lane.proxies.clear();
         lane.mayHoldFreed = false;
+        lane.switchedOff = false;
     }
     std::fill(_was.begin(), _was.end(), 0);
     std::fill(_rowHeld.begin(), _rowHeld.end(), 0);
@@ -339,14 +343,19 @@ bool PhysicsWorld::LanesMayPair(const Lane& a, const Lane& b) {
     return a.group == 0 || a.group != b.group;
 }
 
-PhysicsWorld::Lane& PhysicsWorld::LaneOf(const ShapeSlot& shape) {
+PhysicsWorld::Lane* PhysicsWorld::FindLane(const ShapeSlot& shape) {
     const bool passive = shape.mask == 0;
     const uint32_t side = _bodies[shape.body].side;
     for (Lane& lane : _lanes)
         if (lane.group == shape.group && lane.passive == passive && lane.side == side &&
             lane.targetSide == shape.targetSide)
-            return lane;
-    _lanes.push_back({shape.group, side, shape.targetSide, passive, {}});
+            return &lane;
+    return nullptr;
+}
+
+PhysicsWorld::Lane& PhysicsWorld::LaneOf(const ShapeSlot& shape) {
+    if (Lane* lane = FindLane(shape)) return *lane;
+    _lanes.push_back({shape.group, _bodies[shape.body].side, shape.targetSide, shape.mask == 0, {}});
     return _lanes.back();
 }
 
@@ -439,7 +448,8 @@ void PhysicsWorld::Sweep() {
     for (size_t i = 0; i < _lanes.size(); ++i) {
         Lane& lane = _lanes[i];
         lane.fresh = false;
-        if (everyLane || LaneHasPartners(i))
+        const bool switchedOff = std::exchange(lane.switchedOff, false);
+        if (everyLane || switchedOff || LaneHasPartners(i))
             RefreshLane(lane, checkShapes);
         else if (checkShapes && !lane.proxies.empty())
             lane.mayHoldFreed = true;

@@ -201,6 +201,9 @@ private:
         /// Left unrefreshed in a step that followed a free: a proxy of a shape freed since may still be in it, so
         /// its next refresh asks the slots instead of the freed bits (which only tell of the last step's frees).
         bool mayHoldFreed = false;
+        /// A shape of it was switched off since the last sweep: the next sweep refreshes it, partners or not, and
+        /// drops that shape's proxy by the freed bits (its slot, still live, would not tell).
+        bool switchedOff = false;
     };
     /// Two overlapping shapes (slots), the one made first first.
     struct Contact {
@@ -235,6 +238,8 @@ private:
     void MarkLoose(uint32_t shape);
     /// The lane a shape is swept in, made the first time it is needed.
     Lane& LaneOf(const ShapeSlot& shape);
+    /// The lane a shape is swept in, or null while there is none.
+    Lane* FindLane(const ShapeSlot& shape);
     /// Every pair within one lane, then every pair with one shape in each lane.
     void SweepLane(const std::vector<Proxy>& lane);
     void SweepLanes(const std::vector<Proxy>& left, const std::vector<Proxy>& right);

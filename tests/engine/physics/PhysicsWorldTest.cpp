@@ -726,6 +726,31 @@ TEST_F(Physics, AShapeSwitchedOffEndsItsOverlapsAtOnceAndBackOnIsReportedAnewInI
     EXPECT_EQ(world.ContactCount(), 0u);
 }
 
+TEST_F(Physics, AShapeSwitchedOffWhileItsLaneHasNothingToPairWithStaysOutWhenPartnersCome) {
+    // A search (one group, naming side 2) whose only enemy goes: its lane is left as it was from then on. Switched
+    // off there, it must not come back with the next enemy.
+    const BodyId searcher = world.CreateBody({.position = {0, 0}, .side = 1});
+    const ShapeId search = Circle(searcher, "search", 200, {}, 1, ALL_CATEGORIES, 7, 2);
+    const BodyId enemy = world.CreateBody({.position = {100, 0}, .side = 2});
+    Circle(enemy, "enemy", 50);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B search enemy", "B enemy search"}));
+    world.RemoveBody(enemy);
+    recorder.Take();
+    world.Step();
+    world.SetShapeEnabled(search, false);
+    world.Step();
+    const BodyId next = world.CreateBody({.position = {120, 0}, .side = 2});
+    Circle(next, "next", 50);
+    world.Step();
+    world.Step();
+    EXPECT_EQ(recorder.Take(), Trace{});
+    world.SetShapeEnabled(search, true);
+    world.Step();
+    EXPECT_EQ(recorder.Take(), (Trace{"B search next", "B next search"}));
+    EXPECT_EQ(world.ContactCount(), 1u) << "one proxy of it, however it came and went";
+}
+
 TEST_F(Physics, AShapeSwitchedInsideAReportChangesOnceTheReportsAreOver) {
     const BodyId searcher = world.CreateBody({.position = {0, 0}});
     const ShapeId search = Circle(searcher, "search", 200);
