@@ -176,7 +176,7 @@ uint32_t Load4(const unsigned char* s) {
 // Copies the `n` bytes of `s` to `to` a word at a time and says whether they are all ASCII that needs no
 // escape: the common key or value, written in one pass. Short tails are read as overlapping words (bytes
 // before the tail count twice, which does not change the answer).
-bool CopyPlainAscii(const unsigned char* s, size_t n, uint8_t* to) {
+[[gnu::always_inline]] inline bool CopyPlainAscii(const unsigned char* s, size_t n, uint8_t* to) {
 #if defined(__SSE2__)
     if (n >= 16) {
         // Sixteen bytes at a time, the tail as the last sixteen. A signed compare below 0x20 also catches every
@@ -224,19 +224,27 @@ bool CopyPlainAscii(const unsigned char* s, size_t n, uint8_t* to) {
 
 // The quoted string with nlohmann's escapes (ensure_ascii off); false, with nothing written, for a string that
 // is not valid UTF-8.
-bool PutQuoted(std::string_view text, TextWriter& out) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+bool PutQuotedChecked(std::string_view text, TextWriter& out);
+
+// The common case inline, where it is written: a plain ASCII string, in place, quotes and all; anything else
+// is written again by PutQuotedChecked, over it.
+[[gnu::always_inline]] inline bool PutQuoted(std::string_view text, TextWriter& out) {
     const size_t n = text.size();
     if (n + 2 <= TextWriter::Capacity) {
-        // Written in place, quotes and all; anything but plain ASCII is written again below, over it.
         uint8_t* to = out.room(n + 2);
         to[0] = '"';
-        if (CopyPlainAscii(s, n, to + 1)) {
+        if (CopyPlainAscii(reinterpret_cast<const unsigned char*>(text.data()), n, to + 1)) {
             to[n + 1] = '"';
             out.commit(n + 2);
             return true;
         }
     }
+    return PutQuotedChecked(text, out);
+}
+
+[[gnu::noinline]] bool PutQuotedChecked(std::string_view text, TextWriter& out) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
     const StringKind kind = Classify(s, n);
     if (kind == StringKind::Invalid) return false;
     out.put('"');
