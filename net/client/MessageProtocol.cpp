@@ -91,13 +91,19 @@ MessageProtocol::MessageProtocol(const NetJson& dict, NetJson serverProtos, NetJ
     for (const auto& [route, code] : _dict) addRoute(route, RouteHash(route), code);
 }
 
-MessageProtocol::RouteInfo MessageProtocol::routeInfo(std::string_view route) {
+// Inline where it is asked (every message sent, every push that spells its route out): a known route is a hash
+// and a probe or two.
+[[gnu::always_inline]] inline MessageProtocol::RouteInfo MessageProtocol::routeInfo(std::string_view route) {
     const uint64_t hash = RouteHash(route);
     const size_t mask = _routeSlots.size() - 1;
     for (size_t at = hash & mask; _routeSlots[at].route; at = (at + 1) & mask) {
         const KnownRoute& known = _routeSlots[at];
         if (known.hash == hash && SameRoute(*known.route, route)) return {known.code, known.route, known.binary};
     }
+    return newRoute(route, hash);
+}
+
+MessageProtocol::RouteInfo MessageProtocol::newRoute(std::string_view route, uint64_t hash) {
     const auto code = _dict.find(std::string(route));
     return addRoute(route, hash, code != _dict.end() ? code->second : -1);
 }
@@ -199,24 +205,39 @@ void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const 
     if (id > 0) record(id, route, info.kept, info.binary & BinaryReply);
 }
 
-void MessageProtocol::record(uint32_t id, const std::string& route, const std::string* kept, bool binaryReply) {
-    const auto fill = [&](Pending& p) {
-        p.id = id;
-        p.kept = kept;
-        p.binaryReply = binaryReply;
-        if (kept) p.own.clear();
-        else p.own = route;
-    };
+void MessageProtocol::fill(Pending& p, uint32_t id, const std::string& route, const std::string* kept,
+                           bool binaryReply) {
+    p.id = id;
+    p.kept = kept;
+    p.binaryReply = binaryReply;
+    if (kept) p.own.clear();
+    else p.own = route;
+}
+
+// Inline where a request is sent: its id's own slot is free (or its own) unless ids have wrapped or spilled.
+[[gnu::always_inline]] inline void MessageProtocol::record(uint32_t id, const std::string& route,
+                                                           const std::string* kept, bool binaryReply) {
+    Pending& slot = _pending[id & (_pending.size() - 1)];
+    if (_overflow.empty() && (slot.id == id || slot.id == 0)) {
+        _pendingCount += slot.id == 0 ? 1 : 0;
+        return fill(slot, id, route, kept, binaryReply);
+    }
+    recordElsewhere(id, route, kept, binaryReply);
+}
+
+void MessageProtocol::recordElsewhere(uint32_t id, const std::string& route, const std::string* kept,
+                                      bool binaryReply) {
+    const auto fillIn = [&](Pending& p) { fill(p, id, route, kept, binaryReply); };
     if (!_overflow.empty()) {
-        if (auto it = _overflow.find(id); it != _overflow.end()) return fill(it->second);
+        if (auto it = _overflow.find(id); it != _overflow.end()) return fillIn(it->second);
     }
     Pending& slot = _pending[id & (_pending.size() - 1)];
-    if (slot.id == id) return fill(slot);
+    if (slot.id == id) return fillIn(slot);
     if (slot.id == 0) {
         ++_pendingCount;
-        return fill(slot);
+        return fillIn(slot);
     }
-    if ((_pendingCount + _overflow.size()) * 2 < _pending.size()) return fill(_overflow[id]);
+    if ((_pendingCount + _overflow.size()) * 2 < _pending.size()) return fillIn(_overflow[id]);
     // Half full: twice the slots, every entry placed again.
     std::vector<Pending> old(_pending.size() * 2);
     old.swap(_pending);
