@@ -22,8 +22,9 @@ class TextWriter {
 public:
     explicit TextWriter(std::vector<uint8_t>& out, NetTextPieces pieces = {})
         : _out(out), _pieces(pieces), _used(out.size()), _handed(out.size()) {
-        // The room already reserved, or a little more.
-        _out.resize(std::max(_out.capacity(), _used + MinRoom));
+        // The room already reserved (up to a buffer's worth: no more zeros than a typical text needs), or a
+        // little more.
+        _out.resize(std::clamp(_out.capacity(), _used + MinRoom, _used + Capacity));
         _room = _out.data();
         _size = _out.size();
     }
