@@ -140,8 +140,6 @@ public:
     void Reset();
     /// The track's current entry, or null.
     TrackEntryPtr GetCurrent(int track) const;
-    /// Track 0's slot when it is in use, for a reader that wants the entry ahead of its use; it takes no count.
-    const TrackEntryPtr* FirstTrack() const { return _trackCount > 0 ? &_tracks[0] : nullptr; }
 
     /// Multiplies every track's speed.
     float TimeScale() const { return _timeScale; }

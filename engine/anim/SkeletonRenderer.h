@@ -76,9 +76,6 @@ public:
     void Initialize(bool overwrite);
     /// The built skeleton, or null.
     Skeleton* GetSkeleton() const { return _built; }
-    /// Where the skeleton lies whenever there is one: it is held in the renderer itself, so a tick that steps the
-    /// skeleton finds it without a pointer to follow, and the address can be asked for ahead.
-    const void* SkeletonPlace() const { return &_skeleton; }
 
     /// Marks the mesh for rebuilding from the skeleton's world transforms, slots and colours (empty without a
     /// skeleton). The rebuilding itself waits for the next Mesh(): a world ticks its skeletons far more often than

@@ -204,7 +204,10 @@ void PhysicsWorld::ClearNow() {
     }
     _bodyCount = 0;
     _shapeCount = 0;
-    for (Lane& lane : _lanes) lane.proxies.clear();
+    for (Lane& lane : _lanes) {
+        lane.proxies.clear();
+        lane.mayHoldFreed = false;
+    }
     std::fill(_was.begin(), _was.end(), 0);
     std::fill(_rowHeld.begin(), _rowHeld.end(), 0);
     _positionCount = 0;
@@ -308,6 +311,75 @@ PhysicsWorld::Lane& PhysicsWorld::LaneOf(const ShapeSlot& shape) {
     return _lanes.back();
 }
 
+namespace {
+/// The sweep's order of proxies in a lane: by the left end of the extent, then by making order.
+template <class Proxy>
+bool SweepsBefore(const Proxy& a, const Proxy& b) {
+    return a.minX < b.minX || (a.minX == b.minX && a.position < b.position);
+}
+} // namespace
+
+bool PhysicsWorld::LaneHasPartners(size_t index) const {
+    const Lane& lane = _lanes[index];
+    if (lane.proxies.empty()) return false;
+    if (lane.proxies.size() > 1 && LanesMayPair(lane, lane)) return true;
+    for (size_t j = 0; j < _lanes.size(); ++j)
+        if (j != index && !_lanes[j].proxies.empty() && LanesMayPair(lane, _lanes[j])) return true;
+    return false;
+}
+
+void PhysicsWorld::RefreshLane(Lane& lane, bool freedBits) {
+    const uint64_t* freed = _freedSlots.data();
+    const bool askSlots = lane.mayHoldFreed;
+    lane.mayHoldFreed = false;
+    Proxy* proxies = lane.proxies.data();
+    const size_t count = lane.proxies.size();
+    const uint32_t side = lane.side;
+    size_t kept = 0;
+    // The sort key of the last proxy kept: an insertion below it leaves it last, so it changes only when a
+    // proxy is kept in place.
+    double lastMinX = 0;
+    uint32_t lastPosition = 0;
+    for (size_t r = 0; r < count; ++r) {
+        const Proxy& source = proxies[r];
+        if (freedBits && ((freed[source.shape / 64] >> (source.shape % 64)) & 1) != 0) continue;
+        if (askSlots && !(_shapes[source.shape].live && _shapes[source.shape].generation == source.generation))
+            continue;
+        // Left unswept here, a shape whose body changed side joins its new lane below; one that takes no part
+        // now (a disabled body, a place that is not finite) waits with the loose shapes until it does.
+        const BodySlot& body = _bodies[source.body];
+        float x;
+        float y;
+        if (body.side != side || !Placement(body, source.offset, x, y)) {
+            MarkLoose(source.shape);
+            continue;
+        }
+        const double minX = double{x} - double{source.radius};
+        // Sorted as it is placed: the refreshed ones before it are in order already, and it rarely passes more
+        // than a neighbour or two. Written where it stays unless it moved past a neighbour: a proxy copied out
+        // and back each time costs more than the whole refresh.
+        if (kept == 0 || !(minX < lastMinX || (minX == lastMinX && source.position < lastPosition))) {
+            Proxy& to = proxies[kept++];
+            if (&to != &source) to = source;
+            to.centreX = x;
+            to.centreY = y;
+            to.minX = minX;
+            lastMinX = minX;
+            lastPosition = to.position;
+            continue;
+        }
+        Proxy moving = source;
+        moving.centreX = x;
+        moving.centreY = y;
+        moving.minX = minX;
+        size_t at = kept++;
+        for (; at > 0 && SweepsBefore(moving, proxies[at - 1]); --at) proxies[at] = proxies[at - 1];
+        proxies[at] = moving;
+    }
+    lane.proxies.resize(kept);
+    lane.fresh = true;
+}
+
 void PhysicsWorld::Sweep() {
     // Shapes that can never pair with one another share a lane: those of one non-zero group, and those whose mask
     // accepts nothing (two of them can only be paired by a mask, and neither has one). A lane also holds one side
@@ -315,57 +387,23 @@ void PhysicsWorld::Sweep() {
     // looked for within a lane whose shapes may pair and between two lanes whose shapes may, so a crowd's many
     // pairs that could never count are not even looked at. Each lane is kept in x order from one step to the
     // next, so sorting it again is nearly linear; a shape stays in its lane until its body changes side.
-    const auto less = [](const Proxy& a, const Proxy& b) {
-        return a.minX < b.minX || (a.minX == b.minX && a.position < b.position);
-    };
+    //
+    // A lane with nothing to pair with is not refreshed at all: a crowd's bodies, which only the other side's
+    // searches look for, wait between two searches as the last sweep left them. Nothing is found in such a lane
+    // either way, and a disabled body or a place that is not finite found later takes no part sooner; only a
+    // side changed must be seen at once, so a step after one refreshes every lane.
     // Only a freed shape leaves a proxy behind, so proxies are checked only in a step that follows a free.
     const bool checkShapes = _shapesFreed;
     _shapesFreed = false;
-    const uint64_t* freed = _freedSlots.data();
-    for (Lane& lane : _lanes) {
-        Proxy* proxies = lane.proxies.data();
-        const size_t count = lane.proxies.size();
-        const uint32_t side = lane.side;
-        size_t kept = 0;
-        // The sort key of the last proxy kept: an insertion below it leaves it last, so it changes only when a
-        // proxy is kept in place.
-        double lastMinX = 0;
-        uint32_t lastPosition = 0;
-        for (size_t r = 0; r < count; ++r) {
-            const Proxy& source = proxies[r];
-            if (checkShapes && ((freed[source.shape / 64] >> (source.shape % 64)) & 1) != 0) continue;
-            // Left unswept here, a shape whose body changed side joins its new lane below; one that takes no part
-            // now (a disabled body, a place that is not finite) waits with the loose shapes until it does.
-            const BodySlot& body = _bodies[source.body];
-            float x;
-            float y;
-            if (body.side != side || !Placement(body, source.offset, x, y)) {
-                MarkLoose(source.shape);
-                continue;
-            }
-            const double minX = double{x} - double{source.radius};
-            // Sorted as it is placed: the refreshed ones before it are in order already, and it rarely passes more
-            // than a neighbour or two. Written where it stays unless it moved past a neighbour: a proxy copied out
-            // and back each time costs more than the whole refresh.
-            if (kept == 0 || !(minX < lastMinX || (minX == lastMinX && source.position < lastPosition))) {
-                Proxy& to = proxies[kept++];
-                if (&to != &source) to = source;
-                to.centreX = x;
-                to.centreY = y;
-                to.minX = minX;
-                lastMinX = minX;
-                lastPosition = to.position;
-                continue;
-            }
-            Proxy moving = source;
-            moving.centreX = x;
-            moving.centreY = y;
-            moving.minX = minX;
-            size_t at = kept++;
-            for (; at > 0 && less(moving, proxies[at - 1]); --at) proxies[at] = proxies[at - 1];
-            proxies[at] = moving;
-        }
-        lane.proxies.resize(kept);
+    const bool everyLane = _sidesChanged;
+    _sidesChanged = false;
+    for (size_t i = 0; i < _lanes.size(); ++i) {
+        Lane& lane = _lanes[i];
+        lane.fresh = false;
+        if (everyLane || LaneHasPartners(i))
+            RefreshLane(lane, checkShapes);
+        else if (checkShapes && !lane.proxies.empty())
+            lane.mayHoldFreed = true;
     }
     if (checkShapes) std::fill(_freedSlots.begin(), _freedSlots.end(), 0);
     size_t stillLoose = 0;
@@ -384,16 +422,27 @@ void PhysicsWorld::Sweep() {
         }
         shape.loose = false;
         // A new shape lands anywhere in its lane (a search circle comes and goes mid-crowd): found by halving and
-        // put in by one move of the tail, where stepping it down from the end copied each proxy it passed.
-        std::vector<Proxy>& proxies = LaneOf(shape).proxies;
-        proxies.insert(std::upper_bound(proxies.begin(), proxies.end(), proxy, less), proxy);
+        // put in by one move of the tail, where stepping it down from the end copied each proxy it passed. A lane
+        // left as it was is in the order of places it no longer stands at: the shape goes last, and the lane's
+        // next refresh sorts it in with the rest.
+        Lane& lane = LaneOf(shape);
+        std::vector<Proxy>& proxies = lane.proxies;
+        proxies.insert(lane.fresh ? std::upper_bound(proxies.begin(), proxies.end(), proxy, SweepsBefore<Proxy>)
+                                  : proxies.end(),
+                       proxy);
     }
     _loose.resize(stillLoose);
+    // A shape just come may give a lane left as it was something to pair with: it is refreshed now. What such a
+    // refresh finds not taking part waits for the next step, as it would have waited in the loose list anyway.
+    for (size_t i = 0; i < _lanes.size(); ++i)
+        if (!_lanes[i].fresh && LaneHasPartners(i)) RefreshLane(_lanes[i], false);
 
     for (size_t i = 0; i < _lanes.size(); ++i) {
+        if (!_lanes[i].fresh) continue;
         if (LanesMayPair(_lanes[i], _lanes[i])) SweepLane(_lanes[i].proxies);
         for (size_t j = i + 1; j < _lanes.size(); ++j)
-            if (LanesMayPair(_lanes[i], _lanes[j])) SweepLanes(_lanes[i].proxies, _lanes[j].proxies);
+            if (_lanes[j].fresh && LanesMayPair(_lanes[i], _lanes[j]))
+                SweepLanes(_lanes[i].proxies, _lanes[j].proxies);
     }
 }
 
@@ -570,7 +619,7 @@ void PhysicsWorld::Relayout(size_t needed) {
         shape.position = _remap[shape.position];
         _positionShape[shape.position] = s;
     }
-    // A proxy of a freed shape keeps its old position: it is dropped, unread, by the next sweep.
+    // A proxy of a freed shape keeps its old position: it is dropped, unread, by its lane's next refresh.
     for (Lane& lane : _lanes)
         for (Proxy& proxy : lane.proxies) {
             const ShapeSlot& shape = _shapes[proxy.shape];
@@ -680,7 +729,9 @@ bool PhysicsWorld::IsEnabled(BodyId id) const { return IsValid(id) && _bodies[id
 
 void PhysicsWorld::SetSide(BodyId id, uint32_t side) {
     // Nothing to report yet: like a move, the step after it finds which pairs the new side allows.
-    if (IsValid(id)) _bodies[id.index].side = side;
+    if (!IsValid(id) || _bodies[id.index].side == side) return;
+    _bodies[id.index].side = side;
+    _sidesChanged = true;
 }
 uint32_t PhysicsWorld::Side(BodyId id) const { return IsValid(id) ? _bodies[id.index].side : 0; }
 

@@ -187,6 +187,12 @@ private:
         uint32_t targetSide = 0;
         bool passive = false;
         std::vector<Proxy> proxies;
+        /// Refreshed in this step: its proxies stand where their bodies stand now. A lane with nothing to pair with
+        /// is left as it was, places and order from the last step it was swept in.
+        bool fresh = false;
+        /// Left unrefreshed in a step that followed a free: a proxy of a shape freed since may still be in it, so
+        /// its next refresh asks the slots instead of the freed bits (which only tell of the last step's frees).
+        bool mayHoldFreed = false;
     };
     /// Two overlapping shapes (slots), the one made first first.
     struct Contact {
@@ -211,6 +217,12 @@ private:
     void Sweep();
     /// Whether a shape of one lane may pair with a shape of the other (or of the same, given twice).
     static bool LanesMayPair(const Lane& a, const Lane& b);
+    /// Whether the lane is to be swept this step: it holds shapes and a lane it may pair with (itself
+    /// included, given two shapes) holds some too.
+    bool LaneHasPartners(size_t lane) const;
+    /// Places the lane's proxies where their bodies stand now and sorts them, dropping those of freed shapes
+    /// (`freedBits`: as the freed bits tell) and listing as loose those whose bodies take no part or changed side.
+    void RefreshLane(Lane& lane, bool freedBits);
     /// Lists a shape that no lane holds, to be tried at the next sweep.
     void MarkLoose(uint32_t shape);
     /// The lane a shape is swept in, made the first time it is needed.
@@ -250,9 +262,12 @@ private:
     size_t _shapeCount = 0;
     /// A shape was freed since the last sweep: some lane may hold a proxy of a shape that is gone.
     bool _shapesFreed = false;
+    /// A body changed side since the last sweep: every lane is refreshed, so that its shapes leave their lane in
+    /// that very step, as they would from a lane swept every step.
+    bool _sidesChanged = false;
     /// A bit per shape slot: freed since the last sweep. A lane's proxy of such a slot is the shape that was
-    /// freed (a new shape in the slot is not in a lane before the sweep), so the sweep drops it without reading
-    /// the slots, which a crowd's searches, coming and going, would have it do in most steps.
+    /// freed (a new shape in the slot is not in a lane before the sweep), so a lane the sweep refreshes drops it
+    /// without reading the slots, which a crowd's searches, coming and going, would have it do in most steps.
     std::vector<uint64_t> _freedSlots;
 
     /// The shapes swept in the last step, by lane; a lane is kept, with its storage, once made.

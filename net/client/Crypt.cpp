@@ -42,22 +42,27 @@ Keys Load() {
 }
 
 // Enciphering feeds each output byte back into the key: one byte after the other, so the time per byte is the
-// latency of the chain from one key to the next. The key is kept in the top 16 bits of a word (only its bits
-// 0..15 ever matter, and they follow the same recurrence mod 2^16 there), so its bits 8..15 are a plain shift
-// away, with nothing above them to mask. The next key is c1*k + c2 + c1*out: the first two terms depend on k
-// alone and are formed beside the byte's own XOR, the empty asm keeps the compiler from folding them back into
-// c1*(k + out) + c2, so the chain is shift, XOR, multiply, add.
-// `k` is the running key in its top 16 bits; returns it after the bytes.
+// latency of the chain from one key to the next. The next key is c1*k + c2 + c1*out: the first two terms depend
+// on k alone and are formed beside the byte's own XOR, the empty asm keeps the compiler from folding them back
+// into c1*(k + out) + c2, so the chain is XOR, multiply, add. On x86-64 the XOR takes bits 8..15 of the key
+// straight from its register's second byte, with no shift or copy of the key before it (only bits 0..15 of
+// the key ever matter; the bits above are left as they fall).
+// `k` is the running key; returns it after the bytes.
 uint32_t Encipher(std::span<uint8_t> bytes, const Keys& keys, uint32_t k) {
-    const uint32_t c1 = keys.c1, c1High = keys.c1 << 16, c2High = keys.c2 << 16;
+    const uint32_t c1 = keys.c1, c2 = keys.c2;
     for (uint8_t& b : bytes) {
-        const uint32_t out = (k >> 24) ^ b;
+        uint32_t out = b;
+#if defined(__x86_64__) && defined(__GNUC__)
+        asm("xorb %h1, %b0" : "+Q"(out) : "Q"(k));
+#else
+        out ^= (k >> 8) & 0xFF;
+#endif
         b = static_cast<uint8_t>(out);
-        uint32_t next = c1 * k + c2High;
+        uint32_t next = c1 * k + c2;
 #if defined(__GNUC__)
         asm("" : "+r"(next));
 #endif
-        k = next + c1High * out;
+        k = next + c1 * out;
     }
     return k;
 }
@@ -268,7 +273,7 @@ void Run(std::span<uint8_t> bytes, [[maybe_unused]] WideLanes* kept = nullptr) {
     if (gCipherMode.load(std::memory_order_acquire) != 1) return;
     const Keys keys = Load();
     if constexpr (Encrypt) {
-        Encipher(bytes, keys, keys.key << 16);
+        Encipher(bytes, keys, keys.key);
     } else {
 #if defined(CRYPT_WIDE_DECIPHER)
         if (bytes.size() >= WideFrom && WidePassFits(keys)) {
@@ -304,7 +309,7 @@ Crypt::Encipherer::Encipherer()
     : _on(gCipherMode.load(std::memory_order_acquire) == 1),
       _c1(static_cast<uint32_t>(gC1.load(std::memory_order_relaxed))),
       _c2(static_cast<uint32_t>(gC2.load(std::memory_order_relaxed))),
-      _key(static_cast<uint32_t>(gKey.load(std::memory_order_relaxed)) << 16) {}
+      _key(static_cast<uint32_t>(gKey.load(std::memory_order_relaxed))) {}
 
 void Crypt::Encipherer::encrypt(std::span<uint8_t> bytes) {
     if (_on) _key = Encipher(bytes, Keys{_c1, _c2, 0}, _key);

@@ -46,7 +46,7 @@ public:
     private:
         bool _on;
         uint32_t _c1, _c2;
-        uint32_t _key;  // the running key, in the top 16 bits
+        uint32_t _key;  // the running key (bits 0..15)
     };
 
     /// Deciphers messages one after another as decrypt() does; what the wide pass makes from the multipliers

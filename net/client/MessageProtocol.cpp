@@ -56,6 +56,20 @@ bool SameRoute(const std::string& kept, std::string_view route) {
     return Word8(known, n - 8) == Word8(route, n - 8);
 }
 
+// The bytes of `value`'s varint.
+size_t VarintLength(uint32_t value) {
+    size_t n = 1;
+    while (value >>= 7) ++n;
+    return n;
+}
+
+// Writes the `length` bytes of `value`'s varint at `at`; returns where they end.
+uint8_t* PutVarint(uint8_t* at, uint32_t value, size_t length) {
+    for (size_t i = 1; i < length; ++i, value >>= 7) *at++ = static_cast<uint8_t>(value | 0x80);
+    if (length > 0) *at++ = static_cast<uint8_t>(value);
+    return at;
+}
+
 } // namespace
 
 MessageProtocol::MessageProtocol(const NetJson& dict, NetJson serverProtos, NetJson clientProtos)
@@ -77,13 +91,19 @@ MessageProtocol::MessageProtocol(const NetJson& dict, NetJson serverProtos, NetJ
     for (const auto& [route, code] : _dict) addRoute(route, RouteHash(route), code);
 }
 
-MessageProtocol::RouteInfo MessageProtocol::routeInfo(std::string_view route) {
+// Inline where it is asked (every message sent, every push that spells its route out): a known route is a hash
+// and a probe or two.
+[[gnu::always_inline]] inline MessageProtocol::RouteInfo MessageProtocol::routeInfo(std::string_view route) {
     const uint64_t hash = RouteHash(route);
     const size_t mask = _routeSlots.size() - 1;
     for (size_t at = hash & mask; _routeSlots[at].route; at = (at + 1) & mask) {
         const KnownRoute& known = _routeSlots[at];
         if (known.hash == hash && SameRoute(*known.route, route)) return {known.code, known.route, known.binary};
     }
+    return newRoute(route, hash);
+}
+
+MessageProtocol::RouteInfo MessageProtocol::newRoute(std::string_view route, uint64_t hash) {
     const auto code = _dict.find(std::string(route));
     return addRoute(route, hash, code != _dict.end() ? code->second : -1);
 }
@@ -114,12 +134,9 @@ MessageProtocol::RouteInfo MessageProtocol::addRoute(std::string_view route, uin
 }
 
 void MessageProtocol::writeVarint(std::vector<uint8_t>& out, uint32_t value) {
-    do {
-        uint8_t b = value & 0x7F;
-        value >>= 7;
-        if (value) b |= 0x80;
-        out.push_back(b);
-    } while (value);
+    const size_t length = VarintLength(value);
+    out.resize(out.size() + length);
+    PutVarint(out.data() + out.size() - length, value, length);
 }
 
 std::optional<uint32_t> MessageProtocol::readVarint(std::span<const uint8_t> bytes, size_t& offset) {
@@ -146,56 +163,81 @@ void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const 
         if (!encoded) throw NetProtocolError(encoded.Error());
         binary = std::move(*encoded);
     }
-    // The body is written straight after the route; a request body of typical size needs no second allocation.
-    out.reserve(start + 1 + 5 + 1 + route.size() + (binary ? binary->size() : 256));
-    out.resize(start);
+    // The head's bytes are written through a pointer into room made once: the body is written straight after
+    // the route, and a request body of typical size needs no second allocation.
+    const size_t idLength = id > 0 ? VarintLength(id) : 0;
+    const size_t headLength = 1 + idLength + (info.code >= 0 ? 2 : 1 + route.size());
+    out.reserve(start + headLength + (binary ? binary->size() : 256));
+    out.resize(start + headLength);
+    uint8_t* at = out.data() + start;
     const auto type = id > 0 ? MessageType::MSG_REQUEST : MessageType::MSG_NOTIFY;
-    out.push_back(static_cast<uint8_t>(static_cast<uint8_t>(type) << 1));
-    if (id > 0) writeVarint(out, id);
+    *at++ = static_cast<uint8_t>((static_cast<uint8_t>(type) << 1) | (info.code >= 0 ? 1 : 0));
+    at = PutVarint(at, id, idLength);
     if (info.code >= 0) {
-        out[start] |= 1;
-        out.push_back(static_cast<uint8_t>(info.code >> 8));
-        out.push_back(static_cast<uint8_t>(info.code));
+        *at++ = static_cast<uint8_t>(info.code >> 8);
+        *at = static_cast<uint8_t>(info.code);
     } else {
-        out.push_back(static_cast<uint8_t>(route.size()));
-        out.insert(out.end(), route.begin(), route.end());
+        *at++ = static_cast<uint8_t>(route.size());
+        std::memcpy(at, route.data(), route.size());
     }
-    // The head is enciphered before the body is written: the cipher is one long chain of dependent steps, and
-    // the body's writing runs beside the head's part of it.
     Crypt::Encipherer cipher;
-    const size_t head = out.size();
-    cipher.encrypt(std::span<uint8_t>(out).subspan(start));
-    if (binary) {
-        out.insert(out.end(), binary->begin(), binary->end());
-        cipher.encrypt(std::span<uint8_t>(out).subspan(head));
+    if (!binary && msg.is_object() && msg.empty()) {
+        // The commonest body of all, "{}": enciphered with the head in one go.
+        out.push_back('{');
+        out.push_back('}');
+        cipher.encrypt(std::span<uint8_t>(out).subspan(start));
     } else {
-        // Each member is enciphered as soon as it is written, while the next one is being written.
-        NetJsonAppendText(msg, out, {&cipher, [](void* context, std::span<uint8_t> piece) {
-                                         static_cast<Crypt::Encipherer*>(context)->encrypt(piece);
-                                     }});
+        // The head is enciphered before the body is written: the cipher is one long chain of dependent steps,
+        // and the body's writing runs beside the head's part of it.
+        const size_t body = out.size();
+        cipher.encrypt(std::span<uint8_t>(out).subspan(start));
+        if (binary) {
+            out.insert(out.end(), binary->begin(), binary->end());
+            cipher.encrypt(std::span<uint8_t>(out).subspan(body));
+        } else {
+            // Each member is enciphered as soon as it is written, while the next one is being written.
+            NetJsonAppendText(msg, out, {&cipher, [](void* context, std::span<uint8_t> piece) {
+                                             static_cast<Crypt::Encipherer*>(context)->encrypt(piece);
+                                         }});
+        }
     }
     if (out.size() - start > maxBody) throw NetProtocolError("package body too long");
     if (id > 0) record(id, route, info.kept, info.binary & BinaryReply);
 }
 
-void MessageProtocol::record(uint32_t id, const std::string& route, const std::string* kept, bool binaryReply) {
-    const auto fill = [&](Pending& p) {
-        p.id = id;
-        p.kept = kept;
-        p.binaryReply = binaryReply;
-        if (kept) p.own.clear();
-        else p.own = route;
-    };
+void MessageProtocol::fill(Pending& p, uint32_t id, const std::string& route, const std::string* kept,
+                           bool binaryReply) {
+    p.id = id;
+    p.kept = kept;
+    p.binaryReply = binaryReply;
+    if (kept) p.own.clear();
+    else p.own = route;
+}
+
+// Inline where a request is sent: its id's own slot is free (or its own) unless ids have wrapped or spilled.
+[[gnu::always_inline]] inline void MessageProtocol::record(uint32_t id, const std::string& route,
+                                                           const std::string* kept, bool binaryReply) {
+    Pending& slot = _pending[id & (_pending.size() - 1)];
+    if (_overflow.empty() && (slot.id == id || slot.id == 0)) {
+        _pendingCount += slot.id == 0 ? 1 : 0;
+        return fill(slot, id, route, kept, binaryReply);
+    }
+    recordElsewhere(id, route, kept, binaryReply);
+}
+
+void MessageProtocol::recordElsewhere(uint32_t id, const std::string& route, const std::string* kept,
+                                      bool binaryReply) {
+    const auto fillIn = [&](Pending& p) { fill(p, id, route, kept, binaryReply); };
     if (!_overflow.empty()) {
-        if (auto it = _overflow.find(id); it != _overflow.end()) return fill(it->second);
+        if (auto it = _overflow.find(id); it != _overflow.end()) return fillIn(it->second);
     }
     Pending& slot = _pending[id & (_pending.size() - 1)];
-    if (slot.id == id) return fill(slot);
+    if (slot.id == id) return fillIn(slot);
     if (slot.id == 0) {
         ++_pendingCount;
-        return fill(slot);
+        return fillIn(slot);
     }
-    if ((_pendingCount + _overflow.size()) * 2 < _pending.size()) return fill(_overflow[id]);
+    if ((_pendingCount + _overflow.size()) * 2 < _pending.size()) return fillIn(_overflow[id]);
     // Half full: twice the slots, every entry placed again.
     std::vector<Pending> old(_pending.size() * 2);
     old.swap(_pending);

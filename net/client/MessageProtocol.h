@@ -79,6 +79,8 @@ private:
     uint8_t binaryOf(const std::string& route) const;
     /// Also keeps a route a push spells out, so its message views it too.
     RouteInfo routeInfo(std::string_view route);
+    /// routeInfo of a route not in the table yet (`hash` its hash).
+    RouteInfo newRoute(std::string_view route, uint64_t hash);
     /// Adds a route not known yet (unless the table is full) and gives what a send needs of it.
     RouteInfo addRoute(std::string_view route, uint64_t hash, int32_t code);
     /// Routes sent or pushed on this connection so far (up to MaxRoutes of them), with the dictionary's; never
@@ -106,6 +108,9 @@ private:
     };
     /// Records the route of request `id` (replacing one recorded under the same id).
     void record(uint32_t id, const std::string& route, const std::string* kept, bool binaryReply);
+    static void fill(Pending& p, uint32_t id, const std::string& route, const std::string* kept, bool binaryReply);
+    /// record's work where the id's own slot holds another request or ids have spilled over.
+    void recordElsewhere(uint32_t id, const std::string& route, const std::string* kept, bool binaryReply);
     /// The entry of request `id`, or null.
     Pending* findPending(uint32_t id);
     void erasePending(Pending& entry);

@@ -2,67 +2,77 @@
 // text it does not write itself (floats, binary, strings that are not valid UTF-8).
 #include "records/json/NetJson.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using ValueType = NetJson::value_t;
 
-// Collects the text in a small buffer and hands it to the output vector in few large appends (flush at the end).
+// Writes the text straight into the output vector, kept longer than what is written (zeros, cut off at the
+// end): no byte is copied again once written, so a piece handed on is changed (enciphered) where it stays.
 class TextWriter {
 public:
-    explicit TextWriter(std::vector<uint8_t>& out, NetTextPieces pieces = {}) : _out(out), _pieces(pieces) {}
+    explicit TextWriter(std::vector<uint8_t>& out, NetTextPieces pieces = {})
+        : _out(out), _pieces(pieces), _used(out.size()), _handed(out.size()) {
+        // The room already reserved (up to a buffer's worth: no more zeros than a typical text needs), or a
+        // little more.
+        _out.resize(std::clamp(_out.capacity(), _used + MinRoom, _used + Capacity));
+        _room = _out.data();
+        _size = _out.size();
+    }
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
-    /// Room for `n` more bytes at once (n at most the buffer's size): where they go; commit() counts them.
+    /// Room for `n` more bytes at once: where they go; commit() counts them.
     uint8_t* room(size_t n) {
-        if (n > sizeof _buffer - _used) flush();
-        return _buffer + _used;
+        if (n > _size - _used) grow(n);
+        return _room + _used;
     }
     void commit(size_t n) { _used += n; }
+    /// The longest string written in place before it is known to need no escapes.
     static constexpr size_t Capacity = 512;
 
     void put(char c) {
-        if (_used == sizeof _buffer) flush();
-        _buffer[_used++] = static_cast<uint8_t>(c);
+        if (_used == _size) grow(1);
+        _room[_used++] = static_cast<uint8_t>(c);
     }
     [[gnu::always_inline]] void put(std::string_view text) {
-        if (text.size() > sizeof _buffer - _used) {
-            flush();
-            if (text.size() > sizeof _buffer) {
-                _out.insert(_out.end(), text.begin(), text.end());
-                if (_pieces.take) _pieces.take(_pieces.context, std::span<uint8_t>(_out).last(text.size()));
-                return;
-            }
-        }
-        copy(_buffer + _used, text.data(), text.size());
+        copy(room(text.size()), text.data(), text.size());
         _used += text.size();
     }
-    void flush() {
+    /// Hands on what is left and cuts the vector to the text.
+    void finish() {
         handOn();
-        _out.insert(_out.end(), _buffer, _buffer + _used);
-        _used = 0;
-        _handed = 0;
+        _out.resize(_used);
     }
-    /// Hands the bytes written since the last piece on. Called after every member of an object, however short:
-    /// the enciphering of a piece is a long chain of dependent steps, and only work that comes soon after it
-    /// in the program runs beside it, so the writing of the next member waits least behind a small piece.
+    /// Hands the bytes written since the last piece on. Called after every member of an object but the last
+    /// (which goes with the closing brace), however short: the enciphering of a piece is a long chain of
+    /// dependent steps, and only work that comes soon after it in the program runs beside it, so the writing
+    /// of the next member waits least behind a small piece.
     void piece() { handOn(); }
 
 private:
+    static constexpr size_t MinRoom = 64;
+
     void handOn() {
         if (!_pieces.take || _used == _handed) return;
-        _pieces.take(_pieces.context, std::span<uint8_t>(_buffer + _handed, _used - _handed));
+        _pieces.take(_pieces.context, std::span<uint8_t>(_room + _handed, _used - _handed));
         _handed = _used;
     }
+    void grow(size_t n) {
+        _out.resize(std::max(_size * 2, _used + n + MinRoom));
+        _room = _out.data();
+        _size = _out.size();
+    }
 
-public:
-
-private:
     // Keys, numbers and short strings are a few bytes each: copied inline, without a call.
     static void copy(uint8_t* to, const char* from, size_t n) {
         if (n >= 8 && n <= 16) {
@@ -86,9 +96,10 @@ private:
 
     std::vector<uint8_t>& _out;
     NetTextPieces _pieces;
-    uint8_t _buffer[Capacity];
-    size_t _used = 0;
-    size_t _handed = 0;  ///< bytes of the buffer already handed to `_pieces`
+    uint8_t* _room = nullptr;  ///< the vector's bytes
+    size_t _size = 0;          ///< and their count, the text and the room after it
+    size_t _used;              ///< bytes of the vector in use (what was there and the text so far)
+    size_t _handed;            ///< bytes of the vector already handed to `_pieces` (or there before)
 };
 
 // The length of the well-formed UTF-8 sequence that starts `s` (Unicode table 3-7, the sequences nlohmann's
@@ -166,7 +177,25 @@ uint32_t Load4(const unsigned char* s) {
 // Copies the `n` bytes of `s` to `to` a word at a time and says whether they are all ASCII that needs no
 // escape: the common key or value, written in one pass. Short tails are read as overlapping words (bytes
 // before the tail count twice, which does not change the answer).
-bool CopyPlainAscii(const unsigned char* s, size_t n, uint8_t* to) {
+[[gnu::always_inline]] inline bool CopyPlainAscii(const unsigned char* s, size_t n, uint8_t* to) {
+#if defined(__SSE2__)
+    if (n >= 16) {
+        // Sixteen bytes at a time, the tail as the last sixteen. A signed compare below 0x20 also catches every
+        // byte at or above 0x80.
+        const __m128i space = _mm_set1_epi8(0x20), quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+        __m128i suspicious = _mm_setzero_si128();
+        const auto take = [&](size_t at) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), x);
+            suspicious = _mm_or_si128(suspicious, _mm_or_si128(_mm_cmplt_epi8(x, space),
+                                                               _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash))));
+        };
+        size_t i = 0;
+        for (; i + 16 <= n; i += 16) take(i);
+        if (i < n) take(n - 16);
+        return _mm_movemask_epi8(suspicious) == 0;
+    }
+#endif
     constexpr uint64_t Filler = 0x6161616161616161ull;  // "aaaaaaaa": plain
     bool plain = true;
     size_t i = 0;
@@ -196,19 +225,27 @@ bool CopyPlainAscii(const unsigned char* s, size_t n, uint8_t* to) {
 
 // The quoted string with nlohmann's escapes (ensure_ascii off); false, with nothing written, for a string that
 // is not valid UTF-8.
-bool PutQuoted(std::string_view text, TextWriter& out) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+bool PutQuotedChecked(std::string_view text, TextWriter& out);
+
+// The common case inline, where it is written: a plain ASCII string, in place, quotes and all; anything else
+// is written again by PutQuotedChecked, over it.
+[[gnu::always_inline]] inline bool PutQuoted(std::string_view text, TextWriter& out) {
     const size_t n = text.size();
     if (n + 2 <= TextWriter::Capacity) {
-        // Written in place, quotes and all; anything but plain ASCII is written again below, over it.
         uint8_t* to = out.room(n + 2);
         to[0] = '"';
-        if (CopyPlainAscii(s, n, to + 1)) {
+        if (CopyPlainAscii(reinterpret_cast<const unsigned char*>(text.data()), n, to + 1)) {
             to[n + 1] = '"';
             out.commit(n + 2);
             return true;
         }
     }
+    return PutQuotedChecked(text, out);
+}
+
+[[gnu::noinline]] bool PutQuotedChecked(std::string_view text, TextWriter& out) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
     const StringKind kind = Classify(s, n);
     if (kind == StringKind::Invalid) return false;
     out.put('"');
@@ -244,23 +281,25 @@ bool PutQuoted(std::string_view text, TextWriter& out) {
 
 template <typename Integer>
 void PutInteger(Integer value, TextWriter& out) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.put(std::string_view(digits, static_cast<size_t>(end - digits)));
+    constexpr size_t MostDigits = 20;  // and a sign
+    char* to = reinterpret_cast<char*>(out.room(MostDigits + 1));
+    out.commit(static_cast<size_t>(std::to_chars(to, to + MostDigits + 1, value).ptr - to));
 }
 
 void Put(const NetJson& value, TextWriter& out) {
     switch (value.type()) {
         case ValueType::object: {
             out.put('{');
-            bool first = true;
-            for (const auto& [key, item] : *value.get_ptr<const NetJson::object_t*>()) {
-                if (!first) out.put(',');
-                first = false;
-                if (!PutQuoted(key, out)) out.put(NetJsonText(NetJson(key)));
+            const NetJson::object_t& members = *value.get_ptr<const NetJson::object_t*>();
+            for (auto it = members.begin(); it != members.end(); ++it) {
+                if (it != members.begin()) {
+                    // The member before, now that another follows: the last one goes with the closing brace.
+                    out.piece();
+                    out.put(',');
+                }
+                if (!PutQuoted(it->first, out)) out.put(NetJsonText(NetJson(it->first)));
                 out.put(':');
-                Put(item, out);
-                out.piece();
+                Put(it->second, out);
             }
             out.put('}');
             return;
@@ -294,11 +333,11 @@ void Put(const NetJson& value, TextWriter& out) {
 void NetJsonAppendText(const NetJson& value, std::vector<uint8_t>& out) {
     TextWriter writer(out);
     Put(value, writer);
-    writer.flush();
+    writer.finish();
 }
 
 void NetJsonAppendText(const NetJson& value, std::vector<uint8_t>& out, NetTextPieces pieces) {
     TextWriter writer(out, pieces);
     Put(value, writer);
-    writer.flush();
+    writer.finish();
 }

@@ -125,12 +125,6 @@ public:
     engine::Slot* FindSlot(std::string_view name);
     engine::Skeleton* Skeleton() const { return GetSkeleton(); }
     engine::AnimationState* AnimationState() const { return State(); }
-    /// Asks for the track entry a tick reads, ahead of its use; it only reads.
-    void WarmTick() const {
-        if (const engine::TrackEntryPtr* first = _state.FirstTrack()) __builtin_prefetch(first->get());
-    }
-    /// Where the fields a tick reads lie: the renderer's and this controller's own, and the skeleton's.
-    std::array<const void*, 3> HotLines() const { return {&_animationFrame, &_state, SkeletonPlace()}; }
 
     /// The world point of a bone of `entity`'s skeleton: its skeleton-space position through the entity's scene
     /// transform, in world units; (0, 0) without a transform and a render component (or a placed scene object).

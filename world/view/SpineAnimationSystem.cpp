@@ -21,18 +21,6 @@ float TickDelta(double elapsedSeconds) {
     return elapsedSeconds > 1.0 ? 0.0f : static_cast<float>(elapsedSeconds * 1000.0 * 0.001);
 }
 
-// Each component, liveness record, controller (its skeleton and state inside it) and track entry sit in memory of
-// their own, one pointer leading to the next. The walk ahead asks for them in stages, each stage reading only what an earlier one already asked
-// for, so that it does not wait on memory itself. It only reads; the controller is looked up afresh at its turn,
-// as a callback of an earlier one may have changed it.
-constexpr size_t ComponentAhead = 6;
-constexpr size_t ControllerAhead = 4;
-constexpr size_t StateAhead = 2;
-
-void WarmState(const SpineComponent& spine) {
-    if (const SkeletonController* controller = spine.Skeleton()) controller->WarmTick();
-}
-
 // Inside the pass's loop: a call for each skeleton cost about as much as the quiet step it makes.
 [[gnu::always_inline]] inline void Tick(SpineComponent* spine, float delta) {
     SkeletonController* controller = spine ? spine->Skeleton() : nullptr;
@@ -61,12 +49,9 @@ void SpineAnimationSystem::Execute(const std::vector<Entity*>& entities) {
     const float delta = TickDelta(elapsed);
     const size_t n = _rows.size();
     for (size_t i = 0; i < n && i < _rows.size(); ++i) {
-        const SpineComponent* const* spines = _rows.data();
-        const size_t listed = _rows.size();
-        if (i + ComponentAhead < listed) __builtin_prefetch(spines[i + ComponentAhead]);
-        if (i + ControllerAhead < listed && spines[i + ControllerAhead]) spines[i + ControllerAhead]->WarmSkeleton();
-        if (i + StateAhead < listed && spines[i + StateAhead]) WarmState(*spines[i + StateAhead]);
-        // A component listed is the one in its slot; the entity is asked only should that ever not hold.
+        // A component listed is the one in its slot; the entity is asked only should that ever not hold. Nothing
+        // is asked for ahead: a stage's skeletons stay in the cache from one tick to the next, and asking for each
+        // one's lines cost more than waiting for them did.
         SpineComponent* spine = _rows[i];
         Tick(spine && spine->GetEntity() == entities[i] ? spine : entities[i]->GetComponent<SpineComponent>(), delta);
     }

@@ -71,6 +71,19 @@ public:
 
 class Physics : public ::testing::Test, public Stage {};
 
+/// The same draws from the same seed on every run: `next(below)` is a number from 0 to below - 1.
+class SeededDraws {
+public:
+    explicit SeededDraws(uint32_t seed) : _seed(seed) {}
+    uint32_t operator()(uint32_t below) {
+        _seed = _seed * 1664525u + 1013904223u;
+        return (_seed >> 8) % below;
+    }
+
+private:
+    uint32_t _seed;
+};
+
 // ---- order ----
 
 TEST_F(Physics, ReportsFollowTheMakingOrderOfShapesNotTheirSlotsOrPlaces) {
@@ -333,6 +346,21 @@ Trace StepReports(const std::vector<Pair>& held, const std::vector<Pair>& now, N
     return expected;
 }
 
+/// Takes the pairs of shape `gone` out of `held`, giving the ends its removal reports: in pair order.
+template <class Pair, class Name>
+Trace TakeEnds(std::vector<Pair>& held, const typename Pair::first_type& gone, Name name) {
+    Trace ends;
+    std::vector<Pair> kept;
+    for (const Pair& p : held) {
+        if (p.first == gone || p.second == gone)
+            ends.push_back("E " + name(p.first) + " " + name(p.second));
+        else
+            kept.push_back(p);
+    }
+    held = kept;
+    return ends;
+}
+
 /// Shapes of every kind of lane (grouped, accepting nothing, plain; with `sides`, also on sides and naming target
 /// sides, while bodies change side now and then) walk about one place, some bodies go and others come; each
 /// step's reports are checked against every pair tested on its own.
@@ -352,11 +380,7 @@ void CheckACrowdAgainstEveryPair(Stage& t, bool sides) {
         int radius = 0;
         uint32_t category = 0, mask = 0, group = 0, targetSide = 0;
     };
-    uint32_t seed = 12345;
-    const auto next = [&](uint32_t below) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % below;
-    };
+    SeededDraws next(12345u);
     std::vector<Walker> walkers;
     std::vector<Model> shapes; // in making order
     const auto make = [&] {
@@ -452,6 +476,98 @@ TEST_F(Physics, ACrowdOfMixedGroupsAndMasksReportsWhatTestingEveryPairGives) {
 
 TEST_F(Physics, ACrowdOnSidesWithTargetSidesReportsWhatTestingEveryPairGives) {
     CheckACrowdAgainstEveryPair(*this, true);
+}
+
+TEST_F(Physics, BodiesNobodySearchesForBetweenSearchesAreFoundWhereTheyStandWhenASearchComes) {
+    // A battle's shape: bodies that accept nothing, on two sides, and searches that name a side and come and go.
+    // Between searches the bodies walk, go and come again (in slots freed since), change side and are switched
+    // off and on; whenever searches are there, each step reports what testing every live pair gives.
+    struct Walker {
+        BodyId id;
+        int serial = 0;
+        int x = 0;
+        uint32_t side = 1;
+        bool live = true;
+        bool enabled = true;
+    };
+    struct Search {
+        ShapeId id;
+        int serial = 0;
+        int x = 0;
+        int radius = 0;
+        uint32_t targetSide = 1;
+    };
+    SeededDraws next(4242u);
+    // Shapes are numbered in making order, which is the pairs' order too.
+    std::vector<std::string> serials;
+    const auto name = [&](int serial) { return serials[size_t(serial)]; };
+    std::vector<Walker> walkers;
+    const auto make = [&] {
+        Walker w;
+        w.serial = int(serials.size());
+        serials.push_back("w" + std::to_string(w.serial));
+        w.x = int(next(2000));
+        w.side = 1 + next(2);
+        w.id = world.CreateBody({.position = {float(w.x), 0}, .side = w.side});
+        Circle(w.id, serials.back(), 40, {}, 1, 0);
+        walkers.push_back(w);
+    };
+    std::vector<Search> searches;
+    const BodyId searcher = world.CreateBody({.side = 3});
+    using Pairs = std::vector<std::pair<int, int>>;
+    Pairs held;
+    const auto endsOf = [&](int serial) { return TakeEnds(held, serial, name); };
+    for (int i = 0; i < 30; ++i) make();
+    size_t reports = 0;
+    for (int step = 0; step < 120; ++step) {
+        const bool searching = step % 10 >= 7;
+        if (searching && searches.size() < 3) {
+            Search s{{}, int(serials.size()), int(next(2000)), 100 + int(next(300)), 1 + next(2)};
+            serials.push_back("s" + std::to_string(s.serial));
+            s.id = Circle(searcher, serials.back(), float(s.radius), {float(s.x), 0}, 1, ALL, 1, s.targetSide);
+            searches.push_back(s);
+        }
+        if (!searching && !searches.empty()) {
+            const Trace ends = endsOf(searches.back().serial);
+            world.RemoveShape(searches.back().id);
+            searches.pop_back();
+            ASSERT_EQ(recorder.Take(), ends) << "search removed before step " << step;
+        }
+        Walker& changed = walkers[next(uint32_t(walkers.size()))];
+        const uint32_t change = changed.live ? next(4) : 3;
+        if (change == 0) {
+            const Trace ends = endsOf(changed.serial);
+            world.RemoveBody(changed.id);
+            changed.live = false;
+            ASSERT_EQ(recorder.Take(), ends) << "walker removed before step " << step;
+            make();
+        } else if (change == 1) {
+            changed.side = 3 - changed.side;
+            world.SetSide(changed.id, changed.side);
+        } else if (change == 2) {
+            changed.enabled = !changed.enabled;
+            const Trace ends = changed.enabled ? Trace{} : endsOf(changed.serial);
+            world.SetEnabled(changed.id, changed.enabled);
+            ASSERT_EQ(recorder.Take(), ends) << "walker switched before step " << step;
+        }
+        for (Walker& w : walkers) {
+            if (!w.live) continue;
+            w.x = std::clamp(w.x + int(next(81)) - 40, 0, 2000);
+            world.SetTransform(w.id, {float(w.x), 0}, 0);
+        }
+        Pairs now;
+        for (const Walker& w : walkers)
+            for (const Search& s : searches)
+                if (w.live && w.enabled && w.side == s.targetSide && std::abs(w.x - s.x) <= 40 + s.radius)
+                    now.emplace_back(std::min(w.serial, s.serial), std::max(w.serial, s.serial));
+        std::sort(now.begin(), now.end());
+        const Trace expected = StepReports(held, now, name);
+        world.Step();
+        reports += expected.size();
+        ASSERT_EQ(recorder.Take(), expected) << "step " << step;
+        held = now;
+    }
+    EXPECT_GT(reports, 100u) << "the searches find enough to test something";
 }
 
 TEST_F(Physics, PairsHeldWhileShapesComeAndGoManyTimesKeepTheirStateAndOrder) {
@@ -664,11 +780,7 @@ TEST_F(Physics, SearchesComingAndGoingInManySlotsBetweenStepsReportWhatTestingEv
             }
         return out;
     };
-    uint32_t seed = 777;
-    const auto next = [&](uint32_t below) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % below;
-    };
+    SeededDraws next(777u);
     Pairs held;
     size_t reports = 0;
     for (int step = 0; step < 60; ++step) {
@@ -678,18 +790,9 @@ TEST_F(Physics, SearchesComingAndGoingInManySlotsBetweenStepsReportWhatTestingEv
                 if (live[i].group != 0) searches.push_back(i);
             if (searches.size() > 4) {
                 const size_t gone = searches[next(static_cast<uint32_t>(searches.size()))];
-                const int serial = live[gone].serial;
-                Trace ends;
-                Pairs kept;
-                for (auto p : held) {
-                    if (p.first == serial || p.second == serial)
-                        ends.push_back("E " + name(p.first) + " " + name(p.second));
-                    else
-                        kept.push_back(p);
-                }
+                const Trace ends = TakeEnds(held, live[gone].serial, name);
                 world.RemoveShape(live[gone].id);
                 live.erase(live.begin() + static_cast<std::ptrdiff_t>(gone));
-                held = kept;
                 ASSERT_EQ(recorder.Take(), ends) << "removal before step " << step;
             }
             add(next(static_cast<uint32_t>(bodies.size())), 60.0f + static_cast<float>(next(200)), 1);

@@ -106,6 +106,28 @@ TEST_P(StreamCipher, EveryDecipherPassMatchesTheByteByByteDefinitionAndStaysInIt
     EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
 }
 
+// A message enciphered in pieces (as the request writer hands them over) carries the running key from one piece
+// to the next: the pieces come out as the whole message would, wherever it is cut.
+TEST_P(StreamCipher, PiecesOfAMessageEncipherAsTheWholeMessage) {
+    std::mt19937 rng(17);
+    for (size_t length : {1u, 2u, 9u, 40u, 167u}) {
+        std::vector<uint8_t> plain(length);
+        for (auto& b : plain) b = static_cast<uint8_t>(rng());
+        const auto whole = ByteByByte(plain, GetParam(), true);
+        for (size_t cut = 0; cut <= length; ++cut) {
+            for (size_t second = cut; second <= length; second += 1 + length / 7) {
+                std::vector<uint8_t> bytes = plain;
+                Crypt::Encipherer pieces;
+                const std::span<uint8_t> all(bytes);
+                pieces.encrypt(all.subspan(0, cut));
+                pieces.encrypt(all.subspan(cut, second - cut));
+                pieces.encrypt(all.subspan(second));
+                ASSERT_EQ(bytes, whole) << "length " << length << ", cut at " << cut << " and " << second;
+            }
+        }
+    }
+}
+
 TEST_P(StreamCipher, FirstByteDependsOnlyOnFirstInputAndInitialKey) {
     const auto a = Crypt::encrypt(std::vector<uint8_t>{0x41, 0x00, 0x00});
     const auto b = Crypt::encrypt(std::vector<uint8_t>{0x41, 0xFF, 0x13});

@@ -168,10 +168,10 @@ TEST(NetJsonWriter, EveryShortByteSequenceInAStringIsWrittenAsNlohmannWritesIt) 
 }
 
 TEST(NetJsonWriter, OneSpecialByteAtEveryPlaceOfShortStringsIsWrittenAsNlohmannWritesIt) {
-    // The writer reads short strings as whole and overlapping words: a byte that needs an escape, or starts a
-    // UTF-8 sequence, must be seen at every place of every short length.
+    // The writer reads strings as whole and overlapping words and blocks: a byte that needs an escape, or starts
+    // a UTF-8 sequence, must be seen at every place of every length up to three blocks and their tails.
     size_t failures = 0;
-    for (size_t length = 1; length <= 24; ++length)
+    for (size_t length = 1; length <= 50; ++length)
         for (size_t at = 0; at < length; ++at)
             for (const char special : {'"', '\\', '\x01', '\x1F', '\x7F', '\x80', '\xC3', '\xFF'}) {
                 std::string s(length, 'k');
