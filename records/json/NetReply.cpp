@@ -26,6 +26,8 @@ struct NetReplySlot {
     /// The pool the slot goes back to; none for documents read on their own. The pool lives until every
     /// slot it handed out is back (it holds itself meanwhile).
     NetReplyPool* pool = nullptr;
+    /// Where the slot goes back first: the mailbox of the reader that took it (none without one).
+    NetReplyPool::Mailbox* mailbox = nullptr;
 };
 
 namespace {
@@ -513,12 +515,35 @@ private:
 
 } // namespace
 
+struct NetReplyPool::Mailbox {
+    /// Null while empty, a document, or Closed once its reader is gone. A thread letting a slot go puts it
+    /// here only into an empty box (one compare-exchange); the reader alone empties it, by a plain store after
+    /// it read the slot, since no one else writes a box that is not empty.
+    std::atomic<NetReplySlot*> slot{nullptr};
+    /// A reader has it (under the pool's lock).
+    bool open = false;
+};
+
+namespace {
+
+// What a closed mailbox holds: never empty, so no slot is put into it again.
+NetReplySlot ClosedMark;
+NetReplySlot* const Closed = &ClosedMark;
+
+} // namespace
+
 struct NetReplyPool::State {
     mutable SpinLock mutex;
     std::vector<NetReplySlot*> free;
-    /// Slots handed out and not yet back, and readers taking from the pool.
+    /// Slots handed out and not yet back, and readers taking from the pool. A slot in a reader's mailbox
+    /// counts as out: it is handed from a reply to the next one without the lock, and counted back in when
+    /// its reader goes.
     size_t out = 0;
     size_t readers = 0;
+    /// The readers' mailboxes (kept while the pool lives, so a late slot finds its box; reused by the next
+    /// reader), and how many are open: each may hold a document, so the free list keeps as many fewer.
+    std::vector<std::unique_ptr<Mailbox>> mailboxes;
+    size_t open = 0;
     /// The pool itself while a reader takes from it or a slot is out. Counting those under the lock that each
     /// take and give holds anyway spares every reply two atomic counts of a shared pointer of its own.
     std::shared_ptr<NetReplyPool> self;
@@ -531,35 +556,75 @@ std::shared_ptr<NetReplyPool> NetReplyPool::Create(Limits limits) {
 NetReplyPool::NetReplyPool(Limits limits) : _limits(limits), _state(std::make_unique<State>()) {}
 
 NetReplyPool::~NetReplyPool() {
+    // Every reader is gone, so every mailbox is closed and its document in the free list or freed.
     for (NetReplySlot* slot : _state->free) delete slot;
 }
 
-void NetReplyPool::Attach() {
+NetReplyPool::Mailbox* NetReplyPool::Attach() {
     std::shared_ptr<NetReplyPool> self = shared_from_this();
     std::lock_guard lock(_state->mutex);
     ++_state->readers;
     if (!_state->self) _state->self = std::move(self);
+    if (_state->open >= _limits.maxDocuments) return nullptr;
+    Mailbox* mine = nullptr;
+    for (const auto& box : _state->mailboxes)
+        if (!box->open) mine = box.get();
+    if (!mine) mine = _state->mailboxes.emplace_back(std::make_unique<Mailbox>()).get();
+    mine->open = true;
+    ++_state->open;
+    // A slot let go late towards this box's last reader may still land here: any slot of the pool will do.
+    mine->slot.store(nullptr, std::memory_order_release);
+    return mine;
 }
 
-void NetReplyPool::Detach() {
+void NetReplyPool::Detach(Mailbox* mine) {
     std::shared_ptr<NetReplyPool> let;  // let go once the lock is: it may be the pool's last holder
-    std::lock_guard lock(_state->mutex);
-    if (--_state->readers == 0 && _state->out == 0) let = std::move(_state->self);
+    NetReplySlot* const held = mine ? mine->slot.exchange(Closed, std::memory_order_acq_rel) : nullptr;
+    bool kept = false;
+    {
+        std::lock_guard lock(_state->mutex);
+        if (mine) {
+            mine->open = false;
+            --_state->open;
+        }
+        if (held) {
+            if (_state->free.size() + _state->open < _limits.maxDocuments) {
+                _state->free.push_back(held);
+                kept = true;
+            }
+            --_state->out;
+        }
+        if (--_state->readers == 0 && _state->out == 0) let = std::move(_state->self);
+    }
+    if (held && !kept) delete held;
 }
 
 size_t NetReplyPool::FreeCount() const {
     std::lock_guard lock(_state->mutex);
-    return _state->free.size();
+    size_t count = _state->free.size();
+    for (const auto& box : _state->mailboxes) {
+        const NetReplySlot* const held = box->slot.load(std::memory_order_acquire);
+        if (held && held != Closed) ++count;
+    }
+    return count;
 }
 
 size_t NetReplyPool::LargestFreeCapacity() const {
+    // Not the mailboxes': their readers may take and grow those documents meanwhile.
     std::lock_guard lock(_state->mutex);
     size_t largest = 0;
     for (const NetReplySlot* slot : _state->free) largest = std::max(largest, slot->document.capacity());
     return largest;
 }
 
-NetReplySlot* NetReplyPool::Take() {
+NetReplySlot* NetReplyPool::Take(Mailbox* mine) {
+    if (mine) {
+        NetReplySlot* const held = mine->slot.load(std::memory_order_acquire);
+        if (held) {
+            mine->slot.store(nullptr, std::memory_order_relaxed);
+            return held;
+        }
+    }
     NetReplySlot* slot = nullptr;
     {
         std::lock_guard lock(_state->mutex);
@@ -571,16 +636,22 @@ NetReplySlot* NetReplyPool::Take() {
     }
     if (!slot) slot = new NetReplySlot();
     slot->pool = this;
+    slot->mailbox = mine;
     return slot;
 }
 
 void NetReplyPool::Give(NetReplySlot* slot) {
     const bool small = slot->document.capacity() <= _limits.maxCapacity;
+    if (small && slot->mailbox) {
+        NetReplySlot* empty = nullptr;
+        if (slot->mailbox->slot.compare_exchange_strong(empty, slot, std::memory_order_release, std::memory_order_relaxed))
+            return;
+    }
     bool kept = false;
     std::shared_ptr<NetReplyPool> let;  // let go once the lock is: it may be the pool's last holder
     {
         std::lock_guard lock(_state->mutex);
-        if (small && _state->free.size() < _limits.maxDocuments) {
+        if (small && _state->free.size() + _state->open < _limits.maxDocuments) {
             _state->free.push_back(slot);
             kept = true;
         }
@@ -595,14 +666,15 @@ static_assert(NetReplyReader::Padding >= simdjson::SIMDJSON_PADDING);
 
 struct NetReplyReader::Impl {
     dom::parser parser;
+    NetReplyPool::Mailbox* mailbox = nullptr;
 };
 
 NetReplyReader::NetReplyReader(std::shared_ptr<NetReplyPool> pool) : _pool(std::move(pool)), _impl(std::make_unique<Impl>()) {
-    if (_pool) _pool->Attach();
+    if (_pool) _impl->mailbox = _pool->Attach();
 }
 
 NetReplyReader::~NetReplyReader() {
-    if (_pool) _pool->Detach();
+    if (_pool) _pool->Detach(_impl->mailbox);
 }
 
 engine::Result<NetReply> NetReplyReader::Read(std::span<const uint8_t> text, bool padded) {
@@ -619,7 +691,7 @@ bool NetReplyReader::ReadInto(NetReply& reply, std::span<const uint8_t> text, bo
         error = std::string("not a JSON text: ") + simdjson::error_message(simdjson::EMPTY);
         return false;
     }
-    NetReplySlot* slot = _pool ? _pool->Take() : new NetReplySlot();
+    NetReplySlot* slot = _pool ? _pool->Take(_impl->mailbox) : new NetReplySlot();
     slot->refs.store(1, std::memory_order_relaxed);
     reply._slot = slot;  // given back on every failure below
     const auto fail = [&](std::string why) {

@@ -199,7 +199,8 @@ NetJson ToNetJson(NetValue value);
 /// Keeps released documents for the next replies, so a steady stream of replies allocates nothing. Holds at
 /// most `maxDocuments`, and only documents sized for texts up to `maxCapacity` bytes: a document grown by one
 /// large snapshot is freed when released instead of pinning its memory for good. Locked: replies are released
-/// on any thread.
+/// on any thread; the document a reader's last reply let go waits in that reader's mailbox for its next reply,
+/// handed over without the lock.
 class NetReplyPool : public std::enable_shared_from_this<NetReplyPool> {
 public:
     struct Limits {
@@ -215,21 +216,27 @@ public:
     NetReplyPool& operator=(const NetReplyPool&) = delete;
 
     const Limits& GetLimits() const { return _limits; }
-    /// Documents kept for reuse now.
+    /// Documents kept for reuse now, those in readers' mailboxes included.
     size_t FreeCount() const;
-    /// The largest capacity (text bytes) among the kept documents.
+    /// The largest capacity (text bytes) among the kept documents outside the mailboxes (whose readers may
+    /// take and grow them at any time; a mailbox only ever holds a document within the cap).
     size_t LargestFreeCapacity() const;
 
 private:
     friend class NetReplyReader;
     friend class NetReply;
+    friend struct NetReplySlot;
     explicit NetReplyPool(Limits limits);
+    /// The one document a reader's next reply can take without the pool's lock: handed in by whichever thread
+    /// lets it go (one atomic exchange there), taken by its reader alone (none here).
+    struct Mailbox;
     /// A reader takes from the pool from now on, or no more: while one does or a slot is out, the pool holds
-    /// itself, so slots need no shared pointer of their own.
-    void Attach();
-    void Detach();
-    /// A kept document, or a new one; the slot holds the pool until it comes back.
-    NetReplySlot* Take();
+    /// itself, so slots need no shared pointer of their own. Attach gives the reader its mailbox (none once
+    /// the readers' mailboxes would hold as many documents as the pool keeps).
+    Mailbox* Attach();
+    void Detach(Mailbox* mine);
+    /// The document in `mine`, else a kept document or a new one; the slot holds the pool until it comes back.
+    NetReplySlot* Take(Mailbox* mine);
     void Give(NetReplySlot* slot);
 
     struct State;

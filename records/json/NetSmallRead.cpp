@@ -113,8 +113,8 @@ struct Window {
     const uint8_t* base = nullptr;
     uint64_t quotes = 0;
     uint64_t stops = 0;  // quotes, backslashes and control bytes
-    /// Whether any window so far held a byte with its top bit set: the text's UTF-8 is then checked once
-    /// it is read, which costs less than a check of each string.
+    /// Whether any window so far held a byte of the text with its top bit set: the text's UTF-8 is then
+    /// checked once it is read, which costs less than a check of each string.
     bool seenHigh = false;
 };
 
@@ -135,7 +135,8 @@ WIDE inline void Describe(Window& window, const uint8_t* p, const uint8_t* end) 
     const uint64_t inside = left < 2 * Block ? _bzhi_u64(~uint64_t(0), static_cast<uint32_t>(left)) : ~uint64_t(0);
     window.quotes = (Bits(lowQuotes) | Bits(highQuotes) << 32) & inside;
     window.stops = (Bits(lowStops) | Bits(highStops) << 32) & inside;
-    window.seenHigh |= _mm256_movemask_epi8(_mm256_or_si256(low, high)) != 0;
+    // Bytes past the text's end (the next message's, in a read buffer) are no part of it.
+    window.seenHigh |= ((Bits(low) | Bits(high) << 32) & inside) != 0;
 }
 
 /// The string whose opening quote `p` is just past, as LongString reads it: from the window when the window

@@ -302,6 +302,56 @@ TEST(ReplyPool, OutlivesItsReaderWhileRepliesAreOut) {
     EXPECT_TRUE(weak.expired()) << "the last reply lets it go";
 }
 
+// A reader keeps the document its last reply let go for its next one; that document must count as kept, go
+// back to the pool when the reader goes, and a reply let go after its reader went must still find its way back,
+// into the next reader's hands or the pool's.
+TEST(ReplyPool, DocumentsHandedBetweenRepliesComeBackWhenTheirReaderGoes) {
+    std::weak_ptr<NetReplyPool> weak;
+    NetReply late;
+    {
+        auto pool = NetReplyPool::Create({.maxDocuments = 3, .maxCapacity = 4096});
+        weak = pool;
+        {
+            NetReplyReader first(pool);
+            NetReply a = Read(first, R"({"a":1})");
+            late = Read(first, R"({"late":true})");
+            a = NetReply();
+            EXPECT_EQ(pool->FreeCount(), 1u) << "the document a let go is kept for the reader's next reply";
+        }
+        EXPECT_EQ(pool->FreeCount(), 1u) << "the reader went: its kept document is the pool's";
+
+        NetReplyReader second(pool);
+        late = NetReply();
+        EXPECT_EQ(pool->FreeCount(), 2u) << "a reply let go after its reader went is kept";
+        const NetReply b = Read(second, R"({"b":2})");
+        const NetReply c = Read(second, R"({"c":3})");
+        const NetReply d = Read(second, R"({"d":4})");
+        EXPECT_EQ(pool->FreeCount(), 0u) << "both kept documents were taken, then a new one made";
+        EXPECT_EQ(b["b"].GetInt64(), 2);
+        EXPECT_EQ(c["c"].GetInt64(), 3);
+        EXPECT_EQ(d["d"].GetInt64(), 4);
+    }
+    EXPECT_TRUE(weak.expired()) << "with every reader and reply gone, nothing holds the pool";
+
+    // A reply that outlives its reader and its pool's last handle lets the pool go when it goes, whether
+    // the reader had a document in hand for its next reply or not.
+    for (const bool keptInHand : {false, true}) {
+        NetReply survivor;
+        {
+            NetReplyReader reader;
+            weak = reader.Pool();
+            survivor = Read(reader, R"({"still":"here"})");
+            if (keptInHand) {
+                const NetReply other = Read(reader, R"({"other":1})");
+            }
+        }
+        EXPECT_FALSE(weak.expired()) << keptInHand;
+        EXPECT_EQ(survivor["still"].GetString(), "here");
+        survivor = NetReply();
+        EXPECT_TRUE(weak.expired()) << keptInHand;
+    }
+}
+
 TEST(ReplyFromJson, ReadsWhatTheClientWrote) {
     const NetReply reply = NetReply::FromJson(NetJson{{"resultCode", 15}, {"netError", "연결 끊김"}, {"big", UINT64_MAX}});
     EXPECT_EQ(reply["resultCode"].GetInt64(), 15);
