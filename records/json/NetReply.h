@@ -228,7 +228,7 @@ private:
     friend struct NetReplySlot;
     explicit NetReplyPool(Limits limits);
     /// The one document a reader's next reply can take without the pool's lock: handed in by whichever thread
-    /// lets it go (one atomic exchange there), taken by its reader alone (none here).
+    /// lets it go (one compare-exchange there), taken by its reader alone (none here).
     struct Mailbox;
     /// A reader takes from the pool from now on, or no more: while one does or a slot is out, the pool holds
     /// itself, so slots need no shared pointer of their own. Attach gives the reader its mailbox (none once

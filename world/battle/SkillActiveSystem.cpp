@@ -104,7 +104,6 @@ void SkillActiveSystem::Clear() {
     if (!GameEventManager::IsNull())
         GameEventManager::Instance().RemoveObserver<SkillActiveEvent, &SkillActiveSystem::OnActiveSkill>(this);
     ReactiveSystem::Clear();
-    _updateList.clear();
     _rest.clear();
     _left.clear();
     _noteLeavers = false;
@@ -112,7 +111,6 @@ void SkillActiveSystem::Clear() {
 
 void SkillActiveSystem::Reserve(size_t entities) {
     ReactiveSystem::Reserve(entities);
-    _updateList.reserve(entities);
     _rest.reserve(entities);
     _left.reserve(entities);
 }
@@ -133,17 +131,8 @@ void SkillActiveSystem::Execute(const std::vector<Entity*>& entities) {
         active->DeltaTick += 1;
     }
     if (next == entities.size()) return;
-    if (&entities != &GetEntities()) {
-        _updateList.clear();
-        for (size_t i = next; i < entities.size(); ++i) _updateList.emplace_back(entities[i]);
-        for (const EntityHandle& handle : _updateList) {
-            Entity* entity = handle.Get();
-            if (entity && entity->HasComponent<SkillActiveComponent>()) UpdateSkillActive(*entity);
-        }
-        return;
-    }
-    // What is left of the own list is copied as it stands; who leaves the list from now on is noted as it leaves,
-    // so the copy needs no handle of every actor in it.
+    // What is left of the list (the system's own, the only one a pass is given) is copied as it stands; who
+    // leaves the list from now on is noted as it leaves, so the copy needs no handle of every actor in it.
     _rest.assign(entities.begin() + static_cast<std::ptrdiff_t>(next), entities.end());
     _left.clear();
     _noteLeavers = true;
