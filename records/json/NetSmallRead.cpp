@@ -190,6 +190,7 @@ struct Window {
     const uint8_t* base = nullptr;
     uint64_t quotes = 0;
     uint64_t stops = 0;  // quotes, backslashes and control bytes
+    uint64_t digits = 0;
     /// The first and past the last byte with its top bit set in any window so far (null: none), whose UTF-8
     /// is checked once the text is read: outside strings such a byte stops the pass anyway, a window holds
     /// every string read from it, and the strings read past a window check their own.
@@ -209,11 +210,15 @@ WIDE inline void Describe(Window& window, const uint8_t* p, const uint8_t* end) 
                                              _mm256_cmpeq_epi8(_mm256_min_epu8(low, control), low));
     const __m256i highStops = _mm256_or_si256(_mm256_or_si256(highQuotes, _mm256_cmpeq_epi8(high, backslash)),
                                               _mm256_cmpeq_epi8(_mm256_min_epu8(high, control), high));
+    const __m256i zero = _mm256_set1_epi8('0'), nine = _mm256_set1_epi8(9);
+    const __m256i lowDigits = _mm256_sub_epi8(low, zero), highDigits = _mm256_sub_epi8(high, zero);
     window.base = p;
     const auto left = static_cast<size_t>(end - p);
     const uint64_t inside = left < 2 * Block ? _bzhi_u64(~uint64_t(0), static_cast<uint32_t>(left)) : ~uint64_t(0);
     window.quotes = (Bits(lowQuotes) | Bits(highQuotes) << 32) & inside;
     window.stops = (Bits(lowStops) | Bits(highStops) << 32) & inside;
+    window.digits = (Bits(_mm256_cmpeq_epi8(_mm256_min_epu8(lowDigits, nine), lowDigits)) |
+                     Bits(_mm256_cmpeq_epi8(_mm256_min_epu8(highDigits, nine), highDigits)) << 32) & inside;
     if (const uint64_t tops = (Bits(low) | Bits(high) << 32) & inside; tops != 0) {
         if (!window.firstHigh) window.firstHigh = p + _tzcnt_u64(tops);
         window.highEnd = p + 64 - __builtin_clzll(tops);  // windows only move on, and so does this
@@ -336,14 +341,19 @@ __attribute__((noinline)) const uint8_t* AnyNumber(const uint8_t* p, const uint8
 
 /// Number for an integer of up to seven digits, in the text, with no fraction or exponent: the reply's counts,
 /// ids and codes. Anything else, errors included, is AnyNumber's.
-WIDE inline const uint8_t* Number(const uint8_t* p, const uint8_t* end, uint64_t* tape) {
+WIDE inline const uint8_t* Number(const uint8_t* p, const uint8_t* end, uint64_t* tape, const Window& window) {
     if (p >= end) return nullptr;
     const uint8_t* const start = p;
     const bool negative = *p == '-';
     p += negative;
     uint64_t w;
     std::memcpy(&w, p, sizeof w);  // inside the padding
-    const unsigned count = static_cast<unsigned>(_tzcnt_u64(NonDigits(w))) / 8;  // 8 when all eight are digits
+    // The digits counted from the window where it holds this byte: the next token then waits on a shift and a
+    // count, not on a read of the bytes and the arithmetic on them. Digits that run to the window's end count
+    // 64, and all eight bytes digits 8: both are AnyNumber's.
+    const auto offset = static_cast<size_t>(p - window.base);
+    const unsigned count = offset < 2 * Block ? static_cast<unsigned>(_tzcnt_u64(~window.digits >> offset))
+                                              : static_cast<unsigned>(_tzcnt_u64(NonDigits(w))) / 8;
     const uint8_t* const after = p + count;
     // A leading zero, a digit past the text's end, or what follows the digits may make it another number.
     if (count - 1 >= 7 || after > end || (*p == '0' && count > 1) || *after == '.' || (*after | 0x20) == 'e')
@@ -428,7 +438,7 @@ value:
         goto after;
     }
     if (Digit(*p) || *p == '-') {
-        p = Number(p, end, tape + t);
+        p = Number(p, end, tape + t, window);
         if (!p) return false;
         t += 2;
         goto after;
@@ -533,7 +543,7 @@ quotedKey:
         goto member;
     }
     if (*p == ':' && Digit(p[1])) {
-        p = Number(p + 1, end, tape + t);
+        p = Number(p + 1, end, tape + t, window);
         if (!p) return false;
         t += 2;
         goto member;
