@@ -56,9 +56,9 @@ inline bool ValidUtf8(const uint8_t* bytes, size_t length) {
 }
 
 // ValidUtf8 for a few bytes (a name, a line of chat: a few code points, fewer steps than the full check's
-// set-up), as a walk through the states of a UTF-8 decoder, a byte a step. Each state is
-// a 6-bit offset, and a byte's entry holds at each state's offset the state it leads to from there: a step is
-// one shift, the table read needs nothing from the step before, so the walk costs about a cycle a byte.
+// set-up), as a walk through the states of a UTF-8 decoder, a byte a step. Each state is a 6-bit offset, and a
+// byte's entry holds at each state's offset the state it leads to from there: a step is one shift, and the
+// table read needs nothing from the step before, so the walk costs about a cycle a byte.
 namespace utf8 {
 enum State : uint8_t {
     Accept = 0,        // between code points
@@ -190,7 +190,7 @@ struct Window {
     const uint8_t* base = nullptr;
     uint64_t quotes = 0;
     uint64_t stops = 0;  // quotes, backslashes and control bytes
-    uint64_t digits = 0;
+    uint64_t digits = 0;  // '0' to '9'
     /// The first and past the last byte with its top bit set in any window so far (null: none), whose UTF-8
     /// is checked once the text is read: outside strings such a byte stops the pass anyway, a window holds
     /// every string read from it, and the strings read past a window check their own.
