@@ -406,7 +406,8 @@ void PhysicsWorld::RefreshLane(Lane& lane, bool freedBits) {
         // Sorted as it is placed: the refreshed ones before it are in order already, and it rarely passes more
         // than a neighbour or two. Written where it stays unless it moved past a neighbour: a proxy copied out
         // and back each time costs more than the whole refresh.
-        if (kept == 0 || !(minX < lastMinX || (minX == lastMinX && source.position < lastPosition))) {
+        // Most proxies stand right of the last one kept: that one test settles them (minX is never NaN).
+        if (minX > lastMinX || (minX == lastMinX && source.position >= lastPosition) || kept == 0) {
             Proxy& to = proxies[kept++];
             if (&to != &source) to = source;
             to.centreX = x;
