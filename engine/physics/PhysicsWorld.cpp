@@ -297,8 +297,14 @@ void PhysicsWorld::Step() {
 
 bool PhysicsWorld::Placement(const BodySlot& body, Vector2 offset, float& x, float& y) {
     if (!body.enabled) return false;
-    x = body.position.x + (body.cos * offset.x - body.sin * offset.y);
-    y = body.position.y + (body.sin * offset.x + body.cos * offset.y);
+    if (body.turned) {
+        x = body.position.x + (body.cos * offset.x - body.sin * offset.y);
+        y = body.position.y + (body.sin * offset.x + body.cos * offset.y);
+    } else {
+        // What the turn by 0 gives, but for the sign of a zero, which no comparison or distance tells.
+        x = body.position.x + offset.x;
+        y = body.position.y + offset.y;
+    }
     // A body placed at a non-finite point overlaps nothing (and cannot upset the sort).
     return std::isfinite(x) && std::isfinite(y);
 }

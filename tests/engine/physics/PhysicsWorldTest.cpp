@@ -966,6 +966,8 @@ TEST_F(Physics, AnOffsetShapeFollowsItsBodysTurnAtEveryStep) {
     EXPECT_EQ(turn(quarter), Trace{});
     EXPECT_EQ(turn(-quarter), (Trace{"E arm above"}));
     EXPECT_EQ(turn(quarter), (Trace{"B arm above", "B above arm"}));
+    EXPECT_EQ(turn(0), (Trace{"E arm above"})) << "turned back, the arm points along x again";
+    EXPECT_EQ(turn(quarter), (Trace{"B arm above", "B above arm"}));
 }
 
 TEST_F(Physics, ACircleNeedsALiveBodyAndAPositiveFiniteRadius) {
