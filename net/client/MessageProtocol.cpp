@@ -32,7 +32,7 @@ uint64_t Tail(std::string_view text, size_t at) {
 // A route's length and three of its words (its first, middle and last eight bytes), each multiplied apart so
 // the products come out side by side: routes differ in their handler and method names, so these tell them
 // apart, at a fraction of a hash of every byte.
-uint64_t RouteHash(std::string_view route) {
+[[gnu::always_inline]] inline uint64_t RouteHash(std::string_view route) {
     const size_t n = route.size();
     uint64_t h = (n + 1) * 0x9E3779B97F4A7C15ull;
     if (n < 8) {
@@ -46,7 +46,7 @@ uint64_t RouteHash(std::string_view route) {
 }
 
 // Whether `kept` is `route`, compared eight bytes at a time: routes are a few words long.
-bool SameRoute(const std::string& kept, std::string_view route) {
+[[gnu::always_inline]] inline bool SameRoute(const std::string& kept, std::string_view route) {
     const size_t n = route.size();
     if (kept.size() != n) return false;
     const std::string_view known(kept);
@@ -250,16 +250,20 @@ void MessageProtocol::recordElsewhere(uint32_t id, const std::string& route, con
     record(id, route, kept, binaryReply);
 }
 
-MessageProtocol::Pending* MessageProtocol::findPending(uint32_t id) {
+// Inline where a reply is read: its request is in its id's own slot unless ids have spilled over.
+[[gnu::always_inline]] inline MessageProtocol::Pending* MessageProtocol::findPending(uint32_t id) {
     Pending& slot = _pending[id & (_pending.size() - 1)];
     if (slot.id == id) return &slot;
-    if (_overflow.empty()) return nullptr;
+    return _overflow.empty() ? nullptr : findSpilled(id);
+}
+
+MessageProtocol::Pending* MessageProtocol::findSpilled(uint32_t id) {
     auto it = _overflow.find(id);
     return it == _overflow.end() ? nullptr : &it->second;
 }
 
-void MessageProtocol::erasePending(Pending& entry) {
-    if (&entry >= _pending.data() && &entry < _pending.data() + _pending.size()) {
+[[gnu::always_inline]] inline void MessageProtocol::erasePending(Pending& entry) {
+    if (&entry >= _pending.data() && &entry < _pending.data() + _pending.size()) [[likely]] {
         entry.id = 0;
         entry.kept = nullptr;
         entry.own.clear();
@@ -318,20 +322,9 @@ std::vector<uint8_t> MessageProtocol::compositePlaintext(const std::string& rout
     return out;
 }
 
-engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t> body, bool padded) {
-    // Filled where it is returned from, on every path: a message is not moved on its way out.
-    engine::Result<std::optional<Message>> decoded{std::optional<Message>()};
-    std::string error;
-    switch (decodeInto(body, padded, (*decoded).emplace(), error)) {
-        case Decoded::message: break;
-        case Decoded::dropped: (*decoded).reset(); break;
-        case Decoded::broken: decoded = engine::Error{std::move(error)}; break;
-    }
-    return decoded;
-}
-
-MessageProtocol::Decoded MessageProtocol::decodeInto(std::span<uint8_t> body, bool padded, Message& m,
-                                                     std::string& error) {
+// Inline in decode, its one caller: a message is handed on through one call less.
+[[gnu::always_inline]] inline MessageProtocol::Decoded MessageProtocol::decodeInto(std::span<uint8_t> body, bool padded,
+                                                                                  Message& m, std::string& error) {
     const auto broken = [&](std::string why) {
         error = std::move(why);
         return Decoded::broken;
@@ -398,4 +391,16 @@ MessageProtocol::Decoded MessageProtocol::decodeInto(std::span<uint8_t> body, bo
     }
     if (m.type == MessageType::MSG_PUSH && !m.data.Root().IsObject()) return Decoded::dropped;
     return Decoded::message;
+}
+
+engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t> body, bool padded) {
+    // Filled where it is returned from, on every path: a message is not moved on its way out.
+    engine::Result<std::optional<Message>> decoded{std::optional<Message>()};
+    std::string error;
+    switch (decodeInto(body, padded, (*decoded).emplace(), error)) {
+        case Decoded::message: break;
+        case Decoded::dropped: (*decoded).reset(); break;
+        case Decoded::broken: decoded = engine::Error{std::move(error)}; break;
+    }
+    return decoded;
 }

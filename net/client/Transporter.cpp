@@ -45,25 +45,38 @@ void Transporter::onRead(long count) {
     if (transportState() != TransportState::closed) receive();
 }
 
+namespace {
+
+// The library's copy: a copy known to be at most a read buffer long is otherwise expanded in place as a string
+// instruction, which starts slower than the library's vector loop.
+[[gnu::noinline]] void CopyRead(uint8_t* to, const uint8_t* from, size_t n) { std::memcpy(to, from, n); }
+
+} // namespace
+
 void Transporter::processBytes(std::span<const uint8_t> chunk) {
     while (!chunk.empty() && transportState() != TransportState::closed) {
         const size_t n = std::min(chunk.size(), BufferSize);
-        std::memcpy(_readBuffer.data(), chunk.data(), n);
+        CopyRead(_readBuffer.data(), chunk.data(), n);
         processReceived(n);
         chunk = chunk.subspan(n);
     }
 }
 
-bool Transporter::startPackage(const uint8_t* header) {
+// Inline in the read loop: a header is three bytes and a compare; the refusal is out of the way.
+[[gnu::always_inline]] inline bool Transporter::startPackage(const uint8_t* header) {
     _pkgLength = (uint32_t(header[1]) << 16) | (uint32_t(header[2]) << 8) | header[3];
     if (_pkgLength > _maxBodyLength) [[unlikely]] {
-        NetDiagnostic("Transporter: package of " + std::to_string(_pkgLength) +
-                      " bytes exceeds the limit, closing the connection");
-        _transportState = TransportState::closed;
-        failed(nullptr);
+        refuse();
         return false;
     }
     return true;
+}
+
+void Transporter::refuse() {
+    NetDiagnostic("Transporter: package of " + std::to_string(_pkgLength) +
+                  " bytes exceeds the limit, closing the connection");
+    _transportState = TransportState::closed;
+    failed(nullptr);
 }
 
 void Transporter::startBody(const uint8_t* header) {

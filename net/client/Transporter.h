@@ -61,6 +61,8 @@ private:
     void failed(const char* line);
     /// Reads the body length of the 4-byte `header`; false (closed) when it announces too long a body.
     bool startPackage(const uint8_t* header);
+    /// Closes on a header that announced too long a body (`_pkgLength`).
+    [[gnu::cold]] void refuse();
     /// The body of the package `header` announced comes in later reads: gathered from now on, after a copy of
     /// the header (the state stays closed if it was closed meanwhile).
     void startBody(const uint8_t* header);

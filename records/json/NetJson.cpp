@@ -286,35 +286,11 @@ void PutInteger(Integer value, TextWriter& out) {
     out.commit(static_cast<size_t>(std::to_chars(to, to + MostDigits + 1, value).ptr - to));
 }
 
-void Put(const NetJson& value, TextWriter& out) {
+void Put(const NetJson& value, TextWriter& out);
+
+// Every value but an object or an array.
+[[gnu::always_inline]] inline void PutScalar(const NetJson& value, TextWriter& out) {
     switch (value.type()) {
-        case ValueType::object: {
-            out.put('{');
-            const NetJson::object_t& members = *value.get_ptr<const NetJson::object_t*>();
-            for (auto it = members.begin(); it != members.end(); ++it) {
-                if (it != members.begin()) {
-                    // The member before, now that another follows: the last one goes with the closing brace.
-                    out.piece();
-                    out.put(',');
-                }
-                if (!PutQuoted(it->first, out)) out.put(NetJsonText(NetJson(it->first)));
-                out.put(':');
-                Put(it->second, out);
-            }
-            out.put('}');
-            return;
-        }
-        case ValueType::array: {
-            out.put('[');
-            bool first = true;
-            for (const NetJson& item : *value.get_ptr<const NetJson::array_t*>()) {
-                if (!first) out.put(',');
-                first = false;
-                Put(item, out);
-            }
-            out.put(']');
-            return;
-        }
         case ValueType::string:
             if (!PutQuoted(*value.get_ptr<const NetJson::string_t*>(), out)) out.put(NetJsonText(value));
             return;
@@ -322,9 +298,47 @@ void Put(const NetJson& value, TextWriter& out) {
         case ValueType::null: out.put("null"); return;
         case ValueType::number_integer: PutInteger(*value.get_ptr<const NetJson::number_integer_t*>(), out); return;
         case ValueType::number_unsigned: PutInteger(*value.get_ptr<const NetJson::number_unsigned_t*>(), out); return;
+        case ValueType::object:
+        case ValueType::array:
         case ValueType::number_float:
         case ValueType::binary:
         case ValueType::discarded: out.put(NetJsonText(value)); return;
+    }
+}
+
+// A member's value or an item: the strings and numbers a body is mostly made of are written here, without a
+// call and a new frame for each; only what nests goes round through Put.
+[[gnu::always_inline]] inline void PutValue(const NetJson& value, TextWriter& out) {
+    if (value.is_structured()) Put(value, out);
+    else PutScalar(value, out);
+}
+
+void Put(const NetJson& value, TextWriter& out) {
+    if (value.is_object()) {
+        out.put('{');
+        const NetJson::object_t& members = *value.get_ptr<const NetJson::object_t*>();
+        for (auto it = members.begin(); it != members.end(); ++it) {
+            if (it != members.begin()) {
+                // The member before, now that another follows: the last one goes with the closing brace.
+                out.piece();
+                out.put(',');
+            }
+            if (!PutQuoted(it->first, out)) out.put(NetJsonText(NetJson(it->first)));
+            out.put(':');
+            PutValue(it->second, out);
+        }
+        out.put('}');
+    } else if (value.is_array()) {
+        out.put('[');
+        bool first = true;
+        for (const NetJson& item : *value.get_ptr<const NetJson::array_t*>()) {
+            if (!first) out.put(',');
+            first = false;
+            PutValue(item, out);
+        }
+        out.put(']');
+    } else {
+        PutScalar(value, out);
     }
 }
 
