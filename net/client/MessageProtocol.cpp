@@ -56,6 +56,20 @@ uint64_t Tail(std::string_view text, size_t at) {
     return Word8(known, n - 8) == Word8(route, n - 8);
 }
 
+// A route spelled out in a message's head, copied inline: a route is a few words long, and the head's
+// bytes are the first the cipher's chain waits for.
+[[gnu::always_inline]] inline void CopyRoute(uint8_t* to, const char* from, size_t n) {
+    if (n >= 16 && n <= 32) {
+        uint64_t words[4];
+        std::memcpy(&words[0], from, 16);
+        std::memcpy(&words[2], from + n - 16, 16);
+        std::memcpy(to, &words[0], 16);
+        std::memcpy(to + n - 16, &words[2], 16);
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
 // The bytes of `value`'s varint.
 size_t VarintLength(uint32_t value) {
     size_t n = 1;
@@ -178,7 +192,7 @@ void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const 
         *at = static_cast<uint8_t>(info.code);
     } else {
         *at++ = static_cast<uint8_t>(route.size());
-        std::memcpy(at, route.data(), route.size());
+        CopyRoute(at, route.data(), route.size());
     }
     Crypt::Encipherer cipher;
     if (!binary && msg.is_object() && msg.empty()) {
