@@ -9,22 +9,17 @@
 /// The index of the first element of the sorted `list` not less than `key` (the size when there is none), as
 /// std::lower_bound finds it, but halving without a branch on the comparison: the lists searched here (members of
 /// a group, live entities) are searched at random places, where each step's branch is a coin toss.
-/// `keyOf` reads the sort key of an element (the element itself in the form without it).
-template <class T, class K, class KeyOf>
-inline size_t LowerBoundIndex(std::span<const T> list, K key, KeyOf keyOf) {
+template <class T>
+inline size_t LowerBoundIndex(std::span<const T> list, T key) {
     if (list.empty()) return 0;
     const T* base = list.data();
     size_t n = list.size();
     while (n > 1) {
         const size_t half = n / 2;
-        base = keyOf(base[half]) < key ? base + half : base;
+        base = base[half] < key ? base + half : base;
         n -= half;
     }
-    return static_cast<size_t>(base - list.data()) + (keyOf(*base) < key ? 1 : 0);
-}
-template <class T>
-inline size_t LowerBoundIndex(std::span<const T> list, T key) {
-    return LowerBoundIndex(list, key, [](const T& element) { return element; });
+    return static_cast<size_t>(base - list.data()) + (*base < key ? 1 : 0);
 }
 
 /// Where `guid` stands in `list`, or `list.size()` when it is not there. Guids are handed out rising, so a list

@@ -13,8 +13,8 @@
 
 StateMachineSystem::~StateMachineSystem() {
     // Components that outlive the system (a world torn down without clearing its systems) stop telling it.
-    for (const Listed& listed : _components)
-        if (listed.component && listed.component->_machine == this) listed.component->_machine = nullptr;
+    for (StateComponent* component : _components)
+        if (component && component->_machine == this) component->_machine = nullptr;
 }
 
 void StateMachineSystem::Execute(const std::vector<Entity*>& entities) {
@@ -29,7 +29,7 @@ void StateMachineSystem::Execute(const std::vector<Entity*>& entities) {
     // whose bit is clear is one where that walk would find no switch pending and no step to run.
     const size_t count = _components.size();
     for (size_t i = NextDue(0); i < count && i < _components.size(); i = NextDue(i + 1)) {
-        StateComponent* component = _components[i].component;
+        StateComponent* component = _components[i];
         if (!component) {
             ClearDue(i);
             continue;
@@ -73,11 +73,10 @@ void StateMachineSystem::Step(StateComponent& component) {
 size_t StateMachineSystem::Position(StateComponent& component) const {
     if (component._machine != this) return SIZE_MAX;
     // Where it stood last time, unless entities before it left since.
-    if (component._listedAt < _components.size() && _components[component._listedAt].component == &component)
+    if (component._listedAt < _components.size() && _components[component._listedAt] == &component)
         return component._listedAt;
-    const size_t at = LowerBoundIndex(std::span<const Listed>(_components), component._listedAs,
-                                      [](const Listed& listed) { return listed.listing; });
-    if (at >= _components.size() || _components[at].component != &component) return SIZE_MAX;
+    const size_t at = LowerBoundIndex(std::span<const uint64_t>(_listedAs), component._listedAs);
+    if (at >= _components.size() || _components[at] != &component) return SIZE_MAX;
     component._listedAt = at;
     return at;
 }
@@ -113,7 +112,8 @@ void StateMachineSystem::OnAddEntity(Entity& entity) {
     StateComponent* component = entity.GetComponent<StateComponent>();
     const size_t at = _components.size();
     const uint64_t listing = _nextListing++;
-    _components.push_back({component, listing});
+    _components.push_back(component);
+    _listedAs.push_back(listing);
     if (_due.size() * 64 <= at) _due.push_back(0);
     if (!component) return;
     component->_machine = this;
@@ -126,14 +126,16 @@ void StateMachineSystem::OnAddEntity(Entity& entity) {
 void StateMachineSystem::OnRemoveEntity(Entity& entity) {
     const size_t at = RemoveFromList(entity);
     if (at >= _components.size()) return;
-    if (StateComponent* component = _components[at].component; component && component->_machine == this)
+    if (StateComponent* component = _components[at]; component && component->_machine == this)
         component->_machine = nullptr;
     _components.erase(_components.begin() + static_cast<std::ptrdiff_t>(at));
+    _listedAs.erase(_listedAs.begin() + static_cast<std::ptrdiff_t>(at));
     EraseDue(at);
 }
 
 void StateMachineSystem::Reserve(size_t entities) {
     ReactiveSystem::Reserve(entities);
     _components.reserve(entities);
+    _listedAs.reserve(entities);
     _due.reserve(entities / 64 + 1);
 }

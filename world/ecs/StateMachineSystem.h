@@ -45,14 +45,10 @@ private:
     /// Drops the bit at `at`, moving every later bit down by one as the lists move.
     void EraseDue(size_t at);
 
-    /// The state component of `GetEntities()[i]` (null if it had none when it joined), with the number it was listed
-    /// under (rising along the list, so a component finds its place by halving). Kept together so a join or a leave
-    /// moves one list.
-    struct Listed {
-        StateComponent* component;
-        uint64_t listing;
-    };
-    std::vector<Listed> _components;
+    /// The state component of `GetEntities()[i]` (null if it had none when it joined).
+    std::vector<StateComponent*> _components;
+    /// Beside `_components`: the number each was listed under, rising, so a component finds its place by halving.
+    std::vector<uint64_t> _listedAs;
     uint64_t _nextListing = 0;
     /// One bit per position of `_components`: set while a visit may do something. A set bit whose visit finds
     /// nothing to do costs only that visit; every change that can give an entity something to do sets it.
