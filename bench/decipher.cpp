@@ -67,7 +67,7 @@ void BM_Message(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_Message)->Arg(39)->Arg(95)->Arg(185)->Arg(217)->Arg(757)->Arg(4096);
+BENCHMARK(BM_Message)->Arg(1)->Arg(4)->Arg(8)->Arg(12)->Arg(15)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Arg(39)->Arg(95)->Arg(185)->Arg(217)->Arg(757)->Arg(4096);
 
 void BM_NarrowPass(benchmark::State& state) {
     UseDevelopmentKeys();
@@ -78,7 +78,7 @@ void BM_NarrowPass(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_NarrowPass)->Arg(39)->Arg(95)->Arg(185)->Arg(217)->Arg(757)->Arg(4096);
+BENCHMARK(BM_NarrowPass)->Arg(1)->Arg(4)->Arg(8)->Arg(12)->Arg(15)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Arg(39)->Arg(95)->Arg(185)->Arg(217)->Arg(757)->Arg(4096);
 
 } // namespace
 

@@ -150,9 +150,10 @@ using WideLanes = Crypt::Decipherer::Lanes;
 //   v[m] = d^-(m+1) * w[m] = d^-m * e + c1^-1 * d^-m * o + d^-(m+1) * (c1+1) * c2,
 // so a block's keys are d^m times K[0] plus a plain prefix sum of v. v is read from the lane x = e + 256*o as
 // d^-m * x + d^-m * (c1^-1 - 256) * o, so the even byte need not be cut out first. The sum runs within each
-// 64-bit quarter by two shifts that stay in the quarter, then across the quarters in three steps that add the
-// running total of the quarter 1, 2 and 4 below (the only steps that move words between quarters; a byte
-// permute, which is one operation where a word permute may be two).
+// 64-bit quarter by two shifts that stay in the quarter, then adds the low quarter's total to the high quarter
+// of each 128-bit lane (a byte shuffle within the lane, the quickest of the steps), then across the lanes in two
+// steps that add the running total of the lane 1 and 2 below (the only steps that move words between lanes:
+// byte permutes, which are one operation where a word permute may be two).
 //
 // With t[m] = K[0] + the sum of v up to and including m, K[m] = d^m * (t[m] - v[m]) and K[m+1] = d^(m+1) * t[m].
 // The odd byte advances its key c1*(K[m] + e) + c2 to K[m+1] = c1*(odd key + o) + c2, so the odd key is
@@ -160,13 +161,19 @@ using WideLanes = Crypt::Decipherer::Lanes;
 // key's. The next block's first key is K[32] = d^32 * t[31]; it stays in a register (every lane). The last
 // block is read and written under a mask.
 
-// Step s moves the top word of the quarter 2^s below into each word of a quarter (words below are masked off),
-// byte by byte.
-alignas(64) constexpr auto QuarterIndex = [] {
-    std::array<std::array<uint8_t, 64>, 3> index{};
-    for (int s = 0; s < 3; ++s)
+// Within each 128-bit lane: the top word of the low quarter into every word of the high quarter (zero below).
+alignas(64) constexpr auto HalfIndex = [] {
+    std::array<uint8_t, 64> index{};
+    for (int j = 0; j < 64; ++j) index[j] = j % 16 < 8 ? 0x80 : static_cast<uint8_t>(6 + (j & 1));
+    return index;
+}();
+
+// Step s moves the top word of the lane 2^s below into each word of a lane (the lanes below are masked off).
+alignas(64) constexpr auto LaneIndex = [] {
+    std::array<std::array<uint8_t, 64>, 2> index{};
+    for (int s = 0; s < 2; ++s)
         for (int j = 0; j < 64; ++j)
-            index[s][j] = static_cast<uint8_t>(std::max(0, (j / 8 - (1 << s)) * 8 + 6) + (j & 1));
+            index[s][j] = static_cast<uint8_t>(std::max(0, (j / 16 - (1 << s)) * 16 + 14) + (j & 1));
     return index;
 }();
 
@@ -208,38 +215,51 @@ CRYPT_WIDE_TARGET __attribute__((noinline)) void MakeWideLanes(WideLanes& lanes,
     lanes.made = true;
 }
 
+// The constants of one message's blocks.
+struct WideBlocks {
+    __m512i scale, oddKeyScale, pairScale, oddScale, addend, oddAddend, half, lane[2], power32, lowBytes, last;
+};
+
+// One block `x` from its first key `k` (every lane): the deciphered block; `k` becomes the next block's.
+CRYPT_WIDE_TARGET __attribute__((always_inline)) inline __m512i WideBlock(__m512i x, __m512i& k, const WideBlocks& w) {
+    const __m512i odd = _mm512_srli_epi16(x, 8);
+    const __m512i v =
+        _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(x, w.pairScale), w.addend), _mm512_mullo_epi16(odd, w.oddScale));
+    __m512i t = _mm512_add_epi16(v, _mm512_maskz_slli_epi64(0xFF, v, 16));
+    t = _mm512_add_epi16(t, _mm512_maskz_slli_epi64(0xFF, t, 32));
+    t = _mm512_add_epi16(t, _mm512_shuffle_epi8(t, w.half));
+    t = _mm512_add_epi16(t, _mm512_maskz_permutexvar_epi8(~__mmask64(0) << 16, w.lane[0], t));
+    t = _mm512_add_epi16(t, _mm512_maskz_permutexvar_epi8(~__mmask64(0) << 32, w.lane[1], t));
+    t = _mm512_add_epi16(k, t);
+    const __m512i evenKey = _mm512_mullo_epi16(w.scale, _mm512_sub_epi16(t, v));
+    const __m512i oddKey = _mm512_add_epi16(_mm512_mullo_epi16(w.oddKeyScale, t), _mm512_sub_epi16(w.oddAddend, odd));
+    k = _mm512_mullo_epi16(w.power32, _mm512_maskz_permutexvar_epi8(~__mmask64(0), w.last, t));
+    // Each byte XOR bits 8..15 of its key: the even key shifted down, the odd key's own high half.
+    return _mm512_xor_si512(x, _mm512_ternarylogic_epi32(_mm512_srli_epi16(evenKey, 8), oddKey, w.lowBytes, 0xF4));
+}
+
 CRYPT_WIDE_TARGET void DecipherWide(std::span<uint8_t> bytes, uint32_t key, const WideLanes& lanes) {
     uint8_t* b = bytes.data();
     const size_t n = bytes.size();
-    const __m512i scale = _mm512_load_si512(lanes.scale), oddKeyScale = _mm512_load_si512(lanes.oddKeyScale);
-    const __m512i pairScale = _mm512_load_si512(lanes.pairScale), oddScale = _mm512_load_si512(lanes.oddScale);
-    const __m512i addend = _mm512_load_si512(lanes.addend), oddAddend = _mm512_load_si512(lanes.oddAddend);
-    const __m512i quarter[3] = {_mm512_load_si512(QuarterIndex[0].data()), _mm512_load_si512(QuarterIndex[1].data()),
-                                _mm512_load_si512(QuarterIndex[2].data())};
-    const __m512i c32 = _mm512_set1_epi16(static_cast<short>(lanes.power32));
-    const __m512i lowBytes = _mm512_set1_epi16(0x00FF);
-    const __m512i last = _mm512_set1_epi16(0x3F3E);  // the two bytes of word 31
+    const WideBlocks w{_mm512_load_si512(lanes.scale),
+                       _mm512_load_si512(lanes.oddKeyScale),
+                       _mm512_load_si512(lanes.pairScale),
+                       _mm512_load_si512(lanes.oddScale),
+                       _mm512_load_si512(lanes.addend),
+                       _mm512_load_si512(lanes.oddAddend),
+                       _mm512_load_si512(HalfIndex.data()),
+                       {_mm512_load_si512(LaneIndex[0].data()), _mm512_load_si512(LaneIndex[1].data())},
+                       _mm512_set1_epi16(static_cast<short>(lanes.power32)),
+                       _mm512_set1_epi16(0x00FF),
+                       _mm512_set1_epi16(0x3F3E)};  // the two bytes of word 31
     __m512i k = _mm512_set1_epi16(static_cast<short>(key));
-    for (size_t i = 0; i < n; i += 64) {
-        // Whole blocks by plain loads and stores (a later read of them can take the stored bytes on the way).
-        const bool whole = n - i >= 64;
-        const __mmask64 live = whole ? ~__mmask64(0) : (~__mmask64(0)) >> (64 - (n - i));
-        const __m512i x = whole ? _mm512_loadu_si512(b + i) : _mm512_maskz_loadu_epi8(live, b + i);
-        const __m512i odd = _mm512_srli_epi16(x, 8);
-        const __m512i v = _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(x, pairScale), addend),
-                                           _mm512_mullo_epi16(odd, oddScale));
-        __m512i t = _mm512_add_epi16(v, _mm512_maskz_slli_epi64(0xFF, v, 16));
-        t = _mm512_add_epi16(t, _mm512_maskz_slli_epi64(0xFF, t, 32));
-        for (int s = 0; s < 3; ++s) t = _mm512_add_epi16(t, _mm512_maskz_permutexvar_epi8(~0ull << (8 << s), quarter[s], t));
-        t = _mm512_add_epi16(k, t);
-        const __m512i evenKey = _mm512_mullo_epi16(scale, _mm512_sub_epi16(t, v));
-        const __m512i oddKey = _mm512_add_epi16(_mm512_mullo_epi16(oddKeyScale, t), _mm512_sub_epi16(oddAddend, odd));
-        k = _mm512_mullo_epi16(c32, _mm512_maskz_permutexvar_epi8(~__mmask64(0), last, t));
-        // Each byte XOR bits 8..15 of its key: the even key shifted down, the odd key's own high half.
-        const __m512i keys = _mm512_ternarylogic_epi32(_mm512_srli_epi16(evenKey, 8), oddKey, lowBytes, 0xF4);
-        if (whole) _mm512_storeu_si512(b + i, _mm512_xor_si512(x, keys));
-        else _mm512_mask_storeu_epi8(b + i, live, _mm512_xor_si512(x, keys));
-    }
+    // Whole blocks by plain loads and stores (a later read of them can take the stored bytes on the way), the
+    // rest under a mask.
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) _mm512_storeu_si512(b + i, WideBlock(_mm512_loadu_si512(b + i), k, w));
+    if (i == n) return;
+    const __mmask64 live = ~__mmask64(0) >> (64 - (n - i));
+    _mm512_mask_storeu_epi8(b + i, live, WideBlock(_mm512_maskz_loadu_epi8(live, b + i), k, w));
 }
 
 // Below this many bytes the narrow pass is as quick.
