@@ -1,8 +1,8 @@
 // The stream cipher's deciphering alone, by the CPU clock: the five messages a typical round of the codec
-// benchmark receives (three replies and two pushes, 39 to 757 bytes) through one connection's decipherer, each
-// of those lengths alone, a long buffer for the throughput, and the same lengths through the 16-byte pass for
-// comparison. Each case deciphers its bytes in place again and again (the bytes change, the time does not), so
-// the next pass reads what the last one wrote, as the message reader does.
+// benchmark receives (three replies and two pushes, 39 to 757 bytes) through one connection's decipherer; each
+// of those lengths alone, short ones about the 16 bytes where the wide pass takes over, and a long buffer for
+// the throughput; the same lengths through the 16-byte pass beside. Each case deciphers its bytes in place again
+// and again (the bytes change, the time does not), so each pass reads what the last one wrote.
 //
 // Usage: bench_decipher [Google Benchmark flags]
 #include <cstdint>
@@ -67,7 +67,13 @@ void BM_Message(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_Message)->Arg(1)->Arg(4)->Arg(8)->Arg(12)->Arg(15)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Arg(39)->Arg(95)->Arg(185)->Arg(217)->Arg(757)->Arg(4096);
+// Short lengths about the 16 bytes where the wide pass takes over, then the round's own and a long buffer.
+constexpr int64_t Lengths[] = {1, 4, 8, 12, 15, 16, 24, 32, 39, 48, 95, 185, 217, 757, 4096};
+
+void EachLength(benchmark::internal::Benchmark* b) {
+    for (int64_t n : Lengths) b->Arg(n);
+}
+BENCHMARK(BM_Message)->Apply(EachLength);
 
 void BM_NarrowPass(benchmark::State& state) {
     UseDevelopmentKeys();
@@ -78,7 +84,7 @@ void BM_NarrowPass(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_NarrowPass)->Arg(1)->Arg(4)->Arg(8)->Arg(12)->Arg(15)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Arg(39)->Arg(95)->Arg(185)->Arg(217)->Arg(757)->Arg(4096);
+BENCHMARK(BM_NarrowPass)->Apply(EachLength);
 
 } // namespace
 

@@ -156,9 +156,9 @@ using WideLanes = Crypt::Decipherer::Lanes;
 // byte permutes, which are one operation where a word permute may be two).
 //
 // With t[m] = K[0] + the sum of v up to and including m, K[m] = d^m * (t[m] - v[m]) and K[m+1] = d^(m+1) * t[m].
-// The odd byte advances its key c1*(K[m] + e) + c2 to K[m+1] = c1*(odd key + o) + c2, so the odd key is
-// c1^-1 * (K[m+1] - c2) - o = c1*d^m * t[m] - c1^-1*c2 - o: one multiply from the same sum, beside the even
-// key's. The next block's first key is K[32] = d^32 * t[31]; it stays in a register (every lane). The last
+// The odd byte's key is c1*(K[m] + e) + c2, and the next pair's is K[m+1] = c1*(odd key + o) + c2, so the odd
+// key is c1^-1 * (K[m+1] - c2) - o = c1*d^m * t[m] - c1^-1*c2 - o: one multiply from the same sum, beside the
+// even key's. The next block's first key is K[32] = d^32 * t[31]; it stays in a register (every lane). The last
 // block is read and written under a mask.
 
 // Within each 128-bit lane: the top word of the low quarter into every word of the high quarter (zero below).
@@ -223,8 +223,8 @@ struct WideBlocks {
 // One block `x` from its first key `k` (every lane): the deciphered block; `k` becomes the next block's.
 CRYPT_WIDE_TARGET __attribute__((always_inline)) inline __m512i WideBlock(__m512i x, __m512i& k, const WideBlocks& w) {
     const __m512i odd = _mm512_srli_epi16(x, 8);
-    const __m512i v =
-        _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(x, w.pairScale), w.addend), _mm512_mullo_epi16(odd, w.oddScale));
+    const __m512i v = _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(x, w.pairScale), w.addend),
+                                       _mm512_mullo_epi16(odd, w.oddScale));
     __m512i t = _mm512_add_epi16(v, _mm512_maskz_slli_epi64(0xFF, v, 16));
     t = _mm512_add_epi16(t, _mm512_maskz_slli_epi64(0xFF, t, 32));
     t = _mm512_add_epi16(t, _mm512_shuffle_epi8(t, w.half));
