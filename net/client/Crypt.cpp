@@ -201,14 +201,14 @@ CRYPT_WIDE_TARGET __attribute__((noinline)) void MakeWideLanes(WideLanes& lanes,
         bitPower = Low16(bitPower * bitPower);
         bitInverse = Low16(bitInverse * bitInverse);
     }
-    _mm512_store_si512(lanes.scale, power);
-    _mm512_store_si512(lanes.oddKeyScale, _mm512_mullo_epi16(power, _mm512_set1_epi16(static_cast<short>(c))));
-    _mm512_store_si512(lanes.pairScale, inversePower);
-    _mm512_store_si512(lanes.oddScale,
+    _mm512_storeu_si512(lanes.scale, power);
+    _mm512_storeu_si512(lanes.oddKeyScale, _mm512_mullo_epi16(power, _mm512_set1_epi16(static_cast<short>(c))));
+    _mm512_storeu_si512(lanes.pairScale, inversePower);
+    _mm512_storeu_si512(lanes.oddScale,
                        _mm512_mullo_epi16(inversePower, _mm512_set1_epi16(static_cast<short>(inverse - 256))));
-    _mm512_store_si512(lanes.addend, _mm512_mullo_epi16(inversePower, _mm512_set1_epi16(static_cast<short>(
+    _mm512_storeu_si512(lanes.addend, _mm512_mullo_epi16(inversePower, _mm512_set1_epi16(static_cast<short>(
                                                                           dInverse * (c + 1) * keys.c2))));
-    _mm512_store_si512(lanes.oddAddend, _mm512_set1_epi16(static_cast<short>(0u - inverse * keys.c2)));
+    _mm512_storeu_si512(lanes.oddAddend, _mm512_set1_epi16(static_cast<short>(0u - inverse * keys.c2)));
     lanes.power32 = static_cast<uint16_t>(bitPower);  // d^32
     lanes.c1 = keys.c1;
     lanes.c2 = keys.c2;
@@ -241,14 +241,14 @@ CRYPT_WIDE_TARGET __attribute__((always_inline)) inline __m512i WideBlock(__m512
 CRYPT_WIDE_TARGET void DecipherWide(std::span<uint8_t> bytes, uint32_t key, const WideLanes& lanes) {
     uint8_t* b = bytes.data();
     const size_t n = bytes.size();
-    const WideBlocks w{_mm512_load_si512(lanes.scale),
-                       _mm512_load_si512(lanes.oddKeyScale),
-                       _mm512_load_si512(lanes.pairScale),
-                       _mm512_load_si512(lanes.oddScale),
-                       _mm512_load_si512(lanes.addend),
-                       _mm512_load_si512(lanes.oddAddend),
-                       _mm512_load_si512(HalfIndex.data()),
-                       {_mm512_load_si512(LaneIndex[0].data()), _mm512_load_si512(LaneIndex[1].data())},
+    const WideBlocks w{_mm512_loadu_si512(lanes.scale),
+                       _mm512_loadu_si512(lanes.oddKeyScale),
+                       _mm512_loadu_si512(lanes.pairScale),
+                       _mm512_loadu_si512(lanes.oddScale),
+                       _mm512_loadu_si512(lanes.addend),
+                       _mm512_loadu_si512(lanes.oddAddend),
+                       _mm512_loadu_si512(HalfIndex.data()),
+                       {_mm512_loadu_si512(LaneIndex[0].data()), _mm512_loadu_si512(LaneIndex[1].data())},
                        _mm512_set1_epi16(static_cast<short>(lanes.power32)),
                        _mm512_set1_epi16(0x00FF),
                        _mm512_set1_epi16(0x3F3E)};  // the two bytes of word 31

@@ -55,7 +55,8 @@ public:
     public:
         void decrypt(std::span<uint8_t> bytes);
 
-        /// What the wide pass makes from the multiplier and the addend, for the keys it was made for.
+        /// What the wide pass makes from the multiplier and the addend, for the keys it was made for (each array
+        /// on a cache line of its own, so a read of one never spans two).
         struct Lanes {
             alignas(64) uint16_t scale[32];
             alignas(64) uint16_t oddKeyScale[32];
