@@ -603,7 +603,7 @@ TEST_F(Physics, ALargeCrowdSearchedByAFewOrByManyReportsWhatTestingEveryPairGive
         {.walkers = 120, .searches = 9, .added = 4, .switchCircles = true, .seed = 57u},
     };
     for (const SearchedCrowd& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.walkers << " walkers, " << c.searches << " searches");
+        SCOPED_TRACE(::testing::Message() << c.walkers << " walkers, " << c.searches << " searches");
         Stage stage;
         CheckASearchedCrowdAgainstEveryPair(stage, c);
     }
