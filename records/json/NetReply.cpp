@@ -30,6 +30,15 @@ struct NetReplySlot {
     NetReplyPool::Mailbox* mailbox = nullptr;
 };
 
+struct NetReplyPool::Mailbox {
+    /// Null while empty, a document, or Closed once its reader is gone. A thread letting a slot go puts it
+    /// here only into an empty box (one compare-exchange); the reader alone empties it, by a plain store after
+    /// it read the slot, since no one else writes a box that is not empty.
+    std::atomic<NetReplySlot*> slot{nullptr};
+    /// A reader has it (under the pool's lock).
+    bool open = false;
+};
+
 namespace {
 
 /// The kind of each tape word's type byte.
@@ -273,34 +282,77 @@ bool SameKey(const uint8_t* name, std::string_view key) {
     return true;
 }
 
+// A key's entry in the string buffer is its 32-bit length, its bytes and a NUL. For a key of three bytes or
+// more the first eight bytes of that entry lie inside it, so one compare of a word tells the length and the
+// first bytes (a three-byte key's NUL included) of most members apart.
+constexpr size_t HeadKeyLength = 3;
+
+uint64_t KeyHead(std::string_view key) {
+    const auto byte = [&](size_t at) { return uint64_t(static_cast<uint8_t>(key[at])); };
+    uint64_t bytes;
+    if (key.size() >= 4) {
+        uint32_t first;
+        std::memcpy(&first, key.data(), sizeof first);
+        bytes = first;
+    } else {
+        bytes = byte(0) | byte(1) << 8 | byte(2) << 16;  // and the entry's NUL
+    }
+    return key.size() | bytes << 32;
+}
+
+// The index of the member after the one whose key is at `i`: a member is its key's word, then its value's words;
+// a container's opening word holds the index after its closing word, a number takes a second word.
+inline size_t NextMember(const uint64_t* tape, size_t i) {
+    // Branches, not a computed step: a step computed from the loaded word would make each member wait for the
+    // load of the one before.
+    const uint64_t value = tape[i + 1];
+    switch (value >> 56) {
+        case '{':
+        case '[': return static_cast<uint32_t>(value);
+        case 'l':
+        case 'u':
+        case 'd': return i + 3;
+        default: return i + 2;
+    }
+}
+
+// The index of the value of the last member of the object opening at `open` whose key's entry `same` accepts
+// (the last, as the server's JSON.parse keeps it); 0 when there is none. `strings` is the string buffer less
+// the key words' kind byte, so a key word added to it is its entry.
+template <class Same>
+inline size_t FindMember(const uint64_t* tape, size_t open, uintptr_t strings, Same same) {
+    const size_t close = static_cast<uint32_t>(tape[open]) - 1;
+    size_t found = 0;
+    for (size_t i = open + 1; i < close; i = NextMember(tape, i))
+        if (same(reinterpret_cast<const uint8_t*>(strings + tape[i]))) found = i + 1;
+    return found;
+}
+
 } // namespace
 
 // ---- NetValue ----
 
 NetValue NetValue::operator[](std::string_view key) const {
     if (Kind() != NetValueKind::OBJECT) return {};
-    // Straight over the tape: a member is its key's word, then its value's words; an object's opening word
-    // holds the index after its closing word.
+    // Straight over the tape, without the parser's element views.
     const Access::Tape at = Access::At(*this);
     const uint64_t* const tape = at.doc->tape.get();
-    const uint8_t* const strings = at.doc->string_buf.get();
-    const size_t close = static_cast<uint32_t>(tape[at.json_index]) - 1;
-    size_t found = 0;
-    for (size_t i = at.json_index + 1; i < close;) {
-        const uint8_t* const name = strings + (tape[i] & simdjson::internal::JSON_VALUE_MASK);
-        uint32_t length;
-        std::memcpy(&length, name, sizeof length);
-        // Lengths rule out most members before the bytes are compared.
-        if (length == key.size() && SameKey(name + 4, key)) found = i + 1;
-        const uint64_t value = tape[i + 1];
-        switch (value >> 56) {
-            case '{':
-            case '[': i = static_cast<uint32_t>(value); break;
-            case 'l':
-            case 'u':
-            case 'd': i += 3; break;
-            default: i += 2;
-        }
+    const uintptr_t strings = reinterpret_cast<uintptr_t>(at.doc->string_buf.get()) - (uint64_t('"') << 56);
+    size_t found;
+    if (key.size() >= HeadKeyLength) {
+        const uint64_t head = KeyHead(key);
+        const std::string_view rest = key.size() > 4 ? key.substr(4) : std::string_view();
+        found = FindMember(tape, at.json_index, strings, [&](const uint8_t* entry) {
+            uint64_t word;
+            std::memcpy(&word, entry, sizeof word);
+            return word == head && SameKey(entry + 8, rest);
+        });
+    } else {
+        found = FindMember(tape, at.json_index, strings, [&](const uint8_t* entry) {
+            uint32_t length;
+            std::memcpy(&length, entry, sizeof length);
+            return length == key.size() && SameKey(entry + 4, key);
+        });
     }
     return found ? Access::Wrap(at.doc, found) : NetValue();
 }
@@ -408,6 +460,28 @@ bool NetValue::MemberIterator::operator==(const MemberIterator& other) const {
 
 // ---- NetReply ----
 
+// The mailbox's ways first, here where the reader and the replies call them; past the mailbox, the pool's lock.
+
+inline NetReplySlot* NetReplyPool::Take(Mailbox* mine) {
+    if (mine) {
+        NetReplySlot* const held = mine->slot.load(std::memory_order_acquire);
+        if (held) {
+            mine->slot.store(nullptr, std::memory_order_relaxed);
+            return held;
+        }
+    }
+    return TakeKept(mine);
+}
+
+inline void NetReplyPool::Give(NetReplySlot* slot) {
+    if (slot->mailbox && slot->document.capacity() <= _limits.maxCapacity) {
+        NetReplySlot* empty = nullptr;
+        if (slot->mailbox->slot.compare_exchange_strong(empty, slot, std::memory_order_release, std::memory_order_relaxed))
+            return;
+    }
+    GiveKept(slot);
+}
+
 NetReply::NetReply(const NetReply& other) : _slot(other._slot), _root(other._root) {
     if (_slot) _slot->refs.fetch_add(1, std::memory_order_relaxed);
 }
@@ -432,8 +506,6 @@ NetReply& NetReply::operator=(NetReply&& other) noexcept {
     }
     return *this;
 }
-
-NetReply::~NetReply() { Release(); }
 
 void NetReply::Release() {
     NetReplySlot* slot = _slot;
@@ -512,19 +584,6 @@ public:
 private:
     std::atomic<bool> _held{false};
 };
-
-} // namespace
-
-struct NetReplyPool::Mailbox {
-    /// Null while empty, a document, or Closed once its reader is gone. A thread letting a slot go puts it
-    /// here only into an empty box (one compare-exchange); the reader alone empties it, by a plain store after
-    /// it read the slot, since no one else writes a box that is not empty.
-    std::atomic<NetReplySlot*> slot{nullptr};
-    /// A reader has it (under the pool's lock).
-    bool open = false;
-};
-
-namespace {
 
 // What a closed mailbox holds: never empty, so no slot is put into it again.
 NetReplySlot ClosedMark;
@@ -617,14 +676,7 @@ size_t NetReplyPool::LargestFreeCapacity() const {
     return largest;
 }
 
-NetReplySlot* NetReplyPool::Take(Mailbox* mine) {
-    if (mine) {
-        NetReplySlot* const held = mine->slot.load(std::memory_order_acquire);
-        if (held) {
-            mine->slot.store(nullptr, std::memory_order_relaxed);
-            return held;
-        }
-    }
+NetReplySlot* NetReplyPool::TakeKept(Mailbox* mine) {
     NetReplySlot* slot = nullptr;
     {
         std::lock_guard lock(_state->mutex);
@@ -640,13 +692,8 @@ NetReplySlot* NetReplyPool::Take(Mailbox* mine) {
     return slot;
 }
 
-void NetReplyPool::Give(NetReplySlot* slot) {
+void NetReplyPool::GiveKept(NetReplySlot* slot) {
     const bool small = slot->document.capacity() <= _limits.maxCapacity;
-    if (small && slot->mailbox) {
-        NetReplySlot* empty = nullptr;
-        if (slot->mailbox->slot.compare_exchange_strong(empty, slot, std::memory_order_release, std::memory_order_relaxed))
-            return;
-    }
     bool kept = false;
     std::shared_ptr<NetReplyPool> let;  // let go once the lock is: it may be the pool's last holder
     {
@@ -684,8 +731,59 @@ engine::Result<NetReply> NetReplyReader::Read(std::span<const uint8_t> text, boo
     return read;
 }
 
+namespace {
+
+// The full parser's read of a text the one-pass reader left into `document` (grown up to `kept` text bytes for
+// reuse): false, with `error` set, when it holds no document. Out of the reader's way: its buffers and its
+// error texts would make every read pay for their room.
+[[gnu::noinline]] bool ReadWhole(dom::parser& reused, dom::document& document, std::span<const uint8_t> text, bool padded,
+                                 size_t kept, std::string& error) {
+    const auto fail = [&](std::string why) {
+        error = std::move(why);
+        return false;
+    };
+    if (document.capacity() < text.size()) {
+        if (document.allocate(GrownCapacity(document.capacity(), text.size(), kept)) != simdjson::SUCCESS)
+            return fail("the reply of " + std::to_string(text.size()) + " bytes does not fit in memory");
+        if (net_small_read::Read(document, text.data(), text.size(), padded)) return true;
+    }
+
+    std::optional<dom::parser> large;
+    dom::parser* parser = &reused;
+    if (text.size() > NetReplyReader::ReusedCapacity) {
+        parser = &large.emplace();
+        if (parser->allocate(text.size(), NetReplyReader::MaxDepth) != simdjson::SUCCESS)
+            return fail("the reply of " + std::to_string(text.size()) + " bytes does not fit in memory");
+    } else if (parser->capacity() < text.size() || parser->capacity() == 0) {
+        if (parser->allocate(GrownCapacity(parser->capacity(), text.size(), NetReplyReader::ReusedCapacity),
+                             NetReplyReader::MaxDepth) != simdjson::SUCCESS)
+            return fail("the reply of " + std::to_string(text.size()) + " bytes does not fit in memory");
+    }
+
+    dom::element root;
+    simdjson::error_code parsed = parser->parse_into_document(document, text.data(), text.size(), !padded).get(root);
+    if (parsed == simdjson::NUMBER_ERROR) {
+        const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
+        if (std::optional<std::string> widened = WithWideIntegersAsDoubles(view)) {
+            if (document.capacity() < widened->size() && document.allocate(widened->size()) != simdjson::SUCCESS)
+                return fail("the reply does not fit in memory");
+            if (parser->capacity() < widened->size()) {
+                if (!large) parser = &large.emplace();  // the reused buffers stay at their size
+                if (parser->allocate(widened->size(), NetReplyReader::MaxDepth) != simdjson::SUCCESS)
+                    return fail("the reply does not fit in memory");
+            }
+            if (parser->parse_into_document(document, widened->data(), widened->size(), true).get(root) == simdjson::SUCCESS)
+                parsed = simdjson::SUCCESS;
+        }
+    }
+    if (parsed != simdjson::SUCCESS) return fail(std::string("not a JSON text: ") + simdjson::error_message(parsed));
+    return true;
+}
+
+} // namespace
+
 bool NetReplyReader::ReadInto(NetReply& reply, std::span<const uint8_t> text, bool padded, std::string& error) {
-    reply.Release();
+    if (reply._slot) reply.Release();
     // An empty body may have no bytes at all (a null pointer), which must not reach the parser's copy.
     if (text.empty()) {
         error = std::string("not a JSON text: ") + simdjson::error_message(simdjson::EMPTY);
@@ -693,52 +791,15 @@ bool NetReplyReader::ReadInto(NetReply& reply, std::span<const uint8_t> text, bo
     }
     NetReplySlot* slot = _pool ? _pool->Take(_impl->mailbox) : new NetReplySlot();
     slot->refs.store(1, std::memory_order_relaxed);
-    reply._slot = slot;  // given back on every failure below
-    const auto fail = [&](std::string why) {
+    reply._slot = slot;  // given back on a failure
+    dom::document& document = slot->document;
+    const bool read = document.capacity() >= text.size() && text.size() <= net_small_read::MaxSize &&
+                      net_small_read::Read(document, text.data(), text.size(), padded);
+    if (!read &&
+        !ReadWhole(_impl->parser, document, text, padded, _pool ? _pool->GetLimits().maxCapacity : text.size(), error)) {
         reply.Release();
-        error = std::move(why);
         return false;
-    };
-    const size_t kept = _pool ? _pool->GetLimits().maxCapacity : text.size();
-    if (slot->document.capacity() < text.size() &&
-        slot->document.allocate(GrownCapacity(slot->document.capacity(), text.size(), kept)) != simdjson::SUCCESS)
-        return fail("the reply of " + std::to_string(text.size()) + " bytes does not fit in memory");
-
-    if (net_small_read::Read(slot->document, text.data(), text.size(), padded)) {
-        reply._root = NetValueAccess::Wrap(slot->document.root());
-        return true;
     }
-
-    std::optional<dom::parser> large;
-    dom::parser* parser = &_impl->parser;
-    if (text.size() > ReusedCapacity) {
-        parser = &large.emplace();
-        if (parser->allocate(text.size(), MaxDepth) != simdjson::SUCCESS)
-            return fail("the reply of " + std::to_string(text.size()) + " bytes does not fit in memory");
-    } else if (parser->capacity() < text.size() || parser->capacity() == 0) {
-        if (parser->allocate(GrownCapacity(parser->capacity(), text.size(), ReusedCapacity), MaxDepth) != simdjson::SUCCESS)
-            return fail("the reply of " + std::to_string(text.size()) + " bytes does not fit in memory");
-    }
-
-    dom::element root;
-    simdjson::error_code parsed =
-        parser->parse_into_document(slot->document, text.data(), text.size(), !padded).get(root);
-    if (parsed == simdjson::NUMBER_ERROR) {
-        const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
-        if (std::optional<std::string> widened = WithWideIntegersAsDoubles(view)) {
-            if (slot->document.capacity() < widened->size() && slot->document.allocate(widened->size()) != simdjson::SUCCESS)
-                return fail("the reply does not fit in memory");
-            if (parser->capacity() < widened->size()) {
-                if (!large) parser = &large.emplace();  // the reused buffers stay at their size
-                if (parser->allocate(widened->size(), MaxDepth) != simdjson::SUCCESS)
-                    return fail("the reply does not fit in memory");
-            }
-            if (parser->parse_into_document(slot->document, widened->data(), widened->size(), true).get(root) ==
-                simdjson::SUCCESS)
-                parsed = simdjson::SUCCESS;
-        }
-    }
-    if (parsed != simdjson::SUCCESS) return fail(std::string("not a JSON text: ") + simdjson::error_message(parsed));
-    reply._root = NetValueAccess::Wrap(root);
+    reply._root = NetValueAccess::Wrap(document.root());
     return true;
 }
