@@ -282,77 +282,34 @@ bool SameKey(const uint8_t* name, std::string_view key) {
     return true;
 }
 
-// A key's entry in the string buffer is its 32-bit length, its bytes and a NUL. For a key of three bytes or
-// more the first eight bytes of that entry lie inside it, so one compare of a word tells the length and the
-// first bytes (a three-byte key's NUL included) of most members apart.
-constexpr size_t HeadKeyLength = 3;
-
-uint64_t KeyHead(std::string_view key) {
-    const auto byte = [&](size_t at) { return uint64_t(static_cast<uint8_t>(key[at])); };
-    uint64_t bytes;
-    if (key.size() >= 4) {
-        uint32_t first;
-        std::memcpy(&first, key.data(), sizeof first);
-        bytes = first;
-    } else {
-        bytes = byte(0) | byte(1) << 8 | byte(2) << 16;  // and the entry's NUL
-    }
-    return key.size() | bytes << 32;
-}
-
-// The index of the member after the one whose key is at `i`: a member is its key's word, then its value's words;
-// a container's opening word holds the index after its closing word, a number takes a second word.
-inline size_t NextMember(const uint64_t* tape, size_t i) {
-    // Branches, not a computed step: a step computed from the loaded word would make each member wait for the
-    // load of the one before.
-    const uint64_t value = tape[i + 1];
-    switch (value >> 56) {
-        case '{':
-        case '[': return static_cast<uint32_t>(value);
-        case 'l':
-        case 'u':
-        case 'd': return i + 3;
-        default: return i + 2;
-    }
-}
-
-// The index of the value of the last member of the object opening at `open` whose key's entry `same` accepts
-// (the last, as the server's JSON.parse keeps it); 0 when there is none. `strings` is the string buffer less
-// the key words' kind byte, so a key word added to it is its entry.
-template <class Same>
-inline size_t FindMember(const uint64_t* tape, size_t open, uintptr_t strings, Same same) {
-    const size_t close = static_cast<uint32_t>(tape[open]) - 1;
-    size_t found = 0;
-    for (size_t i = open + 1; i < close; i = NextMember(tape, i))
-        if (same(reinterpret_cast<const uint8_t*>(strings + tape[i]))) found = i + 1;
-    return found;
-}
-
 } // namespace
 
 // ---- NetValue ----
 
 NetValue NetValue::operator[](std::string_view key) const {
     if (Kind() != NetValueKind::OBJECT) return {};
-    // Straight over the tape, without the parser's element views.
+    // Straight over the tape: a member is its key's word, then its value's words; an object's opening word
+    // holds the index after its closing word.
     const Access::Tape at = Access::At(*this);
     const uint64_t* const tape = at.doc->tape.get();
-    const uintptr_t strings = reinterpret_cast<uintptr_t>(at.doc->string_buf.get()) - (uint64_t('"') << 56);
-    size_t found;
-    if (key.size() >= HeadKeyLength) {
-        const uint64_t head = KeyHead(key);
-        const std::string_view rest = key.size() > 4 ? key.substr(4) : std::string_view();
-        found = FindMember(tape, at.json_index, strings, [&](const uint8_t* entry) {
-            uint64_t word;
-            std::memcpy(&word, entry, sizeof word);
-            return word == head && SameKey(entry + 8, rest);
-        });
-    } else {
-        found = FindMember(tape, at.json_index, strings, [&](const uint8_t* entry) {
-            uint32_t length;
-            std::memcpy(&length, entry, sizeof length);
-            return length == key.size() && SameKey(entry + 4, key);
-        });
+    const uint8_t* const strings = at.doc->string_buf.get();
+    const size_t close = static_cast<uint32_t>(tape[at.json_index]) - 1;
+    size_t found = 0;
+    for (size_t i = at.json_index + 1; i < close;) {
+        const uint8_t* const name = strings + (tape[i] & simdjson::internal::JSON_VALUE_MASK);
+        uint32_t length;
+        std::memcpy(&length, name, sizeof length);
+        // Lengths rule out most members before the bytes are compared.
+        if (length == key.size() && SameKey(name + 4, key)) found = i + 1;
+        const uint64_t value = tape[i + 1];
+        switch (value >> 56) {
+            case '{':
+            case '[': i = static_cast<uint32_t>(value); break;
+            case 'l':
+            case 'u':
+            case 'd': i += 3; break;
+            default: i += 2;
+        }
     }
     return found ? Access::Wrap(at.doc, found) : NetValue();
 }

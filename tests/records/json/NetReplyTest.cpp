@@ -177,8 +177,8 @@ TEST(ReplyMembers, KeysOfTheSameLengthDifferingInOneByteAreTold) {
 }
 
 TEST(ReplyMembers, KeysThatArePrefixesOfEachOtherOrHoldANulAreTold) {
-    // A key's length and first bytes are compared as one word, a three-byte key's with the NUL after it: a key
-    // that is another's prefix, or that ends in a NUL where the other ends, must still be told apart.
+    // Keys are compared by their lengths and bytes as the document stores them (each followed by a NUL): a key
+    // that is another's prefix, or that holds a NUL where the other ends, must still be told apart.
     using namespace std::string_view_literals;
     const std::string plain = R"({"":0,"a":1,"ab":2,"abc":4,"abcd":5,"abcde":6,"abcdefghi":8})";
     const std::string nuls = R"({"":0,"a":1,"ab":2,"ab\u0000":3,"abc":4,"abcd":5,"abcde":6,"abc\u0000e":7,"abcdefghi":8})";
