@@ -38,8 +38,8 @@ void TemplateDynamicPool::AddNewMemoryDynamicPool() {
     AddNewMemoryDynamicPool_NotCoroutine(_path, PreloadNames(_id), _instances, true);
 }
 
-engine::SpawnTemplatePtr TemplateDynamicPool::FindTemplate(const std::string& name) {
-    if (auto it = _instances.find(name); it != _instances.end()) return it->second;
+const engine::SpawnTemplatePtr* TemplateDynamicPool::FindTemplate(const std::string& name) {
+    if (auto it = _instances.find(name); it != _instances.end()) return &it->second;
     ResourceManager& resources = ResourceManager::Instance();
     if (!_misses.empty()) {
         if (resources.AssetGeneration() != _missGeneration) _misses.clear();
@@ -57,16 +57,15 @@ engine::SpawnTemplatePtr TemplateDynamicPool::FindTemplate(const std::string& na
         if (generation == _missGeneration) _misses.insert(name);
         return nullptr;
     }
-    _instances.emplace(name, tmpl);
-    return tmpl;
+    return &_instances.emplace(name, std::move(tmpl)).first->second;
 }
 
 engine::Transform* TemplateDynamicPool::SpawnMemoryDynamicPool(const std::string& name, engine::Vector3 position) {
-    engine::SpawnTemplatePtr tmpl = FindTemplate(name);
+    const engine::SpawnTemplatePtr* tmpl = FindTemplate(name);
     if (!tmpl) return nullptr;
     engine::SpawnPool* pool = spawnPool.Get();
     if (!pool) return nullptr;
-    engine::Transform* spawned = pool->Spawn(tmpl, position);
+    engine::Transform* spawned = pool->Spawn(*tmpl, position);
     if (spawned) spawned->SetLocalPosition(position);
     return spawned;
 }
@@ -74,8 +73,8 @@ engine::Transform* TemplateDynamicPool::SpawnMemoryDynamicPool(const std::string
 size_t TemplateDynamicPool::ReserveCopies(const std::string& name, size_t copies) {
     engine::SpawnPool* pool = spawnPool.Get();
     if (!pool) return 0;
-    engine::SpawnTemplatePtr tmpl = FindTemplate(name);
-    return tmpl ? pool->Reserve(tmpl, copies) : 0;
+    const engine::SpawnTemplatePtr* tmpl = FindTemplate(name);
+    return tmpl ? pool->Reserve(*tmpl, copies) : 0;
 }
 
 size_t TemplateDynamicPool::CopyCount(std::string_view name) const {

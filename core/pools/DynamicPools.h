@@ -52,8 +52,9 @@ public:
     std::string _path;
 
 private:
-    /// The template from `_instances`, else loaded and kept; null when missing (remembered as a miss).
-    engine::SpawnTemplatePtr FindTemplate(const std::string& name);
+    /// The template kept in `_instances`, else loaded and kept there; null when missing (remembered as a miss).
+    /// Handed out where it is kept, so a spawn does not touch the template's shared count.
+    const engine::SpawnTemplatePtr* FindTemplate(const std::string& name);
 
     GameObjectPoolIds _id;
     std::string _spawnPoolName;

@@ -92,7 +92,9 @@ std::shared_ptr<TrackEntry> AnimationState::MakeCurrent(int track, std::shared_p
         TrackEntry& entry = *current;
         for (const Animation::SlotTimeline& s : entry.GetAnimation().SlotTimelines())
             entry._slotsToReset.push_back(s.slotIndex);
-        _slotsMayReset = true;
+        // Most animations key no slot: the replacing one then has nothing to give back, and its first tick need
+        // not take the long way to find that out.
+        if (!entry._slotsToReset.empty()) _slotsMayReset = true;
         entry._next.reset();
         entry._animation = std::move(animation);
         entry.LearnAnimation();
@@ -111,7 +113,7 @@ std::shared_ptr<TrackEntry> AnimationState::MakeCurrent(int track, std::shared_p
         entry->_slotsToReset = std::move(old->_slotsToReset);
         for (const Animation::SlotTimeline& s : old->GetAnimation().SlotTimelines())
             entry->_slotsToReset.push_back(s.slotIndex);
-        _slotsMayReset = true;
+        if (!entry->_slotsToReset.empty()) _slotsMayReset = true;
         old->_next.reset();
     }
     _tracks[static_cast<size_t>(track)] = entry;
@@ -280,10 +282,10 @@ void AnimationState::Update(float delta) {
             Advance(*entry, _tracks[i], handOver);
             const float left = entry->_timeScale > 0 ? (target - handOver) / entry->_timeScale : 0;
             next->_slotsToReset = std::move(entry->_slotsToReset);
-            _slotsMayReset = true;
             if (entry->_keysSlots)
                 for (const Animation::SlotTimeline& s : entry->GetAnimation().SlotTimelines())
                     next->_slotsToReset.push_back(s.slotIndex);
+            if (!next->_slotsToReset.empty()) _slotsMayReset = true;
             next->_delay = 0;
             TrackEntryPtr done = std::exchange(_tracks[i], std::move(entry->_next));
             Release(done);

@@ -47,6 +47,7 @@ void AudioSource::Stop() {
     AudioBackend& out = Audio::Backend();
     if (_voice) out.Stop(_voice);
     _voice = 0;
+    DropEndedOneShots(out);
     for (VoiceId v : _oneShotVoices) out.Stop(v);
     _oneShotVoices.clear();
     _oneShotScales.clear();
@@ -65,8 +66,10 @@ bool AudioSource::IsPlaying() const { return _voice && Audio::Backend().IsPlayin
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
     if (!clip) return;
     AudioBackend& out = Audio::Backend();
-    // Finished one-shots are dropped here so the list stays as long as what overlaps.
-    DropEndedOneShots(out);
+    // Finished one-shots are dropped once the list has doubled since they last were (or has no room left), so the
+    // list stays within twice what overlaps while a one-shot costs a constant share of one look at the whole list.
+    if (_oneShotVoices.size() >= _dropAt || _oneShotVoices.size() == _oneShotVoices.capacity())
+        DropEndedOneShots(out);
     const float scale = std::isnan(volumeScale) ? 0.0f : std::max(0.0f, volumeScale);
     if (VoiceId v = out.Play(*clip, _volume * scale * GroupGain(), false)) {
         _oneShotVoices.push_back(v);
@@ -91,12 +94,14 @@ void AudioSource::DropEndedOneShots(AudioBackend& out) {
     }
     _oneShotVoices.resize(kept);
     _oneShotScales.resize(kept);
+    _dropAt = std::max(MinDropAt, 2 * kept);
 }
 
 void AudioSource::RefreshGain() {
     AudioBackend& out = Audio::Backend();
     const float group = GroupGain();
     if (_voice) out.SetGain(_voice, _volume * group);
+    DropEndedOneShots(out);
     for (size_t i = 0; i < _oneShotVoices.size(); ++i)
         out.SetGain(_oneShotVoices[i], _volume * _oneShotScales[i] * group);
 }

@@ -54,8 +54,11 @@ protected:
 
 private:
     float GroupGain() const;
-    /// Drops the one-shots that no longer sound, keeping the order of the others.
+    /// Drops the one-shots that no longer sound, keeping the order of the others. Whatever walks the list (a gain
+    /// change, a stop) drops them first, so only voices still sounding are ever told anything.
     void DropEndedOneShots(AudioBackend& out);
+    /// The fewest one-shots kept before a new one makes the source look for ended ones.
+    static constexpr size_t MinDropAt = 16;
     AudioClipPtr _clip;
     float _volume = 1;
     bool _loop = false;
@@ -65,6 +68,8 @@ private:
     /// apart so the backend is asked after them all in one call.
     std::vector<VoiceId> _oneShotVoices;
     std::vector<float> _oneShotScales;
+    /// The list's length at which a new one-shot first drops the ended ones.
+    size_t _dropAt = MinDropAt;
 };
 
 } // namespace engine

@@ -297,8 +297,14 @@ void PhysicsWorld::Step() {
 
 bool PhysicsWorld::Placement(const BodySlot& body, Vector2 offset, float& x, float& y) {
     if (!body.enabled) return false;
-    x = body.position.x + (body.cos * offset.x - body.sin * offset.y);
-    y = body.position.y + (body.sin * offset.x + body.cos * offset.y);
+    if (body.turned) {
+        x = body.position.x + (body.cos * offset.x - body.sin * offset.y);
+        y = body.position.y + (body.sin * offset.x + body.cos * offset.y);
+    } else {
+        // What the turn by 0 gives, but for the sign of a zero, which no comparison or distance tells.
+        x = body.position.x + offset.x;
+        y = body.position.y + offset.y;
+    }
     // A body placed at a non-finite point overlaps nothing (and cannot upset the sort).
     return std::isfinite(x) && std::isfinite(y);
 }
@@ -406,7 +412,8 @@ void PhysicsWorld::RefreshLane(Lane& lane, bool freedBits) {
         // Sorted as it is placed: the refreshed ones before it are in order already, and it rarely passes more
         // than a neighbour or two. Written where it stays unless it moved past a neighbour: a proxy copied out
         // and back each time costs more than the whole refresh.
-        if (kept == 0 || !(minX < lastMinX || (minX == lastMinX && source.position < lastPosition))) {
+        // Most proxies stand right of the last one kept: that one test settles them (minX is never NaN).
+        if (minX > lastMinX || (minX == lastMinX && source.position >= lastPosition) || kept == 0) {
             Proxy& to = proxies[kept++];
             if (&to != &source) to = source;
             to.centreX = x;

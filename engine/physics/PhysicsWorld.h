@@ -139,7 +139,10 @@ private:
         bool live = false;
         bool enabled = true;
         bool awake = true;
+        /// Its angle turns the shapes' offsets; most bodies never turn, and theirs are only added.
+        bool turned = false;
     };
+    static_assert(sizeof(BodySlot) == 32);
     /// A body's owner value and its shape list, read only when shapes come and go.
     struct BodyLinks {
         uint64_t userData = 0;
@@ -340,6 +343,7 @@ inline void PhysicsWorld::Place(BodySlot& body, Vector2 position, float angle) {
         body.angle = angle;
         body.cos = std::cos(angle);
         body.sin = std::sin(angle);
+        body.turned = !(body.cos == 1 && body.sin == 0);
     }
 }
 

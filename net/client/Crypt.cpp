@@ -150,27 +150,39 @@ using WideLanes = Crypt::Decipherer::Lanes;
 //   v[m] = d^-(m+1) * w[m] = d^-m * e + c1^-1 * d^-m * o + d^-(m+1) * (c1+1) * c2,
 // so a block's keys are d^m times K[0] plus a plain prefix sum of v. v is read from the lane x = e + 256*o as
 // d^-m * x + d^-m * (c1^-1 - 256) * o, so the even byte need not be cut out first. The sum runs within each
-// 64-bit quarter by two shifts that stay in the quarter, then across the quarters in three steps that add the
-// running total of the quarter 1, 2 and 4 below (the only steps that move words between quarters). The odd
-// byte's key c1*(K[m] + e) + c2 is c1*d^m times the same sum plus c1*e + c2, beside the even key rather than
-// after it. The first key of each block stays in a register (every lane); the last block is read and written
-// under a mask.
+// 64-bit quarter by two shifts that stay in the quarter, then adds the low quarter's total to the high quarter
+// of each 128-bit lane (a byte shuffle within the lane, the quickest of the steps), then across the lanes in two
+// steps that add the running total of the lane 1 and 2 below (the only steps that move words between lanes:
+// byte permutes, which are one operation where a word permute may be two).
+//
+// With t[m] = K[0] + the sum of v up to and including m, K[m] = d^m * (t[m] - v[m]) and K[m+1] = d^(m+1) * t[m].
+// The odd byte's key is c1*(K[m] + e) + c2, and the next pair's is K[m+1] = c1*(odd key + o) + c2, so the odd
+// key is c1^-1 * (K[m+1] - c2) - o = c1*d^m * t[m] - c1^-1*c2 - o: one multiply from the same sum, beside the
+// even key's. The next block's first key is K[32] = d^32 * t[31]; it stays in a register (every lane). The last
+// block is read and written under a mask.
 
-// Step s moves the top word of the quarter 2^s below into each word of a quarter (words below are masked off).
-constexpr auto QuarterIndex = [] {
-    std::array<std::array<uint16_t, 32>, 3> index{};
-    for (int s = 0; s < 3; ++s)
-        for (int j = 0; j < 32; ++j) index[s][j] = static_cast<uint16_t>(std::max(0, (j / 4 - (1 << s)) * 4 + 3));
+// Within each 128-bit lane: the top word of the low quarter into every word of the high quarter (zero below).
+alignas(64) constexpr auto HalfIndex = [] {
+    std::array<uint8_t, 64> index{};
+    for (int j = 0; j < 64; ++j) index[j] = j % 16 < 8 ? 0x80 : static_cast<uint8_t>(6 + (j & 1));
     return index;
 }();
 
-struct WideConstants {
-    __m512i scale, oddKeyScale, pairScale, oddScale, addend;
-};
+// Step s moves the top word of the lane 2^s below into each word of a lane (the lanes below are masked off).
+alignas(64) constexpr auto LaneIndex = [] {
+    std::array<std::array<uint8_t, 64>, 2> index{};
+    for (int s = 0; s < 2; ++s)
+        for (int j = 0; j < 64; ++j)
+            index[s][j] = static_cast<uint8_t>(std::max(0, (j / 16 - (1 << s)) * 16 + 14) + (j & 1));
+    return index;
+}();
 
-// The lanes that depend on the multipliers alone, made once for the keys in use: a reply of a few dozen bytes
-// would spend as long making them as deciphering.
-__attribute__((target("avx512bw,avx512vl"))) WideConstants MakeWideLanes(WideLanes& lanes, const Keys& keys) {
+#define CRYPT_WIDE_TARGET __attribute__((target("avx512bw,avx512vl,avx512vbmi")))
+
+// The lanes that depend on the multiplier and the addend alone, made once for the keys in use: a reply of a few
+// dozen bytes would spend as long making them as deciphering. Out of line, so the pass itself keeps few
+// registers to save.
+CRYPT_WIDE_TARGET __attribute__((noinline)) void MakeWideLanes(WideLanes& lanes, const Keys& keys) {
     const uint32_t c = Low16(keys.c1);
     uint32_t inverse = c;  // Newton's steps double the correct low bits: 3, 6, 12, 24
     for (int i = 0; i < 3; ++i) inverse = Low16(inverse * (2 - c * inverse));
@@ -189,72 +201,73 @@ __attribute__((target("avx512bw,avx512vl"))) WideConstants MakeWideLanes(WideLan
         bitPower = Low16(bitPower * bitPower);
         bitInverse = Low16(bitInverse * bitInverse);
     }
-    const WideConstants w{
-        power, _mm512_mullo_epi16(power, _mm512_set1_epi16(static_cast<short>(c))), inversePower,
-        _mm512_mullo_epi16(inversePower, _mm512_set1_epi16(static_cast<short>(inverse - 256))),
-        _mm512_mullo_epi16(inversePower, _mm512_set1_epi16(static_cast<short>(dInverse * (c + 1) * keys.c2)))};
-    _mm512_storeu_si512(lanes.scale, w.scale);
-    _mm512_storeu_si512(lanes.oddKeyScale, w.oddKeyScale);
-    _mm512_storeu_si512(lanes.pairScale, w.pairScale);
-    _mm512_storeu_si512(lanes.oddScale, w.oddScale);
-    _mm512_storeu_si512(lanes.addend, w.addend);
+    _mm512_storeu_si512(lanes.scale, power);
+    _mm512_storeu_si512(lanes.oddKeyScale, _mm512_mullo_epi16(power, _mm512_set1_epi16(static_cast<short>(c))));
+    _mm512_storeu_si512(lanes.pairScale, inversePower);
+    _mm512_storeu_si512(lanes.oddScale,
+                       _mm512_mullo_epi16(inversePower, _mm512_set1_epi16(static_cast<short>(inverse - 256))));
+    _mm512_storeu_si512(lanes.addend, _mm512_mullo_epi16(inversePower, _mm512_set1_epi16(static_cast<short>(
+                                                                          dInverse * (c + 1) * keys.c2))));
+    _mm512_storeu_si512(lanes.oddAddend, _mm512_set1_epi16(static_cast<short>(0u - inverse * keys.c2)));
     lanes.power32 = static_cast<uint16_t>(bitPower);  // d^32
     lanes.c1 = keys.c1;
     lanes.c2 = keys.c2;
     lanes.made = true;
-    return w;
 }
 
-__attribute__((target("avx512bw,avx512vl"))) void DecipherWide(std::span<uint8_t> bytes, const Keys& keys,
-                                                               WideLanes& lanes) {
+// The constants of one message's blocks.
+struct WideBlocks {
+    __m512i scale, oddKeyScale, pairScale, oddScale, addend, oddAddend, half, lane[2], power32, lowBytes, last;
+};
+
+// One block `x` from its first key `k` (every lane): the deciphered block; `k` becomes the next block's.
+CRYPT_WIDE_TARGET __attribute__((always_inline)) inline __m512i WideBlock(__m512i x, __m512i& k, const WideBlocks& w) {
+    const __m512i odd = _mm512_srli_epi16(x, 8);
+    const __m512i v = _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(x, w.pairScale), w.addend),
+                                       _mm512_mullo_epi16(odd, w.oddScale));
+    __m512i t = _mm512_add_epi16(v, _mm512_maskz_slli_epi64(0xFF, v, 16));
+    t = _mm512_add_epi16(t, _mm512_maskz_slli_epi64(0xFF, t, 32));
+    t = _mm512_add_epi16(t, _mm512_shuffle_epi8(t, w.half));
+    t = _mm512_add_epi16(t, _mm512_maskz_permutexvar_epi8(~__mmask64(0) << 16, w.lane[0], t));
+    t = _mm512_add_epi16(t, _mm512_maskz_permutexvar_epi8(~__mmask64(0) << 32, w.lane[1], t));
+    t = _mm512_add_epi16(k, t);
+    const __m512i evenKey = _mm512_mullo_epi16(w.scale, _mm512_sub_epi16(t, v));
+    const __m512i oddKey = _mm512_add_epi16(_mm512_mullo_epi16(w.oddKeyScale, t), _mm512_sub_epi16(w.oddAddend, odd));
+    k = _mm512_mullo_epi16(w.power32, _mm512_maskz_permutexvar_epi8(~__mmask64(0), w.last, t));
+    // Each byte XOR bits 8..15 of its key: the even key shifted down, the odd key's own high half.
+    return _mm512_xor_si512(x, _mm512_ternarylogic_epi32(_mm512_srli_epi16(evenKey, 8), oddKey, w.lowBytes, 0xF4));
+}
+
+CRYPT_WIDE_TARGET void DecipherWide(std::span<uint8_t> bytes, uint32_t key, const WideLanes& lanes) {
     uint8_t* b = bytes.data();
     const size_t n = bytes.size();
-    const WideConstants w = lanes.made && lanes.c1 == keys.c1 && lanes.c2 == keys.c2
-                                ? WideConstants{_mm512_loadu_si512(lanes.scale), _mm512_loadu_si512(lanes.oddKeyScale),
-                                                _mm512_loadu_si512(lanes.pairScale), _mm512_loadu_si512(lanes.oddScale),
-                                                _mm512_loadu_si512(lanes.addend)}
-                                : MakeWideLanes(lanes, keys);
-    const __m512i quarter[3] = {_mm512_loadu_si512(QuarterIndex[0].data()), _mm512_loadu_si512(QuarterIndex[1].data()),
-                                _mm512_loadu_si512(QuarterIndex[2].data())};
-    const __m512i c32 = _mm512_set1_epi16(static_cast<short>(lanes.power32));
-    const __m512i c = _mm512_set1_epi16(static_cast<short>(keys.c1));
-    const __m512i c2 = _mm512_set1_epi16(static_cast<short>(keys.c2));
-    const __m512i lowBytes = _mm512_set1_epi16(0x00FF);
-    const __m512i last = _mm512_set1_epi16(31);
-    __m512i k = _mm512_set1_epi16(static_cast<short>(keys.key));
-    for (size_t i = 0; i < n; i += 64) {
-        // Whole blocks by plain loads and stores (a later read of them can take the stored bytes on the way).
-        const bool whole = n - i >= 64;
-        const __mmask64 live = whole ? ~__mmask64(0) : (~__mmask64(0)) >> (64 - (n - i));
-        const __m512i x = whole ? _mm512_loadu_si512(b + i) : _mm512_maskz_loadu_epi8(live, b + i);
-        const __m512i v = _mm512_add_epi16(
-            _mm512_add_epi16(_mm512_mullo_epi16(x, w.pairScale), _mm512_mullo_epi16(_mm512_srli_epi16(x, 8), w.oddScale)),
-            w.addend);
-        __m512i sum = _mm512_add_epi16(v, _mm512_maskz_slli_epi64(0xFF, v, 16));
-        sum = _mm512_add_epi16(sum, _mm512_maskz_slli_epi64(0xFF, sum, 32));
-        for (int s = 0; s < 3; ++s) {
-            const auto above = static_cast<__mmask32>(~((1u << (4 << s)) - 1));
-            sum = _mm512_add_epi16(sum, _mm512_maskz_permutexvar_epi16(above, quarter[s], sum));
-        }
-        // K[m] = d^m * (K[0] + the sum of v before m); the next block's first key is d^32 * (K[0] + the whole sum).
-        const __m512i before = _mm512_add_epi16(_mm512_sub_epi16(k, v), sum);
-        const __m512i evenKey = _mm512_mullo_epi16(w.scale, before);
-        const __m512i oddKey = _mm512_add_epi16(
-            _mm512_mullo_epi16(w.oddKeyScale, before),
-            _mm512_add_epi16(_mm512_mullo_epi16(c, _mm512_and_si512(x, lowBytes)), c2));
-        k = _mm512_mullo_epi16(c32, _mm512_add_epi16(k, _mm512_permutexvar_epi16(last, sum)));
-        // Each byte XOR bits 8..15 of its key: the even key shifted down, the odd key's own high half.
-        const __m512i key = _mm512_ternarylogic_epi32(_mm512_srli_epi16(evenKey, 8), oddKey, lowBytes, 0xF4);
-        if (whole) _mm512_storeu_si512(b + i, _mm512_xor_si512(x, key));
-        else _mm512_mask_storeu_epi8(b + i, live, _mm512_xor_si512(x, key));
-    }
+    const WideBlocks w{_mm512_loadu_si512(lanes.scale),
+                       _mm512_loadu_si512(lanes.oddKeyScale),
+                       _mm512_loadu_si512(lanes.pairScale),
+                       _mm512_loadu_si512(lanes.oddScale),
+                       _mm512_loadu_si512(lanes.addend),
+                       _mm512_loadu_si512(lanes.oddAddend),
+                       _mm512_loadu_si512(HalfIndex.data()),
+                       {_mm512_loadu_si512(LaneIndex[0].data()), _mm512_loadu_si512(LaneIndex[1].data())},
+                       _mm512_set1_epi16(static_cast<short>(lanes.power32)),
+                       _mm512_set1_epi16(0x00FF),
+                       _mm512_set1_epi16(0x3F3E)};  // the two bytes of word 31
+    __m512i k = _mm512_set1_epi16(static_cast<short>(key));
+    // Whole blocks by plain loads and stores (a later read of them can take the stored bytes on the way), the
+    // rest under a mask.
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) _mm512_storeu_si512(b + i, WideBlock(_mm512_loadu_si512(b + i), k, w));
+    if (i == n) return;
+    const __mmask64 live = ~__mmask64(0) >> (64 - (n - i));
+    _mm512_mask_storeu_epi8(b + i, live, WideBlock(_mm512_maskz_loadu_epi8(live, b + i), k, w));
 }
 
 // Below this many bytes the narrow pass is as quick.
 constexpr size_t WideFrom = 16;
 
 bool HasWideRegisters() {
-    static const bool has = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+    static const bool has = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+                            __builtin_cpu_supports("avx512vbmi");
     return has;
 }
 #endif
@@ -268,20 +281,31 @@ bool WidePassFits([[maybe_unused]] const Keys& keys) {
 #endif
 }
 
+// Deciphers by the wide pass where it fits, with the lanes kept for the keys in use (made on a change of keys),
+// else by the narrow one.
+void DecipherKept(std::span<uint8_t> bytes, const Keys& keys, [[maybe_unused]] WideLanes& lanes) {
+#if defined(CRYPT_WIDE_DECIPHER)
+    if (bytes.size() >= WideFrom) {
+        // Lanes are made only for keys the wide pass fits.
+        if (lanes.made && lanes.c1 == keys.c1 && lanes.c2 == keys.c2) return DecipherWide(bytes, keys.key, lanes);
+        if (WidePassFits(keys)) {
+            MakeWideLanes(lanes, keys);
+            return DecipherWide(bytes, keys.key, lanes);
+        }
+    }
+#endif
+    Decipher(bytes, keys);
+}
+
 template <bool Encrypt>
-void Run(std::span<uint8_t> bytes, [[maybe_unused]] WideLanes* kept = nullptr) {
+void Run(std::span<uint8_t> bytes) {
     if (gCipherMode.load(std::memory_order_acquire) != 1) return;
     const Keys keys = Load();
     if constexpr (Encrypt) {
         Encipher(bytes, keys, keys.key);
     } else {
-#if defined(CRYPT_WIDE_DECIPHER)
-        if (bytes.size() >= WideFrom && WidePassFits(keys)) {
-            WideLanes once;
-            return DecipherWide(bytes, keys, kept ? *kept : once);
-        }
-#endif
-        Decipher(bytes, keys);
+        WideLanes once;
+        DecipherKept(bytes, keys, once);
     }
 }
 
@@ -320,7 +344,9 @@ bool Crypt::configured() { return gCipherMode.load(std::memory_order_acquire) !=
 
 void Crypt::encrypt(std::span<uint8_t> bytes) { Run<true>(bytes); }
 void Crypt::decrypt(std::span<uint8_t> bytes) { Run<false>(bytes); }
-void Crypt::Decipherer::decrypt(std::span<uint8_t> bytes) { Run<false>(bytes, &_lanes); }
+void Crypt::Decipherer::decrypt(std::span<uint8_t> bytes) {
+    if (gCipherMode.load(std::memory_order_acquire) == 1) DecipherKept(bytes, Load(), _lanes);
+}
 
 bool Crypt::decryptBy(DecipherPass pass, std::span<uint8_t> bytes) {
     if (gCipherMode.load(std::memory_order_acquire) != 1) return false;
@@ -332,7 +358,8 @@ bool Crypt::decryptBy(DecipherPass pass, std::span<uint8_t> bytes) {
 #if defined(CRYPT_WIDE_DECIPHER)
             if (!WidePassFits(keys)) return false;
             WideLanes lanes;
-            DecipherWide(bytes, keys, lanes);
+            MakeWideLanes(lanes, keys);
+            DecipherWide(bytes, keys.key, lanes);
             return true;
 #else
             return false;

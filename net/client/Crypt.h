@@ -55,11 +55,18 @@ public:
     public:
         void decrypt(std::span<uint8_t> bytes);
 
+        /// What the wide pass makes from the multiplier and the addend, for the keys it was made for (each array
+        /// on a cache line of its own, so a read of one never spans two).
         struct Lanes {
+            alignas(64) uint16_t scale[32];
+            alignas(64) uint16_t oddKeyScale[32];
+            alignas(64) uint16_t pairScale[32];
+            alignas(64) uint16_t oddScale[32];
+            alignas(64) uint16_t addend[32];
+            alignas(64) uint16_t oddAddend[32];
             uint32_t c1 = 0, c2 = 0;
-            bool made = false;
             uint16_t power32 = 0;  // d^32, d = c1^2: from one block's first key to the next's
-            uint16_t scale[32], oddKeyScale[32], pairScale[32], oddScale[32], addend[32];
+            bool made = false;
         };
 
     private:

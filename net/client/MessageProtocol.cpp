@@ -32,7 +32,7 @@ uint64_t Tail(std::string_view text, size_t at) {
 // A route's length and three of its words (its first, middle and last eight bytes), each multiplied apart so
 // the products come out side by side: routes differ in their handler and method names, so these tell them
 // apart, at a fraction of a hash of every byte.
-uint64_t RouteHash(std::string_view route) {
+[[gnu::always_inline]] inline uint64_t RouteHash(std::string_view route) {
     const size_t n = route.size();
     uint64_t h = (n + 1) * 0x9E3779B97F4A7C15ull;
     if (n < 8) {
@@ -46,7 +46,7 @@ uint64_t RouteHash(std::string_view route) {
 }
 
 // Whether `kept` is `route`, compared eight bytes at a time: routes are a few words long.
-bool SameRoute(const std::string& kept, std::string_view route) {
+[[gnu::always_inline]] inline bool SameRoute(const std::string& kept, std::string_view route) {
     const size_t n = route.size();
     if (kept.size() != n) return false;
     const std::string_view known(kept);
@@ -54,6 +54,20 @@ bool SameRoute(const std::string& kept, std::string_view route) {
     for (size_t at = 0; at + 8 < n; at += 8)
         if (Word8(known, at) != Word8(route, at)) return false;
     return Word8(known, n - 8) == Word8(route, n - 8);
+}
+
+// A route spelled out in a message's head, copied inline: a route is a few words long, and the head's
+// bytes are the first the cipher's chain waits for.
+[[gnu::always_inline]] inline void CopyRoute(uint8_t* to, const char* from, size_t n) {
+    if (n >= 16 && n <= 32) {
+        uint64_t words[4];
+        std::memcpy(&words[0], from, 16);
+        std::memcpy(&words[2], from + n - 16, 16);
+        std::memcpy(to, &words[0], 16);
+        std::memcpy(to + n - 16, &words[2], 16);
+    } else {
+        std::memcpy(to, from, n);
+    }
 }
 
 // The bytes of `value`'s varint.
@@ -178,7 +192,7 @@ void MessageProtocol::encodeInto(std::vector<uint8_t>& out, size_t start, const 
         *at = static_cast<uint8_t>(info.code);
     } else {
         *at++ = static_cast<uint8_t>(route.size());
-        std::memcpy(at, route.data(), route.size());
+        CopyRoute(at, route.data(), route.size());
     }
     Crypt::Encipherer cipher;
     if (!binary && msg.is_object() && msg.empty()) {
@@ -250,16 +264,20 @@ void MessageProtocol::recordElsewhere(uint32_t id, const std::string& route, con
     record(id, route, kept, binaryReply);
 }
 
-MessageProtocol::Pending* MessageProtocol::findPending(uint32_t id) {
+// Inline where a reply is read: its request is in its id's own slot unless ids have spilled over.
+[[gnu::always_inline]] inline MessageProtocol::Pending* MessageProtocol::findPending(uint32_t id) {
     Pending& slot = _pending[id & (_pending.size() - 1)];
     if (slot.id == id) return &slot;
-    if (_overflow.empty()) return nullptr;
+    return _overflow.empty() ? nullptr : findSpilled(id);
+}
+
+MessageProtocol::Pending* MessageProtocol::findSpilled(uint32_t id) {
     auto it = _overflow.find(id);
     return it == _overflow.end() ? nullptr : &it->second;
 }
 
-void MessageProtocol::erasePending(Pending& entry) {
-    if (&entry >= _pending.data() && &entry < _pending.data() + _pending.size()) {
+[[gnu::always_inline]] inline void MessageProtocol::erasePending(Pending& entry) {
+    if (&entry >= _pending.data() && &entry < _pending.data() + _pending.size()) [[likely]] {
         entry.id = 0;
         entry.kept = nullptr;
         entry.own.clear();
@@ -318,20 +336,9 @@ std::vector<uint8_t> MessageProtocol::compositePlaintext(const std::string& rout
     return out;
 }
 
-engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t> body, bool padded) {
-    // Filled where it is returned from, on every path: a message is not moved on its way out.
-    engine::Result<std::optional<Message>> decoded{std::optional<Message>()};
-    std::string error;
-    switch (decodeInto(body, padded, (*decoded).emplace(), error)) {
-        case Decoded::message: break;
-        case Decoded::dropped: (*decoded).reset(); break;
-        case Decoded::broken: decoded = engine::Error{std::move(error)}; break;
-    }
-    return decoded;
-}
-
-MessageProtocol::Decoded MessageProtocol::decodeInto(std::span<uint8_t> body, bool padded, Message& m,
-                                                     std::string& error) {
+// Inline in decode, its one caller: a message is handed on through one call less.
+[[gnu::always_inline]] inline MessageProtocol::Decoded MessageProtocol::decodeInto(std::span<uint8_t> body, bool padded,
+                                                                                  Message& m, std::string& error) {
     const auto broken = [&](std::string why) {
         error = std::move(why);
         return Decoded::broken;
@@ -398,4 +405,16 @@ MessageProtocol::Decoded MessageProtocol::decodeInto(std::span<uint8_t> body, bo
     }
     if (m.type == MessageType::MSG_PUSH && !m.data.Root().IsObject()) return Decoded::dropped;
     return Decoded::message;
+}
+
+engine::Result<std::optional<Message>> MessageProtocol::decode(std::span<uint8_t> body, bool padded) {
+    // Filled where it is returned from, on every path: a message is not moved on its way out.
+    engine::Result<std::optional<Message>> decoded{std::optional<Message>()};
+    std::string error;
+    switch (decodeInto(body, padded, (*decoded).emplace(), error)) {
+        case Decoded::message: break;
+        case Decoded::dropped: (*decoded).reset(); break;
+        case Decoded::broken: decoded = engine::Error{std::move(error)}; break;
+    }
+    return decoded;
 }

@@ -87,7 +87,9 @@ private:
     /// removed, so a decoded message can view its route here. Found by a hash of a few words of the route in
     /// a table of twice as many slots as routes, stepping to the next slot on a collision.
     static constexpr size_t MaxRoutes = 1024;
-    struct KnownRoute {
+    /// A power of two in size (as Pending), so the slot count each look-up masks with is a shift of the table's
+    /// bytes, not a division.
+    struct alignas(32) KnownRoute {
         uint64_t hash = 0;
         const std::string* route = nullptr;  ///< none: a free slot
         int32_t code = -1;
@@ -100,7 +102,7 @@ private:
     std::map<uint16_t, std::string> _abbrs;
 
     /// A request sent and not yet answered.
-    struct Pending {
+    struct alignas(64) Pending {
         uint32_t id = 0;  ///< 0: a free slot
         const std::string* kept = nullptr;
         std::string own;  ///< the route when it has no kept copy
@@ -113,6 +115,8 @@ private:
     void recordElsewhere(uint32_t id, const std::string& route, const std::string* kept, bool binaryReply);
     /// The entry of request `id`, or null.
     Pending* findPending(uint32_t id);
+    /// findPending's look-up among the ids that spilled over.
+    Pending* findSpilled(uint32_t id);
     void erasePending(Pending& entry);
     /// Ids count up, so each request has the slot of its id's low bits; an id whose slot is taken goes to
     /// `_overflow`, and the table doubles when half of it is in use.

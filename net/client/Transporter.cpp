@@ -46,7 +46,7 @@ void Transporter::onRead(long count) {
 }
 
 void Transporter::processBytes(std::span<const uint8_t> chunk) {
-    while (!chunk.empty() && transportState() != TransportState::closed) {
+    while (!chunk.empty() && !_closed.load()) {
         const size_t n = std::min(chunk.size(), BufferSize);
         std::memcpy(_readBuffer.data(), chunk.data(), n);
         processReceived(n);
@@ -54,21 +54,25 @@ void Transporter::processBytes(std::span<const uint8_t> chunk) {
     }
 }
 
-bool Transporter::startPackage(const uint8_t* header) {
+// Inline in the read loop: a header is three bytes and a compare; the refusal is out of the way.
+[[gnu::always_inline]] inline bool Transporter::startPackage(const uint8_t* header) {
     _pkgLength = (uint32_t(header[1]) << 16) | (uint32_t(header[2]) << 8) | header[3];
     if (_pkgLength > _maxBodyLength) [[unlikely]] {
-        NetDiagnostic("Transporter: package of " + std::to_string(_pkgLength) +
-                      " bytes exceeds the limit, closing the connection");
-        _transportState = TransportState::closed;
-        failed(nullptr);
+        refuse();
         return false;
     }
     return true;
 }
 
+void Transporter::refuse() {
+    NetDiagnostic("Transporter: package of " + std::to_string(_pkgLength) +
+                  " bytes exceeds the limit, closing the connection");
+    _closed = true;
+    failed(nullptr);
+}
+
 void Transporter::startBody(const uint8_t* header) {
-    TransportState expected = TransportState::readHead;
-    _transportState.compare_exchange_strong(expected, TransportState::readBody);
+    _phase.store(TransportState::readBody, std::memory_order_relaxed);
     reserveBuffer(HeadLength + _pkgLength);
     std::memcpy(_buffer.get(), header, HeadLength);
     _bufferOffset = HeadLength;
@@ -86,16 +90,15 @@ void Transporter::reserveBuffer(size_t size) {
 
 void Transporter::hand(std::span<uint8_t> package) {
     _pkgLength = 0;
-    TransportState expected = TransportState::readBody;
-    _transportState.compare_exchange_strong(expected, TransportState::readHead);
+    _phase.store(TransportState::readHead, std::memory_order_relaxed);
     if (_messageProcesser) _messageProcesser(package);
 }
 
 void Transporter::processReceived(size_t count) {
     uint8_t* const chunk = _readBuffer.data();
     size_t offset = 0;
-    while (transportState() != TransportState::closed) {
-        if (transportState() == TransportState::readHead) {
+    while (!_closed.load()) {
+        if (_phase.load(std::memory_order_relaxed) == TransportState::readHead) {
             if (_headOffset == 0) {
                 // The packages this read holds whole, each read where it lies: its header straight from the
                 // chunk, the package handed on in place with the read buffer's tail as padding, while the state
@@ -108,7 +111,7 @@ void Transporter::processReceived(size_t count) {
                     const size_t start = offset;
                     offset += size;
                     if (_messageProcesser) _messageProcesser(std::span<uint8_t>(chunk + start, size));
-                    if (transportState() == TransportState::closed) return;
+                    if (_closed.load()) return;
                 }
                 if (offset >= count) return;
                 if (count - offset >= HeadLength) {
@@ -158,4 +161,4 @@ void Transporter::send(std::vector<uint8_t> bytes) {
     if (!started && transportState() != TransportState::closed) failed("Transporter.send() SocketException 발생!!");
 }
 
-void Transporter::close() { _transportState = TransportState::closed; }
+void Transporter::close() { _closed = true; }

@@ -16,7 +16,7 @@ class TcpSocket;
 enum class TransportState : uint8_t { readHead = 1, readBody = 2, closed = 3 };
 
 /// Reads run one at a time (the next read starts after a chunk is processed), so the state machine is only
-/// ever touched by one thread; `close` may come from any thread and only flips the state.
+/// ever touched by one thread; `close` may come from any thread and only sets the closed flag.
 class Transporter {
 public:
     static constexpr size_t HeadLength = 4;
@@ -45,7 +45,9 @@ public:
     /// Sends one whole package; dropped when closed.
     void send(std::vector<uint8_t> bytes);
     void close();
-    TransportState transportState() const { return _transportState.load(); }
+    TransportState transportState() const {
+        return _closed.load() ? TransportState::closed : _phase.load(std::memory_order_relaxed);
+    }
 
     /// Feeds received bytes to the state machine the way the socket does, through the read buffer in reads
     /// of at most BufferSize bytes. A header announcing more than the maximum body writes a line, closes the
@@ -61,6 +63,8 @@ private:
     void failed(const char* line);
     /// Reads the body length of the 4-byte `header`; false (closed) when it announces too long a body.
     bool startPackage(const uint8_t* header);
+    /// Closes on a header that announced too long a body (`_pkgLength`).
+    [[gnu::cold]] void refuse();
     /// The body of the package `header` announced comes in later reads: gathered from now on, after a copy of
     /// the header (the state stays closed if it was closed meanwhile).
     void startBody(const uint8_t* header);
@@ -73,7 +77,11 @@ private:
     MessageProcesser _messageProcesser;
     std::function<void()> _onDisconnect;
     uint32_t _maxBodyLength;
-    std::atomic<TransportState> _transportState{TransportState::readHead};
+    /// Closed is kept apart from the reading phase, so that the read thread moves between a head and a body
+    /// with a plain store (only it writes the phase) instead of a locked exchange that must not undo a close
+    /// from another thread; once set, `_closed` is never cleared.
+    std::atomic<bool> _closed{false};
+    std::atomic<TransportState> _phase{TransportState::readHead};
     /// On a cache line of its own: packages are deciphered and parsed where they lie in it.
     alignas(64) std::array<uint8_t, BufferSize + Padding> _readBuffer{};
     std::array<uint8_t, HeadLength> _headBuffer{};

@@ -30,6 +30,15 @@ struct NetReplySlot {
     NetReplyPool::Mailbox* mailbox = nullptr;
 };
 
+struct NetReplyPool::Mailbox {
+    /// Null while empty, a document, or Closed once its reader is gone. A thread letting a slot go puts it
+    /// here only into an empty box (one compare-exchange); the reader alone empties it, by a plain store after
+    /// it read the slot, since no one else writes a box that is not empty.
+    std::atomic<NetReplySlot*> slot{nullptr};
+    /// A reader has it (under the pool's lock).
+    bool open = false;
+};
+
 namespace {
 
 /// The kind of each tape word's type byte.
@@ -408,6 +417,28 @@ bool NetValue::MemberIterator::operator==(const MemberIterator& other) const {
 
 // ---- NetReply ----
 
+// The mailbox's ways first, here where the reader and the replies call them; past the mailbox, the pool's lock.
+
+inline NetReplySlot* NetReplyPool::Take(Mailbox* mine) {
+    if (mine) {
+        NetReplySlot* const held = mine->slot.load(std::memory_order_acquire);
+        if (held) {
+            mine->slot.store(nullptr, std::memory_order_relaxed);
+            return held;
+        }
+    }
+    return TakeKept(mine);
+}
+
+inline void NetReplyPool::Give(NetReplySlot* slot) {
+    if (slot->mailbox && slot->document.capacity() <= _limits.maxCapacity) {
+        NetReplySlot* empty = nullptr;
+        if (slot->mailbox->slot.compare_exchange_strong(empty, slot, std::memory_order_release, std::memory_order_relaxed))
+            return;
+    }
+    GiveKept(slot);
+}
+
 NetReply::NetReply(const NetReply& other) : _slot(other._slot), _root(other._root) {
     if (_slot) _slot->refs.fetch_add(1, std::memory_order_relaxed);
 }
@@ -432,8 +463,6 @@ NetReply& NetReply::operator=(NetReply&& other) noexcept {
     }
     return *this;
 }
-
-NetReply::~NetReply() { Release(); }
 
 void NetReply::Release() {
     NetReplySlot* slot = _slot;
@@ -512,19 +541,6 @@ public:
 private:
     std::atomic<bool> _held{false};
 };
-
-} // namespace
-
-struct NetReplyPool::Mailbox {
-    /// Null while empty, a document, or Closed once its reader is gone. A thread letting a slot go puts it
-    /// here only into an empty box (one compare-exchange); the reader alone empties it, by a plain store after
-    /// it read the slot, since no one else writes a box that is not empty.
-    std::atomic<NetReplySlot*> slot{nullptr};
-    /// A reader has it (under the pool's lock).
-    bool open = false;
-};
-
-namespace {
 
 // What a closed mailbox holds: never empty, so no slot is put into it again.
 NetReplySlot ClosedMark;
@@ -617,14 +633,7 @@ size_t NetReplyPool::LargestFreeCapacity() const {
     return largest;
 }
 
-NetReplySlot* NetReplyPool::Take(Mailbox* mine) {
-    if (mine) {
-        NetReplySlot* const held = mine->slot.load(std::memory_order_acquire);
-        if (held) {
-            mine->slot.store(nullptr, std::memory_order_relaxed);
-            return held;
-        }
-    }
+NetReplySlot* NetReplyPool::TakeKept(Mailbox* mine) {
     NetReplySlot* slot = nullptr;
     {
         std::lock_guard lock(_state->mutex);
@@ -640,13 +649,8 @@ NetReplySlot* NetReplyPool::Take(Mailbox* mine) {
     return slot;
 }
 
-void NetReplyPool::Give(NetReplySlot* slot) {
+void NetReplyPool::GiveKept(NetReplySlot* slot) {
     const bool small = slot->document.capacity() <= _limits.maxCapacity;
-    if (small && slot->mailbox) {
-        NetReplySlot* empty = nullptr;
-        if (slot->mailbox->slot.compare_exchange_strong(empty, slot, std::memory_order_release, std::memory_order_relaxed))
-            return;
-    }
     bool kept = false;
     std::shared_ptr<NetReplyPool> let;  // let go once the lock is: it may be the pool's last holder
     {
@@ -684,8 +688,59 @@ engine::Result<NetReply> NetReplyReader::Read(std::span<const uint8_t> text, boo
     return read;
 }
 
+namespace {
+
+// The full parser's read of a text the one-pass reader left into `document` (grown up to `kept` text bytes for
+// reuse): false, with `error` set, when it holds no document. Out of the reader's way: its buffers and its
+// error texts would make every read pay for their room.
+[[gnu::noinline]] bool ReadWhole(dom::parser& reused, dom::document& document, std::span<const uint8_t> text, bool padded,
+                                 size_t kept, std::string& error) {
+    const auto fail = [&](std::string why) {
+        error = std::move(why);
+        return false;
+    };
+    if (document.capacity() < text.size()) {
+        if (document.allocate(GrownCapacity(document.capacity(), text.size(), kept)) != simdjson::SUCCESS)
+            return fail("the reply of " + std::to_string(text.size()) + " bytes does not fit in memory");
+        if (net_small_read::Read(document, text.data(), text.size(), padded)) return true;
+    }
+
+    std::optional<dom::parser> large;
+    dom::parser* parser = &reused;
+    if (text.size() > NetReplyReader::ReusedCapacity) {
+        parser = &large.emplace();
+        if (parser->allocate(text.size(), NetReplyReader::MaxDepth) != simdjson::SUCCESS)
+            return fail("the reply of " + std::to_string(text.size()) + " bytes does not fit in memory");
+    } else if (parser->capacity() < text.size() || parser->capacity() == 0) {
+        if (parser->allocate(GrownCapacity(parser->capacity(), text.size(), NetReplyReader::ReusedCapacity),
+                             NetReplyReader::MaxDepth) != simdjson::SUCCESS)
+            return fail("the reply of " + std::to_string(text.size()) + " bytes does not fit in memory");
+    }
+
+    dom::element root;
+    simdjson::error_code parsed = parser->parse_into_document(document, text.data(), text.size(), !padded).get(root);
+    if (parsed == simdjson::NUMBER_ERROR) {
+        const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
+        if (std::optional<std::string> widened = WithWideIntegersAsDoubles(view)) {
+            if (document.capacity() < widened->size() && document.allocate(widened->size()) != simdjson::SUCCESS)
+                return fail("the reply does not fit in memory");
+            if (parser->capacity() < widened->size()) {
+                if (!large) parser = &large.emplace();  // the reused buffers stay at their size
+                if (parser->allocate(widened->size(), NetReplyReader::MaxDepth) != simdjson::SUCCESS)
+                    return fail("the reply does not fit in memory");
+            }
+            if (parser->parse_into_document(document, widened->data(), widened->size(), true).get(root) == simdjson::SUCCESS)
+                parsed = simdjson::SUCCESS;
+        }
+    }
+    if (parsed != simdjson::SUCCESS) return fail(std::string("not a JSON text: ") + simdjson::error_message(parsed));
+    return true;
+}
+
+} // namespace
+
 bool NetReplyReader::ReadInto(NetReply& reply, std::span<const uint8_t> text, bool padded, std::string& error) {
-    reply.Release();
+    if (reply._slot) reply.Release();
     // An empty body may have no bytes at all (a null pointer), which must not reach the parser's copy.
     if (text.empty()) {
         error = std::string("not a JSON text: ") + simdjson::error_message(simdjson::EMPTY);
@@ -693,52 +748,15 @@ bool NetReplyReader::ReadInto(NetReply& reply, std::span<const uint8_t> text, bo
     }
     NetReplySlot* slot = _pool ? _pool->Take(_impl->mailbox) : new NetReplySlot();
     slot->refs.store(1, std::memory_order_relaxed);
-    reply._slot = slot;  // given back on every failure below
-    const auto fail = [&](std::string why) {
+    reply._slot = slot;  // given back on a failure
+    dom::document& document = slot->document;
+    const bool read = document.capacity() >= text.size() && text.size() <= net_small_read::MaxSize &&
+                      net_small_read::Read(document, text.data(), text.size(), padded);
+    if (!read &&
+        !ReadWhole(_impl->parser, document, text, padded, _pool ? _pool->GetLimits().maxCapacity : text.size(), error)) {
         reply.Release();
-        error = std::move(why);
         return false;
-    };
-    const size_t kept = _pool ? _pool->GetLimits().maxCapacity : text.size();
-    if (slot->document.capacity() < text.size() &&
-        slot->document.allocate(GrownCapacity(slot->document.capacity(), text.size(), kept)) != simdjson::SUCCESS)
-        return fail("the reply of " + std::to_string(text.size()) + " bytes does not fit in memory");
-
-    if (net_small_read::Read(slot->document, text.data(), text.size(), padded)) {
-        reply._root = NetValueAccess::Wrap(slot->document.root());
-        return true;
     }
-
-    std::optional<dom::parser> large;
-    dom::parser* parser = &_impl->parser;
-    if (text.size() > ReusedCapacity) {
-        parser = &large.emplace();
-        if (parser->allocate(text.size(), MaxDepth) != simdjson::SUCCESS)
-            return fail("the reply of " + std::to_string(text.size()) + " bytes does not fit in memory");
-    } else if (parser->capacity() < text.size() || parser->capacity() == 0) {
-        if (parser->allocate(GrownCapacity(parser->capacity(), text.size(), ReusedCapacity), MaxDepth) != simdjson::SUCCESS)
-            return fail("the reply of " + std::to_string(text.size()) + " bytes does not fit in memory");
-    }
-
-    dom::element root;
-    simdjson::error_code parsed =
-        parser->parse_into_document(slot->document, text.data(), text.size(), !padded).get(root);
-    if (parsed == simdjson::NUMBER_ERROR) {
-        const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
-        if (std::optional<std::string> widened = WithWideIntegersAsDoubles(view)) {
-            if (slot->document.capacity() < widened->size() && slot->document.allocate(widened->size()) != simdjson::SUCCESS)
-                return fail("the reply does not fit in memory");
-            if (parser->capacity() < widened->size()) {
-                if (!large) parser = &large.emplace();  // the reused buffers stay at their size
-                if (parser->allocate(widened->size(), MaxDepth) != simdjson::SUCCESS)
-                    return fail("the reply does not fit in memory");
-            }
-            if (parser->parse_into_document(slot->document, widened->data(), widened->size(), true).get(root) ==
-                simdjson::SUCCESS)
-                parsed = simdjson::SUCCESS;
-        }
-    }
-    if (parsed != simdjson::SUCCESS) return fail(std::string("not a JSON text: ") + simdjson::error_message(parsed));
-    reply._root = NetValueAccess::Wrap(root);
+    reply._root = NetValueAccess::Wrap(document.root());
     return true;
 }

@@ -167,7 +167,9 @@ public:
     NetReply(NetReply&& other) noexcept : _slot(other._slot), _root(other._root) { other._slot = nullptr; other._root = {}; }
     NetReply& operator=(const NetReply& other);
     NetReply& operator=(NetReply&& other) noexcept;
-    ~NetReply();
+    ~NetReply() {
+        if (_slot) Release();
+    }
 
     /// The document's root value; absent without a document.
     NetValue Root() const { return _root; }
@@ -238,6 +240,9 @@ private:
     /// The document in `mine`, else a kept document or a new one; the slot holds the pool until it comes back.
     NetReplySlot* Take(Mailbox* mine);
     void Give(NetReplySlot* slot);
+    /// Take and Give past the mailbox, under the lock.
+    NetReplySlot* TakeKept(Mailbox* mine);
+    void GiveKept(NetReplySlot* slot);
 
     struct State;
     Limits _limits;

@@ -9,9 +9,10 @@
 namespace net_small_read {
 
 /// Texts up to this many bytes are tried here first: up to about this size one pass costs less than the full
-/// parser's two, whose fixed cost per document it spares; beyond it the full parser's block-wise first pass
-/// wins. Texts without padding behind them are copied to the stack first.
-inline constexpr size_t MaxSize = 512;
+/// parser's two, whose fixed cost per document it spares (a reply of a few mails still reads faster here);
+/// beyond it the full parser's block-wise first pass wins. Texts without padding behind them are copied to the
+/// stack first.
+inline constexpr size_t MaxSize = 1024;
 /// Readable bytes a padded text has after its end (their values do not matter).
 inline constexpr size_t Padding = 64;
 /// Deeper nesting is left to the full parser.

@@ -87,32 +87,26 @@ Entity* VisualEffectContext::CreateEffectItemEntity(const ItemRow& row, uint32_t
     info->SetParentGuid(directionGuid);
     const uint32_t guid = entity->Guid();
     // The placement belongs to the item, not the owner: an owner gone meanwhile leaves the item at the remembered
-    // place instead of an item that is never placed and never ends.
-    Forget(guid);
-    OwnerMemory& remembered = _remembered.emplace_back();
-    remembered.itemGuid = guid;
+    // place instead of an item that is never placed and never ends. The memory travels with the placement itself,
+    // which runs only while the item lives.
+    OwnerMemory remembered;
     if (const auto* t = owner ? owner->GetComponent<TransformComponent>() : nullptr) {
         remembered.position = t->Position();
         remembered.direction = t->Direction();
     }
     DelayActionManager::Instance().AddDelayAction(
         DelayActionKey::Of(this, guid ^ (kPlaceAction << 30)),
-        [this, guid, speedRatio] { PlaceItem(guid, speedRatio); }, TickController::SecondRatioToTick(delay),
-        entity->Handle());
+        [this, guid, speedRatio, remembered] { PlaceItem(guid, speedRatio, remembered); },
+        TickController::SecondRatioToTick(delay), entity->Handle());
     return entity;
 }
 
-void VisualEffectContext::PlaceItem(uint32_t itemGuid, int32_t speedRatio) {
+void VisualEffectContext::PlaceItem(uint32_t itemGuid, int32_t speedRatio, const OwnerMemory& remembered) {
     Entities& entities = Contexts().GetEntities();
     Entity* entity = entities.FindEntity(itemGuid);
-    const auto memory = std::find_if(_remembered.begin(), _remembered.end(),
-                                     [itemGuid](const OwnerMemory& m) { return m.itemGuid == itemGuid; });
-    if (!entity || memory == _remembered.end()) return;
-    const Vector2Int rememberedPosition = memory->position;
-    const DIRECTION_TYPE rememberedDirection = memory->direction;
-    // Forgotten where it was found, as Forget would.
-    *memory = _remembered.back();
-    _remembered.pop_back();
+    if (!entity) return;
+    const Vector2Int rememberedPosition = remembered.position;
+    const DIRECTION_TYPE rememberedDirection = remembered.direction;
     auto* info = entity->GetComponent<InfoComponent>();
     const ItemRow& row = *info->VisualEffectItemData;
     Entity* owner = entities.FindEntity(info->OwnerGuid());
@@ -209,7 +203,6 @@ void VisualEffectContext::DestroyForcedVisualEffect(uint32_t guid) {
         _effects.erase(_effects.begin() + static_cast<std::ptrdiff_t>(listed));
         _lastErased = listed;
     }
-    Forget(guid);
     if (!entity) return;
     uint32_t groupGuid = 0xFFFFFFFFu;
     if (auto* info = entity->GetComponent<InfoComponent>()) {
@@ -354,21 +347,10 @@ void VisualEffectContext::ReserveGroups(std::span<const GroupsOnShow> onShow) {
     pool.Reserve<VisualAudioClampIdleState>(sounds);
     pool.Reserve<VisualAudioLoopIdleState>(loops);
     _effects.reserve(items);
-    _remembered.reserve(items);
-}
-
-void VisualEffectContext::Forget(uint32_t itemGuid) {
-    for (size_t i = 0; i < _remembered.size(); ++i) {
-        if (_remembered[i].itemGuid != itemGuid) continue;
-        _remembered[i] = _remembered.back();
-        _remembered.pop_back();
-        return;
-    }
 }
 
 void VisualEffectContext::Clear() {
     while (!_effects.empty()) DestroyForcedVisualEffect(_effects.back());
-    _remembered.clear();
     _groupLives.clear();
     BaseContext::Clear();
 }

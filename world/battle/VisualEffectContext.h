@@ -65,26 +65,20 @@ public:
     const std::vector<uint32_t>& Effects() const { return _effects; }
 
 private:
-    void PlaceItem(uint32_t itemGuid, int32_t speedRatio);
+    /// Where an item's owner stood when the item was made, for its placement should the owner be gone by then.
+    struct OwnerMemory {
+        Vector2Int position;
+        DIRECTION_TYPE direction = DIRECTION_TYPE::RIGHT;
+    };
+    void PlaceItem(uint32_t itemGuid, int32_t speedRatio, const OwnerMemory& remembered);
     /// Readies every waiting copy of template `file` to show its first time as it shows every later one: its
     /// animation state made and each of `animations` played once, so a copy made ahead allocates nothing on its
     /// first use mid-fight either.
     void WarmCopies(const std::string& file, std::span<const std::string> animations);
-
-    struct OwnerMemory {
-        uint32_t itemGuid = 0;
-        Vector2Int position;
-        DIRECTION_TYPE direction = DIRECTION_TYPE::RIGHT;
-    };
-    /// Drops the memory of `itemGuid`, if any (order not kept: it is looked up by guid).
-    void Forget(uint32_t itemGuid);
 
     std::vector<uint32_t> _effects;
     /// Where the item destroyed last stood in `_effects`.
     size_t _lastErased = 0;
     /// GroupLifeTicks by group row, as first worked out.
     std::vector<std::pair<int32_t, int32_t>> _groupLives;
-    /// Where each item's owner stood when the item was made, until the item is placed. A flat list: only the items
-    /// waiting for their delay are in it (a handful), and its capacity is reused, so a hit allocates nothing.
-    std::vector<OwnerMemory> _remembered;
 };

@@ -27,13 +27,15 @@ size_t DelayActionManager::KeyHash(DelayActionKey key) {
     return static_cast<size_t>(mixed >> 32);
 }
 
-size_t DelayActionManager::FindPending(DelayActionKey key) const {
+size_t DelayActionManager::FindPending(DelayActionKey key, size_t* emptyCell) const {
     if (_indexed == 0) return SIZE_MAX;
     const size_t mask = _index.size() - 1;
-    for (size_t at = KeyHash(key) & mask; _index[at] != 0; at = (at + 1) & mask) {
+    size_t at = KeyHash(key) & mask;
+    for (; _index[at] != 0; at = (at + 1) & mask) {
         const Payload& payload = _payloads[_index[at] - 1];
         if (payload.key == key) return payload.entry;
     }
+    if (emptyCell) *emptyCell = at;
     return SIZE_MAX;
 }
 
@@ -46,15 +48,18 @@ void DelayActionManager::RebuildIndex(size_t count) {
         if (!entry.dead) IndexSlot(entry.slot);
 }
 
-void DelayActionManager::IndexSlot(uint32_t slot) {
+void DelayActionManager::IndexSlot(uint32_t slot, size_t emptyCell) {
     if ((_indexed + 1) * 2 > _index.size()) {
         // The slot's entry is listed already, so the rebuild files it with the others.
         RebuildIndex(std::max<size_t>(_indexed + 1, _index.size()));
         return;
     }
-    const size_t mask = _index.size() - 1;
-    size_t at = KeyHash(_payloads[slot].key) & mask;
-    while (_index[at] != 0) at = (at + 1) & mask;
+    size_t at = emptyCell;
+    if (at == SIZE_MAX) {
+        const size_t mask = _index.size() - 1;
+        at = KeyHash(_payloads[slot].key) & mask;
+        while (_index[at] != 0) at = (at + 1) & mask;
+    }
     _index[at] = slot + 1;
     ++_indexed;
 }
@@ -111,9 +116,12 @@ bool DelayActionManager::HasDelayAction(DelayActionKey key) const { return FindP
 
 DelayActionKey DelayActionManager::AddDelayAction(DelayActionKey key, ActionDelegate action, int32_t delayTick,
                                                   EntityHandle actor) {
-    if (const size_t at = FindPending(key); at != SIZE_MAX) {
+    // The probe that finds no pending entry of the key ends at the cell the key is filed in.
+    size_t emptyCell = SIZE_MAX;
+    if (const size_t at = FindPending(key, &emptyCell); at != SIZE_MAX) {
         if (!ActorGone(_payloads[_pending[at].slot].actor)) return key;
-        // The entity the entry was for is gone; its key now belongs to whoever schedules it next.
+        // The entity the entry was for is gone; its key now belongs to whoever schedules it next (the drop moves
+        // the index's cells, so the key's cell is probed for afresh).
         Drop(at);
     }
     uint32_t slot;
@@ -131,7 +139,7 @@ DelayActionKey DelayActionManager::AddDelayAction(DelayActionKey key, ActionDele
     payload.entry = static_cast<uint32_t>(_pending.size());
     _pending.push_back({slot, false});
     _dues.push_back(_currentTick + delayTick);
-    IndexSlot(slot);
+    IndexSlot(slot, emptyCell);
     return key;
 }
 

@@ -92,8 +92,9 @@ private:
         uint32_t entry = 0;
     };
 
-    /// Index in `_pending` of the live entry of `key`, or SIZE_MAX.
-    size_t FindPending(DelayActionKey key) const;
+    /// Index in `_pending` of the live entry of `key`, or SIZE_MAX; then, when the index was probed, `emptyCell`
+    /// (if given) is the empty cell the probe ended at, where the key would be filed.
+    size_t FindPending(DelayActionKey key, size_t* emptyCell = nullptr) const;
     static size_t KeyHash(DelayActionKey key);
     /// Ends a live entry's life: its key leaves the index and its callback slot is freed.
     void Retire(Entry& entry);
@@ -101,8 +102,9 @@ private:
     void Drop(size_t index);
     /// Closes the list up, keeping the order, once dead entries are more than half of it.
     void CompactIfHalfDead();
-    /// Files the live entry of callback slot `slot` under its key; grows the index when it fills up.
-    void IndexSlot(uint32_t slot);
+    /// Files the live entry of callback slot `slot` under its key (in `emptyCell` when the caller's probe for the key
+    /// found it, SIZE_MAX to probe); grows the index when it fills up.
+    void IndexSlot(uint32_t slot, size_t emptyCell = SIZE_MAX);
     /// Takes the key of slot `slot` out of the index.
     void UnindexSlot(uint32_t slot);
     /// Sizes the index for `count` live keys (a power of two at least twice that) and files every live entry.

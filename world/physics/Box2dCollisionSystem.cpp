@@ -83,12 +83,13 @@ void Box2dCollisionSystem::RemoveBody(Box2DComponent& component) {
     component._collisionDelegate = nullptr;
 }
 
-inline void Box2dCollisionSystem::Sync(Box2DComponent* component, const TransformComponent* transform) {
+inline void Box2dCollisionSystem::Sync(engine::PhysicsWorld& world, Box2DComponent* component,
+                                       const TransformComponent* transform) {
     if (!component || !transform) return;
     Box2DComponent& body = *component;
     // The component follows its transform only for a body that is there: the world asks for the position after
     // its one look-up.
-    _physicsWorld->Follow(
+    world.Follow(
         body.PhysicsBody,
         [&body, transform] {
             if (body._isSyncTransform) {
@@ -106,14 +107,16 @@ inline void Box2dCollisionSystem::Sync(Box2DComponent* component, const Transfor
 
 void Box2dCollisionSystem::Execute(const std::vector<Entity*>& entities) {
     if (!_physicsWorld) return;
+    engine::PhysicsWorld& world = *_physicsWorld;
     if (&entities == &GetEntities()) {
         // A sync moves bodies only, which tells nobody: the list stays as it is until the step.
-        for (const SyncedBody& synced : _rows) Sync(synced.body, synced.transform);
+        for (const SyncedBody& synced : _rows) Sync(world, synced.body, synced.transform);
     } else {
         for (size_t i = 0; i < entities.size(); ++i)
-            Sync(entities[i]->GetComponent<Box2DComponent>(), entities[i]->GetComponent<TransformComponent>());
+            Sync(world, entities[i]->GetComponent<Box2DComponent>(),
+                 entities[i]->GetComponent<TransformComponent>());
     }
-    _physicsWorld->Step();
+    world.Step();
     ReleaseRetiredTags();
 }
 

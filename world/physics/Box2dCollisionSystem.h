@@ -64,7 +64,7 @@ private:
     friend class Box2DComponent;
     void OnBeginOverlap(engine::PhysicsWorld& world, engine::ShapeId own, engine::ShapeId other) override;
     void OnEndOverlap(engine::PhysicsWorld& world, engine::ShapeId first, engine::ShapeId second) override;
-    void Sync(Box2DComponent* component, const TransformComponent* transform);
+    static void Sync(engine::PhysicsWorld& world, Box2DComponent* component, const TransformComponent* transform);
     void RemoveBody(Box2DComponent& component);
     ColliderTag* TakeTag(uint32_t entityGuid, COLLIDER_TYPE type, bool isDetectCollision);
     /// A shape's tag is given back once no report can name it: at once outside the engine's reports, else after

@@ -78,17 +78,27 @@ void RenderSystem::Execute(const std::vector<Entity*>& entities) {
     _frameRate = ticks ? ticks->FrameRate() : 1.0f / static_cast<float>(TickController::BaseFPS);
     if (&entities != &GetEntities()) {
         for (size_t i = 0; i < entities.size(); ++i) Render(*entities[i], elapsed);
-        _prevTime = now;
-        return;
+    } else if (_isInterpolate) {
+        // Whatever the pass would place is among these; the rest of the list is not read at all.
+        for (Entity* entity : _interpolating) Render(*entity, elapsed);
+    } else {
+        PlaceMoved(entities, elapsed);
     }
+    _prevTime = now;
+}
+
+void RenderSystem::PlaceMoved(const std::vector<Entity*>& entities, int32_t elapsed) {
+    _interpolating.clear();
     for (size_t i = 0; i < entities.size() && i < _rows.size(); ++i) {
         // The components listed are the ones in their slots; the entity is asked only should that ever not hold.
         const RenderPlaced placed = _rows[i];
         Entity* entity = entities[i];
         if (!placed.transform || placed.transform->GetEntity() != entity) {
+            _interpolating.push_back(entity);
             Render(*entity, elapsed);
             continue;
         }
+        if (placed.transform->IsInterpolate()) _interpolating.push_back(entity);
         // An entity with nothing to place is left before its render component is read.
         if (!Due(*placed.transform)) continue;
         if (placed.render && placed.render->GetEntity() == entity)
@@ -96,7 +106,21 @@ void RenderSystem::Execute(const std::vector<Entity*>& entities) {
         else
             Render(*entity, elapsed);
     }
-    _prevTime = now;
+}
+
+void RenderSystem::OnAddEntity(Entity& entity) {
+    RowListSystem::OnAddEntity(entity);
+    _interpolating.push_back(&entity);
+}
+
+void RenderSystem::OnRemoveEntity(Entity& entity) {
+    RowListSystem::OnRemoveEntity(entity);
+    std::erase(_interpolating, &entity);
+}
+
+void RenderSystem::Reserve(size_t entities) {
+    RowListSystem::Reserve(entities);
+    _interpolating.reserve(entities);
 }
 
 RenderPlaced RenderSystem::MakeRow(Entity& entity) {

@@ -17,7 +17,9 @@ struct RenderPlaced {
 
 /// Runs in every world tick over moved transforms, and, with the interpolation flag set by the world's render
 /// pass, on frames without a tick over interpolating transforms (drawn one tick behind, carried toward their
-/// current position within one tick duration). Its time is the driver's render clock.
+/// current position within one tick duration). Its time is the driver's render clock. A transform is made to
+/// interpolate as its entity is made (the client's fighter alone does): the interpolated pass visits only the
+/// entities the last tick pass found interpolating and those listed since, not the whole list of a fight.
 class RenderSystem : public RowListSystem<RenderPlaced> {
 public:
     static constexpr EntitySystemIds SystemId = EntitySystemIds::Render;
@@ -29,6 +31,9 @@ public:
     bool IsInterpolate() const { return _isInterpolate; }
     /// Places each entity with the real milliseconds since the previous execution (of either pass).
     void Execute(const std::vector<Entity*>& entities) override;
+    void OnAddEntity(Entity& entity) override;
+    void OnRemoveEntity(Entity& entity) override;
+    void Reserve(size_t entities) override;
     /// The placement of one entity given the elapsed real time in whole milliseconds.
     void Render(Entity& entity, int32_t elapsedMilliseconds);
 
@@ -40,6 +45,12 @@ private:
     /// The placement of an entity the pass is due to place.
     void Place(RenderComponent& render, TransformComponent& transform, int32_t elapsedMilliseconds);
 
+    /// The tick pass over the list.
+    void PlaceMoved(const std::vector<Entity*>& entities, int32_t elapsedMilliseconds);
+
+    /// The listed entities the interpolated pass visits, in list order: those the last tick pass found
+    /// interpolating, then those listed since.
+    std::vector<Entity*> _interpolating;
     /// Render clock reading of the last execution, in microseconds.
     int64_t _prevTime = 0;
     float _frameRate = 1.0f / 30.0f;

@@ -323,6 +323,15 @@ const OnePassScript kOnePassScripts[] = {
     {"APlainLoopOfAnAwkwardLength",
      [](AnimationState& s, int t, const auto& d) { if (t == 0) s.SetAnimation(0, PlainClip(d, 0.1f), true); },
      nullptr},
+    {"PlainClipsReplacingEachOtherAroundOneKeyingSlots",
+     [](AnimationState& s, int t, const auto& d) {
+         if (t == 0) s.SetAnimation(0, PlainClip(d, 0.4f), true);
+         if (t == 5) s.SetAnimation(0, PlainClip(d, 0.3f), false);
+         if (t == 9) s.SetAnimation(0, "hurt", false);
+         if (t == 14) s.SetAnimation(0, PlainClip(d, 0.5f), true);
+         if (t == 15) s.SetAnimation(0, PlainClip(d, 0.2f), true);
+     },
+     nullptr},
     {"AClipKeyingSlotsThenAPlainOne",
      [](AnimationState& s, int t, const auto& d) {
          if (t == 0) s.SetAnimation(0, "hurt", false);

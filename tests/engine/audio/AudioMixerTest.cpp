@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -100,6 +101,24 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndEndAfterTheirLength) {
     EXPECT_FALSE(source->IsPlaying()) << "one-shots are not the source's clip";
     driver.Frame(0.2);
     EXPECT_EQ(out.CountPlaying("tone"), 0);
+}
+
+TEST_F(AudioSourceTest, AGainChangeOrAStopAfterOneShotsEndedReachesOnlyTheVoicesStillSounding) {
+    using Kind = engine::NullAudioBackend::CallKind;
+    const auto callsOf = [&](Kind kind) {
+        std::vector<std::string> clips;
+        for (const auto& call : out.Calls())
+            if (call.kind == kind) clips.push_back(call.clip);
+        return clips;
+    };
+    for (int i = 0; i < 3; ++i) source->PlayOneShot(tone);
+    driver.Frame(0.2); // the tones have run out
+    source->PlayOneShot(other);
+    out.ClearCalls();
+    source->SetVolume(0.5f);
+    EXPECT_EQ(callsOf(Kind::SET_GAIN), std::vector<std::string>{"other"});
+    source->Stop();
+    EXPECT_EQ(callsOf(Kind::STOP), std::vector<std::string>{"other"});
 }
 
 TEST_F(AudioSourceTest, PlayRestartsPauseHoldsStopEndsAll) {

@@ -478,12 +478,25 @@ TEST_F(Physics, ACrowdOnSidesWithTargetSidesReportsWhatTestingEveryPairGives) {
     CheckACrowdAgainstEveryPair(*this, true);
 }
 
-TEST_F(Physics, BodiesNobodySearchesForBetweenSearchesAreFoundWhereTheyStandWhenASearchComes) {
-    // A battle's shape: bodies that accept nothing, on two sides, and searches that name a side and come and go.
-    // Between searches the bodies walk, go and come again (in slots freed since), change side and are switched
-    // off and on; whenever searches are there, each step reports what testing every live pair gives.
+/// A crowd searched now and then, as a battle's: `walkers` bodies whose circles accept nothing, on two sides, and
+/// searches that name a side and come and go (up to `searches` at once, `added` more each searching step).
+/// Between searches the bodies walk, go and come again (in slots freed since), change side and are switched off
+/// and on (with `switchCircles`, their circles too, off and on again before the next step); whenever searches are
+/// there, each step reports what testing every live pair gives.
+struct SearchedCrowd {
+    int walkers = 30;
+    size_t searches = 3;
+    size_t added = 1;
+    bool switchCircles = false;
+    uint32_t seed = 4242u;
+};
+
+void CheckASearchedCrowdAgainstEveryPair(Stage& t, const SearchedCrowd& c) {
+    PhysicsWorld& world = t.world;
+    ContactRecorder& recorder = t.recorder;
     struct Walker {
         BodyId id;
+        ShapeId circle;
         int serial = 0;
         int x = 0;
         uint32_t side = 1;
@@ -497,7 +510,7 @@ TEST_F(Physics, BodiesNobodySearchesForBetweenSearchesAreFoundWhereTheyStandWhen
         int radius = 0;
         uint32_t targetSide = 1;
     };
-    SeededDraws next(4242u);
+    SeededDraws next(c.seed);
     // Shapes are numbered in making order, which is the pairs' order too.
     std::vector<std::string> serials;
     const auto name = [&](int serial) { return serials[size_t(serial)]; };
@@ -509,7 +522,7 @@ TEST_F(Physics, BodiesNobodySearchesForBetweenSearchesAreFoundWhereTheyStandWhen
         w.x = int(next(2000));
         w.side = 1 + next(2);
         w.id = world.CreateBody({.position = {float(w.x), 0}, .side = w.side});
-        Circle(w.id, serials.back(), 40, {}, 1, 0);
+        w.circle = t.Circle(w.id, serials.back(), 40, {}, 1, 0);
         walkers.push_back(w);
     };
     std::vector<Search> searches;
@@ -517,14 +530,14 @@ TEST_F(Physics, BodiesNobodySearchesForBetweenSearchesAreFoundWhereTheyStandWhen
     using Pairs = std::vector<std::pair<int, int>>;
     Pairs held;
     const auto endsOf = [&](int serial) { return TakeEnds(held, serial, name); };
-    for (int i = 0; i < 30; ++i) make();
+    for (int i = 0; i < c.walkers; ++i) make();
     size_t reports = 0;
     for (int step = 0; step < 120; ++step) {
         const bool searching = step % 10 >= 7;
-        if (searching && searches.size() < 3) {
+        for (size_t k = 0; searching && k < c.added && searches.size() < c.searches; ++k) {
             Search s{{}, int(serials.size()), int(next(2000)), 100 + int(next(300)), 1 + next(2)};
             serials.push_back("s" + std::to_string(s.serial));
-            s.id = Circle(searcher, serials.back(), float(s.radius), {float(s.x), 0}, 1, ALL, 1, s.targetSide);
+            s.id = t.Circle(searcher, serials.back(), float(s.radius), {float(s.x), 0}, 1, ALL, 1, s.targetSide);
             searches.push_back(s);
         }
         if (!searching && !searches.empty()) {
@@ -534,7 +547,7 @@ TEST_F(Physics, BodiesNobodySearchesForBetweenSearchesAreFoundWhereTheyStandWhen
             ASSERT_EQ(recorder.Take(), ends) << "search removed before step " << step;
         }
         Walker& changed = walkers[next(uint32_t(walkers.size()))];
-        const uint32_t change = changed.live ? next(4) : 3;
+        const uint32_t change = changed.live ? next(c.switchCircles ? 5 : 4) : 3;
         if (change == 0) {
             const Trace ends = endsOf(changed.serial);
             world.RemoveBody(changed.id);
@@ -549,6 +562,12 @@ TEST_F(Physics, BodiesNobodySearchesForBetweenSearchesAreFoundWhereTheyStandWhen
             const Trace ends = changed.enabled ? Trace{} : endsOf(changed.serial);
             world.SetEnabled(changed.id, changed.enabled);
             ASSERT_EQ(recorder.Take(), ends) << "walker switched before step " << step;
+        } else if (change == 4) {
+            // Off and on again: what it held ends now, and what holds at the step begins anew.
+            const Trace ends = endsOf(changed.serial);
+            world.SetShapeEnabled(changed.circle, false);
+            world.SetShapeEnabled(changed.circle, true);
+            ASSERT_EQ(recorder.Take(), ends) << "circle switched before step " << step;
         }
         for (Walker& w : walkers) {
             if (!w.live) continue;
@@ -565,9 +584,29 @@ TEST_F(Physics, BodiesNobodySearchesForBetweenSearchesAreFoundWhereTheyStandWhen
         world.Step();
         reports += expected.size();
         ASSERT_EQ(recorder.Take(), expected) << "step " << step;
+        ASSERT_EQ(world.ContactCount(), now.size()) << "step " << step;
         held = now;
     }
     EXPECT_GT(reports, 100u) << "the searches find enough to test something";
+}
+
+TEST_F(Physics, BodiesNobodySearchesForBetweenSearchesAreFoundWhereTheyStandWhenASearchComes) {
+    CheckASearchedCrowdAgainstEveryPair(*this, {});
+}
+
+TEST_F(Physics, ALargeCrowdSearchedByAFewOrByManyReportsWhatTestingEveryPairGives) {
+    // Crowds on a side far larger than the searches looking for them, by one search or a few (tried where each
+    // body stands) or by many (sorted and swept), the count crossing between the two from step to step.
+    const SearchedCrowd cases[] = {
+        {.walkers = 160, .searches = 1, .added = 1, .switchCircles = true, .seed = 11u},
+        {.walkers = 120, .searches = 3, .added = 1, .switchCircles = true, .seed = 29u},
+        {.walkers = 120, .searches = 9, .added = 4, .switchCircles = true, .seed = 57u},
+    };
+    for (const SearchedCrowd& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.walkers << " walkers, " << c.searches << " searches");
+        Stage stage;
+        CheckASearchedCrowdAgainstEveryPair(stage, c);
+    }
 }
 
 TEST_F(Physics, PairsHeldWhileShapesComeAndGoManyTimesKeepTheirStateAndOrder) {
@@ -926,6 +965,8 @@ TEST_F(Physics, AnOffsetShapeFollowsItsBodysTurnAtEveryStep) {
     EXPECT_EQ(turn(quarter), (Trace{"B arm above", "B above arm"}));
     EXPECT_EQ(turn(quarter), Trace{});
     EXPECT_EQ(turn(-quarter), (Trace{"E arm above"}));
+    EXPECT_EQ(turn(quarter), (Trace{"B arm above", "B above arm"}));
+    EXPECT_EQ(turn(0), (Trace{"E arm above"})) << "turned back, the arm points along x again";
     EXPECT_EQ(turn(quarter), (Trace{"B arm above", "B above arm"}));
 }
 

@@ -51,7 +51,8 @@ std::vector<uint8_t> ByteByByte(std::vector<uint8_t> bytes, const KeyCase& keys,
 TEST_P(StreamCipher, BothDirectionsMatchTheByteByByteDefinitionAtEveryLength) {
     std::mt19937 rng(11);
     std::vector<size_t> lengths;
-    // Every remainder of the 16-byte blocks, and of the 32-byte blocks past the 40 bytes where wide registers take over.
+    // Every remainder of the 16-byte blocks, and of the 64-byte blocks past the 16 bytes where wide registers
+    // take over.
     for (size_t n = 0; n <= 130; ++n) lengths.push_back(n);
     lengths.insert(lengths.end(), {255, 256, 257, 4099});
     for (size_t length : lengths) {
@@ -151,15 +152,18 @@ INSTANTIATE_TEST_SUITE_P(Keys, StreamCipher,
                                            KeyCase{65537, 9, 0x4242}, KeyCase{2, 0, 0x12345678}));
 
 // One decipherer kept across key changes (as a connection's is across a reconnection with new keys) reads
-// each message with the keys in use, never with what it made for the previous ones.
+// each message with the keys in use, never with what it made for the previous ones: another addend alone,
+// another initial key alone, an even multiplier between odd ones.
 TEST(StreamDecipherer, FollowsTheKeysInUseFromMessageToMessage) {
     Crypt::Decipherer decipherer;
     std::mt19937 rng(5);
     const KeyCase keys[] = {{1103515245, 12345, 0x5A5A1234}, {-393394651, 497032710, 1259804179},
-                            {1103515245, 777, 0x11}, {65537, 9, 0x4242}, {2, 0, 0x12345678}, {-7, -1, -1}};
+                            {1103515245, 777, 0x11},         {1103515245, 777, 0x7777},
+                            {65537, 9, 0x4242},              {2, 0, 0x12345678},
+                            {-7, -1, -1}};
     for (const KeyCase& k : keys) {
         Crypt::setKeys(k.c1, k.c2, k.key);
-        for (size_t length : {0u, 1u, 39u, 40u, 41u, 64u, 100u, 257u}) {
+        for (size_t length : {0u, 1u, 15u, 16u, 39u, 40u, 41u, 63u, 64u, 65u, 100u, 128u, 257u}) {
             std::vector<uint8_t> bytes(length);
             for (auto& b : bytes) b = static_cast<uint8_t>(rng());
             std::vector<uint8_t> read = bytes;

@@ -125,6 +125,32 @@ TEST(TransporterLimits, OversizedPackageWhoseHeaderSpansReadsClosesTheTransportT
     EXPECT_EQ(got.packages, std::vector<std::vector<uint8_t>>{kSmall});
 }
 
+TEST(TransporterLimits, AClosedTransportStaysClosedWhateverItWasReading) {
+    // Closed from outside between reads: in the middle of a gathered body, of a cut header, or between packages.
+    // The reading that was under way must neither hand on a package nor bring the state back.
+    const std::vector<uint8_t> large = Frame(PackageType::PKG_DATA, 3000, 0x5A);
+    const struct {
+        const char* when;
+        size_t before;  // bytes of `large` read before the close
+        TransportState reading;
+    } cases[] = {{"mid-body", 1500, TransportState::readBody},
+                 {"cut header", 2, TransportState::readHead},
+                 {"between packages", 0, TransportState::readHead}};
+    for (const auto& c : cases) {
+        Received got;
+        Transporter t(nullptr, {}, [&](std::span<uint8_t> p) { got.packages.emplace_back(p.begin(), p.end()); },
+                      [&] { ++got.disconnects; });
+        t.processBytes(std::span<const uint8_t>(large).first(c.before));
+        EXPECT_EQ(t.transportState(), c.reading) << c.when;
+        t.close();
+        EXPECT_EQ(t.transportState(), TransportState::closed) << c.when;
+        t.processBytes(std::span<const uint8_t>(large).subspan(c.before));
+        t.processBytes(kSmall);
+        EXPECT_EQ(t.transportState(), TransportState::closed) << c.when;
+        EXPECT_TRUE(got.packages.empty()) << c.when;
+    }
+}
+
 TEST(TransporterLimits, ClosingFromTheProcessorStopsTheRestOfTheChunk) {
     std::vector<std::vector<uint8_t>> got;
     Transporter* self = nullptr;

@@ -176,6 +176,32 @@ TEST(ReplyMembers, KeysOfTheSameLengthDifferingInOneByteAreTold) {
     }
 }
 
+TEST(ReplyMembers, KeysThatArePrefixesOfEachOtherOrHoldANulAreTold) {
+    // Keys are compared by their lengths and bytes as the document stores them (each followed by a NUL): a key
+    // that is another's prefix, or that holds a NUL where the other ends, must still be told apart.
+    using namespace std::string_view_literals;
+    const std::string plain = R"({"":0,"a":1,"ab":2,"abc":4,"abcd":5,"abcde":6,"abcdefghi":8})";
+    const std::string nuls = R"({"":0,"a":1,"ab":2,"ab\u0000":3,"abc":4,"abcd":5,"abcde":6,"abc\u0000e":7,"abcdefghi":8})";
+    struct Lookup {
+        std::string_view key;
+        std::optional<int64_t> plain, nuls;  // nothing: absent
+    };
+    const std::vector<Lookup> lookups = {
+        {""sv, 0, 0},          {"a"sv, 1, 1},          {"ab"sv, 2, 2},       {"ab\0"sv, {}, 3},
+        {"abc"sv, 4, 4},       {"abcd"sv, 5, 5},       {"abcde"sv, 6, 6},    {"abc\0e"sv, {}, 7},
+        {"abcdefghi"sv, 8, 8}, {"abc\0"sv, {}, {}},    {"abce"sv, {}, {}},   {"abcdef"sv, {}, {}},
+        {"abcdefghj"sv, {}, {}}, {"b"sv, {}, {}},      {"\0"sv, {}, {}},     {"abcdefgh"sv, {}, {}},
+    };
+    NetReplyReader reader;
+    const NetReply withoutNuls = Read(reader, plain);
+    const NetReply withNuls = Read(reader, nuls);
+    for (const Lookup& lookup : lookups) {
+        const std::string shown(lookup.key.data(), lookup.key.size());
+        EXPECT_EQ(withoutNuls[lookup.key].GetInt64(), lookup.plain) << "\"" << shown << "\" (" << lookup.key.size() << " bytes) in " << plain;
+        EXPECT_EQ(withNuls[lookup.key].GetInt64(), lookup.nuls) << "\"" << shown << "\" (" << lookup.key.size() << " bytes) in " << nuls;
+    }
+}
+
 class RejectedTexts : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RejectedTexts, GiveAnErrorNotAReply) {

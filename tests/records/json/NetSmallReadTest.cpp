@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include <simdjson.h>
+
 #include "records/json/NetJson.h"
 #include "records/json/NetSmallRead.h"
 #include "tests/support/SmallReadComparison.h"
@@ -110,6 +112,41 @@ TEST(SmallReadBlockEdges, AreLaidOutAsTheFullParserDoesOrLeftToIt) {
         const Outcome outcome = Compare(c.text, why);
         ASSERT_NE(outcome, Outcome::Differs) << c.text << ": " << why;
         EXPECT_EQ(outcome == Outcome::Taken, c.taken) << c.text;
+    }
+}
+
+// Numbers whose digits end on each side of the 64-byte edge of the window the reader counts them in, and
+// past it.
+TEST(SmallReadBlockEdges, NumbersAcrossTheWindowEdgeAreLaidOutAsTheFullParserDoes) {
+    for (size_t before = 48; before <= 72; ++before) {
+        for (const char* number : {"7", "-42", "1234567", "12345678", "0", "10", "-0", "1.5", "2e3", "123456789012"}) {
+            const std::string text = "[" + std::string(before, ' ') + number + ",\"" + std::string(before, 'a') + "\"," + number + "]";
+            std::string why;
+            ASSERT_NE(Compare(text, why), Outcome::Differs) << text << ": " << why;
+        }
+    }
+}
+
+// Every lead byte with each second byte around the edges of the continuation range, and the sequence's rest,
+// at a string's start and across the edge of the window the string is read from: taken exactly where the
+// bytes are well-formed UTF-8.
+TEST(SmallReadUtf8, EverySequenceIsTakenExactlyWhereItIsWellFormed) {
+    for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
+        for (unsigned second = 0x70; second <= 0xC4; ++second) {
+            for (size_t rest = 0; rest <= 2; ++rest) {
+                std::string sequence{static_cast<char>(lead), static_cast<char>(second)};
+                sequence.append(rest, '\x80');
+                if (second == '\\' || second == '"') continue;  // an escape or the string's end
+                const bool wellFormed = simdjson::validate_utf8(sequence.data(), sequence.size());
+                for (const size_t before : {size_t(0), size_t(61)}) {
+                    const std::string text = "[\"" + std::string(before, 'a') + sequence + "\",\"\xED\x95\x9C\"]";
+                    std::string why;
+                    const Outcome outcome = Compare(text, why);
+                    ASSERT_NE(outcome, Outcome::Differs) << text << ": " << why;
+                    ASSERT_EQ(outcome == Outcome::Taken, wellFormed) << std::hex << lead << " " << second << " " << rest << " after " << std::dec << before;
+                }
+            }
+        }
     }
 }
 

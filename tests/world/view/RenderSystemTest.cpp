@@ -67,6 +67,15 @@ TEST_F(RenderTest, AnUnmovedInterpolatingEntityIsSkippedByTheTickPassAndShownWhe
     EXPECT_FLOAT_EQ(Scene(*e).x, 3.0f);
 }
 
+TEST_F(RenderTest, AnInterpolatingEntityListedSinceTheLastTickIsCarriedByTheFrames) {
+    Placed(0, false);
+    Entity* late = MakeActor({.x = 300, .states = false});
+    late->GetComponent<TransformComponent>()->SetIsInterpolate(true);
+    FrameAt(0.016);
+    EXPECT_FLOAT_EQ(Scene(*late).x, 3.0f) << "placed by the frame before any tick saw it";
+    EXPECT_TRUE(late->GetComponent<TransformComponent>()->IsInitialize());
+}
+
 TEST_F(RenderTest, OthersJumpFromTickToTickAndTheInterpolatedPassLeavesThemAlone) {
     Entity* e = Placed(0, false);
     e->GetComponent<TransformComponent>()->SetPosition(300, 0);
