@@ -16,101 +16,91 @@ namespace {
 
 using ValueType = NetJson::value_t;
 
-// Where the text goes next and where its room ends. Passed and returned by value, so both stay in registers
-// through the writing: held in the writer, they would be read back from memory after every byte stored, since
-// a byte store may change anything.
-struct Pen {
-    uint8_t* at;
-    uint8_t* end;
-};
-
-// Keys, numbers and short strings are a few bytes each: copied inline, without a call.
-[[gnu::always_inline]] inline void CopyShort(uint8_t* to, const char* from, size_t n) {
-    if (n >= 8 && n <= 16) {
-        uint64_t head, tail;
-        std::memcpy(&head, from, 8);
-        std::memcpy(&tail, from + n - 8, 8);
-        std::memcpy(to, &head, 8);
-        std::memcpy(to + n - 8, &tail, 8);
-    } else if (n >= 4 && n < 8) {
-        uint32_t head, tail;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + n - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + n - 4, &tail, 4);
-    } else if (n < 4) {
-        for (size_t i = 0; i < n; ++i) to[i] = static_cast<uint8_t>(from[i]);
-    } else {
-        std::memcpy(to, from, n);
-    }
-}
-
 // Writes the text straight into the output vector, kept longer than what is written (zeros, cut off at the
 // end): no byte is copied again once written, so a piece handed on is changed (enciphered) where it stays.
 class TextWriter {
 public:
     explicit TextWriter(std::vector<uint8_t>& out, NetTextPieces pieces = {})
-        : _out(out), _pieces(pieces), _handed(out.size()) {
+        : _out(out), _pieces(pieces), _used(out.size()), _handed(out.size()) {
         // The room already reserved (up to a buffer's worth: no more zeros than a typical text needs), or a
         // little more.
-        _out.resize(std::clamp(_out.capacity(), _handed + MinRoom, _handed + Capacity));
+        _out.resize(std::clamp(_out.capacity(), _used + MinRoom, _used + Capacity));
+        _room = _out.data();
+        _size = _out.size();
     }
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
-    /// The pen after what the vector held.
-    Pen pen() { return {_out.data() + _handed, _out.data() + _out.size()}; }
-    /// The pen with room for `n` more bytes at once.
-    [[gnu::always_inline]] Pen room(Pen pen, size_t n) {
-        if (static_cast<size_t>(pen.end - pen.at) < n) [[unlikely]] return grow(pen, n);
-        return pen;
+    /// Room for `n` more bytes at once: where they go; commit() counts them.
+    uint8_t* room(size_t n) {
+        if (n > _size - _used) grow(n);
+        return _room + _used;
     }
+    void commit(size_t n) { _used += n; }
     /// The longest string written in place before it is known to need no escapes.
     static constexpr size_t Capacity = 512;
 
+    void put(char c) {
+        if (_used == _size) grow(1);
+        _room[_used++] = static_cast<uint8_t>(c);
+    }
+    [[gnu::always_inline]] void put(std::string_view text) {
+        copy(room(text.size()), text.data(), text.size());
+        _used += text.size();
+    }
     /// Hands on what is left and cuts the vector to the text.
-    void finish(Pen pen) {
-        handOn(pen);
-        _out.resize(static_cast<size_t>(pen.at - _out.data()));
+    void finish() {
+        handOn();
+        _out.resize(_used);
     }
     /// Hands the bytes written since the last piece on. Called after every member of an object but the last
     /// (which goes with the closing brace), however short: the enciphering of a piece is a long chain of
     /// dependent steps, and only work that comes soon after it in the program runs beside it, so the writing
     /// of the next member waits least behind a small piece.
-    void piece(Pen pen) { handOn(pen); }
+    void piece() { handOn(); }
 
 private:
     static constexpr size_t MinRoom = 64;
 
-    void handOn(Pen pen) {
-        const auto used = static_cast<size_t>(pen.at - _out.data());
-        if (!_pieces.take || used == _handed) return;
-        _pieces.take(_pieces.context, std::span<uint8_t>(_out.data() + _handed, used - _handed));
-        _handed = used;
+    void handOn() {
+        if (!_pieces.take || _used == _handed) return;
+        _pieces.take(_pieces.context, std::span<uint8_t>(_room + _handed, _used - _handed));
+        _handed = _used;
     }
-    [[gnu::noinline]] Pen grow(Pen pen, size_t n) {
-        const auto used = static_cast<size_t>(pen.at - _out.data());
-        _out.resize(std::max(_out.size() * 2, used + n + MinRoom));
-        return {_out.data() + used, _out.data() + _out.size()};
+    void grow(size_t n) {
+        _out.resize(std::max(_size * 2, _used + n + MinRoom));
+        _room = _out.data();
+        _size = _out.size();
+    }
+
+    // Keys, numbers and short strings are a few bytes each: copied inline, without a call.
+    static void copy(uint8_t* to, const char* from, size_t n) {
+        if (n >= 8 && n <= 16) {
+            uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4 && n < 8) {
+            uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else if (n < 4) {
+            for (size_t i = 0; i < n; ++i) to[i] = static_cast<uint8_t>(from[i]);
+        } else {
+            std::memcpy(to, from, n);
+        }
     }
 
     std::vector<uint8_t>& _out;
     NetTextPieces _pieces;
-    size_t _handed;  ///< bytes of the vector already handed to `_pieces` (or there before)
+    uint8_t* _room = nullptr;  ///< the vector's bytes
+    size_t _size = 0;          ///< and their count, the text and the room after it
+    size_t _used;              ///< bytes of the vector in use (what was there and the text so far)
+    size_t _handed;            ///< bytes of the vector already handed to `_pieces` (or there before)
 };
-
-[[gnu::always_inline]] inline Pen PutChar(char c, Pen pen, TextWriter& out) {
-    pen = out.room(pen, 1);
-    *pen.at++ = static_cast<uint8_t>(c);
-    return pen;
-}
-
-[[gnu::always_inline]] inline Pen PutText(std::string_view text, Pen pen, TextWriter& out) {
-    pen = out.room(pen, text.size());
-    CopyShort(pen.at, text.data(), text.size());
-    pen.at += text.size();
-    return pen;
-}
 
 // The length of the well-formed UTF-8 sequence that starts `s` (Unicode table 3-7, the sequences nlohmann's
 // decoder accepts), or 0 when it is not one.
@@ -233,166 +223,121 @@ uint32_t Load4(const unsigned char* s) {
     return plain && PlainAscii8(reinterpret_cast<const unsigned char*>(&w));
 }
 
-// A string written, or not (not valid UTF-8: nothing written), and the pen after it.
-struct Quoted {
-    Pen pen;
-    bool written;
-};
-
-// The quoted string with nlohmann's escapes (ensure_ascii off), unless it is not valid UTF-8.
-Quoted PutQuotedChecked(std::string_view text, Pen pen, TextWriter& out);
+// The quoted string with nlohmann's escapes (ensure_ascii off); false, with nothing written, for a string that
+// is not valid UTF-8.
+bool PutQuotedChecked(std::string_view text, TextWriter& out);
 
 // The common case inline, where it is written: a plain ASCII string, in place, quotes and all; anything else
 // is written again by PutQuotedChecked, over it.
-[[gnu::always_inline]] inline Quoted PutQuoted(std::string_view text, Pen pen, TextWriter& out) {
+[[gnu::always_inline]] inline bool PutQuoted(std::string_view text, TextWriter& out) {
     const size_t n = text.size();
     if (n + 2 <= TextWriter::Capacity) {
-        pen = out.room(pen, n + 2);
-        uint8_t* to = pen.at;
+        uint8_t* to = out.room(n + 2);
         to[0] = '"';
         if (CopyPlainAscii(reinterpret_cast<const unsigned char*>(text.data()), n, to + 1)) {
             to[n + 1] = '"';
-            pen.at += n + 2;
-            return {pen, true};
+            out.commit(n + 2);
+            return true;
         }
     }
-    return PutQuotedChecked(text, pen, out);
+    return PutQuotedChecked(text, out);
 }
 
-[[gnu::noinline]] Quoted PutQuotedChecked(std::string_view text, Pen pen, TextWriter& out) {
+[[gnu::noinline]] bool PutQuotedChecked(std::string_view text, TextWriter& out) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
     const StringKind kind = Classify(s, n);
-    if (kind == StringKind::Invalid) return {pen, false};
-    pen = PutChar('"', pen, out);
+    if (kind == StringKind::Invalid) return false;
+    out.put('"');
     if (kind == StringKind::Plain) {
-        pen = PutText(text, pen, out);
+        out.put(text);
     } else {
         static constexpr char Hex[] = "0123456789abcdef";
         size_t plain = 0;  // start of the bytes not yet written
         for (size_t i = 0; i < n; ++i) {
             const unsigned char c = s[i];
             if (!NeedsEscape(c)) continue;
-            pen = PutText(text.substr(plain, i - plain), pen, out);
+            out.put(text.substr(plain, i - plain));
             plain = i + 1;
             switch (c) {
-                case '"': pen = PutText("\\\"", pen, out); break;
-                case '\\': pen = PutText("\\\\", pen, out); break;
-                case 0x08: pen = PutText("\\b", pen, out); break;
-                case 0x09: pen = PutText("\\t", pen, out); break;
-                case 0x0A: pen = PutText("\\n", pen, out); break;
-                case 0x0C: pen = PutText("\\f", pen, out); break;
-                case 0x0D: pen = PutText("\\r", pen, out); break;
+                case '"': out.put("\\\""); break;
+                case '\\': out.put("\\\\"); break;
+                case 0x08: out.put("\\b"); break;
+                case 0x09: out.put("\\t"); break;
+                case 0x0A: out.put("\\n"); break;
+                case 0x0C: out.put("\\f"); break;
+                case 0x0D: out.put("\\r"); break;
                 default: {
                     const char escape[6] = {'\\', 'u', '0', '0', Hex[c >> 4], Hex[c & 0xF]};
-                    pen = PutText(std::string_view(escape, 6), pen, out);
+                    out.put(std::string_view(escape, 6));
                 }
             }
         }
-        pen = PutText(text.substr(plain), pen, out);
+        out.put(text.substr(plain));
     }
-    return {PutChar('"', pen, out), true};
+    out.put('"');
+    return true;
 }
 
-// A string as nlohmann writes it: `whole`'s own text (replacement characters) when it is not valid UTF-8.
-[[gnu::always_inline]] inline Pen PutString(std::string_view text, const NetJson& whole, Pen pen, TextWriter& out) {
-    const Quoted quoted = PutQuoted(text, pen, out);
-    if (quoted.written) [[likely]] return quoted.pen;
-    return PutText(NetJsonText(whole), quoted.pen, out);
-}
-
-// The two digits of each number below 100.
-constexpr auto DigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
-// Inline where a value is written: the numbers of a request (counts, codes, flags) are mostly one or two digits,
-// written straight; the rest as the library writes them.
 template <typename Integer>
-[[gnu::always_inline]] inline Pen PutInteger(Integer value, Pen pen, TextWriter& out) {
+void PutInteger(Integer value, TextWriter& out) {
     constexpr size_t MostDigits = 20;  // and a sign
-    pen = out.room(pen, MostDigits + 1);
-    char* to = reinterpret_cast<char*>(pen.at);
-    if (value >= 0 && value < 10) {
-        to[0] = static_cast<char>('0' + value);
-        pen.at += 1;
-    } else if (value >= 0 && value < 100) {
-        std::memcpy(to, &DigitPairs[2 * static_cast<size_t>(value)], 2);
-        pen.at += 2;
-    } else {
-        pen.at += std::to_chars(to, to + MostDigits + 1, value).ptr - to;
-    }
-    return pen;
+    char* to = reinterpret_cast<char*>(out.room(MostDigits + 1));
+    out.commit(static_cast<size_t>(std::to_chars(to, to + MostDigits + 1, value).ptr - to));
 }
 
-Pen Put(const NetJson& value, Pen pen, TextWriter& out);
-
-// Every value but an object or an array.
-[[gnu::always_inline]] inline Pen PutScalar(const NetJson& value, Pen pen, TextWriter& out) {
+void Put(const NetJson& value, TextWriter& out) {
     switch (value.type()) {
-        case ValueType::string: return PutString(*value.get_ptr<const NetJson::string_t*>(), value, pen, out);
-        case ValueType::boolean: return PutText(*value.get_ptr<const NetJson::boolean_t*>() ? "true" : "false", pen, out);
-        case ValueType::null: return PutText("null", pen, out);
-        case ValueType::number_integer: return PutInteger(*value.get_ptr<const NetJson::number_integer_t*>(), pen, out);
-        case ValueType::number_unsigned: return PutInteger(*value.get_ptr<const NetJson::number_unsigned_t*>(), pen, out);
-        case ValueType::object:
-        case ValueType::array:
+        case ValueType::object: {
+            out.put('{');
+            const NetJson::object_t& members = *value.get_ptr<const NetJson::object_t*>();
+            for (auto it = members.begin(); it != members.end(); ++it) {
+                if (it != members.begin()) {
+                    // The member before, now that another follows: the last one goes with the closing brace.
+                    out.piece();
+                    out.put(',');
+                }
+                if (!PutQuoted(it->first, out)) out.put(NetJsonText(NetJson(it->first)));
+                out.put(':');
+                Put(it->second, out);
+            }
+            out.put('}');
+            return;
+        }
+        case ValueType::array: {
+            out.put('[');
+            bool first = true;
+            for (const NetJson& item : *value.get_ptr<const NetJson::array_t*>()) {
+                if (!first) out.put(',');
+                first = false;
+                Put(item, out);
+            }
+            out.put(']');
+            return;
+        }
+        case ValueType::string:
+            if (!PutQuoted(*value.get_ptr<const NetJson::string_t*>(), out)) out.put(NetJsonText(value));
+            return;
+        case ValueType::boolean: out.put(*value.get_ptr<const NetJson::boolean_t*>() ? "true" : "false"); return;
+        case ValueType::null: out.put("null"); return;
+        case ValueType::number_integer: PutInteger(*value.get_ptr<const NetJson::number_integer_t*>(), out); return;
+        case ValueType::number_unsigned: PutInteger(*value.get_ptr<const NetJson::number_unsigned_t*>(), out); return;
         case ValueType::number_float:
         case ValueType::binary:
-        case ValueType::discarded: break;
+        case ValueType::discarded: out.put(NetJsonText(value)); return;
     }
-    return PutText(NetJsonText(value), pen, out);
-}
-
-// A member's value or an item: the strings and numbers a body is mostly made of are written here, without a
-// call and a new frame for each; only what nests goes round through Put.
-[[gnu::always_inline]] inline Pen PutValue(const NetJson& value, Pen pen, TextWriter& out) {
-    return value.is_structured() ? Put(value, pen, out) : PutScalar(value, pen, out);
-}
-
-Pen Put(const NetJson& value, Pen pen, TextWriter& out) {
-    if (value.is_object()) {
-        pen = PutChar('{', pen, out);
-        const NetJson::object_t& members = *value.get_ptr<const NetJson::object_t*>();
-        for (auto it = members.begin(); it != members.end(); ++it) {
-            if (it != members.begin()) {
-                // The member before, now that another follows: the last one goes with the closing brace.
-                out.piece(pen);
-                pen = PutChar(',', pen, out);
-            }
-            const Quoted key = PutQuoted(it->first, pen, out);
-            pen = key.written ? key.pen : PutText(NetJsonText(NetJson(it->first)), key.pen, out);
-            pen = PutChar(':', pen, out);
-            pen = PutValue(it->second, pen, out);
-        }
-        return PutChar('}', pen, out);
-    }
-    if (value.is_array()) {
-        pen = PutChar('[', pen, out);
-        bool first = true;
-        for (const NetJson& item : *value.get_ptr<const NetJson::array_t*>()) {
-            if (!first) pen = PutChar(',', pen, out);
-            first = false;
-            pen = PutValue(item, pen, out);
-        }
-        return PutChar(']', pen, out);
-    }
-    return PutScalar(value, pen, out);
 }
 
 } // namespace
 
 void NetJsonAppendText(const NetJson& value, std::vector<uint8_t>& out) {
     TextWriter writer(out);
-    writer.finish(Put(value, writer.pen(), writer));
+    Put(value, writer);
+    writer.finish();
 }
 
 void NetJsonAppendText(const NetJson& value, std::vector<uint8_t>& out, NetTextPieces pieces) {
     TextWriter writer(out, pieces);
-    writer.finish(Put(value, writer.pen(), writer));
+    Put(value, writer);
+    writer.finish();
 }
