@@ -79,9 +79,10 @@ private:
     int32_t _systemRequestDepth = 0;
     /// Keys of the delayed script nodes (each scheduled node is its own entry).
     uint32_t _delayedNodeSerial = 0;
-    /// A pass, from its first step that may change the list: what was left of the list then, and a handle of each
-    /// actor that left the list since (the first time it left, while it was still the actor it was then). An actor of the copy that never left is still listed; one that left is updated only if
-    /// it is still the same actor and has a skill in progress again.
+    /// A pass, from its first step that may change the list: what was left of the list then, and a handle of each actor
+    /// that left the list since (the first time it left, while it was still the actor it was then). An actor of the
+    /// copy that never left is still listed; one that left is updated only if it is still the same actor and has a
+    /// skill in progress again.
     std::vector<Entity*> _rest;
     std::vector<EntityHandle> _left;
     bool _noteLeavers = false;
