@@ -5,18 +5,10 @@
 
 namespace engine {
 
-namespace {
-size_t FirstSlot(const void* key, size_t count) {
-    // Type descriptors are aligned: drop the low bits before spreading the rest over the table.
-    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)) >> 3;
-    return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (count - 1);
-}
-} // namespace
-
 void* StoreSet::Lookup(const void* key) const {
     static_assert((SlotCount & (SlotCount - 1)) == 0, "the probe wraps with a mask");
     const auto& slots = *_slots;
-    for (size_t i = FirstSlot(key, SlotCount), probes = 0; probes < SlotCount; ++probes, i = (i + 1) & (SlotCount - 1)) {
+    for (size_t i = FirstSlot(key), probes = 0; probes < SlotCount; ++probes, i = (i + 1) & (SlotCount - 1)) {
         const void* held = slots[i].key.load(std::memory_order_acquire);
         if (held == key) return slots[i].object.load(std::memory_order_acquire);
         if (!held) break;
@@ -29,7 +21,7 @@ void* StoreSet::Lookup(const void* key) const {
 
 bool StoreSet::Publish(const void* key, void* object) {
     auto& slots = *_slots;
-    for (size_t i = FirstSlot(key, SlotCount), probes = 0; probes < SlotCount; ++probes, i = (i + 1) & (SlotCount - 1)) {
+    for (size_t i = FirstSlot(key), probes = 0; probes < SlotCount; ++probes, i = (i + 1) & (SlotCount - 1)) {
         const void* held = slots[i].key.load(std::memory_order_relaxed);
         if (held && held != key) continue;
         // The object before the key: a reader that sees the key sees its object (or, for a key being cleared, null).

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <typeinfo>
@@ -25,14 +26,14 @@ public:
     /// The object of type T, made with T's default constructor when missing.
     template <class T> T& Get() {
         const void* key = &typeid(T);
-        if (void* found = Lookup(key)) return *static_cast<T*>(found);
+        if (void* found = LookupFirst(key)) return *static_cast<T*>(found);
         // Made outside the lock: T's constructor may ask for other stores. A plain new hands the object straight
         // to Insert, as a released std::unique_ptr would; naming that smart pointer for every store type made a
         // unit naming hundreds of them compile many times slower.
         return *static_cast<T*>(Insert(key, new T(), &DestroyAs<T>));
     }
     /// The object of type T when it was made, else nullptr.
-    template <class T> T* Find() const { return static_cast<T*>(Lookup(&typeid(T))); }
+    template <class T> T* Find() const { return static_cast<T*>(LookupFirst(&typeid(T))); }
     /// Destroys every object, newest first; one that a destructor asks for again is made anew and destroyed too.
     void Clear();
     /// Number of objects held.
@@ -55,6 +56,18 @@ private:
     /// Enough for every type a run keeps; past that the rest are found through the locked index.
     static constexpr size_t SlotCount = 512;
 
+    /// The table slot a key's probe starts at. Type descriptors are aligned: the low bits are dropped before the
+    /// rest is spread over the table.
+    static size_t FirstSlot(const void* key) {
+        const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)) >> 3;
+        return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> 32) & (SlotCount - 1);
+    }
+    /// The first probe inline: most keys sit in their first slot, and stores are looked up many times a tick.
+    void* LookupFirst(const void* key) const {
+        const Slot& slot = (*_slots)[FirstSlot(key)];
+        if (slot.key.load(std::memory_order_acquire) == key) return slot.object.load(std::memory_order_acquire);
+        return Lookup(key);
+    }
     void* Lookup(const void* key) const;
     /// Adds `object` under `key` and returns it; when another thread won the race, destroys `object` and returns
     /// the one already held.

@@ -2,6 +2,7 @@
 #include "world/ecs/Components.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
 #include "world/ecs/Entity.h"
@@ -19,6 +20,10 @@ void Components::OnAddComponent(Entity& entity, EntityComponent& component) {
     component._kindIndex = static_cast<uint32_t>(_components[index].size());
     _components[index].push_back(&component);
     component.OnAdd();
+    if (!_watchedWithoutBit[index]) {
+        TellGroupsOfAddition(entity, component, index);
+        return;
+    }
     const auto& groups = _groups[index];
     // Read the list afresh at each step: a group made by a listener meanwhile is asked too.
     for (size_t i = 0; i < groups.size(); ++i) {
@@ -40,6 +45,10 @@ void Components::OnRemoveComponent(Entity& entity, EntityComponent& component) {
         if (++_holes[index] * 2 > list.size()) Compact(index);
     }
     component.OnRemove();
+    if (!_watchedWithoutBit[index]) {
+        TellGroupsOfRemoval(entity, component, index);
+        return;
+    }
     const auto& groups = _groups[index];
     for (size_t i = 0; i < groups.size(); ++i) {
         const Watcher& w = groups[i];
@@ -49,15 +58,50 @@ void Components::OnRemoveComponent(Entity& entity, EntityComponent& component) {
     }
 }
 
+void Components::TellGroupsOfAddition(Entity& entity, EntityComponent& component, size_t index) {
+    // Every bit at or below the last group told is passed.
+    uint64_t passed = 0;
+    for (uint64_t due = _watchBits[index] & ~entity.GroupBits(); due != 0;
+         due = _watchBits[index] & ~entity.GroupBits() & ~passed) {
+        const auto bit = static_cast<size_t>(std::countr_zero(due));
+        passed |= bit == 63 ? ~uint64_t{0} : (uint64_t{1} << (bit + 1)) - 1;
+        // A slot of its list still empty: the group would do nothing.
+        if ((entity.ComponentBits() & _neededOfBit[bit]) != _neededOfBit[bit]) continue;
+        _groupOfBit[bit]->OnAddComponent(entity, component);
+    }
+}
+
+void Components::TellGroupsOfRemoval(Entity& entity, EntityComponent& component, size_t index) {
+    uint64_t passed = 0;
+    for (uint64_t due = _watchBits[index] & entity.GroupBits(); due != 0;
+         due = _watchBits[index] & entity.GroupBits() & ~passed) {
+        const auto bit = static_cast<size_t>(std::countr_zero(due));
+        passed |= bit == 63 ? ~uint64_t{0} : (uint64_t{1} << (bit + 1)) - 1;
+        _groupOfBit[bit]->OnRemoveComponent(entity, component);
+    }
+}
+
 void Components::Reserve(size_t entities) {
     // Holes are closed up before they outnumber the members, so a list never holds more than twice its members.
     for (std::vector<EntityComponent*>& list : _components) list.reserve(entities * 2);
 }
 
 void Components::AddGroup(EntityGroup& group) {
-    for (EntityComponentIds id : group.GetAllOfComponents())
-        if (IsValidComponentId(id))
-            _groups[static_cast<size_t>(id)].push_back({&group, group.Bit(), group.NeededComponentBits()});
+    const uint64_t bit = group.Bit();
+    if (bit != 0) {
+        const auto at = static_cast<size_t>(std::countr_zero(bit));
+        _groupOfBit[at] = &group;
+        _neededOfBit[at] = group.NeededComponentBits();
+    }
+    for (EntityComponentIds id : group.GetAllOfComponents()) {
+        if (!IsValidComponentId(id)) continue;
+        const auto index = static_cast<size_t>(id);
+        _groups[index].push_back({&group, bit, group.NeededComponentBits()});
+        if (bit != 0)
+            _watchBits[index] |= bit;
+        else
+            _watchedWithoutBit[index] = true;
+    }
 }
 
 void Components::RemoveGroup(EntityGroup& group) {
@@ -66,6 +110,9 @@ void Components::RemoveGroup(EntityGroup& group) {
         auto& list = _groups[static_cast<size_t>(id)];
         auto it = std::find_if(list.rbegin(), list.rend(), [&](const Watcher& w) { return w.group == &group; });
         if (it != list.rend()) list.erase(std::next(it).base());
+        // Cleared once the group watches the kind no more (a list may name a kind twice).
+        if (std::none_of(list.begin(), list.end(), [&](const Watcher& w) { return w.group == &group; }))
+            _watchBits[static_cast<size_t>(id)] &= ~group.Bit();
     }
 }
 

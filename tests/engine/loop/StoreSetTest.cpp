@@ -73,6 +73,31 @@ TEST(StoreSet, EveryTypeIsFoundPastTheLookupTableAndGoneAfterClear) {
     EXPECT_EQ(set.Find<Numbered<0>>(), nullptr);
 }
 
+struct Shared {
+    int value = 0;
+};
+
+TEST(StoreSet, EachSetFindsItsOwnObjectWhereverItsTableHoldsTheType) {
+    // `crowded` fills its table before the type comes, so the type ends past it and the table slot where `plain`
+    // keeps it holds another type there: asking the two sets in turn must never hand one the other's object.
+    engine::StoreSet plain;
+    engine::StoreSet crowded;
+    EXPECT_TRUE(EachFindsItsOwn(crowded, std::make_index_sequence<600>{}));
+    plain.Get<Shared>().value = 1;
+    crowded.Get<Shared>().value = 2;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(plain.Get<Shared>().value, 1) << "round " << round;
+        EXPECT_EQ(crowded.Get<Shared>().value, 2) << "round " << round;
+        EXPECT_EQ(crowded.Find<Numbered<0>>()->value, 0u) << "round " << round;
+        EXPECT_EQ(plain.Find<Numbered<0>>(), nullptr) << "round " << round;
+    }
+    plain.Clear();
+    EXPECT_EQ(plain.Find<Shared>(), nullptr) << "gone from the set cleared";
+    EXPECT_EQ(crowded.Get<Shared>().value, 2) << "still in the other";
+    EXPECT_EQ(plain.Get<Shared>().value, 0) << "made anew";
+    EXPECT_EQ(plain.Count(), 1u);
+}
+
 std::atomic<int> g_contendedLive{0}; // test-only: counts the copies the racing threads made and dropped
 
 /// Made by several threads at once; only its count is shared, so the losers' copies may die at the same time.
