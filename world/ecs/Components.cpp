@@ -20,10 +20,6 @@ void Components::OnAddComponent(Entity& entity, EntityComponent& component) {
     component._kindIndex = static_cast<uint32_t>(_components[index].size());
     _components[index].push_back(&component);
     component.OnAdd();
-    if (!_watchedWithoutBit[index]) {
-        TellGroupsOfAddition(entity, component, index);
-        return;
-    }
     const auto& groups = _groups[index];
     // Read the list afresh at each step: a group made by a listener meanwhile is asked too.
     for (size_t i = 0; i < groups.size(); ++i) {
@@ -58,20 +54,8 @@ void Components::OnRemoveComponent(Entity& entity, EntityComponent& component) {
     }
 }
 
-void Components::TellGroupsOfAddition(Entity& entity, EntityComponent& component, size_t index) {
-    // Every bit at or below the last group told is passed.
-    uint64_t passed = 0;
-    for (uint64_t due = _watchBits[index] & ~entity.GroupBits(); due != 0;
-         due = _watchBits[index] & ~entity.GroupBits() & ~passed) {
-        const auto bit = static_cast<size_t>(std::countr_zero(due));
-        passed |= bit == 63 ? ~uint64_t{0} : (uint64_t{1} << (bit + 1)) - 1;
-        // A slot of its list still empty: the group would do nothing.
-        if ((entity.ComponentBits() & _neededOfBit[bit]) != _neededOfBit[bit]) continue;
-        _groupOfBit[bit]->OnAddComponent(entity, component);
-    }
-}
-
 void Components::TellGroupsOfRemoval(Entity& entity, EntityComponent& component, size_t index) {
+    // Every bit at or below the last group told is passed.
     uint64_t passed = 0;
     for (uint64_t due = _watchBits[index] & entity.GroupBits(); due != 0;
          due = _watchBits[index] & entity.GroupBits() & ~passed) {
@@ -91,7 +75,6 @@ void Components::AddGroup(EntityGroup& group) {
     if (bit != 0) {
         const auto at = static_cast<size_t>(std::countr_zero(bit));
         _groupOfBit[at] = &group;
-        _neededOfBit[at] = group.NeededComponentBits();
     }
     for (EntityComponentIds id : group.GetAllOfComponents()) {
         if (!IsValidComponentId(id)) continue;

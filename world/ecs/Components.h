@@ -49,11 +49,10 @@ private:
 
     /// Closes the holes of one kind list up, keeping the order, and renumbers what moved.
     void Compact(size_t index) const;
-    /// The groups with a bit watching the kind, told in creation order (the order of their bits), the masks read
-    /// afresh after each so a group made meanwhile is told too: what the watcher list walk does, without visiting
-    /// the many groups of a common kind that are not the entity's.
+    /// The entity's groups among those with a bit watching the kind, told in creation order (the order of their
+    /// bits), the masks read afresh after each so a group made meanwhile is told too: what the watcher list walk
+    /// does, without visiting the many groups of a common kind that are not the entity's.
     void TellGroupsOfRemoval(Entity& entity, EntityComponent& component, size_t index);
-    void TellGroupsOfAddition(Entity& entity, EntityComponent& component, size_t index);
 
     /// Per kind, in attachment order. A removed component leaves a hole (null) where it stood, found through the
     /// component's own index instead of a search, and the holes are closed up in one pass once they are as many
@@ -65,7 +64,6 @@ private:
     /// watches it, which sends its adds and removes through the watcher list.
     std::array<uint64_t, EntityComponentCount> _watchBits{};
     std::array<bool, EntityComponentCount> _watchedWithoutBit{};
-    /// The group of each bit, and the slot bits it needs.
+    /// The group of each bit.
     std::array<EntityGroup*, 64> _groupOfBit{};
-    std::array<uint64_t, 64> _neededOfBit{};
 };

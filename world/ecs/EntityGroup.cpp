@@ -2,7 +2,6 @@
 #include "world/ecs/EntityGroup.h"
 
 #include <algorithm>
-#include <bit>
 #include <iterator>
 
 #include "world/ecs/Entity.h"
@@ -41,7 +40,6 @@ bool EntityGroup::Contains(const Entity& entity) const {
 
 bool EntityGroup::Add(Entity& entity) {
     if (Contains(entity)) return false;
-    if (_holeBits.size() * 64 <= _entities.size()) _holeBits.push_back(0);
     _entities.push_back(&entity);
     if (_bit) {
         if (_nextStamp == UINT32_MAX) Restamp();
@@ -53,9 +51,9 @@ bool EntityGroup::Add(Entity& entity) {
 }
 
 size_t EntityGroup::Find(const Entity& entity) const {
-    // Short-lived members (effect items) mostly leave in the order they came, each standing just after the hole
-    // the one before it left: tried before the search, which reads the member's join stamp.
-    if (const size_t next = _lastHole + 1; next < _entities.size() && _entities[next] == &entity) return next;
+    // Short-lived members (effect items) mostly leave in the order they came, each standing where the one before
+    // it stood when that one left: tried before the search, which reads the member's join stamp.
+    if (_removedAt < _entities.size() && _entities[_removedAt] == &entity) return _removedAt;
     if (_bit) {
         // Members stand in the order they joined, so their stamps rise along the list.
         const size_t at = LowerBoundIndex(std::span<const uint32_t>(_stamps), entity._joinStamps[_index]);
@@ -67,7 +65,6 @@ size_t EntityGroup::Find(const Entity& entity) const {
 }
 
 void EntityGroup::Restamp() {
-    Compact();
     for (size_t i = 0; i < _entities.size(); ++i) {
         _stamps[i] = static_cast<uint32_t>(i);
         _entities[i]->_joinStamps[_index] = static_cast<uint32_t>(i);
@@ -78,37 +75,12 @@ void EntityGroup::Restamp() {
 bool EntityGroup::Remove(Entity& entity) {
     if (!Contains(entity)) return false;
     if (const size_t at = Find(entity); at < _entities.size()) {
-        _removedAt = at - HolesBefore(at);
-        _entities[at] = nullptr;
-        _holeBits[at / 64] |= uint64_t{1} << (at % 64);
-        _lastHole = at;
-        if (++_holes * 2 > _entities.size()) Compact();
+        _removedAt = at;
+        _entities.erase(_entities.begin() + static_cast<std::ptrdiff_t>(at));
+        if (_bit) _stamps.erase(_stamps.begin() + static_cast<std::ptrdiff_t>(at));
     }
     entity._groupBits &= ~_bit;
     return true;
-}
-
-size_t EntityGroup::HolesBefore(size_t at) const {
-    size_t holes = 0;
-    for (size_t word = 0; word < at / 64; ++word) holes += static_cast<size_t>(std::popcount(_holeBits[word]));
-    if (at % 64 != 0) holes += static_cast<size_t>(std::popcount(_holeBits[at / 64] & ((uint64_t{1} << (at % 64)) - 1)));
-    return holes;
-}
-
-void EntityGroup::Compact() const {
-    if (_holes == 0) return;
-    size_t kept = 0;
-    for (size_t i = 0; i < _entities.size(); ++i) {
-        if (!_entities[i]) continue;
-        _entities[kept] = _entities[i];
-        if (_bit) _stamps[kept] = _stamps[i];
-        ++kept;
-    }
-    _entities.resize(kept);
-    if (_bit) _stamps.resize(kept);
-    std::fill(_holeBits.begin(), _holeBits.end(), 0);
-    _holes = 0;
-    _lastHole = SIZE_MAX;
 }
 
 void EntityGroup::AddListener(IEntitySystem& system) { _listeners.push_back(&system); }

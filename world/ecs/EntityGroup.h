@@ -15,10 +15,6 @@ class IEntitySystem;
 /// Owned by its world's EcsContexts; systems with the same trigger list share one group. Members are kept in
 /// the order they joined. Listeners hear entries and exits in the order they were added (the order the world
 /// created its systems).
-///
-/// A member that leaves leaves a hole where it stood, and the holes are closed up in one pass, keeping the order,
-/// once they are as many as the members or when the list is read: effect items join and leave many groups
-/// every tick, and closing the list up at every leave moved its whole tail each time.
 class EntityGroup {
 public:
     /// `index` is the group's creation number in its world.
@@ -26,11 +22,7 @@ public:
     EntityGroup(const EntityGroup&) = delete;
     EntityGroup& operator=(const EntityGroup&) = delete;
 
-    /// The members, in the order they joined (holes closed up first).
-    const std::vector<Entity*>& GetEntities() const {
-        Compact();
-        return _entities;
-    }
+    const std::vector<Entity*>& GetEntities() const { return _entities; }
     const std::vector<EntityComponentIds>& GetAllOfComponents() const { return _filter.AllOfComponents(); }
     const EntityFilter& Filter() const { return _filter; }
     bool Contains(const Entity& entity) const;
@@ -40,10 +32,8 @@ public:
     bool Remove(Entity& entity);
     /// Makes room for `count` members.
     void Reserve(size_t count) {
-        // Holes are closed up before they outnumber the members, so the list holds at most twice its members.
-        _entities.reserve(count * 2);
-        _stamps.reserve(count * 2);
-        _holeBits.reserve(count * 2 / 64 + 1);
+        _entities.reserve(count);
+        _stamps.reserve(count);
     }
     /// Makes room for `more` listeners beyond those present.
     void ReserveListeners(size_t more) { _listeners.reserve(_listeners.size() + more); }
@@ -58,21 +48,17 @@ public:
     bool IsCollect(std::span<const EntityComponentIds> ids) const { return _filter.IsCollect(ids); }
     /// The group's bit in the members' group mask; 0 past the first 64 groups of a world.
     uint64_t Bit() const { return _bit; }
-    /// Where the member that left last stood among the members (SIZE_MAX before any left). A system's list holds
-    /// the group's members in the same order, so its own removal looks there first.
+    /// Where the member that left last stood in the list (SIZE_MAX before any left). A system's list holds the
+    /// group's members in the same order, so its own removal looks there first.
     size_t RemovedAt() const { return _removedAt; }
     /// The slot bits an entity needs to belong (every bit set when the list names no slot, which nothing fills).
     uint64_t NeededComponentBits() const { return _needed; }
 
 private:
-    /// Where a member stands in the list, holes counted (its size when it is not there).
+    /// Where a member stands in the list (its size when it is not there).
     size_t Find(const Entity& entity) const;
     /// Numbers the members 0, 1, ... again once the stamps would wrap.
     void Restamp();
-    /// Closes the holes up, keeping the order.
-    void Compact() const;
-    /// Holes before position `at`.
-    size_t HolesBefore(size_t at) const;
 
     EntityFilter _filter;
     /// Bit of the entity's group mask, or no bit past the first 64 groups of a world.
@@ -80,18 +66,10 @@ private:
     uint64_t _needed = 0;
     /// The group's creation number (which of an entity's join stamps is this group's, below 64).
     uint32_t _index;
-    /// Members and holes (null), in joining order; mutable since reading the list closes it up.
-    mutable std::vector<Entity*> _entities;
-    /// Beside `_entities` while the group has a bit: the stamp each member joined under, rising (a hole keeps the
-    /// stamp of the member that left it, so the stamps still rise).
-    mutable std::vector<uint32_t> _stamps;
-    /// One bit per position of `_entities`, set at a hole.
-    mutable std::vector<uint64_t> _holeBits;
-    mutable size_t _holes = 0;
+    std::vector<Entity*> _entities;
+    /// Beside `_entities` while the group has a bit: the stamp each member joined under, rising.
+    std::vector<uint32_t> _stamps;
     uint32_t _nextStamp = 0;
     size_t _removedAt = SIZE_MAX;
-    /// The position of the hole the last leaver left (its next in joining order mostly leaves next), SIZE_MAX when
-    /// the list was closed up since.
-    mutable size_t _lastHole = SIZE_MAX;
     std::vector<IEntitySystem*> _listeners;
 };

@@ -20,7 +20,9 @@ WorldPoolBucket& WorldPool::FindOrMakeBucket(const void* key) {
         it = _buckets.emplace(key, std::move(bucket)).first;
     }
     // Buckets live as long as the pool, so a kept pointer never dangles.
-    _recent[RecentSlot(key)] = {key, it->second.get()};
+    const size_t slot = RecentSlot(key);
+    _recent[slot ^ 1] = _recent[slot];
+    _recent[slot] = {key, it->second.get()};
     return *it->second;
 }
 
@@ -62,17 +64,11 @@ void WorldPool::SinkNewestSpares(WorldPoolBucket& bucket, size_t count) {
     std::rotate(bucket.spare.begin(), bucket.spare.end() - static_cast<std::ptrdiff_t>(count), bucket.spare.end());
 }
 
-void WorldPool::Return(WorldPooled* object) {
-    if (!object) return;
-    if (!object->_bucket || object->_bucket->owner != this) {
+void WorldPool::Refuse(const WorldPooled& object) const {
+    if (!object._bucket || object._bucket->owner != this) {
         engine::Log::Error("WorldPool: an object this pool did not make is returned; the return is refused");
         return;
     }
-    if (object->_free) {
-        // A second return would hand the same object to two users.
-        engine::Log::Error("WorldPool: an object is returned twice; the second return is refused");
-        return;
-    }
-    object->_free = true;
-    object->_bucket->free.push_back(object);
+    // A second return would hand the same object to two users.
+    engine::Log::Error("WorldPool: an object is returned twice; the second return is refused");
 }

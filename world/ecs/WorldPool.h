@@ -51,7 +51,7 @@ public:
     template <class T>
     void Reserve(size_t count);
     /// Gives an object back. Null is ignored; an object already free, or not made by this pool, is refused
-    /// with an error log and changes nothing.
+    /// with an error log and changes nothing. Inline: an entity's end returns each of its components and states.
     void Return(WorldPooled* object);
 
     /// Objects of T handed out at least once, how many of them are back and free, and how many made in a block
@@ -70,10 +70,14 @@ private:
         return &key;
     }
     /// The bucket of a type key, made on first use. Inline through a small table of recent keys: a take or
-    /// a reserve asks it every time, and the hash map behind it is walked only on a miss.
+    /// a reserve asks it every time, and the hash map behind it is walked only on a miss. A key may stand in
+    /// either slot of its pair, so two busy types whose keys share a slot (the keys are addresses, so which do
+    /// depends on how the program was laid out) do not keep sending each other down the long way.
     WorldPoolBucket& BucketFor(const void* key) {
-        const Recent& recent = _recent[RecentSlot(key)];
-        return recent.key == key ? *recent.bucket : FindOrMakeBucket(key);
+        const size_t slot = RecentSlot(key);
+        if (_recent[slot].key == key) return *_recent[slot].bucket;
+        if (_recent[slot ^ 1].key == key) return *_recent[slot ^ 1].bucket;
+        return FindOrMakeBucket(key);
     }
     WorldPoolBucket& FindOrMakeBucket(const void* key);
     const WorldPoolBucket* FindBucket(const void* key) const;
@@ -93,6 +97,8 @@ private:
     template <class T>
     static void DestroyBlock(void* first);
     static WorldPooled* TakeFree(WorldPoolBucket& bucket);
+    /// Logs why a non-null object is refused.
+    void Refuse(const WorldPooled& object) const;
     static WorldPooled* TakeSpare(WorldPoolBucket& bucket);
     /// How many objects the bucket's next block holds.
     static size_t NextBlockSize(const WorldPoolBucket& bucket);
@@ -103,7 +109,8 @@ private:
     /// Moves the last `count` spares below the others, so the spares filed before them are taken first.
     static void SinkNewestSpares(WorldPoolBucket& bucket, size_t count);
 
-    /// A type key and its bucket; the slot of a key is fixed by RecentSlot, the last key looked up there wins.
+    /// A type key and its bucket; a key stands in the slot RecentSlot names or the other of its pair. A miss puts
+    /// its key in the named slot and moves what stood there to the other, so the two keys used last stay.
     struct Recent {
         const void* key = nullptr;
         WorldPoolBucket* bucket = nullptr;
@@ -142,6 +149,17 @@ inline WorldPooled* WorldPool::TakeFree(WorldPoolBucket& bucket) {
     bucket.free.pop_back();
     object->_free = false;
     return object;
+}
+
+inline void WorldPool::Return(WorldPooled* object) {
+    if (!object) return;
+    if (!object->_bucket || object->_bucket->owner != this || object->_free) {
+        Refuse(*object);
+        return;
+    }
+    object->_free = true;
+    // The free list's capacity covers every object made, so this never allocates.
+    object->_bucket->free.push_back(object);
 }
 
 template <class T>
