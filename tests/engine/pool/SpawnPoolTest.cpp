@@ -288,4 +288,32 @@ TEST_F(SpawnPools, TheLongestWaitingCopyIsReusedFirstAndOnesDestroyedWhileWaitin
     EXPECT_EQ(pool->WaitingCount(), 0u);
 }
 
+// A pool set to reuse the copy taken back last hands its copies out newest first, round after round, passes over
+// one destroyed while waiting, and still keeps each template's copies apart.
+TEST_F(SpawnPools, ThePoolCanReuseTheCopyTakenBackLastFirst) {
+    SpawnPool* pool = SpawnPool::Create("Newest");
+    pool->SetReuseOrder(SpawnPool::ReuseOrder::LastTakenBack);
+    SpawnTemplatePtr slime = Factory("Slime");
+    SpawnTemplatePtr bat = Factory("Bat");
+    std::vector<Transform*> out;
+    for (int i = 0; i < 5; ++i) out.push_back(pool->Spawn(i % 2 ? bat : slime, {}));
+    for (int round = 0; round < 3; ++round) {
+        for (int i : {4, 0, 2}) pool->Despawn(&out[i]->Owner());
+        pool->Despawn(&out[1]->Owner());
+        EXPECT_EQ(pool->Spawn(slime, {}), out[2]) << round;
+        EXPECT_EQ(pool->Spawn(slime, {}), out[0]) << round;
+        EXPECT_EQ(pool->Spawn(bat, {}), out[1]) << round;
+        EXPECT_EQ(pool->Spawn(slime, {}), out[4]) << round;
+    }
+    EXPECT_EQ(made, 5);
+
+    for (int i : {0, 2, 4}) pool->Despawn(&out[i]->Owner());
+    DestroyImmediate(&out[4]->Owner());
+    EXPECT_EQ(pool->Spawn(slime, {}), out[2]) << "the destroyed copy is passed over";
+    EXPECT_EQ(pool->Spawn(slime, {}), out[0]);
+    EXPECT_EQ(pool->WaitingCount(), 0u);
+    EXPECT_NE(pool->Spawn(slime, {}), nullptr);
+    EXPECT_EQ(made, 6);
+}
+
 } // namespace
