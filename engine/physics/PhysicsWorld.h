@@ -237,6 +237,9 @@ private:
     /// Places the lane's proxies where their bodies stand now and sorts them, dropping those of freed shapes
     /// (`freedBits`: as the freed bits tell) and listing as loose those whose bodies take no part or changed side.
     void RefreshLane(Lane& lane, bool freedBits);
+    /// RefreshLane's walk; without `MayHoldFreed` it drops nothing by the freed bits or the slots.
+    template <bool MayHoldFreed>
+    void PlaceLane(Lane& lane, bool freedBits, bool askSlots);
     /// Lists a shape that no lane holds, to be tried at the next sweep.
     void MarkLoose(uint32_t shape);
     /// The lane a shape is swept in, made the first time it is needed.
