@@ -560,13 +560,32 @@ struct PairMarks {
     uint64_t* rows;
 };
 
+/// What the pair test reads of the proxy a sweep tries against the proxies that start within its extent, read
+/// once for all of them.
+struct Probe {
+    double centreX;
+    double centreY;
+    double radius;
+    double maxX;
+    uint32_t body;
+    uint32_t mask;
+    uint32_t category;
+    uint32_t position;
+};
+
+template <class Proxy>
+inline Probe ProbeOf(const Proxy& a) {
+    return {double{a.centreX}, double{a.centreY},  double{a.radius}, double{a.centreX} + double{a.radius},
+            a.body,            a.mask,             a.category,       a.position};
+}
+
 /// Marks the pair when the two circles overlap (their extents on x are known to meet). Without branches: whether
 /// two circles in a crowd meet is a coin toss to the branch predictor.
 template <class Proxy>
-inline void MarkPair(const PairMarks& marks, const Proxy& a, const Proxy& b) {
-    const double dx = double{a.centreX} - double{b.centreX};
-    const double dy = double{a.centreY} - double{b.centreY};
-    const double reach = double{a.radius} + double{b.radius};
+inline void MarkPair(const PairMarks& marks, const Probe& a, const Proxy& b) {
+    const double dx = a.centreX - double{b.centreX};
+    const double dy = a.centreY - double{b.centreY};
+    const double reach = a.radius + double{b.radius};
     const bool overlap = (a.body != b.body) & (((a.mask & b.category) | (b.mask & a.category)) != 0) &
                          (dx * dx + dy * dy <= reach * reach);
     const uint32_t first = std::min(a.position, b.position);
@@ -582,9 +601,8 @@ void PhysicsWorld::SweepLane(const std::vector<Proxy>& lane) {
     const Proxy* proxies = lane.data();
     const size_t count = lane.size();
     for (size_t i = 0; i < count; ++i) {
-        const Proxy& a = proxies[i];
-        const double maxX = double{a.centreX} + double{a.radius};
-        for (size_t j = i + 1; j < count && proxies[j].minX <= maxX; ++j) MarkPair(marks, a, proxies[j]);
+        const Probe a = ProbeOf(proxies[i]);
+        for (size_t j = i + 1; j < count && proxies[j].minX <= a.maxX; ++j) MarkPair(marks, a, proxies[j]);
     }
 }
 
@@ -600,13 +618,11 @@ void PhysicsWorld::SweepLanes(const std::vector<Proxy>& leftLane, const std::vec
     size_t j = 0;
     while (i < leftCount && j < rightCount) {
         if (left[i].minX <= right[j].minX) {
-            const Proxy& a = left[i++];
-            const double maxX = double{a.centreX} + double{a.radius};
-            for (size_t k = j; k < rightCount && right[k].minX <= maxX; ++k) MarkPair(marks, a, right[k]);
+            const Probe a = ProbeOf(left[i++]);
+            for (size_t k = j; k < rightCount && right[k].minX <= a.maxX; ++k) MarkPair(marks, a, right[k]);
         } else {
-            const Proxy& a = right[j++];
-            const double maxX = double{a.centreX} + double{a.radius};
-            for (size_t k = i; k < leftCount && left[k].minX <= maxX; ++k) MarkPair(marks, a, left[k]);
+            const Probe a = ProbeOf(right[j++]);
+            for (size_t k = i; k < leftCount && left[k].minX <= a.maxX; ++k) MarkPair(marks, a, left[k]);
         }
     }
 }
