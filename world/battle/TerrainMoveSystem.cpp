@@ -60,9 +60,10 @@ bool Touches(const FrontLine& f) {
 
 } // namespace
 
-/// What the contact test reads of the last front-line enemy it met. A pass's walkers mostly face one enemy (each
-/// team's front actor), and nothing a walk does changes which actor that is, whether its front line is valid or
-/// its radius; only its place can change (it may walk itself), so that is read afresh through its transform.
+/// What the contact test reads of the last front-line enemy it met. Walkers next to each other in the list mostly
+/// face the same enemy (their enemy team's front actor), and nothing a walk does changes which actor that is,
+/// whether its front line is valid or its radius; only its place can change (it may walk itself), so that is read
+/// afresh through its transform.
 struct TerrainMoveSystem::EnemyFront {
     const Entity* enemy = nullptr;
     const TransformComponent* transform = nullptr;
