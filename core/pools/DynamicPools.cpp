@@ -9,8 +9,8 @@
 #include "engine/scene/Transform.h"
 
 TemplateDynamicPool::TemplateDynamicPool(GameObjectPoolIds id, std::string path, std::string spawnPoolName,
-                                         TemplateLayout layout)
-    : _path(std::move(path)), _id(id), _spawnPoolName(std::move(spawnPoolName)), _layout(layout) {}
+                                         TemplateLayout layout, engine::SpawnPool::ReuseOrder reuse)
+    : _path(std::move(path)), _id(id), _spawnPoolName(std::move(spawnPoolName)), _layout(layout), _reuse(reuse) {}
 
 std::string TemplateDynamicPool::TemplatePath(std::string_view name) const {
     std::string path = _path + std::string(name);
@@ -32,7 +32,10 @@ engine::Routine TemplateDynamicPool::SetMemoryDynamicPool() {
     co_await AddMemoryDynamicPool(_path, PreloadNames(_id), _instances, true);
 }
 
-engine::Routine TemplateDynamicPool::StartAttach(std::string) { co_await BaseDynamicPool::StartAttach(_spawnPoolName); }
+engine::Routine TemplateDynamicPool::StartAttach(std::string) {
+    co_await BaseDynamicPool::StartAttach(_spawnPoolName);
+    if (engine::SpawnPool* pool = spawnPool.Get()) pool->SetReuseOrder(_reuse);
+}
 
 void TemplateDynamicPool::AddNewMemoryDynamicPool() {
     AddNewMemoryDynamicPool_NotCoroutine(_path, PreloadNames(_id), _instances, true);

@@ -8,6 +8,7 @@
 
 #include "core/pools/BaseDynamicPool.h"
 #include "core/pools/GameObjectPoolIds.h"
+#include "engine/pool/SpawnPool.h"
 
 /// What the kinds share: templates loaded on first spawn from the kind's folder and kept in `_instances`.
 /// The kinds differ only in the values given to the constructor.
@@ -21,7 +22,9 @@ public:
     /// The shared bundle of the UI kind.
     static constexpr std::string_view OneBundleKey = "uiprefabs";
 
-    TemplateDynamicPool(GameObjectPoolIds id, std::string path, std::string spawnPoolName, TemplateLayout layout);
+    /// `reuse`: which waiting copy the kind's spawn pool hands out again (see engine::SpawnPool::ReuseOrder).
+    TemplateDynamicPool(GameObjectPoolIds id, std::string path, std::string spawnPoolName, TemplateLayout layout,
+                        engine::SpawnPool::ReuseOrder reuse = engine::SpawnPool::ReuseOrder::LongestWaiting);
 
     engine::Routine SetMemoryDynamicPool() override;
     /// Ignores `name`: the kind's own spawn pool name is used.
@@ -59,6 +62,7 @@ private:
     GameObjectPoolIds _id;
     std::string _spawnPoolName;
     TemplateLayout _layout;
+    engine::SpawnPool::ReuseOrder _reuse;
     /// Names not found while the asset store stood at `_missGeneration`.
     std::set<std::string, std::less<>> _misses;
     uint64_t _missGeneration = 0;
@@ -101,12 +105,14 @@ public:
         : TemplateDynamicPool(GameObjectPoolIds::AreaEffect, "Prefab/AreaEffect/", "AreaEffect",
                               TemplateLayout::OwnFolder) {}
 };
-/// Visual effects.
+/// Visual effects. A fight takes and gives back a few every tick, each for a second or so: the copy given back
+/// last is reused first, while what its last showing touched (its object, skeleton and animation state) is still
+/// in the cache, instead of the copy that has waited longest and gone cold.
 class VisualEffectDynamicPool final : public TemplateDynamicPool {
 public:
     VisualEffectDynamicPool()
         : TemplateDynamicPool(GameObjectPoolIds::VisualEffect, "Prefab/VisualEffect/", "VisualEffect",
-                              TemplateLayout::OwnFolder) {}
+                              TemplateLayout::OwnFolder, engine::SpawnPool::ReuseOrder::LastTakenBack) {}
 };
 /// The small UI slots of lists and popups.
 class UiDynamicPool final : public TemplateDynamicPool {

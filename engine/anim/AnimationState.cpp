@@ -12,11 +12,15 @@
 namespace engine {
 
 void TrackEntry::SetTrackTime(float time) {
+    GiveBackHeld();
     _trackTime = std::max(time, 0.0f);
     _reportedTime = _trackTime > 0 ? _trackTime : -1;
 }
 
-float TrackEntry::AnimationTime() const { return _animation->TimeAt(_trackTime, _loop); }
+float TrackEntry::AnimationTime() const {
+    GiveBackHeld();
+    return _animation->TimeAt(_trackTime, _loop);
+}
 
 void TrackEntry::LearnAnimation() {
     _duration = _animation ? _animation->Duration() : 0;
@@ -147,6 +151,7 @@ TrackEntryPtr AnimationState::SetAnimation(int track, std::string_view name, boo
 }
 
 TrackEntryPtr AnimationState::SetAnimation(int track, std::shared_ptr<const Animation> animation, bool loop) {
+    GiveBackHeld();
     if (!animation || track < 0 || track >= MaxTracks) return nullptr;
     return MakeCurrent(track, std::move(animation), loop);
 }
@@ -157,6 +162,7 @@ TrackEntryPtr AnimationState::AddAnimation(int track, std::string_view name, boo
 
 TrackEntryPtr AnimationState::AddAnimation(int track, std::shared_ptr<const Animation> animation, bool loop,
                                            float delay) {
+    GiveBackHeld();
     if (!animation || track < 0 || track >= MaxTracks) return nullptr;
     TrackEntryPtr last = GetCurrent(track);
     if (!last) {
@@ -182,6 +188,7 @@ TrackEntryPtr AnimationState::AddAnimation(int track, std::shared_ptr<const Anim
 }
 
 void AnimationState::ClearTrack(int track) {
+    GiveBackHeld();
     if (track < 0 || static_cast<size_t>(track) >= _trackCount) return;
     Release(_tracks[static_cast<size_t>(track)]);
 }
@@ -191,6 +198,7 @@ void AnimationState::ClearTracks() {
 }
 
 void AnimationState::Reset() {
+    GiveBackHeld();
     ClearTracks();
     _trackCount = 0;
     _timeScale = 1;
@@ -258,6 +266,7 @@ void AnimationState::AdvanceReporting(TrackEntry& entry, const TrackEntryPtr& ow
 }
 
 void AnimationState::Update(float delta) {
+    GiveBackHeld();
     delta *= _timeScale;
     for (size_t i = 0; i < _trackCount; ++i) {
         // Raw pointers: nothing below runs a callback, and the track's slot owns whichever entry is current.
@@ -336,6 +345,7 @@ void AnimationState::ResetSlots(TrackEntry& entry, Skeleton& skeleton) {
 }
 
 void AnimationState::Apply(Skeleton& skeleton) {
+    GiveBackHeld();
     bool bonesReset = false;
     for (const TrackEntryPtr& entry : Tracks()) {
         if (!entry || entry->_delay > 0) continue;
@@ -357,6 +367,7 @@ void AnimationState::RecountSlotsToReset() {
 }
 
 void AnimationState::ApplyDeferred(Skeleton& skeleton) {
+    GiveBackHeld();
     // Bones and slots never read each other while posed, so the slots can change now and the bones later, and with
     // no track playing nothing is posed at all, as in Apply.
     bool begun = false;
@@ -380,6 +391,44 @@ void AnimationState::ApplyDeferred(Skeleton& skeleton) {
     }
     RecountSlotsToReset();
     if (!begun) skeleton.UpdateWorldTransform();
+}
+
+bool AnimationState::Hold(PoseHold& hold, Skeleton& skeleton, QuietStep& step) {
+    TrackEntry* entry = _trackCount == 1 ? _tracks[0].get() : nullptr;
+    // What UpdateDeferred's quiet path asks, and a step there begins where the last one was reported.
+    if (!entry || entry->_next || entry->_delay > 0 || entry->_keysSlots || _slotsMayReset || _reportsQueued ||
+        !(entry->_reportedTime == entry->_trackTime))
+        return false;
+    if (_hold || entry->_hold || skeleton._hold) return false;
+    // The pose a quiet step leaves waiting is this entry's animation alone, whatever waited before; one not
+    // waiting was read since, and the next step must be taken on the objects.
+    if (!skeleton._posePending || !entry->_animation) return false;
+    step.skeletonTime = skeleton._time;
+    step.trackTime = entry->_trackTime;
+    step.stateScale = _timeScale;
+    step.entryScale = entry->_timeScale;
+    step.quietFrom = entry->_quietFrom;
+    step.quietUntil = entry->_quietUntil;
+    step.duration = entry->_duration;
+    step.loop = entry->_loop;
+    step.hasEvents = entry->_hasEvents;
+    _hold = &hold;
+    entry->_hold = &hold;
+    skeleton._hold = &hold;
+    return true;
+}
+
+void AnimationState::GiveBack(const QuietStep& step, Skeleton& skeleton, bool stepped) {
+    TrackEntry& entry = *_tracks[0];
+    _hold = nullptr;
+    entry._hold = nullptr;
+    skeleton._hold = nullptr;
+    if (!stepped) return;
+    skeleton._time = step.skeletonTime;
+    entry._trackTime = step.trackTime;
+    entry._reportedTime = step.trackTime;
+    skeleton.BeginBonePose();
+    skeleton.AddToBonePose(entry.AnimationPtr(), entry._trackTime, entry._loop);
 }
 
 } // namespace engine

@@ -17,6 +17,51 @@
 
 namespace engine {
 
+/// The times a quiet step of a skeleton reads and changes, with what decides whether a step is quiet: a skeleton
+/// playing one animation on track 0 alone, nothing queued, waiting, keying slots or to give back, whose step
+/// reports nothing. Kept by a PoseHold while it holds the skeleton (AnimationState::Hold).
+struct QuietStep {
+    /// The skeleton's time, the entry's track time (which is also the time reported up to).
+    float skeletonTime = 0;
+    float trackTime = 0;
+    /// The state's and the entry's time scales.
+    float stateScale = 1;
+    float entryScale = 1;
+    /// The entry's quiet span, its animation's duration, loop flag and whether the animation keys events.
+    float quietFrom = 0;
+    float quietUntil = 0;
+    float duration = 0;
+    bool loop = false;
+    bool hasEvents = false;
+
+    /// The track time a step of `delta` seconds (the state's time scale not yet applied) ends at.
+    static float StepEnd(float trackTime, float delta, float stateScale, float entryScale) {
+        delta *= stateScale;
+        return trackTime + std::max(delta * entryScale, 0.0f);
+    }
+    /// Whether an advance from the reported time `from` to `to` reports nothing: it does not move past what was
+    /// reported, it stays within the quiet span, or it is one of an animation that neither loops nor keys events
+    /// and does not reach its end in it.
+    static bool ReportsNothing(float from, float to, float quietFrom, float quietUntil, float duration, bool loop,
+                               bool hasEvents) {
+        // Compared as Advance compares, in the same precision.
+        const double reported = from;
+        if (to <= reported || (to < quietUntil && from >= quietFrom)) return true;
+        const double length = duration;
+        if (loop && length > 0) return false;
+        return !hasEvents && !(reported < length && to >= length);
+    }
+    /// One step of `delta` seconds (the renderer's speed applied), as AnimationState::UpdateDeferred takes it on
+    /// its quiet path after the skeleton's own update; false, with nothing changed, for a step that is not quiet.
+    bool Step(float delta) {
+        const float to = StepEnd(trackTime, delta, stateScale, entryScale);
+        if (!ReportsNothing(trackTime, to, quietFrom, quietUntil, duration, loop, hasEvents)) return false;
+        skeletonTime += delta;
+        trackTime = to;
+        return true;
+    }
+};
+
 /// One animation set or queued on a track. Held by the state while it is current or queued, and by anyone who
 /// keeps the pointer (it stays readable after it was replaced or cleared, and then no longer advances).
 class TrackEntry {
@@ -25,7 +70,7 @@ public:
     using EventCallback = std::function<void(TrackEntry& entry, const Event& event)>;
 
     TrackEntry(std::shared_ptr<const Animation> animation, int trackIndex, bool loop)
-        : _loop(loop), _trackIndex(trackIndex), _animation(std::move(animation)) {
+        : _loop(loop), _animation(std::move(animation)), _trackIndex(trackIndex) {
         LearnAnimation();
     }
 
@@ -34,11 +79,15 @@ public:
     int TrackIndex() const { return _trackIndex; }
     bool Loop() const { return _loop; }
     void SetLoop(bool loop) {
+        GiveBackHeld();
         _loop = loop;
         ForgetQuietSpan();
     }
     /// Seconds played since the entry began (its time scale applied).
-    float TrackTime() const { return _trackTime; }
+    float TrackTime() const {
+        GiveBackHeld();
+        return _trackTime;
+    }
     /// Jumps to `time` seconds: the events and completions jumped over are not reported; playing on from there
     /// reports what is keyed after it (from 0: also what is keyed at 0).
     void SetTrackTime(float time);
@@ -46,12 +95,18 @@ public:
     float AnimationTime() const;
     /// Speed of this entry, multiplied with the state's.
     float TimeScale() const { return _timeScale; }
-    void SetTimeScale(float scale) { _timeScale = scale; }
+    void SetTimeScale(float scale) {
+        GiveBackHeld();
+        _timeScale = scale;
+    }
     /// For a queued entry: the previous entry's track time at which it begins. For a current one: seconds left
     /// before it starts to play.
     float Delay() const { return _delay; }
     /// Played through to the end of the animation at least once.
-    bool IsComplete() const { return _trackTime >= _duration; }
+    bool IsComplete() const {
+        GiveBackHeld();
+        return _trackTime >= _duration;
+    }
     /// The entry queued after this one, or null.
     const TrackEntryPtr& Next() const { return _next; }
 
@@ -63,6 +118,11 @@ public:
 private:
     friend class AnimationState;
 
+    /// Whoever holds this entry's quiet steps gives them back before anything reads or changes its times.
+    void GiveBackHeld() const {
+        if (_hold) [[unlikely]]
+            _hold->GiveBack();
+    }
     /// Takes from the animation what every advance reads, so that a tick reads the entry alone.
     void LearnAnimation();
     /// Works out the quiet span that begins at the reported time: up to the next event, the end of the animation
@@ -88,15 +148,17 @@ private:
     bool _hasEvents = false;
     bool _keysSlots = false;
     bool _loop;
-    int _trackIndex;
     /// An advance that starts at a reported time at or after `_quietFrom` and ends before `_quietUntil` reports
     /// nothing: no event, no completion, no pass ended. Most ticks of a clip fall in such a span, and so are told
     /// by two comparisons instead of the event scan or the divisions of the pass count. Empty until an advance
     /// works it out, and again whenever the animation or the loop flag changes.
     float _quietFrom = 0;
     float _quietUntil = -std::numeric_limits<float>::infinity();
+    /// Who holds the quiet steps of this entry, if anyone (see PoseHold).
+    PoseHold* _hold = nullptr;
     std::shared_ptr<const Animation> _animation;
     TrackEntryPtr _next;
+    int _trackIndex;
     CompleteCallback _onComplete;
     EventCallback _onEvent;
     /// Slots the replaced animation keyed, given back their setup attachment when this entry is first applied.
@@ -143,7 +205,10 @@ public:
 
     /// Multiplies every track's speed.
     float TimeScale() const { return _timeScale; }
-    void SetTimeScale(float scale) { _timeScale = scale; }
+    void SetTimeScale(float scale) {
+        GiveBackHeld();
+        _timeScale = scale;
+    }
 
     /// Advances every track by `delta` seconds (scaled; a negative result advances nothing), starts queued entries
     /// whose time has come, then reports completions and events.
@@ -160,6 +225,14 @@ public:
     /// track 0 alone with nothing queued, waiting or to give back (most skeletons on most ticks). Inline, below the
     /// class: a world steps every skeleton every tick, and most steps report nothing.
     void UpdateDeferred(float delta, Skeleton& skeleton);
+
+    /// Lets `hold` take the quiet steps of this state and `skeleton` (the one it poses) into `step`, when the next
+    /// UpdateDeferred would take its quiet path and the skeleton's waiting pose is what that path leaves; false,
+    /// and nothing held, otherwise. While held, the state, its current entry and the skeleton point to `hold`.
+    bool Hold(PoseHold& hold, Skeleton& skeleton, QuietStep& step);
+    /// Lets go of a hold; with `stepped`, the times of `step` and the pose its last step leaves waiting are
+    /// written back first, as UpdateDeferred's quiet path would have left them.
+    void GiveBack(const QuietStep& step, Skeleton& skeleton, bool stepped);
 
 private:
     struct Report {
@@ -196,6 +269,11 @@ private:
     void RecountSlotsToReset();
     /// Gives the slots the entry's replaced animations keyed back their setup attachment.
     static void ResetSlots(TrackEntry& entry, Skeleton& skeleton);
+    /// Whoever holds this state's quiet steps gives them back before anything reads or changes its tracks.
+    void GiveBackHeld() const {
+        if (_hold) [[unlikely]]
+            _hold->GiveBack();
+    }
 
     /// The slots of tracks 0 to `_trackCount - 1` (a track in range may still be empty).
     std::span<TrackEntryPtr> Tracks() { return {_tracks.data(), _trackCount}; }
@@ -209,6 +287,8 @@ private:
     /// False only while no current entry has slots to give back, so that a tick that finds it false need not read
     /// the entries' lists. Set whenever a list may have filled; worked out anew each time the tracks are applied.
     bool _slotsMayReset = false;
+    /// Who holds the quiet steps of this state, if anyone (see PoseHold).
+    PoseHold* _hold = nullptr;
     std::array<TrackEntryPtr, MaxTracks> _tracks;
     std::shared_ptr<const SkeletonData> _data;
     /// Room each report list has from the start.
@@ -220,19 +300,16 @@ private:
 };
 
 inline bool AnimationState::AdvanceQuietly(TrackEntry& entry, float to) {
-    // The same comparisons as Advance, in the same precision.
-    const double from = entry._reportedTime;
-    if (!(to <= from) && !entry.InQuietSpan(to)) {
-        const double duration = entry._duration;
-        if (entry._loop && duration > 0) return false;
-        if (entry._hasEvents || (from < duration && to >= duration)) return false;
-    }
+    if (!QuietStep::ReportsNothing(entry._reportedTime, to, entry._quietFrom, entry._quietUntil, entry._duration,
+                                   entry._loop, entry._hasEvents))
+        return false;
     entry._trackTime = to;
     entry._reportedTime = to;
     return true;
 }
 
 inline void AnimationState::UpdateDeferred(float delta, Skeleton& skeleton) {
+    GiveBackHeld();
     TrackEntry* entry = _trackCount == 1 ? _tracks[0].get() : nullptr;
     if (!entry || entry->_next || entry->_delay > 0 || entry->_keysSlots || _slotsMayReset || _reportsQueued)
         [[unlikely]] {
@@ -240,8 +317,7 @@ inline void AnimationState::UpdateDeferred(float delta, Skeleton& skeleton) {
         return;
     }
     // What Update does with such a track: the scaled step, then the advance (nothing hands over).
-    delta *= _timeScale;
-    const float to = entry->_trackTime + std::max(delta * entry->_timeScale, 0.0f);
+    const float to = QuietStep::StepEnd(entry->_trackTime, delta, _timeScale, entry->_timeScale);
     if (!AdvanceQuietly(*entry, to)) {
         Advance(*entry, _tracks[0], to);
         if (_reportsQueued) {

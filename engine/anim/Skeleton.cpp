@@ -100,6 +100,8 @@ Skeleton::PoseTime* Skeleton::NextPoseStepSlow(const std::shared_ptr<const Anima
 }
 
 void Skeleton::PoseBones() {
+    // What a holder stepped belongs to the pose.
+    GiveBackHeld();
     // Cleared first: the bones read below must not start the pose again.
     _posePending = false;
     for (Bone& b : _bones) b.SetupPose();
@@ -112,6 +114,7 @@ void Skeleton::PoseBones() {
 }
 
 bool Skeleton::ResetAsBuilt() {
+    GiveBackHeld();
     if (_bones.size() != _data->Bones().size() || _slots.size() != _data->Slots().size()) return false;
     _skin.reset();
     _color = Color();

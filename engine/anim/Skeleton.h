@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/PoseHold.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/anim/SkeletonFwd.h"
 #include "engine/base/Math.h"
@@ -141,20 +142,26 @@ public:
     /// moment. A pose still waiting is dropped (the new one starts from the setup pose anyway). A skeleton posed
     /// every tick and read now and then so pays for the reads only.
     void BeginBonePose() {
+        GiveBackHeld();
         _posePending = true;
         _poseSteps = 0;
     }
     /// Adds `animation` at `time` seconds into it to the waiting pose.
     void AddToBonePose(const std::shared_ptr<const Animation>& animation, float time) {
+        GiveBackHeld();
         if (PoseTime* at = NextPoseStep(animation)) *at = PoseTime{time, false, false};
     }
     /// Adds `animation` after `trackTime` seconds of play (Animation::TimeAt) to the waiting pose; the time within
     /// it is worked out only if the pose is computed.
     void AddToBonePose(const std::shared_ptr<const Animation>& animation, float trackTime, bool loop) {
+        GiveBackHeld();
         if (PoseTime* at = NextPoseStep(animation)) *at = PoseTime{trackTime, true, loop};
     }
     /// True while a pose begun by BeginBonePose is not computed yet.
-    bool IsBonePosePending() const { return _posePending; }
+    bool IsBonePosePending() const {
+        GiveBackHeld();
+        return _posePending;
+    }
     /// Back to what the constructor makes of the same data: setup pose with its world transforms, no skin of its
     /// own, white, time 0. False (nothing changed) when the data's bones or slots no longer match this skeleton's.
     bool ResetAsBuilt();
@@ -180,11 +187,24 @@ public:
     Color& GetColor() { return _color; }
     void SetColor(Color color) { _color = color; }
     /// Seconds the skeleton has been advanced by Update.
-    float Time() const { return _time; }
-    void Update(float delta) { _time += delta; }
+    float Time() const {
+        GiveBackHeld();
+        return _time;
+    }
+    void Update(float delta) {
+        GiveBackHeld();
+        _time += delta;
+    }
 
 private:
     friend class Bone;
+    friend class AnimationState;
+
+    /// Whoever holds this skeleton's quiet steps gives them back before anything reads or changes its time or pose.
+    void GiveBackHeld() const {
+        if (_hold) [[unlikely]]
+            _hold->GiveBack();
+    }
 
     /// When an animation of the waiting pose is applied: at `time` itself, or with `trackTime` at the animation's
     /// TimeAt(time, loop).
@@ -218,6 +238,8 @@ private:
     alignas(64) float _time = 0;
     bool _posePending = false;
     size_t _poseSteps = 0;
+    /// Who holds the quiet steps of this skeleton, if anyone (see PoseHold).
+    PoseHold* _hold = nullptr;
     /// The waiting pose's animations: the first `_poseSteps` of them, the first one here (a skeleton mostly plays
     /// one track) and the others after it. The rest keep their animations only so that the next pose of the same
     /// animations takes no reference count.

@@ -46,6 +46,7 @@ SkeletonRenderer::SkeletonRenderer() = default;
 SkeletonRenderer::~SkeletonRenderer() = default;
 
 void SkeletonRenderer::Initialize(bool overwrite) {
+    GiveBackHeld();
     if (!_data) {
         _built = nullptr;
         _skeleton.reset();
@@ -60,6 +61,7 @@ void SkeletonRenderer::Initialize(bool overwrite) {
 }
 
 const SkeletonMesh& SkeletonRenderer::Mesh() const {
+    GiveBackHeld();
     if (_meshStale) RebuildMesh();
     return _mesh;
 }

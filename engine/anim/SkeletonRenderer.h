@@ -81,13 +81,17 @@ public:
     /// skeleton). The rebuilding itself waits for the next Mesh(): a world ticks its skeletons far more often than
     /// anything draws them (a headless run never does), and the pose drawn is the latest either way.
     void UpdateMesh() {
+        GiveBackHeld();
         ++_meshUpdates;
         _meshStale = true;
     }
     /// The mesh, rebuilt first when UpdateMesh was called since the last read.
     const SkeletonMesh& Mesh() const;
     /// How many times the mesh was asked to be rebuilt.
-    int64_t MeshUpdateCount() const { return _meshUpdates; }
+    int64_t MeshUpdateCount() const {
+        GiveBackHeld();
+        return _meshUpdates;
+    }
 
     /// Whether the mesh is drawn.
     bool IsMeshVisible() const { return _meshVisible; }
@@ -106,6 +110,20 @@ public:
 protected:
     void OnAfterUpdate() override { UpdateMesh(); }
 
+    /// Whoever holds this renderer's quiet steps, if anyone (see PoseHold): a subclass whose ticks a walk may hold
+    /// sets it, and lets go of it before the renderer goes.
+    void SetPoseHold(PoseHold* hold) { _hold = hold; }
+    PoseHold* GetPoseHold() const { return _hold; }
+    void GiveBackHeld() const {
+        if (_hold) [[unlikely]]
+            _hold->GiveBack();
+    }
+    /// Counts mesh updates asked for while held.
+    void AddMeshUpdates(int64_t updates) {
+        _meshUpdates += updates;
+        if (updates > 0) _meshStale = true;
+    }
+
 private:
     void RebuildMesh() const;
 
@@ -123,6 +141,7 @@ private:
     alignas(64) int64_t _meshUpdates = 0;
     /// The skeleton held while there is one; asked for here, a tick need not read how the holder stands.
     Skeleton* _built = nullptr;
+    PoseHold* _hold = nullptr;
     mutable bool _meshStale = false;
 };
 

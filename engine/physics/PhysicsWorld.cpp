@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -383,25 +384,77 @@ bool PhysicsWorld::LaneHasPartners(size_t index) const {
 }
 
 void PhysicsWorld::RefreshLane(Lane& lane, bool freedBits) {
-    const uint64_t* freed = _freedSlots.data();
     const bool askSlots = lane.mayHoldFreed;
     lane.mayHoldFreed = false;
+    // Most refreshes follow no free: their loop is made without the two drop tests.
+    if (freedBits || askSlots)
+        PlaceLane<true>(lane, freedBits, askSlots);
+    else
+        PlaceLane<false>(lane, false, false);
+    lane.fresh = true;
+}
+
+namespace {
+/// Puts `moving` (placed, its key below that of the last kept proxy) into its place among the `kept` sorted
+/// proxies before it, which move up one.
+template <class Proxy>
+void InsertSorted(Proxy* proxies, size_t kept, const Proxy& moving) {
+    size_t at = kept;
+    for (; at > 0 && SweepsBefore(moving, proxies[at - 1]); --at) proxies[at] = proxies[at - 1];
+    proxies[at] = moving;
+}
+} // namespace
+
+template <bool MayHoldFreed>
+void PhysicsWorld::PlaceLane(Lane& lane, bool freedBits, bool askSlots) {
+    const uint64_t* freed = _freedSlots.data();
+    const BodySlot* bodies = _bodies.data();
     Proxy* proxies = lane.proxies.data();
     const size_t count = lane.proxies.size();
     const uint32_t side = lane.side;
-    size_t kept = 0;
+    const auto dropped = [&](const Proxy& proxy) {
+        if (MayHoldFreed && freedBits && ((freed[proxy.shape / 64] >> (proxy.shape % 64)) & 1) != 0) return true;
+        return MayHoldFreed && askSlots &&
+               !(_shapes[proxy.shape].live && _shapes[proxy.shape].generation == proxy.generation);
+    };
     // The sort key of the last proxy kept: an insertion below it leaves it last, so it changes only when a
-    // proxy is kept in place.
-    double lastMinX = 0;
+    // proxy is kept in place. Below every key at first (minX is never NaN nor infinite).
+    double lastMinX = -std::numeric_limits<double>::infinity();
     uint32_t lastPosition = 0;
-    for (size_t r = 0; r < count; ++r) {
-        const Proxy& source = proxies[r];
-        if (freedBits && ((freed[source.shape / 64] >> (source.shape % 64)) & 1) != 0) continue;
-        if (askSlots && !(_shapes[source.shape].live && _shapes[source.shape].generation == source.generation))
+    // Until a proxy leaves, each one is placed where it stands: a crowd's lane is walked here to the end, with
+    // nothing copied. Sorted as it is placed: the refreshed ones before it are in order already, and it rarely
+    // passes more than a neighbour or two. Most proxies stand right of the last one kept: that one test settles
+    // them. The first proxy that leaves hands the rest to the walk below, which closes the gaps.
+    size_t r = 0;
+    for (; r < count; ++r) {
+        Proxy& proxy = proxies[r];
+        if (dropped(proxy)) break;
+        const BodySlot& body = bodies[proxy.body];
+        float x;
+        float y;
+        if (body.side != side || !Placement(body, proxy.offset, x, y)) break;
+        const double minX = double{x} - double{proxy.radius};
+        if (minX > lastMinX || (minX == lastMinX && proxy.position >= lastPosition)) {
+            proxy.centreX = x;
+            proxy.centreY = y;
+            proxy.minX = minX;
+            lastMinX = minX;
+            lastPosition = proxy.position;
             continue;
+        }
+        Proxy moving = proxy;
+        moving.centreX = x;
+        moving.centreY = y;
+        moving.minX = minX;
+        InsertSorted(proxies, r, moving);
+    }
+    size_t kept = r;
+    for (; r < count; ++r) {
+        const Proxy& source = proxies[r];
+        if (dropped(source)) continue;
         // Left unswept here, a shape whose body changed side joins its new lane below; one that takes no part
         // now (a disabled body, a place that is not finite) waits with the loose shapes until it does.
-        const BodySlot& body = _bodies[source.body];
+        const BodySlot& body = bodies[source.body];
         float x;
         float y;
         if (body.side != side || !Placement(body, source.offset, x, y)) {
@@ -409,13 +462,11 @@ void PhysicsWorld::RefreshLane(Lane& lane, bool freedBits) {
             continue;
         }
         const double minX = double{x} - double{source.radius};
-        // Sorted as it is placed: the refreshed ones before it are in order already, and it rarely passes more
-        // than a neighbour or two. Written where it stays unless it moved past a neighbour: a proxy copied out
-        // and back each time costs more than the whole refresh.
-        // Most proxies stand right of the last one kept: that one test settles them (minX is never NaN).
-        if (minX > lastMinX || (minX == lastMinX && source.position >= lastPosition) || kept == 0) {
+        // Written where it stays unless it moved past a neighbour: a proxy copied out and back each time costs
+        // more than the whole refresh.
+        if (minX > lastMinX || (minX == lastMinX && source.position >= lastPosition)) {
             Proxy& to = proxies[kept++];
-            if (&to != &source) to = source;
+            to = source;
             to.centreX = x;
             to.centreY = y;
             to.minX = minX;
@@ -427,12 +478,9 @@ void PhysicsWorld::RefreshLane(Lane& lane, bool freedBits) {
         moving.centreX = x;
         moving.centreY = y;
         moving.minX = minX;
-        size_t at = kept++;
-        for (; at > 0 && SweepsBefore(moving, proxies[at - 1]); --at) proxies[at] = proxies[at - 1];
-        proxies[at] = moving;
+        InsertSorted(proxies, kept++, moving);
     }
     lane.proxies.resize(kept);
-    lane.fresh = true;
 }
 
 void PhysicsWorld::Sweep() {
@@ -512,13 +560,32 @@ struct PairMarks {
     uint64_t* rows;
 };
 
+/// What the pair test reads of the proxy a sweep tries against the proxies that start within its extent, read
+/// once for all of them.
+struct Probe {
+    double centreX;
+    double centreY;
+    double radius;
+    double maxX;
+    uint32_t body;
+    uint32_t mask;
+    uint32_t category;
+    uint32_t position;
+};
+
+template <class Proxy>
+inline Probe ProbeOf(const Proxy& a) {
+    return {double{a.centreX}, double{a.centreY},  double{a.radius}, double{a.centreX} + double{a.radius},
+            a.body,            a.mask,             a.category,       a.position};
+}
+
 /// Marks the pair when the two circles overlap (their extents on x are known to meet). Without branches: whether
 /// two circles in a crowd meet is a coin toss to the branch predictor.
 template <class Proxy>
-inline void MarkPair(const PairMarks& marks, const Proxy& a, const Proxy& b) {
-    const double dx = double{a.centreX} - double{b.centreX};
-    const double dy = double{a.centreY} - double{b.centreY};
-    const double reach = double{a.radius} + double{b.radius};
+inline void MarkPair(const PairMarks& marks, const Probe& a, const Proxy& b) {
+    const double dx = a.centreX - double{b.centreX};
+    const double dy = a.centreY - double{b.centreY};
+    const double reach = a.radius + double{b.radius};
     const bool overlap = (a.body != b.body) & (((a.mask & b.category) | (b.mask & a.category)) != 0) &
                          (dx * dx + dy * dy <= reach * reach);
     const uint32_t first = std::min(a.position, b.position);
@@ -534,9 +601,8 @@ void PhysicsWorld::SweepLane(const std::vector<Proxy>& lane) {
     const Proxy* proxies = lane.data();
     const size_t count = lane.size();
     for (size_t i = 0; i < count; ++i) {
-        const Proxy& a = proxies[i];
-        const double maxX = double{a.centreX} + double{a.radius};
-        for (size_t j = i + 1; j < count && proxies[j].minX <= maxX; ++j) MarkPair(marks, a, proxies[j]);
+        const Probe a = ProbeOf(proxies[i]);
+        for (size_t j = i + 1; j < count && proxies[j].minX <= a.maxX; ++j) MarkPair(marks, a, proxies[j]);
     }
 }
 
@@ -552,13 +618,11 @@ void PhysicsWorld::SweepLanes(const std::vector<Proxy>& leftLane, const std::vec
     size_t j = 0;
     while (i < leftCount && j < rightCount) {
         if (left[i].minX <= right[j].minX) {
-            const Proxy& a = left[i++];
-            const double maxX = double{a.centreX} + double{a.radius};
-            for (size_t k = j; k < rightCount && right[k].minX <= maxX; ++k) MarkPair(marks, a, right[k]);
+            const Probe a = ProbeOf(left[i++]);
+            for (size_t k = j; k < rightCount && right[k].minX <= a.maxX; ++k) MarkPair(marks, a, right[k]);
         } else {
-            const Proxy& a = right[j++];
-            const double maxX = double{a.centreX} + double{a.radius};
-            for (size_t k = i; k < leftCount && left[k].minX <= maxX; ++k) MarkPair(marks, a, left[k]);
+            const Probe a = ProbeOf(right[j++]);
+            for (size_t k = i; k < leftCount && left[k].minX <= a.maxX; ++k) MarkPair(marks, a, left[k]);
         }
     }
 }

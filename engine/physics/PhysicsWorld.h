@@ -90,6 +90,10 @@ public:
     /// else woken. Nothing, and nothing asked, for an invalid handle.
     template <class PositionOf, class AngleOf>
     void Follow(BodyId body, PositionOf&& position, AngleOf&& angle, bool sleepsUnmoved);
+    class FollowPass;
+    /// A pass of syncs that makes and removes no body while it lasts: Follow for each body without the world's
+    /// look-ups. Valid until a body is made or removed.
+    FollowPass Followers();
     // Position, IsAwake, SetAwake and IsValid(BodyId) are inline, below the class: a sync asks them of every body.
     Vector2 Position(BodyId body) const;
     float Angle(BodyId body) const;
@@ -220,7 +224,7 @@ private:
         ShapeId shape;
     };
 
-    void Place(BodySlot& body, Vector2 position, float angle);
+    static void Place(BodySlot& body, Vector2 position, float angle);
     /// Fills `out` for a shape that takes part in this step; false (nothing written) for one that does not.
     bool MakeProxy(uint32_t shape, Proxy& out) const;
     /// Where a shape at `offset` on the body stands now; false for a body that takes no part in this step.
@@ -237,6 +241,9 @@ private:
     /// Places the lane's proxies where their bodies stand now and sorts them, dropping those of freed shapes
     /// (`freedBits`: as the freed bits tell) and listing as loose those whose bodies take no part or changed side.
     void RefreshLane(Lane& lane, bool freedBits);
+    /// RefreshLane's walk; without `MayHoldFreed` it drops nothing by the freed bits or the slots.
+    template <bool MayHoldFreed>
+    void PlaceLane(Lane& lane, bool freedBits, bool askSlots);
     /// Lists a shape that no lane holds, to be tried at the next sweep.
     void MarkLoose(uint32_t shape);
     /// The lane a shape is swept in, made the first time it is needed.
@@ -328,6 +335,32 @@ private:
     bool _flushing = false;
 };
 
+/// Follow, as PhysicsWorld::Follow does it, over the bodies as they were when the pass began.
+class PhysicsWorld::FollowPass {
+public:
+    template <class PositionOf, class AngleOf>
+    void Follow(BodyId id, PositionOf&& positionOf, AngleOf&& angle, bool sleepsUnmoved) const {
+        if (id.index >= _count) return;
+        BodySlot& body = _bodies[id.index];
+        if (!body.live || body.generation != id.generation) return;
+        const Vector2 position = positionOf();
+        if (!(body.position == position)) {
+            Place(body, position, angle());
+            body.awake = true;
+        } else {
+            body.awake = !sleepsUnmoved;
+        }
+    }
+
+private:
+    friend class PhysicsWorld;
+    FollowPass(BodySlot* bodies, size_t count) : _bodies(bodies), _count(count) {}
+    BodySlot* _bodies;
+    size_t _count;
+};
+
+inline PhysicsWorld::FollowPass PhysicsWorld::Followers() { return {_bodies.data(), _bodies.size()}; }
+
 inline bool PhysicsWorld::IsValid(BodyId id) const {
     return id.index < _bodies.size() && _bodies[id.index].live && _bodies[id.index].generation == id.generation;
 }
@@ -349,15 +382,7 @@ inline void PhysicsWorld::Place(BodySlot& body, Vector2 position, float angle) {
 
 template <class PositionOf, class AngleOf>
 inline void PhysicsWorld::Follow(BodyId id, PositionOf&& positionOf, AngleOf&& angle, bool sleepsUnmoved) {
-    if (!IsValid(id)) return;
-    BodySlot& body = _bodies[id.index];
-    const Vector2 position = positionOf();
-    if (!(body.position == position)) {
-        Place(body, position, angle());
-        body.awake = true;
-    } else {
-        body.awake = !sleepsUnmoved;
-    }
+    Followers().Follow(id, positionOf, angle, sleepsUnmoved);
 }
 
 } // namespace engine

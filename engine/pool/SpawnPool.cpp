@@ -103,10 +103,14 @@ void SpawnPool::Shelve(Shelf& shelf, Copy copy) {
     ++shelf.count;
 }
 
-SceneObject* SpawnPool::Unshelve(Shelf& shelf, Copy& copy) {
+SceneObject* SpawnPool::Unshelve(Shelf& shelf, Copy& copy, ReuseOrder order) {
     while (shelf.count > 0) {
-        copy = std::move(shelf.ring[shelf.head]);
-        shelf.head = (shelf.head + 1) % shelf.ring.size();
+        if (order == ReuseOrder::LastTakenBack) {
+            copy = std::move(shelf.ring[(shelf.head + shelf.count - 1) % shelf.ring.size()]);
+        } else {
+            copy = std::move(shelf.ring[shelf.head]);
+            shelf.head = (shelf.head + 1) % shelf.ring.size();
+        }
         --shelf.count;
         if (SceneObject* object = copy.object.Get()) return object;
     }
@@ -124,7 +128,7 @@ Transform* SpawnPool::Spawn(const SpawnTemplatePtr& tmpl, Vector3 position, Vect
     SceneObject* home = parent ? parent : &Owner();
     Shelf& shelf = ShelfFor(tmpl);
     Copy copy;
-    SceneObject* object = Unshelve(shelf, copy);
+    SceneObject* object = Unshelve(shelf, copy, _reuseOrder);
     if (object) {
         object->SetParent(home, false);
     } else {

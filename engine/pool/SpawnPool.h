@@ -32,7 +32,14 @@ public:
     /// The registered name ("" for unnamed pools).
     const std::string& PoolName() const { return _poolName; }
 
-    /// A copy of `tmpl`: a waiting copy of the same template when there is one, else a new one. It is placed
+    /// Which waiting copy of a template Spawn reuses: the one that has waited longest (the default), or the one
+    /// taken back last, whose memory its last use most likely left in the cache. Copies of one template are alike
+    /// once taken back, so the order only decides which object shows up.
+    enum class ReuseOrder { LongestWaiting, LastTakenBack };
+    void SetReuseOrder(ReuseOrder order) { _reuseOrder = order; }
+    ReuseOrder GetReuseOrder() const { return _reuseOrder; }
+
+    /// A copy of `tmpl`: a waiting copy of the same template when there is one (see ReuseOrder), else a new one. It is placed
     /// under `parent` (the pool's own object when null) at world `position` and `eulerAngles`, then activated.
     /// nullptr when `tmpl` is null or makes nothing.
     Transform* Spawn(const SpawnTemplatePtr& tmpl, Vector3 position, Vector3 eulerAngles = {},
@@ -72,8 +79,8 @@ private:
         /// Compared before `object`'s liveness, so looking for one copy does not visit every other's record.
         SceneObject* raw = nullptr;
     };
-    /// The waiting copies of one template, the longest waiting taken first: a ring whose room covers every copy
-    /// of the template, so taking a copy back and reusing it never allocates.
+    /// The waiting copies of one template, longest waiting at the head, last taken back at the tail: a ring whose
+    /// room covers every copy of the template, so taking a copy back and reusing it never allocates.
     struct Shelf {
         const void* identity = nullptr;
         std::vector<Copy> ring;
@@ -89,8 +96,8 @@ private:
     /// Room on the template's shelf for all its copies and in the out list for every copy.
     void MakeRoom(Shelf& shelf, size_t copies);
     static void Shelve(Shelf& shelf, Copy copy);
-    /// The longest-waiting live copy of the shelf, or nullptr; dead ones met on the way are dropped.
-    static SceneObject* Unshelve(Shelf& shelf, Copy& copy);
+    /// The live copy of the shelf that `order` reuses, or nullptr; dead ones met on the way are dropped.
+    static SceneObject* Unshelve(Shelf& shelf, Copy& copy, ReuseOrder order);
     /// The index of `instance` in the out list, or SIZE_MAX when it is not out.
     size_t FindSpawned(const SceneObject* instance) const;
 
@@ -106,6 +113,7 @@ private:
     mutable size_t _holes = 0;
     mutable size_t _outFrom = 0;
     mutable std::vector<Shelf> _shelves;
+    ReuseOrder _reuseOrder = ReuseOrder::LongestWaiting;
 };
 
 } // namespace engine

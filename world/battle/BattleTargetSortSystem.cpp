@@ -2,6 +2,7 @@
 #include "world/battle/BattleTargetSortSystem.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "world/battle/BattleTargetComponent.h"
@@ -37,30 +38,37 @@ void BattleTargetSortSystem::ExecuteOnce() {
     for (size_t t = 0; t < _targetTeams.size(); ++t) {
         std::vector<Entity*>& team = _targetTeams[t];
         const bool teamA = t == 0;
+        // Nearly every tick finds the list still in order: the front lines are refreshed and the order checked in
+        // one walk that writes nothing else, and the keys are made only for a list that must be sorted.
+        if (teamA ? RefreshFrontlines<true>(team) : RefreshFrontlines<false>(team)) continue;
         const auto before = [teamA](int32_t a, int32_t b) { return teamA ? a > b : a < b; };
-        // Written over in place: a team's keys are as many as in the last tick, unless someone came or went.
+        // Written over in place: a team's keys are as many as in the last sort, unless someone came or went.
         std::vector<std::pair<int32_t, Entity*>>& teamKeys = _sortKeys[t];
         const size_t count = team.size();
         if (teamKeys.size() != count) teamKeys.resize(count);
         std::pair<int32_t, Entity*>* keys = teamKeys.data();
-        bool ordered = true;
-        int32_t previous = 0;
-        for (size_t i = 0; i < count; ++i) {
-            Entity* entity = team[i];
-            auto* target = entity->GetComponent<BattleTargetComponent>();
-            const auto* transform = entity->GetComponent<TransformComponent>();
-            const int32_t x = transform ? transform->Position().x : 0;
-            const int32_t frontline = teamA ? x + target->RadiusSize : x - target->RadiusSize;
-            target->SetFrontlinePositionX(frontline);
-            if (i > 0 && before(frontline, previous)) ordered = false;
-            previous = frontline;
-            keys[i] = {frontline, entity};
-        }
-        // A list already in order is left as it is.
-        if (ordered) continue;
+        for (size_t i = 0; i < count; ++i)
+            keys[i] = {team[i]->GetComponent<BattleTargetComponent>()->FrontlinePositionX, team[i]};
         StableSort(teamKeys, before);
         for (size_t i = 0; i < count; ++i) team[i] = keys[i].second;
     }
+}
+
+template <bool TeamA>
+bool BattleTargetSortSystem::RefreshFrontlines(const std::vector<Entity*>& team) {
+    bool ordered = true;
+    // Team A's front is its right edge and comes first from the highest; team B's its left, from the lowest.
+    int32_t previous = TeamA ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+    for (Entity* entity : team) {
+        auto* target = entity->GetComponent<BattleTargetComponent>();
+        const auto* transform = entity->GetComponent<TransformComponent>();
+        const int32_t x = transform ? transform->Position().x : 0;
+        const int32_t frontline = TeamA ? x + target->RadiusSize : x - target->RadiusSize;
+        target->SetFrontlinePositionX(frontline);
+        ordered &= TeamA ? frontline <= previous : frontline >= previous;
+        previous = frontline;
+    }
+    return ordered;
 }
 
 void BattleTargetSortSystem::OnAddEntity(Entity& entity) {

@@ -36,6 +36,10 @@ public:
     const std::vector<Entity*>& FindBattleTargets(TEAM_TYPE team) const;
 
 private:
+    /// Writes the front line of every actor of `team` (team A's when `TeamA`); whether the list is still in order.
+    template <bool TeamA>
+    static bool RefreshFrontlines(const std::vector<Entity*>& team);
+
     /// Each team's actors, front first; the members' battle targets read them through BindTeamLists.
     BattleTargetComponent::TeamLists _targetTeams;
     /// Each team's (front line, actor) pairs of the pass: sorted beside the list so that comparing two actors

@@ -26,7 +26,9 @@ public:
         MAX = 9,
     };
 
-    DIRECTION_TYPE Direction = DIRECTION_TYPE::RIGHT;
+    // The walk reads these four of every walker every tick: they start a cache line of their own (the base's
+    // fields fill the first), where packed after the base they crossed a line in most walkers.
+    alignas(64) DIRECTION_TYPE Direction = DIRECTION_TYPE::RIGHT;
     /// Speed in 1/10000 world units per tick (the MOVE_SPEED stat).
     int32_t SpeedRatio = 0;
     /// Remainder of the last step in 1/10000 units, carried to the next tick (keeps the sign of the step).

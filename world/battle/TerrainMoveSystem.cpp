@@ -58,9 +58,43 @@ bool Touches(const FrontLine& f) {
     return f.x - f.radius < f.enemyX + f.enemyRadius;
 }
 
-bool Touches(const Entity& entity, const TerrainMoveComponent& move, const TransformComponent& transform) {
+} // namespace
+
+/// What the contact test reads of the last front-line enemy it met. Walkers next to each other in the list mostly
+/// face the same enemy (their enemy team's front actor), and nothing a walk does changes which actor that is,
+/// whether its front line is valid or its radius; only its place can change (it may walk itself), so that is read
+/// afresh through its transform.
+struct TerrainMoveSystem::EnemyFront {
+    const Entity* enemy = nullptr;
+    const TransformComponent* transform = nullptr;
+    int64_t radius = 0;
+};
+
+namespace {
+
+// Inlined: every walker asks it once or twice a tick, and a call per ask was a fair part of the walk.
+[[gnu::always_inline]] inline bool Touches(const Entity& entity, const TerrainMoveComponent& move,
+                                           const TransformComponent& transform, TerrainMoveSystem::EnemyFront& front) {
+    const auto* target = entity.GetComponent<BattleTargetComponent>();
+    const auto* team = entity.GetComponent<TeamComponent>();
+    if (!target || !team) return false;
+    const Entity* enemy = target->FindFrontlineBattleTarget(team->EnemyTeam);
+    if (!enemy) return false;
+    if (enemy != front.enemy) {
+        const auto* enemyTarget = enemy->GetComponent<BattleTargetComponent>();
+        const auto* enemyTransform = enemy->GetComponent<TransformComponent>();
+        front.enemy = enemy;
+        front.transform = enemyTarget && enemyTarget->IsValid ? enemyTransform : nullptr;
+        front.radius = front.transform ? enemyTarget->RadiusSize : 0;
+    }
+    if (!front.transform) return false;
     FrontLine f;
-    return FindFrontLine(entity, move, transform, f) && Touches(f);
+    f.x = transform.Position().x;
+    f.radius = target->RadiusSize;
+    f.enemyX = front.transform->Position().x;
+    f.enemyRadius = front.radius;
+    f.direction = move.Direction;
+    return Touches(f);
 }
 
 } // namespace
@@ -86,19 +120,26 @@ void TerrainMoveSystem::Execute(const std::vector<Entity*>& entities) {
         for (size_t i = 0; i < entities.size(); ++i) Move(*entities[i]);
         return;
     }
-    // A walk changes nothing but the walker's own place and pauses, so nobody joins or leaves during the pass.
-    for (size_t i = 0; i < _rows.size(); ++i) Walk(*entities[i], *_rows[i].move, *_rows[i].transform);
+    // A walk changes nothing but the walker's own place and pauses, so nobody joins or leaves during the pass,
+    // and the front-line enemy each walker meets stays the same actor throughout.
+    Entity* const* listed = entities.data();
+    const TerrainWalker* rows = _rows.data();
+    const size_t count = _rows.size();
+    EnemyFront front;
+    for (size_t i = 0; i < count; ++i) Walk(*listed[i], *rows[i].move, *rows[i].transform, front);
 }
 
 void TerrainMoveSystem::Move(Entity& entity) {
     auto* move = entity.GetComponent<TerrainMoveComponent>();
     auto* transform = entity.GetComponent<TransformComponent>();
-    if (move && transform) Walk(entity, *move, *transform);
+    EnemyFront front;
+    if (move && transform) Walk(entity, *move, *transform, front);
 }
 
-void TerrainMoveSystem::Walk(Entity& entity, TerrainMoveComponent& move, TransformComponent& transform) {
+void TerrainMoveSystem::Walk(Entity& entity, TerrainMoveComponent& move, TransformComponent& transform,
+                             EnemyFront& front) {
     if (!move.IsMoveable()) {
-        if (!move.CheckPause(Pause::COLLISION_ENEMY) || Touches(entity, move, transform)) return;
+        if (!move.CheckPause(Pause::COLLISION_ENEMY) || Touches(entity, move, transform, front)) return;
         move.Play(Pause::COLLISION_ENEMY);
         if (!move.IsMoveable()) return;
     }
@@ -109,5 +150,5 @@ void TerrainMoveSystem::Walk(Entity& entity, TerrainMoveComponent& move, Transfo
     move.MoveDeltaRatio = static_cast<int32_t>(step % 10000);
     const Vector2Int position = transform.Position();
     transform.SetPosition(Clamp32(int64_t{position.x} + step / 10000), position.y);
-    if (Touches(entity, move, transform)) move.Pause(Pause::COLLISION_ENEMY);
+    if (Touches(entity, move, transform, front)) move.Pause(Pause::COLLISION_ENEMY);
 }

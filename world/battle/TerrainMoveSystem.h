@@ -33,7 +33,10 @@ public:
     /// The free room before the front-line enemy's front line; 0 without a valid front-line enemy.
     static int32_t CalculateFrontDistance(const Entity& entity);
 
+    /// The front-line enemy a pass's contact tests last looked up (kept for the length of one pass).
+    struct EnemyFront;
+
 private:
     TerrainWalker MakeRow(Entity& entity) override;
-    static void Walk(Entity& entity, TerrainMoveComponent& move, TransformComponent& transform);
+    static void Walk(Entity& entity, TerrainMoveComponent& move, TransformComponent& transform, EnemyFront& front);
 };

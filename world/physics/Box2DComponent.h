@@ -17,7 +17,13 @@ class Box2dCollisionSystem;
 /// Pooled. The body is made by the world's collision system once the entity holds both this component and a
 /// transform (so add this one after the transform), and removed by it when either goes; the body and its shapes
 /// belong to the system's physics world. Every shape is a sensor circle in world units taken one to one.
-class Box2DComponent : public EntityComponentOf<EntityComponentIds::Box2D> {
+class alignas(64) Box2DComponent : public EntityComponentOf<EntityComponentIds::Box2D> {
+    // The fields the sync reads of every body each tick, from PhysicsBody to the angle cache, fill the object's
+    // second cache line and nothing else does (packed after the base, they crossed into a third in most bodies):
+    // the shape list, read only when shapes come and go, fills the first line behind the base, the system's
+    // pointer goes last.
+    std::vector<std::pair<engine::ShapeId, ColliderTag*>> _shapes;
+
 public:
     /// The mask of a shape given no target list: every category.
     static constexpr uint32_t AllCategories = 0x7FFFFFFFu;
@@ -107,11 +113,10 @@ private:
                               uint32_t mask, bool isDetectCollision, uint32_t targetSide);
     void PlaceOnSide(uint32_t side);
 
-    /// The system whose world holds the body (the collision handler of every shape); set with the body.
-    Box2dCollisionSystem* _collisionDelegate = nullptr;
-    std::vector<std::pair<engine::ShapeId, ColliderTag*>> _shapes;
     bool _isSyncTransform = true;
     bool _isSyncAngle = true;
     bool _isAutoSleeping = true;
     AngleCache _angleCache;
+    /// The system whose world holds the body (the collision handler of every shape); set with the body.
+    Box2dCollisionSystem* _collisionDelegate = nullptr;
 };

@@ -83,7 +83,8 @@ void Box2dCollisionSystem::RemoveBody(Box2DComponent& component) {
     component._collisionDelegate = nullptr;
 }
 
-inline void Box2dCollisionSystem::Sync(engine::PhysicsWorld& world, Box2DComponent* component,
+template <class Followers>
+inline void Box2dCollisionSystem::Sync(const Followers& world, Box2DComponent* component,
                                        const TransformComponent* transform) {
     if (!component || !transform) return;
     Box2DComponent& body = *component;
@@ -108,12 +109,13 @@ inline void Box2dCollisionSystem::Sync(engine::PhysicsWorld& world, Box2DCompone
 void Box2dCollisionSystem::Execute(const std::vector<Entity*>& entities) {
     if (!_physicsWorld) return;
     engine::PhysicsWorld& world = *_physicsWorld;
+    // A sync moves bodies only, which tells nobody: the list and the bodies stay as they are until the step.
+    const engine::PhysicsWorld::FollowPass followers = world.Followers();
     if (&entities == &GetEntities()) {
-        // A sync moves bodies only, which tells nobody: the list stays as it is until the step.
-        for (const SyncedBody& synced : _rows) Sync(world, synced.body, synced.transform);
+        for (const SyncedBody& synced : _rows) Sync(followers, synced.body, synced.transform);
     } else {
         for (size_t i = 0; i < entities.size(); ++i)
-            Sync(world, entities[i]->GetComponent<Box2DComponent>(),
+            Sync(followers, entities[i]->GetComponent<Box2DComponent>(),
                  entities[i]->GetComponent<TransformComponent>());
     }
     world.Step();

@@ -64,7 +64,9 @@ private:
     friend class Box2DComponent;
     void OnBeginOverlap(engine::PhysicsWorld& world, engine::ShapeId own, engine::ShapeId other) override;
     void OnEndOverlap(engine::PhysicsWorld& world, engine::ShapeId first, engine::ShapeId second) override;
-    static void Sync(engine::PhysicsWorld& world, Box2DComponent* component, const TransformComponent* transform);
+    /// One body's sync through the pass's view of the physics world's bodies.
+    template <class Followers>
+    static void Sync(const Followers& world, Box2DComponent* component, const TransformComponent* transform);
     void RemoveBody(Box2DComponent& component);
     ColliderTag* TakeTag(uint32_t entityGuid, COLLIDER_TYPE type, bool isDetectCollision);
     /// A shape's tag is given back once no report can name it: at once outside the engine's reports, else after

@@ -32,7 +32,23 @@ std::string ToLower(std::string_view name) {
 } // namespace
 
 SkeletonController::SkeletonController() = default;
-SkeletonController::~SkeletonController() = default;
+SkeletonController::~SkeletonController() { GiveBackHeld(); }
+
+bool SkeletonController::Hold(engine::PoseHold& hold, engine::QuietStep& step, float& speed) {
+    if (GetPoseHold() || !_isRender || !_isPlayAnimation) return false;
+    engine::Skeleton* skeleton = GetSkeleton();
+    if (!skeleton || !State() || !State()->Hold(hold, *skeleton, step)) return false;
+    SetPoseHold(&hold);
+    speed = _animationSpeed;
+    return true;
+}
+
+void SkeletonController::GiveBack(const engine::QuietStep& step, uint32_t ticks) {
+    SetPoseHold(nullptr);
+    _animationFrame += static_cast<int32_t>(ticks);
+    AddMeshUpdates(ticks);
+    State()->GiveBack(step, *GetSkeleton(), ticks > 0);
+}
 
 void SkeletonController::NewAnimationState() {
     const engine::SkeletonDataPtr& data = GetSkeletonData();
@@ -51,6 +67,7 @@ void SkeletonController::NewAnimationState() {
 }
 
 void SkeletonController::Initialize() {
+    GiveBackHeld();
     // The skeleton is rebuilt, so bones and slots found in the old one must not be handed out again.
     _bones.clear();
     _slots.clear();
@@ -65,11 +82,13 @@ void SkeletonController::Initialize() {
 }
 
 void SkeletonController::Clear() {
+    GiveBackHeld();
     _bones.clear();
     if (State()) State()->ClearTrack(0);
 }
 
 void SkeletonController::ResetSpineRenderer() {
+    GiveBackHeld();
     NewAnimationState();
     _bones.clear();
     _slots.clear();
@@ -89,6 +108,7 @@ std::shared_ptr<const engine::Animation> SkeletonController::FindPlayable(std::s
 
 void SkeletonController::PlayAnimation(std::string_view name, bool loop, float time) {
     (void)time;
+    GiveBackHeld();
     _isPlayAnimation = true;
     Show();
     if (State()) {
@@ -106,11 +126,13 @@ void SkeletonController::PlayAnimation(std::string_view name, bool loop, float t
 }
 
 void SkeletonController::AddAnimation(std::string_view name, bool loop) {
+    GiveBackHeld();
     if (name.empty() || !State()) return;
     if (auto animation = FindPlayable(name)) State()->AddAnimation(0, std::move(animation), loop, 0);
 }
 
 void SkeletonController::StopAnimation() {
+    GiveBackHeld();
     _isPlayAnimation = false;
     if (State()) State()->ClearTrack(0);
 }
@@ -128,12 +150,12 @@ int32_t SkeletonController::GetAnimationFrame() const {
                                   _animationSpeed);
 }
 
-int32_t SkeletonController::GetRemainFrame() const { return GetAnimationFrame() - _animationFrame; }
+int32_t SkeletonController::GetRemainFrame() const { return GetAnimationFrame() - AnimationFrame(); }
 
 bool SkeletonController::IsEndOfAnimation() const {
     const engine::Animation* animation = CurrentAnimation();
     if (!animation) return true;
-    return _animationFrame >=
+    return AnimationFrame() >=
            CustomMath::RoundToInt(animation->Duration() * static_cast<float>(TickController::BaseFPS));
 }
 
@@ -171,6 +193,7 @@ void SkeletonController::SetAnimationTime(float delta) {
 }
 
 void SkeletonController::OnFrameMoveWithContorlBone(bool apply, const std::function<void()>& controlBone) {
+    GiveBackHeld();
     if (!_isRender || !_isPlayAnimation) return;
     engine::Skeleton* skeleton = GetSkeleton();
     if (apply && skeleton && State()) {
@@ -190,6 +213,7 @@ void SkeletonController::Show() { SetMeshVisible(true); }
 void SkeletonController::Hide() { SetMeshVisible(false); }
 
 void SkeletonController::SetRendererAlpha(float alpha) {
+    GiveBackHeld();
     _alpha = alpha;
     if (engine::Skeleton* skeleton = GetSkeleton()) skeleton->GetColor().a = alpha;
     _isRender = alpha > 0;

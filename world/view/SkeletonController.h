@@ -34,6 +34,7 @@ public:
     static constexpr std::string_view BlackTintProperty = "_Black";
 
     SkeletonController();
+    /// A holder gives the ticks back first.
     ~SkeletonController() override;
 
     /// Rebuilds the skeleton from its data (overwrite), a new animation state (the old one set back as new when it
@@ -71,7 +72,10 @@ public:
     /// Loop flag of track 0; false when empty.
     bool IsLoop() const;
     /// The playback factor of the tick stepping.
-    void SetAnimationSpeed(float speed) { _animationSpeed = speed; }
+    void SetAnimationSpeed(float speed) {
+        GiveBackHeld();
+        _animationSpeed = speed;
+    }
     float GetAnimationSpeed() const { return _animationSpeed; }
     /// The animation state's own time scale.
     void SetAnimationTimeScale(float scale);
@@ -83,6 +87,7 @@ public:
     /// bones when first read: AnimationState::ApplyDeferred). Inline: the skeleton system steps every skeleton of
     /// the world with it every tick.
     void OnFrameMove(float delta, bool apply) {
+        GiveBackHeld();
         if (!_isRender || !_isPlayAnimation) return;
         ++_animationFrame;
         if (!apply) return;
@@ -99,7 +104,20 @@ public:
     /// `apply`.
     void OnFrameMoveWithContorlBone(bool apply, const std::function<void()>& controlBone);
     /// Ticks advanced since the last PlayAnimation.
-    int32_t AnimationFrame() const { return _animationFrame; }
+    int32_t AnimationFrame() const {
+        GiveBackHeld();
+        return _animationFrame;
+    }
+
+    /// Lets `hold` take this controller's next ticks into `step` (`speed` the playback factor they are taken at),
+    /// each as long as it is quiet: when the controller plays and shows and its animation state takes the hold
+    /// (engine::AnimationState::Hold). False, and nothing held, otherwise.
+    bool Hold(engine::PoseHold& hold, engine::QuietStep& step, float& speed);
+    /// Lets go of a hold after `ticks` ticks taken in `step`: the frame counter and the mesh updates count them,
+    /// and the state and the skeleton take their times back.
+    void GiveBack(const engine::QuietStep& step, uint32_t ticks);
+    /// Makes whoever holds this controller's ticks give them back.
+    void LetGo() const { GiveBackHeld(); }
 
     /// Shows or hides the mesh.
     void Show();

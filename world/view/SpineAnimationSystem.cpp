@@ -21,22 +21,73 @@ float TickDelta(double elapsedSeconds) {
     return elapsedSeconds > 1.0 ? 0.0f : static_cast<float>(elapsedSeconds * 1000.0 * 0.001);
 }
 
-// Inside the pass's loop: a call for each skeleton cost about as much as the quiet step it makes.
-[[gnu::always_inline]] inline void Tick(SpineComponent* spine, float delta) {
+// Inside the pass's loop: a call for each skeleton cost about as much as the step it makes.
+[[gnu::always_inline]] inline SkeletonController* Tick(SpineComponent* spine, float delta) {
     SkeletonController* controller = spine ? spine->Skeleton() : nullptr;
-    if (!controller) return;
+    if (!controller) return nullptr;
     controller->OnFrameMove(delta, true);
     controller->UpdateMesh();
+    return controller;
 }
 
 } // namespace
+
+SpineAnimationSystem::~SpineAnimationSystem() { GiveBackAll(); }
+
+void SpineAnimationSystem::HeldTicks::GiveBack() {
+    held = false;
+    const uint32_t taken = count;
+    count = 0;
+    controller->GiveBack(step, taken);
+}
 
 void SpineAnimationSystem::Initialize(EcsContexts& contexts) {
     ReactiveSystem::Initialize(contexts);
     _prevTime = NowMicros(contexts);
 }
 
-SpineComponent* SpineAnimationSystem::MakeRow(Entity& entity) { return entity.GetComponent<SpineComponent>(); }
+SpineRow SpineAnimationSystem::MakeRow(Entity& entity) {
+    uint32_t at;
+    if (!_freeHeld.empty()) {
+        at = _freeHeld.back();
+        _freeHeld.pop_back();
+    } else {
+        if (_held.size() == _held.capacity()) GiveBackAll();
+        at = static_cast<uint32_t>(_held.size());
+        _held.emplace_back();
+        _freeHeld.reserve(_held.capacity());
+    }
+    return {entity.GetComponent<SpineComponent>(), at};
+}
+
+void SpineAnimationSystem::OnAddEntity(Entity& entity) {
+    ++_listChanges;
+    RowListSystem::OnAddEntity(entity);
+}
+
+void SpineAnimationSystem::OnRemoveEntity(Entity& entity) {
+    ++_listChanges;
+    const size_t at = RemoveFromList(entity);
+    if (at >= _rows.size()) return;
+    const uint32_t ticks = _rows[at].ticks;
+    if (_held[ticks].held) _held[ticks].GiveBack();
+    _freeHeld.push_back(ticks);
+    _rows.erase(_rows.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void SpineAnimationSystem::Reserve(size_t entities) {
+    RowListSystem::Reserve(entities);
+    if (entities > _held.capacity()) {
+        GiveBackAll();
+        _held.reserve(entities);
+    }
+    _freeHeld.reserve(_held.capacity());
+}
+
+void SpineAnimationSystem::GiveBackAll() {
+    for (HeldTicks& held : _held)
+        if (held.held) held.GiveBack();
+}
 
 void SpineAnimationSystem::Execute(const std::vector<Entity*>& entities) {
     const int64_t now = NowMicros(GetContexts());
@@ -49,11 +100,29 @@ void SpineAnimationSystem::Execute(const std::vector<Entity*>& entities) {
     const float delta = TickDelta(elapsed);
     const size_t n = _rows.size();
     for (size_t i = 0; i < n && i < _rows.size(); ++i) {
-        // A component listed is the one in its slot; the entity is asked only should that ever not hold. Nothing
-        // is asked for ahead: a stage's skeletons stay in the cache from one tick to the next, and asking for each
-        // one's lines cost more than waiting for them did.
-        SpineComponent* spine = _rows[i];
-        Tick(spine && spine->GetEntity() == entities[i] ? spine : entities[i]->GetComponent<SpineComponent>(), delta);
+        const SpineRow row = _rows[i];
+        if (HeldTicks& held = _held[row.ticks]; held.held) {
+            // The controller's speed applied as its tick applies it.
+            if (held.step.Step(held.speed * delta)) [[likely]] {
+                ++held.count;
+                continue;
+            }
+            held.GiveBack();
+        }
+        // A component listed is the one in its slot; the entity is asked only should that ever not hold.
+        SpineComponent* spine = row.spine;
+        const uint64_t changes = _listChanges;
+        SkeletonController* controller =
+            Tick(spine && spine->GetEntity() == entities[i] ? spine : entities[i]->GetComponent<SpineComponent>(),
+                 delta);
+        // A tick whose callbacks changed the list may have taken this entity out: its row is then not taken.
+        if (!controller || changes != _listChanges) continue;
+        HeldTicks& held = _held[row.ticks];
+        if (controller->Hold(held, held.step, held.speed)) {
+            held.held = true;
+            held.count = 0;
+            held.controller = controller;
+        }
     }
     _prevTime = now;
 }

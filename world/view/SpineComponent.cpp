@@ -4,6 +4,8 @@
 #include "world/view/SkeletonController.h"
 
 void SpineComponent::SetSkeleton(SkeletonController* controller) {
+    // A pass that steps the controller through this component in a row of its own must not go on with it.
+    if (SkeletonController* old = _skeletonController.Get()) old->LetGo();
     _skeletonController = controller;
     if (!controller) return;
     controller->Initialize();
@@ -15,6 +17,7 @@ void SpineComponent::OnRemove() {
 }
 
 void SpineComponent::Reuse() {
+    if (SkeletonController* controller = _skeletonController.Get()) controller->LetGo();
     EntityComponentOf::Reuse();
     _skeletonController.Reset();
 }

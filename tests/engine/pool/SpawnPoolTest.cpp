@@ -36,6 +36,18 @@ protected:
             return object;
         });
     }
+    /// Five copies out of the pool `name` reusing in `order`: slimes at 0, 2 and 4, bats at 1 and 3.
+    struct FiveOut {
+        SpawnPool* pool;
+        SpawnTemplatePtr slime, bat;
+        std::vector<Transform*> out;
+    };
+    FiveOut SpawnFive(const char* name, SpawnPool::ReuseOrder order) {
+        FiveOut five{SpawnPool::Create(name), Factory("Slime"), Factory("Bat"), {}};
+        five.pool->SetReuseOrder(order);
+        for (int i = 0; i < 5; ++i) five.out.push_back(five.pool->Spawn(i % 2 ? five.bat : five.slime, {}));
+        return five;
+    }
     engine::testing::TestDriver driver;
     int made = 0;
 };
@@ -263,11 +275,7 @@ TEST_F(SpawnPools, CopiesMadeAheadAreHandedOutBeforeAnyNewOneAndThePoolStillGrow
 }
 
 TEST_F(SpawnPools, TheLongestWaitingCopyIsReusedFirstAndOnesDestroyedWhileWaitingAreSkipped) {
-    SpawnPool* pool = SpawnPool::Create("Order");
-    SpawnTemplatePtr slime = Factory("Slime");
-    SpawnTemplatePtr bat = Factory("Bat");
-    std::vector<Transform*> out;
-    for (int i = 0; i < 5; ++i) out.push_back(pool->Spawn(i % 2 ? bat : slime, {}));
+    auto [pool, slime, bat, out] = SpawnFive("Order", SpawnPool::ReuseOrder::LongestWaiting);
     // Taken back out of order, several times round, so the waiting copies wrap around their shelf.
     for (int round = 0; round < 3; ++round) {
         for (int i : {4, 0, 2}) pool->Despawn(&out[i]->Owner());
@@ -286,6 +294,29 @@ TEST_F(SpawnPools, TheLongestWaitingCopyIsReusedFirstAndOnesDestroyedWhileWaitin
     EXPECT_EQ(made, 6);
     EXPECT_EQ(pool->SpawnedCount(), 5u);
     EXPECT_EQ(pool->WaitingCount(), 0u);
+}
+
+// A pool set to reuse the copy taken back last hands its copies out newest first, round after round, passes over
+// one destroyed while waiting, and still keeps each template's copies apart.
+TEST_F(SpawnPools, ThePoolCanReuseTheCopyTakenBackLastFirst) {
+    auto [pool, slime, bat, out] = SpawnFive("Newest", SpawnPool::ReuseOrder::LastTakenBack);
+    for (int round = 0; round < 3; ++round) {
+        for (int i : {4, 0, 2}) pool->Despawn(&out[i]->Owner());
+        pool->Despawn(&out[1]->Owner());
+        EXPECT_EQ(pool->Spawn(slime, {}), out[2]) << round;
+        EXPECT_EQ(pool->Spawn(slime, {}), out[0]) << round;
+        EXPECT_EQ(pool->Spawn(bat, {}), out[1]) << round;
+        EXPECT_EQ(pool->Spawn(slime, {}), out[4]) << round;
+    }
+    EXPECT_EQ(made, 5);
+
+    for (int i : {0, 2, 4}) pool->Despawn(&out[i]->Owner());
+    DestroyImmediate(&out[4]->Owner());
+    EXPECT_EQ(pool->Spawn(slime, {}), out[2]) << "the destroyed copy is passed over";
+    EXPECT_EQ(pool->Spawn(slime, {}), out[0]);
+    EXPECT_EQ(pool->WaitingCount(), 0u);
+    EXPECT_NE(pool->Spawn(slime, {}), nullptr);
+    EXPECT_EQ(made, 6);
 }
 
 } // namespace

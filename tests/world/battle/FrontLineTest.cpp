@@ -90,6 +90,23 @@ TEST_F(FrontLineTest, AWalkerGoesOnOnceItsEnemyMovedAway) {
     EXPECT_FALSE(walker->GetComponent<TerrainMoveComponent>()->CheckPause(Pause::COLLISION_ENEMY));
 }
 
+TEST_F(FrontLineTest, AWalkerMeetsItsEnemyWhereItStandsAfterTheEnemyWalkedEarlierInTheSamePass) {
+    System<TerrainMoveSystem>();
+    // Listed in this order: the front walker of team A and the one behind it both test their contact with B, the
+    // first before B's step of the tick and the second after it. The A walkers barely move (1/10000 a tick).
+    Fighter(TEAM_TYPE::A, 0, 1);
+    Entity* enemy = Fighter(TEAM_TYPE::B, 400, 10000);
+    Entity* behind = Fighter(TEAM_TYPE::A, -100, 1);
+    auto* move = behind->GetComponent<TerrainMoveComponent>();
+    // The one behind touches once B stands below -100 + 50 + 110 + 50 = 110: B's step to 109 in tick 291.
+    Ticks(290);
+    ASSERT_EQ(X(*enemy), 110);
+    EXPECT_FALSE(move->CheckPause(Pause::COLLISION_ENEMY));
+    Tick();
+    ASSERT_EQ(X(*enemy), 109);
+    EXPECT_TRUE(move->CheckPause(Pause::COLLISION_ENEMY)) << "tested against B's place before its step";
+}
+
 TEST_F(FrontLineTest, APullTowardAPullerInFrontStopsAtTheFrontLineEnemy) {
     System<GrabSystem>();
     Entity* grabbed = Fighter(TEAM_TYPE::A, 0, 10000);

@@ -78,6 +78,20 @@ TEST_F(TargetingTest, EachTeamIsOrderedFromItsFrontLineBack) {
     EXPECT_EQ(Order(TEAM_TYPE::A), (std::vector<uint32_t>{aTie->Guid(), a100->Guid()}));
 }
 
+
+// Most passes find a team still in order and sort nothing; its front lines must follow the actors all the same.
+TEST_F(TargetingTest, FrontLinesFollowActorsThatKeepTheirOrder) {
+    Entity* front = Fighter(TEAM_TYPE::B, 100, 50);
+    Entity* back = Fighter(TEAM_TYPE::B, 300, 50);
+    Tick();
+    ASSERT_EQ(Order(TEAM_TYPE::B), (std::vector<uint32_t>{front->Guid(), back->Guid()}));
+    front->GetComponent<TransformComponent>()->SetPosition(130, 0);
+    back->GetComponent<TransformComponent>()->SetPosition(330, 0);
+    Tick();
+    EXPECT_EQ(Order(TEAM_TYPE::B), (std::vector<uint32_t>{front->Guid(), back->Guid()}));
+    EXPECT_EQ(front->GetComponent<BattleTargetComponent>()->FrontlinePositionX, 80);
+    EXPECT_EQ(back->GetComponent<BattleTargetComponent>()->FrontlinePositionX, 280);
+}
 TEST_F(TargetingTest, AnActorThatLeftTheSortNoLongerReadsItsTeams) {
     Entity* a = Fighter(TEAM_TYPE::A, 100);
     Entity* b = Fighter(TEAM_TYPE::B, 300);

@@ -2,14 +2,17 @@
 // clock's gaps, tints, and cached lookups.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonData.h"
+#include "engine/scene/SceneObject.h"
 #include "tests/support/BattleWorldSupport.h"
 #include "world/view/SpineAnimationSystem.h"
 
@@ -245,5 +248,105 @@ TEST_F(SkeletonTest, LosingTheSpineComponentClearsTheTrack) {
     actor->RemoveComponent<SpineComponent>();
     EXPECT_EQ(skeleton->GetAnimationName(), "");
 }
+
+/// What is done to a skeleton between two ticks of the pass, the same to the one the pass steps and to its twin
+/// stepped by hand; a read gives what it read, a change 0.
+struct TouchCase {
+    const char* name;
+    std::function<double(SkeletonController&)> touch;
+};
+
+class SkeletonTouched : public SkeletonTest, public ::testing::WithParamInterface<TouchCase> {};
+
+// The pass takes most ticks in rows of its own, apart from the skeleton; whatever reads or changes the skeleton,
+// at any moment, must find it as the ticks stepped one by one on the objects leave it.
+TEST_P(SkeletonTouched, ItStandsAsTicksSteppedOnItWouldLeaveIt) {
+    animation();
+    engine::SceneObject* object = engine::SceneObject::Create("twin");
+    auto* twin = object->AddComponent<SkeletonController>();
+    twin->SetSkeletonData(battle_world::FighterData());
+    twin->Initialize();
+    int completions[2] = {0, 0};
+    SkeletonController* both[2] = {skeleton, twin};
+    for (int k = 0; k < 2; ++k) {
+        both[k]->PlayAnimation("idle", true, 0);
+        both[k]->AnimationState()->GetCurrent(0)->SetOnComplete([&completions, k](engine::TrackEntry&) {
+            ++completions[k];
+        });
+    }
+    const int64_t meshes[2] = {skeleton->MeshUpdateCount(), twin->MeshUpdateCount()};
+    // A step of 1/32 s counts exactly in the clock's microseconds, so the hand step is the pass's very step. The
+    // one-second clip loops twice and a half; the touches come between its second and third passes, and late.
+    std::vector<double> seen[2];
+    for (int tick = 1; tick <= 80; ++tick) {
+        Animate(1.0 / 32);
+        twin->OnFrameMove(1.0f / 32, true);
+        twin->UpdateMesh();
+        if (tick == 45 || tick == 78)
+            for (int k = 0; k < 2; ++k) seen[k].push_back(GetParam().touch(*both[k]));
+    }
+    EXPECT_EQ(seen[0], seen[1]) << "what was read between ticks";
+    EXPECT_EQ(skeleton->AnimationFrame(), twin->AnimationFrame());
+    EXPECT_EQ(skeleton->MeshUpdateCount() - meshes[0], twin->MeshUpdateCount() - meshes[1]);
+    EXPECT_EQ(completions[0], completions[1]);
+    EXPECT_EQ(skeleton->Skeleton()->Time(), twin->Skeleton()->Time());
+    EXPECT_EQ(skeleton->GetAnimationName(), twin->GetAnimationName());
+    const engine::TrackEntryPtr entries[2] = {skeleton->AnimationState()->GetCurrent(0),
+                                              twin->AnimationState()->GetCurrent(0)};
+    ASSERT_EQ(!entries[0], !entries[1]);
+    if (entries[0]) {
+        EXPECT_EQ(entries[0]->TrackTime(), entries[1]->TrackTime());
+    }
+    EXPECT_EQ(skeleton->FindBone("fire")->WorldX(), twin->FindBone("fire")->WorldX());
+    EXPECT_EQ(skeleton->FindBone("fire")->WorldY(), twin->FindBone("fire")->WorldY());
+    engine::Destroy(object);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SkeletonTouched,
+    ::testing::Values(
+        TouchCase{"Nothing", [](SkeletonController&) { return 0.0; }},
+        TouchCase{"ABoneRead", [](SkeletonController& c) -> double { return c.FindBone("fire")->WorldX(); }},
+        TouchCase{"TheMeshRead",
+                  [](SkeletonController& c) -> double {
+                      const auto& vertices = c.Mesh().vertices;
+                      return vertices.empty() ? -1.0 : vertices.back().position.x;
+                  }},
+        TouchCase{"TheMeshUpdatesRead",
+                  [](SkeletonController& c) -> double { return static_cast<double>(c.MeshUpdateCount()); }},
+        TouchCase{"TheFramesLeftRead", [](SkeletonController& c) -> double { return c.GetRemainFrame(); }},
+        TouchCase{"TheEndAsked", [](SkeletonController& c) -> double { return c.IsEndOfAnimation(); }},
+        TouchCase{"TheSkeletonTimeRead", [](SkeletonController& c) -> double { return c.Skeleton()->Time(); }},
+        TouchCase{"TheTrackTimeRead",
+                  [](SkeletonController& c) -> double { return c.AnimationState()->GetCurrent(0)->TrackTime(); }},
+        TouchCase{"TheAnimationTimeRead",
+                  [](SkeletonController& c) -> double {
+                      return c.AnimationState()->GetCurrent(0)->AnimationTime();
+                  }},
+        TouchCase{"TheSpeedChanged", [](SkeletonController& c) { c.SetAnimationSpeed(1.5f); return 0.0; }},
+        TouchCase{"TheStateTimeScaleChanged",
+                  [](SkeletonController& c) {
+                      c.SetAnimationTimeScale(0.75f);
+                      return 0.0;
+                  }},
+        TouchCase{"TheEntryTimeScaleChanged",
+                  [](SkeletonController& c) { c.AnimationState()->GetCurrent(0)->SetTimeScale(2); return 0.0; }},
+        TouchCase{"TheTrackTimeSet",
+                  [](SkeletonController& c) { c.AnimationState()->GetCurrent(0)->SetTrackTime(0.9f); return 0.0; }},
+        TouchCase{"TheLoopTurnedOff",
+                  [](SkeletonController& c) { c.AnimationState()->GetCurrent(0)->SetLoop(false); return 0.0; }},
+        TouchCase{"AClipQueued", [](SkeletonController& c) { c.AddAnimation("run", true); return 0.0; }},
+        TouchCase{"AnotherClipPlayed", [](SkeletonController& c) { c.PlayAnimation("attack", false, 0); return 0.0; }},
+        TouchCase{"Stopped", [](SkeletonController& c) { c.StopAnimation(); return 0.0; }},
+        TouchCase{"FadedOut", [](SkeletonController& c) { c.SetRendererAlpha(0); return 0.0; }},
+        TouchCase{"PosedByHand", [](SkeletonController& c) { c.AnimationState()->Apply(*c.Skeleton()); return 0.0; }},
+        TouchCase{"SteppedByHand", [](SkeletonController& c) { c.OnFrameMove(1.0f / 32, true); return 0.0; }},
+        TouchCase{"InitialisedAgain",
+                  [](SkeletonController& c) {
+                      c.Initialize();
+                      c.PlayAnimation("run", true, 0);
+                      return 0.0;
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
