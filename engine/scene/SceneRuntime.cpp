@@ -209,6 +209,8 @@ void SceneRuntime::QueueDestroy(Component* component) {
 
 void SceneRuntime::DestroyTree(SceneObject& object) {
     for (auto& child : object._children) DestroyTree(*child);
+    // The last placement reaches the transform while it still lives: the holder's handle fails from here on.
+    object._transform->TakeBackPlace();
     for (size_t i = 0; i <= object._components.size(); ++i) {
         Component* c = i == 0 ? static_cast<Component*>(object._transform) : object._components[i - 1].get();
         if (c->_live) LeaveLive(*c);

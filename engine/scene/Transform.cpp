@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/scene/SceneObject.h"
 
@@ -49,7 +50,27 @@ Vector3 Unapply(const Transform& t, Vector3 p) {
 }
 } // namespace
 
+Transform::~Transform() {
+    if (_hold) _hold->LetGo();
+}
+
+bool Transform::PlaceAndHold(Vector3 world, PlaceHold& hold) {
+    SetPosition(world);
+    // A placement under a chain that leaves points as they are writes the very point, so the held position is
+    // written as it stands however late it is taken back; a transform that hears its changes is told at once.
+    if ((_above != Above::ROOT && _above != Above::IDENTITY) || _heard != Heard::NO) return false;
+    _hold = &hold;
+    return true;
+}
+
+void Transform::TakeBackHeldPlace() const {
+    PlaceHold* hold = std::exchange(_hold, nullptr);
+    // Taken back from reads as well: a transform is never a const object, only seen through const ones.
+    const_cast<Transform*>(this)->SetLocalPosition(hold->LetGo());
+}
+
 bool Transform::ChainIsIdentity() const {
+    TakeBackPlace();
     if (_chain == Chain::UNKNOWN) {
         // A +0 translation subtracts to the very point; a -0 one would turn -0 into +0 on the way back.
         const auto zero = [](float v) { return v == 0 && !std::signbit(v); };
@@ -77,6 +98,8 @@ void Transform::ForgetKnownChain() {
     ++_forgets;
     for (const auto& child : Owner().Children()) {
         Transform& t = child->GetTransform();
+        // A child's held position was taken under what stood above it then.
+        t.TakeBackPlace();
         t._above = Above::UNKNOWN;
         t.ForgetChain();
     }
@@ -94,6 +117,7 @@ uint32_t Transform::PlaceMark() const {
 }
 
 Transform* Transform::Parent() const {
+    TakeBackPlace();
     SceneObject* p = Owner().Parent();
     return p ? &p->GetTransform() : nullptr;
 }
@@ -114,6 +138,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Vector3 Transform::Position() const {
+    TakeBackPlace();
     switch (AboveState()) {
     case Above::ROOT: return _localPosition;
     case Above::IDENTITY: return _localPosition + Vector3{}; // as the parent's TransformPoint gives it

@@ -5,6 +5,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/PlaceHold.h"
 
 namespace engine {
 
@@ -12,15 +13,33 @@ namespace engine {
 /// half turn about y mirrors x (a character facing left).
 class Transform : public Component {
 public:
-    Vector3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; LocalChanged(); }
+    ~Transform() override;
+
+    Vector3 LocalPosition() const {
+        TakeBackPlace();
+        return _localPosition;
+    }
+    void SetLocalPosition(Vector3 p) {
+        TakeBackPlace();
+        _localPosition = p;
+        LocalChanged();
+    }
     Vector3 LocalEulerAngles() const { return _localEuler; }
-    void SetLocalEulerAngles(Vector3 e) { _localEuler = e; LocalChanged(); }
+    void SetLocalEulerAngles(Vector3 e) {
+        TakeBackPlace();
+        _localEuler = e;
+        LocalChanged();
+    }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; LocalChanged(); }
+    void SetLocalScale(Vector3 s) {
+        TakeBackPlace();
+        _localScale = s;
+        LocalChanged();
+    }
 
     Vector3 Position() const;
     void SetPosition(Vector3 world) {
+        TakeBackPlace();
         // Under a chain that leaves points as they are, the way back gives the very point.
         if (_above == Above::ROOT || _above == Above::IDENTITY) [[likely]]
             SetLocalPosition(world);
@@ -34,11 +53,25 @@ public:
 
     Transform* Parent() const;
 
+    /// SetPosition(world); then, when the transform is one whose later placements nothing but a read could tell
+    /// apart (a plain transform under still containers), `hold` keeps them from here on and this returns true:
+    /// the transform takes the hold's latest position back on the first read or change (see PlaceHold), and lets
+    /// go of the hold when it is destroyed. Otherwise nothing is held and this returns false.
+    bool PlaceAndHold(Vector3 world, PlaceHold& hold);
+    /// Takes back the position a hold keeps for this transform, if any; the hold then no longer holds it.
+    void TakeBackPlace() const {
+        if (_hold) [[unlikely]]
+            TakeBackHeldPlace();
+    }
+
     /// A mark of where this transform stands now. While PlaceUnchangedSince(mark) holds, neither this transform nor
     /// an ancestor changed its local position, turn or scale, or its parent, since the mark was taken; so whatever
     /// was worked out from the chain then still holds. Any number of readers may keep marks of one transform.
     uint32_t PlaceMark() const;
-    bool PlaceUnchangedSince(uint32_t mark) const { return _chain != Chain::UNKNOWN && _forgets == mark; }
+    bool PlaceUnchangedSince(uint32_t mark) const {
+        TakeBackPlace();
+        return _chain != Chain::UNKNOWN && _forgets == mark;
+    }
 
 protected:
     bool WantsFrameCalls() const override { return false; }
@@ -66,6 +99,7 @@ private:
     void SetPositionThroughChain(Vector3 world);
     /// The object was given another parent: what stood above it and its chain no longer hold.
     void ParentChanged() {
+        TakeBackPlace();
         _above = Above::UNKNOWN;
         ForgetChain();
     }
@@ -76,6 +110,7 @@ private:
     /// Calls OnTransformChanged unless this is a plain transform, whose hook does nothing: moving objects are
     /// plain transforms, and asking the object's type every time would read its type's line as well.
     void TellChanged();
+    void TakeBackHeldPlace() const;
 
     /// Whether OnTransformChanged is heard: not known before the first change, no for a plain Transform.
     enum class Heard : uint8_t { UNKNOWN, NO, YES };
@@ -89,6 +124,10 @@ private:
     /// Times the chain state was forgotten. A known state is only ever forgotten through ForgetChain, so a known
     /// state with the count a mark holds is a chain untouched since the mark.
     uint32_t _forgets = 0;
+    /// Who keeps this transform's latest position, or none. While one does, the chain state is unknown (it is
+    /// forgotten as the hold starts and every way of learning it takes the position back first), so nothing
+    /// worked out from the held position can go stale.
+    mutable PlaceHold* _hold = nullptr;
 };
 
 } // namespace engine

@@ -7,7 +7,12 @@
 #include "world/view/UnitConversion.h"
 
 void RenderComponent::SetGameInstance(engine::SceneObject* instance) { GameInstance = instance; }
-void RenderComponent::SetThisTransform(engine::Transform* transform) { ThisTransform = transform; }
+RenderComponent::~RenderComponent() { GiveBackPlace(); }
+
+void RenderComponent::SetThisTransform(engine::Transform* transform) {
+    GiveBackPlace();
+    ThisTransform = transform;
+}
 void RenderComponent::SetRenderer(engine::Component* renderer) { Renderer = renderer; }
 
 void RenderComponent::SetPosition(Vector2Int p) { SetPosition(Extensions::ToUnit(p)); }
@@ -41,7 +46,13 @@ void RenderComponent::OnAdd() {
 
 void RenderComponent::OnRemove() { SetRenderEnable(true); }
 
+engine::Vector3 RenderComponent::LetGo() {
+    _placeHeld = nullptr;
+    return Position;
+}
+
 void RenderComponent::Reuse() {
+    GiveBackPlace();
     EntityComponentOf::Reuse();
     GameInstance.Reset();
     ThisTransform.Reset();

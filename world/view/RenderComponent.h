@@ -5,6 +5,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Object.h"
+#include "engine/scene/PlaceHold.h"
 #include "engine/scene/Transform.h"
 #include "world/ecs/EntityComponent.h"
 #include "world/entity/ActorTypes.h"
@@ -18,8 +19,17 @@ class SceneObject;
 /// Pooled. The creator sets the scene object's transform and renderer (and, for visual-effect items, the object
 /// itself); the scene object belongs to its spawn pool, the component only refers to it. Positions are in scene
 /// units. Gameplay reads the placed position back (damage numbers, launch points), so every placement is exact.
-class RenderComponent : public EntityComponentOf<EntityComponentIds::Render> {
+/// Most objects move every tick and are read far less often: the component keeps the latest placement of such an
+/// object in Position, and the scene transform takes it back when it is read (see engine::PlaceHold), so a
+/// placement writes this component alone.
+class RenderComponent : public EntityComponentOf<EntityComponentIds::Render>, private engine::PlaceHold {
 public:
+    RenderComponent() = default;
+    RenderComponent(const RenderComponent&) = delete;
+    RenderComponent& operator=(const RenderComponent&) = delete;
+    /// The transform takes its last placement back.
+    ~RenderComponent();
+
     /// The entity's scene object; set by visual-effect items, left empty by actors.
     engine::Ref<engine::SceneObject> GameInstance;
     /// The transform every placement writes to.
@@ -41,10 +51,13 @@ public:
     void SetGameInstance(engine::SceneObject* instance);
     void SetThisTransform(engine::Transform* transform);
     void SetRenderer(engine::Component* renderer);
-    /// Position = p and the scene transform's position = p.
+    /// Position = p and the scene transform's position = p (as its next read sees it).
     void SetPosition(engine::Vector3 p) {
         Position = p;
-        if (engine::Transform* transform = ThisTransform.Get()) transform->SetPosition(p);
+        if (_placeHeld) return;
+        if (engine::Transform* transform = ThisTransform.Get()) {
+            if (transform->PlaceAndHold(p, *this)) _placeHeld = transform;
+        }
     }
     /// The same with the scene point of a world position.
     void SetPosition(Vector2Int p);
@@ -65,4 +78,15 @@ public:
     void OnRemove() override;
     /// Every field back to its default; the references are dropped.
     void Reuse() override;
+
+private:
+    engine::Vector3 LetGo() override;
+    /// The transform takes back the placement held for it, if any.
+    void GiveBackPlace() {
+        if (_placeHeld) _placeHeld->TakeBackPlace();
+    }
+
+    /// The transform whose latest placement is Position, or none; it tells this component as it takes it back or
+    /// is destroyed, so it is alive while this is set.
+    engine::Transform* _placeHeld = nullptr;
 };

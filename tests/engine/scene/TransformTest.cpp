@@ -258,3 +258,166 @@ TEST(TransformChainZeros, StillAncestorsGiveTheBitsTheWalkWouldGive) {
 }
 
 } // namespace
+
+namespace {
+
+/// Keeps the latest placement of one transform, as a pass that places it every tick does.
+struct PlaceKeeper final : PlaceHold {
+    Vector3 latest;
+    bool holding = false;
+    int letGo = 0;
+    Vector3 LetGo() override {
+        holding = false;
+        ++letGo;
+        return latest;
+    }
+    /// A placement: kept here while holding, else written and held again where the transform allows it.
+    void Place(Transform& t, Vector3 p) {
+        latest = p;
+        if (!holding) holding = t.PlaceAndHold(p, *this);
+    }
+};
+
+/// A read or change of a held object, of its parent or of its child, and what it must see: the latest placement.
+struct HeldRead {
+    const char* name;
+    std::function<Vector3(SceneObject& parent, SceneObject& object, SceneObject& kid)> read;
+    Vector3 expected;
+};
+
+void PrintTo(const HeldRead& c, std::ostream* os) { *os << c.name; }
+
+const HeldRead kHeldReads[] = {
+    {"position", [](SceneObject&, SceneObject& o, SceneObject&) { return o.GetTransform().Position(); }, {4, 5, 0}},
+    {"local_position", [](SceneObject&, SceneObject& o, SceneObject&) { return o.GetTransform().LocalPosition(); },
+     {4, 5, 0}},
+    {"point", [](SceneObject&, SceneObject& o, SceneObject&) { return o.GetTransform().TransformPoint({1, 0, 0}); },
+     {5, 5, 0}},
+    {"point_back",
+     [](SceneObject&, SceneObject& o, SceneObject&) { return o.GetTransform().InverseTransformPoint({5, 5, 0}); },
+     {1, 0, 0}},
+    // The child's chain was known before the placements: it must not answer from it.
+    {"child_position", [](SceneObject&, SceneObject&, SceneObject& k) { return k.GetTransform().Position(); },
+     {5, 5, 0}},
+    {"child_point", [](SceneObject&, SceneObject&, SceneObject& k) { return k.GetTransform().TransformPoint({}); },
+     {5, 5, 0}},
+    {"marked",
+     [](SceneObject&, SceneObject& o, SceneObject&) {
+         const uint32_t mark = o.GetTransform().PlaceMark();
+         return o.GetTransform().PlaceUnchangedSince(mark) ? o.GetTransform().Position() : Vector3{};
+     },
+     {4, 5, 0}},
+    {"turned",
+     [](SceneObject&, SceneObject& o, SceneObject&) {
+         o.GetTransform().SetLocalEulerAngles({0, 0, 90});
+         return o.GetTransform().Position();
+     },
+     {4, 5, 0}},
+    {"scaled",
+     [](SceneObject&, SceneObject& o, SceneObject&) {
+         o.GetTransform().SetLocalScale({2, 2, 1});
+         return o.GetTransform().Position();
+     },
+     {4, 5, 0}},
+    {"placed_by_someone_else",
+     [](SceneObject&, SceneObject& o, SceneObject&) {
+         o.GetTransform().SetPosition({7, 0, 0});
+         return o.GetTransform().Position();
+     },
+     {7, 0, 0}},
+    {"taken_out_of_its_parent",
+     [](SceneObject&, SceneObject& o, SceneObject&) {
+         o.SetParent(nullptr, true);
+         return o.GetTransform().LocalPosition();
+     },
+     {4, 5, 0}},
+    // The placements were made under a still parent, so they keep their local place as the parent moves.
+    {"parent_moved",
+     [](SceneObject& p, SceneObject& o, SceneObject&) {
+         p.GetTransform().SetLocalPosition({10, 0, 0});
+         return o.GetTransform().Position();
+     },
+     {14, 5, 0}},
+    {"given_another_transform",
+     [](SceneObject&, SceneObject& o, SceneObject&) {
+         struct OtherTransform : Transform {};
+         o.AddComponent<OtherTransform>();
+         return o.GetTransform().LocalPosition();
+     },
+     {4, 5, 0}},
+};
+
+class TransformHeld : public ::testing::TestWithParam<HeldRead> {
+protected:
+    engine::testing::TestDriver driver;
+};
+
+TEST_P(TransformHeld, EveryReadAndChangeSeesTheLatestHeldPlacementAndEndsTheHold) {
+    SceneObject* parent = SceneObject::Create("pool");
+    SceneObject* object = SceneObject::Create("object", parent);
+    SceneObject* kid = SceneObject::Create("kid", object);
+    kid->GetTransform().SetLocalPosition({1, 0, 0});
+    ASSERT_EQ(kid->GetTransform().Position(), (Vector3{1, 0, 0}));
+    (void)kid->GetTransform().PlaceMark();
+    PlaceKeeper keeper;
+    Transform& t = object->GetTransform();
+    keeper.Place(t, {1, 2, 0});
+    ASSERT_TRUE(keeper.holding) << "a plain transform under a still pool is held";
+    keeper.Place(t, {3, 3, 0});
+    keeper.Place(t, {4, 5, 0});
+    ASSERT_EQ(keeper.letGo, 0);
+    const Vector3 seen = GetParam().read(*parent, *object, *kid);
+    EXPECT_NEAR(seen.x, GetParam().expected.x, 1e-5f);
+    EXPECT_NEAR(seen.y, GetParam().expected.y, 1e-5f);
+    EXPECT_NEAR(seen.z, GetParam().expected.z, 1e-5f);
+    EXPECT_FALSE(keeper.holding);
+    EXPECT_EQ(keeper.letGo, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TransformHeld, ::testing::ValuesIn(kHeldReads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TransformHold, OnlyAPlainTransformUnderStillContainersIsHeld) {
+    engine::testing::TestDriver driver;
+    SceneObject* moved = SceneObject::Create("moved");
+    moved->GetTransform().SetLocalPosition({10, 0, 0});
+    SceneObject* under = SceneObject::Create("under", moved);
+    PlaceKeeper keeper;
+    // Under a parent that moves points, each placement goes back through the chain as it stands then.
+    EXPECT_FALSE(under->GetTransform().PlaceAndHold({12, 0, 0}, keeper));
+    EXPECT_EQ(under->GetTransform().LocalPosition(), (Vector3{2, 0, 0}));
+    // A transform that hears its changes is told of each one.
+    struct Hearing : Transform {
+        int heard = 0;
+        void OnTransformChanged() override { ++heard; }
+    };
+    SceneObject* laid = SceneObject::Create("laid");
+    auto* hearing = laid->AddComponent<Hearing>();
+    const int before = hearing->heard;
+    EXPECT_FALSE(hearing->PlaceAndHold({1, 0, 0}, keeper));
+    EXPECT_EQ(hearing->heard, before + 1);
+    EXPECT_EQ(keeper.letGo, 0);
+}
+
+TEST(TransformHold, ADestroyedTransformTakesItsLastPlacementAndLetsGo) {
+    engine::testing::TestDriver driver;
+    SceneObject* pool = SceneObject::Create("pool");
+    SceneObject* object = SceneObject::Create("object", pool);
+    // Its destruction hook still sees where the object was last placed.
+    struct Seer : Component {
+        Vector3* seen;
+        explicit Seer(Vector3* s) : seen(s) {}
+        void OnDestroy() override { *seen = GetTransform().Position(); }
+    };
+    Vector3 seen{};
+    object->AddComponent<Seer>(&seen);
+    PlaceKeeper keeper;
+    keeper.Place(object->GetTransform(), {1, 0, 0});
+    keeper.Place(object->GetTransform(), {2, 0, 0});
+    ASSERT_TRUE(keeper.holding);
+    DestroyImmediate(pool);
+    EXPECT_FALSE(keeper.holding) << "the keeper must not point at a freed transform";
+    EXPECT_EQ(seen, (Vector3{2, 0, 0}));
+}
+
+} // namespace

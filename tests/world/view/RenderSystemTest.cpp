@@ -228,3 +228,33 @@ TEST_F(RenderTest, TakingTheRenderAwayEnablesThePooledRendererAgain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenderTest, APlacementKeptByTheComponentReachesTheObjectBeforeTheComponentGoesOrTheObjectDies) {
+    Entity* leaving = MakeActor({.x = 100, .states = false});
+    Entity* dying = MakeActor({.x = 200, .states = false});
+    Tick();
+    for (Entity* e : {leaving, dying}) {
+        e->GetComponent<TransformComponent>()->SetPosition(X(*e) + 300, 0);
+    }
+    Tick();
+    engine::Transform* kept = leaving->GetComponent<RenderComponent>()->ThisTransform.Get();
+    engine::Transform* doomed = dying->GetComponent<RenderComponent>()->ThisTransform.Get();
+    ASSERT_TRUE(kept && doomed);
+    // The component goes back to its pool before anyone read the object: the object still shows the last tick.
+    leaving->RemoveComponent<RenderComponent>();
+    EXPECT_FLOAT_EQ(kept->Position().x, 4.0f);
+    // The object dies under a component that still places it: later placements go nowhere, and nothing is left
+    // pointing at the freed transform when the component is reused.
+    engine::DestroyImmediate(&doomed->Owner());
+    dying->GetComponent<TransformComponent>()->SetPosition(X(*dying) + 300, 0);
+    Tick();
+    EXPECT_FALSE(dying->GetComponent<RenderComponent>()->ThisTransform);
+    dying->RemoveComponent<RenderComponent>();
+    Entity* reuser = MakeActor({.x = 700, .states = false});
+    Tick();
+    EXPECT_FLOAT_EQ(Scene(*reuser).x, 7.0f);
+}
+
+} // namespace
