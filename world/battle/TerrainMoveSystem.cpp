@@ -10,9 +10,20 @@
 #include "world/entity/TransformComponent.h"
 #include "world/physics/TeamComponent.h"
 
+/// What the contact test reads of the last front-line enemy it met. Walkers next to each other in the list mostly
+/// face the same enemy (their enemy team's front actor), and nothing a walk does changes which actor that is,
+/// whether its front line is valid or its radius; only its place can change (it may walk itself), so that is read
+/// afresh through its transform.
+struct TerrainMoveSystem::EnemyFront {
+    const Entity* enemy = nullptr;
+    const TransformComponent* transform = nullptr;
+    int64_t radius = 0;
+};
+
 namespace {
 
 using Pause = TerrainMoveComponent::PAUSE_TYPE;
+using EnemyFront = TerrainMoveSystem::EnemyFront;
 
 int32_t Clamp32(int64_t v) {
     return static_cast<int32_t>(
@@ -28,53 +39,11 @@ struct FrontLine {
     DIRECTION_TYPE direction = DIRECTION_TYPE::RIGHT;
 };
 
-bool FindFrontLine(const Entity& entity, const TerrainMoveComponent& move, const TransformComponent& transform,
-                   FrontLine& out) {
-    auto* target = entity.GetComponent<BattleTargetComponent>();
-    const auto* team = entity.GetComponent<TeamComponent>();
-    if (!target || !team) return false;
-    const Entity* enemy = target->FindFrontlineBattleTarget(team->EnemyTeam);
-    if (!enemy) return false;
-    const auto* enemyTarget = enemy->GetComponent<BattleTargetComponent>();
-    const auto* enemyTransform = enemy->GetComponent<TransformComponent>();
-    if (!enemyTarget || !enemyTarget->IsValid || !enemyTransform) return false;
-    out.x = transform.Position().x;
-    out.radius = target->RadiusSize;
-    out.enemyX = enemyTransform->Position().x;
-    out.enemyRadius = enemyTarget->RadiusSize;
-    out.direction = move.Direction;
-    return true;
-}
-
-bool FindFrontLine(const Entity& entity, FrontLine& out) {
-    const auto* move = entity.GetComponent<TerrainMoveComponent>();
-    const auto* transform = entity.GetComponent<TransformComponent>();
-    return move && transform && FindFrontLine(entity, *move, *transform, out);
-}
-
-bool Touches(const FrontLine& f) {
-    if (f.direction == DIRECTION_TYPE::RIGHT)
-        return f.x + f.radius + TerrainMoveSystem::RightCollisionMargin > f.enemyX - f.enemyRadius;
-    return f.x - f.radius < f.enemyX + f.enemyRadius;
-}
-
-} // namespace
-
-/// What the contact test reads of the last front-line enemy it met. Walkers next to each other in the list mostly
-/// face the same enemy (their enemy team's front actor), and nothing a walk does changes which actor that is,
-/// whether its front line is valid or its radius; only its place can change (it may walk itself), so that is read
-/// afresh through its transform.
-struct TerrainMoveSystem::EnemyFront {
-    const Entity* enemy = nullptr;
-    const TransformComponent* transform = nullptr;
-    int64_t radius = 0;
-};
-
-namespace {
-
-// Inlined: every walker asks it once or twice a tick, and a call per ask was a fair part of the walk.
-[[gnu::always_inline]] inline bool Touches(const Entity& entity, const TerrainMoveComponent& move,
-                                           const TransformComponent& transform, TerrainMoveSystem::EnemyFront& front) {
+// Inlined: every walker asks it once or twice a tick, and a call per ask was a fair part of the walk. `front` is
+// the enemy met last, whose look-ups are taken again only for another enemy.
+[[gnu::always_inline]] inline bool FindFrontLine(const Entity& entity, const TerrainMoveComponent& move,
+                                                 const TransformComponent& transform, EnemyFront& front,
+                                                 FrontLine& out) {
     const auto* target = entity.GetComponent<BattleTargetComponent>();
     const auto* team = entity.GetComponent<TeamComponent>();
     if (!target || !team) return false;
@@ -88,13 +57,31 @@ namespace {
         front.radius = front.transform ? enemyTarget->RadiusSize : 0;
     }
     if (!front.transform) return false;
+    out.x = transform.Position().x;
+    out.radius = target->RadiusSize;
+    out.enemyX = front.transform->Position().x;
+    out.enemyRadius = front.radius;
+    out.direction = move.Direction;
+    return true;
+}
+
+bool FindFrontLine(const Entity& entity, FrontLine& out) {
+    const auto* move = entity.GetComponent<TerrainMoveComponent>();
+    const auto* transform = entity.GetComponent<TransformComponent>();
+    EnemyFront front;
+    return move && transform && FindFrontLine(entity, *move, *transform, front, out);
+}
+
+bool Touches(const FrontLine& f) {
+    if (f.direction == DIRECTION_TYPE::RIGHT)
+        return f.x + f.radius + TerrainMoveSystem::RightCollisionMargin > f.enemyX - f.enemyRadius;
+    return f.x - f.radius < f.enemyX + f.enemyRadius;
+}
+
+[[gnu::always_inline]] inline bool Touches(const Entity& entity, const TerrainMoveComponent& move,
+                                           const TransformComponent& transform, EnemyFront& front) {
     FrontLine f;
-    f.x = transform.Position().x;
-    f.radius = target->RadiusSize;
-    f.enemyX = front.transform->Position().x;
-    f.enemyRadius = front.radius;
-    f.direction = move.Direction;
-    return Touches(f);
+    return FindFrontLine(entity, move, transform, front, f) && Touches(f);
 }
 
 } // namespace
